@@ -174,4 +174,9 @@ bool AuthState::canViewAnyReport() const
     return false;
 }
 
+bool mayRecordCreditRepayment(const AuthState &auth)
+{
+    return auth.isAdmin() || auth.hasPermission(QStringLiteral("customers:write"));
+}
+
 } // namespace kelvra

@@ -97,4 +97,8 @@ private:
 };
 KELVRA_RECORD_QHASH(AuthState)
 
+// Recording a repayment on a customer's credit account is a write of money: administrators
+// and staff holding "customers:write" (the server checks the same right).
+bool mayRecordCreditRepayment(const AuthState &auth);
+
 } // namespace kelvra

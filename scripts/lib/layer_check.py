@@ -164,10 +164,6 @@ class Check:
                             if os.path.isdir(os.path.join(self.app, "features", d))) \
             if os.path.isdir(os.path.join(self.app, "features")) else []
         self.depends = {a: read_depends(self.root, a) for a in self.areas}
-        # While areas are being given their DEPENDS, the area rules hold for those that have one;
-        # KELVRA_EVERY_AREA_DECLARES=1 (or every area having one) makes a missing one an error.
-        self.every_area_declares = os.environ.get("KELVRA_EVERY_AREA_DECLARES") == "1" or all(
-            d is not None for d in self.depends.values())
 
     def say(self, text):
         self.problems.append(text)
@@ -246,8 +242,6 @@ class Check:
             if side_of(rel) == "ui" and side_of(target) == "ui":
                 return "the ui of another feature"
             declared = self.depends.get(area)
-            if declared is None and not self.every_area_declares:
-                return None
             if declared is None or their_area not in declared:
                 return "an area not in features/%s/DEPENDS" % area
             if not is_face(target):
@@ -262,8 +256,7 @@ class Check:
     def check_depends(self):
         for area, declared in self.depends.items():
             if declared is None:
-                if self.every_area_declares:
-                    self.say("app/features/%s: has no DEPENDS" % area)
+                self.say("app/features/%s: has no DEPENDS" % area)
                 continue
             for other in sorted(declared):
                 if other not in self.areas or other == area:

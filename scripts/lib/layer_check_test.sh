@@ -159,7 +159,7 @@ layer_check_test() {
         layer_check_test_tree "$tmp/$name"
         (cd "$tmp/$name" && eval "$@")
         status=0
-        out="$(KELVRA_EVERY_AREA_DECLARES=1 KELVRA_QT_HEADERS="$tmp/$name/qt" layer_check "$tmp/$name" \
+        out="$(KELVRA_QT_HEADERS="$tmp/$name/qt" layer_check "$tmp/$name" \
             2>/dev/null)" || status=$?
         n=$((n + 1))
         if [ "$status" -eq 0 ] || [ "$out" != "$wanted" ]; then

@@ -1,7 +1,7 @@
 // The unread-count poller on a fake clock against a loopback backend: what it publishes,
 // when it polls, and that answers from before a start or stop are dropped.
 
-#include "features/notifications/state/notification_providers.h"
+#include "features/notifications/state/notification_provider.h"
 #include "services/notification_poller.h"
 #include "support/async_test.h"
 #include "support/notification_session_fixture.h"

@@ -4,7 +4,7 @@
 // constructor), a fake network that is always up and the database in the test's home.
 
 #include "features/auth/state/auth_provider.h"
-#include "features/notifications/state/notification_providers.h"
+#include "features/notifications/state/notification_provider.h"
 #include "foundation/config/env_config_provider.h"
 #include "services/connectivity_service.h"
 #include "services/notification_poller.h"

@@ -1,5 +1,6 @@
 #include "data/models/order_custom_field_model.h"
 
+#include "foundation/errors/exceptions.h"
 #include <QtCore/QDateTime>
 #include <QtCore/QRegularExpression>
 
@@ -127,6 +128,26 @@ Json OrderCustomFieldsState::toNoteAttributes() const
             Json{{"name", definition.key().toStdString()}, {"value", value.toStdString()}});
     }
     return out;
+}
+
+QList<OrderCustomFieldModel> customerFieldsFromAnswer(const Json &answer)
+{
+    QList<OrderCustomFieldModel> fields;
+    const Json &data = json::member(answer, "data");
+    if (data.is_null())
+        return fields;
+    if (!data.is_object())
+        throw FormatException(QStringLiteral("Customer fields: \"data\" is not an object"));
+    const Json &list = json::member(data, "custom_fields");
+    if (list.is_null())
+        return fields;
+    if (!list.is_array())
+        throw FormatException(QStringLiteral("Customer fields: \"custom_fields\" is not a list"));
+    for (const Json &entry : list) {
+        if (entry.is_object())
+            fields.append(OrderCustomFieldModel::fromJson(entry));
+    }
+    return fields;
 }
 
 } // namespace kelvra

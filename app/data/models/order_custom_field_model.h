@@ -74,4 +74,8 @@ public:
     bool operator==(const OrderCustomFieldsState &) const = default;
 };
 
+// The store's extra customer fields from their answer: "data.custom_fields", entries that are
+// not objects skipped. FormatException for a "data" or list of the wrong kind.
+QList<OrderCustomFieldModel> customerFieldsFromAnswer(const Json &answer);
+
 } // namespace kelvra

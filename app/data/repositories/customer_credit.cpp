@@ -1,5 +1,9 @@
 #include "data/repositories/customer_credit.h"
 
+#include "foundation/utils/format/parsing.h"
+
+#include <cmath>
+
 namespace kelvra {
 
 namespace {
@@ -136,5 +140,20 @@ KELVRA_DEFINE_RECORD_VALUE(CustomerCreditStatementTransaction,
                            KELVRA_CUSTOMER_CREDIT_STATEMENT_LINE_FIELDS)
 KELVRA_DEFINE_RECORD_COPY(CustomerCreditStatement, KELVRA_CUSTOMER_CREDIT_STATEMENT_FIELDS)
 KELVRA_DEFINE_RECORD_VALUE(CustomerCreditStatement, KELVRA_CUSTOMER_CREDIT_STATEMENT_FIELDS)
+
+std::optional<CreditRepaymentFormData> checkCreditRepaymentForm(const QString &amountText,
+                                                                const QString &paymentMethod,
+                                                                const QString &reference,
+                                                                const QString &note)
+{
+    const std::optional<double> amount =
+        parseDecimal(amountText.trimmed(), ParseOptions{.maxDecimals = -1});
+    if (!amount || !std::isfinite(*amount) || *amount <= 0)
+        return std::nullopt;
+    return CreditRepaymentFormData{.amount = *amount,
+                                   .paymentMethod = paymentMethod,
+                                   .reference = reference.trimmed(),
+                                   .note = note.trimmed()};
+}
 
 } // namespace kelvra

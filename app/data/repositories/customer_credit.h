@@ -9,6 +9,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include <array>
 #include <optional>
 
 namespace kelvra {
@@ -106,5 +107,32 @@ public:
 private:
     Fields m_fields;
 };
+
+// The repayment form of a customer's credit account, shared by the checkout and the customer
+// screens.
+struct CreditRepaymentMethodOption {
+    const char *label;
+    const char *value;
+};
+inline constexpr std::array<CreditRepaymentMethodOption, 3> kCreditRepaymentMethods{{
+    {"Cash", "cash"},
+    {"Card", "card"},
+    {"Bank Transfer", "bank_transfer"},
+}};
+
+// What the repayment dialog answers. Reference and note are trimmed, empty when blank (and
+// then not sent).
+struct CreditRepaymentFormData {
+    double amount = 0;
+    QString paymentMethod;
+    QString reference;
+    QString note;
+};
+
+// None unless the trimmed amount is a finite number above zero.
+std::optional<CreditRepaymentFormData> checkCreditRepaymentForm(const QString &amountText,
+                                                                const QString &paymentMethod,
+                                                                const QString &reference,
+                                                                const QString &note);
 
 } // namespace kelvra

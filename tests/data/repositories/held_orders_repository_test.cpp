@@ -7,8 +7,8 @@
 #include "features/auth/state/auth_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/cart/state/discount_preview_provider.h"
-#include "features/cart/state/held_order_recall.h"
 #include "features/cart/state/tax_provider.h"
+#include "features/register/state/held_order_recall.h"
 #include "session/entries/customer_repository_provider.h"
 #include "session/entries/held_orders_repository_provider.h"
 

@@ -1,7 +1,7 @@
 // The bell: its badge follows the polled unread count, and pressing it opens the inbox.
 
 #include "features/navigation/state/app_router.h"
-#include "features/notifications/state/notification_providers.h"
+#include "features/notifications/state/notification_provider.h"
 #include "features/shell/ui/notification_bell_button.h"
 #include "foundation/router/router.h"
 #include "support/async_test.h"

@@ -2,7 +2,7 @@
 // Small steps that several parts of the session holder's implementation share.
 
 #include "data/models/unified_store.h"
-#include "features/notifications/state/notification_providers.h"
+#include "features/notifications/state/notification_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/async/task_scope.h"
 #include "services/notification_lifecycle.h"

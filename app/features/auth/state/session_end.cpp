@@ -4,7 +4,7 @@
 #include "features/auth/state/auth_flow_host.h"
 
 #include "data/repositories/auth_repository.h"
-#include "features/notifications/state/notification_providers.h"
+#include "features/notifications/state/notification_provider.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"

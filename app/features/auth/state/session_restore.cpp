@@ -7,7 +7,7 @@
 #include "data/repositories/restaurant/staff_session_repository_provider.h"
 #include "features/auth/state/auth_flow_host.h"
 #include "features/auth/state/store_selection.h"
-#include "features/notifications/state/notification_providers.h"
+#include "features/notifications/state/notification_provider.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"

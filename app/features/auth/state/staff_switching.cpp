@@ -13,7 +13,7 @@
 #include "data/repositories/platform_repository.h"
 #include "data/repositories/restaurant/staff_session_repository_provider.h"
 #include "data/repositories/session_repository.h"
-#include "features/notifications/state/notification_providers.h"
+#include "features/notifications/state/notification_provider.h"
 #include "features/sessions/state/session_provider.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/errors/exceptions.h"

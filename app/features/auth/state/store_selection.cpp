@@ -22,7 +22,7 @@
 #include "data/repositories/platform_repository.h"
 #include "data/repositories/restaurant/staff_session_repository_provider.h"
 #include "data/repositories/restaurant_platform_repository.h"
-#include "features/notifications/state/notification_providers.h"
+#include "features/notifications/state/notification_provider.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"

@@ -1,7 +1,7 @@
 #include "features/customers/state/customer_credit_controller.h"
 
+#include "data/repositories/customer_credit.h"
 #include "features/auth/state/auth_provider.h"
-#include "features/checkout/state/checkout_credit.h"
 #include "features/customers/state/customer_changes_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/platform/document_share.h"
@@ -10,6 +10,7 @@
 #include "foundation/utils/clock_provider.h"
 #include "foundation/utils/file_save.h"
 #include "foundation/utils/format/formatting.h"
+#include "session/auth_state.h"
 #include "session/entries/customer_repository_provider.h"
 
 #include <QtCore/QStringList>

@@ -1,7 +1,7 @@
 #include "features/customers/state/customer_editor_form.h"
 
 #include "data/api/endpoints/pos_api.h"
-#include "features/customers/state/customer_search_form.h"
+#include "data/models/order_custom_field_model.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/format/parsing.h"

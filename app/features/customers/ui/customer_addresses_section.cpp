@@ -1,6 +1,6 @@
 #include "features/customers/ui/customer_addresses_section.h"
 
-#include "features/customers/state/customer_crud_controller.h"
+#include "features/customers/state/customer_crud_provider.h"
 #include "features/customers/state/customer_editor_form.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"

@@ -1,6 +1,6 @@
 #include "features/customers/ui/customer_credit_screen.h"
 
-#include "features/checkout/state/checkout_credit.h"
+#include "data/repositories/customer_credit.h"
 #include "foundation/router/router.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"

@@ -1,7 +1,7 @@
 #include "features/customers/ui/customer_editor_screen.h"
 
 #include "features/customers/state/customer_admin_provider.h"
-#include "features/customers/state/customer_crud_controller.h"
+#include "features/customers/state/customer_crud_provider.h"
 #include "features/customers/ui/customer_addresses_section.h"
 #include "features/customers/ui/customer_editor_section_card.h"
 #include "features/customers/ui/customer_insurance_policies_panel.h"

@@ -1,6 +1,6 @@
 #include "features/notifications/state/notification_inbox_actions.h"
 
-#include "features/notifications/state/notification_providers.h"
+#include "features/notifications/state/notification_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
 

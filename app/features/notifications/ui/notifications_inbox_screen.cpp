@@ -2,7 +2,7 @@
 
 #include "data/api/request_failure.h"
 #include "features/notifications/state/notification_inbox_actions.h"
-#include "features/notifications/state/notification_providers.h"
+#include "features/notifications/state/notification_provider.h"
 #include "features/notifications/ui/notification_link.h"
 #include "features/notifications/ui/notification_tile.h"
 #include "foundation/errors/exceptions.h"

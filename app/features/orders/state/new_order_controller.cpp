@@ -7,7 +7,7 @@
 #include "data/repositories/product_repository.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/cart/state/tax_provider.h"
-#include "features/customers/state/customer_crud_controller.h"
+#include "features/customers/state/customer_crud_provider.h"
 #include "features/orders/state/order_action_rules.h"
 #include "features/orders/state/preview_commit_controller.h"
 #include "foundation/errors/exceptions.h"

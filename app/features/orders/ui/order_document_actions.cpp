@@ -3,7 +3,7 @@
 #include "data/repositories/order_repository.h"
 #include "features/orders/state/order_detail_model.h"
 #include "features/orders/state/order_detail_provider.h"
-#include "features/settings/state/print_service.h"
+#include "features/settings/state/print_service_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/platform/document_share.h"
 #include "foundation/state/provider_container.h"

@@ -5,9 +5,9 @@
 // show nothing.
 
 #include "data/models/product_model.h"
-#include "features/cart/state/variant_selection_form.h"
-#include "features/cart/state/weight_entry_controller.h"
 #include "features/register/state/frequent_products_provider.h"
+#include "features/register/state/variant_selection_form.h"
+#include "features/register/state/weight_entry_controller.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>

@@ -14,8 +14,8 @@
 // nothing more. The sink must outlive the controller.
 
 #include "data/models/product_model.h"
-#include "features/cart/state/variant_selection_form.h"
-#include "features/cart/state/weight_entry_controller.h"
+#include "features/register/state/variant_selection_form.h"
+#include "features/register/state/weight_entry_controller.h"
 #include "features/settings/state/scanner_config_provider.h"
 #include "foundation/utils/async/task_scope.h"
 

@@ -4,7 +4,7 @@
 // entry, so a refresh of the levels reaches every tile, sheet and scan.
 
 #include "data/models/product_model.h"
-#include "features/cart/state/variant_selection_form.h"
+#include "features/register/state/variant_selection_form.h"
 #include "foundation/state/provider.h"
 
 #include <optional>

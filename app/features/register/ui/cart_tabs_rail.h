@@ -3,7 +3,7 @@
 // open cart (label written upwards, count badge, close mark) and the "3/20" counter. Tapping
 // a tab switches to it; closing a tab with items asks first.
 
-#include "features/cart/state/cart_tabs_model.h"
+#include "features/register/state/cart_tabs_model.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
 

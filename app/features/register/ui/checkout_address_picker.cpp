@@ -2,7 +2,7 @@
 
 #include "data/models/customer_address_write.h"
 #include "features/cart/state/cart_provider.h"
-#include "features/customers/state/customer_address_actions.h"
+#include "features/register/state/customer_address_actions.h"
 #include "features/register/ui/address_form_dialog.h"
 #include "features/register/ui/checkout_choice_tile.h"
 #include "foundation/state/provider_container.h"

@@ -10,7 +10,7 @@
 // calls refresh() from its redraw. "Record Repayment" is enabled only while something is used
 // on the account and the signed-in person is an administrator or holds "customers:write".
 
-#include "features/checkout/state/checkout_credit.h"
+#include "features/register/state/checkout_credit.h"
 #include "features/register/ui/checkout_option_section.h"
 
 #include <QtWidgets/QDialog>

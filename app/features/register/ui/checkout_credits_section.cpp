@@ -1,8 +1,8 @@
 #include "features/register/ui/checkout_credits_section.h"
 
 #include "features/cart/state/cart_provider.h"
-#include "features/checkout/state/checkout_model.h"
-#include "features/checkout/state/checkout_tender_credits.h"
+#include "features/register/state/checkout_model.h"
+#include "features/register/state/checkout_tender_credits.h"
 #include "features/register/ui/customer_search_dialog.h"
 #include "features/register/ui/gift_card_dialogs.h"
 #include "foundation/state/provider_container.h"

@@ -1,7 +1,7 @@
 #include "features/register/ui/checkout_insurance_section.h"
 
 #include "features/cart/state/cart_provider.h"
-#include "features/checkout/state/checkout_model.h"
+#include "features/register/state/checkout_model.h"
 #include "features/register/ui/customer_search_dialog.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"

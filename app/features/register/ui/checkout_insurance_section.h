@@ -10,7 +10,7 @@
 // sections and the pay-later flow use. The screen calls refresh() from its own redraw so
 // the balance line follows the other credits.
 
-#include "features/checkout/state/checkout_insurance.h"
+#include "features/register/state/checkout_insurance.h"
 
 #include "foundation/state/subscription.h"
 

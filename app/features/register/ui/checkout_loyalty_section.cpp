@@ -2,7 +2,7 @@
 
 #include "data/repositories/loyalty_repository.h"
 #include "features/cart/state/cart_provider.h"
-#include "features/checkout/state/checkout_model.h"
+#include "features/register/state/checkout_model.h"
 #include "features/register/ui/customer_search_dialog.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"

@@ -15,7 +15,7 @@
 // The section follows the cart, the session and the connection itself; the screen calls
 // refresh() from its own redraw so changes of the model made elsewhere (a sale) show.
 
-#include "features/checkout/state/checkout_loyalty.h"
+#include "features/register/state/checkout_loyalty.h"
 #include "ui_common/bottom_sheet.h"
 
 #include "foundation/state/subscription.h"

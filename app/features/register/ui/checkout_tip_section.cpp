@@ -1,8 +1,8 @@
 #include "features/register/ui/checkout_tip_section.h"
 
 #include "features/cart/state/cart_provider.h"
-#include "features/checkout/state/checkout_model.h"
-#include "features/checkout/state/checkout_tip.h"
+#include "features/register/state/checkout_model.h"
+#include "features/register/state/checkout_tip.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "ui_common/buttons.h"

@@ -2,7 +2,7 @@
 // A line that is not in the catalogue (a fee, a service, an item without a barcode), typed by
 // the cashier and handed to the cart when "Add to cart" passes its checks.
 
-#include "features/cart/state/custom_item_form.h"
+#include "features/register/state/custom_item_form.h"
 #include "ui_common/bottom_sheet.h"
 
 #include <qcoro/qcorotask.h>

@@ -3,7 +3,7 @@
 // create one with the store's extra fields. Whoever is picked or created becomes the current
 // cart's customer before the dialog answers. A tap outside the panel dismisses it.
 
-#include "features/customers/state/customer_search_form.h"
+#include "features/register/state/customer_search_form.h"
 #include "foundation/utils/async/task_scope.h"
 
 #include <QtWidgets/QDialog>

@@ -3,7 +3,7 @@
 // approved by the backend), shows and removes the active one and switches the server's
 // automatic discounts off; and the badge in the cart totals that opens it.
 
-#include "features/cart/state/discount_entry_controller.h"
+#include "features/register/state/discount_entry_controller.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
 #include "ui_common/bottom_sheet.h"

@@ -3,7 +3,7 @@
 // proposes an amount, checks the one settled on and answers applied (with the record),
 // removed or cancelled. Neither changes the cart nor charges anything.
 
-#include "features/cart/state/gift_card_entry_controller.h"
+#include "features/register/state/gift_card_entry_controller.h"
 
 #include <QtGui/QValidator>
 #include <QtWidgets/QDialog>

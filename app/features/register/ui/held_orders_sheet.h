@@ -3,7 +3,7 @@
 // optional name and empties it, and the held orders sheet, which lists the held carts (device
 // and server), recalls one into the cart or deletes one.
 
-#include "features/cart/state/held_orders_controller.h"
+#include "features/register/state/held_orders_controller.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
 #include "ui_common/bottom_sheet.h"

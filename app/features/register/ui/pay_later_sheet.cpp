@@ -3,8 +3,8 @@
 #include "features/register/ui/payment_method_icon.h"
 
 #include "features/cart/state/cart_provider.h"
-#include "features/cart/state/pending_order.h"
-#include "features/checkout/state/checkout_model.h"
+#include "features/register/state/checkout_model.h"
+#include "features/register/state/pending_order.h"
 #include "features/register/ui/shipping_method_picker.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"

@@ -3,7 +3,7 @@
 #include "data/models/sale/cart_state.h"
 #include "features/cart/state/discount_preview_provider.h"
 #include "features/cart/state/tax_provider.h"
-#include "features/checkout/state/checkout_model.h"
+#include "features/register/state/checkout_model.h"
 #include "foundation/utils/format/formatting.h"
 #include "foundation/utils/format/parsing.h"
 

@@ -3,7 +3,7 @@
 #include "data/images/product_image_loader.h"
 #include "data/models/sale/cart_state.h"
 #include "features/cart/state/tax_provider.h"
-#include "features/checkout/state/checkout_model.h"
+#include "features/register/state/checkout_model.h"
 #include "features/register/ui/checkout_address_picker.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/theme/material_palette.h"

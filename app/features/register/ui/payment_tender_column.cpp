@@ -2,7 +2,7 @@
 
 #include "features/register/ui/payment_method_icon.h"
 
-#include "features/checkout/state/checkout_model.h"
+#include "features/register/state/checkout_model.h"
 #include "features/register/ui/gift_card_dialogs.h"
 #include "features/register/ui/order_custom_fields_widget.h"
 #include "features/register/ui/payment_figures.h"

@@ -2,7 +2,7 @@
 // The dialog that changes one cart line's price, always with a reason, or puts an overridden
 // line back to its price from before.
 
-#include "features/cart/state/price_override_controller.h"
+#include "features/register/state/price_override_controller.h"
 
 #include <QtWidgets/QDialog>
 #include <qcoro/qcorotask.h>

@@ -7,8 +7,8 @@
 // it adds.
 
 #include "data/models/product_model.h"
-#include "features/cart/state/variant_selection_form.h"
 #include "features/register/state/product_provider.h"
+#include "features/register/state/variant_selection_form.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
 #include "ui_common/product_tile.h"

@@ -2,7 +2,7 @@
 
 #include "data/models/sale/cart_state.h"
 #include "features/cart/state/cart_provider.h"
-#include "features/cart/state/quotation_from_cart.h"
+#include "features/register/state/quotation_from_cart.h"
 #include "features/register/ui/custom_item_sheet.h"
 #include "features/register/ui/customer_search_dialog.h"
 #include "features/register/ui/discount_entry_sheet.h"

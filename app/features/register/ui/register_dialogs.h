@@ -4,8 +4,8 @@
 // phone cart and the scan pipeline open dialogs only through this interface, so a test can stand
 // in for any of them and a control whose dialog is not offered stays hidden.
 
-#include "features/cart/state/variant_selection_form.h"
-#include "features/cart/state/weight_entry_controller.h"
+#include "features/register/state/variant_selection_form.h"
+#include "features/register/state/weight_entry_controller.h"
 
 #include <qcoro/qcorotask.h>
 

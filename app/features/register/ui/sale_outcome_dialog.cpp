@@ -2,8 +2,8 @@
 
 #include "features/register/ui/payment_proof_upload_sheet.h"
 
-#include "features/checkout/state/checkout_model.h"
-#include "features/settings/state/print_service.h"
+#include "features/register/state/checkout_model.h"
+#include "features/settings/state/print_service_provider.h"
 #include "features/settings/state/receipt_settings_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/material_palette.h"

@@ -4,8 +4,8 @@
 // stays until "Done / New sale" or "No digital receipt"; a click outside or Escape does not
 // close it, so the cashier always sees the change.
 
-#include "features/checkout/state/sale_outcome.h"
-#include "features/checkout/state/sale_submission.h"
+#include "features/register/state/sale_outcome.h"
+#include "features/register/state/sale_submission.h"
 #include "foundation/utils/async/task_scope.h"
 
 #include <QtWidgets/QDialog>

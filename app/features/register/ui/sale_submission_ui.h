@@ -3,7 +3,7 @@
 // outcome dialog, the 4-second notices and the way to another page, all on the given screen.
 // Give it to SaleSubmission; the screen's error banner shows CheckoutModel::errorMessage().
 
-#include "features/checkout/state/sale_submission.h"
+#include "features/register/state/sale_submission.h"
 #include "features/register/ui/sale_outcome_dialog.h"
 
 #include <QtCore/QPointer>

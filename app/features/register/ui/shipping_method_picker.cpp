@@ -1,7 +1,7 @@
 #include "features/register/ui/shipping_method_picker.h"
 
 #include "features/cart/state/cart_provider.h"
-#include "features/checkout/state/checkout_shipping.h"
+#include "features/register/state/checkout_shipping.h"
 #include "features/register/ui/checkout_choice_tile.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"

@@ -2,7 +2,7 @@
 // Picks one variant of a product and a whole quantity; answers the caller, who adds the line
 // (or weighs it). Landscape screens get a side pane with the header and footer.
 
-#include "features/cart/state/variant_selection_form.h"
+#include "features/register/state/variant_selection_form.h"
 #include "ui_common/bottom_sheet.h"
 
 #include <qcoro/qcorotask.h>

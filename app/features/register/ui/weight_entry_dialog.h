@@ -2,7 +2,7 @@
 // The dialog that sells a weighed or measured variant: typed on its pad or the keyboard, or
 // read from the scale, less a tare, priced, and handed to the cart.
 
-#include "features/cart/state/weight_entry_controller.h"
+#include "features/register/state/weight_entry_controller.h"
 
 #include <QtWidgets/QDialog>
 #include <qcoro/qcorotask.h>

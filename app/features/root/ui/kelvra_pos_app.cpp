@@ -1,10 +1,10 @@
 #include "features/root/ui/kelvra_pos_app.h"
 
-#include "features/auth/state/account_session_guard.h"
+#include "features/auth/state/account_session_guard_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/cart/state/tax_provider.h"
 #include "features/navigation/state/router_provider.h"
-#include "features/notifications/state/notification_providers.h"
+#include "features/notifications/state/notification_provider.h"
 #include "features/restaurant/offline/state/restaurant_offline_readiness_provider.h"
 #include "features/root/state/app_config_provider.h"
 #include "features/root/state/theme_mode_provider.h"

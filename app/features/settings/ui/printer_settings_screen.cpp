@@ -1,7 +1,7 @@
 #include "features/settings/ui/printer_settings_screen.h"
 
 #include "data/models/invoice/invoice_settings_model.h"
-#include "features/settings/state/print_service.h"
+#include "features/settings/state/print_service_provider.h"
 #include "features/settings/state/thermal_printer_provider.h"
 #include "features/settings/ui/settings_screen_parts.h"
 #include "foundation/errors/exceptions.h"

@@ -1,6 +1,6 @@
 #include "features/shell/ui/notification_bell_button.h"
 
-#include "features/notifications/state/notification_providers.h"
+#include "features/notifications/state/notification_provider.h"
 #include "foundation/router/router.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"

@@ -1,7 +1,7 @@
 // First: the session records must see the global qHash before kelvra::qHash overloads.
 #include "support/test_auth_notifier.h"
 
-#include "features/auth/state/account_session_guard.h"
+#include "features/auth/state/account_session_guard_provider.h"
 
 #include "foundation/constants/storage_keys.h"
 #include "support/async_test.h"

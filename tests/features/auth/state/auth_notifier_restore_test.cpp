@@ -5,7 +5,7 @@
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
-#include "features/notifications/state/notification_providers.h"
+#include "features/notifications/state/notification_provider.h"
 #include "services/notification_lifecycle.h"
 #include "services/notification_poller.h"
 #include "session/selected_location_notifier.h"

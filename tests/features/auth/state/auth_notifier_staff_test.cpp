@@ -4,7 +4,7 @@
 #include "features/auth/state/auth_provider.h"
 
 #include "features/auth/state/session_answers.h"
-#include "features/notifications/state/notification_providers.h"
+#include "features/notifications/state/notification_provider.h"
 #include "foundation/config/env_config_provider.h"
 #include "foundation/constants/storage_keys.h"
 #include "services/notification_poller.h"

@@ -5,7 +5,7 @@
 
 #include "data/local/qt_printers.h"
 #include "features/auth/state/session_answers.h"
-#include "features/notifications/state/notification_providers.h"
+#include "features/notifications/state/notification_provider.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/errors/exceptions.h"
 #include "services/notification_lifecycle.h"

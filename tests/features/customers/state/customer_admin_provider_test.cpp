@@ -6,7 +6,7 @@
 #include "features/customers/state/customer_admin_provider.h"
 
 #include "features/auth/state/auth_provider.h"
-#include "features/customers/state/customer_crud_controller.h"
+#include "features/customers/state/customer_crud_provider.h"
 #include "foundation/state/provider_container.h"
 #include "services/connectivity_service.h"
 #include "support/session_restore_fixture.h"

@@ -8,7 +8,7 @@
 #include "data/models/customer_address_write.h"
 #include "features/customers/state/customer_admin_provider.h"
 #include "features/customers/state/customer_credit_controller.h"
-#include "features/customers/state/customer_crud_controller.h"
+#include "features/customers/state/customer_crud_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/format/formatting.h"
 #include "services/connectivity_service.h"

@@ -1,7 +1,7 @@
 // The notification entries wired together: the session check, the count and arrival
 // streams, the sign-in lifecycle and what the store clear-all discards.
 
-#include "features/notifications/state/notification_providers.h"
+#include "features/notifications/state/notification_provider.h"
 
 #include "support/async_test.h"
 #include "support/notification_session_fixture.h"

@@ -2,7 +2,7 @@
 // (read mark first, then the link), mark all read, and the refresh that polls the count.
 
 #include "features/navigation/state/app_router.h"
-#include "features/notifications/state/notification_providers.h"
+#include "features/notifications/state/notification_provider.h"
 #include "features/notifications/ui/notification_screens.h"
 #include "features/notifications/ui/notification_tile.h"
 #include "features/notifications/ui/notifications_inbox_screen.h"

@@ -4,7 +4,7 @@
 // books for them, the checks in their order, the matching of a typed address against the
 // customer's, and a retried submission keeping its key until the server refuses it.
 
-#include "features/customers/state/customer_crud_controller.h"
+#include "features/customers/state/customer_crud_provider.h"
 #include "features/orders/state/new_order_controller.h"
 
 #include "foundation/utils/async/background_task.h"

@@ -8,7 +8,7 @@
 #include "data/api/endpoints/customers_api.h"
 #include "data/api/endpoints/pos_api.h"
 #include "data/repositories/customer_repository.h"
-#include "features/checkout/state/checkout_model.h"
+#include "features/register/state/checkout_model.h"
 #include "features/register/ui/checkout_sheet_fixture.h"
 #include "features/register/ui/gift_card_dialogs.h"
 #include "foundation/utils/format/formatting.h"

@@ -4,7 +4,7 @@
 #include "features/register/ui/pay_later_sheet.h"
 
 #include "data/api/endpoints/shipping_api.h"
-#include "features/checkout/state/checkout_model.h"
+#include "features/register/state/checkout_model.h"
 #include "features/register/ui/checkout_sheet_fixture.h"
 #include "features/register/ui/shipping_method_picker.h"
 #include "support/widget_snapshot.h"

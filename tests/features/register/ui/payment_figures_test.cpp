@@ -3,7 +3,7 @@
 
 #include "features/register/ui/payment_figures.h"
 
-#include "features/checkout/state/checkout_model.h"
+#include "features/register/state/checkout_model.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include "features/register/ui/payment_screen.h"
 
-#include "features/checkout/state/checkout_model.h"
 #include "features/navigation/state/app_router.h"
+#include "features/register/state/checkout_model.h"
 #include "features/register/ui/cart_panel.h"
 #include "features/register/ui/checkout_sheet_fixture.h"
 #include "features/register/ui/payment_figures.h"

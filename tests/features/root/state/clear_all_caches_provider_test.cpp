@@ -14,7 +14,7 @@
 #include "data/repositories/auth_repository.h"
 #include "data/repositories/location_repository.h"
 #include "features/cart/state/cart_provider.h"
-#include "features/notifications/state/notification_providers.h"
+#include "features/notifications/state/notification_provider.h"
 #include "features/root/state/app_config_provider.h"
 #include "features/root/state/app_config_refresh_schedule.h"
 #include "foundation/state/provider_container.h"

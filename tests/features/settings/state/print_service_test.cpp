@@ -1,7 +1,7 @@
 // Printing on demand: the thermal printer for roll paper, the print dialog otherwise or after
 // a failed thermal print, copies held to five, and invoices on this device's invoice printer.
 
-#include "features/settings/state/print_service.h"
+#include "features/settings/state/print_service_provider.h"
 
 #include "features/auth/state/auth_provider.h"
 

@@ -8,7 +8,7 @@
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "features/navigation/state/app_router.h"
-#include "features/settings/state/print_service.h"
+#include "features/settings/state/print_service_provider.h"
 #include "features/settings/state/receipt_settings_provider.h"
 #include "features/settings/state/thermal_printer_provider.h"
 #include "features/settings/ui/receipt_settings_screen.h"

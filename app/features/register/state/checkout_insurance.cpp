@@ -1,0 +1,411 @@
+#include "features/register/state/checkout_insurance.h"
+
+#include "data/repositories/gift_card_repository.h"
+#include "data/repositories/insurance_repository.h"
+#include "features/cart/state/cart_provider.h"
+#include "features/register/state/checkout_model.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/async_value.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/utils/format/formatting.h"
+#include "foundation/utils/text_utils.h"
+#include "session/session_context.h"
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+
+namespace {
+
+// Identifiers compare as text, whatever JSON type the server used.
+QString insuranceIdText(const Json &value)
+{
+    return value.is_null() ? QString() : json::textOf(value);
+}
+
+QString insuranceFieldText(const Json &map, const char *key)
+{
+    const Json &value = json::member(map, key);
+    return value.is_null() ? QString() : json::textOf(value);
+}
+
+std::optional<QString> insuranceOptionalId(const Json &map, const char *key)
+{
+    const Json &value = json::member(map, key);
+    if (value.is_null())
+        return std::nullopt;
+    return json::textOf(value);
+}
+
+template<typename V> QList<Json> insuranceListOf(const V &async)
+{
+    if (const QList<Json> *list = async.valueOrNull())
+        return *list;
+    return {};
+}
+
+} // namespace
+
+std::optional<QString> checkoutInsuranceValidation(const CheckoutModel &model, bool hasCustomer)
+{
+    const CheckoutModel::Sections &s = model.sections();
+    if (!s.insuranceEnabled)
+        return std::nullopt;
+    if (!hasCustomer)
+        return u"Select a customer for this insured order."_s;
+    if (s.memberReference.trimmed().isEmpty())
+        return u"Enter the customer member reference."_s;
+    if (s.payerName.trimmed().isEmpty())
+        return u"Choose a payer or enter an Other payer name."_s;
+    const qint64 cover = model.insuranceCoverageCents();
+    if (cover <= 0 || cover > model.orderTotalWithTipCents())
+        return u"Enter coverage no greater than the order total."_s;
+    return std::nullopt;
+}
+
+Json asInsuranceMap(const Json &value)
+{
+    return value.is_object() ? value : Json::object();
+}
+
+CheckoutInsurance::CheckoutInsurance(ProviderContainer &container, CheckoutModel &model,
+                                     InsuranceCheckoutUi ui)
+    : m_container(container)
+    , m_model(model)
+    , m_ui(std::move(ui))
+{
+    m_model.setInsuranceValidation(
+        [this] { return checkoutInsuranceValidation(m_model, customerId().has_value()); });
+    m_base.push_back(
+        m_container.listen(insuranceSettingsProvider, [this](const auto *, const auto &) {
+            follow();
+            notifyChanged();
+        }));
+    m_base.push_back(m_container.listen(cartProvider, [this](const auto *, const auto &) {
+        if (customerId() != m_watchedCustomer) {
+            follow();
+            notifyChanged();
+        }
+    }));
+    follow();
+}
+
+CheckoutInsurance::~CheckoutInsurance()
+{
+    m_tasks.end();
+    m_model.setInsuranceValidation({});
+}
+
+std::optional<QString> CheckoutInsurance::customerId() const
+{
+    const std::optional<CustomerModel> customer = m_container.read(cartProvider).customer();
+    if (!customer)
+        return std::nullopt;
+    return customer->id();
+}
+
+void CheckoutInsurance::notifyChanged()
+{
+    if (m_onChanged)
+        m_onChanged();
+}
+
+// The lists are watched only once the settings enable insurance, the policies only for the
+// current customer; each goes when not watched.
+void CheckoutInsurance::follow()
+{
+    const AsyncValue<Json> settings = m_container.read(insuranceSettingsProvider);
+    const bool available =
+        settings.hasValue() && json::member(settings.value(), "insurance_enabled") == Json(true);
+    if (!available) {
+        m_payers.reset();
+        m_policies.reset();
+        m_watchedCustomer.reset();
+        return;
+    }
+    if (!m_payers)
+        m_payers = m_container.listen(insurancePayersProvider(false),
+                                      [this](const auto *, const auto &) { notifyChanged(); });
+    const std::optional<QString> customer = customerId();
+    if (customer != m_watchedCustomer || (customer && !m_policies)) {
+        m_policies.reset();
+        m_watchedCustomer = customer;
+        if (customer)
+            m_policies =
+                m_container.listen(customerInsurancePoliciesProvider(*customer),
+                                   [this](const auto *, const auto &) { notifyChanged(); });
+    }
+}
+
+QList<Json> CheckoutInsurance::payers() const
+{
+    if (!m_payers)
+        return {};
+    return insuranceListOf(m_container.read(insurancePayersProvider(false)));
+}
+
+QList<Json> CheckoutInsurance::policies() const
+{
+    const std::optional<QString> customer = customerId();
+    if (!m_policies || !customer)
+        return {};
+    return insuranceListOf(m_container.read(customerInsurancePoliciesProvider(*customer)));
+}
+
+std::optional<Json> CheckoutInsurance::chosenPolicy() const
+{
+    const CheckoutModel::Sections &s = m_model.sections();
+    const std::optional<QString> customer = customerId();
+    if (!s.insurancePolicyId || !customer || s.insurancePolicyCustomerId != customer)
+        return std::nullopt;
+    for (const Json &policy : policies()) {
+        if (insuranceIdText(json::member(policy, "id")) == *s.insurancePolicyId)
+            return policy;
+    }
+    return std::nullopt;
+}
+
+InsuranceSectionView CheckoutInsurance::view() const
+{
+    InsuranceSectionView view;
+    const AsyncValue<Json> settings = m_container.read(insuranceSettingsProvider);
+    view.available =
+        settings.hasValue() && json::member(settings.value(), "insurance_enabled") == Json(true);
+    const CheckoutModel::Sections &s = m_model.sections();
+    view.enabled = s.insuranceEnabled;
+    view.controlsEnabled = !m_model.isProcessing();
+    if (!view.available || !view.enabled)
+        return view;
+
+    const std::optional<CustomerModel> customer = m_container.read(cartProvider).customer();
+    view.hasCustomer = customer.has_value();
+    if (customer) {
+        const QString name = customer->displayName().trimmed();
+        view.customerName = name.isEmpty() ? u"Customer"_s : name;
+        view.customerInitial = name.isEmpty() ? u"C"_s : name.left(1).toUpper();
+        for (const Json &policy : policies())
+            view.policyChoices << InsuranceChoice{
+                insuranceIdText(json::member(policy, "id")),
+                insuranceFieldText(policy, "payer_name") + u" · "_s +
+                    insuranceFieldText(policy, "member_reference")};
+        view.policyChoices << InsuranceChoice{kInsuranceManualPolicyValue,
+                                              u"Enter details manually"_s};
+        view.policiesFailed =
+            m_policies &&
+            m_container.read(customerInsurancePoliciesProvider(customer->id())).hasError();
+    }
+    const std::optional<Json> policy = chosenPolicy();
+    view.policyChosen = policy.has_value();
+    view.policyValue = policy ? *s.insurancePolicyId : kInsuranceManualPolicyValue;
+    if (policy) {
+        view.memberTitle = u"Member "_s + insuranceFieldText(*policy, "member_reference");
+        QString relationship = insuranceFieldText(*policy, "relationship_to_subscriber");
+        if (relationship.isEmpty())
+            relationship = u"self"_s;
+        const QString subscriber = insuranceFieldText(*policy, "subscriber_name");
+        view.memberSubtitle =
+            subscriber.isEmpty() ? relationship : relationship + u" · "_s + subscriber;
+    } else {
+        view.payerValue = kInsuranceOtherPayerValue;
+        for (const Json &payer : payers()) {
+            const QString id = insuranceIdText(json::member(payer, "id"));
+            view.payerChoices << InsuranceChoice{id, insuranceFieldText(payer, "name")};
+            if (s.insurancePayerId && id == *s.insurancePayerId)
+                view.payerValue = id;
+        }
+        view.payerChoices << InsuranceChoice{kInsuranceOtherPayerValue, u"Other"_s};
+        view.payersFailed = m_payers && m_container.read(insurancePayersProvider(false)).hasError();
+    }
+    const AuthState auth = m_container.read(sessionContextProvider);
+    const QString currency = auth.selectedStore() && hasText(auth.selectedStore()->currency())
+                                 ? *auth.selectedStore()->currency()
+                                 : QString::fromLatin1(kDefaultCurrency);
+    view.balanceLine = u"Customer balance after coverage and credits: "_s +
+                       formatMoneyCents(m_model.amountDueAfterCreditsCents(), currency);
+    view.message = m_model.insuranceValidationMessage();
+    return view;
+}
+
+void CheckoutInsurance::setEnabled(bool on)
+{
+    const qint64 total = m_model.orderTotalWithTipCents();
+    m_model.updateSections([on, total](CheckoutModel::Sections &s) {
+        s.insuranceEnabled = on;
+        if (on && s.coverageAmountText.isEmpty())
+            s.coverageAmountText = formatAmountCents(total);
+    });
+}
+
+void CheckoutInsurance::setCoverageText(const QString &text)
+{
+    m_model.updateSections([&text](CheckoutModel::Sections &s) { s.coverageAmountText = text; });
+}
+
+void CheckoutInsurance::setPayerName(const QString &text)
+{
+    m_model.updateSections([&text](CheckoutModel::Sections &s) { s.payerName = text; });
+}
+
+void CheckoutInsurance::setMemberReference(const QString &text)
+{
+    m_model.updateSections([&text](CheckoutModel::Sections &s) { s.memberReference = text; });
+}
+
+void CheckoutInsurance::choosePayer(const QString &value)
+{
+    if (value == kInsuranceOtherPayerValue) {
+        m_model.updateSections([](CheckoutModel::Sections &s) {
+            s.insurancePayerId.reset();
+            s.payerName.clear();
+        });
+        return;
+    }
+    for (const Json &payer : payers()) {
+        if (insuranceIdText(json::member(payer, "id")) != value)
+            continue;
+        const QString name = insuranceFieldText(payer, "name");
+        m_model.updateSections([&value, &name](CheckoutModel::Sections &s) {
+            s.insurancePayerId = value;
+            s.payerName = name;
+        });
+        return;
+    }
+}
+
+void CheckoutInsurance::clearChoice()
+{
+    m_model.updateSections([](CheckoutModel::Sections &s) {
+        s.insurancePolicyId.reset();
+        s.insurancePolicyCustomerId.reset();
+        s.insurancePayerId.reset();
+        s.payerName.clear();
+        s.memberReference.clear();
+    });
+}
+
+void CheckoutInsurance::takePolicy(const Json &policy, const QString &customer)
+{
+    const QString id = insuranceIdText(json::member(policy, "id"));
+    const std::optional<QString> payerId = insuranceOptionalId(policy, "payer_id");
+    const QString payerName = insuranceFieldText(policy, "payer_name");
+    const QString member = insuranceFieldText(policy, "member_reference");
+    m_model.updateSections([&](CheckoutModel::Sections &s) {
+        s.insurancePolicyId = id;
+        s.insurancePolicyCustomerId = customer;
+        s.insurancePayerId = payerId;
+        s.payerName = payerName;
+        s.memberReference = member;
+    });
+}
+
+void CheckoutInsurance::choosePolicy(const QString &value)
+{
+    if (value == kInsuranceManualPolicyValue) {
+        clearChoice();
+        return;
+    }
+    const std::optional<QString> customer = customerId();
+    if (!customer)
+        return;
+    for (const Json &policy : policies()) {
+        if (insuranceIdText(json::member(policy, "id")) == value) {
+            takePolicy(policy, *customer);
+            return;
+        }
+    }
+}
+
+bool CheckoutInsurance::shown(const TaskScope::Token &token) const
+{
+    return token && (!m_ui.isShown || m_ui.isShown());
+}
+
+QCoro::Task<std::optional<CustomerModel>> CheckoutInsurance::selectInsuranceCustomer()
+{
+    const TaskScope::Token token = m_tasks.token();
+    const std::optional<QString> before = customerId();
+    if (!m_ui.searchCustomer)
+        co_return std::nullopt;
+    auto searching = m_ui.searchCustomer();
+    std::optional<CustomerModel> chosen = co_await std::move(searching);
+    if (!shown(token))
+        co_return chosen;
+    if (customerId() != before)
+        clearChoice();
+    co_return chosen;
+}
+
+QCoro::Task<> CheckoutInsurance::saveFromSection()
+{
+    const std::optional<CustomerModel> customer = m_container.read(cartProvider).customer();
+    if (!customer)
+        co_return;
+    auto saving = saveCustomerPolicy(*customer, chosenPolicy(), payers());
+    co_await std::move(saving);
+}
+
+QCoro::Task<> CheckoutInsurance::saveCustomerPolicy(CustomerModel customer,
+                                                    std::optional<Json> existing,
+                                                    QList<Json> payerList)
+{
+    const TaskScope::Token token = m_tasks.token();
+    if (payerList.isEmpty()) {
+        if (m_ui.notice)
+            m_ui.notice(u"Add an insurance payer in Settings first."_s);
+        co_return;
+    }
+    if (!m_ui.editPolicy)
+        co_return;
+    auto editing = m_ui.editPolicy(payerList, m_model.sections().insurancePayerId, existing);
+    const std::optional<Json> map = co_await std::move(editing);
+    if (!map || !shown(token))
+        co_return;
+
+    std::optional<QString> elevated;
+    const AuthState auth = m_container.read(sessionContextProvider);
+    const bool mayWrite = auth.isAdmin() || auth.hasPermission(u"customers:write"_s) ||
+                          auth.hasPermission(u"customers:write:elevated"_s);
+    if (!mayWrite) {
+        if (!m_ui.stepUp)
+            co_return;
+        auto approving = m_ui.stepUp();
+        elevated = co_await std::move(approving);
+        if (!elevated || !shown(token))
+            co_return;
+    }
+
+    auto repository = m_container.read(insuranceRepositoryProvider);
+    const QString customerId = customer.id();
+    Json saved;
+    std::exception_ptr failure;
+    try {
+        Json answer;
+        if (existing) {
+            auto updating = repository->updateCustomerPolicy(
+                customerId, insuranceIdText(json::member(*existing, "id")), *map, elevated);
+            answer = co_await std::move(updating);
+        } else {
+            auto creating = repository->createCustomerPolicy(customerId, *map, elevated);
+            answer = co_await std::move(creating);
+        }
+        saved = asInsuranceMap(json::member(answer, "policy"));
+        if (json::member(saved, "id").is_null())
+            throw AppException(u"The saved policy was not returned by the server."_s);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!shown(token))
+        co_return;
+    if (failure) {
+        if (m_ui.notice)
+            m_ui.notice(u"Could not save customer policy: "_s + lookupFailureMessage(failure));
+        co_return;
+    }
+    m_container.invalidate(customerInsurancePoliciesProvider(customerId));
+    if (json::member(saved, "is_active") == Json(false))
+        clearChoice();
+    else
+        takePolicy(saved, customerId);
+}
+
+} // namespace kelvra
