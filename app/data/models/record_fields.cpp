@@ -157,6 +157,48 @@ double boundedPriceOrFail(double price, const QString &where)
 
 } // namespace
 
+namespace detail {
+
+std::optional<std::int64_t> readAmount(const Json &value, const QString &where, AmountSign sign,
+                                       AmountText text)
+{
+    if (value.is_null())
+        return std::nullopt;
+    const std::optional<double> real = NullableDoubleConverter::fromJson(value);
+    if (!real || !std::isfinite(*real)) {
+        if (text == AmountText::lenient)
+            return std::nullopt;
+        record::fail(where, QStringLiteral("expected an amount"));
+    }
+    const bool unsignedOnly = sign == AmountSign::unsignedOnly;
+    if (*real > kMaxMoneyAmount || *real < (unsignedOnly ? 0.0 : -kMaxMoneyAmount)) {
+        record::fail(where, unsignedOnly ? QStringLiteral("an amount from 0 to %1 expected")
+                                               .arg(formatAmount(kMaxMoneyAmount))
+                                         : QStringLiteral("an amount within ±%1 expected")
+                                               .arg(formatAmount(kMaxMoneyAmount)));
+    }
+    return toCents(*real);
+}
+
+Json writeAmount(std::int64_t cents)
+{
+    return centsToDouble(cents);
+}
+
+std::int64_t readCount(const Json &value, const QString &where, std::int64_t max)
+{
+    if (value.is_null())
+        return 0;
+    const std::optional<double> real = NullableDoubleConverter::fromJson(value);
+    if (!real || !std::isfinite(*real) || *real < 0 || *real >= static_cast<double>(max) + 1)
+        record::fail(where, QStringLiteral("a count from 0 to %1 expected").arg(max));
+    if (value.is_number_integer() || value.is_number_unsigned())
+        return NullableIntConverter::fromJson(value).value_or(0);
+    return static_cast<std::int64_t>(std::trunc(*real));
+}
+
+} // namespace detail
+
 double Price::read(const Json &value, const QString &where)
 {
     return boundedPriceOrFail(DoubleConverter::fromJson(value), where);

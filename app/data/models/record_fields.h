@@ -276,6 +276,67 @@ struct NullablePrice : Plain<std::optional<double>> {
     }
 };
 
+// Money, held as whole cents: a JSON number, or a text holding one, rounded once by toCents,
+// so 12.345 and "12.345" are both 1235. Null or missing is 0 (the optional kinds: absent).
+// A value beyond ±kMaxMoneyAmount fails the record, and so does a negative one where the
+// kind is unsigned. A value that is there but no readable number ("abc", "nan", true, [])
+// fails a strict kind; a lenient one reads it as 0 (absent), for fields a server fills
+// loosely and no sum depends on. The getter is cents; a record's money getter wraps them
+// in Money with the record's currency. Writers give the real once, at the JSON edge.
+enum class AmountSign { any, unsignedOnly };
+enum class AmountText { strict, lenient };
+
+namespace detail {
+std::optional<std::int64_t> readAmount(const Json &value, const QString &where, AmountSign sign,
+                                       AmountText text);
+Json writeAmount(std::int64_t cents);
+} // namespace detail
+
+template<AmountSign S, AmountText T> struct AmountOf : Plain<std::int64_t> {
+    static std::int64_t read(const Json &value, const QString &where)
+    {
+        return detail::readAmount(value, where, S, T).value_or(0);
+    }
+    static Json write(std::int64_t cents) { return detail::writeAmount(cents); }
+};
+
+template<AmountSign S, AmountText T> struct OptionalAmountOf : Plain<std::optional<std::int64_t>> {
+    static std::optional<std::int64_t> read(const Json &value, const QString &where)
+    {
+        return detail::readAmount(value, where, S, T);
+    }
+    static Json write(const std::optional<std::int64_t> &cents)
+    {
+        return cents ? detail::writeAmount(*cents) : Json(nullptr);
+    }
+};
+
+using Amount = AmountOf<AmountSign::any, AmountText::strict>;
+using UnsignedAmount = AmountOf<AmountSign::unsignedOnly, AmountText::strict>;
+using LenientAmount = AmountOf<AmountSign::any, AmountText::lenient>;
+using OptionalAmount = OptionalAmountOf<AmountSign::any, AmountText::strict>;
+using OptionalUnsignedAmount = OptionalAmountOf<AmountSign::unsignedOnly, AmountText::strict>;
+using OptionalLenientAmount = OptionalAmountOf<AmountSign::any, AmountText::lenient>;
+
+// A count or quantity: a JSON number (a real truncated toward zero) or a text holding one;
+// null or missing is 0. Below 0, beyond `Max`, or there but unreadable fails the record, so
+// a sum of counts cannot overflow.
+namespace detail {
+std::int64_t readCount(const Json &value, const QString &where, std::int64_t max);
+} // namespace detail
+
+template<std::int64_t Max> struct CountUpTo : Plain<std::int64_t> {
+    static std::int64_t read(const Json &value, const QString &where)
+    {
+        return detail::readCount(value, where, Max);
+    }
+    static Json write(std::int64_t value) { return value; }
+};
+
+// A line's quantity, up to kMaxLineQuantity; an order's count of lines or a page's total.
+using LineQuantity = CountUpTo<1'000'000>;
+using Count = CountUpTo<1'000'000'000>;
+
 // A JSON boolean or null (absent); another type fails the record.
 struct OptionalFlag : Plain<std::optional<bool>> {
     static std::optional<bool> read(const Json &value, const QString &where)

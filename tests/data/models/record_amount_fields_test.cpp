@@ -1,0 +1,112 @@
+#include "data/models/record_fields.h"
+
+#include "data/models/record_format_exception.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+
+namespace kelvra {
+namespace {
+
+// What a reader gave: cents, absent, or a refusal of the record.
+struct Read {
+    bool refused = false;
+    std::optional<std::int64_t> cents;
+};
+
+template<class Kind> Read readWith(const Json &value)
+{
+    try {
+        return Read{.cents = Kind::read(value, QStringLiteral("Test.amount"))};
+    } catch (const RecordFormatException &) {
+        return Read{.refused = true};
+    }
+}
+
+constexpr std::optional<std::int64_t> refused = std::nullopt;
+
+struct AmountCase {
+    const char *name;
+    Json value;
+    // Expected cents of the strict signed, strict unsigned and lenient kinds; nullopt: refused.
+    std::optional<std::int64_t> strict;
+    std::optional<std::int64_t> unsignedOnly;
+    std::optional<std::int64_t> lenient;
+};
+
+TEST(RecordAmountFields, ReadNumbersAndTextsIntoCentsWithinTheShopsRange)
+{
+    const AmountCase cases[] = {
+        {"real", 12.345, 1235, 1235, 1235},
+        {"text", "12.345", 1235, 1235, 1235},
+        {"integer", 7, 700, 700, 700},
+        {"missing", nullptr, 0, 0, 0},
+        {"negative", -5.5, -550, refused, -550},
+        {"at the bound", 1e9, 100'000'000'000, 100'000'000'000, 100'000'000'000},
+        {"past the bound", 1e17, refused, refused, refused},
+        {"far below", -1e17, refused, refused, refused},
+        {"not a number", "abc", refused, refused, 0},
+        {"nan text", "nan", refused, refused, 0},
+        {"inf text", "inf", refused, refused, 0},
+        {"grouped", "1,234.50", refused, refused, 0},
+        {"flag", true, refused, refused, 0},
+        {"list", Json::array(), refused, refused, 0},
+    };
+    for (const AmountCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Read strict = readWith<field::Amount>(c.value);
+        const Read unsignedOnly = readWith<field::UnsignedAmount>(c.value);
+        const Read lenient = readWith<field::LenientAmount>(c.value);
+        EXPECT_EQ(strict.refused ? refused : strict.cents, c.strict);
+        EXPECT_EQ(unsignedOnly.refused ? refused : unsignedOnly.cents, c.unsignedOnly);
+        EXPECT_EQ(lenient.refused ? refused : lenient.cents, c.lenient);
+    }
+}
+
+TEST(RecordAmountFields, OptionalKindsKeepAbsentApartFromZeroAndWriteTheRealOnce)
+{
+    EXPECT_EQ(readWith<field::OptionalAmount>(nullptr).cents, std::nullopt);
+    EXPECT_EQ(readWith<field::OptionalAmount>(0).cents, std::optional<std::int64_t>(0));
+    EXPECT_TRUE(readWith<field::OptionalUnsignedAmount>(-0.01).refused);
+    EXPECT_EQ(readWith<field::OptionalLenientAmount>("abc").cents, std::nullopt);
+
+    EXPECT_EQ(field::Amount::write(1235), Json(12.35));
+    EXPECT_EQ(field::OptionalAmount::write(std::nullopt), Json(nullptr));
+    EXPECT_EQ(field::OptionalAmount::write(-550), Json(-5.5));
+}
+
+TEST(RecordAmountFields, CountsRefuseWhatASumCouldNotHold)
+{
+    struct CountCase {
+        const char *name;
+        Json value;
+        std::optional<std::int64_t> quantity;
+    };
+    const CountCase cases[] = {
+        {"integer", 3, 3},
+        {"real truncated", 2.9, 2},
+        {"text", "4", 4},
+        {"missing", nullptr, 0},
+        {"at the bound", 1'000'000, 1'000'000},
+        {"past the bound", 1'000'001, refused},
+        {"largest integer", std::int64_t{9223372036854775807}, refused},
+        {"negative", -1, refused},
+        {"not a number", "abc", refused},
+        {"flag", false, refused},
+    };
+    for (const CountCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<std::int64_t> got;
+        try {
+            got = field::LineQuantity::read(c.value, QStringLiteral("Test.quantity"));
+        } catch (const RecordFormatException &) {
+            got = refused;
+        }
+        EXPECT_EQ(got, c.quantity);
+    }
+}
+
+} // namespace
+} // namespace kelvra
