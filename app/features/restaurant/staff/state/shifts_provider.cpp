@@ -53,7 +53,7 @@ QCoro::Task<> ShiftsNotifier::load()
         co_return;
     }
     const LifeToken life = lifeToken();
-    const std::uint64_t sequence = ++m_loadSequence;
+    const LatestLoad::Ticket ticket = m_loads.begin();
     ShiftsState loading = state();
     loading.isLoading = true;
     loading.error.reset();
@@ -81,7 +81,7 @@ QCoro::Task<> ShiftsNotifier::load()
         if (!failure)
             failure = std::current_exception();
     }
-    if (!life || sequence != m_loadSequence)
+    if (!life || !m_loads.isLatest(ticket))
         co_return;
 
     ShiftsState done = state();
@@ -116,7 +116,7 @@ QCoro::Task<bool> ShiftsNotifier::perform(ShiftCall call)
         co_return false;
     }
     const LifeToken life = lifeToken();
-    const std::uint64_t forgets = m_forgetCount;
+    const LatestLoad::Ticket ticket = m_loads.action();
     ShiftsState saving = state();
     saving.isSaving = true;
     saving.error.reset();
@@ -129,7 +129,7 @@ QCoro::Task<bool> ShiftsNotifier::perform(ShiftCall call)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!life || forgets != m_forgetCount)
+    if (!life || !m_loads.isRemembered(ticket))
         co_return false;
     ShiftsState done = state();
     done.isSaving = false;
@@ -140,7 +140,7 @@ QCoro::Task<bool> ShiftsNotifier::perform(ShiftCall call)
     }
     setState(std::move(done));
     co_await load();
-    co_return bool(life) && forgets == m_forgetCount;
+    co_return bool(life) && m_loads.isRemembered(ticket);
 }
 
 QCoro::Task<bool> ShiftsNotifier::clockIn(QString shiftId)
@@ -187,17 +187,13 @@ QCoro::Task<bool> ShiftsNotifier::cancel(QString shiftId)
 
 void ShiftsNotifier::clearError()
 {
-    if (!state().error)
-        return;
-    ShiftsState cleared = state();
-    cleared.error.reset();
-    setState(std::move(cleared));
+    if (auto cleared = withoutError(state(), &ShiftsState::error))
+        setState(std::move(*cleared));
 }
 
 void ShiftsNotifier::forget()
 {
-    ++m_loadSequence;
-    ++m_forgetCount;
+    m_loads.forget();
     setState(ShiftsState{});
 }
 

@@ -8,6 +8,7 @@
 #include "data/api/restaurant/shift_api.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
+#include "foundation/utils/async/latest_load.h"
 #include "foundation/utils/json.h"
 
 #include <QtCore/QList>
@@ -84,8 +85,7 @@ private:
 
     std::shared_ptr<ShiftApi> m_api;
     std::optional<QString> m_restaurantId;
-    std::uint64_t m_loadSequence = 0;
-    std::uint64_t m_forgetCount = 0;
+    LatestLoad m_loads;
 };
 
 extern const NotifierProvider<ShiftsNotifier> shiftsProvider;
