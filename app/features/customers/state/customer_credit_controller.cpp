@@ -1,7 +1,6 @@
 #include "features/customers/state/customer_credit_controller.h"
 
 #include "data/repositories/customer_credit.h"
-#include "features/auth/state/auth_provider.h"
 #include "features/customers/state/customer_changes_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/platform/document_share.h"
@@ -12,6 +11,7 @@
 #include "foundation/utils/format/formatting.h"
 #include "session/auth_state.h"
 #include "session/entries/customer_repository_provider.h"
+#include "session/session_context.h"
 
 #include <QtCore/QStringList>
 
@@ -85,7 +85,7 @@ void CustomerCreditController::setShare(Share share)
 
 AuthState CustomerCreditController::auth() const
 {
-    return m_container.notifier(authProvider)->state();
+    return m_container.read(sessionContextProvider);
 }
 
 void CustomerCreditController::changed()

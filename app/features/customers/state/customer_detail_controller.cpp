@@ -5,7 +5,6 @@
 #include "data/models/order_custom_field_model.h"
 #include "data/repositories/customer_repository.h"
 #include "data/repositories/loyalty_repository.h"
-#include "features/auth/state/auth_provider.h"
 #include "features/customers/state/customer_changes_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"

@@ -5,7 +5,6 @@
 #include "data/repositories/customer_repository.h"
 #include "data/repositories/discount_repository.h"
 #include "data/repositories/product_repository.h"
-#include "features/auth/state/auth_provider.h"
 #include "features/cart/state/tax_provider.h"
 #include "features/customers/state/customer_crud_provider.h"
 #include "features/orders/state/order_action_rules.h"
@@ -19,6 +18,7 @@
 #include "session/auth_state.h"
 #include "session/entries/product_repository_provider.h"
 #include "session/selected_location_notifier.h"
+#include "session/session_context.h"
 
 #include <QtCore/QLocale>
 
@@ -134,7 +134,7 @@ void NewOrderController::message(const QString &text)
 
 AuthState NewOrderController::auth() const
 {
-    return m_container.notifier(authProvider)->state();
+    return m_container.read(sessionContextProvider);
 }
 
 // ---- derived --------------------------------------------------------------------------------
