@@ -1,6 +1,7 @@
 #include "features/auth/ui/staff_sign_in_screens.h"
 
 #include "features/auth/ui/pin_login_screen.h"
+#include "foundation/router/router.h"
 #include "foundation/router/router_page.h"
 #include "ui_common/full_page_dialog.h"
 #include "ui_common/router/screen_registry.h"

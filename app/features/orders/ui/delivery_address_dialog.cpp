@@ -10,6 +10,7 @@
 #include "ui_common/phone/country_chooser_sheet.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/progress_ring.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtGui/QCloseEvent>
 #include <QtGui/QKeyEvent>

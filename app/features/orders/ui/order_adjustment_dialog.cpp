@@ -9,6 +9,7 @@
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/product_image.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QRegularExpression>

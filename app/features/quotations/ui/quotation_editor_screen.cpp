@@ -1,5 +1,6 @@
 #include "features/quotations/ui/quotation_editor_screen.h"
 
+#include "features/quotations/state/quotation_texts.h"
 #include "features/quotations/state/quotations_provider.h"
 #include "features/quotations/ui/quotation_product_picker_dialog.h"
 #include "foundation/errors/exceptions.h"
