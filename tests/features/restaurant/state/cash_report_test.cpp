@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -92,6 +93,8 @@ TEST(CashReportFormatTest, NumbersMoneyAndDatesReadTheServersValues)
         {Json(1234.5), 1234.5, u"MVR 1,234.50"_s},
         {Json("1234567.891"), 1234567.891, u"MVR 1,234,567.89"_s},
         {Json(-12.5), -12.5, u"MVR -12.50"_s},
+        {Json("-1234567.891"), -1234567.891, u"MVR -1,234,567.89"_s},
+        {Json(999999.996), 999999.996, u"MVR 1,000,000.00"_s},
         {Json(0.125), 0.125, u"MVR 0.13"_s},
         // Rounds to nothing: no sign on a zero.
         {Json(-0.001), -0.001, u"MVR 0.00"_s},
@@ -106,6 +109,17 @@ TEST(CashReportFormatTest, NumbersMoneyAndDatesReadTheServersValues)
         EXPECT_DOUBLE_EQ(cashNumber(c.value), c.number);
         EXPECT_EQ(cashMoney(u"MVR"_s, c.value), c.money);
     }
+
+    const std::pair<qint64, QString> cents[] = {
+        {0, u"MVR 0.00"_s},
+        {-1, u"MVR -0.01"_s},
+        {99999, u"MVR 999.99"_s},
+        {100000, u"MVR 1,000.00"_s},
+        {-12345678, u"MVR -123,456.78"_s},
+        {std::numeric_limits<qint64>::min(), u"MVR -92,233,720,368,547,758.08"_s},
+    };
+    for (const auto &[amount, shown] : cents)
+        EXPECT_EQ(cashMoneyCents(u"MVR"_s, amount), shown) << amount;
 
     struct DateCase {
         Json value;

@@ -8,7 +8,12 @@
 #include "features/restaurant/menu/state/menu_admin_provider.h"
 #include "features/restaurant/menu/state/menu_dialog_text.h"
 
+#include "data/api/request_failure.h"
+#include "foundation/errors/exceptions.h"
+
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 using namespace kelvra;
 using namespace Qt::StringLiterals;
@@ -227,15 +232,57 @@ TEST(CategoryEditorForm, StartsFromTheCategoryAndReadsThePosition)
     EXPECT_EQ(form.trimmedDescription(), std::nullopt);
 }
 
-TEST(MenuDialogText, HumanErrorDropsTheFirstExceptionPrefix)
+TEST(MenuDialogText, HumanErrorIsTheSentenceOfTheFailureBehindTheText)
 {
-    const std::pair<std::optional<QString>, QString> cases[] = {
-        {std::nullopt, u"Save failed"_s},
-        {u"Exception: The name is taken"_s, u"The name is taken"_s},
-        {u"Request failed. Exception: no route"_s, u"Request failed. no route"_s},
-        {u"Exception: Exception: twice"_s, u"Exception: twice"_s},
-        {u""_s, u""_s},
+    const auto failed = [](auto error) { return std::make_exception_ptr(error); };
+    struct Case {
+        std::optional<QString> text;
+        std::exception_ptr failure;
+        QString shown;
     };
-    for (const auto &[text, shown] : cases)
-        EXPECT_EQ(menuHumanError(text), shown) << text.value_or(u"(none)"_s).toStdString();
+    const Case cases[] = {
+        {std::nullopt, nullptr, u"Save failed"_s},
+        // A text of the holder's own, without a failure, is shown as it is.
+        {u"Restaurant changed."_s, nullptr, u"Restaurant changed."_s},
+        // A request failure reads its own message, an empty one and none included.
+        {u"x"_s,
+         failed(RequestFailure(HttpRequest{}, FailureKind::BadResponse, std::nullopt, nullptr,
+                               u"The name is taken"_s)),
+         u"The name is taken"_s},
+        {u"x"_s,
+         failed(
+             RequestFailure(HttpRequest{}, FailureKind::BadResponse, std::nullopt, nullptr, u""_s)),
+         u""_s},
+        {u"x"_s, failed(RequestFailure(HttpRequest{}, FailureKind::ConnectionError)),
+         u"request failed"_s},
+        {u"x"_s, failed(std::runtime_error("no route")), u"no route"_s},
+        // The message alone: hand-stripping "Exception: " once left "Formatlost" and
+        // "Applost (code: E1)".
+        {u"x"_s, failed(FormatException(u"lost"_s)), u"lost"_s},
+        {u"x"_s, failed(AppException(u"lost"_s, u"E1"_s)), u"lost"_s},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(menuHumanError(c.text, c.failure), c.shown) << c.shown.toStdString();
+}
+
+TEST(MenuDialogText, AFailedWriteKeepsItsFailureBesideTheTextUntilCleared)
+{
+    MenuAdminState state;
+    MenuAdminState::Changes failed;
+    failed.error = u"Exception: no route"_s;
+    failed.failure = std::make_exception_ptr(std::runtime_error("no route"));
+    state = state.copyWith(failed);
+    EXPECT_EQ(menuHumanError(state.error, state.failure), u"no route"_s);
+
+    MenuAdminState::Changes said;
+    said.error = u"Deleted, refresh first."_s;
+    state = state.copyWith(said);
+    EXPECT_EQ(state.failure, nullptr);
+
+    state = state.copyWith(failed);
+    MenuAdminState::Changes cleared;
+    cleared.clearError = true;
+    state = state.copyWith(cleared);
+    EXPECT_EQ(state.error, std::nullopt);
+    EXPECT_EQ(state.failure, nullptr);
 }

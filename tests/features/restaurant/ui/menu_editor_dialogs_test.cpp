@@ -186,7 +186,7 @@ TEST_F(MenuEditorDialogsTest, ASaveLocksTheDialogAndARefusalKeepsItOpenAsTyped)
     ASSERT_TRUE(waitUntil([&] { return !dialog->isSaving(); }));
     EXPECT_TRUE(dialog->isVisible());
     const QString shown = shownSnack(dialog);
-    EXPECT_EQ(shown, menuHumanError(adminState().error));
+    EXPECT_EQ(shown, menuHumanError(adminState().error, adminState().failure));
     EXPECT_TRUE(shown.contains(u"The name has already been taken."_s)) << shown.toStdString();
     EXPECT_FALSE(shown.startsWith(u"Exception: "_s));
     EXPECT_EQ(dialog->nameField()->text(), u"Lunch"_s);
@@ -220,7 +220,7 @@ TEST_F(MenuEditorDialogsTest, ANewCategoryWithNoMenuGoesIntoAMainMenuMadeFirst)
     QTest::keyClicks(dialog->nameField(), u"Soups"_s);
     dialog->saveButton()->click();
     ASSERT_TRUE(waitUntil([&] { return !dialog->isSaving() && !shownSnack(dialog).isEmpty(); }));
-    EXPECT_EQ(shownSnack(dialog), menuHumanError(adminState().error));
+    EXPECT_EQ(shownSnack(dialog), menuHumanError(adminState().error, adminState().failure));
     ASSERT_EQ(writes().size(), 1);
     EXPECT_EQ(writes().first().path, kMenuDialogsMenusPath);
 

@@ -226,7 +226,7 @@ TEST_F(MenuItemEditorDialogTest, ASaveLocksTheEditorAndARefusalKeepsEverythingAs
     clock.advance(2s);
     ASSERT_TRUE(waitUntil([&] { return !dialog->isSaving(); }));
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(shownSnack(dialog), menuHumanError(adminState().error));
+    EXPECT_EQ(shownSnack(dialog), menuHumanError(adminState().error, adminState().failure));
     EXPECT_TRUE(shownSnack(dialog).contains(u"The sku has already been taken."_s));
     EXPECT_EQ(dialog->skuField()->text(), u"BIS-001"_s);
     EXPECT_EQ(dialog->priceField()->text(), u"250"_s);

@@ -94,10 +94,13 @@ MenuAdminState MenuAdminState::copyWith(const Changes &changes) const
         next.isSaving = *changes.isSaving;
     if (changes.bulkRefreshRequired)
         next.bulkRefreshRequired = *changes.bulkRefreshRequired;
-    if (changes.clearError)
+    if (changes.clearError) {
         next.error.reset();
-    else if (changes.error)
+        next.failure = nullptr;
+    } else if (changes.error) {
         next.error = changes.error;
+        next.failure = changes.failure;
+    }
     return next;
 }
 
@@ -138,6 +141,7 @@ QCoro::Task<> MenuAdminNotifier::loadAll()
     done.isLoading = false;
     if (*first) {
         done.error = describe(*first);
+        done.failure = *first;
     } else {
         done.menus = std::move(menus);
         done.categories = std::move(categories);
@@ -165,6 +169,7 @@ QCoro::Task<> MenuAdminNotifier::loadItems()
         done.items = co_await std::move(reading);
     } catch (...) {
         done.error = describe(std::current_exception());
+        done.failure = std::current_exception();
     }
     if (!life || generation != m_generation)
         co_return;
@@ -196,6 +201,7 @@ QCoro::Task<bool> MenuAdminNotifier::write(std::function<QCoro::Task<Apply>()> s
     done.isSaving = false;
     if (failure) {
         done.error = describe(failure);
+        done.failure = failure;
         setState(state().copyWith(done));
         co_return false;
     }

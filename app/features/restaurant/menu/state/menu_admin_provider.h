@@ -21,6 +21,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -42,6 +43,8 @@ struct MenuAdminState {
     bool bulkRefreshRequired = false;
     // The text form of the last failure.
     std::optional<QString> error;
+    // The failure behind `error` when one was caught; a dialog words it with failureSentence.
+    std::exception_ptr failure;
 
     // A field given replaces; with clearError the error is none whatever is passed.
     struct Changes {
@@ -54,6 +57,8 @@ struct MenuAdminState {
         std::optional<bool> isSaving;
         std::optional<bool> bulkRefreshRequired;
         std::optional<QString> error;
+        // Kept with `error`: a given error without a failure leaves none.
+        std::exception_ptr failure;
         bool clearError = false;
     };
     MenuAdminState copyWith(const Changes &changes) const;

@@ -1,19 +1,21 @@
 #include "features/restaurant/menu/state/menu_dialog_text.h"
 
+#include "data/api/failure_sentence.h"
+
 using namespace Qt::StringLiterals;
 
 namespace kelvra {
 
-QString menuHumanError(const std::optional<QString> &text)
+QString menuHumanError(const std::optional<QString> &text, std::exception_ptr failure)
 {
     if (!text)
         return u"Save failed"_s;
-    QString shown = *text;
-    const QString prefix = u"Exception: "_s;
-    const qsizetype at = shown.indexOf(prefix);
-    if (at >= 0)
-        shown.remove(at, prefix.size());
-    return shown;
+    if (!failure)
+        return *text;
+    // A request failure's own message as it was given, an empty one included.
+    FailureSentenceForm form;
+    form.request = RequestSentence::ownOrWhat;
+    return failureSentence(failure, form);
 }
 
 QString menuRestaurantChangedText()

@@ -3,13 +3,15 @@
 
 #include <QtCore/QString>
 
+#include <exception>
 #include <optional>
 
 namespace kelvra {
 
-// What a failed save shows: "Save failed" without a text, else the text with its first
-// "Exception: " taken out, wherever it stands.
-QString menuHumanError(const std::optional<QString> &text);
+// What a failed save shows: "Save failed" without a text; the sentence of the failure behind
+// the text when there is one (a request failure's own message, another failure's message);
+// else the text as it is.
+QString menuHumanError(const std::optional<QString> &text, std::exception_ptr failure);
 
 // A dialog opened for one restaurant whose Save finds another selected: nothing is sent.
 QString menuRestaurantChangedText();

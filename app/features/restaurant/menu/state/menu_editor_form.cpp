@@ -29,7 +29,7 @@ MenuDialogSaveOutcome menuEditorFailed(ProviderContainer &container,
 {
     if (menuDialogRestaurant(container) != openedFor)
         return {false, menuRestaurantChangedWhileSavingText()};
-    return {false, menuHumanError(admin.state().error)};
+    return {false, menuHumanError(admin.state().error, admin.state().failure)};
 }
 
 } // namespace

@@ -360,7 +360,8 @@ QCoro::Task<MenuDialogSaveOutcome> MenuItemForm::save(ProviderContainer &contain
         co_return MenuDialogSaveOutcome(true, QString());
     if (menuDialogRestaurant(container) != openedFor)
         co_return MenuDialogSaveOutcome(false, menuRestaurantChangedWhileSavingText());
-    co_return MenuDialogSaveOutcome(false, menuHumanError(admin->state().error));
+    co_return MenuDialogSaveOutcome(false,
+                                    menuHumanError(admin->state().error, admin->state().failure));
 }
 
 } // namespace kelvra

@@ -22,11 +22,32 @@ double cashNumber(const Json &value)
     return json::parseRealText(text).value_or(0.0);
 }
 
+qint64 cashCents(const Json &value)
+{
+    return toCents(cashNumber(value));
+}
+
+QString cashMoneyCents(const QString &currency, qint64 cents)
+{
+    // The sign is the cents': a variance of -0.001 is no cent and reads 0.00, not -0.00.
+    const QString signedDigits = formatAmountCents(cents);
+    const bool negative = signedDigits.startsWith(u'-');
+    const QStringView digits = QStringView(signedDigits).mid(negative ? 1 : 0);
+    const qsizetype point = digits.indexOf(u'.');
+    QString text = currency + u' ';
+    if (negative)
+        text += u'-';
+    for (qsizetype i = 0; i < point; ++i) {
+        if (i > 0 && (point - i) % 3 == 0)
+            text += u',';
+        text += digits.at(i);
+    }
+    return text.append(digits.mid(point));
+}
+
 QString cashMoney(const QString &currency, const Json &value)
 {
-    // Rounded to cents before the sign is written: a variance of -0.001 reads 0.00, not -0.00.
-    const double amount = centsToDouble(toCents(cashNumber(value)));
-    return currency + u' ' + formatAmountSeparated(amount, u","_s, u"."_s);
+    return cashMoneyCents(currency, cashCents(value));
 }
 
 QString cashDate(const Json &value)
@@ -97,7 +118,7 @@ QList<CashReconciliationRow> cashReconciliationRows(const Json &figures, const Q
         const Json &value = json::member(figures, key.toStdString());
         if (value.is_null())
             continue;
-        if (cashNumber(value) == 0.0 && !alwaysShown.contains(key))
+        if (cashCents(value) == 0 && !alwaysShown.contains(key))
             continue;
         rows.append({key, cashLabel(key), cashMoney(currency, value)});
     }

@@ -12,7 +12,12 @@ namespace kelvra {
 // A number as it is; otherwise the value's text read as a number; 0 when that fails.
 double cashNumber(const Json &value);
 
-// "MVR 1,234.50": the currency, a blank and cashNumber of the value, thousands grouped.
+// cashNumber of the value in whole cents (saturating beyond the qint64 range).
+qint64 cashCents(const Json &value);
+
+// "MVR 1,234.50": the currency, a blank and the amount, thousands grouped.
+QString cashMoneyCents(const QString &currency, qint64 cents);
+// cashMoneyCents of cashCents of the value.
 QString cashMoney(const QString &currency, const Json &value);
 
 // The first 19 characters of a server's local time ("2024-05-01T18:30:00+05:00", a "T" or a
