@@ -29,6 +29,7 @@
     X(orderMarkPickedUp, "/api/v1/orders/{orderId}/mark-picked-up")                                \
     X(orderAssignCustomer, "/api/v1/orders/{orderId}/assign-customer")                             \
     X(orderRefund, "/api/v1/orders/{orderId}/refund")                                              \
+    X(orderRefundPreview, "/api/v1/orders/{orderId}/refund/preview")                               \
     X(orderPaymentProofs, "/api/v1/orders/{orderId}/payment-proofs")                               \
     X(orderPaymentProof, "/api/v1/orders/{orderId}/payment-proofs/{paymentProofId}")               \
     X(orderPaymentProofApprove,                                                                    \

@@ -38,6 +38,7 @@ const std::vector<ExpectedPath> &expectedApiPaths()
         {"orderMarkPickedUp", "/api/v1/orders/{1}/mark-picked-up"},
         {"orderAssignCustomer", "/api/v1/orders/{1}/assign-customer"},
         {"orderRefund", "/api/v1/orders/{1}/refund"},
+        {"orderRefundPreview", "/api/v1/orders/{1}/refund/preview"},
         {"orderPaymentProofs", "/api/v1/orders/{1}/payment-proofs"},
         {"orderPaymentProof", "/api/v1/orders/{1}/payment-proofs/{2}"},
         {"orderPaymentProofApprove", "/api/v1/orders/{1}/payment-proofs/{2}/approve"},

@@ -227,8 +227,8 @@ QCoro::Task<Json> OrderApi::cancelFulfillment(QString orderId, QString fulfillme
 
 QCoro::Task<Json> OrderApi::previewRefund(QString orderId, Json body)
 {
-    auto call = postJson(m_client, ApiConstants::order(orderId) + u"/refund/preview"_s,
-                         std::move(body), orderAnswerBody);
+    auto call = postJson(m_client, ApiConstants::orderRefundPreview(orderId), std::move(body),
+                         orderAnswerBody);
     co_return co_await std::move(call);
 }
 

@@ -25,12 +25,6 @@ KitchenStationApi::KitchenStationApi(std::shared_ptr<ApiClient> client,
     , m_storeId(std::move(storeId))
 {}
 
-QString KitchenStationApi::stationPath(const QString &stationId)
-{
-    return stationsPath() + u'/' +
-           RestaurantPathId(stationId).segment(QLatin1StringView("stationId"));
-}
-
 RequestOptions KitchenStationApi::_options() const
 {
     RequestOptions options;

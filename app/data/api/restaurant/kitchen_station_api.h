@@ -28,10 +28,13 @@ public:
     static QString stationsPath() { return RestaurantApiEndpoints::kitchenStations(); }
     // "/api/v1/kitchen/stations/<id>", the id one encoded segment (an empty, "." or ".." id
     // throws InvalidPathArgument before anything is sent).
-    static QString stationPath(const QString &stationId);
+    static QString stationPath(const QString &stationId)
+    {
+        return RestaurantApiEndpoints::kitchenStation(stationId);
+    }
     static QString routingPath(const QString &stationId)
     {
-        return stationPath(stationId) + QStringLiteral("/routing");
+        return RestaurantApiEndpoints::kitchenStationRouting(stationId);
     }
 
     static QString invalidRoutingMessage()
