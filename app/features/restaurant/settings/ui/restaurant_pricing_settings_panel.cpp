@@ -1,7 +1,6 @@
 #include "features/restaurant/settings/ui/restaurant_pricing_settings_panel.h"
 
 #include "foundation/theme/app_theme.h"
-#include "foundation/utils/format/parsing.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
@@ -24,42 +23,7 @@ namespace kelvra {
 
 namespace {
 
-constexpr int kPricingTaxLabelMax = 24;
-
-const QString kPricingBeforeDiscount = u"before_discount"_s;
-const QString kPricingAfterDiscount = u"after_discount"_s;
-
-// Typed numbers: digits and one decimal point, as many decimals as typed.
-std::optional<double> pricingDecimal(const QString &text)
-{
-    return parseDecimal(text, ParseOptions{.maxDecimals = -1});
-}
-
-// A number within 0 to 100, sent in the form typed: "15" stays an integer, "15.5" a real.
-std::optional<Json> pricingPercentNumber(const QString &text)
-{
-    const std::optional<double> value = pricingDecimal(text);
-    if (!value || *value < 0.0 || *value > 100.0)
-        return std::nullopt;
-    if (const std::optional<std::int64_t> whole = json::parseIntegerText(text))
-        return Json(*whole);
-    return Json(*value);
-}
-
-// A stored rate, 0 to 100 percent, as the fraction the backend keeps; plain division.
-std::optional<Json> pricingFraction(const QString &text)
-{
-    const std::optional<double> value = pricingDecimal(text);
-    if (!value || *value < 0.0 || *value > 100.0)
-        return std::nullopt;
-    return Json(*value / 100.0);
-}
-
-QString pricingTextOf(const Json &value)
-{
-    return value.is_string() ? QString::fromStdString(value.get<std::string>())
-                             : json::textOf(value);
-}
+constexpr int kPricingTaxLabelMax = RestaurantPricingForm::kTaxLabelMax;
 
 QLabel *pricingSectionTitle(const QString &text, QWidget *parent)
 {
@@ -126,82 +90,14 @@ QString pricingCounterText(const QString &text)
 
 } // namespace
 
-std::optional<Json> restaurantPricingBody(const RestaurantPricingEntries &entries)
-{
-    const QString label = entries.taxLabel.trimmed();
-    bool valid = !label.isEmpty() && label.size() <= kPricingTaxLabelMax;
-
-    const std::optional<Json> taxRate = pricingFraction(entries.taxRate.trimmed());
-    const std::optional<Json> alcoholRate = pricingFraction(entries.alcoholRate.trimmed());
-    const std::optional<Json> serviceCharge = pricingFraction(entries.serviceChargeRate.trimmed());
-    const std::optional<Json> maxDiscount = pricingPercentNumber(entries.maxDiscount.trimmed());
-    valid = valid && taxRate && alcoholRate && serviceCharge && maxDiscount;
-
-    Json presets = Json::array();
-    // An empty text, two commas in a row or a trailing comma leaves an empty piece: refused.
-    for (const QString &piece : entries.tipPresets.trimmed().split(u',')) {
-        const std::optional<Json> preset = pricingPercentNumber(piece.trimmed());
-        if (!preset) {
-            valid = false;
-            break;
-        }
-        presets.push_back(*preset);
-    }
-
-    Json partySize = nullptr;
-    if (const QString text = entries.autoGratuityPartySize.trimmed(); !text.isEmpty()) {
-        const std::optional<std::int64_t> size = json::parseIntegerText(text);
-        if (!size || *size < 1 || *size > 100)
-            valid = false;
-        else
-            partySize = *size;
-    }
-    Json gratuity = 0;
-    if (const QString text = entries.autoGratuityPercentage.trimmed(); !text.isEmpty()) {
-        const std::optional<Json> value = pricingPercentNumber(text);
-        if (!value)
-            valid = false;
-        else
-            gratuity = *value;
-    }
-    if (!valid)
-        return std::nullopt;
-
-    Json types = Json::array();
-    for (const QString &type : entries.serviceChargeTypes)
-        types.push_back(type.toStdString());
-    Json body = Json::object();
-    body["tax_config"] = {{"default_rate", *taxRate},
-                          {"alcohol_rate", *alcoholRate},
-                          {"inclusive_pricing", entries.inclusive}};
-    body["tip_config"] = {{"tip_percentages", presets},
-                          {"auto_gratuity_party_size", partySize},
-                          {"auto_gratuity_percentage", gratuity}};
-    body["settings"] = {{"service_charge_rate", *serviceCharge},
-                        {"service_charge_taxable", entries.serviceChargeTaxable},
-                        {"tax_label", label.toStdString()},
-                        {"service_charge_basis", entries.serviceChargeBasis.toStdString()},
-                        {"service_charge_order_types", types},
-                        {"max_discount_percentage", *maxDiscount}};
-    return body;
-}
-
-QString restaurantPricingPercentage(const Json &fraction)
-{
-    const double value = NullableDoubleConverter::fromJson(fraction).value_or(0.0);
-    return QString::number(value * 100.0, 'f', 2);
-}
-
 const QStringList &RestaurantPricingSettingsPanel::orderTypes()
 {
-    static const QStringList types{u"dine_in"_s, u"takeout"_s,    u"delivery"_s,
-                                   u"pickup"_s,  u"drive_thru"_s, u"catering"_s};
-    return types;
+    return RestaurantPricingForm::orderTypes();
 }
 
 QString RestaurantPricingSettingsPanel::refusalText()
 {
-    return u"Check tax label (1-24 characters), rates, tip presets, and party-size values."_s;
+    return RestaurantPricingForm::refusalText();
 }
 
 RestaurantPricingSettingsPanel::RestaurantPricingSettingsPanel(Json taxConfig, Json tipConfig,
@@ -329,53 +225,28 @@ RestaurantPricingSettingsPanel::~RestaurantPricingSettingsPanel() = default;
 void RestaurantPricingSettingsPanel::load(const Json &taxConfig, const Json &tipConfig,
                                           const Json &settings)
 {
-    const Json &label = json::member(settings, "tax_label");
-    m_taxLabel->setText(label.is_null() ? u"Tax"_s : pricingTextOf(label));
+    showForm(RestaurantPricingForm::fromStored(taxConfig, tipConfig, settings));
+}
+
+void RestaurantPricingSettingsPanel::showForm(const RestaurantPricingForm &form)
+{
+    m_taxLabel->setText(form.taxLabel);
     m_taxLabelCounter->setText(pricingCounterText(m_taxLabel->text()));
-    m_taxRate->setText(restaurantPricingPercentage(json::member(taxConfig, "default_rate")));
-    m_alcoholRate->setText(restaurantPricingPercentage(json::member(taxConfig, "alcohol_rate")));
-    m_inclusive->setChecked(json::member(taxConfig, "inclusive_pricing") == Json(true));
-    m_serviceCharge->setText(
-        restaurantPricingPercentage(json::member(settings, "service_charge_rate")));
-
-    const Json &basis = json::member(settings, "service_charge_basis");
-    showBasis(basis.is_null() ? kPricingBeforeDiscount : pricingTextOf(basis));
-
-    QStringList types;
-    const Json &storedTypes = json::member(settings, "service_charge_order_types");
-    if (storedTypes.is_array()) {
-        for (const Json &type : storedTypes) {
-            if (type.is_string()) {
-                const QString text = QString::fromStdString(type.get<std::string>());
-                if (!types.contains(text))
-                    types.append(text);
-            }
-        }
-    } else {
-        types = orderTypes();
-    }
-    m_serviceChargeTypes = types;
+    m_taxRate->setText(form.taxRate);
+    m_alcoholRate->setText(form.alcoholRate);
+    m_inclusive->setChecked(form.inclusive);
+    m_serviceCharge->setText(form.serviceChargeRate);
+    showBasis(form.serviceChargeBasis);
+    m_serviceChargeTypes = form.serviceChargeTypes;
     for (QPushButton *chip : m_chips) {
         const QSignalBlocker quiet(chip);
-        chip->setChecked(types.contains(chip->property("orderType").toString()));
+        chip->setChecked(form.serviceChargeTypes.contains(chip->property("orderType").toString()));
     }
-    m_taxable->setChecked(json::member(settings, "service_charge_taxable") == Json(true));
-
-    const Json &cap = json::member(settings, "max_discount_percentage");
-    m_maxDiscount->setText(cap.is_null() ? u"100"_s : pricingTextOf(cap));
-    const Json &presets = json::member(tipConfig, "tip_percentages");
-    if (presets.is_array()) {
-        QStringList texts;
-        for (const Json &preset : presets)
-            texts.append(pricingTextOf(preset));
-        m_tipPresets->setText(texts.join(u", "_s));
-    } else {
-        m_tipPresets->setText(u"15, 18, 20, 25"_s);
-    }
-    const Json &party = json::member(tipConfig, "auto_gratuity_party_size");
-    m_partySize->setText(party.is_null() ? QString() : pricingTextOf(party));
-    const Json &gratuity = json::member(tipConfig, "auto_gratuity_percentage");
-    m_autoGratuity->setText(gratuity.is_null() ? QString() : pricingTextOf(gratuity));
+    m_taxable->setChecked(form.serviceChargeTaxable);
+    m_maxDiscount->setText(form.maxDiscount);
+    m_tipPresets->setText(form.tipPresets);
+    m_partySize->setText(form.autoGratuityPartySize);
+    m_autoGratuity->setText(form.autoGratuityPercentage);
 }
 
 void RestaurantPricingSettingsPanel::showBasis(const QString &basis)
@@ -383,17 +254,18 @@ void RestaurantPricingSettingsPanel::showBasis(const QString &basis)
     m_basisValue = basis;
     const QSignalBlocker quiet(m_basis);
     m_basis->clear();
-    m_basis->addItem(u"Before discounts"_s, kPricingBeforeDiscount);
-    m_basis->addItem(u"After discounts"_s, kPricingAfterDiscount);
+    m_basis->addItem(u"Before discounts"_s, RestaurantPricingForm::beforeDiscount);
+    m_basis->addItem(u"After discounts"_s, RestaurantPricingForm::afterDiscount);
     // A basis of another form is shown as stored and sent back unless one is picked.
-    if (basis != kPricingBeforeDiscount && basis != kPricingAfterDiscount)
+    if (basis != RestaurantPricingForm::beforeDiscount &&
+        basis != RestaurantPricingForm::afterDiscount)
         m_basis->addItem(basis, basis);
     m_basis->setCurrentIndex(m_basis->findData(basis));
 }
 
-RestaurantPricingEntries RestaurantPricingSettingsPanel::entries() const
+RestaurantPricingForm RestaurantPricingSettingsPanel::form() const
 {
-    RestaurantPricingEntries out;
+    RestaurantPricingForm out;
     out.taxLabel = m_taxLabel->text();
     out.taxRate = m_taxRate->text();
     out.alcoholRate = m_alcoholRate->text();
@@ -413,7 +285,7 @@ void RestaurantPricingSettingsPanel::save()
 {
     if (m_saving)
         return;
-    std::optional<Json> body = restaurantPricingBody(entries());
+    std::optional<Json> body = form().body();
     if (!body) {
         SnackBarOptions options;
         options.duration = snack_duration::standard;

@@ -1,8 +1,9 @@
 #pragma once
 // The "Tax & Discounts" form of the restaurant settings: tax label and rates, service charge,
-// discount cap, tip presets and auto-gratuity. It checks the entries itself and hands one
-// update body to the host's save action; the host says when a save runs.
+// discount cap, tip presets and auto-gratuity. Its form checks the entries and builds the
+// update body, which it hands to the host's save action; the host says when a save runs.
 
+#include "features/restaurant/settings/state/restaurant_pricing_form.h"
 #include "foundation/utils/async/task_scope.h"
 #include "foundation/utils/json.h"
 
@@ -25,27 +26,6 @@ namespace kelvra {
 
 class ProgressRing;
 
-// What the form's entries give once checked: the update body, or none when an entry is
-// refused. Every text is read trimmed.
-struct RestaurantPricingEntries {
-    QString taxLabel;
-    QString taxRate;
-    QString alcoholRate;
-    bool inclusive = false;
-    QString serviceChargeRate;
-    QString serviceChargeBasis;
-    QStringList serviceChargeTypes;
-    bool serviceChargeTaxable = false;
-    QString maxDiscount;
-    QString tipPresets;
-    QString autoGratuityPartySize;
-    QString autoGratuityPercentage;
-};
-std::optional<Json> restaurantPricingBody(const RestaurantPricingEntries &entries);
-
-// A stored fraction as percent with two decimals: 0.075 gives "7.50", nothing gives "0.00".
-QString restaurantPricingPercentage(const Json &fraction);
-
 class RestaurantPricingSettingsPanel : public QWidget {
     Q_OBJECT
 public:
@@ -61,12 +41,14 @@ public:
 
     // Fills every entry again from the maps; unsaved edits are dropped.
     void load(const Json &taxConfig, const Json &tipConfig, const Json &settings);
+    void showForm(const RestaurantPricingForm &form);
     void setSaving(bool saving);
     bool isSaving() const { return m_saving; }
 
     // Checks the entries and, when they pass, hands the body to the save action.
     void save();
-    RestaurantPricingEntries entries() const;
+    // The entries as shown.
+    RestaurantPricingForm form() const;
 
     QLineEdit *taxLabelField() const { return m_taxLabel; }
     QLabel *taxLabelCounter() const { return m_taxLabelCounter; }

@@ -22,8 +22,6 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 
-#include <cmath>
-
 using namespace Qt::StringLiterals;
 
 namespace kelvra {
@@ -34,37 +32,6 @@ constexpr int kProfileDialogWidth = 760;
 constexpr int kProfileTwoColumnWidth = 560;
 constexpr int kProfileColumnGap = 16;
 constexpr int kProfileRowGap = 20;
-
-QString profileMemberText(const Json &map, std::string_view key)
-{
-    const Json &value = json::member(map, key);
-    if (value.is_null())
-        return {};
-    return value.is_string() ? QString::fromStdString(value.get<std::string>())
-                             : json::textOf(value);
-}
-
-bool profileOptionText(const Json &element, std::string_view key)
-{
-    return json::member(element, key).is_string();
-}
-
-QList<RestaurantProfileOption> profileOptionList(const Json &source, std::string_view labelKey,
-                                                 std::string_view valueKey, bool joined)
-{
-    if (!source.is_array() || source.empty())
-        throw AppException(u"Configuration options are missing."_s);
-    QList<RestaurantProfileOption> out;
-    for (const Json &element : source) {
-        if (!element.is_object() || !profileOptionText(element, labelKey) ||
-            !profileOptionText(element, valueKey))
-            throw AppException(u"Invalid configuration option."_s);
-        const QString value = profileMemberText(element, valueKey);
-        const QString label = profileMemberText(element, labelKey);
-        out.append({joined ? value + u" - "_s + label : label, value});
-    }
-    return out;
-}
 
 QLabel *profileFieldError(QWidget *parent)
 {
@@ -83,43 +50,6 @@ void showProfileFieldError(QLabel *label, QWidget *field, const std::optional<QS
 }
 
 } // namespace
-
-RestaurantProfileOptions restaurantProfileOptionsFrom(const Json &config)
-{
-    const Json &data = json::member(config, "data");
-    const Json &source = data.is_object() ? data : config;
-    RestaurantProfileOptions options;
-    options.currencies =
-        profileOptionList(json::member(source, "currencies"), "name", "code", true);
-    options.timezones =
-        profileOptionList(json::member(source, "timezones"), "label", "value", false);
-    return options;
-}
-
-bool restaurantProfileEmailValid(const QString &trimmed)
-{
-    const qsizetype at = trimmed.indexOf(u'@');
-    if (at <= 0)
-        return false;
-    const QString local = trimmed.left(at);
-    const QString domain = trimmed.mid(at + 1);
-    auto plainRun = [](const QString &text) {
-        if (text.isEmpty())
-            return false;
-        for (const QChar c : text) {
-            if (c.isSpace() || c == u'@')
-                return false;
-        }
-        return true;
-    };
-    if (!plainRun(local) || !plainRun(domain))
-        return false;
-    for (qsizetype i = 1; i + 1 < domain.size(); ++i) {
-        if (domain.at(i) == u'.')
-            return true;
-    }
-    return false;
-}
 
 RestaurantProfileOptionPicker::RestaurantProfileOptionPicker(QWidget *parent, const QString &title,
                                                              QList<RestaurantProfileOption> options)
@@ -256,18 +186,16 @@ RestaurantProfileDialog::RestaurantProfileDialog(QWidget *parent, const Json &pr
     scroll->setWidget(body);
     outer->addWidget(scroll, 1);
 
+    const RestaurantProfileForm stored = RestaurantProfileForm::fromStored(profile);
     section(column, u"Restaurant & contact"_s);
-    m_name = textField(u"Name"_s, u"restaurantProfileName"_s, profileMemberText(profile, "name"),
-                       &m_nameError);
-    m_email = textField(u"Email"_s, u"restaurantProfileEmail"_s,
-                        profileMemberText(profile, "email"), &m_emailError);
+    m_name = textField(u"Name"_s, u"restaurantProfileName"_s, stored.name, &m_nameError);
+    m_email = textField(u"Email"_s, u"restaurantProfileEmail"_s, stored.email, &m_emailError);
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
-    m_phone =
-        textField(u"Phone"_s, u"restaurantProfilePhone"_s, profileMemberText(profile, "phone"));
+    m_phone = textField(u"Phone"_s, u"restaurantProfilePhone"_s, stored.phone);
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
 
-    m_currency = profileMemberText(profile, "currency");
-    m_timezone = profileMemberText(profile, "timezone");
+    m_currency = stored.currency;
+    m_timezone = stored.timezone;
     section(column, u"Currency & local time"_s);
     m_currencySelector = selector(u"Currency"_s, u"restaurantProfileCurrency"_s, &m_currencyError);
     m_timezoneSelector = selector(u"Timezone"_s, u"restaurantProfileTimezone"_s, &m_timezoneError);
@@ -291,17 +219,12 @@ RestaurantProfileDialog::RestaurantProfileDialog(QWidget *parent, const Json &pr
     note->setWordWrap(true);
     column->addWidget(note);
 
-    const Json &address = json::member(profile, "address");
-    const Json noAddress = Json::object();
-    const Json &parts = address.is_object() ? address : noAddress;
     section(column, u"Address"_s);
-    m_line1 = textField(u"Street address"_s, u"restaurantProfileAddressLine1"_s,
-                        profileMemberText(parts, "line_1"));
-    m_city = textField(u"City"_s, u"restaurantProfileCity"_s, profileMemberText(parts, "city"));
-    m_state = textField(u"State / Region"_s, u"restaurantProfileState"_s,
-                        profileMemberText(parts, "state"));
-    m_postalCode = textField(u"Postal code"_s, u"restaurantProfilePostalCode"_s,
-                             profileMemberText(parts, "postal_code"));
+    m_line1 =
+        textField(u"Street address"_s, u"restaurantProfileAddressLine1"_s, stored.addressLine1);
+    m_city = textField(u"City"_s, u"restaurantProfileCity"_s, stored.city);
+    m_state = textField(u"State / Region"_s, u"restaurantProfileState"_s, stored.state);
+    m_postalCode = textField(u"Postal code"_s, u"restaurantProfilePostalCode"_s, stored.postalCode);
     column->addStretch(1);
 
     outer->addWidget(divider(this));
@@ -526,41 +449,19 @@ void RestaurantProfileDialog::save()
 {
     if (m_saving)
         return;
-    const QString name = m_name->text().trimmed();
-    const QString email = m_email->text().trimmed();
-    std::optional<QString> nameError;
-    std::optional<QString> emailError;
-    std::optional<QString> currencyError;
-    std::optional<QString> timezoneError;
-    if (name.isEmpty())
-        nameError = u"Restaurant name is required."_s;
-    if (!email.isEmpty() && !restaurantProfileEmailValid(email))
-        emailError = u"Enter a valid email address."_s;
-    if (m_currency.isEmpty())
-        currencyError = u"Select a currency."_s;
-    if (m_timezone.isEmpty())
-        timezoneError = u"Select a timezone."_s;
-    showProfileFieldError(m_nameError, m_name, nameError);
-    showProfileFieldError(m_emailError, m_email, emailError);
-    showProfileFieldError(m_currencyError, m_currencySelector, currencyError);
-    showProfileFieldError(m_timezoneError, m_timezoneSelector, timezoneError);
-    if (nameError || emailError || currencyError || timezoneError)
+    const RestaurantProfileForm entered = form();
+    const RestaurantProfileErrors errors = entered.errors();
+    showProfileFieldError(m_nameError, m_name, errors.name);
+    showProfileFieldError(m_emailError, m_email, errors.email);
+    showProfileFieldError(m_currencyError, m_currencySelector, errors.currency);
+    showProfileFieldError(m_timezoneError, m_timezoneSelector, errors.timezone);
+    std::optional<Json> body = entered.body();
+    if (!body)
         return;
-
-    Json body = Json::object();
-    body["name"] = name.toStdString();
-    body["email"] = email.toStdString();
-    body["phone"] = m_phone->text().trimmed().toStdString();
-    body["address_line_1"] = m_line1->text().trimmed().toStdString();
-    body["city"] = m_city->text().trimmed().toStdString();
-    body["state"] = m_state->text().trimmed().toStdString();
-    body["postal_code"] = m_postalCode->text().trimmed().toStdString();
-    body["currency"] = m_currency.toStdString();
-    body["timezone"] = m_timezone.toStdString();
     m_saving = true;
     m_errorText.reset();
     refresh();
-    m_tasks.start(runSave(std::move(body)), u"[RestaurantProfile] save"_s);
+    m_tasks.start(runSave(std::move(*body)), u"[RestaurantProfile] save"_s);
 }
 
 QCoro::Task<> RestaurantProfileDialog::runSave(Json body)
@@ -584,6 +485,21 @@ QCoro::Task<> RestaurantProfileDialog::runSave(Json body)
     m_errorText = u"Profile not saved: "_s + userMessage(failure);
     m_saving = false;
     refresh();
+}
+
+RestaurantProfileForm RestaurantProfileDialog::form() const
+{
+    RestaurantProfileForm out;
+    out.name = m_name->text();
+    out.email = m_email->text();
+    out.phone = m_phone->text();
+    out.addressLine1 = m_line1->text();
+    out.city = m_city->text();
+    out.state = m_state->text();
+    out.postalCode = m_postalCode->text();
+    out.currency = m_currency;
+    out.timezone = m_timezone;
+    return out;
 }
 
 void RestaurantProfileDialog::reject()

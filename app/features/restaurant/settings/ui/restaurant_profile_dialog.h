@@ -4,6 +4,7 @@
 // talks to no backend: it is given a loader for the configuration and a save action, and
 // shows what they answer.
 
+#include "features/restaurant/settings/state/restaurant_profile_form.h"
 #include "foundation/utils/async/task_scope.h"
 #include "foundation/utils/json.h"
 
@@ -23,26 +24,6 @@ class QPushButton;
 class QVBoxLayout;
 
 namespace kelvra {
-
-struct RestaurantProfileOption {
-    QString label; // shown
-    QString value; // stored
-    bool operator==(const RestaurantProfileOption &) const = default;
-};
-
-struct RestaurantProfileOptions {
-    QList<RestaurantProfileOption> currencies;
-    QList<RestaurantProfileOption> timezones;
-};
-
-// The lists of a platform configuration (its "data" member when that is a map). Throws
-// AppException "Configuration options are missing." for a list that is absent or empty and
-// "Invalid configuration option." for an element of the wrong shape.
-RestaurantProfileOptions restaurantProfileOptionsFrom(const Json &config);
-
-// One run of characters without blanks or "@", an "@", and a domain of such characters with
-// a full stop neither first nor last.
-bool restaurantProfileEmailValid(const QString &trimmed);
 
 // Picks one option from a list, with a search over value and label.
 class RestaurantProfileOptionPicker : public QDialog {
@@ -97,6 +78,8 @@ public:
     QString currency() const { return m_currency; }
     QString timezone() const { return m_timezone; }
     const RestaurantProfileOptions &options() const { return m_options; }
+    // The entries as shown.
+    RestaurantProfileForm form() const;
 
     QLineEdit *nameField() const { return m_name; }
     QLineEdit *emailField() const { return m_email; }

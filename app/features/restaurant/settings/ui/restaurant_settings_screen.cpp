@@ -43,14 +43,6 @@ namespace kelvra {
 
 namespace {
 
-// Monday first: the order entries are sorted and sent in.
-const QStringList &restaurantHoursMondayFirst()
-{
-    static const QStringList days{u"monday"_s, u"tuesday"_s,  u"wednesday"_s, u"thursday"_s,
-                                  u"friday"_s, u"saturday"_s, u"sunday"_s};
-    return days;
-}
-
 // Sunday first: the titles of the hours cards.
 const QStringList &restaurantHoursSundayFirst()
 {
@@ -65,24 +57,6 @@ QString restaurantSettingsText(const Json &value)
         return {};
     return value.is_string() ? QString::fromStdString(value.get<std::string>())
                              : json::textOf(value);
-}
-
-QString restaurantHoursDay(const Json &entry)
-{
-    return restaurantSettingsText(json::member(entry, "day")).toLower();
-}
-
-bool restaurantHoursClosed(const Json &entry)
-{
-    return json::member(entry, "is_closed") == Json(true);
-}
-
-QString restaurantHoursSpan(const Json &entry)
-{
-    if (restaurantHoursClosed(entry))
-        return u"Closed"_s;
-    return restaurantSettingsText(json::member(entry, "open")) + u" – "_s +
-           restaurantSettingsText(json::member(entry, "close"));
 }
 
 QString restaurantSettingsBannerText(const QString &error)
@@ -257,59 +231,7 @@ QString restaurantSettingsLabel(const QString &key)
     return pieces.join(u' ');
 }
 
-QList<Json> restaurantHoursEntries(const Json &hours)
-{
-    QList<Json> entries;
-    const Json &list = json::member(hours, "hours");
-    if (!list.is_array())
-        return entries;
-    for (const Json &entry : list) {
-        if (entry.is_object())
-            entries.append(entry);
-    }
-    auto rank = [](const Json &entry) {
-        const qsizetype index = restaurantHoursMondayFirst().indexOf(restaurantHoursDay(entry));
-        return index < 0 ? 7 : static_cast<int>(index);
-    };
-    std::stable_sort(entries.begin(), entries.end(),
-                     [&rank](const Json &a, const Json &b) { return rank(a) < rank(b); });
-    return entries;
-}
-
-QList<Json> restaurantHoursWeek(const QList<Json> &sorted)
-{
-    QList<Json> week;
-    for (const QString &day : restaurantHoursMondayFirst()) {
-        const auto found = std::find_if(sorted.begin(), sorted.end(), [&day](const Json &entry) {
-            return restaurantHoursDay(entry) == day;
-        });
-        if (found != sorted.end()) {
-            week.append(*found);
-            continue;
-        }
-        week.append(Json{{"day", day.toStdString()},
-                         {"open", "09:00"},
-                         {"close", "22:00"},
-                         {"is_closed", false}});
-    }
-    return week;
-}
-
-QTime restaurantHoursPickerStart(const QString &text)
-{
-    const qsizetype first = text.indexOf(u':');
-    const qsizetype last = text.lastIndexOf(u':');
-    const QString hourText = first < 0 ? text : text.left(first);
-    const QString minuteText = last < 0 ? text : text.mid(last + 1);
-    const std::optional<std::int64_t> hour = json::parseIntegerText(hourText);
-    const std::optional<std::int64_t> minute = json::parseIntegerText(minuteText);
-    // A number the clock does not have counts as no number.
-    const int h = hour && *hour >= 0 && *hour < 24 ? static_cast<int>(*hour) : 9;
-    const int m = minute && *minute >= 0 && *minute < 60 ? static_cast<int>(*minute) : 0;
-    return QTime(h, m);
-}
-
-RestaurantHoursEditorDialog::RestaurantHoursEditorDialog(QWidget *parent, QList<Json> week,
+RestaurantHoursEditorDialog::RestaurantHoursEditorDialog(QWidget *parent, RestaurantHoursForm week,
                                                          RestaurantHoursTimePicker picker)
     : QDialog(parent)
     , m_week(std::move(week))
@@ -334,9 +256,7 @@ RestaurantHoursEditorDialog::RestaurantHoursEditorDialog(QWidget *parent, QList<
         auto *line = new QHBoxLayout;
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        texts->addWidget(plainLabel(
-            restaurantSettingsLabel(restaurantSettingsText(json::member(m_week.at(day), "day"))),
-            body));
+        texts->addWidget(plainLabel(restaurantSettingsLabel(m_week.day(day).name), body));
         row.subtitle = restaurantSettingsMuted(QString(), body);
         texts->addWidget(row.subtitle);
         line->addLayout(texts, 1);
@@ -361,15 +281,17 @@ RestaurantHoursEditorDialog::RestaurantHoursEditorDialog(QWidget *parent, QList<
         m_rows.append(row);
 
         connect(row.open, &QCheckBox::toggled, this, [this, day](bool open) {
-            m_week[day]["is_closed"] = !open;
+            m_week.setClosed(day, !open);
             showDay(day);
         });
-        connect(row.openTime, &QPushButton::clicked, this,
-                [this, day] { m_tasks.start(pick(day, "open"), u"[RestaurantHours] open"_s); });
-        connect(row.closeTime, &QPushButton::clicked, this,
-                [this, day] { m_tasks.start(pick(day, "close"), u"[RestaurantHours] close"_s); });
+        connect(row.openTime, &QPushButton::clicked, this, [this, day] {
+            m_tasks.start(pick(day, RestaurantHoursForm::End::open), u"[RestaurantHours] open"_s);
+        });
+        connect(row.closeTime, &QPushButton::clicked, this, [this, day] {
+            m_tasks.start(pick(day, RestaurantHoursForm::End::close), u"[RestaurantHours] close"_s);
+        });
         const QSignalBlocker quiet(row.open);
-        row.open->setChecked(!restaurantHoursClosed(m_week.at(day)));
+        row.open->setChecked(!m_week.day(day).closed);
         showDay(day);
     }
     column->addStretch(1);
@@ -393,23 +315,24 @@ RestaurantHoursEditorDialog::RestaurantHoursEditorDialog(QWidget *parent, QList<
 void RestaurantHoursEditorDialog::showDay(int day)
 {
     const Row &row = m_rows.at(day);
-    const Json &entry = m_week.at(day);
-    row.subtitle->setText(restaurantHoursSpan(entry));
-    row.times->setVisible(!restaurantHoursClosed(entry));
-    row.openTime->setText(u"Open: "_s + restaurantSettingsText(json::member(entry, "open")));
-    row.closeTime->setText(u"Close: "_s + restaurantSettingsText(json::member(entry, "close")));
+    const RestaurantHoursDay entry = m_week.day(day);
+    row.subtitle->setText(entry.span());
+    row.times->setVisible(!entry.closed);
+    row.openTime->setText(u"Open: "_s + entry.open);
+    row.closeTime->setText(u"Close: "_s + entry.close);
 }
 
-QCoro::Task<> RestaurantHoursEditorDialog::pick(int day, const char *key)
+QCoro::Task<> RestaurantHoursEditorDialog::pick(int day, RestaurantHoursForm::End end)
 {
     const TaskScope::Token open = m_tasks.token();
-    const QTime start =
-        restaurantHoursPickerStart(restaurantSettingsText(json::member(m_week.at(day), key)));
+    const RestaurantHoursDay entry = m_week.day(day);
+    const QTime start = restaurantHoursPickerStart(
+        end == RestaurantHoursForm::End::open ? entry.open : entry.close);
     auto picking = m_picker(this, start);
     const std::optional<QTime> picked = co_await std::move(picking);
     if (!open || !picked)
         co_return;
-    m_week[day][key] = picked->toString(u"HH:mm"_s).toStdString();
+    m_week.setTime(day, end, *picked);
     showDay(day);
 }
 
@@ -682,27 +605,26 @@ void RestaurantSettingsScreen::showHours(const RestaurantSettingsState &state)
     QVBoxLayout *column = restaurantSettingsScrollColumn(m_hoursContent, 900);
     QWidget *body = column->parentWidget();
     const ColorScheme &colors = appliedTheme().colors();
-    const QList<Json> entries = restaurantHoursEntries(state.hours);
+    const QList<RestaurantHoursDay> entries = restaurantHoursDays(state.hours);
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        const Json &entry = entries.at(i);
+        const RestaurantHoursDay &entry = entries.at(i);
         QFrame *card = restaurantSettingsCard(body);
         card->setObjectName(u"restaurantHoursCard"_s);
         auto *row = new QHBoxLayout(card);
         row->setContentsMargins(16, 10, 16, 10);
         auto *icon = new QLabel(card);
-        icon->setPixmap(
-            lineIconPixmap(restaurantHoursClosed(entry) ? LineIcon::close : LineIcon::schedule,
-                           colors.onSurfaceVariant, 22, devicePixelRatioF()));
+        icon->setPixmap(lineIconPixmap(entry.closed ? LineIcon::close : LineIcon::schedule,
+                                       colors.onSurfaceVariant, 22, devicePixelRatioF()));
         row->addWidget(icon);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        qsizetype index = restaurantHoursSundayFirst().indexOf(restaurantHoursDay(entry));
+        qsizetype index = restaurantHoursSundayFirst().indexOf(entry.day);
         if (index < 0)
             index = i % 7;
         static const QStringList titles{u"Sunday"_s,   u"Monday"_s, u"Tuesday"_s, u"Wednesday"_s,
                                         u"Thursday"_s, u"Friday"_s, u"Saturday"_s};
         texts->addWidget(plainLabel(titles.at(index), card));
-        texts->addWidget(restaurantSettingsMuted(restaurantHoursSpan(entry), card));
+        texts->addWidget(restaurantSettingsMuted(entry.span(), card));
         row->addLayout(texts, 1);
         column->addWidget(card);
     }
@@ -888,20 +810,16 @@ QCoro::Task<> RestaurantSettingsScreen::runEditHours()
     const TaskScope::Token open = m_tasks.token();
     const RestaurantSettingsState state = m_container.read(restaurantSettingsProvider);
     QPointer<RestaurantHoursEditorDialog> dialog = new RestaurantHoursEditorDialog(
-        this, restaurantHoursWeek(restaurantHoursEntries(state.hours)), m_timePicker);
+        this, RestaurantHoursForm::fromStored(state.hours), m_timePicker);
     auto showing = showModal(dialog);
     const int code = co_await std::move(showing);
     if (!dialog)
         co_return;
-    Json days = Json::array();
-    for (const Json &entry : dialog->week())
-        days.push_back(entry);
+    Json body = dialog->week().body();
     dialog->deleteLater();
     if (code != QDialog::Accepted || !open)
         co_return;
     // The outcome shows through the state: the banner, or the hours as reloaded.
-    Json body = Json::object();
-    body["hours"] = std::move(days);
     co_await restaurantHoursWriteOn(m_container.notifier(restaurantSettingsProvider),
                                     std::move(body));
 }

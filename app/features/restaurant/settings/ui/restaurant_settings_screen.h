@@ -3,6 +3,7 @@
 // the pricing form, each a tab drawn from the restaurant settings state. Every write goes
 // through that state's holder; the page keeps no data of its own beyond what is shown.
 
+#include "features/restaurant/settings/state/restaurant_hours_form.h"
 #include "features/restaurant/settings/ui/preparation_printer_settings_screen.h"
 #include "features/restaurant/settings/ui/restaurant_pricing_settings_panel.h"
 #include "features/restaurant/settings/ui/restaurant_receipt_settings_panel.h"
@@ -43,22 +44,14 @@ RestaurantHoursTimePicker restaurantHoursSystemTimePicker();
 
 // Underscores as spaces, each piece at single spaces with its first letter in upper case.
 QString restaurantSettingsLabel(const QString &key);
-// The day entries (maps) of an hours document, copied and sorted Monday first; a missing or
-// unknown day sorts last.
-QList<Json> restaurantHoursEntries(const Json &hours);
-// Seven entries Monday first: the first sorted entry of each day, else an open 09:00-22:00 day.
-QList<Json> restaurantHoursWeek(const QList<Json> &sorted);
-// Where the picker starts for a "HH:MM" text: whole-number hour (else 9) and minute (else 0).
-QTime restaurantHoursPickerStart(const QString &text);
-
 // The weekly hours editor: one row per day of a working copy; "Save hours" accepts.
 class RestaurantHoursEditorDialog : public QDialog {
     Q_OBJECT
 public:
-    RestaurantHoursEditorDialog(QWidget *parent, QList<Json> week,
+    RestaurantHoursEditorDialog(QWidget *parent, RestaurantHoursForm week,
                                 RestaurantHoursTimePicker picker);
 
-    const QList<Json> &week() const { return m_week; }
+    const RestaurantHoursForm &week() const { return m_week; }
     QCheckBox *daySwitch(int day) const { return m_rows.at(day).open; }
     QLabel *daySubtitle(int day) const { return m_rows.at(day).subtitle; }
     QPushButton *openButton(int day) const { return m_rows.at(day).openTime; }
@@ -75,10 +68,10 @@ private:
         QPushButton *closeTime = nullptr;
     };
 
-    QCoro::Task<> pick(int day, const char *key);
+    QCoro::Task<> pick(int day, RestaurantHoursForm::End end);
     void showDay(int day);
 
-    QList<Json> m_week;
+    RestaurantHoursForm m_week;
     RestaurantHoursTimePicker m_picker;
     TaskScope m_tasks;
     QList<Row> m_rows;
