@@ -23,7 +23,7 @@ std::int64_t RefundService::refundedCents(const OrderModel &order)
     std::int64_t cents = 0;
     for (const TransactionModel &transaction : order.transactions()) {
         if (transaction.kind() == u"refund"_s && transaction.status() == u"success"_s)
-            cents += toCents(transaction.amount());
+            cents = addCents(cents, toCents(transaction.amount()));
     }
     return cents;
 }
@@ -40,9 +40,9 @@ RefundEligibility RefundService::checkRefundEligibility(const OrderModel &order)
         status != u"partially_refunded"_s)
         return refused(u"Order has not been paid"_s);
     // In cents, so 30 + 70 of 100 leaves exactly nothing.
-    const std::int64_t remaining = toCents(order.totalPrice()) - refundedCents(order);
+    const std::int64_t remaining = subtractCents(toCents(order.totalPrice()), refundedCents(order));
     if (remaining > 0)
-        return RefundEligibility{true, std::nullopt, centsToDouble(remaining)};
+        return RefundEligibility{true, std::nullopt, remaining};
     return refused(u"No payments available to refund"_s);
 }
 
@@ -56,32 +56,12 @@ QCoro::Task<RefundResult> RefundService::send(RefundRequest request)
     return refund(m_repository, m_pending, std::move(request));
 }
 
-QCoro::Task<RefundResult> RefundService::processFullRefund(QString orderId,
-                                                           std::optional<QString> reason,
-                                                           bool restock, double amount,
-                                                           QString idempotencyKey)
-{
-    return send(RefundRequest{std::move(orderId), std::nullopt, std::move(reason), restock, amount,
-                              std::move(idempotencyKey)});
-}
-
-QCoro::Task<RefundResult> RefundService::processPartialRefund(QList<RefundLineItem> lines,
-                                                              QString orderId,
-                                                              std::optional<QString> reason,
-                                                              bool restock, double amount,
-                                                              QString idempotencyKey)
-{
-    return send(RefundRequest{std::move(orderId), std::move(lines), std::move(reason), restock,
-                              amount, std::move(idempotencyKey)});
-}
-
 namespace {
 
 QCoro::Task<OrderModel> sendRefundRequest(std::shared_ptr<OrderRepository> repository,
                                           RefundRequest request)
 {
-    auto sending = repository->refundOrder(request.orderId, request.reason, request.restock,
-                                           request.amount, request.lines, request.idempotencyKey);
+    auto sending = repository->refundOrder(std::move(request));
     co_return co_await std::move(sending);
 }
 
@@ -95,7 +75,7 @@ QCoro::Task<RefundResult> RefundService::refund(std::shared_ptr<OrderRepository>
                                                  : u"Refund processed successfully"_s;
     const QString orderId = request.orderId;
     std::exception_ptr failure;
-    double amount = request.amount;
+    const Money amount = request.amount;
     try {
         // A retry of a held refund waits for the attempt still out, whose amount it shares.
         auto sending =

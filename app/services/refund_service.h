@@ -6,6 +6,7 @@
 // or not a screen is open: the screen offers to send that same refund again, never a new one.
 
 #include "data/api/pending_writes.h"
+#include "data/models/money.h"
 #include "data/models/order_model.h"
 #include "data/repositories/order_repository.h"
 #include "foundation/state/provider.h"
@@ -23,7 +24,7 @@ namespace kelvra {
 struct RefundEligibility {
     bool canRefund = false;
     std::optional<QString> reason; // why not; absent when a refund is possible
-    double refundableAmount = 0;
+    std::int64_t refundableCents = 0;
 
     bool operator==(const RefundEligibility &) const = default;
 };
@@ -31,19 +32,9 @@ struct RefundEligibility {
 struct RefundResult {
     bool success = false;
     QString message;
-    std::optional<double> amount; // the amount asked for; absent on failure
+    std::optional<Money> amount; // the amount asked for; absent on failure
     // The request may have reached the server: retry with the same key, do not start anew.
     bool outcomeUncertain = false;
-};
-
-// One refund as it goes to the server: kept whole for the retry of an uncertain outcome.
-struct RefundRequest {
-    QString orderId;
-    std::optional<QList<RefundLineItem>> lines; // none: a full refund
-    std::optional<QString> reason;
-    bool restock = true;
-    double amount = 0; // the server's previewed amount
-    QString idempotencyKey;
 };
 
 // The refunds of the signed-in store still waiting for a definite answer, by order id.
@@ -68,12 +59,6 @@ public:
     // is confirmed and reused on every retry; while one attempt for the order is out, another
     // call waits for its answer instead of sending again.
     QCoro::Task<RefundResult> send(RefundRequest request);
-    QCoro::Task<RefundResult> processFullRefund(QString orderId, std::optional<QString> reason,
-                                                bool restock, double amount,
-                                                QString idempotencyKey);
-    QCoro::Task<RefundResult> processPartialRefund(QList<RefundLineItem> lines, QString orderId,
-                                                   std::optional<QString> reason, bool restock,
-                                                   double amount, QString idempotencyKey);
 
 private:
     static QCoro::Task<RefundResult> refund(std::shared_ptr<OrderRepository> repository,

@@ -24,6 +24,17 @@ Json refundServiceRefund(double amount, const char *status)
     return {{"kind", "refund"}, {"status", status}, {"amount", amount}};
 }
 
+RefundRequest refundServiceRequest(QString key, std::int64_t cents,
+                                   std::optional<QList<RefundLineItem>> lines = std::nullopt,
+                                   std::optional<QString> reason = std::nullopt)
+{
+    return {.orderId = u"o-1"_s,
+            .lines = std::move(lines),
+            .reason = std::move(reason),
+            .amount = Money::fromCents(cents),
+            .idempotencyKey = std::move(key)};
+}
+
 class RefundServiceTest : public BackendSessionFixture {
 protected:
     std::shared_ptr<RefundService> service() { return container.read(refundServiceProvider); }
@@ -59,13 +70,13 @@ TEST(RefundEligibilityTest, RulesApplyInOrder)
            {refundServiceRefund(30, "success"),
             refundServiceRefund(70, "failure"),
             {{"kind", "sale"}, {"amount", 100}}}}},
-         {true, std::nullopt, 70}},
+         {true, std::nullopt, 7000}},
         {"partially refunded counts as paid",
          {{"is_paid", false},
           {"financial_status", "partially_refunded"},
           {"total_price", 0.3},
           {"transactions", {refundServiceRefund(0.1, "success")}}},
-         {true, std::nullopt, 0.2}},
+         {true, std::nullopt, 20}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,19 +89,17 @@ TEST(RefundEligibilityTest, RulesApplyInOrder)
 TEST_F(RefundServiceTest, ResultsOfSuccessRefusalAndUnknownOutcome)
 {
     retail.onJson("POST", kRefundServicePath, {{"data", {{"id", "o-1"}}}});
-    const RefundResult full =
-        await(service()->processFullRefund(u"o-1"_s, std::nullopt, true, 40, u"k-1"_s));
+    const RefundResult full = await(service()->send(refundServiceRequest(u"k-1"_s, 4000)));
     EXPECT_TRUE(full.success);
     EXPECT_EQ(full.message, "Refund processed successfully");
-    EXPECT_EQ(full.amount, 40);
-    const RefundResult partial = await(service()->processPartialRefund(
-        {{u"l-1"_s, 1, true}}, u"o-1"_s, u"Damaged"_s, true, 12.5, u"k-2"_s));
+    EXPECT_EQ(full.amount, Money::fromCents(4000));
+    const RefundResult partial = await(service()->send(refundServiceRequest(
+        u"k-2"_s, 1250, QList<RefundLineItem>{{u"l-1"_s, 1, true}}, u"Damaged"_s)));
     EXPECT_EQ(partial.message, "Partial refund processed successfully");
     EXPECT_TRUE(retail.lastRequest().json().contains("line_items"));
 
     retail.onJson("POST", kRefundServicePath, {{"message", "Refund exceeds balance"}}, 422);
-    const RefundResult refused =
-        await(service()->processFullRefund(u"o-1"_s, std::nullopt, true, 40, u"k-3"_s));
+    const RefundResult refused = await(service()->send(refundServiceRequest(u"k-3"_s, 4000)));
     EXPECT_FALSE(refused.success);
     EXPECT_EQ(refused.message, "Refund exceeds balance");
     EXPECT_FALSE(refused.amount);
@@ -100,7 +109,7 @@ TEST_F(RefundServiceTest, ResultsOfSuccessRefusalAndUnknownOutcome)
     retail.on(
         "POST", kRefundServicePath,
         FakeResponse::json(200, {{"data", {{"id", "o-1"}}}}).withDelay(std::chrono::hours(1)));
-    auto running = service()->processFullRefund(u"o-1"_s, std::nullopt, true, 40, u"k-4"_s);
+    auto running = service()->send(refundServiceRequest(u"k-4"_s, 4000));
     ASSERT_TRUE(waitUntil([&] { return retail.pendingResponses() == 1; }));
     clock.advance(HttpConnection::kReceiveTimeout);
     const RefundResult timedOut = await(std::move(running));
@@ -132,15 +141,15 @@ TEST_F(RefundServiceTest, ARefundIsHeldForItsOrderUntilADefiniteAnswer)
         container.read(pendingRefundsProvider)->clear();
         retail.on("POST", kRefundServicePath, c.answer);
         const QList<RefundLineItem> lines{{u"l-1"_s, 1, true}};
-        const RefundResult result = await(
-            service()->processPartialRefund(lines, u"o-1"_s, u"Damaged"_s, true, 12.5, u"key-1"_s));
+        const RefundResult result =
+            await(service()->send(refundServiceRequest(u"key-1"_s, 1250, lines, u"Damaged"_s)));
         EXPECT_EQ(result.success, c.success);
         EXPECT_EQ(result.outcomeUncertain, c.uncertain);
         const std::optional<RefundRequest> held = service()->pendingRefund(u"o-1"_s);
         ASSERT_EQ(held.has_value(), c.uncertain);
         if (held) {
             EXPECT_EQ(held->idempotencyKey, "key-1");
-            EXPECT_EQ(held->amount, 12.5);
+            EXPECT_EQ(held->amount, Money::fromCents(1250));
             ASSERT_TRUE(held->lines.has_value());
             EXPECT_EQ(held->lines->first().lineItemId, "l-1");
             EXPECT_EQ(held->reason, u"Damaged"_s);
@@ -166,8 +175,7 @@ TEST_F(RefundServiceForgetTest, TheClearAllForgetsAHeldRefund)
 {
     retail.onJson("POST", kRefundServicePath, {{"message", "Down"}}, 503);
     const auto service = container.read(refundServiceProvider);
-    EXPECT_TRUE(await(service->processFullRefund(u"o-1"_s, std::nullopt, true, 40, u"k-1"_s))
-                    .outcomeUncertain);
+    EXPECT_TRUE(await(service->send(refundServiceRequest(u"k-1"_s, 4000))).outcomeUncertain);
     const auto held = container.read(pendingRefundsProvider);
     ASSERT_FALSE(held->isEmpty());
 

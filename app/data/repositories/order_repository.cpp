@@ -526,8 +526,8 @@ QCoro::Task<FulfillmentModel> OrderRepository::cancelFulfillment(QString orderId
     co_return orderRecordFromAnswer<FulfillmentModel>(answer, u"Failed to cancel fulfillment"_s);
 }
 
-QCoro::Task<double> OrderRepository::previewRefund(QString orderId,
-                                                   std::optional<QList<RefundLineItem>> lines)
+QCoro::Task<std::int64_t>
+OrderRepository::previewRefundCents(QString orderId, std::optional<QList<RefundLineItem>> lines)
 {
     const auto api = m_api;
     Json body = Json::object();
@@ -542,24 +542,21 @@ QCoro::Task<double> OrderRepository::previewRefund(QString orderId,
     std::optional<double> value;
     if (amount.is_number() || amount.is_string())
         value = json::parseRealText(json::textOf(amount).trimmed());
-    if (!value)
+    if (!value || *value < 0 || !isMoneyInRange(*value))
         throw FormatException(u"Refund preview: \"amount\" is not a number"_s);
-    co_return *value;
+    co_return toCents(*value);
 }
 
-QCoro::Task<OrderModel> OrderRepository::refundOrder(QString orderId, std::optional<QString> reason,
-                                                     bool restock, double amount,
-                                                     std::optional<QList<RefundLineItem>> lineItems,
-                                                     QString idempotencyKey)
+QCoro::Task<OrderModel> OrderRepository::refundOrder(RefundRequest request)
 {
     const auto api = m_api;
     Json body = Json::object();
-    body["amount"] = amount;
-    putOrderText(body, "reason", reason);
-    if (lineItems && !lineItems->isEmpty())
-        body["line_items"] = refundLinesJson(*lineItems, true);
-    body["restock"] = restock;
-    auto sending = api->refundOrder(orderId, std::move(body), idempotencyKey);
+    body["amount"] = request.amount.toReal();
+    putOrderText(body, "reason", request.reason);
+    if (request.lines && !request.lines->isEmpty())
+        body["line_items"] = refundLinesJson(*request.lines, true);
+    body["restock"] = request.restock;
+    auto sending = api->refundOrder(request.orderId, std::move(body), request.idempotencyKey);
     const Json answer = co_await std::move(sending);
     const Json &data = json::member(answer, "data");
     if (data.is_null())

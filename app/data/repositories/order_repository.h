@@ -5,6 +5,7 @@
 // Request failures pass through unchanged (isUncertainOutcome tells a retry from a refusal).
 
 #include "data/models/customer_model.h"
+#include "data/models/money.h"
 #include "data/models/order_line_item.h"
 #include "data/models/order_model.h"
 #include "data/models/order_timeline_model.h"
@@ -123,6 +124,16 @@ struct RefundLineItem {
     bool restock = false;
 };
 
+// One refund as it goes to the server: kept whole for the retry of an uncertain outcome.
+struct RefundRequest {
+    QString orderId;
+    std::optional<QList<RefundLineItem>> lines; // none: a full refund
+    std::optional<QString> reason;
+    bool restock = true;
+    Money amount; // the server's previewed amount
+    QString idempotencyKey;
+};
+
 class OrderRepository {
 public:
     explicit OrderRepository(std::shared_ptr<OrderApi> api);
@@ -177,12 +188,12 @@ public:
                                                             FulfillmentTrackingChange change);
     QCoro::Task<FulfillmentModel> cancelFulfillment(QString orderId, QString fulfillmentId);
 
-    // The server's refund amount for the lines (all that is left without lines).
-    QCoro::Task<double> previewRefund(QString orderId, std::optional<QList<RefundLineItem>> lines);
-    QCoro::Task<OrderModel> refundOrder(QString orderId, std::optional<QString> reason,
-                                        bool restock, double amount,
-                                        std::optional<QList<RefundLineItem>> lineItems,
-                                        QString idempotencyKey);
+    // The server's refund amount in cents for the lines (all that is left without lines); an
+    // amount that is no number, below 0 or beyond the shop's range is refused.
+    QCoro::Task<std::int64_t> previewRefundCents(QString orderId,
+                                                 std::optional<QList<RefundLineItem>> lines);
+    // Sent under the request's key; the amount becomes the JSON number here, once.
+    QCoro::Task<OrderModel> refundOrder(RefundRequest request);
 
     static Json expectedAddressValue(const std::optional<CustomerAddress> &address);
 

@@ -410,18 +410,27 @@ TEST_F(OrderRepositoryTest, RefundPreviewAndRefundBodies)
     retail.onJson("POST", u"/api/v1/orders/:id/refund/preview"_s,
                   {{"data", {{"amount", "25.50"}}}});
     const QList<RefundLineItem> lines{{u"l-1"_s, 2, true}};
-    EXPECT_DOUBLE_EQ(await(repository()->previewRefund(u"o-1"_s, lines)), 25.5);
+    EXPECT_EQ(await(repository()->previewRefundCents(u"o-1"_s, lines)), 2550);
     EXPECT_EQ(retail.lastRequest().json(),
               (Json{{"line_items", {{{"line_item_id", "l-1"}, {"quantity", 2}}}}}));
-    await(repository()->previewRefund(u"o-1"_s, std::nullopt));
+    await(repository()->previewRefundCents(u"o-1"_s, std::nullopt));
     EXPECT_EQ(retail.lastRequest().json(), Json::object());
-    retail.onJson("POST", u"/api/v1/orders/:id/refund/preview"_s, {{"data", {{"amount", "x"}}}});
-    EXPECT_TRUE(failureOf(repository()->previewRefund(u"o-1"_s, std::nullopt)));
+    // No number, a negative one or one beyond the shop's range is no price of a refund.
+    for (const Json &amount : {Json("x"), Json(-1), Json("1000000000.01"), Json(nullptr)}) {
+        SCOPED_TRACE(amount.dump());
+        retail.onJson("POST", u"/api/v1/orders/:id/refund/preview"_s,
+                      {{"data", {{"amount", amount}}}});
+        EXPECT_TRUE(failureOf(repository()->previewRefundCents(u"o-1"_s, std::nullopt)));
+    }
 
     retail.onJson("POST", u"/api/v1/orders/:id/refund"_s,
                   {{"data", {{"order", {{"id", "inner"}}}, {"refund", {{"id", "r"}}}}}});
-    const OrderModel inner =
-        await(repository()->refundOrder(u"o-1"_s, u"Damaged"_s, false, 25.5, lines, u"ref-1"_s));
+    const OrderModel inner = await(repository()->refundOrder({.orderId = u"o-1"_s,
+                                                              .lines = lines,
+                                                              .reason = u"Damaged"_s,
+                                                              .restock = false,
+                                                              .amount = Money::fromCents(2550),
+                                                              .idempotencyKey = u"ref-1"_s}));
     EXPECT_EQ(inner.id(), "inner");
     EXPECT_EQ(QString::fromUtf8(retail.lastRequest().body),
               uR"({"amount":25.5,"reason":"Damaged","line_items":[{"line_item_id":"l-1",)"
@@ -429,10 +438,11 @@ TEST_F(OrderRepositoryTest, RefundPreviewAndRefundBodies)
     EXPECT_EQ(retail.lastRequest().header("Idempotency-Key"), "ref-1");
 
     retail.onJson("POST", u"/api/v1/orders/:id/refund"_s, orderRepoAnswer({{"id", "itself"}}));
-    EXPECT_EQ(
-        await(repository()->refundOrder(u"o-1"_s, std::nullopt, true, 10, std::nullopt, u"ref-2"_s))
-            .id(),
-        "itself");
+    EXPECT_EQ(await(repository()->refundOrder({.orderId = u"o-1"_s,
+                                               .amount = Money::fromCents(1000),
+                                               .idempotencyKey = u"ref-2"_s}))
+                  .id(),
+              "itself");
     EXPECT_EQ(retail.lastRequest().json(), (Json{{"amount", 10.0}, {"restock", true}}));
 }
 
@@ -449,10 +459,12 @@ TEST_F(OrderRepositoryTest, DemoOrdersAnswerARetriedSaleOnceAndRefundIt)
     EXPECT_EQ(first.id(), again.id());
     EXPECT_EQ(await(repository()->getOrders(100)).size(), before + 1);
 
-    const double amount = await(repository()->previewRefund(first.id(), std::nullopt));
-    EXPECT_DOUBLE_EQ(amount, 20);
-    const OrderModel refunded = await(repository()->refundOrder(
-        first.id(), std::nullopt, true, amount, std::nullopt, u"demo-refund"_s));
+    const std::int64_t amount = await(repository()->previewRefundCents(first.id(), std::nullopt));
+    EXPECT_EQ(amount, 2000);
+    const OrderModel refunded =
+        await(repository()->refundOrder({.orderId = first.id(),
+                                         .amount = Money::fromCents(amount),
+                                         .idempotencyKey = u"demo-refund"_s}));
     EXPECT_EQ(refunded.financialStatus(), "refunded");
 }
 

@@ -52,10 +52,10 @@ QCoro::Task<std::optional<RefundForm>> RefundActions::load(QString orderId)
     return loadRefundForm(m_orders, m_returns, std::move(orderId));
 }
 
-QCoro::Task<double> RefundActions::preview(QString orderId,
-                                           std::optional<QList<RefundLineItem>> lines)
+QCoro::Task<std::int64_t> RefundActions::preview(QString orderId,
+                                                 std::optional<QList<RefundLineItem>> lines)
 {
-    return m_orders->previewRefund(std::move(orderId), std::move(lines));
+    return m_orders->previewRefundCents(std::move(orderId), std::move(lines));
 }
 
 std::optional<RefundRequest> RefundActions::pending(const QString &orderId) const

@@ -15,6 +15,7 @@
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -32,8 +33,8 @@ public:
     // The order and its returns, read afresh; none when the server has no such order. A
     // failure of either read propagates: without the returns no line can be bounded.
     QCoro::Task<std::optional<RefundForm>> load(QString orderId);
-    // The server's price of the lines, or of all that is left without lines.
-    QCoro::Task<double> preview(QString orderId, std::optional<QList<RefundLineItem>> lines);
+    // The server's price of the lines in cents, or of all that is left without lines.
+    QCoro::Task<std::int64_t> preview(QString orderId, std::optional<QList<RefundLineItem>> lines);
     // The order's refund still waiting for a definite answer.
     std::optional<RefundRequest> pending(const QString &orderId) const;
     QCoro::Task<RefundResult> send(RefundRequest request);

@@ -161,11 +161,11 @@ void RefundForm::decrease(const QString &lineId)
 std::int64_t RefundForm::amountCents() const
 {
     if (m_full)
-        return toCents(m_eligibility.refundableAmount);
-    std::int64_t cents = 0;
+        return m_eligibility.refundableCents;
+    Money sum;
     for (const LineItemModel &item : m_order.lineItems())
-        cents += toCents(item.price()) * count(item.id());
-    return cents;
+        sum += Money::fromReal(item.price()) * count(item.id());
+    return sum.cents();
 }
 
 QList<RefundLineItem> RefundForm::lines() const
@@ -178,17 +178,16 @@ QList<RefundLineItem> RefundForm::lines() const
     return out;
 }
 
-std::optional<QString> RefundForm::overRefundable(double amount, const QString &currency) const
+std::optional<QString> RefundForm::overRefundable(const Money &amount) const
 {
-    const std::int64_t asked = toCents(amount);
-    const std::int64_t left = toCents(m_eligibility.refundableAmount);
-    if (asked <= left)
+    const Money left = Money::fromCents(m_eligibility.refundableCents, amount.currency());
+    if (amount <= left)
         return std::nullopt;
     return u"A refund of %1 is more than the %2 this order still has to refund."_s.arg(
-        formatMoneyCents(asked, currency), formatMoneyCents(left, currency));
+        amount.toText(), left.toText());
 }
 
-RefundRequest RefundForm::request(double previewedAmount, QString idempotencyKey) const
+RefundRequest RefundForm::request(Money previewed, QString idempotencyKey) const
 {
     RefundRequest request;
     request.orderId = m_order.id();
@@ -196,7 +195,7 @@ RefundRequest RefundForm::request(double previewedAmount, QString idempotencyKey
         request.lines = lines();
     request.reason = reasonToSend();
     request.restock = m_restock;
-    request.amount = previewedAmount;
+    request.amount = std::move(previewed);
     request.idempotencyKey = std::move(idempotencyKey);
     return request;
 }

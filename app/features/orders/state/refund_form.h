@@ -83,10 +83,10 @@ public:
     // The chosen units above 0, in the order they were first chosen, with the restock choice.
     QList<RefundLineItem> lines() const;
     // Why a refund of `amount` may not be sent: more than the order still has to refund.
-    std::optional<QString> overRefundable(double amount, const QString &currency) const;
+    std::optional<QString> overRefundable(const Money &amount) const;
 
     // The request for the previewed amount; no lines for a full refund.
-    RefundRequest request(double previewedAmount, QString idempotencyKey) const;
+    RefundRequest request(Money previewed, QString idempotencyKey) const;
     // The choices of a request already sent, so a held refund shows what it holds.
     void showRequest(const RefundRequest &request);
 

@@ -1,15 +1,12 @@
 #include "features/orders/ui/refund_screen.h"
 
-#include "data/api/uncertain_outcome.h"
 #include "features/orders/state/order_detail_model.h"
-#include "features/orders/state/refund_actions.h"
 #include "features/orders/ui/order_sheet_parts.h"
 #include "features/orders/ui/order_sheet_shell.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/format/formatting.h"
-#include "session/session_context.h"
 #include "ui_common/bottom_sheet.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
@@ -115,9 +112,7 @@ QWidget *refundMessage(LineIcon icon, const QColor &color, const QStringList &te
 
 RefundScreen::RefundScreen(ProviderContainer &container, QString orderId, QWidget *parent)
     : QWidget(parent)
-    , m_container(container)
-    , m_orderId(std::move(orderId))
-    , m_idempotencyKey(newIdempotencyKey())
+    , m_controller(std::make_unique<RefundController>(container, std::move(orderId)))
 {
     setObjectName(u"refundScreen"_s);
     auto *layout = new QVBoxLayout(this);
@@ -127,12 +122,21 @@ RefundScreen::RefundScreen(ProviderContainer &container, QString orderId, QWidge
     layout->addWidget(m_shell);
     connect(m_shell, &OrderSheetShell::closeRequested, this, [this] { finish(false); });
 
-    const AuthState auth = container.read(sessionContextProvider);
-    m_currency = orderSheetCurrency(auth);
-    if (!mayRefundOrders(auth)) {
-        m_view = View::notPermitted;
-        showMessage(refundMessage(LineIcon::lock, appliedTheme().colors().error,
-                                  {QString::fromLatin1(kRefundNotPermittedText)}, this));
+    m_controller->onChanged = [this] { render(); };
+    m_controller->onNotice = [this](const QString &text, RefundController::Tone tone) {
+        if (tone == RefundController::Tone::plain)
+            SnackBar::show(this, text);
+        else
+            SnackBar::show(this, text,
+                           refundSnack(tone == RefundController::Tone::warning
+                                           ? SnackBarTone::warning
+                                           : SnackBarTone::error));
+    };
+    m_controller->askConfirmation = [this](RefundController::Confirmation confirmation) {
+        return confirmRefund(std::move(confirmation));
+    };
+    if (view() == View::notPermitted) {
+        render();
         return;
     }
     m_tasks.start(loadOrder(), u"[Orders] refund load"_s);
@@ -141,11 +145,13 @@ RefundScreen::RefundScreen(ProviderContainer &container, QString orderId, QWidge
 RefundScreen::~RefundScreen()
 {
     m_tasks.end();
+    m_controller->onChanged = nullptr;
+    m_controller->onNotice = nullptr;
 }
 
 QString RefundScreen::money(double amount) const
 {
-    return formatMoney(amount, m_currency);
+    return formatMoney(amount, m_controller->currency());
 }
 
 void RefundScreen::finish(bool refunded)
@@ -172,30 +178,36 @@ void RefundScreen::showMessage(QWidget *body)
 
 QCoro::Task<> RefundScreen::loadOrder()
 {
-    QPointer<RefundScreen> self(this);
-    m_view = View::loading;
-    m_shell->setTitle(u"Refund order"_s);
-    auto *spinner = new QWidget(this);
-    auto *spinnerLayout = new QVBoxLayout(spinner);
-    spinnerLayout->addStretch(1);
-    spinnerLayout->addWidget(new ProgressRing(32, 3.0, QColor(), spinner), 0, Qt::AlignCenter);
-    spinnerLayout->addStretch(1);
-    showMessage(spinner);
-    const std::shared_ptr<RefundActions> actions = m_container.read(refundActionsProvider);
-    std::optional<RefundForm> loaded;
-    std::exception_ptr failure;
-    try {
-        auto loading = actions->load(m_orderId);
-        loaded = co_await std::move(loading);
-    } catch (...) {
-        failure = std::current_exception();
+    return m_controller->load();
+}
+
+void RefundScreen::render()
+{
+    const View current = view();
+    if (m_shown == current) {
+        refreshForm();
+        return;
     }
-    if (!self)
-        co_return;
+    m_shown = current;
     const ColorScheme &colors = appliedTheme().colors();
-    if (failure) {
-        m_view = View::failed;
-        QWidget *body = refundMessage(LineIcon::error, colors.error, {describe(failure)}, this);
+    switch (current) {
+    case View::notPermitted:
+        showMessage(refundMessage(LineIcon::lock, colors.error,
+                                  {QString::fromLatin1(kRefundNotPermittedText)}, this));
+        return;
+    case View::loading: {
+        m_shell->setTitle(u"Refund order"_s);
+        auto *spinner = new QWidget(this);
+        auto *spinnerLayout = new QVBoxLayout(spinner);
+        spinnerLayout->addStretch(1);
+        spinnerLayout->addWidget(new ProgressRing(32, 3.0, QColor(), spinner), 0, Qt::AlignCenter);
+        spinnerLayout->addStretch(1);
+        showMessage(spinner);
+        return;
+    }
+    case View::failed: {
+        QWidget *body =
+            refundMessage(LineIcon::error, colors.error, {m_controller->loadFailure()}, this);
         QPushButton *retry = makeButton(ButtonKind::filled, u"Retry"_s, body);
         retry->setObjectName(u"refundRetryLoad"_s);
         static_cast<QVBoxLayout *>(body->layout())
@@ -203,43 +215,36 @@ QCoro::Task<> RefundScreen::loadOrder()
         connect(retry, &QPushButton::clicked, this,
                 [this] { m_tasks.start(loadOrder(), u"[Orders] refund load"_s); });
         showMessage(body);
-        co_return;
+        return;
     }
-    if (!loaded) {
-        m_view = View::notFound;
+    case View::notFound:
         showMessage(
             refundMessage(LineIcon::inbox, colors.onSurfaceVariant, {u"Order not found"_s}, this));
-        co_return;
-    }
-    m_form = std::move(*loaded);
-    m_shell->setTitle(u"Refund "_s + m_form.order().displayOrderNumber());
-    // A refund of this order still waiting for its answer is the only one offered, even when
-    // the order, as read now, already shows it made.
-    m_pending = actions->pending(m_orderId);
-    if (m_pending) {
-        m_form.showRequest(*m_pending);
-    } else if (!m_form.eligibility().canRefund) {
-        m_view = View::notRefundable;
-        QWidget *body = refundMessage(LineIcon::close, colors.error,
-                                      {u"Cannot refund"_s, m_form.eligibility().reason.value_or(
-                                                               u"This order cannot be refunded"_s)},
-                                      this);
+        return;
+    case View::notRefundable: {
+        m_shell->setTitle(u"Refund "_s + form().order().displayOrderNumber());
+        QWidget *body =
+            refundMessage(LineIcon::close, colors.error,
+                          {u"Cannot refund"_s, m_controller->notRefundableReason()}, this);
         QPushButton *back = makeButton(ButtonKind::outlined, u"Go back"_s, body);
         back->setObjectName(u"refundGoBack"_s);
         static_cast<QVBoxLayout *>(body->layout())
             ->insertWidget(body->layout()->count() - 1, back, 0, Qt::AlignHCenter);
         connect(back, &QPushButton::clicked, this, [this] { finish(false); });
         showMessage(body);
-        co_return;
+        return;
     }
-    showForm();
+    case View::form:
+        m_shell->setTitle(u"Refund "_s + form().order().displayOrderNumber());
+        showForm();
+        return;
+    }
 }
 
 void RefundScreen::showForm()
 {
-    m_view = View::form;
-    QWidget *form = buildForm();
-    m_shell->setBody(form);
+    QWidget *body = buildForm();
+    m_shell->setBody(body);
     refreshForm();
 }
 
@@ -247,7 +252,7 @@ QWidget *RefundScreen::buildForm()
 {
     showMessage(new QWidget(this));
     const ColorScheme &colors = appliedTheme().colors();
-    const OrderModel &order = m_form.order();
+    const OrderModel &order = form().order();
     auto *body = new QWidget(this);
     body->setObjectName(u"refundForm"_s);
     auto *layout = new QVBoxLayout(body);
@@ -278,16 +283,11 @@ QWidget *RefundScreen::buildForm()
     m_full->setObjectName(u"refundFullChoice"_s);
     m_partial = addChoice(u"Partial refund"_s, u"Select specific items to refund"_s);
     m_partial->setObjectName(u"refundPartialChoice"_s);
-    m_full->setChecked(m_form.isFullRefund());
-    m_partial->setChecked(!m_form.isFullRefund());
-    connect(m_full, &QRadioButton::clicked, this, [this] {
-        m_form.setFullRefund(true);
-        refreshForm();
-    });
-    connect(m_partial, &QRadioButton::clicked, this, [this] {
-        m_form.setFullRefund(false);
-        refreshForm();
-    });
+    m_full->setChecked(form().isFullRefund());
+    m_partial->setChecked(!form().isFullRefund());
+    connect(m_full, &QRadioButton::clicked, this, [this] { m_controller->setFullRefund(true); });
+    connect(m_partial, &QRadioButton::clicked, this,
+            [this] { m_controller->setFullRefund(false); });
     layout->addWidget(type);
 
     OrderSheetCard *lines = refundSectionCard(u"Select items to refund"_s, std::nullopt, body);
@@ -306,7 +306,7 @@ QWidget *RefundScreen::buildForm()
         texts->addWidget(orderSheetText(money(line.price()) + u" \u00d7 "_s +
                                             refundQuantityText(line.quantity()),
                                         u"bodySmall"_s, true, row));
-        const OrderLineReturns held = m_form.held(id);
+        const OrderLineReturns held = form().held(id);
         const QString heldText =
             orderLineReturnsText(held, [this](double amount) { return money(amount); });
         if (!heldText.isEmpty()) {
@@ -317,7 +317,7 @@ QWidget *RefundScreen::buildForm()
         }
         rowLayout->addLayout(texts, 1);
         m_rows.insert(id, row);
-        if (held.heldUnits() > 0 && m_form.offeredUnits(id) == 0) {
+        if (held.heldUnits() > 0 && form().offeredUnits(id) == 0) {
             // Given back already: nothing of it is offered again.
             QLabel *done = orderSheetText(u"Nothing left to refund"_s, u"bodySmall"_s, true, row);
             done->setObjectName(u"refundLineDone"_s);
@@ -339,14 +339,8 @@ QWidget *RefundScreen::buildForm()
         rowLayout->addWidget(minus);
         rowLayout->addWidget(count);
         rowLayout->addWidget(plus);
-        connect(minus, &QPushButton::clicked, this, [this, id] {
-            m_form.decrease(id);
-            refreshForm();
-        });
-        connect(plus, &QPushButton::clicked, this, [this, id] {
-            m_form.increase(id);
-            refreshForm();
-        });
+        connect(minus, &QPushButton::clicked, this, [this, id] { m_controller->decrease(id); });
+        connect(plus, &QPushButton::clicked, this, [this, id] { m_controller->increase(id); });
         m_minus.insert(id, minus);
         m_plus.insert(id, plus);
         m_counts.insert(id, count);
@@ -362,10 +356,8 @@ QWidget *RefundScreen::buildForm()
         chip->setObjectName(u"refundReasonChip"_s);
         chip->setCheckable(true);
         flow->addWidget(chip);
-        connect(chip, &QPushButton::clicked, this, [this, text] {
-            m_form.toggleReason(text);
-            refreshForm();
-        });
+        connect(chip, &QPushButton::clicked, this,
+                [this, text] { m_controller->toggleReason(text); });
         m_chips.insert(text, chip);
     }
     reason->entries()->addWidget(chips);
@@ -375,20 +367,18 @@ QWidget *RefundScreen::buildForm()
     m_customReason->setToolTip(u"Custom reason"_s);
     m_customReason->setPlaceholderText(u"Enter reason for refund"_s);
     m_customReason->setFixedHeight(m_customReason->fontMetrics().lineSpacing() * 2 + 16);
-    m_customReason->setPlainText(m_form.customReason());
+    m_customReason->setPlainText(form().customReason());
     connect(m_customReason, &QPlainTextEdit::textChanged, this,
-            [this] { m_form.setCustomReason(m_customReason->toPlainText()); });
+            [this] { m_controller->setCustomReason(m_customReason->toPlainText()); });
     reason->entries()->addWidget(m_customReason);
     layout->addWidget(reason);
 
     OrderSheetCard *options = refundSectionCard(u"Options"_s, std::nullopt, body);
     m_restock = new QCheckBox(u"Restock items"_s, options);
     m_restock->setObjectName(u"refundRestock"_s);
-    m_restock->setChecked(m_form.restock());
-    connect(m_restock, &QCheckBox::toggled, this, [this](bool on) {
-        m_form.setRestock(on);
-        refreshForm();
-    });
+    m_restock->setChecked(form().restock());
+    connect(m_restock, &QCheckBox::toggled, this,
+            [this](bool on) { m_controller->setRestock(on); });
     options->entries()->addWidget(m_restock);
     QLabel *restockHint =
         orderSheetText(u"Return items back to inventory"_s, u"bodySmall"_s, true, options);
@@ -428,34 +418,31 @@ QWidget *RefundScreen::buildForm()
 
 void RefundScreen::refreshForm()
 {
-    if (m_view != View::form || !m_process)
+    if (view() != View::form || !m_process)
         return;
     const bool locked = isLocked();
-    const bool editable = !locked && !m_processing;
-    m_full->setChecked(m_form.isFullRefund());
-    m_partial->setChecked(!m_form.isFullRefund());
+    const bool editable = m_controller->isEditable();
+    m_full->setChecked(form().isFullRefund());
+    m_partial->setChecked(!form().isFullRefund());
     m_full->setEnabled(editable);
     m_partial->setEnabled(editable);
-    m_linesCard->setVisible(!m_form.isFullRefund());
+    m_linesCard->setVisible(!form().isFullRefund());
     for (auto it = m_counts.cbegin(); it != m_counts.cend(); ++it) {
-        it.value()->setText(QString::number(m_form.count(it.key())));
-        m_plus.value(it.key())->setEnabled(editable && m_form.canIncrease(it.key()));
-        m_minus.value(it.key())->setEnabled(editable && m_form.canDecrease(it.key()));
+        it.value()->setText(QString::number(form().count(it.key())));
+        m_plus.value(it.key())->setEnabled(editable && form().canIncrease(it.key()));
+        m_minus.value(it.key())->setEnabled(editable && form().canDecrease(it.key()));
     }
     for (auto it = m_chips.cbegin(); it != m_chips.cend(); ++it) {
-        it.value()->setChecked(m_form.selectedReason() == it.key());
+        it.value()->setChecked(form().selectedReason() == it.key());
         it.value()->setEnabled(editable);
     }
-    m_customReason->setVisible(m_form.asksCustomReason());
+    m_customReason->setVisible(form().asksCustomReason());
     m_customReason->setReadOnly(!editable);
     m_restock->setEnabled(editable);
-    m_amount->setText(money(locked ? m_pending->amount : centsToDouble(m_form.amountCents())));
+    m_amount->setText(m_controller->amount().toText());
     m_lockNote->setVisible(locked);
-    m_process->setEnabled(!m_processing);
-    if (m_processing)
-        m_process->setText(u"Processing…"_s);
-    else
-        m_process->setText(locked ? u"Retry refund"_s : u"Process refund"_s);
+    m_process->setEnabled(!isProcessing());
+    m_process->setText(m_controller->processLabel());
 }
 
 QPushButton *RefundScreen::plusButton(const QString &lineId) const
@@ -480,92 +467,19 @@ QPushButton *RefundScreen::reasonChip(const QString &reason) const
 
 QCoro::Task<> RefundScreen::processRefund()
 {
-    if (m_view != View::form || m_processing)
-        co_return;
     QPointer<RefundScreen> self(this);
-    if (m_pending) {
-        // The same request as before, key and body: the server answers it once.
-        m_processing = true;
-        refreshForm();
-        co_await sendRefund(*m_pending);
-        if (!self)
-            co_return;
-        m_processing = false;
-        refreshForm();
+    const TaskScope::Token open = m_tasks.token();
+    const std::optional<RefundResult> result = co_await m_controller->process();
+    if (!self || !open || !result || !result->success)
         co_return;
-    }
-    if (m_form.amountCents() <= 0) {
-        SnackBar::show(this, u"Please select items or enter an amount to refund"_s,
-                       refundSnack(SnackBarTone::warning));
-        co_return;
-    }
-    const std::optional<QString> reason = m_form.reasonToSend();
-    m_processing = true;
-    refreshForm();
-    const std::shared_ptr<RefundActions> actions = m_container.read(refundActionsProvider);
-    const QList<RefundLineItem> lines = m_form.lines();
-    std::optional<double> previewed;
-    try {
-        auto previewing = actions->preview(
-            m_orderId,
-            m_form.isFullRefund() ? std::nullopt : std::optional<QList<RefundLineItem>>(lines));
-        previewed = co_await std::move(previewing);
-    } catch (...) {
-        if (self)
-            SnackBar::show(this, describe(std::current_exception()));
-    }
-    if (!self)
-        co_return;
-    // Never more than the order still has to give back, whatever the price asked for.
-    std::optional<QString> tooMuch;
-    if (previewed)
-        tooMuch = m_form.overRefundable(*previewed, m_currency);
-    if (tooMuch)
-        SnackBar::show(this, *tooMuch, refundSnack(SnackBarTone::error));
-    if (previewed && !tooMuch) {
-        const bool confirmed = co_await confirmRefund(reason, *previewed, m_form.restock());
-        if (!self)
-            co_return;
-        if (confirmed) {
-            co_await sendRefund(m_form.request(*previewed, m_idempotencyKey));
-            if (!self)
-                co_return;
-        }
-    }
-    m_processing = false;
-    refreshForm();
+    co_await showRefunded(result->amount);
+    if (self)
+        finish(true);
 }
 
-QCoro::Task<> RefundScreen::sendRefund(RefundRequest request)
+QCoro::Task<bool> RefundScreen::confirmRefund(RefundController::Confirmation confirmation)
 {
-    QPointer<RefundScreen> self(this);
-    // The refund service holds the request for the order until a definite answer, so closing
-    // this screen meanwhile loses nothing.
-    const std::shared_ptr<RefundActions> actions = m_container.read(refundActionsProvider);
-    auto sending = actions->send(request);
-    const RefundResult result = co_await std::move(sending);
-    if (!self)
-        co_return;
-    if (result.success) {
-        m_pending.reset();
-        co_await showRefunded(result.amount);
-        if (self)
-            finish(true);
-        co_return;
-    }
-    if (result.outcomeUncertain) {
-        m_pending = std::move(request);
-    } else {
-        // Refused for certain: nothing was made, so a corrected refund goes under a new key.
-        m_pending.reset();
-        m_idempotencyKey = newIdempotencyKey();
-    }
-    SnackBar::show(this, result.message, refundSnack(SnackBarTone::error));
-}
-
-QCoro::Task<bool> RefundScreen::confirmRefund(std::optional<QString> reason, double amount,
-                                              bool restock)
-{
+    const std::optional<QString> &reason = confirmation.reason;
     const ColorScheme &colors = appliedTheme().colors();
     auto *dialog = new QDialog(this);
     dialog->setObjectName(u"refundConfirmDialog"_s);
@@ -587,10 +501,11 @@ QCoro::Task<bool> RefundScreen::confirmRefund(std::optional<QString> reason, dou
     box->setStyleSheet(u"QFrame#refundConfirmBox { background: %1; border-radius: 8px; }"_s.arg(
         orderSheetTint(colors.error, 24).name(QColor::HexArgb)));
     auto *rows = new QVBoxLayout(box);
-    rows->addWidget(refundRow(u"Refund Amount:"_s, money(amount), box, colors.error, true));
+    rows->addWidget(
+        refundRow(u"Refund Amount:"_s, confirmation.amount.toText(), box, colors.error, true));
     if (reason && !reason->isEmpty())
         rows->addWidget(refundRow(u"Reason:"_s, *reason, box));
-    rows->addWidget(refundRow(u"Restock Items:"_s, restock ? u"Yes"_s : u"No"_s, box));
+    rows->addWidget(refundRow(u"Restock Items:"_s, confirmation.restock ? u"Yes"_s : u"No"_s, box));
     layout->addWidget(box);
     const OrderDialogButtons buttons =
         addOrderDialogButtons(dialog, layout, u"Process Refund"_s, u"refundConfirmButton"_s);
@@ -601,7 +516,7 @@ QCoro::Task<bool> RefundScreen::confirmRefund(std::optional<QString> reason, dou
     co_return answer == QDialog::Accepted;
 }
 
-QCoro::Task<> RefundScreen::showRefunded(std::optional<double> amount)
+QCoro::Task<> RefundScreen::showRefunded(std::optional<Money> amount)
 {
     auto *dialog = new QDialog(this);
     dialog->setObjectName(u"refundDoneDialog"_s);
@@ -616,7 +531,9 @@ QCoro::Task<> RefundScreen::showRefunded(std::optional<double> amount)
     QLabel *heading = refundBold(u"Refund Processed"_s, dialog, QFont::Bold);
     heading->setProperty("textStyle", u"titleLarge"_s);
     layout->addWidget(heading, 0, Qt::AlignHCenter);
-    QLabel *sum = refundBold(money(amount.value_or(0)), dialog, QFont::Bold);
+    QLabel *sum =
+        refundBold(amount.value_or(Money::fromCents(0, m_controller->currency())).toText(), dialog,
+                   QFont::Bold);
     sum->setObjectName(u"refundDoneAmount"_s);
     sum->setStyleSheet(u"color: %1;"_s.arg(kOrderSheetGreen.name()));
     layout->addWidget(sum, 0, Qt::AlignHCenter);

@@ -1,15 +1,12 @@
 #pragma once
 // Refunding one retail order, in full or by whole units of its lines, with a reason and a
 // restock choice: the server prices the refund, the user confirms the priced amount, then the
-// refund is sent. A line offers only the units its returns do not already hold, and a priced
-// refund above what the order still has to give back is refused before it is sent. The refund
-// carries one key per opening of the screen; when its outcome is unknown (time-out, no answer,
-// 429, 5xx, an unreadable answer) the form locks on "Retry refund", which sends the same
-// request again, and only a definite answer frees it. The refund service holds that request
-// for the order, so the screen opened again offers the same retry. The screen checks the
-// refund right itself, so the route cannot reach the form without it.
+// refund is sent. The screen shows the state of its RefundController and calls it: the
+// controller keeps the refund's key and holds a refund whose outcome is unknown, on which the
+// form locks with "Retry refund" until a definite answer. The controller checks the refund
+// right itself, so the route cannot reach the form without it.
 
-#include "features/orders/state/refund_form.h"
+#include "features/orders/state/refund_controller.h"
 #include "foundation/utils/async/task_scope.h"
 
 #include <QtCore/QHash>
@@ -18,6 +15,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -35,7 +33,7 @@ class ProviderContainer;
 class RefundScreen : public QWidget {
     Q_OBJECT
 public:
-    enum class View { notPermitted, loading, failed, notFound, notRefundable, form };
+    using View = RefundController::View;
 
     RefundScreen(ProviderContainer &container, QString orderId, QWidget *parent = nullptr);
     ~RefundScreen() override;
@@ -43,12 +41,13 @@ public:
     // How the screen closes itself: with true after a refund, false otherwise.
     void setCloseHandler(std::function<void(bool refunded)> close) { m_close = std::move(close); }
 
-    View view() const { return m_view; }
+    View view() const { return m_controller->view(); }
     OrderSheetShell *shell() const { return m_shell; }
-    const RefundForm &form() const { return m_form; }
-    bool isProcessing() const { return m_processing; }
+    const RefundController &controller() const { return *m_controller; }
+    const RefundForm &form() const { return m_controller->form(); }
+    bool isProcessing() const { return m_controller->isProcessing(); }
     // A refund whose outcome is unknown holds the form until it is answered, across openings.
-    bool isLocked() const { return m_pending.has_value(); }
+    bool isLocked() const { return m_controller->isLocked(); }
     QPushButton *processButton() const { return m_process; }
     QRadioButton *fullChoice() const { return m_full; }
     QRadioButton *partialChoice() const { return m_partial; }
@@ -64,9 +63,10 @@ public:
 
 private:
     QCoro::Task<> loadOrder();
-    QCoro::Task<> sendRefund(RefundRequest request);
-    QCoro::Task<bool> confirmRefund(std::optional<QString> reason, double amount, bool restock);
-    QCoro::Task<> showRefunded(std::optional<double> amount);
+    QCoro::Task<bool> confirmRefund(RefundController::Confirmation confirmation);
+    QCoro::Task<> showRefunded(std::optional<Money> amount);
+    // Rebuilds the body when the view changed, else brings the form up to date.
+    void render();
     void showMessage(QWidget *body);
     void showForm();
     QWidget *buildForm();
@@ -74,18 +74,10 @@ private:
     void finish(bool refunded);
     QString money(double amount) const;
 
-    ProviderContainer &m_container;
-    QString m_orderId;
-    QString m_currency;
-    // Made once per opening; renewed only after a definite refusal, when no refund happened.
-    QString m_idempotencyKey;
+    std::unique_ptr<RefundController> m_controller;
     std::function<void(bool)> m_close;
     TaskScope m_tasks;
-
-    View m_view = View::loading;
-    RefundForm m_form;
-    bool m_processing = false;
-    std::optional<RefundRequest> m_pending;
+    std::optional<View> m_shown; // the view the body was built for
 
     OrderSheetShell *m_shell = nullptr;
     QRadioButton *m_full = nullptr;

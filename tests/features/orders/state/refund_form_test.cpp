@@ -77,14 +77,15 @@ TEST(RefundFormTest, PartialSendsTheChosenUnitsInChoiceOrderAndFullSendsNoLines)
     EXPECT_EQ(lines[0].quantity, 2);
     EXPECT_FALSE(lines[0].restock);
 
-    const RefundRequest partial = form.request(19.5, QStringLiteral("k1"));
+    const RefundRequest partial = form.request(Money::fromCents(1950), QStringLiteral("k1"));
     ASSERT_TRUE(partial.lines.has_value());
-    EXPECT_EQ(partial.amount, 19.5) << "the previewed amount, not the form's";
+    EXPECT_EQ(partial.amount, Money::fromCents(1950)) << "the previewed amount, not the form's";
     EXPECT_EQ(partial.idempotencyKey, "k1");
 
     form.setFullRefund(true);
     EXPECT_EQ(form.count(QStringLiteral("L1")), 2) << "full keeps the counts";
-    EXPECT_FALSE(form.request(210, QStringLiteral("k1")).lines.has_value()) << "but sends none";
+    EXPECT_FALSE(form.request(Money::fromCents(21000), QStringLiteral("k1")).lines.has_value())
+        << "but sends none";
     form.setFullRefund(false);
     EXPECT_EQ(form.count(QStringLiteral("L1")), 0) << "partial again starts empty";
 }
@@ -172,9 +173,9 @@ TEST(RefundFormTest, ALineOffersOnlyWhatItsReturnsDoNotHold)
     EXPECT_EQ(orderLineReturnsText({}, orderMoneyFormat(QStringLiteral("MVR"))), QString());
 
     // 210 paid, 10 refunded: 200.00 may go, a cent more may not.
-    EXPECT_EQ(form.overRefundable(200, QStringLiteral("MVR")), std::nullopt);
+    EXPECT_EQ(form.overRefundable(Money::fromCents(20000, QStringLiteral("MVR"))), std::nullopt);
     EXPECT_EQ(
-        form.overRefundable(200.01, QStringLiteral("MVR")),
+        form.overRefundable(Money::fromCents(20001, QStringLiteral("MVR"))),
         QStringLiteral(
             "A refund of MVR 200.01 is more than the MVR 200.00 this order still has to refund."));
 }

@@ -477,9 +477,12 @@ TEST_F(OrderDetailSheetTest, ARefundShowsOnItsLineAndOnThePaymentCard)
     registerDemoOrderRoutes(retail);
     const auto repository = container.read(orderRepositoryProvider);
     const QString orderId = QStringLiteral("ord-955"); // rice 80.00 and coconut oil 45.00
-    await(repository->refundOrder(orderId, QStringLiteral("Damaged"), true, 45,
-                                  QList<RefundLineItem>{{QStringLiteral("ord-955-l2"), 1, true}},
-                                  newIdempotencyKey()));
+    await(repository->refundOrder(
+        {.orderId = orderId,
+         .lines = QList<RefundLineItem>{{QStringLiteral("ord-955-l2"), 1, true}},
+         .reason = QStringLiteral("Damaged"),
+         .amount = Money::fromCents(4500),
+         .idempotencyKey = newIdempotencyKey()}));
     const std::optional<OrderModel> order = await(repository->getOrder(orderId));
     ASSERT_TRUE(order);
 

@@ -442,13 +442,18 @@ TEST_F(RefundScreenTest, TheDemoServerHoldsOneRefundAndTheReopenedScreenOffersWh
 
     // The server itself refuses what the screen no longer offers.
     const auto repository = container.read(orderRepositoryProvider);
-    const std::exception_ptr again = failureOf(repository->refundOrder(
-        order, std::nullopt, true, 45, QList<RefundLineItem>{{oil, 1, true}}, newIdempotencyKey()));
+    const std::exception_ptr again =
+        failureOf(repository->refundOrder({.orderId = order,
+                                           .lines = QList<RefundLineItem>{{oil, 1, true}},
+                                           .amount = Money::fromCents(4500),
+                                           .idempotencyKey = newIdempotencyKey()}));
     EXPECT_EQ(userMessage(again), "Only 0 of Coconut oil 500 ml can still be refunded.");
     EXPECT_EQ(failureStatus(again), 422);
-    EXPECT_EQ(userMessage(failureOf(repository->refundOrder(order, std::nullopt, true, 125,
-                                                            std::nullopt, newIdempotencyKey()))),
-              "Refund exceeds the amount paid.");
+    EXPECT_EQ(
+        userMessage(failureOf(repository->refundOrder({.orderId = order,
+                                                       .amount = Money::fromCents(12500),
+                                                       .idempotencyKey = newIdempotencyKey()}))),
+        "Refund exceeds the amount paid.");
     const std::optional<OrderModel> stored = await(repository->getOrder(order));
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->financialStatus(), "partially_refunded");
