@@ -2,7 +2,8 @@
 // One document the server keeps per store (the receipt, invoice and barcode settings): read
 // from the server, changed or reset there, and kept in the cache table under one key so the
 // till starts with it offline. The holders keep their state, texts and freshness rules; the
-// requests, the cache row and the decoding live here once.
+// requests, the cache row and the decoding live here once. The rows kept under one key for
+// whichever store is selected are forgotten by the clear-all (steps registered beside this).
 
 #include "data/api/endpoints/pos_api.h"
 #include "data/local/daos/cache_dao.h"

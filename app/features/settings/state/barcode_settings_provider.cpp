@@ -1,13 +1,11 @@
 #include "features/settings/state/barcode_settings_provider.h"
 
 #include "data/api/endpoints/pos_api.h"
-#include "data/local/cache_forget_steps.h"
 #include "data/local/cache_keys.h"
 #include "data/local/database/database_provider.h"
 #include "data/models/record_format_exception.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/ref.h"
-#include "foundation/state/store_scoped_forget.h"
 #include "foundation/state/store_scoped_tag.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
@@ -343,16 +341,6 @@ const NotifierProvider<BarcodeSettingsNotifier> barcodeSettingsProvider(
             ref.watch(connectivityServiceProvider), *ref.read(clockProvider));
     },
     barcodeSettingsEntryOptions(u"barcodeSettingsProvider"_s));
-
-namespace {
-
-const StoreScopedForget kBarcodeSettingsForget(ForgetStage::localCopies, 70,
-                                               forgetCacheEntry(cache_keys::barcodeSettings));
-const StoreScopedForget
-    kBarcodeSettingsOverridesForget(ForgetStage::localCopies, 80,
-                                    forgetCacheEntry(cache_keys::barcodeSettingsOverrides));
-
-} // namespace
 
 const Provider<EffectiveBarcodeSettings> effectiveBarcodeSettingsProvider(
     [](Ref &ref) { return ref.watch(barcodeSettingsProvider).effectiveSettings(); },

@@ -318,6 +318,36 @@ QCoro::Task<> InvoiceSettingsNotifier::persistQuietly(InvoiceSettingsModel setti
     }
 }
 
+QString invoiceSettingsFieldText(const InvoiceSettingsModel &settings, const QString &key)
+{
+    const Json all = settings.toJson();
+    const std::string name = key.toStdString();
+    if (!all.contains(name) || all[name].is_null())
+        return QString();
+    return json::textOf(all[name]);
+}
+
+bool invoiceSettingsFlag(const InvoiceSettingsModel &settings, const QString &key)
+{
+    const Json all = settings.toJson();
+    const std::string name = key.toStdString();
+    return all.contains(name) && all[name].is_boolean() && all[name].get<bool>();
+}
+
+Json invoiceSettingsTextChange(const QString &key, const QString &text)
+{
+    Json changes = Json::object();
+    changes[key.toStdString()] = text.isEmpty() ? Json() : json::fromQString(text);
+    return changes;
+}
+
+Json invoiceSettingsFlagChange(const QString &key, bool on)
+{
+    Json changes = Json::object();
+    changes[key.toStdString()] = on;
+    return changes;
+}
+
 const NotifierProvider<InvoiceSettingsNotifier> invoiceSettingsProvider(
     [](Ref &ref) {
         return std::make_shared<InvoiceSettingsNotifier>(

@@ -66,6 +66,14 @@ private:
     TaskScope m_tasks;
 };
 
+// The key's value as a field shows it: empty for null or missing.
+QString invoiceSettingsFieldText(const InvoiceSettingsModel &settings, const QString &key);
+// Only the JSON value true.
+bool invoiceSettingsFlag(const InvoiceSettingsModel &settings, const QString &key);
+// One key's change: the text, or null (clearing the setting) for an empty text.
+Json invoiceSettingsTextChange(const QString &key, const QString &text);
+Json invoiceSettingsFlagChange(const QString &key, bool on);
+
 // Store-scoped: the clear-all drops it with the store's cache.
 extern const NotifierProvider<InvoiceSettingsNotifier> invoiceSettingsProvider;
 

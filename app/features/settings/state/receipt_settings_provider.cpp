@@ -2,13 +2,11 @@
 
 #include "data/api/endpoints/pos_api.h"
 #include "data/api/uncertain_outcome.h"
-#include "data/local/cache_forget_steps.h"
 #include "data/local/cache_keys.h"
 #include "data/local/database/database_provider.h"
 #include "data/models/record_format_exception.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/ref.h"
-#include "foundation/state/store_scoped_forget.h"
 #include "foundation/state/store_scoped_tag.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
@@ -320,14 +318,6 @@ const NotifierProvider<ReceiptSettingsNotifier> receiptSettingsProvider(
             ref.watch(connectivityServiceProvider), *ref.read(clockProvider), std::move(key));
     },
     receiptSettingsEntryOptions(u"receiptSettingsProvider"_s));
-
-namespace {
-
-// The unscoped entry; the entries kept per backend and store stay.
-const StoreScopedForget kReceiptSettingsForget(ForgetStage::localCopies, 60,
-                                               forgetCacheEntry(cache_keys::receiptSettings));
-
-} // namespace
 
 const Provider<ReceiptSettingsModel> effectiveReceiptSettingsProvider(
     [](Ref &ref) { return ref.watch(receiptSettingsProvider).receipt; },

@@ -493,6 +493,16 @@ QCoro::Task<std::optional<QString>> storedInvoicePrinter(ProviderContainer &cont
     co_return co_await std::move(reading);
 }
 
+ThermalPrinterConfig receiptPrinterFromStored(const QString &text)
+{
+    return ThermalPrinterConfig::fromJson(json::parse(text));
+}
+
+InvoicePrinterProfile invoicePrinterFromStored(const QString &text)
+{
+    return InvoicePrinterProfile::fromJson(json::parse(text));
+}
+
 QCoro::Task<> storeReceiptPrinter(ProviderContainer &container, ThermalPrinterConfig config,
                                   bool autoPrint)
 {

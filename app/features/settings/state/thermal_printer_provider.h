@@ -97,6 +97,9 @@ QCoro::Task<std::optional<QString>> storedReceiptPrinter(ProviderContainer &cont
 // Whether the stored switch is "true".
 QCoro::Task<bool> storedAutoPrint(ProviderContainer &container);
 QCoro::Task<std::optional<QString>> storedInvoicePrinter(ProviderContainer &container);
+// A stored text read back; throws on one that is no JSON or not such a record.
+ThermalPrinterConfig receiptPrinterFromStored(const QString &text);
+InvoicePrinterProfile invoicePrinterFromStored(const QString &text);
 // Both keys or neither: the holder never runs a printer other than the stored one.
 QCoro::Task<> storeReceiptPrinter(ProviderContainer &container, ThermalPrinterConfig config,
                                   bool autoPrint);

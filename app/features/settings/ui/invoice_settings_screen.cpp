@@ -32,27 +32,6 @@ using namespace Qt::StringLiterals;
 
 namespace kelvra {
 
-namespace {
-
-// The key's value as a field shows it: empty for null.
-QString invoiceSettingsFieldValue(const InvoiceSettingsModel &settings, const QString &key)
-{
-    const Json all = settings.toJson();
-    const std::string name = key.toStdString();
-    if (!all.contains(name) || all[name].is_null())
-        return QString();
-    return json::textOf(all[name]);
-}
-
-bool invoiceSettingsFlag(const InvoiceSettingsModel &settings, const QString &key)
-{
-    const Json all = settings.toJson();
-    const std::string name = key.toStdString();
-    return all.contains(name) && all[name].is_boolean() && all[name].get<bool>();
-}
-
-} // namespace
-
 InvoiceSettingsSection::InvoiceSettingsSection(const QString &title, LineIcon icon, bool open,
                                                QWidget *parent)
     : QWidget(parent)
@@ -177,9 +156,9 @@ InvoiceSettingsScreen::InvoiceSettingsScreen(ProviderContainer &container, QWidg
     connect(m_pageSize, &QComboBox::activated, this, [this](int index) {
         if (m_showing || index < 0)
             return;
-        m_tasks.start(
-            update(u"paper_size"_s, json::fromQString(m_pageSize->itemData(index).toString())),
-            u"[InvoiceSettings] page size"_s);
+        m_tasks.start(update(invoiceSettingsTextChange(u"paper_size"_s,
+                                                       m_pageSize->itemData(index).toString())),
+                      u"[InvoiceSettings] page size"_s);
     });
     toggleRow(layout, u"Billing address"_s, u"show_billing_address"_s);
     toggleRow(layout, u"Shipping address"_s, u"show_shipping_address"_s);
@@ -216,7 +195,7 @@ InvoiceSettingsScreen::InvoiceSettingsScreen(ProviderContainer &container, QWidg
 
     const InvoiceSettingsState &current = m_notifier->state();
     for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it)
-        setFieldText(it.key(), invoiceSettingsFieldValue(current.settings, it.key()));
+        setFieldText(it.key(), invoiceSettingsFieldText(current.settings, it.key()));
     showState(current, false);
     m_subscription =
         m_container.listen(invoiceSettingsProvider, [this](const InvoiceSettingsState *previous,
@@ -251,7 +230,8 @@ void InvoiceSettingsScreen::toggleRow(InvoiceSettingsSection *into, const QStrin
     m_toggles.insert(key, toggle);
     connect(toggle, &QCheckBox::toggled, this, [this, key](bool on) {
         if (!m_showing)
-            m_tasks.start(update(key, Json(on)), u"[InvoiceSettings] switch"_s);
+            m_tasks.start(update(invoiceSettingsFlagChange(key, on)),
+                          u"[InvoiceSettings] switch"_s);
     });
 }
 
@@ -315,8 +295,7 @@ void InvoiceSettingsScreen::saveText(const QString &key)
 {
     const QString text = fieldText(key);
     // A cleared field clears the setting.
-    m_tasks.start(update(key, text.isEmpty() ? Json() : json::fromQString(text)),
-                  u"[InvoiceSettings] text"_s);
+    m_tasks.start(update(invoiceSettingsTextChange(key, text)), u"[InvoiceSettings] text"_s);
 }
 
 bool InvoiceSettingsScreen::isShowingSpinner() const
@@ -335,7 +314,7 @@ void InvoiceSettingsScreen::showState(const InvoiceSettingsState &state, bool se
     // A new copy of the settings wins over what was typed and not saved.
     if (settingsChanged) {
         for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it) {
-            const QString value = invoiceSettingsFieldValue(state.settings, it.key());
+            const QString value = invoiceSettingsFieldText(state.settings, it.key());
             if (fieldText(it.key()) != value)
                 setFieldText(it.key(), value);
         }
@@ -353,12 +332,10 @@ void InvoiceSettingsScreen::showControls(const InvoiceSettingsModel &settings)
     m_showing = false;
 }
 
-QCoro::Task<> InvoiceSettingsScreen::update(QString key, Json value)
+QCoro::Task<> InvoiceSettingsScreen::update(Json changes)
 {
     QPointer<InvoiceSettingsScreen> self(this);
     const auto notifier = m_notifier;
-    Json changes = Json::object();
-    changes[key.toStdString()] = std::move(value);
     auto saving = notifier->update(std::move(changes));
     const bool saved = co_await std::move(saving);
     if (!self)

@@ -88,7 +88,8 @@ private:
     void setFieldText(const QString &key, const QString &text);
     void showState(const InvoiceSettingsState &state, bool settingsChanged);
     void showControls(const InvoiceSettingsModel &settings);
-    QCoro::Task<> update(QString key, Json value);
+    // One key's change (invoiceSettingsTextChange / FlagChange).
+    QCoro::Task<> update(Json changes);
     QCoro::Task<> reset();
 
     ProviderContainer &m_container;

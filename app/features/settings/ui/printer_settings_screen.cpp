@@ -775,8 +775,7 @@ QCoro::Task<> PrinterSettingsScreen::loadSavedConfig()
         co_return;
     if (stored) {
         try {
-            const ThermalPrinterConfig config =
-                ThermalPrinterConfig::fromJson(json::parse(*stored));
+            const ThermalPrinterConfig config = receiptPrinterFromStored(*stored);
             m_name->setText(config.name);
             m_address->setText(config.address.value_or(QString()));
             m_port->setText(QString::number(config.port));
@@ -808,8 +807,7 @@ QCoro::Task<> PrinterSettingsScreen::loadSavedConfig()
     m_autoPrint->setChecked(autoPrint);
     if (profileText) {
         try {
-            const InvoicePrinterProfile profile =
-                InvoicePrinterProfile::fromJson(json::parse(*profileText));
+            const InvoicePrinterProfile profile = invoicePrinterFromStored(*profileText);
             m_invoicePrinterName = profile.printerName();
             m_invoiceCopies = std::clamp(profile.numberOfCopies(), 1, 5);
         } catch (...) {

@@ -1,6 +1,7 @@
 #include "features/settings/ui/receipt_settings_screen.h"
 
 #include "features/settings/state/receipt_preview.h"
+#include "features/settings/state/receipt_settings_fields.h"
 #include "features/settings/state/receipt_settings_provider.h"
 #include "features/settings/state/receipt_settings_text_rules.h"
 #include "features/settings/ui/receipt_settings_tiles.h"
@@ -54,18 +55,6 @@ QVBoxLayout *receiptSectionColumn(QWidget *section)
 {
     return static_cast<QVBoxLayout *>(
         static_cast<ReceiptSettingsSection *>(section)->body()->layout());
-}
-
-Json receiptJsonText(const std::optional<QString> &value)
-{
-    return value ? json::fromQString(*value) : Json(nullptr);
-}
-
-std::optional<QString> receiptStoredText(const Json &value)
-{
-    if (!value.is_string())
-        return std::nullopt;
-    return json::textOf(value);
 }
 
 QString receiptPaperLabel(const QString &paperSize)
@@ -419,12 +408,11 @@ void ReceiptSettingsScreen::addSwitch(QWidget *section, const QString &key, cons
     }
     m_switches.insert(key, box);
     connect(box, &QCheckBox::clicked, this, [this, key, box](bool on) {
-        send(Json{{key.toStdString(), on}});
+        send(receiptFlagChange(key, on));
         // The switch shows the stored value until the server's answer replaces it.
         const QSignalBlocker quiet(box);
         const Json stored = m_container.notifier(receiptSettingsProvider)->state().receipt.toJson();
-        box->setChecked(json::member(stored, key.toStdString()).is_boolean() &&
-                        json::member(stored, key.toStdString()).get<bool>());
+        box->setChecked(receiptSettingFlag(stored, key));
     });
 }
 
@@ -447,7 +435,7 @@ void ReceiptSettingsScreen::addDropDown(QWidget *section, const QString &key, co
     m_dropDowns.insert(key, box);
     m_dropDownFallbacks.insert(key, std::move(fallback));
     connect(box, &QComboBox::activated, this, [this, key, box](int index) {
-        send(Json{{key.toStdString(), json::fromQString(box->itemData(index).toString())}});
+        send(receiptChoiceChange(key, box->itemData(index).toString()));
         showStored(m_container.notifier(receiptSettingsProvider)->state().receipt);
     });
 }
@@ -458,8 +446,7 @@ void ReceiptSettingsScreen::addText(QWidget *section, const QString &key, const 
     auto *tile = new ReceiptTextTile(
         label, hint, receiptTextRule(key).maxLength,
         [this, key, label](const std::optional<QString> &value) {
-            return commitText(key, label, value.value_or(QString()),
-                              Json{{key.toStdString(), receiptJsonText(value)}});
+            return commitText(key, label, value.value_or(QString()), receiptTextChange(key, value));
         },
         section);
     tile->setObjectName(u"receipt_"_s + key);
@@ -476,9 +463,8 @@ void ReceiptSettingsScreen::addSocial(QWidget *section, const QString &network,
         label, QString(), receiptTextRule(rule).maxLength,
         [this, rule, network, label](const std::optional<QString> &value) {
             // Only this network: the others are not sent.
-            return commitText(
-                rule, label, value.value_or(QString()),
-                Json{{rule.toStdString(), {{network.toStdString(), receiptJsonText(value)}}}});
+            return commitText(rule, label, value.value_or(QString()),
+                              receiptSocialChange(network, value));
         },
         section);
     tile->setObjectName(u"receipt_social_"_s + network);
@@ -493,13 +479,7 @@ void ReceiptSettingsScreen::addMultiLine(QWidget *section, const QString &key, c
     auto *tile = new ReceiptMultiLineTile(
         label, lines,
         [this, key, label, asList](const QString &text) {
-            Json value = json::fromQString(text);
-            if (asList) {
-                value = Json::array();
-                for (const QString &line : receiptTextLines(text))
-                    value.push_back(json::fromQString(line));
-            }
-            return commitText(key, label, text, Json{{key.toStdString(), std::move(value)}});
+            return commitText(key, label, text, receiptMultiLineChange(key, text, asList));
         },
         section);
     tile->setObjectName(u"receipt_"_s + key);
@@ -576,14 +556,13 @@ void ReceiptSettingsScreen::showStored(const ReceiptSettingsModel &receipt)
 {
     const Json stored = receipt.toJson();
     for (auto it = m_switches.cbegin(); it != m_switches.cend(); ++it) {
-        const Json &value = json::member(stored, it.key().toStdString());
         const QSignalBlocker quiet(it.value());
-        it.value()->setChecked(value.is_boolean() && value.get<bool>());
+        it.value()->setChecked(receiptSettingFlag(stored, it.key()));
     }
     for (auto it = m_dropDowns.cbegin(); it != m_dropDowns.cend(); ++it) {
         QComboBox *box = it.value();
-        const Json &value = json::member(stored, it.key().toStdString());
-        int index = value.is_string() ? box->findData(json::textOf(value)) : -1;
+        const std::optional<QString> value = receiptSettingText(stored, it.key());
+        int index = value ? box->findData(*value) : -1;
         if (index < 0) {
             if (const std::optional<QString> fallback = m_dropDownFallbacks.value(it.key()))
                 index = box->findData(*fallback);
@@ -594,29 +573,20 @@ void ReceiptSettingsScreen::showStored(const ReceiptSettingsModel &receipt)
     for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it) {
         const QString &key = it.key();
         if (key.startsWith(kReceiptSocialPrefix)) {
-            const Json &handles = json::member(stored, "social_handles");
-            it.value()->showValue(receiptStoredText(
-                json::member(handles, key.mid(kReceiptSocialPrefix.size()).toStdString())));
+            it.value()->showValue(
+                receiptSocialHandle(stored, key.mid(kReceiptSocialPrefix.size())));
         } else {
-            it.value()->showValue(receiptStoredText(json::member(stored, key.toStdString())));
+            it.value()->showValue(receiptSettingText(stored, key));
         }
     }
     for (auto it = m_multiLines.cbegin(); it != m_multiLines.cend(); ++it) {
-        const Json &value = json::member(stored, it.key().toStdString());
-        if (m_multiLineLists.value(it.key())) {
-            QStringList lines;
-            if (value.is_array()) {
-                for (const Json &line : value)
-                    lines.append(json::textOf(line));
-            }
-            it.value()->showValue(lines.join(u'\n'));
-        } else {
-            it.value()->showValue(receiptStoredText(value).value_or(QString()));
-        }
+        if (m_multiLineLists.value(it.key()))
+            it.value()->showValue(receiptSettingLines(stored, it.key()).join(u'\n'));
+        else
+            it.value()->showValue(receiptSettingText(stored, it.key()).value_or(QString()));
     }
     for (auto it = m_numbers.cbegin(); it != m_numbers.cend(); ++it) {
-        const Json &value = json::member(stored, it.key().toStdString());
-        it.value()->showValue(value.is_number_integer() ? value.get<int>() : 0);
+        it.value()->showValue(receiptSettingNumber(stored, it.key()));
     }
     // Only once the server has confirmed the custom content.
     m_texts.value(u"qr_code_custom_url"_s)->setVisible(receipt.qrCodeContent() == u"custom");
@@ -698,7 +668,7 @@ Json ReceiptSettingsScreen::previewSettings() const
     Json settings = m_container.notifier(receiptSettingsProvider)->state().receipt.toJson();
     // What is typed shows before the server has it.
     for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it) {
-        const Json value = receiptJsonText(it.value()->typedValue());
+        const Json value = receiptTextValue(it.value()->typedValue());
         if (it.key().startsWith(kReceiptSocialPrefix)) {
             Json &slot =
                 settings["social_handles"][it.key().mid(kReceiptSocialPrefix.size()).toStdString()];
@@ -710,15 +680,10 @@ Json ReceiptSettingsScreen::previewSettings() const
     }
     for (auto it = m_multiLines.cbegin(); it != m_multiLines.cend(); ++it) {
         const QString text = it.value()->typedText();
-        Json value = json::fromQString(text);
-        if (m_multiLineLists.value(it.key())) {
-            value = Json::array();
-            for (const QString &line : receiptTextLines(text))
-                value.push_back(json::fromQString(line));
-        } else if (text.isEmpty()) {
+        const bool asList = m_multiLineLists.value(it.key());
+        if (!asList && text.isEmpty())
             continue;
-        }
-        settings[it.key().toStdString()] = std::move(value);
+        settings[it.key().toStdString()] = receiptMultiLineValue(text, asList);
     }
     return settings;
 }
@@ -752,7 +717,7 @@ QCoro::Task<> ReceiptSettingsScreen::drawPreviews()
         m_previewShown = input;
         m_previewImage = preview.image;
         ++m_previewCount;
-        const QString paper = json::textOf(json::member(input.settings, "paper_size"));
+        const QString paper = receiptPaperSize(input.settings);
         m_previewCaption->setText(u"A sample sale on "_s + receiptPaperLabel(paper));
         if (preview.image.isNull())
             m_preview->setText(u"Preview unavailable: "_s + preview.error);

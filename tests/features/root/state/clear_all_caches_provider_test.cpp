@@ -66,7 +66,8 @@ TEST_F(ClearAllCachesTest, ForgetsTheStoreAndKeepsTheDeviceAndTheOutbox)
         "locations",        "inventory_loc1",   "inventory_loc2",
         "receipt_settings", "barcode_settings", "barcode_settings_overrides",
         "held_orders",      "persisted_cart",   "open_carts_v1",
-        "products_all",     "collections",      "collection_products_c1"};
+        "products_all",     "collections",      "collection_products_c1",
+        "invoice_settings"};
     const QStringList kept = {"app_theme_mode", "thermal_printer_config",
                               "receipt_settings_retail_s1", "restaurant_offline_sale_r1_o1"};
     for (const QString &key : removed + kept)
