@@ -65,13 +65,13 @@ CustomerListNotifier::~CustomerListNotifier()
     m_tasks.end();
 }
 
-std::uint64_t CustomerListNotifier::begin(Work work, CustomerListState::Changes changes)
+LatestLoad::Ticket CustomerListNotifier::begin(Work work, CustomerListState::Changes changes)
 {
     // The busy flags are the newest operation's: an overtaken one no longer shows.
     changes.isLoading = work == Work::loading;
     changes.isRefreshing = work == Work::refreshing;
     setState(state().copyWith(changes));
-    return ++m_generation;
+    return m_loads.begin();
 }
 
 void CustomerListNotifier::startFirstLoad()
@@ -92,7 +92,7 @@ QCoro::Task<> CustomerListNotifier::loadFirstPage()
     const LifeToken life = lifeToken();
     CustomerListState::Changes starting;
     starting.clearError = true;
-    const std::uint64_t generation = begin(Work::loading, starting);
+    const LatestLoad::Ticket ticket = begin(Work::loading, starting);
     auto repository = m_repository;
     std::optional<CustomerListResult> result;
     std::exception_ptr failure;
@@ -102,7 +102,7 @@ QCoro::Task<> CustomerListNotifier::loadFirstPage()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!life || !isCurrent(generation))
+    if (!life || !m_loads.isLatest(ticket))
         co_return;
     CustomerListState::Changes done;
     done.isLoading = false;
@@ -125,7 +125,7 @@ QCoro::Task<> CustomerListNotifier::loadNextPage()
         co_return;
     const LifeToken life = lifeToken();
     const int nextPage = now.page + 1;
-    const std::uint64_t generation = begin(Work::loading);
+    const LatestLoad::Ticket ticket = begin(Work::loading);
     auto repository = m_repository;
     std::optional<CustomerListResult> result;
     std::exception_ptr failure;
@@ -135,7 +135,7 @@ QCoro::Task<> CustomerListNotifier::loadNextPage()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!life || !isCurrent(generation))
+    if (!life || !m_loads.isLatest(ticket))
         co_return;
     CustomerListState::Changes done;
     done.isLoading = false;
@@ -181,7 +181,7 @@ QCoro::Task<> CustomerListNotifier::runSearch(QString query)
     const LifeToken life = lifeToken();
     CustomerListState::Changes starting;
     starting.clearError = true;
-    const std::uint64_t generation = begin(Work::loading, starting);
+    const LatestLoad::Ticket ticket = begin(Work::loading, starting);
     auto repository = m_repository;
     std::optional<QList<CustomerModel>> hits;
     std::exception_ptr failure;
@@ -191,7 +191,7 @@ QCoro::Task<> CustomerListNotifier::runSearch(QString query)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!life || !isCurrent(generation))
+    if (!life || !m_loads.isLatest(ticket))
         co_return;
     CustomerListState::Changes done;
     done.isLoading = false;
@@ -212,7 +212,7 @@ QCoro::Task<> CustomerListNotifier::refresh()
     const LifeToken life = lifeToken();
     CustomerListState::Changes starting;
     starting.clearError = true;
-    const std::uint64_t generation = begin(Work::refreshing, starting);
+    const LatestLoad::Ticket ticket = begin(Work::refreshing, starting);
     auto repository = m_repository;
     std::exception_ptr failure;
     std::optional<CustomerListResult> page;
@@ -220,7 +220,7 @@ QCoro::Task<> CustomerListNotifier::refresh()
     try {
         auto clearing = repository->clearCache();
         co_await std::move(clearing);
-        if (!life || !isCurrent(generation))
+        if (!life || !m_loads.isLatest(ticket))
             co_return;
         const QString query = state().query.trimmed();
         if (!state().isSearchMode || query.size() < kSearchMinLength) {
@@ -233,7 +233,7 @@ QCoro::Task<> CustomerListNotifier::refresh()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!life || !isCurrent(generation))
+    if (!life || !m_loads.isLatest(ticket))
         co_return;
     CustomerListState::Changes done;
     done.isRefreshing = false;

@@ -4,8 +4,8 @@
 // time, switches to a server search (at most 50 hits) once the typed text has two characters,
 // and takes in customers other screens created or changed (`upsert`).
 //
-// Only the newest operation counts: every load, page, search and refresh takes the next
-// generation, and an answer of an older generation is dropped, so a page-1 load that ends
+// Only the newest operation counts: every load, page, search and refresh begins a new load,
+// and the answer of an overtaken one is dropped, so a page-1 load that ends
 // after a newer search never replaces its hits. The busy flags follow the newest operation.
 // Store-scoped: the clear-all discards the list, and the next watch starts a fresh one.
 
@@ -15,6 +15,7 @@
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
 #include "foundation/state/provider.h"
+#include "foundation/utils/async/latest_load.h"
 #include "foundation/utils/async/task_scope.h"
 
 #include <QtCore/QList>
@@ -100,14 +101,13 @@ public:
 private:
     enum class Work { loading, refreshing };
 
-    std::uint64_t begin(Work work, CustomerListState::Changes changes = {});
-    bool isCurrent(std::uint64_t generation) const { return generation == m_generation; }
+    LatestLoad::Ticket begin(Work work, CustomerListState::Changes changes = {});
     QCoro::Task<> loadFirstPage();
     QCoro::Task<> runSearch(QString query);
 
     std::shared_ptr<CustomerRepository> m_repository;
     std::unique_ptr<ClockTimer> m_searchTimer;
-    std::uint64_t m_generation = 0;
+    LatestLoad m_loads;
     TaskScope m_tasks;
 };
 

@@ -128,7 +128,7 @@ void CustomerCreditController::load()
 QCoro::Task<> CustomerCreditController::loadTask()
 {
     const TaskScope::Token life = m_tasks.token();
-    const quint64 load = ++m_loads;
+    const LatestLoad::Ticket ticket = m_loads.begin();
     m_loading = true;
     m_error.reset();
     changed();
@@ -156,7 +156,7 @@ QCoro::Task<> CustomerCreditController::loadTask()
         if (!failure)
             failure = std::current_exception();
     }
-    if (!life || load != m_loads)
+    if (!life || !m_loads.isLatest(ticket))
         co_return;
     if (customer)
         m_customer = std::move(customer);

@@ -14,6 +14,7 @@
 #include "data/repositories/customer_repository.h"
 #include "features/customers/state/customer_credit_repayments_provider.h"
 #include "foundation/state/subscription.h"
+#include "foundation/utils/async/latest_load.h"
 #include "foundation/utils/async/task_scope.h"
 
 #include <QtCore/QByteArray>
@@ -143,7 +144,7 @@ private:
     std::optional<CustomerCreditSummary> m_summary;
     bool m_loading = true;
     std::optional<QString> m_error;
-    quint64 m_loads = 0;
+    LatestLoad m_loads;
     Subscription m_repaymentsWatch;
     Subscription m_changesWatch;
     TaskScope m_tasks;

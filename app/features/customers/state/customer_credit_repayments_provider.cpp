@@ -72,7 +72,7 @@ QCoro::Task<CustomerCreditRepaymentOutcome>
 CustomerCreditRepaymentsNotifier::send(QString customerId)
 {
     const LifeToken life = lifeToken();
-    const std::uint64_t generation = m_generation;
+    const LatestLoad::Ticket ticket = m_loads.action();
     const CustomerCreditPendingRepayment pending = *pendingFor(customerId);
     {
         CustomerCreditRepaymentsState next = state();
@@ -94,7 +94,7 @@ CustomerCreditRepaymentsNotifier::send(QString customerId)
                    customerCreditFailureText(std::current_exception())};
     }
     // Discarded or forgotten meanwhile: this store's repayment is no longer held anywhere.
-    if (!life || generation != m_generation)
+    if (!life || !m_loads.isRemembered(ticket))
         co_return CustomerCreditRepaymentOutcome{CustomerCreditRepaymentStatus::gone, {}};
 
     CustomerCreditRepaymentsState next = state();
@@ -115,7 +115,7 @@ CustomerCreditRepaymentsNotifier::send(QString customerId)
 QCoro::Task<> CustomerCreditRepaymentsNotifier::readCustomerAgain(QString customerId)
 {
     const LifeToken life = lifeToken();
-    const std::uint64_t generation = m_generation;
+    const LatestLoad::Ticket ticket = m_loads.action();
     const std::shared_ptr<CustomerRepository> repository = m_repository;
     std::optional<CustomerModel> customer;
     try {
@@ -125,14 +125,14 @@ QCoro::Task<> CustomerCreditRepaymentsNotifier::readCustomerAgain(QString custom
         // The pages keep the record they have; their credit account was read again already.
         co_return;
     }
-    if (!life || generation != m_generation)
+    if (!life || !m_loads.isRemembered(ticket))
         co_return;
     takeWrittenCustomer(m_container, *customer, false);
 }
 
 void CustomerCreditRepaymentsNotifier::forget()
 {
-    ++m_generation;
+    m_loads.forget();
     setState({});
 }
 

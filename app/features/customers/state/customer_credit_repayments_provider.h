@@ -12,6 +12,7 @@
 #include "data/models/customer_model.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
+#include "foundation/utils/async/latest_load.h"
 #include "foundation/utils/async/task_scope.h"
 
 #include <QtCore/QHash>
@@ -110,7 +111,7 @@ private:
 
     ProviderContainer &m_container;
     std::shared_ptr<CustomerRepository> m_repository;
-    std::uint64_t m_generation = 0;
+    LatestLoad m_loads;
     TaskScope m_tasks;
 };
 

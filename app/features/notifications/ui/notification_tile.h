@@ -3,7 +3,7 @@
 // and the notification's age. Pressing it (mouse, Enter or Space) emits `tapped`.
 
 #include "data/models/app_notification_model.h"
-#include "features/notifications/ui/notification_text.h"
+#include "features/notifications/state/notification_text.h"
 
 #include <QtCore/QDateTime>
 #include <QtWidgets/QFrame>

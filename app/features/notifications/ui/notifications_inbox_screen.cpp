@@ -2,8 +2,9 @@
 
 #include "data/api/request_failure.h"
 #include "features/notifications/state/notification_inbox_actions.h"
+#include "features/notifications/state/notification_link.h"
 #include "features/notifications/state/notification_provider.h"
-#include "features/notifications/ui/notification_link.h"
+#include "features/notifications/state/notification_text.h"
 #include "features/notifications/ui/notification_tile.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/platform/external_url_opener.h"
@@ -244,11 +245,10 @@ QCoro::Task<> NotificationsInboxScreen::open(AppNotification notification)
         if (!self)
             co_return;
     }
-    const Json &url = json::member(notification.data(), "url");
-    if (!url.is_string() || url.get_ref<const std::string &>().empty() || !m_router || !isVisible())
+    const std::optional<QString> url = notificationLinkUrl(notification);
+    if (!url || !m_router || !isVisible())
         co_return;
-    followNotificationLink(json::toQString(url), *m_router,
-                           m_container.read(externalUrlOpenerProvider));
+    followNotificationLink(*url, *m_router, m_container.read(externalUrlOpenerProvider));
 }
 
 QCoro::Task<> NotificationsInboxScreen::markAllRead()

@@ -110,6 +110,7 @@ AssignCustomerDialog::AssignCustomerDialog(ProviderContainer &container, const O
     : QDialog(parent)
     , m_container(container)
     , m_loyaltyEnabled(loyaltyEnabled)
+    , m_searchState(container)
 {
     const QString heading = order.customerId() ? u"Change customer"_s : u"Assign customer"_s;
     setObjectName(u"assignCustomerDialog"_s);
@@ -193,17 +194,12 @@ AssignCustomerDialog::AssignCustomerDialog(ProviderContainer &container, const O
     m_save = buttons.confirm;
     connect(m_save, &QPushButton::clicked, this, &AssignCustomerDialog::submit);
     connect(m_searchButton, &QPushButton::clicked, this, &AssignCustomerDialog::runSearch);
-    connect(m_search, &QLineEdit::returnPressed, this, [this] {
-        // Enter may start a search while one runs; the latest one's answer is kept.
-        const std::optional<QString> query = customerSearchQuery(m_search->text());
-        if (!query) {
-            m_results.clear();
-            rebuildResults();
-            refresh();
-            return;
-        }
-        m_tasks.start(searchTask(*query, ++m_generation), u"[Orders] customer search"_s);
-    });
+    // Enter may start a search while one runs; the latest one's answer is kept.
+    connect(m_search, &QLineEdit::returnPressed, this,
+            [this] { m_searchState.search(m_search->text(), true); });
+    m_searchState.onResults = [this] { rebuildResults(); };
+    m_searchState.onBusy = [this] { refresh(); };
+    m_searchState.onFailure = [this](const QString &text) { SnackBar::show(this, text); };
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         const QVariant index = item->data(Qt::UserRole);
         if (index.isValid())
@@ -215,67 +211,30 @@ AssignCustomerDialog::AssignCustomerDialog(ProviderContainer &container, const O
 
 AssignCustomerDialog::~AssignCustomerDialog()
 {
-    m_tasks.end();
+    m_searchState.onResults = nullptr;
+    m_searchState.onBusy = nullptr;
+    m_searchState.onFailure = nullptr;
 }
 
 void AssignCustomerDialog::runSearch()
 {
-    if (isSearching())
-        return;
-    const std::optional<QString> query = customerSearchQuery(m_search->text());
-    if (!query) {
-        m_results.clear();
-        rebuildResults();
-        refresh();
-        return;
-    }
-    m_tasks.start(searchTask(*query, ++m_generation), u"[Orders] customer search"_s);
-}
-
-QCoro::Task<> AssignCustomerDialog::searchTask(QString query, int generation)
-{
-    const TaskScope::Token open = m_tasks.token();
-    ++m_searching;
-    refresh();
-    const auto actions = m_container.read(orderFulfillmentActionsProvider);
-    std::optional<QList<CustomerModel>> found;
-    std::exception_ptr failure;
-    try {
-        auto searching = actions->searchCustomers(query);
-        found = co_await std::move(searching);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!open)
-        co_return;
-    --m_searching;
-    if (generation == m_generation) {
-        if (failure)
-            SnackBar::show(this, u"Customer search failed: "_s + describe(failure));
-        else
-            m_results = *found;
-        rebuildResults();
-    }
-    refresh();
+    m_searchState.search(m_search->text(), false);
 }
 
 void AssignCustomerDialog::selectResult(int index)
 {
-    if (index < 0 || index >= m_results.size())
-        return;
-    m_selected = m_results.at(index);
-    rebuildResults();
-    refresh();
+    m_searchState.select(index);
 }
 
 void AssignCustomerDialog::submit()
 {
-    if (!m_selected || m_submitting)
+    const std::optional<CustomerModel> &picked = m_searchState.selected();
+    if (!picked || m_submitting)
         return;
     m_submitting = true;
     refresh();
     AssignCustomerResult result;
-    result.customerId = m_selected->id();
+    result.customerId = picked->id();
     result.syncContactFromCustomer = m_syncContact->isChecked();
     result.awardLoyalty = m_loyaltyEnabled && m_awardLoyalty && m_awardLoyalty->isChecked();
     m_choice = result;
@@ -287,9 +246,11 @@ void AssignCustomerDialog::rebuildResults()
     const QSignalBlocker blocker(m_list);
     m_list->clear();
     int selectedRow = -1;
-    for (qsizetype index = 0; index < m_results.size(); ++index) {
-        const CustomerModel &customer = m_results.at(index);
-        const bool selected = m_selected && m_selected->id() == customer.id();
+    const QList<CustomerModel> &results = m_searchState.results();
+    const std::optional<CustomerModel> &picked = m_searchState.selected();
+    for (qsizetype index = 0; index < results.size(); ++index) {
+        const CustomerModel &customer = results.at(index);
+        const bool selected = picked && picked->id() == customer.id();
         if (selected)
             selectedRow = m_list->count();
         auto *item = new QListWidgetItem(m_list);
@@ -297,7 +258,7 @@ void AssignCustomerDialog::rebuildResults()
         QWidget *row = assignCustomerRow(customer, selected, m_list);
         item->setSizeHint(row->sizeHint());
         m_list->setItemWidget(item, row);
-        if (index + 1 < m_results.size()) {
+        if (index + 1 < results.size()) {
             auto *divider = new QListWidgetItem(m_list);
             divider->setFlags(Qt::NoItemFlags);
             divider->setSizeHint(QSize(1, 1));
@@ -309,7 +270,7 @@ void AssignCustomerDialog::rebuildResults()
     }
     if (selectedRow >= 0)
         m_list->scrollToItem(m_list->item(selectedRow));
-    m_resultArea->setCurrentIndex(m_results.isEmpty() ? 0 : 1);
+    m_resultArea->setCurrentIndex(results.isEmpty() ? 0 : 1);
 }
 
 void AssignCustomerDialog::refresh()
@@ -319,7 +280,7 @@ void AssignCustomerDialog::refresh()
     m_searchButton->setText(searching ? QString() : u"Search"_s);
     m_searchRing->setVisible(searching);
     m_cancel->setEnabled(!m_submitting);
-    m_save->setEnabled(m_selected.has_value() && !m_submitting);
+    m_save->setEnabled(m_searchState.selected().has_value() && !m_submitting);
 }
 
 QCoro::Task<std::optional<AssignCustomerResult>> askAssignCustomer(QWidget *parent,

@@ -17,8 +17,8 @@
 
 #include "data/models/customer_model.h"
 #include "data/models/order_model.h"
+#include "features/orders/state/assign_customer_search.h"
 #include "features/orders/state/order_fulfillment_rules.h"
-#include "foundation/utils/async/task_scope.h"
 
 #include <QtCore/QList>
 #include <QtWidgets/QDialog>
@@ -47,9 +47,12 @@ public:
 
     // Set once "Save" closed the dialog.
     const std::optional<AssignCustomerResult> &choice() const { return m_choice; }
-    const QList<CustomerModel> &results() const { return m_results; }
-    const std::optional<CustomerModel> &selectedCustomer() const { return m_selected; }
-    bool isSearching() const { return m_searching > 0; }
+    const QList<CustomerModel> &results() const { return m_searchState.results(); }
+    const std::optional<CustomerModel> &selectedCustomer() const
+    {
+        return m_searchState.selected();
+    }
+    bool isSearching() const { return m_searchState.isSearching(); }
 
     // As pressing "Search", tapping result `index` and pressing "Save".
     void runSearch();
@@ -67,17 +70,13 @@ public:
     QPushButton *saveButton() const { return m_save; }
 
 private:
-    QCoro::Task<> searchTask(QString query, int generation);
     void refresh();
     void rebuildResults();
 
     ProviderContainer &m_container;
     bool m_loyaltyEnabled;
-    int m_searching = 0;
-    int m_generation = 0;
+    AssignCustomerSearch m_searchState;
     bool m_submitting = false;
-    QList<CustomerModel> m_results;
-    std::optional<CustomerModel> m_selected;
     std::optional<AssignCustomerResult> m_choice;
     QLabel *m_current = nullptr;
     QLineEdit *m_search = nullptr;
@@ -90,7 +89,6 @@ private:
     QCheckBox *m_awardLoyalty = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_save = nullptr;
-    TaskScope m_tasks;
 };
 
 QCoro::Task<std::optional<AssignCustomerResult>> askAssignCustomer(QWidget *parent,

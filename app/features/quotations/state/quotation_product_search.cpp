@@ -33,7 +33,7 @@ void QuotationProductSearch::setText(const QString &text)
 QCoro::Task<> QuotationProductSearch::search(QString text)
 {
     const TaskScope::Token open = m_tasks.token();
-    const std::uint64_t generation = ++m_generation;
+    const LatestLoad::Ticket ticket = m_loads.begin();
     m_searching = true;
     changed();
     std::optional<QList<ProductModel>> found;
@@ -44,7 +44,7 @@ QCoro::Task<> QuotationProductSearch::search(QString text)
     } catch (...) {
         found.reset();
     }
-    if (!open || generation != m_generation)
+    if (!open || !m_loads.isLatest(ticket))
         co_return;
     m_results = found.value_or(QList<ProductModel>());
     m_searching = false;

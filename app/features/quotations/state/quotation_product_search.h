@@ -3,10 +3,11 @@
 // change of the text, the rows it gives and the pick a row makes.
 //
 // Answers can arrive out of order (a short text's search may take longer than the next
-// one's): each search takes the next generation, and only the newest one's answer is shown.
+// one's): each search begins a new load, and only the newest one's answer is shown.
 
 #include "data/models/product_model.h"
 #include "features/quotations/state/quotation_editor_form.h"
+#include "foundation/utils/async/latest_load.h"
 #include "foundation/utils/async/task_scope.h"
 
 #include <QtCore/QList>
@@ -34,7 +35,7 @@ public:
     // Searches at once (not waited for); an emptied text shows the products the catalogue
     // already holds.
     void setText(const QString &text);
-    // One search under the next generation; a failure shows no products.
+    // One search, overtaking those before it; a failure shows no products.
     QCoro::Task<> search(QString text);
 
     const QList<ProductModel> &results() const { return m_results; }
@@ -48,7 +49,7 @@ private:
     ProviderContainer &m_container;
     QList<ProductModel> m_results;
     bool m_searching = false;
-    std::uint64_t m_generation = 0;
+    LatestLoad m_loads;
     TaskScope m_tasks;
 };
 

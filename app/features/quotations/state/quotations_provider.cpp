@@ -81,7 +81,7 @@ QCoro::Task<> QuotationsListNotifier::refresh()
     const LifeToken life = lifeToken();
     // A next page still on its way belongs to the list this refresh replaces: it is dropped
     // when it comes, so it no longer shows as loading.
-    const std::uint64_t generation = ++m_generation;
+    const LatestLoad::Ticket ticket = m_loads.begin();
     QuotationsListState::Changes starting;
     starting.isLoading = true;
     starting.isLoadingMore = false;
@@ -100,7 +100,7 @@ QCoro::Task<> QuotationsListNotifier::refresh()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!life || generation != m_generation)
+    if (!life || !m_loads.isLatest(ticket))
         co_return;
     QuotationsListState::Changes done;
     done.isLoading = false;
@@ -120,7 +120,7 @@ QCoro::Task<> QuotationsListNotifier::loadMore()
     if (now.isLoadingMore || !now.hasMore || now.isLoading)
         co_return;
     const LifeToken life = lifeToken();
-    const std::uint64_t generation = m_generation;
+    const LatestLoad::Ticket ticket = m_loads.action();
     const int nextPage = now.page + 1;
     const QuotationsFilter filter = now.filter;
     QuotationsListState::Changes starting;
@@ -138,7 +138,7 @@ QCoro::Task<> QuotationsListNotifier::loadMore()
         failure = std::current_exception();
     }
     // A refresh began meanwhile (a new filter, a pull): this page is of the old list.
-    if (!life || generation != m_generation)
+    if (!life || !m_loads.isLatest(ticket))
         co_return;
     QuotationsListState::Changes done;
     done.isLoadingMore = false;

@@ -4,8 +4,8 @@
 // After a quotation write a screen calls `refreshAfterQuotationWrite`, so every quotation
 // screen shows the server's new state. All are store-scoped: the clear-all drops them.
 //
-// Only the newest list operation counts: each refresh takes the next generation, and a page
-// that arrives for an older one is dropped, so a late next page never mixes two filters.
+// Only the newest list operation counts: each refresh begins a new load, and a page that
+// arrives for an older one is dropped, so a late next page never mixes two filters.
 
 #include "data/models/quotation_model.h"
 #include "foundation/state/family.h"
@@ -13,6 +13,7 @@
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
 #include "foundation/state/provider.h"
+#include "foundation/utils/async/latest_load.h"
 #include "foundation/utils/async/task_scope.h"
 #include "foundation/utils/json.h"
 
@@ -99,7 +100,7 @@ public:
 
 private:
     std::shared_ptr<QuotationsRepository> m_repository;
-    std::uint64_t m_generation = 0;
+    LatestLoad m_loads;
     TaskScope m_tasks;
 };
 

@@ -1,4 +1,4 @@
-#include "features/notifications/ui/notification_link.h"
+#include "features/notifications/state/notification_link.h"
 
 #include "foundation/errors/exceptions.h"
 #include "foundation/router/router.h"

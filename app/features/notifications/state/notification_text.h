@@ -1,6 +1,7 @@
 #pragma once
 // What an inbox tile shows for one notification, as pure functions: title, subtitle, icon
-// kind and the age of the notification.
+// kind, the age of the notification and the link it leads to, read from its data here so no
+// screen reads the raw answer.
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
@@ -26,6 +27,9 @@ QString notificationTitle(const AppNotification &notification);
 std::optional<QString> notificationSubtitle(const AppNotification &notification);
 
 NotificationIconKind notificationIconKind(const QString &type);
+
+// The data's "url" when it is a non-empty text; nothing otherwise.
+std::optional<QString> notificationLinkUrl(const AppNotification &notification);
 
 // "just now", "5m ago", "3h ago", "6d ago", then the date as "2024-03-07"; empty without a
 // creation time.

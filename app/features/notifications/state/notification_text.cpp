@@ -1,4 +1,4 @@
-#include "features/notifications/ui/notification_text.h"
+#include "features/notifications/state/notification_text.h"
 
 #include "data/models/app_notification_model.h"
 
@@ -67,6 +67,14 @@ std::optional<QString> notificationSubtitle(const AppNotification &notification)
     if (text.isEmpty())
         return std::nullopt;
     return text;
+}
+
+std::optional<QString> notificationLinkUrl(const AppNotification &notification)
+{
+    const std::optional<QString> url = textMember(notification.data(), "url");
+    if (!url || url->isEmpty())
+        return std::nullopt;
+    return url;
 }
 
 NotificationIconKind notificationIconKind(const QString &type)

@@ -1,8 +1,8 @@
 // What a tile shows, derived from the notification: title, subtitle, icon and age.
 
 #include "data/models/app_notification_model.h"
-#include "features/notifications/ui/notification_link.h"
-#include "features/notifications/ui/notification_text.h"
+#include "features/notifications/state/notification_link.h"
+#include "features/notifications/state/notification_text.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +66,27 @@ TEST(NotificationText, SubtitleIsTheMessageOrOnlyWithoutOneTheBody)
         EXPECT_EQ(notificationSubtitle(
                       AppNotification(QStringLiteral("n1"), QStringLiteral("t"), c.data)),
                   c.subtitle);
+    }
+}
+
+TEST(NotificationText, TheLinkIsANonEmptyTextUrlOnly)
+{
+    struct Case {
+        Json data;
+        std::optional<QString> url;
+    };
+    const Case cases[] = {
+        {{{"url", "/orders/42"}}, QStringLiteral("/orders/42")},
+        {{{"url", ""}}, std::nullopt},
+        {{{"url", 42}}, std::nullopt},
+        {{{"url", nullptr}}, std::nullopt},
+        {Json::object(), std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.data.dump());
+        EXPECT_EQ(
+            notificationLinkUrl(AppNotification(QStringLiteral("n1"), QStringLiteral("t"), c.data)),
+            c.url);
     }
 }
 
