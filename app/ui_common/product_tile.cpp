@@ -113,8 +113,8 @@ ProductTileFacts productTileFacts(const ProductModel &product, const QString &cu
             first->unitPrice().value_or(first->weightUnitPrice().value_or(first->price()));
         facts.priceText = formatMoney(unitPrice, currency) + u'/' + tilePriceUnit(*first);
     } else {
-        const double price = first ? first->price() : product.priceMin().value_or(0.0);
-        facts.priceText = formatMoney(price, currency);
+        const qint64 price = first ? toCents(first->price()) : product.priceMinCents().value_or(0);
+        facts.priceText = formatMoneyCents(price, currency);
     }
     if (!product.images().isEmpty())
         facts.imageUrl = product.images().front().src();

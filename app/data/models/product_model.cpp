@@ -98,13 +98,13 @@ std::optional<VariantModel> ProductModel::defaultVariant() const
     return m_fields.variants.front();
 }
 
-double ProductModel::displayPrice() const
+std::int64_t ProductModel::displayPriceCents() const
 {
-    if (m_fields.priceMin)
-        return *m_fields.priceMin;
+    if (m_fields.priceMinCents)
+        return *m_fields.priceMinCents;
     if (!m_fields.variants.isEmpty())
-        return m_fields.variants.front().price();
-    return 0.0;
+        return toCents(m_fields.variants.front().price());
+    return 0;
 }
 
 // ---- lookup records ------------------------------------------------------------------------
@@ -117,8 +117,8 @@ BarcodeLookupProduct BarcodeLookupProduct::fromProduct(const ProductModel &produ
                                        .vendor = product.vendor(),
                                        .productType = product.productType(),
                                        .status = product.status(),
-                                       .priceMin = product.priceMin(),
-                                       .priceMax = product.priceMax(),
+                                       .priceMinCents = product.priceMinCents(),
+                                       .priceMaxCents = product.priceMaxCents(),
                                        .images = product.images()});
 }
 

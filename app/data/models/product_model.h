@@ -85,10 +85,10 @@ KELVRA_RECORD_QHASH(ProductOption)
     X(barcode, "barcode", field::OptionalText)                                                     \
     X(pluCode, "plu_code", field::OptionalText)                                                    \
     X(price, "price", field::Price)                                                                \
-    X(compareAtPrice, "compare_at_price", field::NullableReal)                                     \
-    X(costPrice, "cost_price", field::NullableReal)                                                \
+    X(compareAtPriceCents, "compare_at_price", field::OptionalLenientAmount)                       \
+    X(costPriceCents, "cost_price", field::OptionalLenientAmount)                                  \
     X(costMode, "cost_mode", field::OptionalText)                                                  \
-    X(packagingCost, "packaging_cost", field::NullableReal)                                        \
+    X(packagingCostCents, "packaging_cost", field::OptionalLenientAmount)                          \
     X(inventoryQuantity, "inventory_quantity", field::IntOr<0>)                                    \
     X(locationInventoryQuantity, "location_inventory_quantity", field::TruncatedOptionalInt)       \
     X(inventorySellingQuantity, "inventory_selling_quantity", field::NullableReal)                 \
@@ -166,8 +166,8 @@ KELVRA_RECORD_QHASH(VariantModel)
     X(images, "images", field::RecordList<ProductImage>)                                           \
     X(variants, "variants", field::RecordList<VariantModel>)                                       \
     X(options, "options", field::RecordList<ProductOption>)                                        \
-    X(priceMin, "price_min", field::NullableReal)                                                  \
-    X(priceMax, "price_max", field::NullableReal)                                                  \
+    X(priceMinCents, "price_min", field::OptionalUnsignedAmount)                                   \
+    X(priceMaxCents, "price_max", field::OptionalUnsignedAmount)                                   \
     X(totalInventory, "total_inventory", field::NullableInt)                                       \
     X(isPublished, "is_published", field::FlagOr<false>)                                           \
     X(publishedAt, "published_at", field::DateTime)                                                \
@@ -186,8 +186,8 @@ public:
     std::optional<VariantModel> defaultVariant() const;
     // Two or more variants: a single one is the product itself.
     bool hasVariants() const { return m_fields.variants.size() >= 2; }
-    // priceMin, else the first variant's price, else 0.
-    double displayPrice() const;
+    // priceMin, else the first variant's price, else 0, in cents.
+    std::int64_t displayPriceCents() const;
 
 private:
     Fields m_fields;
@@ -226,8 +226,8 @@ KELVRA_RECORD_QHASH(CollectionModel)
     X(vendor, "vendor", field::OptionalText)                                                       \
     X(productType, "product_type", field::OptionalText)                                            \
     X(status, "status", field::TextOrActive)                                                       \
-    X(priceMin, "price_min", field::NullableReal)                                                  \
-    X(priceMax, "price_max", field::NullableReal)                                                  \
+    X(priceMinCents, "price_min", field::OptionalUnsignedAmount)                                   \
+    X(priceMaxCents, "price_max", field::OptionalUnsignedAmount)                                   \
     X(images, "images", field::RecordList<ProductImage>)
 
 // The summary of the product that owns a looked-up variant.

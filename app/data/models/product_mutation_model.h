@@ -1,7 +1,8 @@
 #pragma once
 // The bodies that create and change retail products. Write-only: each `toJson` gives its keys
 // in the server's order with absent values as null (the variant bodies leave out an absent
-// cost mode and packaging cost). Stripping empty members before sending is the repository's.
+// cost mode and packaging cost). Prices are held in cents and written as the JSON number once.
+// Stripping empty members before sending is the repository's.
 
 #include "data/models/product_model.h"
 #include "data/models/record_fields.h"
@@ -53,8 +54,8 @@ KELVRA_RECORD_QHASH(SetProductOptionsRequest)
 // One variant of a new product. Packs are added afterwards naming their saved parent, so the
 // parent, pack quantity and selling unit stay unset here.
 #define KELVRA_CREATE_VARIANT_INPUT_FIELDS(X)                                                      \
-    X(price, "price", field::Real)                                                                 \
-    X(costPrice, "cost_price", field::NullableReal)                                                \
+    X(priceCents, "price", field::Amount)                                                          \
+    X(costPriceCents, "cost_price", field::OptionalAmount)                                         \
     X(taxable, "taxable", field::FlagOr<true>)                                                     \
     X(title, "title", field::OptionalText)                                                         \
     X(sku, "sku", field::OptionalText)                                                             \
@@ -69,14 +70,14 @@ KELVRA_RECORD_QHASH(SetProductOptionsRequest)
     X(packQuantity, "pack_quantity", field::NullableInt)                                           \
     X(sellByWeight, "sell_by_weight", field::FlagOr<false>)                                        \
     X(sellByUnit, "sell_by_unit", field::FlagOr<false>)                                            \
-    X(weightUnitPrice, "weight_unit_price", field::NullableReal)                                   \
+    X(weightUnitPriceCents, "weight_unit_price", field::OptionalAmount)                            \
     X(weightUnit, "weight_unit", field::OptionalText)                                              \
     X(sellingUnit, "selling_unit", field::OptionalText)                                            \
     X(tareWeight, "tare_weight", field::NullableReal)                                              \
     X(baseUnitCode, "base_unit_code", field::OptionalText)                                         \
     X(sellingUnitCode, "selling_unit_code", field::OptionalText)                                   \
     X(priceUnitCode, "price_unit_code", field::OptionalText)                                       \
-    X(unitPrice, "unit_price", field::NullableReal)                                                \
+    X(unitPriceCents, "unit_price", field::OptionalAmount)                                         \
     X(tareValue, "tare_value", field::NullableReal)                                                \
     X(tareUnitCode, "tare_unit_code", field::OptionalText)
 
@@ -138,14 +139,14 @@ KELVRA_RECORD_QHASH(UpdateProductRequest)
 // "selling_unit" are always written as null.
 #define KELVRA_ADD_VARIANT_REQUEST_FIELDS(X)                                                       \
     X(title, "title", field::Text)                                                                 \
-    X(price, "price", field::Real)                                                                 \
+    X(priceCents, "price", field::Amount)                                                          \
     X(sku, "sku", field::OptionalText)                                                             \
     X(barcode, "barcode", field::OptionalText)                                                     \
     X(pluCode, "plu_code", field::OptionalText)                                                    \
-    X(costPrice, "cost_price", field::NullableReal)                                                \
+    X(costPriceCents, "cost_price", field::OptionalAmount)                                         \
     X(taxable, "taxable", field::FlagOr<true>)                                                     \
     X(costMode, "cost_mode", field::OptionalText)                                                  \
-    X(packagingCost, "packaging_cost", field::NullableReal)                                        \
+    X(packagingCostCents, "packaging_cost", field::OptionalAmount)                                 \
     X(inventoryQuantity, "inventory_quantity", field::NullableInt)                                 \
     X(inventoryPolicy, "inventory_policy", field::OptionalText)                                    \
     X(option1, "option1", field::OptionalText)                                                     \
@@ -155,13 +156,13 @@ KELVRA_RECORD_QHASH(UpdateProductRequest)
     X(packQuantity, "pack_quantity", field::NullableInt)                                           \
     X(sellByWeight, "sell_by_weight", field::OptionalFlag)                                         \
     X(sellByUnit, "sell_by_unit", field::OptionalFlag)                                             \
-    X(weightUnitPrice, "weight_unit_price", field::NullableReal)                                   \
+    X(weightUnitPriceCents, "weight_unit_price", field::OptionalAmount)                            \
     X(weightUnit, "weight_unit", field::OptionalText)                                              \
     X(tareWeight, "tare_weight", field::NullableReal)                                              \
     X(baseUnitCode, "base_unit_code", field::OptionalText)                                         \
     X(sellingUnitCode, "selling_unit_code", field::OptionalText)                                   \
     X(priceUnitCode, "price_unit_code", field::OptionalText)                                       \
-    X(unitPrice, "unit_price", field::NullableReal)                                                \
+    X(unitPriceCents, "unit_price", field::OptionalAmount)                                         \
     X(tareValue, "tare_value", field::NullableReal)                                                \
     X(tareUnitCode, "tare_unit_code", field::OptionalText)
 
@@ -180,14 +181,14 @@ KELVRA_RECORD_QHASH(AddVariantRequest)
 // reorder sends just "position". No stock here; stock moves through inventory.
 #define KELVRA_UPDATE_VARIANT_REQUEST_FIELDS(X)                                                    \
     X(title, "title", field::OptionalText)                                                         \
-    X(price, "price", field::NullableReal)                                                         \
+    X(priceCents, "price", field::OptionalAmount)                                                  \
     X(sku, "sku", field::OptionalText)                                                             \
     X(barcode, "barcode", field::OptionalText)                                                     \
     X(pluCode, "plu_code", field::OptionalText)                                                    \
-    X(costPrice, "cost_price", field::NullableReal)                                                \
+    X(costPriceCents, "cost_price", field::OptionalAmount)                                         \
     X(taxable, "taxable", field::OptionalFlag)                                                     \
     X(costMode, "cost_mode", field::OptionalText)                                                  \
-    X(packagingCost, "packaging_cost", field::NullableReal)                                        \
+    X(packagingCostCents, "packaging_cost", field::OptionalAmount)                                 \
     X(inventoryPolicy, "inventory_policy", field::OptionalText)                                    \
     X(option1, "option1", field::OptionalText)                                                     \
     X(option2, "option2", field::OptionalText)                                                     \
@@ -196,13 +197,13 @@ KELVRA_RECORD_QHASH(AddVariantRequest)
     X(packQuantity, "pack_quantity", field::NullableInt)                                           \
     X(sellByWeight, "sell_by_weight", field::OptionalFlag)                                         \
     X(sellByUnit, "sell_by_unit", field::OptionalFlag)                                             \
-    X(weightUnitPrice, "weight_unit_price", field::NullableReal)                                   \
+    X(weightUnitPriceCents, "weight_unit_price", field::OptionalAmount)                            \
     X(weightUnit, "weight_unit", field::OptionalText)                                              \
     X(tareWeight, "tare_weight", field::NullableReal)                                              \
     X(baseUnitCode, "base_unit_code", field::OptionalText)                                         \
     X(sellingUnitCode, "selling_unit_code", field::OptionalText)                                   \
     X(priceUnitCode, "price_unit_code", field::OptionalText)                                       \
-    X(unitPrice, "unit_price", field::NullableReal)                                                \
+    X(unitPriceCents, "unit_price", field::OptionalAmount)                                         \
     X(tareValue, "tare_value", field::NullableReal)                                                \
     X(tareUnitCode, "tare_unit_code", field::OptionalText)                                         \
     X(position, "position", field::NullableInt)

@@ -1,9 +1,11 @@
 #pragma once
 // A quotation on the retail backend and its lines, read strictly: a field of the wrong JSON
 // type fails the record, and one unreadable quotation fails the answer that holds it. Money
-// and quantities never fail (text that holds no number reads as absent or 0). Dates stay the
-// backend's text; screens parse them where they show them.
+// (whole cents) and quantities read leniently (text that holds no number reads as absent or
+// 0); an amount beyond the shop's range fails. Dates stay the backend's text; screens parse
+// them where they show them.
 
+#include "data/models/money.h"
 #include "data/models/record_fields.h"
 #include "foundation/utils/json.h"
 
@@ -11,6 +13,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <cstdint>
 #include <optional>
 
 namespace kelvra {
@@ -68,11 +71,11 @@ struct OptionalJsonArray : Plain<std::optional<Json>> {
     X(title, "title", field::Text)                                                                 \
     X(variantTitle, "variant_title", field::OptionalText)                                          \
     X(sku, "sku", field::OptionalText)                                                             \
-    X(unitPrice, "unit_price", field::Real)                                                        \
+    X(unitPriceCents, "unit_price", field::LenientAmount)                                          \
     X(quantity, "quantity", field::Real)                                                           \
-    X(discountAmount, "discount_amount", field::Real)                                              \
-    X(taxAmount, "tax_amount", field::Real)                                                        \
-    X(lineTotal, "line_total", field::Real)                                                        \
+    X(discountAmountCents, "discount_amount", field::LenientAmount)                                \
+    X(taxAmountCents, "tax_amount", field::LenientAmount)                                          \
+    X(lineTotalCents, "line_total", field::LenientAmount)                                          \
     X(soldByWeight, "sold_by_weight", field::Flag)                                                 \
     X(weightUnit, "weight_unit", field::OptionalText)                                              \
     X(note, "note", field::OptionalText)                                                           \
@@ -101,24 +104,24 @@ KELVRA_RECORD_QHASH(QuotationItemModel)
     X(currency, "currency", field::OptionalText)                                                   \
     X(exchangeRate, "exchange_rate", field::NullableReal)                                          \
     X(baseCurrency, "base_currency", field::OptionalText)                                          \
-    X(baseCurrencyTotal, "base_currency_total", field::NullableReal)                               \
+    X(baseCurrencyTotalCents, "base_currency_total", field::OptionalLenientAmount)                 \
     X(customerId, "customer_id", field::OptionalText)                                              \
     X(customerName, "customer_name", field::OptionalText)                                          \
     X(customerEmail, "customer_email", field::OptionalText)                                        \
     X(customerPhone, "customer_phone", field::OptionalText)                                        \
     X(billingAddress, "billing_address", field::OptionalJsonObject)                                \
     X(shippingAddress, "shipping_address", field::OptionalJsonObject)                              \
-    X(subtotal, "subtotal", field::Real)                                                           \
-    X(totalTax, "total_tax", field::Real)                                                          \
-    X(totalDiscount, "total_discount", field::Real)                                                \
-    X(total, "total", field::Real)                                                                 \
+    X(subtotalCents, "subtotal", field::LenientAmount)                                             \
+    X(totalTaxCents, "total_tax", field::LenientAmount)                                            \
+    X(totalDiscountCents, "total_discount", field::LenientAmount)                                  \
+    X(totalCents, "total", field::LenientAmount)                                                   \
     X(discountType, "discount_type", field::OptionalText)                                          \
     X(discountValue, "discount_value", field::NullableReal)                                        \
     X(couponCode, "coupon_code", field::OptionalText)                                              \
-    X(couponDiscount, "coupon_discount", field::NullableReal)                                      \
+    X(couponDiscountCents, "coupon_discount", field::OptionalLenientAmount)                        \
     X(paymentStatus, "payment_status", field::OptionalText)                                        \
-    X(paidAmount, "paid_amount", field::NullableReal)                                              \
-    X(balanceDue, "balance_due", field::NullableReal)                                              \
+    X(paidAmountCents, "paid_amount", field::OptionalLenientAmount)                                \
+    X(balanceDueCents, "balance_due", field::OptionalLenientAmount)                                \
     X(requiresApproval, "requires_approval", field::Flag)                                          \
     X(approvedBy, "approved_by", field::NullableId)                                                \
     X(approvedAt, "approved_at", field::OptionalText)                                              \
@@ -153,7 +156,18 @@ public:
     // Neither converted nor partly converted: an order already points at it.
     bool canBeDeleted() const;
 
+    // The totals in the quotation's currency.
+    Money subtotal() const { return money(m_fields.subtotalCents); }
+    Money totalTax() const { return money(m_fields.totalTaxCents); }
+    Money totalDiscount() const { return money(m_fields.totalDiscountCents); }
+    Money total() const { return money(m_fields.totalCents); }
+
 private:
+    Money money(std::int64_t cents) const
+    {
+        return Money::fromCents(cents, m_fields.currency.value_or(QString()));
+    }
+
     Fields m_fields;
 };
 KELVRA_RECORD_QHASH(QuotationModel)

@@ -201,14 +201,18 @@ std::int64_t readCount(const Json &value, const QString &where, std::int64_t max
 
 double Price::read(const Json &value, const QString &where)
 {
-    return boundedPriceOrFail(DoubleConverter::fromJson(value), where);
+    return NullablePrice::read(value, where).value_or(0.0);
 }
 
 std::optional<double> NullablePrice::read(const Json &value, const QString &where)
 {
+    if (value.is_null())
+        return std::nullopt;
+    // A price that is there but no number is refused, not read as 0: the item would sell
+    // for nothing.
     const std::optional<double> price = NullableDoubleConverter::fromJson(value);
     if (!price)
-        return std::nullopt;
+        record::fail(where, QStringLiteral("expected a price"));
     return boundedPriceOrFail(*price, where);
 }
 

@@ -260,14 +260,15 @@ struct NullableReal : Plain<std::optional<double>> {
     }
 };
 
-// A price read as Real reads it, except that one below 0 or beyond kMaxMoneyAmount fails
-// the record: no shop sells at it, and a cart's sums could not hold it.
+// A price: a number, or a text holding one; null or missing is 0. One that is there but no
+// readable number ("abc", "nan", true, []), below 0 or beyond kMaxMoneyAmount fails the
+// record: no shop sells at it, and a cart's sums could not hold it.
 struct Price : Plain<double> {
     static double read(const Json &value, const QString &where);
     static Json write(double value) { return DoubleConverter::toJson(value); }
 };
 
-// As NullableReal, with Price's bounds on a price that is there.
+// As Price, but null or missing is absent.
 struct NullablePrice : Plain<std::optional<double>> {
     static std::optional<double> read(const Json &value, const QString &where);
     static Json write(const std::optional<double> &value)

@@ -77,12 +77,12 @@ KELVRA_RECORD_QHASH(CashMovement)
 
 #define KELVRA_SESSION_TOTALS_FIELDS(X)                                                            \
     X(orders, "orders", field::IntOr<0>)                                                           \
-    X(grossSales, "gross_sales", field::NullableReal)                                              \
-    X(netSales, "net_sales", field::NullableReal)                                                  \
-    X(refunds, "refunds", field::NullableReal)                                                     \
-    X(tax, "tax", field::NullableReal)                                                             \
-    X(discounts, "discounts", field::NullableReal)                                                 \
-    X(avgOrderValue, "avg_order_value", field::NullableReal)
+    X(grossSalesCents, "gross_sales", field::OptionalLenientAmount)                                \
+    X(netSalesCents, "net_sales", field::OptionalLenientAmount)                                    \
+    X(refundsCents, "refunds", field::OptionalLenientAmount)                                       \
+    X(taxCents, "tax", field::OptionalLenientAmount)                                               \
+    X(discountsCents, "discounts", field::OptionalLenientAmount)                                   \
+    X(avgOrderValueCents, "avg_order_value", field::OptionalLenientAmount)
 
 class SessionTotals {
 public:
@@ -100,9 +100,9 @@ KELVRA_RECORD_QHASH(SessionTotals)
     X(gateway, "gateway", field::TextOr<"unknown">)                                                \
     X(ordersCount, "orders_count", field::IntOr<0>)                                                \
     X(txnCount, "txn_count", field::IntOr<0>)                                                      \
-    X(sales, "sales", field::NullableReal)                                                         \
-    X(refunds, "refunds", field::NullableReal)                                                     \
-    X(net, "net", field::NullableReal)
+    X(salesCents, "sales", field::OptionalLenientAmount)                                           \
+    X(refundsCents, "refunds", field::OptionalLenientAmount)                                       \
+    X(netCents, "net", field::OptionalLenientAmount)
 
 class SessionPaymentBreakdown {
 public:

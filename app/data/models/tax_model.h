@@ -111,11 +111,11 @@ private:
 KELVRA_RECORD_QHASH(TaxConfiguration)
 
 #define KELVRA_TAX_CALCULATION_ITEM_FIELDS(X)                                                      \
-    X(price, "price", field::Real)                                                                 \
+    X(priceCents, "price", field::Amount)                                                          \
     X(quantity, "quantity", field::IntOr<0>)                                                       \
     X(taxable, "taxable", field::FlagOr<true>)
 
-// One cart line as the tax calculation sees it: its amount is price × quantity.
+// One cart line as the tax calculation sees it: its amount is price × quantity, in cents.
 class TaxCalculationItem {
 public:
     KELVRA_RECORD_MEMBERS(TaxCalculationItem, KELVRA_TAX_CALCULATION_ITEM_FIELDS)

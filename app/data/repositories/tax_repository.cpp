@@ -4,6 +4,7 @@
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
+#include "data/models/money.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/utils/clock.h"
 
@@ -246,14 +247,17 @@ TaxRepository::calculateTaxLocally(const std::optional<TaxConfiguration> &config
                    .arg(rateCount));
     }
 
-    double all = 0;
-    double taxableBase = 0;
+    // Summed in cents; the rates below work on the real.
+    Money allMoney;
+    Money taxableMoney;
     for (const TaxCalculationItem &item : items) {
-        const double amount = item.price() * static_cast<double>(item.quantity());
-        all += amount;
+        const Money amount = Money::fromCents(item.priceCents()) * item.quantity();
+        allMoney += amount;
         if (item.taxable())
-            taxableBase += amount;
+            taxableMoney += amount;
     }
+    const double all = centsToDouble(allMoney.cents());
+    const double taxableBase = centsToDouble(taxableMoney.cents());
     TaxCalculationLocal result;
     result.subtotal = all;
     if (rateCount == 0)

@@ -19,6 +19,8 @@
 #include <QtCore/QMutex>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using kelvra::test::fieldOf;
 using namespace kelvra;
 
@@ -304,6 +306,47 @@ TEST_F(RowFamily, ReadingConvertsByKindAndRefusesNullInNotNullColumn)
                                             "NULL AS expires_at");
                  })),
                  DatabaseException);
+}
+
+// A REAL stored in an INTEGER column converts only within the integer range: 2^63 and past
+// it cannot convert (undefined, not merely wrong), so they are refused as a non-finite one is.
+TEST_F(RowFamily, ARealBeyondTheIntegerRangeIsRefusedNotConverted)
+{
+    const struct {
+        double stored;
+        std::optional<std::int64_t> read;
+    } cases[] = {
+        {9.2e18, std::int64_t{9'200'000'000'000'000'000}},
+        {-9.2e18, std::int64_t{-9'200'000'000'000'000'000}},
+        {-9223372036854775808.0, std::numeric_limits<std::int64_t>::min()},
+        {-2.5, std::int64_t{-2}},
+        {9223372036854775808.0, std::nullopt},
+        {9.5e18, std::nullopt},
+        {-9.5e18, std::nullopt},
+        {1e300, std::nullopt},
+        {std::numeric_limits<double>::infinity(), std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        if (c.read) {
+            EXPECT_EQ(detail::readInteger(SqlValue(c.stored), QStringLiteral("t.c")), *c.read);
+        } else {
+            EXPECT_THROW(detail::readInteger(SqlValue(c.stored), QStringLiteral("t.c")),
+                         DatabaseException);
+        }
+    }
+
+    // The same through a row read from the file.
+    for (const char *stored : {"9.5e18", "-9.5e18"}) {
+        SCOPED_TRACE(stored);
+        const QString sql =
+            QStringLiteral("SELECT 'k' AS key, 'd' AS data, %1 AS updated_at, NULL AS expires_at")
+                .arg(QLatin1String(stored));
+        EXPECT_THROW(test::await(db->run([sql](SqliteConnection &connection) {
+                         readAll<CacheEntry>(connection, sql);
+                     })),
+                     DatabaseException);
+    }
 }
 
 TEST_F(RowFamily, DateTimesAreStoredAsWholeSecondsTowardMinusInfinity)

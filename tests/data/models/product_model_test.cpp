@@ -117,10 +117,10 @@ TEST(ProductModelTest, ReadsEachMemberByItsRule)
     EXPECT_TRUE(minimal.collectionIds().isEmpty());
     EXPECT_EQ(minimal.status(), "active");
     EXPECT_FALSE(minimal.isPublished());
-    EXPECT_FALSE(minimal.priceMin());
+    EXPECT_FALSE(minimal.priceMinCents());
     EXPECT_FALSE(minimal.defaultVariant());
     EXPECT_FALSE(minimal.hasVariants());
-    EXPECT_EQ(minimal.displayPrice(), 0.0);
+    EXPECT_EQ(minimal.displayPriceCents(), 0);
 
     const struct {
         const char *label;
@@ -134,11 +134,14 @@ TEST(ProductModelTest, ReadsEachMemberByItsRule)
          [](const ProductModel &p) { EXPECT_EQ(p.variants()[0].price(), 12.5); }},
         {"the largest price", productModelWithVariant({{"title", "V"}, {"price", 1e9}}),
          [](const ProductModel &p) { EXPECT_EQ(p.variants()[0].price(), 1e9); }},
-        {"unreadable price", productModelWithVariant({{"title", "V"}, {"price", "abc"}}),
-         [](const ProductModel &p) { EXPECT_EQ(p.variants()[0].price(), 0.0); }},
+        {"absent price", productModelWithVariant({{"title", "V"}, {"price", nullptr}}),
+         [](const ProductModel &p) {
+             EXPECT_EQ(p.variants()[0].price(), 0.0);
+             EXPECT_FALSE(p.variants()[0].unitPrice());
+         }},
         {"unreadable compare-at price",
          productModelWithVariant({{"title", "V"}, {"compare_at_price", "n/a"}}),
-         [](const ProductModel &p) { EXPECT_FALSE(p.variants()[0].compareAtPrice()); }},
+         [](const ProductModel &p) { EXPECT_FALSE(p.variants()[0].compareAtPriceCents()); }},
         {"real stock truncated",
          productModelWithVariant({{"title", "V"}, {"inventory_quantity", 4.9}}),
          [](const ProductModel &p) { EXPECT_EQ(p.variants()[0].inventoryQuantity(), 4); }},
@@ -168,7 +171,7 @@ TEST(ProductModelTest, ReadsEachMemberByItsRule)
         {"numeric texts in the lenient fields",
          Json{{"title", "T"}, {"price_max", "30"}, {"total_inventory", "9"}},
          [](const ProductModel &p) {
-             EXPECT_EQ(p.priceMax(), 30.0);
+             EXPECT_EQ(p.priceMaxCents(), 3000);
              EXPECT_EQ(p.totalInventory(), 9);
          }},
         {"unknown status kept", Json{{"title", "T"}, {"status", "pending_review"}},
@@ -216,12 +219,53 @@ TEST(ProductModelTest, AMemberOfTheWrongTypeFailsTheWholeList)
     }
 }
 
+// A price that is there but no number would sell the item for nothing: the record fails.
+// The compare-at and cost prices, shown only beside the price, still read such a value as
+// absent.
+TEST(ProductModelTest, APriceThatIsThereButNoNumberFailsTheRecord)
+{
+    const Json unreadable[] = {"nan", "inf", "-inf",        "abc",         "1,234.50",
+                               "",    true,  Json::array(), Json::object()};
+    const struct {
+        const char *key;
+        bool onVariant;
+    } prices[] = {{"price", true},
+                  {"unit_price", true},
+                  {"weight_unit_price", true},
+                  {"price_min", false},
+                  {"price_max", false}};
+    for (const auto &price : prices) {
+        for (const Json &value : unreadable) {
+            SCOPED_TRACE(std::string(price.key) + " = " + value.dump());
+            const Json product = price.onVariant
+                                     ? productModelWithVariant({{"title", "V"}, {price.key, value}})
+                                     : Json{{"title", "T"}, {price.key, value}};
+            EXPECT_THROW(ProductModel::fromJson(product), RecordFormatException);
+            EXPECT_THROW(
+                BarcodeLookupResult::fromJson(
+                    Json{{"variant", price.onVariant ? Json{{"title", "V"}, {price.key, value}}
+                                                     : Json{{"title", "V"}}},
+                         {"product", price.onVariant ? Json{{"title", "T"}}
+                                                     : Json{{"title", "T"}, {price.key, value}}}}),
+                RecordFormatException);
+        }
+    }
+    for (const Json &value : unreadable) {
+        SCOPED_TRACE(value.dump());
+        const VariantModel variant = productModelVariantFrom(
+            {{"compare_at_price", value}, {"cost_price", value}, {"packaging_cost", value}});
+        EXPECT_FALSE(variant.compareAtPriceCents());
+        EXPECT_FALSE(variant.costPriceCents());
+        EXPECT_FALSE(variant.packagingCostCents());
+    }
+}
+
 TEST(ProductModelTest, ShownPriceAndStockFollowTheSellingRules)
 {
     const ProductModel cheapSecond = ProductModel::fromJson(
         Json{{"title", "T"},
              {"variants", {{{"title", "A"}, {"price", 9}}, {{"title", "B"}, {"price", 5}}}}});
-    EXPECT_EQ(cheapSecond.displayPrice(), 9.0) << "the first variant, not the cheapest";
+    EXPECT_EQ(cheapSecond.displayPriceCents(), 900) << "the first variant, not the cheapest";
     EXPECT_TRUE(cheapSecond.hasVariants());
     EXPECT_EQ(cheapSecond.defaultVariant()->title(), "A");
 
@@ -358,8 +402,8 @@ TEST(BarcodeLookupResultTest, ReadsTheSummaryAndNeedsBothObjects)
         {"variant", variant},
         {"product", {{"id", 1}, {"title", "Water"}, {"price_min", "1.50"}, {"price_max", "2"}}}});
     EXPECT_EQ(result.product().status(), "active");
-    EXPECT_EQ(result.product().priceMin(), 1.5);
-    EXPECT_EQ(result.product().priceMax(), 2.0);
+    EXPECT_EQ(result.product().priceMinCents(), 150);
+    EXPECT_EQ(result.product().priceMaxCents(), 200);
     EXPECT_TRUE(result.product().images().isEmpty());
     EXPECT_EQ(result.variant().barcode(), "890");
 
@@ -384,6 +428,6 @@ TEST(BarcodeLookupResultTest, AMatchFromTheCatalogueCarriesTheProductsFields)
     EXPECT_EQ(result.variant().copyWith({.productId = std::nullopt}), unowned);
     EXPECT_EQ(result.product().title(), "Coconut water");
     EXPECT_EQ(result.product().status(), "archived");
-    EXPECT_EQ(result.product().priceMax(), 30.0);
+    EXPECT_EQ(result.product().priceMaxCents(), 3000);
     EXPECT_EQ(result.product().images(), product.images());
 }

@@ -39,7 +39,7 @@ TEST(ProductMutationModelTest, CreateBodyWritesEveryKeyInOrder)
         .options = {ProductOptionInput({.name = QStringLiteral("Size"),
                                         .values = {QStringLiteral("S"), QStringLiteral("L")},
                                         .position = 1})},
-        .variants = {CreateVariantInput({.price = 2.5, .sku = QStringLiteral("T-S")})}});
+        .variants = {CreateVariantInput({.priceCents = 250, .sku = QStringLiteral("T-S")})}});
     const Json body = request.toJson();
     EXPECT_EQ(productBodyKeys(body),
               (QStringList{"title", "description", "description_html", "vendor", "product_type",
@@ -102,7 +102,8 @@ TEST(ProductMutationModelTest, UpdateProductBodyNeverCarriesOptions)
 
 TEST(ProductMutationModelTest, VariantBodiesLeaveOutAnAbsentCostModeAndPackagingCost)
 {
-    const Json plain = AddVariantRequest({.title = QStringLiteral("L"), .price = 3}).toJson();
+    const Json plain =
+        AddVariantRequest({.title = QStringLiteral("L"), .priceCents = 300}).toJson();
     EXPECT_EQ(productBodyKeys(plain), (QStringList{"title",
                                                    "price",
                                                    "sku",
@@ -132,9 +133,9 @@ TEST(ProductMutationModelTest, VariantBodiesLeaveOutAnAbsentCostModeAndPackaging
                                                    "tare_unit_code"}));
 
     const Json pack = AddVariantRequest({.title = QStringLiteral("Six pack"),
-                                         .price = 15,
+                                         .priceCents = 1500,
                                          .costMode = QStringLiteral("derived"),
-                                         .packagingCost = 0.5,
+                                         .packagingCostCents = 50,
                                          .parentVariantId = QStringLiteral("v-1"),
                                          .packQuantity = 6})
                           .toJson();
@@ -152,7 +153,8 @@ TEST(ProductMutationModelTest, VariantBodiesLeaveOutAnAbsentCostModeAndPackaging
     EXPECT_EQ(productBodyKeys(reorder).last(), "position");
     EXPECT_EQ(reorder.size(), 27u);
     const Json withCost =
-        UpdateVariantRequest({.costMode = QStringLiteral("manual"), .packagingCost = 0.0}).toJson();
+        UpdateVariantRequest({.costMode = QStringLiteral("manual"), .packagingCostCents = 0})
+            .toJson();
     EXPECT_EQ(withCost.size(), 29u);
     EXPECT_EQ(productBodyPresentKeys(withCost), (QStringList{"cost_mode", "packaging_cost"}));
 }

@@ -53,17 +53,24 @@ TEST(QuotationModelTest, LenientFieldsReadAsTheConvertersSay)
     const Case cases[] = {
         {"subtotal as text",
          {{"subtotal", "12.50"}},
-         [](const auto &q) { EXPECT_DOUBLE_EQ(q.subtotal(), 12.5); }},
+         [](const auto &q) { EXPECT_EQ(q.subtotalCents(), 1250); }},
         {"subtotal text without a number",
          {{"subtotal", "abc"}},
-         [](const auto &q) { EXPECT_EQ(q.subtotal(), 0.0); }},
+         [](const auto &q) { EXPECT_EQ(q.subtotalCents(), 0); }},
         {"subtotal null",
          {{"subtotal", nullptr}},
-         [](const auto &q) { EXPECT_EQ(q.subtotal(), 0.0); }},
-        {"subtotal missing", Json::object(), [](const auto &q) { EXPECT_EQ(q.subtotal(), 0.0); }},
+         [](const auto &q) { EXPECT_EQ(q.subtotalCents(), 0); }},
+        {"subtotal missing", Json::object(),
+         [](const auto &q) { EXPECT_EQ(q.subtotalCents(), 0); }},
         {"total as a number",
          {{"total", 99.95}},
-         [](const auto &q) { EXPECT_DOUBLE_EQ(q.total(), 99.95); }},
+         [](const auto &q) {
+             EXPECT_EQ(q.totalCents(), 9995);
+             EXPECT_EQ(q.total(), Money::fromCents(9995, "MVR"));
+         }},
+        {"total in the quotation's currency",
+         {{"total", "12.345"}, {"currency", "EUR"}},
+         [](const auto &q) { EXPECT_EQ(q.total(), Money::fromCents(1235, "EUR")); }},
         {"exchange rate text without a number",
          {{"exchange_rate", "abc"}},
          [](const auto &q) { EXPECT_FALSE(q.exchangeRate()); }},
@@ -103,7 +110,7 @@ TEST(QuotationModelTest, LenientFieldsReadAsTheConvertersSay)
          {{"items",
            Json::array({quotationModelLine({{"unit_price", "4.25"}, {"quantity", "x"}})})}},
          [](const auto &q) {
-             EXPECT_DOUBLE_EQ(q.items()[0].unitPrice(), 4.25);
+             EXPECT_EQ(q.items()[0].unitPriceCents(), 425);
              EXPECT_EQ(q.items()[0].quantity(), 0.0);
          }},
     };

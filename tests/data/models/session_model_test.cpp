@@ -107,6 +107,8 @@ TEST(SessionModelTest, WriterKeepsTableOrderAndReadsBackEqual)
     const SessionModel s = SessionModel::fromJson(full);
     EXPECT_EQ(s.id(), QStringLiteral("12"));
     EXPECT_EQ(s.paymentBreakdown().first().gateway(), QStringLiteral("unknown"));
+    EXPECT_EQ(s.totals()->grossSalesCents(), 1050);
+    EXPECT_FALSE(s.totals()->netSalesCents());
     const Json written = s.toJson();
     const std::vector<std::string> expectedKeys = {"id",
                                                    "staff_id",

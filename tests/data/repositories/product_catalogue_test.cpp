@@ -335,7 +335,7 @@ TEST(ProductCatalogueTest, AStoredTextIndexesAsItsWholeRecordDoesOrNotAtAll)
         CatalogueDao::storedFormOf(catalogueRichProduct(10)).data,
         // Escapes in names and values, a number for an id, no variants, odd statuses.
         R"({"id":"e1","ti\u0074le":"Caf\u00e9 \"cr\u00e8me\"","variants":[{"title":"Grand",)"
-        R"("sk\u0075":"Sk\u00dc","barcode":"0012","price":{"nested":[1,2,{"x":null}]}}],)"
+        R"("sk\u0075":"Sk\u00dc","barcode":"0012","compare_at_price":{"nested":[1,2,{"x":null}]}}],)"
         R"("tags":["hot","d\u00e9ca"],"options":[{"id":"o","name":"Size","values":["S"]}]})",
         R"({"id":12,"title":"Twelve","variants":[]})",
         R"({"id":"n","title":"No variants","variants":null,"status":"DRAFT"})",

@@ -66,12 +66,11 @@ TEST_F(QuotationDemoRoutesTest, PagesAndStatisticsReadAsTheListExpects)
         EXPECT_EQ(quotation.currency(), "MVR");
         qint64 lines = 0;
         for (const QuotationItemModel &line : quotation.items())
-            lines += quotationDemoCents(line.lineTotal());
-        EXPECT_EQ(quotationDemoCents(quotation.subtotal()) -
-                      quotationDemoCents(quotation.totalDiscount()) +
-                      quotationDemoCents(quotation.totalTax()),
-                  quotationDemoCents(quotation.total()));
-        EXPECT_LE(lines, quotationDemoCents(quotation.subtotal()));
+            lines += line.lineTotalCents();
+        EXPECT_EQ(quotation.subtotalCents() - quotation.totalDiscountCents() +
+                      quotation.totalTaxCents(),
+                  quotation.totalCents());
+        EXPECT_LE(lines, quotation.subtotalCents());
     }
 
     const Json stats = await(repository.stats());
@@ -166,14 +165,14 @@ TEST_F(QuotationDemoRoutesTest, AConvertedQuotationsOrderIsListedUnderItsNumber)
         EXPECT_EQ(await(repository.get(quotation.id())).convertedOrderId(), order.id());
         EXPECT_EQ(order.customerName().value_or(QString()),
                   quotation.customerName().value_or(QString()));
-        EXPECT_EQ(quotationDemoCents(order.totalPrice()), quotationDemoCents(quotation.total()));
-        EXPECT_EQ(quotationDemoCents(order.totalTax()), quotationDemoCents(quotation.totalTax()));
+        EXPECT_EQ(quotationDemoCents(order.totalPrice()), quotation.totalCents());
+        EXPECT_EQ(quotationDemoCents(order.totalTax()), quotation.totalTaxCents());
         EXPECT_EQ(order.financialStatus(), u"pending"_s);
         ASSERT_EQ(order.lineItems().size(), quotation.items().size());
         for (qsizetype i = 0; i < quotation.items().size(); ++i) {
             EXPECT_EQ(order.lineItems()[i].title(), quotation.items()[i].title());
             EXPECT_EQ(quotationDemoCents(order.lineItems()[i].price()),
-                      quotationDemoCents(quotation.items()[i].unitPrice()));
+                      quotation.items()[i].unitPriceCents());
         }
     }
     EXPECT_EQ(await(orders.getOrders(20)).front().displayOrderNumber(), u"#1004"_s);
@@ -193,17 +192,17 @@ TEST_F(QuotationDemoRoutesTest, ACreatedQuotationIsPricedAndListedFirst)
     const QuotationModel created = await(repository.create(body, QStringLiteral("k-1")));
     EXPECT_EQ(created.quotationNumber(), "Q-1");
     ASSERT_EQ(created.items().size(), 1);
-    EXPECT_DOUBLE_EQ(created.items()[0].lineTotal(), 90.0);
-    EXPECT_DOUBLE_EQ(created.subtotal(), 96.0);
-    EXPECT_DOUBLE_EQ(created.totalDiscount(), 16.0);
-    EXPECT_DOUBLE_EQ(created.totalTax(), 5.6);
-    EXPECT_DOUBLE_EQ(created.total(), 85.6);
+    EXPECT_EQ(created.items()[0].lineTotalCents(), 9000);
+    EXPECT_EQ(created.subtotalCents(), 9600);
+    EXPECT_EQ(created.totalDiscountCents(), 1600);
+    EXPECT_EQ(created.totalTaxCents(), 560);
+    EXPECT_EQ(created.totalCents(), 8560);
     EXPECT_EQ(await(repository.list(std::nullopt, std::nullopt, false, 1)).data()[0].id(),
               created.id());
 
     Json changed = body;
     changed["items"][0]["quantity"] = 1;
     const QuotationModel updated = await(repository.update(created.id(), changed));
-    EXPECT_DOUBLE_EQ(updated.subtotal(), 32.0);
+    EXPECT_EQ(updated.subtotalCents(), 3200);
     EXPECT_EQ(updated.id(), created.id());
 }

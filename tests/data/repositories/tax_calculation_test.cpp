@@ -33,8 +33,8 @@ TaxSettings taxCalcSettings(bool included)
 
 // 10.00 × 2 taxable and 5.00 × 1 not taxable.
 const QList<TaxCalculationItem> kTaxCalcLines = {
-    TaxCalculationItem({.price = 10.0, .quantity = 2, .taxable = true}),
-    TaxCalculationItem({.price = 5.0, .quantity = 1, .taxable = false}),
+    TaxCalculationItem({.priceCents = 1000, .quantity = 2, .taxable = true}),
+    TaxCalculationItem({.priceCents = 500, .quantity = 1, .taxable = false}),
 };
 
 struct TaxCalcCase {

@@ -77,7 +77,11 @@ std::int64_t readInteger(const SqlValue &value, const QString &where)
     if (const auto *d = std::get_if<double>(&value)) {
         if (!std::isfinite(*d))
             failConversion(where, QStringLiteral("a non-finite number"));
-        return std::int64_t(std::trunc(*d));
+        // 2^63 itself is past the largest integer; converting beyond the range is undefined.
+        const double whole = std::trunc(*d);
+        if (whole < -9223372036854775808.0 || whole >= 9223372036854775808.0)
+            failConversion(where, QStringLiteral("a number beyond the integer range"));
+        return std::int64_t(whole);
     }
     if (const auto *s = std::get_if<QString>(&value)) {
         bool ok = false;

@@ -61,7 +61,12 @@ CartState cartStateFromMap(const Json &map)
     f.fulfillmentType = cartMapText(map, "fulfillmentType");
     f.shippingMethod = field::OptionalRecord<SelectedShippingMethod>::read(
         cartMapMember(map, "shippingMethod"), QStringLiteral("CartState.shippingMethod"));
-    return CartState(std::move(f));
+    CartState state(std::move(f));
+    // The holder never makes such a cart; a saved one that holds it was altered, and would
+    // show and charge a negative or unbounded total.
+    if (const std::optional<QString> problem = cartAmountProblem(state))
+        record::fail(QStringLiteral("CartState"), *problem);
+    return state;
 }
 
 std::optional<CartSaleAttempt> cartSaleAttemptFromMap(const Json &map)

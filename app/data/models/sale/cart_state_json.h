@@ -12,7 +12,8 @@
 namespace kelvra {
 
 Json cartStateToMap(const CartState &state);
-// Throws RecordFormatException on a value of the wrong type anywhere.
+// Throws RecordFormatException on a value of the wrong type anywhere, and on a cart the
+// holder would refuse (cartAmountProblem: a negative price, a quantity or amount out of range).
 CartState cartStateFromMap(const Json &map);
 
 // The request id a Complete of this cart was made under, kept with the cart (in

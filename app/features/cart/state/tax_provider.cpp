@@ -62,15 +62,12 @@ bool taxSummaryExempt(const CartState &cart)
     return cart.customer() && cart.customer()->taxExempt();
 }
 
-// The line as the rates see it. A weighed or unit-priced line's price already covers the
-// whole amount, so it counts once with its subtotal, never price × quantity.
+// The line as the rates see it: once, with its subtotal in cents as the cart sums it (a
+// weighed or unit-priced line's price already covers the whole amount).
 TaxCalculationItem taxItemOf(const CartItem &item)
 {
-    if (item.isUnitBased())
-        return TaxCalculationItem(
-            {.price = item.subtotal(), .quantity = 1, .taxable = item.taxable()});
     return TaxCalculationItem(
-        {.price = item.price(), .quantity = item.quantity(), .taxable = item.taxable()});
+        {.priceCents = toCents(item.subtotal()), .quantity = 1, .taxable = item.taxable()});
 }
 
 } // namespace

@@ -216,7 +216,7 @@ TaxSummary NewOrderController::taxSummary() const
         QList<TaxCalculationItem> items;
         items.reserve(m_lines.size());
         for (const NewOrderLine &line : m_lines) {
-            items.append(TaxCalculationItem({.price = centsToDouble(toCents(line.price * line.qty)),
+            items.append(TaxCalculationItem({.priceCents = toCents(line.price * line.qty),
                                              .quantity = 1,
                                              .taxable = !line.isCustom && line.taxable}));
         }

@@ -5,6 +5,7 @@
 #include "features/orders/ui/new_order_sheet_pick.h"
 #include "features/orders/ui/order_sheet_parts.h"
 #include "foundation/theme/app_theme.h"
+#include "foundation/utils/format/formatting.h"
 #include "foundation/utils/format/parsing.h"
 #include "foundation/utils/text_utils.h"
 #include "ui_common/buttons.h"
@@ -353,8 +354,8 @@ void NewOrderProductPicker::sync()
         for (const auto &image : product.images())
             thumb.moreUrls << image.src();
         newOrderPickerRow(m_list, product.title(), newOrderJoined(parts),
-                          m_money(product.displayPrice()), !newOrderProductSellable(product),
-                          thumb);
+                          m_money(centsToDouble(product.displayPriceCents())),
+                          !newOrderProductSellable(product), thumb);
     }
     const bool empty = m_searcher->results().isEmpty();
     m_list->setVisible(!empty);

@@ -13,11 +13,9 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 namespace {
 
-constexpr double kQuotationDetailZero = 0.0;
-
-bool quotationDetailAboveZero(const std::optional<double> &amount)
+bool quotationDetailAboveZero(const std::optional<qint64> &cents)
 {
-    return amount && toCents(*amount) > 0;
+    return cents && *cents > 0;
 }
 
 QString quotationDetailEntryText(const Json &entry, const char *key, const char *fallbackKey)
@@ -37,7 +35,7 @@ QList<QuotationFact> quotationHeaderFacts(const QuotationModel &quotation)
     QList<QuotationFact> facts{
         {u"Issued"_s, formatQuotationDate(quotation.issueDate())},
         {u"Valid until"_s, formatQuotationDate(quotation.validUntil())},
-        {u"Total"_s, formatQuotationMoney(quotation.total(), currency)},
+        {u"Total"_s, formatQuotationMoneyCents(quotation.totalCents(), currency)},
     };
     if (quotation.requiresApproval())
         facts.append({u"Requires approval"_s, u"Yes"_s});
@@ -77,7 +75,7 @@ QString quotationLineSubtitle(const QuotationItemModel &item, const QString &cur
         parts << *item.variantTitle();
     if (hasText(item.sku()))
         parts << u"SKU "_s + *item.sku();
-    const QString price = formatQuotationMoney(item.unitPrice(), currency);
+    const QString price = formatQuotationMoneyCents(item.unitPriceCents(), currency);
     if (item.soldByWeight()) {
         const QString unit = hasText(item.weightUnit()) ? *item.weightUnit() : u"kg"_s;
         parts << formatWeight(item.quantity(), unit) + u" \u00d7 "_s + price;
@@ -90,21 +88,20 @@ QString quotationLineSubtitle(const QuotationItemModel &item, const QString &cur
 QList<QuotationTotalsRow> quotationTotalsRows(const QuotationModel &quotation)
 {
     const QString currency = quotationCurrency(quotation);
-    const auto money = [&currency](double amount) {
-        return formatQuotationMoney(amount, currency);
+    const auto money = [&currency](qint64 cents) {
+        return formatQuotationMoneyCents(cents, currency);
     };
-    QList<QuotationTotalsRow> rows{{u"Subtotal"_s, money(quotation.subtotal())}};
-    if (quotationDetailAboveZero(quotation.totalDiscount()))
-        rows.append({u"Discount"_s, u"- "_s + money(quotation.totalDiscount())});
-    if (quotationDetailAboveZero(quotation.couponDiscount()))
+    QList<QuotationTotalsRow> rows{{u"Subtotal"_s, money(quotation.subtotalCents())}};
+    if (quotationDetailAboveZero(quotation.totalDiscountCents()))
+        rows.append({u"Discount"_s, u"- "_s + money(quotation.totalDiscountCents())});
+    if (quotationDetailAboveZero(quotation.couponDiscountCents()))
         rows.append({u"Coupon "_s + quotation.couponCode().value_or(QString()),
-                     u"- "_s + money(*quotation.couponDiscount())});
-    rows.append({u"Tax"_s, money(quotation.totalTax())});
-    rows.append({u"Total"_s, money(quotation.total()), true});
-    if (quotationDetailAboveZero(quotation.paidAmount())) {
-        rows.append({u"Paid"_s, money(*quotation.paidAmount())});
-        rows.append(
-            {u"Balance due"_s, money(quotation.balanceDue().value_or(kQuotationDetailZero))});
+                     u"- "_s + money(*quotation.couponDiscountCents())});
+    rows.append({u"Tax"_s, money(quotation.totalTaxCents())});
+    rows.append({u"Total"_s, money(quotation.totalCents()), true});
+    if (quotationDetailAboveZero(quotation.paidAmountCents())) {
+        rows.append({u"Paid"_s, money(*quotation.paidAmountCents())});
+        rows.append({u"Balance due"_s, money(quotation.balanceDueCents().value_or(0))});
     }
     return rows;
 }

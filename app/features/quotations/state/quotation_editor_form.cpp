@@ -79,8 +79,9 @@ QuotationLineDraft QuotationLineDraft::fromItem(const QuotationItemModel &item)
     start.title = item.title();
     start.sku = item.sku().value_or(QString());
     start.quantity = item.quantity();
-    start.unitPrice = item.unitPrice();
-    start.discount = item.discountAmount();
+    // The form edits typed numbers; the saved line's cents prefill them.
+    start.unitPrice = centsToDouble(item.unitPriceCents());
+    start.discount = centsToDouble(item.discountAmountCents());
     start.note = item.note().value_or(QString());
     start.productId = item.productId();
     start.variantId = item.variantId();

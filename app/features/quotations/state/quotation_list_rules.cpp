@@ -144,7 +144,7 @@ bool quotationExpiresSoon(const QuotationModel &quotation, const QDateTime &now)
 
 QString quotationTotalText(const QuotationModel &quotation)
 {
-    return formatQuotationMoney(quotation.total(), quotationCurrency(quotation));
+    return formatQuotationMoneyCents(quotation.totalCents(), quotationCurrency(quotation));
 }
 
 QString quotationCustomerText(const QuotationModel &quotation)

@@ -16,9 +16,13 @@ QString quotationCurrency(const QuotationModel &quotation)
 
 QString formatQuotationMoney(double amount, const QString &currency)
 {
-    // Through cents, so an amount that rounds to zero has no sign.
-    const double rounded = centsToDouble(toCents(amount));
-    return currency + u' ' + formatAmountSeparated(rounded, u","_s, u"."_s);
+    // In cents, so an amount that rounds to zero has no sign.
+    return formatQuotationMoneyCents(toCents(amount), currency);
+}
+
+QString formatQuotationMoneyCents(qint64 cents, const QString &currency)
+{
+    return currency + u' ' + formatAmountSeparatedCents(cents, u","_s, u"."_s);
 }
 
 std::optional<QDateTime> parseQuotationDate(const std::optional<QString> &text)

@@ -17,6 +17,7 @@ QString quotationCurrency(const QuotationModel &quotation);
 // "EUR 1,234.50": the code, a blank, thousands grouped with "," and two decimals. An amount
 // that rounds to zero never shows a minus.
 QString formatQuotationMoney(double amount, const QString &currency);
+QString formatQuotationMoneyCents(qint64 cents, const QString &currency);
 
 // A date text of the server: a bare day ("2026-12-13") is that day's start, a moment (ISO
 // 8601, or with a blank before the time) is taken in local time; none when absent, empty or

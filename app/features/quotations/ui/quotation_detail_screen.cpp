@@ -335,7 +335,7 @@ void QuotationDetailScreen::buildItemsCard(const QuotationModel &quotation)
         if (!subtitle.isEmpty())
             texts->addWidget(quotationDetailText(subtitle, row, u"bodySmall"_s, true));
         line->addLayout(texts, 1);
-        QLabel *total = plainLabel(formatQuotationMoney(item.lineTotal(), currency), row);
+        QLabel *total = plainLabel(formatQuotationMoneyCents(item.lineTotalCents(), currency), row);
         total->setProperty("textStyle", u"bodyMedium"_s);
         total->setStyleSheet(u"font-weight: 600;"_s);
         total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -28,7 +28,7 @@ QuickPickTileView quickPickTileFor(const FrequentProduct &product, const QString
     if (!view.imageUrls.isEmpty())
         view.imageUrl = view.imageUrls.front();
     if (model.variants().isEmpty()) {
-        view.priceText = formatMoney(model.priceMin().value_or(0.0), currency);
+        view.priceText = formatMoneyCents(model.priceMinCents().value_or(0), currency);
     } else {
         const VariantModel &first = model.variants().front();
         if (first.isMeasured()) {

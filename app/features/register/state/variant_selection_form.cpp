@@ -110,8 +110,9 @@ QList<VariantTileView> VariantSelectionForm::tiles() const
         if (variant.sku())
             view.skuLine = QStringLiteral("SKU: ") + *variant.sku();
         view.price = money(variant.price());
-        if (variant.compareAtPrice() && *variant.compareAtPrice() > variant.price())
-            view.compareAtPrice = money(*variant.compareAtPrice());
+        if (variant.compareAtPriceCents() &&
+            *variant.compareAtPriceCents() > toCents(variant.price()))
+            view.compareAtPrice = formatMoneyCents(*variant.compareAtPriceCents(), m_currency);
         view.selected = m_selected && m_selected->id() == variant.id();
         view.outOfStock = tileOutOfStock(variant);
         const double figure = stockFigure(variant);

@@ -554,6 +554,9 @@ QWidget *PosSessionDetailScreen::overviewPage(const SessionModel &session, const
     const auto money = [&](std::optional<double> amount) {
         return sessionAdminMoney(amount.value_or(0), currency);
     };
+    const auto moneyCents = [&](std::optional<qint64> cents) {
+        return sessionAdminMoneyCents(cents.value_or(0), currency);
+    };
 
     // Who, where and when.
     QVBoxLayout *column = nullptr;
@@ -595,17 +598,17 @@ QWidget *PosSessionDetailScreen::overviewPage(const SessionModel &session, const
         totals ? totals->orders() : session.ordersCount().value_or(session.orderCount());
     sessionDetailRow(column, summary, u"Orders"_s, QString::number(orders), false);
     sessionDetailRow(column, summary, u"Gross sales"_s,
-                     money(totals ? totals->grossSales() : std::nullopt), false);
+                     moneyCents(totals ? totals->grossSalesCents() : std::nullopt), false);
     sessionDetailRow(column, summary, u"Net sales"_s,
-                     money(totals ? totals->netSales() : std::nullopt), false);
+                     moneyCents(totals ? totals->netSalesCents() : std::nullopt), false);
     sessionDetailRow(column, summary, u"Refunds"_s,
-                     money(totals ? totals->refunds() : std::nullopt), false);
-    sessionDetailRow(column, summary, u"Tax"_s, money(totals ? totals->tax() : std::nullopt),
-                     false);
+                     moneyCents(totals ? totals->refundsCents() : std::nullopt), false);
+    sessionDetailRow(column, summary, u"Tax"_s,
+                     moneyCents(totals ? totals->taxCents() : std::nullopt), false);
     sessionDetailRow(column, summary, u"Discounts"_s,
-                     money(totals ? totals->discounts() : std::nullopt), false);
+                     moneyCents(totals ? totals->discountsCents() : std::nullopt), false);
     sessionDetailRow(column, summary, u"Avg order value"_s,
-                     money(totals ? totals->avgOrderValue() : std::nullopt), false);
+                     moneyCents(totals ? totals->avgOrderValueCents() : std::nullopt), false);
     cards->addWidget(summary);
 
     // Takings per gateway.
@@ -629,12 +632,10 @@ QWidget *PosSessionDetailScreen::overviewPage(const SessionModel &session, const
         }
         int r = 1;
         for (const SessionPaymentBreakdown &line : session.paymentBreakdown()) {
-            const QStringList cells{sessionAdminTitleize(line.gateway()),
-                                    QString::number(line.ordersCount()),
-                                    QString::number(line.txnCount()),
-                                    money(line.sales()),
-                                    money(line.refunds()),
-                                    money(line.net())};
+            const QStringList cells{
+                sessionAdminTitleize(line.gateway()), QString::number(line.ordersCount()),
+                QString::number(line.txnCount()),     moneyCents(line.salesCents()),
+                moneyCents(line.refundsCents()),      moneyCents(line.netCents())};
             for (int c = 0; c < cells.size(); ++c)
                 table->addWidget(sessionDetailLabel(cells[c], tableHost), r, c,
                                  c == 0 ? Qt::AlignLeft : Qt::AlignRight);

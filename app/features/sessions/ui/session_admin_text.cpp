@@ -24,9 +24,14 @@ QString sessionAdminCurrency(const AuthState &auth)
 
 QString sessionAdminMoney(double amount, const QString &currency)
 {
-    const qint64 cents = toCents(amount);
+    return sessionAdminMoneyCents(toCents(amount), currency);
+}
+
+QString sessionAdminMoneyCents(qint64 cents, const QString &currency)
+{
+    // The sign goes before the code, so the digits are of the magnitude.
     const QString digits =
-        formatAmountSeparated(centsToDouble(cents < 0 ? -cents : cents), u","_s, u"."_s);
+        formatAmountSeparatedCents(cents < 0 ? subtractCents(0, cents) : cents, u","_s, u"."_s);
     const QString code = currency.isEmpty() ? QString::fromLatin1(kDefaultCurrency) : currency;
     return (cents < 0 ? u"-"_s : QString()) + code + u" "_s + digits;
 }

@@ -18,6 +18,7 @@ class AuthState;
 QString sessionAdminCurrency(const AuthState &auth);
 // "MVR 1,520.50"; a negative amount "-MVR 12.50" (sign before the code). Rounded to cents.
 QString sessionAdminMoney(double amount, const QString &currency);
+QString sessionAdminMoneyCents(qint64 cents, const QString &currency);
 // "2025-03-07 09:05" in local time.
 QString sessionAdminDateTime(const QDateTime &time);
 // "45m", "2h 5m", with " (live)" for a running session; no minutes: "live" or "—".

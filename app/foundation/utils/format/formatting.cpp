@@ -91,15 +91,17 @@ QString formatAmount(double amount)
     return formatAmountCents(toCents(amount));
 }
 
-QString formatAmountSeparated(double amount, const QString &thousandSeparator,
-                              const QString &decimalSeparator)
+namespace {
+
+// `digits` is an unsigned "1520.50".
+QString groupedAmount(const QString &digits, bool negative, const QString &thousandSeparator,
+                      const QString &decimalSeparator)
 {
-    const QString digits = formatAmount(std::fabs(amount));
     const qsizetype point = digits.indexOf(QLatin1Char('.'));
     const QStringView whole = QStringView(digits).left(point);
     QString text;
     text.reserve(digits.size() + (whole.size() / 3) * thousandSeparator.size() + 2);
-    if (amount < 0)
+    if (negative)
         text += QLatin1Char('-');
     for (qsizetype i = 0; i < whole.size(); ++i) {
         if (i > 0 && (whole.size() - i) % 3 == 0)
@@ -109,6 +111,24 @@ QString formatAmountSeparated(double amount, const QString &thousandSeparator,
     text += decimalSeparator;
     text += QStringView(digits).mid(point + 1);
     return text;
+}
+
+} // namespace
+
+QString formatAmountSeparated(double amount, const QString &thousandSeparator,
+                              const QString &decimalSeparator)
+{
+    return groupedAmount(formatAmount(std::fabs(amount)), amount < 0, thousandSeparator,
+                         decimalSeparator);
+}
+
+QString formatAmountSeparatedCents(qint64 cents, const QString &thousandSeparator,
+                                   const QString &decimalSeparator)
+{
+    const QString digits = formatAmountCents(cents);
+    const bool negative = cents < 0;
+    return groupedAmount(negative ? digits.mid(1) : digits, negative, thousandSeparator,
+                         decimalSeparator);
 }
 
 QString formatMoneyCents(qint64 cents, const QString &currency)

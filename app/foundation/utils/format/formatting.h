@@ -37,6 +37,9 @@ QString formatAmountCents(qint64 cents);
 // amount's own, not the rounded text's: -0.001 gives "-0.00".
 QString formatAmountSeparated(double amount, const QString &thousandSeparator,
                               const QString &decimalSeparator);
+// The same from whole cents; zero has no sign.
+QString formatAmountSeparatedCents(qint64 cents, const QString &thousandSeparator,
+                                   const QString &decimalSeparator);
 
 // Minor units, agreeing digit for digit with formatAmount. Not-a-number and infinities give
 // 0; values beyond the qint64 range saturate.

@@ -388,6 +388,49 @@ TEST_F(CartHolderTest, AnUnreadableSavedCartGivesAnEmptySaleUntilTheNextChange)
     EXPECT_EQ(savedCart()->fulfillmentType(), "pickup");
 }
 
+// A saved cart the holder could never have made (the file was altered) is refused whole, as
+// an unreadable one is, rather than shown and charged at a negative or unbounded total.
+TEST_F(CartHolderTest, ASavedCartHoldingWhatTheHolderRefusesIsNotLoaded)
+{
+    const auto savedWith = [](const char *line) {
+        return QStringLiteral(R"({"items":[{"id":"l1","variant_id":"v","product_id":"p",)"
+                              R"("title":"Tea",%1}],"note":"altered"})")
+            .arg(QString::fromUtf8(line));
+    };
+    const struct {
+        const char *name;
+        const char *line;
+        bool loads;
+    } cases[] = {
+        {"a price of 50", R"("price":50,"quantity":1)", true},
+        {"a price of -50", R"("price":-50,"quantity":1)", false},
+        {"a unit price of -1",
+         R"("price":5,"quantity":1,"sold_by_unit":true,"unit_price":-1,"entered_quantity":5)",
+         false},
+        {"a quantity of -2", R"("price":5,"quantity":-2)", false},
+        {"a quantity of 0", R"("price":5,"quantity":0)", false},
+        {"a quantity past the line's bound", R"("price":5,"quantity":1000001)", false},
+        {"a sum past the range", R"("price":999999999,"quantity":1000)", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        start(); // no cart holder yet, so nothing writes over the saved cart
+        await(cache().set("persisted_cart", savedWith(c.line)));
+        start();
+        const auto holder = hydratedCart();
+        if (c.loads) {
+            ASSERT_EQ(holder->state().items().size(), 1);
+            EXPECT_EQ(holder->state().totalCents(), 5500);
+        } else {
+            EXPECT_EQ(holder->state(), CartState());
+            EXPECT_EQ(holder->state().totalCents(), 0);
+            EXPECT_THROW(holder->loadFromSnapshot(json::parse(savedWith(c.line))),
+                         RecordFormatException)
+                << "a tab's snapshot is read the same way";
+        }
+    }
+}
+
 TEST_F(CartHolderTest, MissingKeysReadBackAsTheirDefaults)
 {
     const CartState read = cartStateFromMap(Json::parse(R"({"note":"x"})"));

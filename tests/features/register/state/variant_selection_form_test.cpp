@@ -158,9 +158,12 @@ TEST(VariantSelectionForm, TileTextsAndSheetShape)
 {
     VariantSelectionForm form(
         variantSheetProduct(
-            {variantSheetVariant(
-                 {.id = "a", .title = "Small", .sku = "SH-S", .price = 10, .compareAtPrice = 12}),
-             variantSheetVariant({.id = "b", .price = 10, .compareAtPrice = 10})}),
+            {variantSheetVariant({.id = "a",
+                                  .title = "Small",
+                                  .sku = "SH-S",
+                                  .price = 10,
+                                  .compareAtPriceCents = 1200}),
+             variantSheetVariant({.id = "b", .price = 10, .compareAtPriceCents = 1000})}),
         QStringLiteral("USD"));
     const QList<VariantTileView> tiles = form.tiles();
     EXPECT_EQ(tiles[0].title, "Small");

@@ -35,7 +35,7 @@ ProductModel variantSheetShirt()
                            .title = "Medium",
                            .sku = "SH-M",
                            .price = 12.5,
-                           .compareAtPrice = 15,
+                           .compareAtPriceCents = 1500,
                            .inventoryQuantity = 2}),
              VariantModel({.id = "l",
                            .title = "Large",
