@@ -1,6 +1,7 @@
 #include "data/models/restaurant/payment_transaction.h"
 
 #include "foundation/errors/exceptions.h"
+#include "foundation/utils/format/formatting.h"
 
 #include <QtCore/QRegularExpression>
 
@@ -17,10 +18,15 @@ bool paymentTransactionTextSet(const Json &object, std::string_view key)
     return value.is_string() && !value.get_ref<const std::string &>().empty();
 }
 
-bool paymentTransactionFinite(const Json &object, std::string_view key)
+// A number within the shop's range, in cents; what is left to refund and what was refunded
+// are never below zero.
+qint64 paymentTransactionCents(const Json &object, std::string_view key, bool unsignedOnly)
 {
     const Json &value = json::member(object, key);
-    return value.is_number() && std::isfinite(value.get<double>());
+    if (!value.is_number() || !isMoneyInRange(value.get<double>()) ||
+        (unsignedOnly && value.get<double>() < 0))
+        throw FormatException(u"Invalid payment amounts."_s);
+    return toCents(value.get<double>());
 }
 
 } // namespace
@@ -41,15 +47,16 @@ PaymentTransaction PaymentTransaction::fromJson(const Json &object)
         if (!paymentTransactionTextSet(object, key))
             throw FormatException(u"Invalid payment transaction response."_s);
     }
-    for (const char *key :
-         {"total_amount", "tip_amount", "refunded_amount", "refundable_amount", "refundable_tip"}) {
-        if (!paymentTransactionFinite(object, key))
-            throw FormatException(u"Invalid payment amounts."_s);
-    }
+    Cents cents;
+    cents.total = paymentTransactionCents(object, "total_amount", false);
+    cents.tip = paymentTransactionCents(object, "tip_amount", false);
+    cents.refunded = paymentTransactionCents(object, "refunded_amount", true);
+    cents.refundable = paymentTransactionCents(object, "refundable_amount", true);
+    cents.refundableTip = paymentTransactionCents(object, "refundable_tip", true);
     if (!json::member(object, "can_refund").is_boolean() ||
         !json::member(object, "refunds").is_array())
         throw FormatException(u"Invalid payment refund details."_s);
-    return PaymentTransaction(object);
+    return PaymentTransaction(object, cents);
 }
 
 QString PaymentTransaction::label(const QString &wire)
@@ -81,11 +88,6 @@ const QStringList &PaymentTransaction::statuses()
 QString PaymentTransaction::text(std::string_view key) const
 {
     return json::toQString(json::member(m_json, key));
-}
-
-double PaymentTransaction::amount(std::string_view key) const
-{
-    return json::member(m_json, key).get<double>();
 }
 
 QString PaymentTransaction::id() const
@@ -147,31 +149,6 @@ std::optional<QString> PaymentTransaction::restaurantCurrency() const
     if (!value.is_string())
         return std::nullopt;
     return json::toQString(value);
-}
-
-double PaymentTransaction::total() const
-{
-    return amount("total_amount");
-}
-
-double PaymentTransaction::tip() const
-{
-    return amount("tip_amount");
-}
-
-double PaymentTransaction::refunded() const
-{
-    return amount("refunded_amount");
-}
-
-double PaymentTransaction::refundable() const
-{
-    return amount("refundable_amount");
-}
-
-double PaymentTransaction::refundableTip() const
-{
-    return amount("refundable_tip");
 }
 
 bool PaymentTransaction::canRefund() const

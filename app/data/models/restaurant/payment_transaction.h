@@ -1,8 +1,10 @@
 #pragma once
 // One recorded payment of a restaurant order as the server sent it: the whole object is kept
-// unchanged and read through typed accessors. Only the reader builds one, and it refuses an
-// object without the keys every accessor relies on.
+// unchanged and read through typed accessors, its amounts read once into whole cents. Only the
+// reader builds one, and it refuses an object without the keys every accessor relies on or
+// with an amount beyond the shop's range.
 
+#include "data/models/money.h"
 #include "foundation/utils/json.h"
 
 #include <QtCore/QList>
@@ -15,7 +17,8 @@ namespace kelvra {
 class PaymentTransaction {
 public:
     // Throws FormatException: "Invalid restaurant currency.", "Invalid payment transaction
-    // response.", "Invalid payment amounts." or "Invalid payment refund details.".
+    // response.", "Invalid payment amounts." (also for an amount beyond ±kMaxMoneyAmount, or
+    // below 0 for what was refunded and what is left) or "Invalid payment refund details.".
     static PaymentTransaction fromJson(const Json &object);
 
     // Split at "_", each part's first character upper-cased, joined by blanks: "gift_card"
@@ -39,11 +42,12 @@ public:
     // "local_processed_at", else "processed_at", else "created_at", as the server wrote it.
     QString processedAt() const;
     std::optional<QString> restaurantCurrency() const;
-    double total() const;
-    double tip() const;
-    double refunded() const;
-    double refundable() const;
-    double refundableTip() const;
+    // In the payment's currency.
+    Money total() const { return money(m_cents.total); }
+    Money tip() const { return money(m_cents.tip); }
+    Money refunded() const { return money(m_cents.refunded); }
+    Money refundable() const { return money(m_cents.refundable); }
+    Money refundableTip() const { return money(m_cents.refundableTip); }
     bool canRefund() const;
     QList<Json> refunds() const;
     QString methodLabel() const { return label(method()); }
@@ -52,13 +56,22 @@ public:
     bool operator==(const PaymentTransaction &other) const { return m_json == other.m_json; }
 
 private:
-    explicit PaymentTransaction(Json object)
+    struct Cents {
+        qint64 total = 0;
+        qint64 tip = 0;
+        qint64 refunded = 0;
+        qint64 refundable = 0;
+        qint64 refundableTip = 0;
+    };
+    PaymentTransaction(Json object, Cents cents)
         : m_json(std::move(object))
+        , m_cents(cents)
     {}
     QString text(std::string_view key) const;
-    double amount(std::string_view key) const;
+    Money money(qint64 cents) const { return Money::fromCents(cents, currency()); }
 
     Json m_json;
+    Cents m_cents;
 };
 
 // Checks one element of a returnable-items answer: "order_item_id" and "name" texts,

@@ -1,6 +1,7 @@
 #include "data/models/restaurant/restaurant_order_model.h"
 
 #include "foundation/utils/clock.h"
+#include "foundation/utils/format/formatting.h"
 
 #include <QtCore/QRegularExpression>
 
@@ -466,12 +467,20 @@ double RealOrZero::read(const Json &value, const QString &where)
     return value.get<double>();
 }
 
-std::int64_t RequiredInt::read(const Json &value, const QString &where)
+std::int64_t RequiredLineQuantity::read(const Json &value, const QString &where)
 {
-    const std::optional<std::int64_t> number = field::TruncatedOptionalInt::read(value, where);
-    if (!number)
+    if (!value.is_number())
         record::fail(where, QStringLiteral("expected a number"));
-    return *number;
+    return field::LineQuantity::read(value, where);
+}
+
+std::int64_t LineQuantityOrOne::read(const Json &value, const QString &where)
+{
+    if (value.is_null())
+        return 1;
+    if (!value.is_number())
+        record::fail(where, QStringLiteral("expected a number"));
+    return field::LineQuantity::read(value, where);
 }
 
 double RequiredReal::read(const Json &value, const QString &where)
@@ -626,7 +635,7 @@ std::int64_t RestaurantOrderModel::itemCount() const
 {
     std::int64_t count = 0;
     for (const RestaurantOrderItemModel &item : items())
-        count += item.quantity();
+        count = addCents(count, item.quantity());
     return count;
 }
 

@@ -108,8 +108,16 @@ struct RealOrZero : field::Plain<double> {
     static Json write(double value) { return value; }
 };
 
-// Any JSON number, cut toward zero; there must be one.
-struct RequiredInt : field::Plain<std::int64_t> {
+// A line's quantity as field::LineQuantity reads it (0 to kMaxLineQuantity, cut toward zero),
+// but only from a JSON number, and there must be one.
+struct RequiredLineQuantity : field::Plain<std::int64_t> {
+    static std::int64_t read(const Json &value, const QString &where);
+    static Json write(std::int64_t value) { return value; }
+};
+
+// A modifier's quantity within the same bounds; null or missing is one.
+struct LineQuantityOrOne : field::Plain<std::int64_t> {
+    static std::int64_t initial() { return 1; }
     static std::int64_t read(const Json &value, const QString &where);
     static Json write(std::int64_t value) { return value; }
 };
@@ -166,7 +174,7 @@ struct OptionalCourseType : field::Plain<std::optional<OrderItemCourseType>> {
     X(name, "name", field::Text)                                                                   \
     X(groupName, "group_name", field::OptionalText)                                                \
     X(price, "price", restaurant_order_field::RealOrZero)                                          \
-    X(quantity, "quantity", field::IntOr<1>)
+    X(quantity, "quantity", restaurant_order_field::LineQuantityOrOne)
 
 // One modifier option chosen for a line; `price` is that of one unit.
 class OrderItemModifier {
@@ -191,7 +199,7 @@ KELVRA_RECORD_QHASH(OrderItemModifier)
     X(orderId, "order_id", field::Text)                                                            \
     X(menuItemId, "menu_item_id", field::Text)                                                     \
     X(menuItemName, "menu_item_name", field::Text)                                                 \
-    X(quantity, "quantity", restaurant_order_field::RequiredInt)                                   \
+    X(quantity, "quantity", restaurant_order_field::RequiredLineQuantity)                          \
     X(unitPrice, "unit_price", restaurant_order_field::RequiredReal)                               \
     X(totalPrice, "total_price", restaurant_order_field::RequiredReal)                             \
     X(createdAt, "created_at", restaurant_order_field::RequiredDateTime)                           \
@@ -295,7 +303,7 @@ public:
     // Lines not fired, still pending and not in a held course, in order.
     QList<RestaurantOrderItemModel> unsentItems() const;
     bool hasUnsentItems() const;
-    // The quantities of every line, whatever its status.
+    // The quantities of every line, whatever its status; the sum saturates.
     std::int64_t itemCount() const;
     // From `createdAt` to `now`.
     std::chrono::milliseconds duration(const QDateTime &now) const;

@@ -70,6 +70,15 @@ TEST(PaymentTransactionTest, ReaderRefusesTheFirstBrokenRuleWithItsMessage)
          "Invalid payment amounts."},
         {"no refundable tip", [](Json &j) { j.erase("refundable_tip"); },
          "Invalid payment amounts."},
+        {"a total at the shop's most", [](Json &j) { j["total_amount"] = 1e9; }, nullptr},
+        {"a total beyond the shop's range", [](Json &j) { j["total_amount"] = 1e9 + 0.01; },
+         "Invalid payment amounts."},
+        {"a refundable amount of 1e17", [](Json &j) { j["refundable_amount"] = 1e17; },
+         "Invalid payment amounts."},
+        {"a negative refundable tip", [](Json &j) { j["refundable_tip"] = -1e15; },
+         "Invalid payment amounts."},
+        {"a negative refunded amount", [](Json &j) { j["refunded_amount"] = -0.01; },
+         "Invalid payment amounts."},
         {"can_refund as text", [](Json &j) { j["can_refund"] = "true"; },
          "Invalid payment refund details."},
         {"refunds not a list", [](Json &j) { j["refunds"] = Json::object(); },
@@ -100,7 +109,11 @@ TEST(PaymentTransactionTest, AccessorsFallBackAndLabelsFollowTheRule)
     EXPECT_EQ(full.processedAt(), u"01/12/2026 15:00"_s);
     EXPECT_EQ(full.methodLabel(), u"Gift Card"_s);
     EXPECT_EQ(full.statusLabel(), u"Partially Refunded"_s);
-    EXPECT_DOUBLE_EQ(full.total(), 30.5);
+    EXPECT_EQ(full.total(), Money::fromCents(3050, u"MVR"_s));
+    EXPECT_EQ(full.tip(), Money::fromCents(200, u"MVR"_s));
+    EXPECT_EQ(full.refunded(), Money::fromCents(50, u"MVR"_s));
+    EXPECT_EQ(full.refundable(), Money::fromCents(3000, u"MVR"_s));
+    EXPECT_EQ(full.refundableTip(), Money::fromCents(200, u"MVR"_s));
     EXPECT_TRUE(full.canRefund());
 
     object["order_number"] = nullptr;

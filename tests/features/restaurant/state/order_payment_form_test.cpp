@@ -57,6 +57,7 @@ TEST(OrderPaymentFormTest, ABalanceOfHalfACentOrLessIsSettled)
         double due;
         bool opens;
     } cases[] = {
+        {{{"amount_due", 0.004}}, 0.004, false},
         {{{"amount_due", 0.005}}, 0.005, false},
         {{{"amount_due", 0.006}}, 0.006, true},
         // No amount due from the server: total less paid, never below 0.

@@ -96,8 +96,8 @@ TEST(PaymentRefundFormTest, FullRemainingAmountAndTheTotalSent)
     form.reasonText = u"  Cold food  "_s;
     const std::optional<PaymentRefundRequest> request = form.prepare();
     ASSERT_TRUE(request);
-    EXPECT_DOUBLE_EQ(request->amount, 30.0);
-    EXPECT_DOUBLE_EQ(request->tipAmount, 5.0);
+    EXPECT_EQ(request->amount, Money::fromCents(3000, u"MVR"_s));
+    EXPECT_EQ(request->tipAmount, Money::fromCents(500, u"MVR"_s));
     EXPECT_EQ(request->reason, u"Cold food"_s);
     EXPECT_TRUE(request->returnItems.isEmpty());
 

@@ -175,7 +175,8 @@ TEST_F(PaymentsProviderTest, RefundsRunOneAtATimeAndLoadsLeaveThemAlone)
                         [](const RecordedRequest &, const RouteParams &,
                            const FakeBackend::Next &next) { return next().withDelay(2s); });
 
-    auto first = payments()->refund(paymentId, 1, 0, u"Cold soup"_s, u"rq-1"_s, {});
+    auto first = payments()->refund(paymentId, Money::fromCents(100), Money(), u"Cold soup"_s,
+                                    u"rq-1"_s, {});
     ASSERT_TRUE(
         waitUntil([&] { return restaurant.count("POST", u"/api/v1/payments/:id/refund"_s) == 1; }));
     EXPECT_TRUE(container.read(paymentsProvider).refunding);
@@ -188,7 +189,8 @@ TEST_F(PaymentsProviderTest, RefundsRunOneAtATimeAndLoadsLeaveThemAlone)
 
     const PaymentsState before = container.read(paymentsProvider);
     try {
-        await(payments()->refund(paymentId, 1, 0, u"Again"_s, u"rq-2"_s, {}));
+        await(payments()->refund(paymentId, Money::fromCents(100), Money(), u"Again"_s, u"rq-2"_s,
+                                 {}));
         ADD_FAILURE() << "a second refund went out";
     } catch (const PaymentRefundBusyError &) {
         EXPECT_EQ(paymentError(std::current_exception()),
@@ -230,7 +232,8 @@ TEST_F(PaymentsProviderTest, UncertainRefundOutcomes)
         SCOPED_TRACE(c.name);
         restaurant.on("POST", u"/api/v1/payments/:id/refund"_s, c.answer);
         try {
-            await(payments()->refund(paymentId, 1, 0, u"r"_s, u"rq"_s, {}));
+            await(
+                payments()->refund(paymentId, Money::fromCents(100), Money(), u"r"_s, u"rq"_s, {}));
             ADD_FAILURE() << "recorded";
         } catch (...) {
             EXPECT_EQ(paymentRefundUncertain(std::current_exception()), c.uncertain);

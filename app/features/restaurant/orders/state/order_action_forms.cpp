@@ -1,5 +1,6 @@
 #include "features/restaurant/orders/state/order_action_forms.h"
 
+#include "data/models/money.h"
 #include "features/customer_display/state/customer_display_provider.h"
 #include "features/restaurant/common/state/restaurant_settings_provider.h"
 #include "foundation/state/provider_container.h"
@@ -186,9 +187,11 @@ QCoro::Task<QList<int>> loadOrderTipPresets(ProviderContainer &container)
 
 QString orderTipChipAmount(double orderTotal, int percent)
 {
-    // Cents × percent, rounded half away from zero back to cents.
-    const qint64 cents = toCents(orderTotal) * percent;
-    const qint64 tip = cents >= 0 ? (cents + 50) / 100 : -((-cents + 50) / 100);
+    // Cents × percent (saturating), rounded half away from zero back to cents; the remainder
+    // decides the rounding, so a saturated product does not overflow either.
+    const qint64 cents = (Money::fromReal(orderTotal) * percent).cents();
+    const qint64 remainder = cents % 100;
+    const qint64 tip = cents / 100 + (remainder >= 50 ? 1 : remainder <= -50 ? -1 : 0);
     return formatAmountCents(tip);
 }
 

@@ -244,10 +244,10 @@ std::int64_t orderEntryItemCount(const std::optional<RestaurantOrderModel> &orde
     std::int64_t count = 0;
     if (order) {
         for (const RestaurantOrderItemModel &line : order->items())
-            count += line.quantity();
+            count = addCents(count, line.quantity());
     }
     for (const RestaurantOrderItemModel &line : draftLines)
-        count += line.quantity();
+        count = addCents(count, line.quantity());
     return count;
 }
 

@@ -1,6 +1,7 @@
 #include "features/restaurant/orders/state/service_draft.h"
 
 #include "data/api/request_failure.h"
+#include "data/models/money.h"
 #include "features/restaurant/common/state/restaurant_settings_provider.h"
 #include "features/restaurant/orders/state/order_entry_lines.h"
 #include "features/restaurant/orders/state/order_entry_state.h"
@@ -133,11 +134,11 @@ ServiceDraftFooter serviceDraftFooter(const ServiceDraftFooterInput &input)
     qint64 cents = 0;
     bool kitchen = false;
     for (const RestaurantOrderItemModel &line : input.lines) {
-        cents += toCents(line.calculatedTotalPrice());
+        cents = addCents(cents, toCents(line.calculatedTotalPrice()));
         kitchen = kitchen || line.requiresKitchen();
     }
     const QString currency = input.currency.isEmpty() ? u"MVR"_s : input.currency;
-    footer.subtotal = orderEntryMoney(double(cents) / 100.0, currency);
+    footer.subtotal = Money::fromCents(cents, currency).toText();
     footer.hint = input.delivery ? serviceDraftDeliveryHint() : serviceDraftWalkInHint();
     footer.payIcon = input.payAfterSend;
     if (input.sending)

@@ -41,12 +41,12 @@ std::optional<qint64> PaymentRefundForm::typedCents(const QString &text)
 
 qint64 PaymentRefundForm::maxAmountCents() const
 {
-    return toCents(m_transaction.refundable()) - toCents(m_transaction.refundableTip());
+    return (m_transaction.refundable() - m_transaction.refundableTip()).cents();
 }
 
 qint64 PaymentRefundForm::maxTipCents() const
 {
-    return toCents(m_transaction.refundableTip());
+    return m_transaction.refundableTip().cents();
 }
 
 QString PaymentRefundForm::tipLabel() const
@@ -87,7 +87,7 @@ std::optional<QString> PaymentRefundForm::reasonError() const
 
 qint64 PaymentRefundForm::totalCents() const
 {
-    return typedCents(amountText).value_or(0) + typedCents(tipText).value_or(0);
+    return addCents(typedCents(amountText).value_or(0), typedCents(tipText).value_or(0));
 }
 
 QString PaymentRefundForm::totalText() const
@@ -148,8 +148,8 @@ void PaymentRefundForm::setRestock(const QString &orderItemId, bool on)
 
 Json PaymentRefundForm::sentShape(const PaymentRefundRequest &request) const
 {
-    return PaymentApi::refundBody(request.amount, request.tipAmount, request.reason, QString(),
-                                  request.returnItems);
+    return PaymentApi::refundBody(request.amount.toReal(), request.tipAmount.toReal(),
+                                  request.reason, QString(), request.returnItems);
 }
 
 std::optional<PaymentRefundRequest> PaymentRefundForm::prepare()
@@ -164,8 +164,9 @@ std::optional<PaymentRefundRequest> PaymentRefundForm::prepare()
     m_error.reset();
     PaymentRefundRequest request;
     request.paymentId = m_transaction.id();
-    request.amount = centsToDouble(total);
-    request.tipAmount = centsToDouble(tipShown() ? typedCents(tipText).value_or(0) : 0);
+    request.amount = Money::fromCents(total, m_transaction.currency());
+    request.tipAmount = Money::fromCents(tipShown() ? typedCents(tipText).value_or(0) : 0,
+                                         m_transaction.currency());
     request.reason = reasonText.trimmed();
     for (const Json &item : m_returnItems) {
         const QString id = json::toQString(item["order_item_id"]);

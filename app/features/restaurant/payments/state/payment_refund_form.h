@@ -25,9 +25,9 @@ namespace kelvra {
 
 struct PaymentRefundRequest {
     QString paymentId;
-    // Payment part plus tip, from whole cents.
-    double amount = 0;
-    double tipAmount = 0;
+    // Payment part plus tip, in the payment's currency.
+    Money amount;
+    Money tipAmount;
     QString reason;
     QString requestId;
     QList<PaymentReturnItem> returnItems;

@@ -201,7 +201,7 @@ QCoro::Task<QList<Json>> PaymentsNotifier::returnableItems(QString paymentId)
     co_return co_await std::move(reading);
 }
 
-QCoro::Task<> PaymentsNotifier::refund(QString paymentId, double amount, double tipAmount,
+QCoro::Task<> PaymentsNotifier::refund(QString paymentId, Money amount, Money tipAmount,
                                        QString reason, QString requestId,
                                        QList<PaymentReturnItem> returnItems)
 {
@@ -218,8 +218,10 @@ QCoro::Task<> PaymentsNotifier::refund(QString paymentId, double amount, double 
     const auto api = m_api;
     std::exception_ptr failure;
     try {
-        auto recording = api->refund(std::move(paymentId), amount, tipAmount, std::move(reason),
-                                     std::move(requestId), std::move(returnItems));
+        // The body's numbers are written from the cents here, at the request's edge.
+        auto recording =
+            api->refund(std::move(paymentId), amount.toReal(), tipAmount.toReal(),
+                        std::move(reason), std::move(requestId), std::move(returnItems));
         co_await std::move(recording);
     } catch (...) {
         failure = std::current_exception();

@@ -82,7 +82,7 @@ public:
     QCoro::Task<PaymentTransaction> details(QString paymentId);
     // Records one refund, then reloads the current page and completes after that reload.
     // Throws PaymentRefundBusyError while another refund runs, else the request's failure.
-    QCoro::Task<> refund(QString paymentId, double amount, double tipAmount, QString reason,
+    QCoro::Task<> refund(QString paymentId, Money amount, Money tipAmount, QString reason,
                          QString requestId, QList<PaymentReturnItem> returnItems);
 
     // The returnable items of one transaction.

@@ -348,8 +348,8 @@ QWidget *PaymentsScreen::card(const PaymentTransaction &transaction, QWidget *pa
     line->addWidget(icon, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     auto *titleRow = new QHBoxLayout;
-    titleRow->addWidget(styledPlainLabel(paymentMoney(transaction.total(), transaction.currency()),
-                                         u"titleMedium"_s, frame));
+    titleRow->addWidget(
+        styledPlainLabel(paymentMoney(transaction.total()), u"titleMedium"_s, frame));
     QLabel *chip = styledPlainLabel(transaction.statusLabel(), u"labelSmall"_s, frame);
     chip->setObjectName(u"paymentsStatusChip"_s);
     chip->setStyleSheet(
@@ -366,8 +366,8 @@ QWidget *PaymentsScreen::card(const PaymentTransaction &transaction, QWidget *pa
         texts->addWidget(styledPlainLabel(last, u"bodySmall"_s, frame));
         last = u"Currency mismatch · Restaurant "_s + *restaurantCurrency;
     }
-    if (toCents(transaction.refunded()) > 0)
-        last += u" · Refunded "_s + paymentMoney(transaction.refunded(), transaction.currency());
+    if (transaction.refunded().cents() > 0)
+        last += u" · Refunded "_s + paymentMoney(transaction.refunded());
     QLabel *lastLine = styledPlainLabel(last, u"bodySmall"_s, frame);
     lastLine->setObjectName(u"paymentsCardLastLine"_s);
     texts->addWidget(lastLine);

@@ -105,9 +105,9 @@ QString transactionNumberText(const Json &value)
 
 } // namespace
 
-QString paymentMoney(double amount, const QString &currency)
+QString paymentMoney(const Money &amount)
 {
-    return currency + u' ' + formatAmountSeparated(amount, u","_s, u"."_s);
+    return amount.currency() + u' ' + formatAmountSeparated(amount.toReal(), u","_s, u"."_s);
 }
 
 TransactionDetailsView::TransactionDetailsView(ProviderContainer &container,
@@ -208,8 +208,7 @@ QWidget *TransactionDetailsView::buildSummary()
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(transactionText(u"Order "_s + t.orderNumber(), u"titleMedium"_s, box));
-    column->addWidget(
-        transactionText(paymentMoney(t.total(), t.currency()), u"headlineSmall"_s, box));
+    column->addWidget(transactionText(paymentMoney(t.total()), u"headlineSmall"_s, box));
     column->addWidget(
         transactionText(t.statusLabel() + u" · "_s + t.methodLabel(), u"labelLarge"_s, box));
     column->addWidget(transactionText(t.processedAt(), u"bodySmall"_s, box));
@@ -242,14 +241,14 @@ QWidget *TransactionDetailsView::buildSummary()
         column->addWidget(box2);
     }
     const QString code = t.currency() + u' ';
-    if (toCents(t.tip()) > 0)
+    if (t.tip().cents() > 0)
         column->addWidget(
-            transactionDetailRow(u"Included tip"_s, code + formatAmount(t.tip()), box));
-    if (toCents(t.refunded()) > 0)
+            transactionDetailRow(u"Included tip"_s, code + t.tip().amountText(), box));
+    if (t.refunded().cents() > 0)
         column->addWidget(
-            transactionDetailRow(u"Already refunded"_s, code + formatAmount(t.refunded()), box));
+            transactionDetailRow(u"Already refunded"_s, code + t.refunded().amountText(), box));
     column->addWidget(
-        transactionDetailRow(u"Available to refund"_s, code + formatAmount(t.refundable()), box));
+        transactionDetailRow(u"Available to refund"_s, code + t.refundable().amountText(), box));
     return box;
 }
 
@@ -531,7 +530,7 @@ void TransactionDetailsView::refresh()
     if (!unchanged)
         policy = u"Restaurant changed. Close this transaction and select it again."_s;
     else if (!m_transaction.canRefund())
-        policy = toCents(m_transaction.refundable()) <= 0
+        policy = m_transaction.refundable().cents() <= 0
                      ? u"This payment has no refundable balance."_s
                  : m_transaction.mode() == u"provider_linked"_s
                      ? u"Refund using the original payment provider."_s

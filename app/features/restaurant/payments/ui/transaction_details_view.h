@@ -139,6 +139,6 @@ private:
 };
 
 // The money text of the transactions pages: "USD 1,234.50".
-QString paymentMoney(double amount, const QString &currency);
+QString paymentMoney(const Money &amount);
 
 } // namespace kelvra
