@@ -20,9 +20,11 @@ void BM_CashDrawerSessionLoad(benchmark::State &state)
     for (auto _ : state) {
         const Json decoded = json::parse(answer);
         const CashDrawerSessionRead read = readCashDrawerSession(decoded["data"]);
+        const QList<CashDrawerMovement> all =
+            read.session ? read.session->movements() : QList<CashDrawerMovement>();
         const CashDrawerActivity activity =
-            cashDrawerActivity(read.transactions, CashDrawerActivityFilter::manual);
-        movements = read.transactions.size();
+            cashDrawerActivity(all, CashDrawerActivityFilter::manual);
+        movements = all.size();
         shown = activity.rows.size();
         benchmark::DoNotOptimize(activity);
     }

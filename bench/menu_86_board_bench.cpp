@@ -36,7 +36,7 @@ QList<MenuItemModel> menu86BenchItems()
             .id = QStringLiteral("I%1").arg(n),
             .name = QStringLiteral("Dish %1").arg(n),
             .categoryId = QStringLiteral("C%1").arg(n % kMenu86BenchCategories),
-            .price = 4.5 + n % 20,
+            .priceCents = toCents(4.5 + n % 20),
             .isSoldOut = n % 3 == 0,
         });
     return items;

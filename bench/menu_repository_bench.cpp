@@ -38,7 +38,7 @@ ModifierGroupModel menuRepoBenchGroup(int n)
         options << ModifierModel(ModifierModel::Fields{
             .id = QStringLiteral("G%1O%2").arg(n).arg(o),
             .name = QStringLiteral("Option %1").arg(o),
-            .price = 0.5 * o,
+            .priceCents = toCents(0.5 * o),
         });
     return ModifierGroupModel(ModifierGroupModel::Fields{
         .id = QStringLiteral("G%1").arg(n),
@@ -56,7 +56,7 @@ MenuItemModel menuRepoBenchItem(int n)
         .id = QStringLiteral("I%1").arg(n),
         .name = (n % 10 == 0 ? QStringLiteral("Special %1") : QStringLiteral("Dish %1")).arg(n),
         .categoryId = categoryId,
-        .price = 4.5 + n % 20,
+        .priceCents = toCents(4.5 + n % 20),
         .menuId = QStringLiteral("M1"),
         .description = QStringLiteral("Freshly made house dish number %1").arg(n),
         .sku = QStringLiteral("SKU-%1").arg(n),

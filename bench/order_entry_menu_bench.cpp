@@ -38,7 +38,7 @@ RestaurantMenuState orderEntryMenuBenchState()
             .id = QStringLiteral("I%1").arg(n),
             .name = QStringLiteral("%1 %2").arg(dish).arg(n),
             .categoryId = QStringLiteral("C%1").arg(category),
-            .price = 45.0 + n % 30 * 5,
+            .priceCents = toCents(45.0 + n % 30 * 5),
             .menuId = QStringLiteral("M1"),
             .description = QStringLiteral("House dish number %1").arg(n),
             .isActive = n % 50 != 0,

@@ -36,7 +36,7 @@ RestaurantMenuModel menuBenchMenu()
                 .id = QStringLiteral("I%1").arg(n),
                 .name = QStringLiteral("Dish number %1").arg(n),
                 .categoryId = categoryId,
-                .price = 4.5 + i,
+                .priceCents = toCents(4.5 + i),
                 .menuId = QStringLiteral("M1"),
                 .description = QStringLiteral("Freshly made house dish %1").arg(n),
                 .courseType = CourseType::main,

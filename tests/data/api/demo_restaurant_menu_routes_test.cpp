@@ -130,7 +130,7 @@ TEST_F(DemoRestaurantMenuRoutesTest, WritesShowInTheReadsThatFollow)
     const ModifierGroupModel sauces = await(menus->getModifierGroups()).at(3);
     EXPECT_TRUE(sauces.allowMultiple());
     ASSERT_EQ(sauces.modifiers().size(), 1);
-    EXPECT_EQ(sauces.modifiers().at(0).price(), 5);
+    EXPECT_EQ(sauces.modifiers().at(0).priceCents(), 500);
 
     await(menus->deleteItems(QString::fromLatin1(demo::kBistroId),
                              {shakshuka.id(), u"mi-2"_s, u"mi-3"_s}));

@@ -34,7 +34,7 @@ MenuItemModel menuDaoItem(const QString &id, const QString &name, const QString 
         .id = id,
         .name = name,
         .categoryId = categoryId,
-        .price = 4.5,
+        .priceCents = 450,
         .menuId = menuId,
         .sortOrder = sortOrder,
     });
@@ -145,9 +145,9 @@ TEST_F(RestaurantMenuDaoTest, RecordsKeepTheirColumnsAndReadTheRestAtDefaults)
         .name = "Burger",
         .categoryId = "C1",
         .categoryIds = {"C1", "C7"},
-        .price = 9.75,
+        .priceCents = 975,
         .taxCategory = "reduced",
-        .costPrice = 3.0,
+        .costPriceCents = 300,
         .shortName = "Brg",
         .menuId = "M1",
         .description = "Beef",
@@ -159,8 +159,8 @@ TEST_F(RestaurantMenuDaoTest, RecordsKeepTheirColumnsAndReadTheRestAtDefaults)
         .stockQuantity = 12,
         .imageUrl = "https://img/b.png",
         .imageUrls = {"https://img/b.png"},
-        .takeoutPrice = 9.0,
-        .deliveryPrice = 11.25,
+        .takeoutPriceCents = 900,
+        .deliveryPriceCents = 1125,
         .isActive = false,
         .isSoldOut = true,
         .prepStationId = "grill",
@@ -211,7 +211,7 @@ TEST_F(RestaurantMenuDaoTest, RecordsKeepTheirColumnsAndReadTheRestAtDefaults)
     MenuItemModel::Fields itemBack = full.fields();
     itemBack.categoryIds = {};
     itemBack.taxCategory = "standard";
-    itemBack.costPrice = std::nullopt;
+    itemBack.costPriceCents = std::nullopt;
     itemBack.shortName = std::nullopt;
     itemBack.sku = std::nullopt;
     itemBack.barcode = std::nullopt;
@@ -317,7 +317,7 @@ TEST_F(RestaurantMenuDaoTest, SearchMatchesNameOrDescriptionOfOneMenuByLike)
 TEST_F(RestaurantMenuDaoTest, ItemBatchesStandOrFallWhole)
 {
     MenuItemModel::Fields later = menuDaoItem("I1", "Soup of the day", "C1", 7).fields();
-    later.price = 6.0;
+    later.priceCents = 600;
     test::await(menus.saveMenuItems({menuDaoItem("I1", "Soup", "C1", 0),
                                      menuDaoItem("I2", "Tea", "C1", 1), MenuItemModel(later)}));
     EXPECT_EQ(test::rowCount(db, "restaurant_menu_items"), "2");
@@ -340,7 +340,7 @@ TEST_F(RestaurantMenuDaoTest, MenuSaveFailingPartWayKeepsThePreviousCopy)
 {
     const auto lunch = [](const QString &name, double price, QList<MenuItemModel> extra) {
         MenuItemModel::Fields soup = menuDaoItem("I1", "Soup", "C1", 0).fields();
-        soup.price = price;
+        soup.priceCents = toCents(price);
         QList<MenuItemModel> second{menuDaoItem("I2", "Tea", "C2", 0)};
         second += extra;
         RestaurantMenuModel::Fields fields =
@@ -432,11 +432,12 @@ TEST_F(RestaurantMenuDaoTest, AStoresCompleteListRemovesWhatItNoLongerHolds)
 
 TEST_F(RestaurantMenuDaoTest, ModifierGroupsRoundTripWithTheirOptions)
 {
-    const ModifierModel cheese(ModifierModel::Fields{.id = "O2", .name = "Cheese", .price = 0.5});
+    const ModifierModel cheese(
+        ModifierModel::Fields{.id = "O2", .name = "Cheese", .priceCents = 50});
     const ModifierModel bacon(ModifierModel::Fields{
         .id = "O1",
         .name = "Bacon",
-        .price = 2.5,
+        .priceCents = 250,
         .sortOrder = 3,
         .isDefault = true,
         .is86d = true,
@@ -483,7 +484,7 @@ TEST_F(RestaurantMenuDaoTest, ModifierGroupsRoundTripWithTheirOptions)
     exec("UPDATE restaurant_modifier_groups SET modifiers_json = NULL WHERE id = 'G9'");
     EXPECT_EQ(test::await(menus.getModifierGroups("R1"))[0].modifiers(),
               QList{ModifierModel(ModifierModel::Fields{
-                  .id = "O5", .name = "Egg", .price = 1.25, .sortOrder = 4, .is86d = true})});
+                  .id = "O5", .name = "Egg", .priceCents = 125, .sortOrder = 4, .is86d = true})});
     EXPECT_TRUE(test::await(menus.getModifierGroups("R2"))[0].modifiers().isEmpty());
 
     // By ids: any restaurant, each once, unknown ids left out.

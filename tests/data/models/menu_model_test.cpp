@@ -29,21 +29,23 @@ TEST(ModifierModelJson, ReadsTheBackendsAlternativeKeys)
 {
     const struct {
         Json extra;
-        double price;
+        std::int64_t priceCents;
         std::int64_t sortOrder;
         bool is86d;
     } cases[] = {
         {Json::object(), 0, 0, false},
-        {{{"price", 1.5}, {"sort_order", 2.9}}, 1.5, 2, false},
+        {{{"price", 1.5}, {"sort_order", 2.9}}, 150, 2, false},
+        // Read into cents once: half a cent away from zero on the digits shown.
+        {{{"price", "12.345"}}, 1235, 0, false},
         {{{"price_adjustment", "2.25"}, {"price", 9}, {"position", 4}, {"sort_order", 1}},
-         2.25,
+         225,
          4,
          false},
         {{{"price_adjustment", nullptr},
           {"price", "-0.5"},
           {"position", nullptr},
           {"sort_order", 3}},
-         -0.5,
+         -50,
          3,
          false},
         // With "is_available" present it alone decides, null meaning available.
@@ -54,7 +56,7 @@ TEST(ModifierModelJson, ReadsTheBackendsAlternativeKeys)
     };
     for (const auto &c : cases) {
         const ModifierModel option = ModifierModel::fromJson(menuModelOption(c.extra));
-        EXPECT_EQ(option.price(), c.price) << c.extra.dump();
+        EXPECT_EQ(option.priceCents(), c.priceCents) << c.extra.dump();
         EXPECT_EQ(option.sortOrder(), c.sortOrder) << c.extra.dump();
         EXPECT_EQ(option.is86d(), c.is86d) << c.extra.dump();
     }
@@ -73,7 +75,7 @@ TEST(ModifierModelJson, WritesItsKeysInOrderAndReadsThemBackEqual)
         .modifiers = {ModifierModel(ModifierModel::Fields{.id = "O2", .name = "Extra"})}});
     const ModifierModel option(ModifierModel::Fields{.id = "O1",
                                                      .name = "Bacon",
-                                                     .price = 2.5,
+                                                     .priceCents = 250,
                                                      .sortOrder = 3,
                                                      .isActive = false,
                                                      .is86d = true,
@@ -199,8 +201,8 @@ TEST(MenuRecordsJson, ReadTheWiderFieldsAndKeepTheSoldOutFallback)
                                                         {"prep_time_minutes", 7.8},
                                                         {"is_available", false}});
     EXPECT_EQ(item.categoryId(), "C1");
-    EXPECT_EQ(item.price(), 4.0);
-    EXPECT_EQ(item.takeoutPrice(), 3.5);
+    EXPECT_EQ(item.price(), Money::fromCents(400));
+    EXPECT_EQ(item.takeoutPriceCents(), 350);
     EXPECT_EQ(item.courseType(), CourseType::soup);
     EXPECT_EQ(item.allergens(), QStringList{"milk"});
     EXPECT_EQ(item.modifierGroupIds(), QStringList{"G1"});
@@ -276,7 +278,7 @@ ModifierModel menuModelFullOption()
     return ModifierModel(ModifierModel::Fields{
         .id = "O1",
         .name = "Bacon",
-        .price = 1.25,
+        .priceCents = 125,
         .sortOrder = 2,
         .isActive = false,
         .isDefault = true,
@@ -317,9 +319,9 @@ MenuItemModel menuModelFullItem()
                               .name = "Soup",
                               .categoryId = "C1",
                               .categoryIds = {"C1", "C2"},
-                              .price = 6.5,
+                              .priceCents = 650,
                               .taxCategory = "reduced",
-                              .costPrice = 2.1,
+                              .costPriceCents = 210,
                               .shortName = "Sp",
                               .menuId = "M1",
                               .description = "Hot",
@@ -331,8 +333,8 @@ MenuItemModel menuModelFullItem()
                               .stockQuantity = 12,
                               .imageUrl = "https://img/soup.png",
                               .imageUrls = {"https://img/soup.png", "https://img/soup2.png"},
-                              .takeoutPrice = 6.0,
-                              .deliveryPrice = 7.25,
+                              .takeoutPriceCents = 600,
+                              .deliveryPriceCents = 725,
                               .isActive = false,
                               .isSoldOut = true,
                               .prepStationId = "hot",
@@ -798,7 +800,7 @@ TEST(ModifierGroupModel, OffersOnlyOptionsNotMarked86d)
 TEST(ModifierModelJson, ReadsThePriceFromText)
 {
     EXPECT_EQ(ModifierModel::fromJson(menuModelOption({{"price_adjustment", "1.25"}})).price(),
-              1.25);
+              Money::fromCents(125));
     EXPECT_THROW(ModifierModel::fromJson(menuModelOption({{"price_adjustment", "abc"}})),
                  RecordFormatException);
 }
@@ -897,4 +899,29 @@ TEST(MenuRecordsJson, RefuseWrongKindsInTheAlternativeReadings)
     };
     for (const auto &c : cases)
         EXPECT_THROW(c.read(), RecordFormatException) << c.what;
+}
+
+TEST(MenuModelJson, PricesOutsideTheShopsRangeFailTheRecord)
+{
+    const Json item{{"id", "I"}, {"name", "n"}};
+    const auto withPrice = [&item](const char *key, const Json &price) {
+        Json json = item;
+        json[key] = price;
+        return json;
+    };
+    EXPECT_EQ(MenuItemModel::fromJson(withPrice("base_price", 1e9)).priceCents(), 100'000'000'000);
+    EXPECT_THROW(MenuItemModel::fromJson(withPrice("base_price", 1e9 + 0.01)),
+                 RecordFormatException);
+    EXPECT_THROW(MenuItemModel::fromJson(withPrice("base_price", -0.01)), RecordFormatException)
+        << "a dish has no negative price";
+    EXPECT_THROW(MenuItemModel::fromJson(withPrice("cost_price", -5)), RecordFormatException);
+    EXPECT_THROW(MenuItemModel::fromJson(withPrice("delivery_price", 2e9)), RecordFormatException);
+    // A modifier may take money off, within the same bounds.
+    EXPECT_EQ(ModifierModel::fromJson(menuModelOption({{"price", -2.5}})).priceCents(), -250);
+    EXPECT_THROW(ModifierModel::fromJson(menuModelOption({{"price", "-1000000000.5"}})),
+                 RecordFormatException);
+    // Written back as the real of the cents, byte for byte.
+    EXPECT_EQ(
+        MenuItemModel::fromJson(withPrice("base_price", 12.5)).toJson().at("base_price").dump(),
+        "12.5");
 }

@@ -4,6 +4,7 @@
 #include "data/local/tables/table_writer.h"
 #include "data/models/record_format_exception.h"
 #include "foundation/utils/clock.h"
+#include "foundation/utils/format/formatting.h"
 #include "foundation/utils/json.h"
 
 #include <QtCore/QHash>
@@ -12,6 +13,11 @@
 
 namespace kelvra {
 namespace {
+
+std::optional<double> menuRealOrNone(const std::optional<Money> &price)
+{
+    return price ? std::optional<double>(price->toReal()) : std::nullopt;
+}
 
 // The ids of one statement of getModifierGroupsByIds: far below SQLite's parameter limit.
 constexpr qsizetype kRestaurantMenuIdsPerStatement = 500;
@@ -516,7 +522,8 @@ MenuItemModel RestaurantMenuDao::itemFromRow(const RestaurantMenuItem &row)
     fields.id = row.id();
     fields.name = row.name();
     fields.categoryId = row.categoryId();
-    fields.price = row.price();
+    // The local copy keeps reals; the record keeps cents.
+    fields.priceCents = toCents(row.price());
     fields.menuId = row.menuId();
     fields.description = row.description();
     fields.requiresKitchen = row.requiresKitchen();
@@ -524,8 +531,10 @@ MenuItemModel RestaurantMenuDao::itemFromRow(const RestaurantMenuItem &row)
     fields.allowOversell = row.allowOversell();
     fields.stockQuantity = row.stockQuantity();
     fields.imageUrl = row.imageUrl();
-    fields.takeoutPrice = row.takeoutPrice();
-    fields.deliveryPrice = row.deliveryPrice();
+    if (row.takeoutPrice())
+        fields.takeoutPriceCents = toCents(*row.takeoutPrice());
+    if (row.deliveryPrice())
+        fields.deliveryPriceCents = toCents(*row.deliveryPrice());
     fields.isActive = row.isActive();
     fields.isSoldOut = row.isSoldOut();
     fields.prepStationId = row.prepStationId();
@@ -618,9 +627,9 @@ RestaurantMenuItemsCompanion RestaurantMenuDao::itemToCompanion(const MenuItemMo
         .menuId = item.menuId().value_or(QString()),
         .name = item.name(),
         .description = item.description(),
-        .price = item.price(),
-        .takeoutPrice = item.takeoutPrice(),
-        .deliveryPrice = item.deliveryPrice(),
+        .price = item.price().toReal(),
+        .takeoutPrice = menuRealOrNone(item.takeoutPrice()),
+        .deliveryPrice = menuRealOrNone(item.deliveryPrice()),
         .imageUrl = item.imageUrl(),
         .isActive = item.isActive(),
         .isSoldOut = item.isSoldOut(),

@@ -1,6 +1,9 @@
 #include "data/models/restaurant/menu_model.h"
 
 #include "data/models/record_format_exception.h"
+#include "foundation/utils/format/formatting.h"
+
+#include <cmath>
 
 namespace kelvra {
 
@@ -84,20 +87,26 @@ bool menuItemSoldOut(const Json &json)
     return false;
 }
 
-// "price_adjustment", else "price": a number as it is, any other value read as the decimal
-// text it holds.
-double modifierPrice(const Json &json)
+// "price_adjustment", else "price".
+std::int64_t modifierPrice(const Json &json)
 {
-    const Json &value = menuFieldEither(json, "price_adjustment", "price");
-    if (value.is_null())
-        return 0;
-    if (value.is_number())
-        return value.get<double>();
-    const QString text = json::textOf(value).trimmed();
-    const std::optional<double> parsed = json::parseRealText(text);
-    if (!parsed)
-        throw RecordFormatException(QStringLiteral("ModifierModel.price: not a number: ") + text);
-    return *parsed;
+    return field::ModifierPriceCents::read(menuFieldEither(json, "price_adjustment", "price"),
+                                           QStringLiteral("ModifierModel.price"));
+}
+
+// Cents of a real within the shop's range (and not below 0 unless `signedAmount`).
+std::int64_t menuCents(double real, const QString &where, bool signedAmount)
+{
+    if (!std::isfinite(real) || real > kMaxMoneyAmount ||
+        real < (signedAmount ? -kMaxMoneyAmount : 0.0)) {
+        record::fail(
+            where,
+            signedAmount
+                ? QStringLiteral("an amount within ±%1 expected").arg(formatAmount(kMaxMoneyAmount))
+                : QStringLiteral("an amount from 0 to %1 expected")
+                      .arg(formatAmount(kMaxMoneyAmount)));
+    }
+    return toCents(real);
 }
 
 // With an "is_available" key at all, unavailable exactly when it holds false; otherwise
@@ -381,23 +390,46 @@ QString enumText(CourseType course)
 
 namespace field {
 
-double MenuAmount::read(const Json &value, const QString &where)
+std::int64_t MenuPriceCents::read(const Json &value, const QString &where)
 {
-    return OptionalMenuAmount::read(value, where).value_or(0.0);
+    return OptionalMenuPriceCents::read(value, where).value_or(0);
 }
 
-std::optional<double> OptionalMenuAmount::read(const Json &value, const QString &where)
+Json MenuPriceCents::write(std::int64_t cents)
+{
+    return centsToDouble(cents);
+}
+
+std::optional<std::int64_t> OptionalMenuPriceCents::read(const Json &value, const QString &where)
 {
     if (value.is_null())
         return std::nullopt;
     if (!value.is_number())
         record::fail(where, QStringLiteral("expected a number"));
-    return value.get<double>();
+    return menuCents(value.get<double>(), where, false);
 }
 
-Json OptionalMenuAmount::write(const std::optional<double> &value)
+Json OptionalMenuPriceCents::write(const std::optional<std::int64_t> &cents)
 {
-    return value ? Json(*value) : Json(nullptr);
+    return cents ? Json(centsToDouble(*cents)) : Json(nullptr);
+}
+
+std::int64_t ModifierPriceCents::read(const Json &value, const QString &where)
+{
+    if (value.is_null())
+        return 0;
+    if (value.is_number())
+        return menuCents(value.get<double>(), where, true);
+    const QString text = json::textOf(value).trimmed();
+    const std::optional<double> parsed = json::parseRealText(text);
+    if (!parsed)
+        throw RecordFormatException(where + QStringLiteral(": not a number: ") + text);
+    return menuCents(*parsed, where, true);
+}
+
+Json ModifierPriceCents::write(std::int64_t cents)
+{
+    return centsToDouble(cents);
 }
 
 std::optional<CourseType> OptionalMenuCourse::read(const Json &value, const QString &where)
@@ -474,7 +506,7 @@ ModifierModel ModifierModel::fromJson(const Json &json)
     Fields fields;
     fields.id = menuField<field::Text>(json, record, "id");
     fields.name = menuField<field::Text>(json, record, "name");
-    fields.price = modifierPrice(json);
+    fields.priceCents = modifierPrice(json);
     fields.sortOrder = menuPosition(json, record);
     fields.isActive = menuField<field::FlagOr<true>>(json, record, "is_active");
     fields.isDefault = menuField<field::FlagOr<false>>(json, record, "is_default");
@@ -544,9 +576,9 @@ MenuItemModel MenuItemModel::fromJson(const Json &json)
     fields.name = requiredMenuText(json, record, "name");
     fields.categoryId = menuItemCategoryId(json);
     fields.categoryIds = menuItemCategoryIds(json);
-    fields.price = menuField<field::MenuAmount>(json, record, "base_price");
+    fields.priceCents = menuField<field::MenuPriceCents>(json, record, "base_price");
     fields.taxCategory = menuField<field::TextOr<"standard">>(json, record, "tax_category");
-    fields.costPrice = menuField<field::OptionalMenuAmount>(json, record, "cost_price");
+    fields.costPriceCents = menuField<field::OptionalMenuPriceCents>(json, record, "cost_price");
     fields.shortName = menuField<field::OptionalText>(json, record, "short_name");
     fields.menuId = menuField<field::OptionalText>(json, record, "menu_id");
     fields.description = menuField<field::OptionalText>(json, record, "description");
@@ -558,8 +590,10 @@ MenuItemModel MenuItemModel::fromJson(const Json &json)
     fields.stockQuantity = menuField<field::IntOr<0>>(json, record, "stock_quantity");
     fields.imageUrl = menuItemImageUrl(json);
     fields.imageUrls = menuItemImageUrls(json);
-    fields.takeoutPrice = menuField<field::OptionalMenuAmount>(json, record, "takeout_price");
-    fields.deliveryPrice = menuField<field::OptionalMenuAmount>(json, record, "delivery_price");
+    fields.takeoutPriceCents =
+        menuField<field::OptionalMenuPriceCents>(json, record, "takeout_price");
+    fields.deliveryPriceCents =
+        menuField<field::OptionalMenuPriceCents>(json, record, "delivery_price");
     fields.isActive = menuField<field::FlagOr<true>>(json, record, "is_active");
     fields.isSoldOut = menuItemSoldOut(json);
     fields.prepStationId = menuField<field::OptionalText>(json, record, "primary_station_id");

@@ -5,6 +5,7 @@
 // sold) and the local menu store builds them from its rows; the store keeps a window and an
 // option list as the JSON text these records' own writers give.
 
+#include "data/models/money.h"
 #include "data/models/record_fields.h"
 #include "foundation/utils/json.h"
 
@@ -53,18 +54,32 @@ std::optional<CourseType> courseTypeFromName(const QString &name);
 // "CourseType.main"
 QString enumText(CourseType course);
 
+// A price kept in cents, as Money of the default currency.
+inline std::optional<Money> menuMoney(const std::optional<std::int64_t> &cents)
+{
+    return cents ? std::optional<Money>(Money::fromCents(*cents)) : std::nullopt;
+}
+
 namespace field {
 
-// A JSON number as a real; null or missing is 0; another type fails the record.
-struct MenuAmount : Plain<double> {
-    static double read(const Json &value, const QString &where);
-    static Json write(double value) { return value; }
+// A price: a JSON number read into whole cents; null or missing is 0; another type, a value
+// below 0 or one beyond kMaxMoneyAmount fails the record. Written as the real of its cents.
+struct MenuPriceCents : Plain<std::int64_t> {
+    static std::int64_t read(const Json &value, const QString &where);
+    static Json write(std::int64_t cents);
 };
 
-// A JSON number as a real, or null (absent); another type fails the record.
-struct OptionalMenuAmount : Plain<std::optional<double>> {
-    static std::optional<double> read(const Json &value, const QString &where);
-    static Json write(const std::optional<double> &value);
+// The same, or null (absent).
+struct OptionalMenuPriceCents : Plain<std::optional<std::int64_t>> {
+    static std::optional<std::int64_t> read(const Json &value, const QString &where);
+    static Json write(const std::optional<std::int64_t> &cents);
+};
+
+// What a modifier adds to the item, in cents: a number, or a text holding one; null or
+// missing is 0; below 0 is a discount. Beyond ±kMaxMoneyAmount fails the record.
+struct ModifierPriceCents : Plain<std::int64_t> {
+    static std::int64_t read(const Json &value, const QString &where);
+    static Json write(std::int64_t cents);
 };
 
 // A course name, or null (absent); another value fails the record.
@@ -114,7 +129,7 @@ class NestedModifierGroupModel;
 #define KELVRA_MODIFIER_FIELDS(X)                                                                  \
     X(id, "id", field::Text)                                                                       \
     X(name, "name", field::Text)                                                                   \
-    X(price, "price", field::MenuAmount)                                                           \
+    X(priceCents, "price", field::ModifierPriceCents)                                              \
     X(sortOrder, "sort_order", field::IntOr<0>)                                                    \
     X(isActive, "is_active", field::FlagOr<true>)                                                  \
     X(isDefault, "is_default", field::FlagOr<false>)                                               \
@@ -133,6 +148,9 @@ public:
     bool operator==(const ModifierModel &other) const;
     std::size_t hash() const;
     QString toString() const;
+
+    // What the option adds, in the default currency.
+    Money price() const { return Money::fromCents(m_fields.priceCents); }
 
     // Keys in field order, nulls included; the nested groups as their own objects.
     Json toJson() const;
@@ -216,9 +234,9 @@ KELVRA_RECORD_QHASH(ModifierGroupModel)
     X(name, "name", field::Text)                                                                   \
     X(categoryId, "category_id", field::TextOr<"">)                                                \
     X(categoryIds, "category_ids", field::StrictTextList)                                          \
-    X(price, "base_price", field::MenuAmount)                                                      \
+    X(priceCents, "base_price", field::MenuPriceCents)                                             \
     X(taxCategory, "tax_category", field::TextOr<"standard">)                                      \
-    X(costPrice, "cost_price", field::OptionalMenuAmount)                                          \
+    X(costPriceCents, "cost_price", field::OptionalMenuPriceCents)                                 \
     X(shortName, "short_name", field::OptionalText)                                                \
     X(menuId, "menu_id", field::OptionalText)                                                      \
     X(description, "description", field::OptionalText)                                             \
@@ -230,8 +248,8 @@ KELVRA_RECORD_QHASH(ModifierGroupModel)
     X(stockQuantity, "stock_quantity", field::IntOr<0>)                                            \
     X(imageUrl, "image_url", field::OptionalText)                                                  \
     X(imageUrls, "image_urls", field::StrictTextList)                                              \
-    X(takeoutPrice, "takeout_price", field::OptionalMenuAmount)                                    \
-    X(deliveryPrice, "delivery_price", field::OptionalMenuAmount)                                  \
+    X(takeoutPriceCents, "takeout_price", field::OptionalMenuPriceCents)                           \
+    X(deliveryPriceCents, "delivery_price", field::OptionalMenuPriceCents)                         \
     X(isActive, "is_active", field::FlagOr<true>)                                                  \
     X(isSoldOut, "is_sold_out", field::FlagOr<false>)                                              \
     X(prepStationId, "primary_station_id", field::OptionalText)                                    \
@@ -258,6 +276,12 @@ public:
 
     // Can be ordered: active and not marked sold out.
     bool isAvailable() const { return m_fields.isActive && !m_fields.isSoldOut; }
+
+    // The prices in the default currency (a menu names none).
+    Money price() const { return Money::fromCents(m_fields.priceCents); }
+    std::optional<Money> costPrice() const { return menuMoney(m_fields.costPriceCents); }
+    std::optional<Money> takeoutPrice() const { return menuMoney(m_fields.takeoutPriceCents); }
+    std::optional<Money> deliveryPrice() const { return menuMoney(m_fields.deliveryPriceCents); }
 
     // Keys in field order, nulls included; the course as its wire text.
     Json toJson() const;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace kelvra {
@@ -29,9 +31,9 @@ TEST(CashDrawerModelTest, NumbersAndNumericTextsReadAndAllRunsFromTheLargestBill
     const DenominationPreset preset = DenominationPreset::fromJson(
         Json{{"currency", "MVR"}, {"bills", {100, "500", 50}}, {"coins", {"0.5", 1, 0.25}}});
     EXPECT_EQ(preset.currency(), u"MVR"_s);
-    EXPECT_EQ(preset.bills(), (QList<double>{100, 500, 50}));
-    EXPECT_EQ(preset.coins(), (QList<double>{0.5, 1, 0.25}));
-    EXPECT_EQ(preset.all(), (QList<double>{500, 100, 50, 1, 0.5, 0.25}));
+    EXPECT_EQ(preset.billCents(), (QList<qint64>{10000, 50000, 5000}));
+    EXPECT_EQ(preset.coinCents(), (QList<qint64>{50, 100, 25}));
+    EXPECT_EQ(preset.allCents(), (QList<qint64>{50000, 10000, 5000, 100, 50, 25}));
 }
 
 TEST(CashDrawerModelTest, ABadSetFailsWithItsReason)
@@ -57,6 +59,13 @@ TEST(CashDrawerModelTest, ABadSetFailsWithItsReason)
          {{"currency", "MVRR"}, {"bills", {5}}, {"coins", {1}}},
          u"Missing drawer currency."_s},
         {"no coin list", {{"currency", "MVR"}, {"bills", {5}}}, u"Missing denominations."_s},
+        // Below a cent no coin is; beyond the shop's range no bill is.
+        {"a coin below a cent",
+         {{"currency", "MVR"}, {"bills", {5}}, {"coins", {0.004}}},
+         u"Invalid denomination."_s},
+        {"a bill past the range",
+         {{"currency", "MVR"}, {"bills", {1e10}}, {"coins", Json::array()}},
+         u"Invalid denomination."_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -66,10 +75,79 @@ TEST(CashDrawerModelTest, ABadSetFailsWithItsReason)
 
 TEST(CashDrawerModelTest, CountsAreKeyedByTheShortestTextOfEachValueZerosIncluded)
 {
-    const QList<double> values{1000, 500, 100, 0.5, 0.25, 0.1};
+    const QList<qint64> values{100000, 50000, 10000, 50, 25, 10};
     EXPECT_EQ(cashDrawerCountsJson(values, {0, 2, 0, 3}).dump(),
               R"({"1000":0,"500":2,"100":0,"0.5":3,"0.25":0,"0.1":0})");
     EXPECT_EQ(cashDrawerCountedCents(values, {0, 2, 0, 3, 1, 7}), 100000 + 150 + 25 + 70);
+
+    // Counts read back by key, each within the counter's reach; the rest count 0.
+    const Json stored{{"1000", 4},  {"500", -1},   {"100", 100000},
+                      {"0.5", 2.5}, {"0.25", "3"}, {"0.1", kCashDrawerMaxCount}};
+    EXPECT_EQ(cashDrawerCountsFromJson(values, stored),
+              (QList<int>{4, 0, 0, 0, 0, kCashDrawerMaxCount}));
+
+    // A sum past the range saturates instead of wrapping.
+    const qint64 huge = std::numeric_limits<qint64>::max() / 2;
+    EXPECT_EQ(cashDrawerCountedCents({huge, huge}, {2, 2}), std::numeric_limits<qint64>::max());
+}
+
+} // namespace kelvra
+
+namespace kelvra {
+
+TEST(CashDrawerModelTest, ASessionReadsItsFiguresAndMovementsInCents)
+{
+    const Json session{{"id", "cds-1"},
+                       {"status", "open"},
+                       {"currency", "MVR"},
+                       {"opened_at", "2026-01-05T09:00:00"},
+                       {"opened_by_staff", {{"name", ""}}},
+                       {"transactions",
+                        {{{"id", 7},
+                          {"type", "paid_in"},
+                          {"amount", "12.345"},
+                          {"reason", "Float"},
+                          {"performed_by", {{"name", "Aishath"}}},
+                          {"created_at_local", "2026-01-05T10:00:00+05:00"},
+                          {"created_at", "2026-01-05T05:00:00Z"}},
+                         "not a movement",
+                         {{"type", "cash_out"}, {"amount", "lots"}}}}};
+    const CashDrawerSession read = CashDrawerSession::fromJson(session);
+    EXPECT_EQ(read.id(), u"cds-1"_s);
+    EXPECT_EQ(read.openedAt(), u"2026-01-05T09:00:00"_s);
+    EXPECT_EQ(read.openedBy(), u"Staff"_s);
+    ASSERT_EQ(read.movements().size(), 2) << "newest first, a non-object dropped";
+    EXPECT_EQ(read.movements().at(0).type(), u"cash_out"_s);
+    EXPECT_EQ(read.movements().at(0).amountCents(), 0) << "unreadable reads 0";
+    const CashDrawerMovement &paidIn = read.movements().at(1);
+    EXPECT_EQ(paidIn.id(), u"7"_s);
+    EXPECT_EQ(paidIn.amountCents(), 1235);
+    EXPECT_EQ(paidIn.amount(u"MVR"_s).toText(), u"MVR 12.35"_s);
+    EXPECT_EQ(paidIn.performedBy(), u"Aishath"_s);
+    EXPECT_EQ(paidIn.createdAt(), u"2026-01-05T10:00:00+05:00"_s);
+    EXPECT_TRUE(paidIn.isInward());
+    EXPECT_FALSE(paidIn.isSale());
+
+    const CashDrawerFigures figures = CashDrawerFigures::fromJson(Json{{"expected_amount", 1114.5},
+                                                                       {"variance", " -2.5 "},
+                                                                       {"paid_in", nullptr},
+                                                                       {"drops", true}});
+    EXPECT_EQ(figures.cents(u"expected_amount"_s), 111450);
+    EXPECT_EQ(figures.cents(u"variance"_s), -250);
+    EXPECT_EQ(figures.cents(u"paid_in"_s), std::nullopt) << "null is left out";
+    EXPECT_EQ(figures.cents(u"drops"_s), 0) << "present but unreadable reads 0";
+    EXPECT_EQ(figures.amount(u"refunds"_s, u"MVR"_s), Money::fromCents(0, u"MVR"_s));
+}
+
+TEST(CashDrawerModelTest, AnAmountBeyondTheShopsRangeFailsTheRead)
+{
+    EXPECT_THROW(CashDrawerFigures::fromJson(Json{{"expected_amount", 1e12}}), AppException);
+    EXPECT_THROW(CashDrawerFigures::fromJson(Json{{"variance", "-1000000000.01"}}), AppException);
+    EXPECT_EQ(CashDrawerFigures::fromJson(Json{{"variance", -1e9}}).cents(u"variance"_s),
+              -100'000'000'000);
+    EXPECT_THROW(CashDrawerSession::fromJson(
+                     Json{{"transactions", {{{"type", "paid_in"}, {"amount", 2e9}}}}}),
+                 AppException);
 }
 
 } // namespace kelvra

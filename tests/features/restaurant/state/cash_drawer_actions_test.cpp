@@ -38,8 +38,8 @@ protected:
     int noSalesRecordedInTheSession()
     {
         int count = 0;
-        for (const Json &movement : loaded().transactions)
-            count += fieldOf(movement, "type") == "no_sale" ? 1 : 0;
+        for (const CashDrawerMovement &movement : loaded().movements())
+            count += movement.type() == u"no_sale"_s ? 1 : 0;
         return count;
     }
 };
@@ -71,8 +71,8 @@ TEST_F(CashDrawerActionsTest, AnAssignedTerminalGoesWithEveryDrawerRequestUntilT
     ASSERT_FALSE(sessionId.isEmpty());
 
     restaurant.clearRequests();
-    ASSERT_TRUE(await(drawer()->recordTransaction(20, std::nullopt, u"Ice"_s, u"mv-1"_s, sessionId,
-                                                  u"paid_out"_s)));
+    ASSERT_TRUE(await(drawer()->recordTransaction(Money::fromCents(2000), std::nullopt, u"Ice"_s,
+                                                  u"mv-1"_s, sessionId, u"paid_out"_s)));
     ASSERT_TRUE(await(drawer()->noSale(u"Change"_s, u"ns-1"_s, sessionId)));
     await(drawer()->load());
     const QList<RecordedRequest> sent = restaurant.requests();
@@ -104,8 +104,8 @@ TEST_F(CashDrawerActionsTest, UnsettledOfflineCashKeepsTheDrawerOpenAndSendsNoCl
         storeRecord(u"offline-1"_s,
                     Json{{"status", unsettled}, {"created_at", "2026-01-05T06:00:00.000Z"}});
 
-        EXPECT_FALSE(
-            await(drawer()->closeSession(1500, std::nullopt, std::nullopt, QString(), sessionId)));
+        EXPECT_FALSE(await(drawer()->closeSession(Money::fromCents(150000), std::nullopt,
+                                                  std::nullopt, QString(), sessionId)));
         EXPECT_EQ(drawer()->state().error, QString::fromLatin1(kCashDrawerCloseGuardMessage));
         EXPECT_FALSE(drawer()->state().isSaving);
         EXPECT_TRUE(drawer()->state().isOpen());
@@ -115,8 +115,8 @@ TEST_F(CashDrawerActionsTest, UnsettledOfflineCashKeepsTheDrawerOpenAndSendsNoCl
     // Once the sale is synchronized the count closes the session.
     storeRecord(u"offline-1"_s,
                 Json{{"status", "synced"}, {"created_at", "2026-01-05T06:00:00.000Z"}});
-    EXPECT_TRUE(
-        await(drawer()->closeSession(1500, std::nullopt, std::nullopt, QString(), sessionId)));
+    EXPECT_TRUE(await(drawer()->closeSession(Money::fromCents(150000), std::nullopt, std::nullopt,
+                                             QString(), sessionId)));
     EXPECT_EQ(restaurant.count("POST", kCashActionsClosePath), 1);
     EXPECT_FALSE(drawer()->state().isOpen());
     EXPECT_FALSE(drawer()->state().error);
@@ -154,7 +154,7 @@ TEST_F(CashDrawerActionsTest, ACountedCloseAskedForAManagerResendsWithThePin)
         Json{{"data", {{"currency", "MVR"}, {"bills", {500, 100}}, {"coins", {0.5}}}}});
     const CashDrawerState &state = loaded();
     ASSERT_TRUE(state.denominations);
-    const QList<double> values = state.denominations->all();
+    const QList<qint64> values = state.denominations->allCents();
     const QList<int> counts{2, 0, 3};
     auto form = std::make_shared<CashDrawerEntryForm>(u"close"_s, state);
     EXPECT_EQ(form->expectedLine(), u"Expected: MVR 1,500.00"_s);

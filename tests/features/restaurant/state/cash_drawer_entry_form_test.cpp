@@ -16,9 +16,9 @@ namespace {
 CashDrawerState cashEntryTestDrawer(bool blindClose)
 {
     CashDrawerState drawer;
-    drawer.session =
-        Json{{"id", "cds-1"}, {"status", "open"}, {"currency", "MVR"}, {"blind_close", blindClose}};
-    drawer.summary = Json{{"expected_amount", "1500.00"}};
+    drawer.session = CashDrawerSession::fromJson(Json{
+        {"id", "cds-1"}, {"status", "open"}, {"currency", "MVR"}, {"blind_close", blindClose}});
+    drawer.summary = CashDrawerFigures::fromJson(Json{{"expected_amount", "1500.00"}});
     drawer.configuration = Json{{"can_manage", false}};
     return drawer;
 }
@@ -107,12 +107,12 @@ TEST(CashDrawerEntryFormTest, TheAmountKeepsItsLeadingNumberAndTypingDropsTheCou
 TEST(CashDrawerActivityTest, TheFiltersListAtMostTheLatestHundred)
 {
     // 30 cash sales and refunds among 120 manual movements.
-    QList<Json> movements;
+    QList<CashDrawerMovement> movements;
     for (int i = 0; i < 150; ++i) {
         const char *type = i % 5 == 0   ? (i % 2 == 0 ? "cash_in" : "cash_out")
                            : i % 2 == 0 ? "paid_out"
                                         : "no_sale";
-        movements << Json{{"id", i}, {"type", type}};
+        movements << CashDrawerMovement::fromJson(Json{{"id", i}, {"type", type}});
     }
     const struct {
         CashDrawerActivityFilter filter;
@@ -129,7 +129,7 @@ TEST(CashDrawerActivityTest, TheFiltersListAtMostTheLatestHundred)
     }
     const CashDrawerActivity manual =
         cashDrawerActivity(movements, CashDrawerActivityFilter::manual);
-    EXPECT_EQ(fieldOf(manual.rows.first(), "id"), 1) << "in the holder's order";
+    EXPECT_EQ(manual.rows.first().id(), u"1"_s) << "in the holder's order";
 }
 
 } // namespace kelvra

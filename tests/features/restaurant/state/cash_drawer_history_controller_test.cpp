@@ -169,10 +169,12 @@ TEST_F(CashDrawerHistoryControllerTest, RowsAndDetailsReadTheEntryByKey)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const Json entry = cashHistoryTestEntry(c.changes);
-        const CashDrawerHistoryRow row = cashDrawerHistoryRow(entry);
+        const CashDrawerHistoryRow row =
+            cashDrawerHistoryRow(CashDrawerHistoryEntry::fromJson(entry));
         EXPECT_EQ(row.title, c.title);
         EXPECT_EQ(row.lines, c.lines);
-        const CashDrawerSessionDetails details = cashDrawerSessionDetails(entry, c.canManage);
+        const CashDrawerSessionDetails details =
+            cashDrawerSessionDetails(CashDrawerHistoryEntry::fromJson(entry), c.canManage);
         EXPECT_EQ(details.reportLabel, c.report);
         EXPECT_EQ(details.finalReport, c.report.startsWith(u'Z'));
         EXPECT_EQ(details.canForceClose, c.forceClose);
@@ -180,7 +182,7 @@ TEST_F(CashDrawerHistoryControllerTest, RowsAndDetailsReadTheEntryByKey)
     }
 
     const CashDrawerSessionDetails closed =
-        cashDrawerSessionDetails(cashHistoryTestEntry({}), true);
+        cashDrawerSessionDetails(CashDrawerHistoryEntry::fromJson(cashHistoryTestEntry({})), true);
     EXPECT_EQ(closed.opened, u"Opened 3 Jan 2026, 09:02"_s);
     EXPECT_EQ(closed.closed, u"Closed 3 Jan 2026, 23:30"_s);
     EXPECT_EQ(closed.notes, u"Notes: Short 10.00"_s);
@@ -192,13 +194,17 @@ TEST_F(CashDrawerHistoryControllerTest, RowsAndDetailsReadTheEntryByKey)
                                     u"Cash refunds = MVR 25.00"_s, u"Over / short = MVR -10.00"_s}))
         << "a zero paid-in figure is not shown";
 
-    const CashDrawerSessionDetails open =
-        cashDrawerSessionDetails(cashHistoryTestEntry(Json{{"status", "open"},
-                                                           {"closed_at", nullptr},
-                                                           {"notes", nullptr},
-                                                           {"approved_by_id", nullptr},
-                                                           {"summary", nullptr}}),
-                                 true);
+    const CashDrawerSessionDetails open = cashDrawerSessionDetails(
+        CashDrawerHistoryEntry::fromJson(cashHistoryTestEntry(Json{{"status", "open"},
+                                                                   {"closed_at", nullptr},
+                                                                   {"notes", nullptr},
+                                                                   {"approved_by_id", nullptr},
+                                                                   {"summary", nullptr}})),
+        true);
+    EXPECT_THROW(
+        CashDrawerHistoryEntry::fromJson(cashHistoryTestEntry(Json{{"expected_amount", 1e10}})),
+        AppException)
+        << "an amount beyond the shop's range is no entry";
     EXPECT_FALSE(open.closed);
     EXPECT_FALSE(open.notes);
     EXPECT_FALSE(open.approval);
@@ -241,7 +247,7 @@ TEST_F(CashDrawerHistoryControllerTest, AFailedLoadKeepsTheRowsAndPagesItHad)
     await(history->load());
     ASSERT_EQ(history->lastPage(), 4);
     ASSERT_EQ(history->entries().size(), 25);
-    const QList<Json> shown = history->entries();
+    const QList<CashDrawerHistoryEntry> shown = history->entries();
 
     struct Case {
         const char *name;

@@ -71,10 +71,10 @@ TEST_F(CashDrawerProviderTest, SharedDrawerForgetsAStoredTerminalAndFetchesTheRe
     EXPECT_TRUE(drawer.isOpen());
     EXPECT_EQ(drawer.sessionId(), u"cds-bistro-1"_s);
     EXPECT_EQ(drawer.currency(), u"MVR"_s);
-    EXPECT_EQ(fieldOf(drawer.summary, "expected_amount"), Json(1500));
+    EXPECT_EQ(drawer.summary.cents(u"expected_amount"_s), 150000);
     ASSERT_TRUE(drawer.denominations);
-    EXPECT_EQ(drawer.denominations->all(),
-              (QList<double>{1000, 500, 100, 50, 20, 10, 5, 2, 1, 0.5, 0.25}));
+    EXPECT_EQ(drawer.denominations->allCents(),
+              (QList<qint64>{100000, 50000, 10000, 5000, 2000, 1000, 500, 200, 100, 50, 25}));
 
     const QList<RecordedRequest> sessions = restaurant.requests("GET", kCashDrawerTestSessionPath);
     ASSERT_EQ(sessions.size(), 1);

@@ -185,6 +185,8 @@ TEST(CashReportFormatTest, TheScreenHidesZeroFiguresButTheFourKeyOnesInKeyOrder)
         {u"variance"_s, u"Over / short"_s, u"MVR -2.50"_s},
     };
     EXPECT_EQ(rows, expected) << "paid in 0 hidden, adjustments null and the rest absent";
+    EXPECT_EQ(cashReconciliationRows(CashDrawerFigures::fromJson(figures), u"MVR"_s), expected)
+        << "the holder's figures show the same rows";
 
     // A key figure that is null or absent shows no row; not an object shows none at all.
     const Json open{{"opening_amount", 0}, {"actual_amount", nullptr}, {"variance", "x"}};
@@ -229,14 +231,21 @@ TEST(CashReportDocumentTest, AnAnswerWithoutAReconciliationMapIsRefused)
                     {{"reconciliation", {{"opening_amount", 10}}},
                      {"currency", "MVR"},
                      {"timezone", 5},
-                     {"session", {{"id", "cds-1"}}},
+                     {"session", {{"id", "cds-1"}, {"opened_at_local", "2026-01-05T09:00:00"}}},
                      {"transactions", Json::array({"cash_in", {{"type", "paid_in"}}, 7})}}}};
     const CashReport report = readCashReport(odd, true, u"cds-1"_s);
     EXPECT_EQ(report.currency, u"MVR"_s);
     EXPECT_EQ(report.timezone, QString());
-    EXPECT_EQ(report.session, (Json{{"id", "cds-1"}}));
+    EXPECT_EQ(report.openedAt, u"2026-01-05T09:00:00"_s);
+    EXPECT_EQ(report.closedAt, QString());
+    EXPECT_EQ(report.reconciliation.cents(u"opening_amount"_s), 1000);
     ASSERT_EQ(report.transactions.size(), 1) << "entries that are no movement are dropped";
-    EXPECT_EQ(fieldOf(report.transactions.first(), "type"), "paid_in");
+    EXPECT_EQ(report.transactions.first().type(), u"paid_in"_s);
+
+    // A figure beyond the shop's range is no report.
+    Json huge = odd;
+    huge["data"]["reconciliation"]["expected_amount"] = 5e9;
+    EXPECT_THROW(readCashReport(huge, true, u"cds-1"_s), AppException);
     const Json noList{{"data",
                        {{"reconciliation", Json::object()},
                         {"currency", "MVR"},

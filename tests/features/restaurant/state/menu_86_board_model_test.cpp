@@ -18,7 +18,7 @@ MenuItemModel menu86Item(const char *id, const char *name, const char *category,
     fields.id = QString::fromUtf8(id);
     fields.name = QString::fromUtf8(name);
     fields.categoryId = QString::fromUtf8(category);
-    fields.price = 7.5;
+    fields.priceCents = 750;
     fields.isSoldOut = soldOut;
     fields.isActive = active;
     return MenuItemModel(fields);
@@ -69,7 +69,8 @@ TEST(Menu86BoardModelTest, GroupsByCategoryOrderWithUnknownKeysAt999)
                      u"Uncategorized: I5"_s, u"Uncategorized: I9"_s, u"Late: I8"_s}))
         << "one section per unknown key, each at 999, inactive items kept";
     ASSERT_EQ(sections.size(), 7);
-    EXPECT_EQ(sections[1].tiles[0], (Menu86BoardTile{u"I2"_s, u"Soup"_s, 7.5, true}));
+    EXPECT_EQ(sections[1].tiles[0],
+              (Menu86BoardTile{u"I2"_s, u"Soup"_s, Money::fromCents(750), true}));
     EXPECT_EQ(sections[3].key, QString());
     EXPECT_EQ(sections[4].key, u"GONE"_s);
 }

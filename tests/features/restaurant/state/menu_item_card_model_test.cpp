@@ -18,7 +18,7 @@ MenuItemModel menuCardModelItem(double price, bool soldOut = false, QStringList 
     MenuItemModel::Fields fields;
     fields.id = u"I7"_s;
     fields.name = u"Fish"_s;
-    fields.price = price;
+    fields.priceCents = toCents(price);
     fields.isSoldOut = soldOut;
     fields.isActive = active;
     fields.dietaryTags = std::move(tags);
@@ -47,9 +47,9 @@ TEST(MenuItemCardModelTest, MarksPriceAndTaps)
     };
     for (const Case &c : cases)
         EXPECT_EQ(menuDietaryMark(QString::fromUtf8(c.tag)), c.mark) << c.tag;
-    EXPECT_EQ(menuItemCardPrice(12.5, u"MVR"_s), u"MVR 12.50"_s);
-    EXPECT_EQ(menuItemCardPrice(0, u"MVR"_s), u"MVR 0.00"_s);
-    EXPECT_EQ(menuItemCardPrice(7, u"USD"_s), u"USD 7.00"_s);
+    EXPECT_EQ(menuItemCardPrice(Money::fromCents(1250), u"MVR"_s), u"MVR 12.50"_s);
+    EXPECT_EQ(menuItemCardPrice(Money(), u"MVR"_s), u"MVR 0.00"_s);
+    EXPECT_EQ(menuItemCardPrice(Money::fromCents(700), u"USD"_s), u"USD 7.00"_s);
     EXPECT_EQ(menuItemCardImageUrl(menuCardModelItem(1, false, {}, u""_s)), std::nullopt);
     EXPECT_FALSE(menuItemCardTakesTaps(menuCardModelItem(1, true), true));
     EXPECT_FALSE(menuItemCardTakesTaps(menuCardModelItem(1), false));

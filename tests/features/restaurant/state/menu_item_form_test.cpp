@@ -171,6 +171,8 @@ TEST(MenuItemForm, PriceAndCostChecksAndTheMargin)
         {u" 12. "_s, std::nullopt},
         {u".5"_s, std::nullopt},
         {u"0"_s, std::nullopt},
+        {u"1000000000"_s, std::nullopt},
+        {u"1000000000.01"_s, u"Enter a valid price"_s},
     };
     for (const auto &[text, message] : prices)
         EXPECT_EQ(MenuItemForm::priceError(text), message) << text.toStdString();
@@ -183,10 +185,16 @@ TEST(MenuItemForm, PriceAndCostChecksAndTheMargin)
 
     MenuItemForm form(std::nullopt, MenuAdminState(), QString());
     const std::tuple<QString, QString, std::optional<QString>> margins[] = {
-        {u"10"_s, u"12"_s, u"Margin: -20.0%"_s}, {u"20"_s, u"5"_s, u"Margin: 75.0%"_s},
-        {u"3"_s, u"1"_s, u"Margin: 66.7%"_s},    {u"10"_s, u"10"_s, u"Margin: 0.0%"_s},
-        {u"0"_s, u"5"_s, std::nullopt},          {u"10"_s, u""_s, std::nullopt},
+        {u"10"_s, u"12"_s, u"Margin: -20.0%"_s},
+        {u"20"_s, u"5"_s, u"Margin: 75.0%"_s},
+        {u"3"_s, u"1"_s, u"Margin: 66.7%"_s},
+        {u"10"_s, u"10"_s, u"Margin: 0.0%"_s},
+        {u"0"_s, u"5"_s, std::nullopt},
+        {u"10"_s, u""_s, std::nullopt},
         {u"."_s, u"1"_s, std::nullopt},
+        // Below half a cent a price is no cent at all: no margin of it.
+        {u"0.004"_s, u"0"_s, std::nullopt},
+        {u"0.005"_s, u"0"_s, u"Margin: 100.0%"_s},
     };
     for (const auto &[price, cost, text] : margins) {
         form.priceText = price;

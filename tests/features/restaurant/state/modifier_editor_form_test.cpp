@@ -3,10 +3,13 @@
 
 #include "features/restaurant/menu/state/modifier_editor_form.h"
 
+#include "support/json_fields.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
+using kelvra::test::fieldOf;
 using namespace kelvra;
 using namespace Qt::StringLiterals;
 
@@ -144,7 +147,8 @@ TEST(ModifierEditorFormTest, OptionsOpenFromTheirGroupAndSendTypedNumbers)
     EXPECT_FALSE(edited.available()) << "an unavailable option opens switched off";
     EXPECT_EQ(edited.optionId(), u"o3"_s);
 
-    for (const QString &price : {u"-1"_s, u"abc"_s, u"inf"_s, u"1e999"_s, QString()}) {
+    for (const QString &price :
+         {u"-1"_s, u"abc"_s, u"inf"_s, u"1e999"_s, u"1000000000.01"_s, QString()}) {
         added.setPrice(price);
         EXPECT_EQ(added.check().price, u"Enter a price of 0 or more"_s) << price.toStdString();
     }
@@ -160,4 +164,7 @@ TEST(ModifierEditorFormTest, OptionsOpenFromTheirGroupAndSendTypedNumbers)
     ASSERT_TRUE(added.check().passed());
     EXPECT_EQ(added.body().dump(), R"({"name":"Extra shot","price_adjustment":1.5,"position":4,)"
                                    R"("is_default":true,"is_available":false})");
+    // Typed decimals past the cent are rounded once, as every amount is.
+    added.setPrice(u"0.125"_s);
+    EXPECT_EQ(fieldOf(added.body(), "price_adjustment").dump(), "0.13");
 }

@@ -22,7 +22,7 @@ ModifierModel selectionOption(const QString &id, double price = 0, SelectionOpti
 {
     return ModifierModel({.id = id,
                           .name = u"Option "_s + id,
-                          .price = price,
+                          .priceCents = toCents(price),
                           .isActive = flags.active,
                           .isDefault = flags.isDefault,
                           .is86d = flags.gone});
@@ -134,13 +134,15 @@ TEST(ModifierSelectionFormTest, SectionLinesFollowTheGroup)
         {-1, "Extra cheese"},
     };
     for (const LabelCase &c : labels) {
-        const ModifierModel cheese({.id = u"x"_s, .name = u"Extra cheese"_s, .price = c.price});
+        const ModifierModel cheese(
+            {.id = u"x"_s, .name = u"Extra cheese"_s, .priceCents = toCents(c.price)});
         EXPECT_EQ(ModifierSelectionForm::chipLabel(cheese, u"USD"_s), QString::fromUtf8(c.label))
             << c.price;
     }
     ModifierSelectionForm form({}, u"MVR"_s);
-    EXPECT_EQ(form.chipLabel(ModifierModel({.id = u"x"_s, .name = u"Extra cheese"_s, .price = 5})),
-              u"Extra cheese (+MVR 5.00)"_s);
+    EXPECT_EQ(
+        form.chipLabel(ModifierModel({.id = u"x"_s, .name = u"Extra cheese"_s, .priceCents = 500})),
+        u"Extra cheese (+MVR 5.00)"_s);
 }
 
 TEST(ModifierSelectionFormTest, SingleChoiceGroupReplacesClearsAndMustBeAnswered)

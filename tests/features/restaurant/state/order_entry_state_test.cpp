@@ -84,8 +84,8 @@ TEST_F(OrderEntryStateTest, ACreateAnsweredWithoutItsLineIsReadAgainAndTheLineSe
                                           {"menu_item_id", soda.id().toStdString()},
                                           {"menu_item_name", "Fresh Lime Soda"},
                                           {"quantity", 1},
-                                          {"unit_price", soda.price()},
-                                          {"total_price", soda.price()},
+                                          {"unit_price", soda.price().toReal()},
+                                          {"total_price", soda.price().toReal()},
                                           {"created_at", "2026-12-15T08:00:00Z"},
                                           {"status", "pending"},
                                           {"modifiers", Json::array()}}});
@@ -150,7 +150,7 @@ TEST_F(OrderEntryStateTest, AWalkInCollectsDraftLinesAndCancelledModifiersAddNot
     await(entry->addItemToOrder(soda));
     ASSERT_EQ(entry->draftItems().size(), 1);
     EXPECT_EQ(entry->draftItems().at(0).quantity(), 2);
-    EXPECT_DOUBLE_EQ(entry->draftItems().at(0).totalPrice(), 2 * soda.price());
+    EXPECT_DOUBLE_EQ(entry->draftItems().at(0).totalPrice(), 2 * soda.price().toReal());
     EXPECT_TRUE(entry->draftItems().at(0).id().startsWith(u"draft-"_s));
 
     // An item with groups asks; cancelling releases the menu and adds nothing.

@@ -34,7 +34,7 @@ protected:
         m_palette = QApplication::palette();
         applyTheme(*qApp, AppTheme::light());
         counter = std::make_unique<CashDrawerDenominationCounter>(
-            DenominationPreset(u"MVR"_s, {500, 100}, {0.5}),
+            DenominationPreset(u"MVR"_s, {50000, 10000}, {50}),
             [this](const Json &counts, qint64 total) {
                 reports.append({counts, total});
             });

@@ -34,7 +34,7 @@ MenuItemModel menuCardItem(double price, bool soldOut = false, QStringList tags 
     MenuItemModel::Fields fields;
     fields.id = u"I7"_s;
     fields.name = u"Grilled reef fish with lime"_s;
-    fields.price = price;
+    fields.priceCents = toCents(price);
     fields.isSoldOut = soldOut;
     fields.isActive = active;
     fields.dietaryTags = std::move(tags);

@@ -29,13 +29,16 @@ namespace {
 ModifierModel dialogOption(const QString &id, const QString &name, double price = 0,
                            bool isDefault = false, bool gone = false)
 {
-    return ModifierModel(
-        {.id = id, .name = name, .price = price, .isDefault = isDefault, .is86d = gone});
+    return ModifierModel({.id = id,
+                          .name = name,
+                          .priceCents = toCents(price),
+                          .isDefault = isDefault,
+                          .is86d = gone});
 }
 
 MenuItemModel dialogBurger()
 {
-    return MenuItemModel({.id = u"I1"_s, .name = u"Reef <b>Burger</b>"_s, .price = 85});
+    return MenuItemModel({.id = u"I1"_s, .name = u"Reef <b>Burger</b>"_s, .priceCents = 8500});
 }
 
 // Size: one of three, required. Toppings: two at most, the first one included.

@@ -2004,11 +2004,13 @@ TEST_F(DemoRoadWalkTest, TheBistroManagerCountsTheDrawerOpensAFloatPaysOutCloses
     operate(drawer->openSessionButton(), QStringLiteral("1000"), QStringLiteral("Evening float"),
             QStringLiteral("cash_drawer_walk_open"));
     ASSERT_TRUE(drawer->openView()->isVisible());
-    EXPECT_EQ(container->read(cashDrawerProvider).summary.value("opening_amount", Json()), 1000);
+    EXPECT_EQ(container->read(cashDrawerProvider).summary.cents(QStringLiteral("opening_amount")),
+              100000);
     operate(drawer->movementButton(QStringLiteral("paid_out")), QStringLiteral("50"),
             QStringLiteral("Ice delivery"), QStringLiteral("cash_drawer_walk_paid_out"));
     ASSERT_EQ(drawer->activityRows().size(), 1);
-    EXPECT_EQ(container->read(cashDrawerProvider).summary.value("expected_amount", Json()), 950);
+    EXPECT_EQ(container->read(cashDrawerProvider).summary.cents(QStringLiteral("expected_amount")),
+              95000);
     snap(QStringLiteral("cash_drawer_walk_session"));
     operate(drawer->closeSessionButton(), QStringLiteral("950"), QString(),
             QStringLiteral("cash_drawer_walk_close"));

@@ -110,24 +110,27 @@ CashDrawerState CashDrawerState::copyWith(const Changes &changes) const
     return next;
 }
 
+QList<CashDrawerMovement> CashDrawerState::movements() const
+{
+    return session ? session->movements() : QList<CashDrawerMovement>();
+}
+
 bool CashDrawerState::isOpen() const
 {
-    return session && cashDrawerText(*session, "status") == u"open"_s;
+    return session && session->status() == u"open"_s;
 }
 
 std::optional<QString> CashDrawerState::sessionId() const
 {
     if (!session)
         return std::nullopt;
-    return cashDrawerText(*session, "id");
+    return session->id();
 }
 
 QString CashDrawerState::currency() const
 {
-    if (session) {
-        if (std::optional<QString> own = cashDrawerText(*session, "currency"))
-            return *own;
-    }
+    if (session && session->currency())
+        return *session->currency();
     return cashDrawerText(configuration, "currency").value_or(QString());
 }
 
@@ -140,35 +143,23 @@ CashDrawerSessionRead readCashDrawerSession(const Json &payload)
 {
     CashDrawerSessionRead read;
     const Json &served = json::member(payload, "session");
-    if (served.is_object())
-        read.session = served;
     const Json &summary = json::member(payload, "summary");
-    if (summary.is_object())
-        read.summary = summary;
-    else if (read.session)
+    if (served.is_object() && !summary.is_object())
         throw FormatException(u"Missing session reconciliation."_s);
-    if (read.session) {
-        const Json &movements = json::member(*read.session, "transactions");
-        if (movements.is_array()) {
-            read.transactions.reserve(static_cast<qsizetype>(movements.size()));
-            for (auto it = movements.rbegin(); it != movements.rend(); ++it) {
-                if (it->is_object())
-                    read.transactions.append(*it);
-            }
-        }
-    }
+    if (served.is_object())
+        read.session = CashDrawerSession::fromJson(served);
+    if (summary.is_object())
+        read.summary = CashDrawerFigures::fromJson(summary);
     return read;
 }
 
-CashDrawerActivity cashDrawerActivity(const QList<Json> &transactions,
+CashDrawerActivity cashDrawerActivity(const QList<CashDrawerMovement> &transactions,
                                       CashDrawerActivityFilter filter, qsizetype limit)
 {
     CashDrawerActivity activity;
-    for (const Json &movement : transactions) {
+    for (const CashDrawerMovement &movement : transactions) {
         if (filter != CashDrawerActivityFilter::all) {
-            const Json &type = json::member(movement, "type");
-            const bool sale = type == "cash_in" || type == "cash_out";
-            if (sale != (filter == CashDrawerActivityFilter::sales))
+            if (movement.isSale() != (filter == CashDrawerActivityFilter::sales))
                 continue;
         }
         ++activity.matched;
@@ -186,10 +177,7 @@ bool CashDrawerState::canManage() const
 
 bool CashDrawerState::blindClose() const
 {
-    if (!session)
-        return false;
-    const Json &value = json::member(*session, "blind_close");
-    return value.is_boolean() && value.get<bool>();
+    return session && session->blindClose();
 }
 
 QList<Json> CashDrawerState::terminals() const
@@ -203,6 +191,23 @@ QList<Json> CashDrawerState::terminals() const
             list.append(terminal);
     }
     return list;
+}
+
+QList<CashDrawerTerminal> CashDrawerState::namedTerminals() const
+{
+    QList<CashDrawerTerminal> named;
+    for (const Json &terminal : terminals()) {
+        const Json &id = json::member(terminal, "id");
+        const Json &name = json::member(terminal, "name");
+        if (id.is_string() && name.is_string())
+            named.append({json::textOf(id), json::textOf(name)});
+    }
+    return named;
+}
+
+QString CashDrawerState::timezone() const
+{
+    return cashDrawerText(configuration, "timezone").value_or(QString());
 }
 
 double CashDrawerState::varianceThreshold() const
@@ -319,7 +324,7 @@ QCoro::Task<bool> CashDrawerNotifier::save(std::function<QCoro::Task<Json>()> re
     co_return life &&mounted();
 }
 
-QCoro::Task<bool> CashDrawerNotifier::openSession(QString notes, double openingAmount,
+QCoro::Task<bool> CashDrawerNotifier::openSession(QString notes, Money openingAmount,
                                                   std::optional<Json> openingCounts,
                                                   std::optional<QString> idempotencyKey)
 {
@@ -329,14 +334,14 @@ QCoro::Task<bool> CashDrawerNotifier::openSession(QString notes, double openingA
             // The currency and terminal of the moment of sending.
             const QString currency = state().currency();
             const std::optional<QString> terminalId = state().terminalId;
-            auto request = api->openSession(currency, notes, openingAmount, openingCounts,
+            auto request = api->openSession(currency, notes, openingAmount.toReal(), openingCounts,
                                             terminalId, idempotencyKey);
             co_return co_await std::move(request);
         });
     co_return co_await std::move(writing);
 }
 
-QCoro::Task<bool> CashDrawerNotifier::closeSession(double closingAmount,
+QCoro::Task<bool> CashDrawerNotifier::closeSession(Money closingAmount,
                                                    std::optional<Json> closingCounts,
                                                    std::optional<QString> managerPin, QString notes,
                                                    QString sessionId,
@@ -350,21 +355,22 @@ QCoro::Task<bool> CashDrawerNotifier::closeSession(double closingAmount,
             auto checking = guard();
             co_await std::move(checking);
         }
-        auto request = api->closeSession(closingAmount, closingCounts, managerPin, notes, sessionId,
-                                         idempotencyKey);
+        auto request = api->closeSession(closingAmount.toReal(), closingCounts, managerPin, notes,
+                                         sessionId, idempotencyKey);
         co_return co_await std::move(request);
     });
     co_return co_await std::move(writing);
 }
 
-QCoro::Task<bool> CashDrawerNotifier::recordTransaction(double amount,
+QCoro::Task<bool> CashDrawerNotifier::recordTransaction(Money amount,
                                                         std::optional<QString> category,
                                                         QString reason, QString requestId,
                                                         QString sessionId, QString type)
 {
     const auto api = m_api;
     auto writing = save([=]() {
-        return api->recordTransaction(amount, category, reason, requestId, sessionId, type);
+        return api->recordTransaction(amount.toReal(), category, reason, requestId, sessionId,
+                                      type);
     });
     co_return co_await std::move(writing);
 }
@@ -488,7 +494,6 @@ QCoro::Task<> CashDrawerNotifier::load()
             co_return;
         CashDrawerState done = state();
         done.session = std::move(read.session);
-        done.transactions = std::move(read.transactions);
         done.summary = std::move(read.summary);
         done.configuration = configuration;
         done.denominations = denominations;

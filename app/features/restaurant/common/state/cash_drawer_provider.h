@@ -34,12 +34,18 @@ namespace kelvra {
 class CashDrawerApi;
 class SecureStorageService;
 
+// A registered terminal the server names: its id and name, both texts.
+struct CashDrawerTerminal {
+    QString id;
+    QString name;
+    bool operator==(const CashDrawerTerminal &) const = default;
+};
+
 struct CashDrawerState {
-    // None when no session is open for the restaurant or terminal, or none was fetched.
-    std::optional<Json> session;
-    // The session's movements, newest first (the reverse of the server's order).
-    QList<Json> transactions;
-    Json summary = Json::object();
+    // None when no session is open for the restaurant or terminal, or none was fetched. Its
+    // movements are newest first.
+    std::optional<CashDrawerSession> session;
+    CashDrawerFigures summary;
     Json configuration = Json::object();
     std::optional<DenominationPreset> denominations;
     // The registered terminal this device is assigned to.
@@ -67,6 +73,8 @@ struct CashDrawerState {
     };
     CashDrawerState copyWith(const Changes &changes) const;
 
+    // The session's movements, newest first; none without a session.
+    QList<CashDrawerMovement> movements() const;
     // The session's "status" is exactly "open".
     bool isOpen() const;
     // The session's "id"; none without a session.
@@ -83,6 +91,10 @@ struct CashDrawerState {
     bool blindClose() const;
     // The configuration's registered terminals (objects only).
     QList<Json> terminals() const;
+    // The registered terminals whose id and name are both texts, in the server's order.
+    QList<CashDrawerTerminal> namedTerminals() const;
+    // The configuration's "timezone" text, empty without one.
+    QString timezone() const;
     // The configuration's "variance_threshold", 5 when absent or unreadable.
     double varianceThreshold() const;
 
@@ -90,12 +102,12 @@ struct CashDrawerState {
 };
 
 // The current-session payload as the holder keeps it: "session" (none when absent or not an
-// object), its "summary" (required with a session: FormatException "Missing session
-// reconciliation.") and its "transactions" objects, newest first.
+// object) with its "transactions" objects, newest first, and its "summary" (required with a
+// session: FormatException "Missing session reconciliation."). An amount beyond the shop's
+// range fails the read.
 struct CashDrawerSessionRead {
-    std::optional<Json> session;
-    Json summary = Json::object();
-    QList<Json> transactions;
+    std::optional<CashDrawerSession> session;
+    CashDrawerFigures summary;
 };
 CashDrawerSessionRead readCashDrawerSession(const Json &payload);
 
@@ -104,12 +116,12 @@ enum class CashDrawerActivityFilter { all, sales, manual };
 inline constexpr qsizetype kCashDrawerActivityRows = 100;
 struct CashDrawerActivity {
     // The first matching movements, at most the row limit, in the holder's order.
-    QList<Json> rows;
+    QList<CashDrawerMovement> rows;
     // Every movement that matches, shown or not.
     qsizetype matched = 0;
     bool truncated() const { return matched > rows.size(); }
 };
-CashDrawerActivity cashDrawerActivity(const QList<Json> &transactions,
+CashDrawerActivity cashDrawerActivity(const QList<CashDrawerMovement> &transactions,
                                       CashDrawerActivityFilter filter,
                                       qsizetype limit = kCashDrawerActivityRows);
 
@@ -140,15 +152,15 @@ public:
     // Each write is refused (false, no request) while another write or a load runs; on
     // success the drawer is reloaded and the result is true; a failure is left in `error`.
     // `idempotencyKey` of open and close: the dialog's one key, resent unchanged.
-    QCoro::Task<bool> openSession(QString notes, double openingAmount,
+    QCoro::Task<bool> openSession(QString notes, Money openingAmount,
                                   std::optional<Json> openingCounts = std::nullopt,
                                   std::optional<QString> idempotencyKey = std::nullopt);
     // The close guard runs first: a refusal sends nothing.
-    QCoro::Task<bool> closeSession(double closingAmount, std::optional<Json> closingCounts,
+    QCoro::Task<bool> closeSession(Money closingAmount, std::optional<Json> closingCounts,
                                    std::optional<QString> managerPin, QString notes,
                                    QString sessionId,
                                    std::optional<QString> idempotencyKey = std::nullopt);
-    QCoro::Task<bool> recordTransaction(double amount, std::optional<QString> category,
+    QCoro::Task<bool> recordTransaction(Money amount, std::optional<QString> category,
                                         QString reason, QString requestId, QString sessionId,
                                         QString type);
     // After the write succeeds, the drawer opens (awaited).

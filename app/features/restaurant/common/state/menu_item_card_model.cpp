@@ -28,9 +28,9 @@ QList<MenuDietaryMark> menuItemCardMarks(const QStringList &dietaryTags)
     return marks;
 }
 
-QString menuItemCardPrice(double price, const QString &currency)
+QString menuItemCardPrice(const Money &price, const QString &currency)
 {
-    return formatMoney(price, currency);
+    return formatMoneyCents(price.cents(), currency);
 }
 
 std::optional<QString> menuItemCardImageUrl(const MenuItemModel &item)

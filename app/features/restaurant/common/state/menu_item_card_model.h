@@ -21,7 +21,7 @@ MenuDietaryMark menuDietaryMark(const QString &tag);
 QList<MenuDietaryMark> menuItemCardMarks(const QStringList &dietaryTags);
 
 // "MVR 12.50": the code, a space and the price with two decimals.
-QString menuItemCardPrice(double price, const QString &currency);
+QString menuItemCardPrice(const Money &price, const QString &currency);
 
 // The picture's address; none when absent or empty.
 std::optional<QString> menuItemCardImageUrl(const MenuItemModel &item);

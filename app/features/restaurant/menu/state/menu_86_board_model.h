@@ -14,7 +14,7 @@ namespace kelvra {
 struct Menu86BoardTile {
     QString id;
     QString name;
-    double price = 0;
+    Money price;
     bool soldOut = false;
 
     bool operator==(const Menu86BoardTile &) const = default;

@@ -17,12 +17,22 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 namespace {
 
-std::optional<double> menuItemDecimal(const QString &text)
+// A typed amount in cents, rounded once (any number of decimals is taken); none when it is no
+// number or lies beyond the shop's range.
+std::optional<Money> menuItemMoney(const QString &text)
 {
     ParseOptions options;
     options.maxDecimals = -1;
     options.allowNegative = true;
-    return parseDecimal(text.trimmed(), options);
+    const std::optional<double> real = parseDecimal(text.trimmed(), options);
+    if (!real || !isMoneyInRange(*real))
+        return std::nullopt;
+    return Money::fromReal(*real);
+}
+
+std::optional<double> menuItemRealOrNone(const std::optional<Money> &amount)
+{
+    return amount ? std::optional<double>(amount->toReal()) : std::nullopt;
 }
 
 // A whole number that fits an int; none when blank or not one.
@@ -84,8 +94,8 @@ MenuItemForm::MenuItemForm(std::optional<MenuItemModel> item, const MenuAdminSta
     m_title = u"Edit "_s + item->name();
     name = item->name();
     description = item->description().value_or(QString());
-    priceText = QString::number(item->price(), 'f', 2);
-    costText = item->costPrice() ? QString::number(*item->costPrice(), 'f', 2) : QString();
+    priceText = item->price().amountText();
+    costText = item->costPrice() ? item->costPrice()->amountText() : QString();
     taxCategory = item->taxCategory().isEmpty() ? u"standard"_s : item->taxCategory();
     prepTimeText = menuItemWholeText(item->prepTimeMinutes());
     allergensText = item->allergens().join(u", "_s);
@@ -248,10 +258,10 @@ std::optional<QString> MenuItemForm::nameError(const QString &text)
 
 std::optional<QString> MenuItemForm::priceError(const QString &text)
 {
-    const std::optional<double> price = menuItemDecimal(text);
+    const std::optional<Money> price = menuItemMoney(text);
     if (!price)
         return u"Enter a valid price"_s;
-    if (*price < 0)
+    if (price->isNegative())
         return u"Price cannot be negative"_s;
     return std::nullopt;
 }
@@ -260,8 +270,8 @@ std::optional<QString> MenuItemForm::costError(const QString &text)
 {
     if (text.trimmed().isEmpty())
         return std::nullopt;
-    const std::optional<double> cost = menuItemDecimal(text);
-    if (!cost || *cost < 0)
+    const std::optional<Money> cost = menuItemMoney(text);
+    if (!cost || cost->isNegative())
         return u"Invalid cost"_s;
     return std::nullopt;
 }
@@ -273,11 +283,13 @@ bool MenuItemForm::isValid() const
 
 std::optional<double> MenuItemForm::margin() const
 {
-    const std::optional<double> price = menuItemDecimal(priceText);
-    const std::optional<double> cost = menuItemDecimal(costText);
-    if (!price || !(*price > 0) || !cost)
+    const std::optional<Money> price = menuItemMoney(priceText);
+    const std::optional<Money> cost = menuItemMoney(costText);
+    if (!price || price->cents() <= 0 || !cost)
         return std::nullopt;
-    return (*price - *cost) / *price * 100.0;
+    // A share, not money: the difference is taken in cents first.
+    return static_cast<double>((*price - *cost).cents()) / static_cast<double>(price->cents()) *
+           100.0;
 }
 
 std::optional<QString> MenuItemForm::marginText() const
@@ -309,7 +321,7 @@ MenuItemWriteFields MenuItemForm::fields() const
 {
     MenuItemWriteFields out;
     out.name = name.trimmed();
-    out.price = menuItemDecimal(priceText).value_or(0);
+    out.price = menuItemMoney(priceText).value_or(Money()).toReal();
     out.taxCategory = taxCategory;
     out.isActive = m_isActive;
     out.isAvailable = isAvailable;
@@ -321,7 +333,7 @@ MenuItemWriteFields MenuItemForm::fields() const
     out.sku = menuItemTrimmed(sku);
     out.barcode = menuItemTrimmed(barcode);
     if (!costText.trimmed().isEmpty())
-        out.costPrice = menuItemDecimal(costText);
+        out.costPrice = menuItemRealOrNone(menuItemMoney(costText));
     out.prepTimeMinutes = menuItemWhole(prepTimeText);
     out.maxPerOrder = menuItemWhole(maxPerOrderText);
     out.maxPerDay = menuItemWhole(maxPerDayText);

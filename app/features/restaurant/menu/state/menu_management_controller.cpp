@@ -67,7 +67,7 @@ QString menuItemSubtitle(const MenuItemModel &item, const QHash<QString, MenuCat
     const QStringList names = menuItemCategoryNames(item, index);
     if (!names.isEmpty())
         parts.append(names.join(u", "_s));
-    parts.append(formatAmount(item.price()));
+    parts.append(item.price().amountText());
     if (item.trackStock())
         parts.append(u"Stock: "_s + QString::number(item.stockQuantity()));
     if (item.prepTimeMinutes())

@@ -1,5 +1,7 @@
 #include "features/restaurant/menu/state/modifier_editor_form.h"
 
+#include "data/models/money.h"
+
 #include "foundation/utils/format/formatting.h"
 #include "foundation/utils/format/parsing.h"
 
@@ -11,6 +13,16 @@ using namespace Qt::StringLiterals;
 
 namespace kelvra {
 namespace {
+
+// A typed price in cents, rounded once; none when it is no number or beyond the shop's range.
+std::optional<Money> modifierEditorPrice(const QString &text)
+{
+    const std::optional<double> real =
+        parseDecimal(text, ParseOptions{.maxDecimals = -1, .allowNegative = true});
+    if (!real || !isMoneyInRange(*real))
+        return std::nullopt;
+    return Money::fromReal(*real);
+}
 
 // A whole number typed: digits only (a sign allowed), nothing else.
 std::optional<std::int64_t> modifierEditorWhole(const QString &text)
@@ -35,7 +47,7 @@ ModifierEditorForm::ModifierEditorForm(std::optional<ModifierGroupModel> group,
         m_maximum = u"1"_s;
     else if (m_group->maxSelections() != 0)
         m_maximum = QString::number(m_group->maxSelections());
-    m_price = m_option ? formatAmount(m_option->price()) : u"0.00"_s;
+    m_price = m_option ? m_option->price().amountText() : u"0.00"_s;
     // A new option goes last.
     if (m_option)
         m_position = QString::number(m_option->sortOrder());
@@ -102,9 +114,8 @@ ModifierEditorForm::Checks ModifierEditorForm::check() const
     if (m_name.trimmed().isEmpty())
         checks.name = u"Enter a name"_s;
     if (m_optionMode) {
-        const std::optional<double> price =
-            parseDecimal(m_price, ParseOptions{.maxDecimals = -1, .allowNegative = true});
-        if (!price || !std::isfinite(*price) || *price < 0)
+        const std::optional<Money> price = modifierEditorPrice(m_price);
+        if (!price || price->isNegative())
             checks.price = u"Enter a price of 0 or more"_s;
         const std::optional<std::int64_t> position = modifierEditorWhole(m_position);
         if (!position || *position < 0)
@@ -129,9 +140,7 @@ Json ModifierEditorForm::body() const
     Json body = Json::object();
     body["name"] = m_name.trimmed().toStdString();
     if (m_optionMode) {
-        body["price_adjustment"] =
-            parseDecimal(m_price, ParseOptions{.maxDecimals = -1, .allowNegative = true})
-                .value_or(0.0);
+        body["price_adjustment"] = modifierEditorPrice(m_price).value_or(Money()).toReal();
         body["position"] = modifierEditorWhole(m_position).value_or(0);
         body["is_default"] = m_default;
         body["is_available"] = m_available;

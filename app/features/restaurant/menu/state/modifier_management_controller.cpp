@@ -24,7 +24,8 @@ QString modifierGroupSummary(const ModifierGroupModel &group)
 
 QString modifierOptionDetail(const ModifierModel &option)
 {
-    QString detail = option.price() != 0 ? u"+"_s + formatAmount(option.price()) : u"No charge"_s;
+    QString detail =
+        !option.price().isZero() ? u"+"_s + option.price().amountText() : u"No charge"_s;
     if (option.isDefault())
         detail += u" | Default"_s;
     if (option.is86d())

@@ -145,7 +145,7 @@ protected:
         painter.setPen(priceColour);
         painter.drawText(QRect(inner.left(), y, textWidth, priceMetrics.height()),
                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                         formatAmount(m_tile.price));
+                         m_tile.price.amountText());
     }
 
 private:

@@ -73,9 +73,9 @@ QList<ModifierModel> ModifierSelectionForm::offeredOptions(const ModifierGroupMo
 QString ModifierSelectionForm::chipLabel(const ModifierModel &option, const QString &currency)
 {
     // Compared in cents, like every other amount: what shows as 0.00 is not a surcharge.
-    if (toCents(option.price()) <= 0)
+    if (option.priceCents() <= 0)
         return option.name();
-    return option.name() + u" (+"_s + currency + u' ' + formatAmount(option.price()) + u')';
+    return option.name() + u" (+"_s + currency + u' ' + option.price().amountText() + u')';
 }
 
 bool ModifierSelectionForm::isSelected(const QString &groupId, const ModifierModel &option) const
@@ -157,7 +157,7 @@ QList<OrderItemModifier> ModifierSelectionForm::pricedResult() const
                 .id = option.id(),
                 .name = option.name(),
                 .groupName = group.name(),
-                .price = included ? 0.0 : option.price(),
+                .price = included ? 0.0 : option.price().toReal(),
                 .quantity = 1,
             }));
         }

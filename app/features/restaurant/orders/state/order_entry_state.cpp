@@ -36,7 +36,7 @@ RestaurantNewOrderLine orderEntryLine(const MenuItemModel &item,
     line.modifiers = modifiers;
     line.quantity = 1;
     line.requiresKitchen = item.requiresKitchen();
-    line.unitPrice = item.price();
+    line.unitPrice = item.price().toReal();
     line.courseType = orderLineCourseType(item.courseType());
     line.prepStationId = item.prepStationId();
     return line;
@@ -341,7 +341,7 @@ void OrderEntryState::addDraftLine(const MenuItemModel &item,
                                    const QList<OrderItemModifier> &modifiers)
 {
     for (RestaurantOrderItemModel &line : m_draftItems) {
-        if (line.menuItemId() == item.id() && line.unitPrice() == item.price() &&
+        if (line.menuItemId() == item.id() && line.unitPrice() == item.price().toReal() &&
             sameModifiers(line.modifiers(), modifiers)) {
             RestaurantOrderItemModel::Changes more;
             more.quantity = line.quantity() + 1;
@@ -358,7 +358,7 @@ void OrderEntryState::addDraftLine(const MenuItemModel &item,
     fields.menuItemId = item.id();
     fields.menuItemName = item.name();
     fields.quantity = 1;
-    fields.unitPrice = item.price();
+    fields.unitPrice = item.price().toReal();
     fields.createdAt = clock.now();
     fields.courseStatus = u"pending"_s;
     fields.status = OrderItemStatus::pending;

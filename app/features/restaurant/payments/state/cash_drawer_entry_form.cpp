@@ -1,6 +1,7 @@
 #include "features/restaurant/payments/state/cash_drawer_entry_form.h"
 
 #include "features/restaurant/common/state/cash_drawer_provider.h"
+#include "features/restaurant/payments/state/cash_report.h"
 #include "foundation/utils/format/formatting.h"
 #include "foundation/utils/format/parsing.h"
 
@@ -17,16 +18,6 @@ bool cashEntryIsMovement(const QString &kind)
 {
     return kind == u"paid_in"_s || kind == u"paid_out"_s || kind == u"safe_drop"_s ||
            kind == u"bank_drop"_s || kind == u"tip_out"_s;
-}
-
-// A summary amount: a number or a numeric text, else 0.
-double cashEntryNumber(const Json &value)
-{
-    if (value.is_number())
-        return value.get<double>();
-    if (value.is_string())
-        return json::parseRealText(json::textOf(value)).value_or(0.0);
-    return 0.0;
 }
 
 std::optional<QString> cashEntryPinOrNone(const QString &text)
@@ -46,7 +37,7 @@ CashDrawerEntryForm::CashDrawerEntryForm(QString kind, const CashDrawerState &dr
     , m_currency(drawer.currency())
     , m_blindClose(drawer.blindClose())
     , m_canManage(drawer.canManage())
-    , m_expected(cashEntryNumber(json::member(drawer.summary, "expected_amount")))
+    , m_expectedCents(drawer.summary.cents(u"expected_amount"_s).value_or(0))
 {
     if (!m_newRequestId)
         m_newRequestId = [] { return QUuid::createUuid().toString(QUuid::WithoutBraces); };
@@ -81,7 +72,7 @@ std::optional<QString> CashDrawerEntryForm::expectedLine() const
 {
     if (m_kind != u"close"_s || m_blindClose)
         return std::nullopt;
-    return u"Expected: "_s + m_currency + u' ' + formatAmountSeparated(m_expected, u","_s, u"."_s);
+    return u"Expected: "_s + cashMoneyCents(m_currency, m_expectedCents);
 }
 
 bool CashDrawerEntryForm::managerPinShown() const
@@ -127,9 +118,9 @@ CashDrawerEntryForm::Problems CashDrawerEntryForm::validate() const
 {
     Problems problems;
     const bool noSale = m_kind == u"no_sale"_s;
-    const std::optional<double> amount = parseDecimal(m_amount);
+    const std::optional<qint64> amount = parseMoneyToCents(m_amount);
     if (!noSale) {
-        if (!amount || *amount < 0 || (isMovement() && *amount == 0))
+        if (!amount || !isCentsInRange(*amount) || (isMovement() && *amount == 0))
             problems.amount = u"Enter a valid amount"_s;
     }
     const bool blankNotes = m_notes.trimmed().isEmpty();
@@ -138,17 +129,17 @@ CashDrawerEntryForm::Problems CashDrawerEntryForm::validate() const
     // A blind count is judged by the server alone: it knows the expected total, the terminal
     // shows none, so asking for an explanation here would give the total away.
     if (m_kind == u"close"_s && !m_blindClose && blankNotes &&
-        toCents(amount.value_or(0.0)) != toCents(m_expected))
+        amount.value_or(0) != m_expectedCents)
         problems.notes = u"Explain the over/short variance"_s;
     return problems;
 }
 
-Json CashDrawerEntryForm::body(double amount) const
+Json CashDrawerEntryForm::body(qint64 amountCents) const
 {
     // The manager PIN is left out: a close refused for want of approval and sent again with
     // the PIN is the same close, under the same key.
     return Json{{"kind", m_kind.toStdString()},
-                {"amount", toCents(amount)},
+                {"amount", amountCents},
                 {"notes", m_notes.trimmed().toStdString()},
                 {"counts", m_counts.value_or(Json())}};
 }
@@ -162,8 +153,8 @@ QCoro::Task<bool> CashDrawerEntryForm::submit(std::shared_ptr<CashDrawerNotifier
         m_error = u"Restaurant configuration changed. Close this dialog and refresh."_s;
         co_return false;
     }
-    const double amount = parseDecimal(m_amount).value_or(0.0);
-    const Json sending = body(amount);
+    const Money amount = Money::fromCents(parseMoneyToCents(m_amount).value_or(0), m_currency);
+    const Json sending = body(amount.cents());
     // After a certain refusal the server holds nothing under the old id; an edited body must
     // not be answered with that refusal again.
     if (m_refusedBody && *m_refusedBody != sending)

@@ -73,7 +73,7 @@ public:
 
 private:
     // What the next send carries, for telling a resend from an edited one; the PIN aside.
-    Json body(double amount) const;
+    Json body(qint64 amountCents) const;
 
     QString m_kind;
     NewRequestId m_newRequestId;
@@ -82,7 +82,7 @@ private:
     QString m_currency;
     bool m_blindClose = false;
     bool m_canManage = false;
-    double m_expected = 0;
+    qint64 m_expectedCents = 0;
     QString m_amount;
     QString m_notes;
     QString m_pin;

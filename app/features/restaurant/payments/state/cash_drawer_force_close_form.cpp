@@ -35,16 +35,20 @@ std::optional<QString> CashDrawerForceCloseForm::selectedStore() const
     return std::nullopt;
 }
 
-std::optional<double> CashDrawerForceCloseForm::parsedCount(const QString &text)
+std::optional<Money> CashDrawerForceCloseForm::parsedCount(const QString &text,
+                                                           const QString &currency)
 {
     // Negative counts never parse; blanks around the number are ignored.
-    return parseDecimal(text.trimmed());
+    const std::optional<qint64> cents = parseMoneyToCents(text.trimmed());
+    if (!cents || !isCentsInRange(*cents))
+        return std::nullopt;
+    return Money::fromCents(*cents, currency);
 }
 
 CashDrawerForceCloseForm::Problems CashDrawerForceCloseForm::validate() const
 {
     Problems problems;
-    if (!parsedCount(m_count))
+    if (!parsedCount(m_count, m_currency))
         problems.count = countProblem();
     if (m_reason.trimmed().isEmpty())
         problems.reason = reasonProblem();
@@ -59,7 +63,7 @@ QCoro::Task<bool> CashDrawerForceCloseForm::submit()
         m_error = restaurantChangedMessage();
         co_return false;
     }
-    const double count = parsedCount(m_count).value_or(0.0);
+    const Money count = parsedCount(m_count, m_currency).value_or(Money());
     const QString reason = m_reason.trimmed().left(kReasonLimit);
     const std::pair<QString, QString> sent{m_count.trimmed(), reason};
     const QString key = m_key.sending(sent);
@@ -68,7 +72,7 @@ QCoro::Task<bool> CashDrawerForceCloseForm::submit()
     const std::shared_ptr<CashDrawerApi> api = m_api;
     std::exception_ptr failure;
     try {
-        auto closing = api->forceClose(count, reason, m_sessionId, key);
+        auto closing = api->forceClose(count.toReal(), reason, m_sessionId, key);
         co_await std::move(closing);
     } catch (...) {
         failure = std::current_exception();

@@ -8,6 +8,8 @@
 
 #include "data/api/uncertain_outcome.h"
 
+#include "data/models/money.h"
+
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>
 
@@ -46,8 +48,9 @@ public:
     const QString &currency() const { return m_currency; }
     const QString &idempotencyKey() const { return m_key.key(); }
 
-    // A count read as a number, blanks around it ignored, zero or more; none otherwise.
-    static std::optional<double> parsedCount(const QString &text);
+    // A count read as an amount of at most two decimals, blanks around it ignored, from zero
+    // to the shop's most; none otherwise.
+    static std::optional<Money> parsedCount(const QString &text, const QString &currency);
     void setCount(QString text) { m_count = std::move(text); }
     void setReason(QString text) { m_reason = std::move(text); }
 

@@ -38,96 +38,60 @@ CashDrawerHistoryScope cashDrawerHistoryScopeOf(const AuthState &auth)
     return scope;
 }
 
-bool cashDrawerHistoryIsOpen(const Json &entry)
+// A figure without the blank of a missing currency.
+QString cashDrawerHistoryMoney(const QString &currency, qint64 cents)
 {
-    const Json &status = json::member(entry, "status");
-    return status.is_string() && status.get<std::string>() == "open";
-}
-
-// A text member, none when absent, null or not text.
-std::optional<QString> cashDrawerHistoryText(const Json &entry, std::string_view key)
-{
-    const Json &value = json::member(entry, key);
-    if (value.is_string())
-        return json::toQString(value);
-    return std::nullopt;
-}
-
-// A member shown as text: text as it is, a number in its JSON form, none for null or absent.
-std::optional<QString> cashDrawerHistoryShown(const Json &entry, std::string_view key)
-{
-    const Json &value = json::member(entry, key);
-    if (value.is_null())
-        return std::nullopt;
-    if (value.is_string())
-        return json::toQString(value);
-    return QString::fromStdString(value.dump());
-}
-
-// cashMoney without the blank of a missing currency.
-QString cashDrawerHistoryMoney(const QString &currency, const Json &value)
-{
-    return cashMoney(currency, value).trimmed();
+    return cashMoneyCents(currency, cents).trimmed();
 }
 
 } // namespace
 
-QString cashDrawerHistoryCurrency(const Json &entry)
+QString cashDrawerHistoryCurrency(const CashDrawerHistoryEntry &entry)
 {
-    return cashDrawerHistoryText(entry, "currency").value_or(QString());
+    return entry.currency();
 }
 
-CashDrawerHistoryRow cashDrawerHistoryRow(const Json &entry)
+CashDrawerHistoryRow cashDrawerHistoryRow(const CashDrawerHistoryEntry &entry)
 {
     CashDrawerHistoryRow row;
-    row.id = cashDrawerHistoryShown(entry, "id").value_or(QString());
-    row.open = cashDrawerHistoryIsOpen(entry);
-    QString name = u"Staff"_s;
-    const Json &staff = json::member(entry, "opened_by_staff");
-    if (std::optional<QString> given = cashDrawerHistoryText(staff, "name");
-        given && !given->isEmpty())
-        name = *given;
-    row.title = (row.open ? u"Open"_s : u"Closed"_s) + u" \u2022 "_s + name;
-    const QString currency = cashDrawerHistoryCurrency(entry);
-    row.lines << cashDate(json::member(entry, "opened_at_local"));
+    row.id = entry.id();
+    row.open = entry.isOpen();
+    row.title = (row.open ? u"Open"_s : u"Closed"_s) + u" \u2022 "_s + entry.openedBy();
+    const QString &currency = entry.currency();
+    row.lines << cashDate(entry.openedAt());
     // A missing currency or time zone leaves its part out rather than a stray separator.
     QStringList place;
     if (!currency.isEmpty())
         place << currency;
-    if (std::optional<QString> zone = cashDrawerHistoryText(entry, "timezone");
-        zone && !zone->isEmpty())
-        place << *zone;
+    if (!entry.timezone().isEmpty())
+        place << entry.timezone();
     row.lines << (place.isEmpty() ? u"\u2014"_s : place.join(u" \u2022 "_s));
-    QString amounts =
-        u"Expected "_s + cashDrawerHistoryMoney(currency, json::member(entry, "expected_amount"));
-    const Json &actual = json::member(entry, "actual_amount");
-    if (!actual.is_null())
-        amounts += u" \u2022 Counted "_s + cashDrawerHistoryMoney(currency, actual);
+    QString amounts = u"Expected "_s + cashDrawerHistoryMoney(currency, entry.expectedCents());
+    if (entry.actualCents())
+        amounts += u" \u2022 Counted "_s + cashDrawerHistoryMoney(currency, *entry.actualCents());
     row.lines << amounts;
     return row;
 }
 
-CashDrawerSessionDetails cashDrawerSessionDetails(const Json &entry, bool canManage)
+CashDrawerSessionDetails cashDrawerSessionDetails(const CashDrawerHistoryEntry &entry,
+                                                  bool canManage)
 {
     CashDrawerSessionDetails details;
-    details.id = cashDrawerHistoryShown(entry, "id").value_or(QString());
+    details.id = entry.id();
     details.heading = u"Session "_s + details.id;
-    details.opened = u"Opened "_s + cashDate(json::member(entry, "opened_at_local"));
-    if (!json::member(entry, "closed_at").is_null())
-        details.closed = u"Closed "_s + cashDate(json::member(entry, "closed_at_local"));
-    const Json &summary = json::member(entry, "summary");
-    details.figures = cashReconciliationRows(summary.is_object() ? Json(summary) : Json::object(),
-                                             cashDrawerHistoryCurrency(entry));
+    details.opened = u"Opened "_s + cashDate(entry.openedAt());
+    if (entry.hasClosed())
+        details.closed = u"Closed "_s + cashDate(entry.closedAt());
+    details.figures = cashReconciliationRows(entry.summary(), entry.currency());
     for (CashReconciliationRow &figure : details.figures)
         figure.amount = figure.amount.trimmed();
-    if (std::optional<QString> notes = cashDrawerHistoryShown(entry, "notes"))
-        details.notes = u"Notes: "_s + *notes;
-    if (std::optional<QString> approver = cashDrawerHistoryShown(entry, "approved_by_id"))
-        details.approval = u"Manager approval: "_s + *approver;
-    const Json &status = json::member(entry, "status");
-    details.finalReport = status.is_string() && status.get<std::string>() == "closed";
+    if (entry.notes())
+        details.notes = u"Notes: "_s + *entry.notes();
+    if (entry.approvedById())
+        details.approval = u"Manager approval: "_s + *entry.approvedById();
+    details.finalReport = entry.isClosed();
     details.reportLabel = details.finalReport ? u"Z report / print"_s : u"X report / print"_s;
-    details.canForceClose = cashDrawerHistoryIsOpen(entry) && canManage;
+    details.canForceClose = entry.isOpen() && canManage;
     return details;
 }
 
@@ -195,7 +159,7 @@ QCoro::Task<> CashDrawerHistoryController::load()
         last = m_range->last;
     }
     std::exception_ptr failure;
-    QList<Json> entries;
+    QList<CashDrawerHistoryEntry> entries;
     int lastPage = 1;
     try {
         auto asking = api->history(first, page, status, last);
@@ -212,7 +176,7 @@ QCoro::Task<> CashDrawerHistoryController::load()
         lastPage = std::max(1, static_cast<int>(std::clamp(number, 0.0, 1.0e9)));
         for (const Json &entry : list)
             if (entry.is_object())
-                entries.append(entry);
+                entries.append(CashDrawerHistoryEntry::fromJson(entry));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -280,7 +244,7 @@ QList<CashDrawerHistoryRow> CashDrawerHistoryController::rows() const
 {
     QList<CashDrawerHistoryRow> out;
     out.reserve(m_entries.size());
-    for (const Json &entry : m_entries)
+    for (const CashDrawerHistoryEntry &entry : m_entries)
         out.append(cashDrawerHistoryRow(entry));
     return out;
 }

@@ -45,7 +45,7 @@ struct CashDrawerHistoryRow {
     QStringList lines;
     bool operator==(const CashDrawerHistoryRow &) const = default;
 };
-CashDrawerHistoryRow cashDrawerHistoryRow(const Json &entry);
+CashDrawerHistoryRow cashDrawerHistoryRow(const CashDrawerHistoryEntry &entry);
 
 // What the details dialog shows of one session entry.
 struct CashDrawerSessionDetails {
@@ -67,10 +67,11 @@ struct CashDrawerSessionDetails {
     // Open, and the drawer lets this staff member manage it.
     bool canForceClose = false;
 };
-CashDrawerSessionDetails cashDrawerSessionDetails(const Json &entry, bool canManage);
+CashDrawerSessionDetails cashDrawerSessionDetails(const CashDrawerHistoryEntry &entry,
+                                                  bool canManage);
 
 // The entry's "currency" when it is text, else the empty text.
-QString cashDrawerHistoryCurrency(const Json &entry);
+QString cashDrawerHistoryCurrency(const CashDrawerHistoryEntry &entry);
 
 class CashDrawerHistoryController {
 public:
@@ -114,7 +115,7 @@ public:
     const std::optional<QString> &error() const { return m_error; }
     const std::optional<QString> &status() const { return m_status; }
     const std::optional<CashDrawerHistoryRange> &range() const { return m_range; }
-    const QList<Json> &entries() const { return m_entries; }
+    const QList<CashDrawerHistoryEntry> &entries() const { return m_entries; }
     QList<CashDrawerHistoryRow> rows() const;
 
     // The chips and "Date range" wait while a load runs; "Clear dates" does not.
@@ -141,7 +142,7 @@ private:
     std::optional<QString> m_error;
     std::optional<QString> m_status;
     std::optional<CashDrawerHistoryRange> m_range;
-    QList<Json> m_entries;
+    QList<CashDrawerHistoryEntry> m_entries;
     Subscription m_restaurantWatch;
     TaskScope m_scope;
 };

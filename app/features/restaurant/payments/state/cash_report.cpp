@@ -52,7 +52,11 @@ QString cashMoney(const QString &currency, const Json &value)
 
 QString cashDate(const Json &value)
 {
-    const QString text = value.is_null() ? QString() : json::textOf(value);
+    return cashDate(value.is_null() ? QString() : json::textOf(value));
+}
+
+QString cashDate(const QString &text)
+{
     if (text.size() < 19)
         return u"—"_s;
     // Read as a calendar day and a clock time, never as a moment in the terminal's zone: a
@@ -101,28 +105,47 @@ QString cashLabel(const QString &key)
 
 const QList<QString> &cashReconciliationKeys()
 {
-    static const QList<QString> keys = {
-        u"opening_amount"_s,  u"cash_sales"_s,    u"paid_in"_s,  u"paid_out"_s,
-        u"drops"_s,           u"tip_outs"_s,      u"refunds"_s,  u"adjustments"_s,
-        u"expected_amount"_s, u"actual_amount"_s, u"variance"_s,
-    };
-    return keys;
+    return CashDrawerFigures::keys();
 }
 
-QList<CashReconciliationRow> cashReconciliationRows(const Json &figures, const QString &currency)
+namespace {
+
+// The rows of the figures `centsOf` gives (none for a figure left out), in key order.
+template<typename CentsOf>
+QList<CashReconciliationRow> cashRowsOf(CentsOf centsOf, const QString &currency)
 {
     static const QList<QString> alwaysShown = {u"opening_amount"_s, u"expected_amount"_s,
                                                u"actual_amount"_s, u"variance"_s};
     QList<CashReconciliationRow> rows;
     for (const QString &key : cashReconciliationKeys()) {
-        const Json &value = json::member(figures, key.toStdString());
-        if (value.is_null())
+        const std::optional<qint64> cents = centsOf(key);
+        if (!cents)
             continue;
-        if (cashCents(value) == 0 && !alwaysShown.contains(key))
+        if (*cents == 0 && !alwaysShown.contains(key))
             continue;
-        rows.append({key, cashLabel(key), cashMoney(currency, value)});
+        rows.append({key, cashLabel(key), cashMoneyCents(currency, *cents)});
     }
     return rows;
+}
+
+} // namespace
+
+QList<CashReconciliationRow> cashReconciliationRows(const Json &figures, const QString &currency)
+{
+    return cashRowsOf(
+        [&figures](const QString &key) -> std::optional<qint64> {
+            const Json &value = json::member(figures, key.toStdString());
+            if (value.is_null())
+                return std::nullopt;
+            return cashCents(value);
+        },
+        currency);
+}
+
+QList<CashReconciliationRow> cashReconciliationRows(const CashDrawerFigures &figures,
+                                                    const QString &currency)
+{
+    return cashRowsOf([&figures](const QString &key) { return figures.cents(key); }, currency);
 }
 
 } // namespace kelvra

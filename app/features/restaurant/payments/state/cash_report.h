@@ -2,6 +2,7 @@
 // How the cash drawer pages write amounts, dates and labels, and which reconciliation figures
 // they show. The drawer's figures are the server's; these only lay them out.
 
+#include "data/models/restaurant/cash_drawer_model.h"
 #include "foundation/utils/json.h"
 
 #include <QtCore/QList>
@@ -24,6 +25,8 @@ QString cashMoney(const QString &currency, const Json &value);
 // blank between day and time) as "1 May 2024, 18:30"; the zone suffix is not applied, so the
 // restaurant's wall-clock time shows on any terminal. Shorter or unreadable: "—".
 QString cashDate(const Json &value);
+// The same of a stamp's text.
+QString cashDate(const QString &text);
 
 // The label of a reconciliation key or of a movement type; an unknown one with its
 // underscores as blanks ("petty_cash" reads "petty cash").
@@ -44,5 +47,7 @@ struct CashReconciliationRow {
 // left out, and so is a zero figure other than the starting float, the expected and counted
 // cash and the variance.
 QList<CashReconciliationRow> cashReconciliationRows(const Json &figures, const QString &currency);
+QList<CashReconciliationRow> cashReconciliationRows(const CashDrawerFigures &figures,
+                                                    const QString &currency);
 
 } // namespace kelvra

@@ -42,6 +42,12 @@ QString cashReportText(const Json &value)
     return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
 }
 
+// A stamp as cashDate reads it: null is none, anything else its text.
+QString cashReportStamp(const Json &value)
+{
+    return value.is_null() ? QString() : json::textOf(value);
+}
+
 // Draws the lines top to bottom, starting a new page before a line would cross the bottom
 // margin.
 class CashReportCanvas {
@@ -169,14 +175,16 @@ CashReport readCashReport(const Json &answer, bool final, const QString &session
     CashReport report;
     report.final = final;
     report.sessionId = sessionId;
-    report.reconciliation = reconciliation;
+    report.reconciliation = CashDrawerFigures::fromJson(reconciliation);
     report.currency = cashReportText(json::member(data, "currency"));
     report.timezone = cashReportText(json::member(data, "timezone"));
-    report.session = json::member(data, "session");
+    const Json &session = json::member(data, "session");
+    report.openedAt = cashReportStamp(json::member(session, "opened_at_local"));
+    report.closedAt = cashReportStamp(json::member(session, "closed_at_local"));
     if (const Json &movements = json::member(data, "transactions"); movements.is_array()) {
         for (const Json &movement : movements) {
             if (movement.is_object())
-                report.transactions.append(movement);
+                report.transactions.append(CashDrawerMovement::fromJson(movement));
         }
     }
     return report;
@@ -234,32 +242,24 @@ QList<CashReportLine> cashReportLines(const CashReport &report)
     lines.append({Kind::text, u"Session: "_s + report.sessionId, {}});
     lines.append(
         {Kind::text, u"Currency: "_s + report.currency + u" | Timezone: "_s + report.timezone, {}});
-    lines.append({Kind::text,
-                  u"Opened: "_s + cashDate(json::member(report.session, "opened_at_local")),
-                  {}});
+    lines.append({Kind::text, u"Opened: "_s + cashDate(report.openedAt), {}});
     if (report.final)
-        lines.append({Kind::text,
-                      u"Closed: "_s + cashDate(json::member(report.session, "closed_at_local")),
-                      {}});
+        lines.append({Kind::text, u"Closed: "_s + cashDate(report.closedAt), {}});
     lines.append({Kind::gap, {}, {}});
     // Every figure the server sent, zeros included: the paper is the full record.
     for (const QString &key : cashReconciliationKeys()) {
-        const Json &value = json::member(report.reconciliation, key.toStdString());
-        if (value.is_null())
+        const std::optional<qint64> cents = report.reconciliation.cents(key);
+        if (!cents)
             continue;
-        lines.append({Kind::figure, cashLabel(key), cashMoney(report.currency, value)});
+        lines.append({Kind::figure, cashLabel(key), cashMoneyCents(report.currency, *cents)});
     }
     lines.append({Kind::gap, {}, {}});
     lines.append({Kind::section, u"Audit activity"_s, {}});
-    for (const Json &movement : report.transactions) {
-        const QString type = cashReportText(json::member(movement, "type"));
-        const QString reason = cashReportText(json::member(movement, "reason"));
-        const QString by =
-            cashReportText(json::member(json::member(movement, "performed_by"), "name"));
+    for (const CashDrawerMovement &movement : report.transactions) {
         lines.append({Kind::movement,
-                      cashLabel(type) + u" | "_s +
-                          cashMoney(report.currency, json::member(movement, "amount")) + u" | "_s +
-                          reason + u" | "_s + by,
+                      cashLabel(movement.type()) + u" | "_s +
+                          cashMoneyCents(report.currency, movement.amountCents()) + u" | "_s +
+                          movement.reason() + u" | "_s + movement.performerName(),
                       {}});
     }
     return lines;

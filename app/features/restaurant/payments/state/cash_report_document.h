@@ -6,6 +6,7 @@
 // Widget-free: the PDF is painted with QPainter on QPdfWriter, so it may be built off the GUI
 // thread.
 
+#include "data/models/restaurant/cash_drawer_model.h"
 #include "foundation/utils/json.h"
 
 #include <QtCore/QByteArray>
@@ -28,20 +29,21 @@ struct CashReport {
     bool final = false;
     // The id the report was asked for.
     QString sessionId;
-    // An object: the figures under the reconciliation keys.
-    Json reconciliation = Json::object();
+    // The figures under the reconciliation keys, in cents.
+    CashDrawerFigures reconciliation;
     QString currency;
-    // An object; empty when the answer had none.
-    Json session = Json::object();
+    // The session's "opened_at_local" and "closed_at_local" as written; empty without them.
+    QString openedAt;
+    QString closedAt;
     QString timezone;
     // The audit trail in the server's order, objects only; empty when the answer had no list.
-    QList<Json> transactions;
+    QList<CashDrawerMovement> transactions;
 };
 
 // The report from an X or Z answer's body: its "data" must be an object with a
 // "reconciliation" object, a "session" object and a "currency" text, else AppException
 // kCashReportInvalidMessage. A mistyped timezone reads empty, a missing transactions list as
-// no activity.
+// no activity; an amount beyond the shop's range fails the read (RecordFormatException).
 CashReport readCashReport(const Json &answer, bool final, const QString &sessionId);
 
 // The Z (`final`) or X report of `sessionId` as the selected restaurant's drawer answers it,

@@ -53,10 +53,10 @@ QPixmap cashCounterCoinDot(const QColor &color, qreal ratio)
 }
 
 // "MVR 500" for a whole value, "MVR 0.50" otherwise.
-QString cashCounterValueLabel(const QString &currency, double value)
+QString cashCounterValueLabel(const QString &currency, qint64 cents)
 {
-    const QString key = cashDrawerDenominationKey(value);
-    return currency + u' ' + (key.contains(u'.') ? formatAmount(value) : key);
+    const QString key = cashDrawerDenominationKey(cents);
+    return currency + u' ' + (key.contains(u'.') ? formatAmountCents(cents) : key);
 }
 
 } // namespace
@@ -67,7 +67,7 @@ CashDrawerDenominationCounter::CashDrawerDenominationCounter(const DenominationP
                                                              QWidget *parent)
     : QWidget(parent)
     , m_currency(preset.currency())
-    , m_values(preset.all())
+    , m_values(preset.allCents())
     , m_changed(std::move(changed))
 {
     setObjectName(u"cashDrawerDenominationCounter"_s);
@@ -93,15 +93,15 @@ CashDrawerDenominationCounter::CashDrawerDenominationCounter(const DenominationP
     QGridLayout *rows = grid;
     const auto *digitsOnly = new QRegularExpressionValidator(
         QRegularExpression(u"\\d{0,%1}"_s.arg(kCashCounterMaxDigits)), this);
-    const QList<double> &bills = preset.bills();
+    const QList<qint64> &bills = preset.billCents();
+    const QList<int> initialCountList = cashDrawerCountsFromJson(m_values, initialCounts);
     for (qsizetype i = 0; i < m_values.size(); ++i) {
-        const double value = m_values.at(i);
+        const qint64 value = m_values.at(i);
         const QString key = cashDrawerDenominationKey(value);
         const int gridRow = static_cast<int>(i) + 2;
         Row row;
         row.value = value;
-        const Json &initial = json::member(initialCounts, key.toStdString());
-        row.count = initial.is_number_integer() ? std::max(0, initial.get<int>()) : 0;
+        row.count = initialCountList.at(i);
 
         auto *icon = new QLabel(this);
         icon->setPixmap(
@@ -213,7 +213,7 @@ void CashDrawerDenominationCounter::refresh()
 {
     for (const Row &row : m_rows) {
         row.minus->setEnabled(row.count > 0);
-        row.subtotal->setText(formatAmountCents(toCents(row.value) * row.count));
+        row.subtotal->setText((Money::fromCents(row.value) * row.count).amountText());
     }
     m_total->setText(m_currency + u' ' + formatAmountCents(totalCents()));
 }

@@ -43,7 +43,7 @@ protected:
 
 private:
     struct Row {
-        double value = 0;
+        qint64 value = 0;
         int count = 0;
         QLineEdit *field = nullptr;
         QPushButton *minus = nullptr;
@@ -56,7 +56,7 @@ private:
     void report();
 
     QString m_currency;
-    QList<double> m_values;
+    QList<qint64> m_values;
     Changed m_changed;
     QList<Row> m_rows;
     QLabel *m_total = nullptr;

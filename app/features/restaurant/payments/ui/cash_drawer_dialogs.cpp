@@ -183,7 +183,7 @@ CashDrawerEntryDialog::CashDrawerEntryDialog(ProviderContainer &container, const
         fieldEdited();
     });
 
-    if (cashEntryCountsCash(kind) && m_denominations && !m_denominations->all().isEmpty()) {
+    if (cashEntryCountsCash(kind) && m_denominations && !m_denominations->allCents().isEmpty()) {
         m_countToggle = new QToolButton(this);
         m_countToggle->setObjectName(u"cashEntryCountToggle"_s);
         m_countToggle->setCheckable(true);

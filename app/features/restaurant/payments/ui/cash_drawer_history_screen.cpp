@@ -562,7 +562,7 @@ void CashDrawerHistoryScreen::openDetails(int index)
                   u"[Restaurant] drawer session details"_s);
 }
 
-QCoro::Task<> CashDrawerHistoryScreen::runDetails(Json entry)
+QCoro::Task<> CashDrawerHistoryScreen::runDetails(CashDrawerHistoryEntry entry)
 {
     const TaskScope::Token open = m_scope.token();
     const bool canManage = m_container.read(cashDrawerProvider).canManage();
@@ -587,7 +587,7 @@ QCoro::Task<> CashDrawerHistoryScreen::runDetails(Json entry)
     }
 }
 
-QCoro::Task<> CashDrawerHistoryScreen::runForceClose(Json entry)
+QCoro::Task<> CashDrawerHistoryScreen::runForceClose(CashDrawerHistoryEntry entry)
 {
     const TaskScope::Token open = m_scope.token();
     const CashDrawerHistoryRow shown = cashDrawerHistoryRow(entry);

@@ -139,8 +139,8 @@ private:
     void renderRows();
     void loadDrawer();
     QWidget *row(const CashDrawerHistoryRow &row, int index, QWidget *parent);
-    QCoro::Task<> runDetails(Json entry);
-    QCoro::Task<> runForceClose(Json entry);
+    QCoro::Task<> runDetails(CashDrawerHistoryEntry entry);
+    QCoro::Task<> runForceClose(CashDrawerHistoryEntry entry);
     QCoro::Task<> runPickRange();
 
     ProviderContainer &m_container;
@@ -163,7 +163,7 @@ private:
     QWidget *m_rowsHolder = nullptr;
     QVBoxLayout *m_rowsColumn = nullptr;
     QList<QWidget *> m_rows;
-    std::optional<QList<Json>> m_shownEntries;
+    std::optional<QList<CashDrawerHistoryEntry>> m_shownEntries;
     QToolButton *m_previous = nullptr;
     QToolButton *m_next = nullptr;
     QLabel *m_pageLabel = nullptr;

@@ -76,30 +76,6 @@ QWidget *cashScreenFigure(const QString &label, const QString &amount, bool emph
     return row;
 }
 
-QString cashScreenText(const Json &object, const char *first, const char *second = nullptr)
-{
-    const Json &value = json::member(object, first);
-    if (value.is_string() && !value.get<std::string>().empty())
-        return json::toQString(value);
-    if (second)
-        return cashScreenText(object, second);
-    return QString();
-}
-
-QString cashScreenStaff(const Json &object, const char *key)
-{
-    const QString name = cashScreenText(json::member(object, key), "name");
-    return name.isEmpty() ? u"Staff"_s : name;
-}
-
-Json cashScreenStamp(const Json &object, const char *local, const char *plain)
-{
-    const Json &preferred = json::member(object, local);
-    if (!preferred.is_null())
-        return preferred;
-    return json::member(object, plain);
-}
-
 } // namespace
 
 CashDrawerScreen::CashDrawerScreen(ProviderContainer &container, OpenHistory openHistory,
@@ -485,19 +461,14 @@ void CashDrawerScreen::render(const CashDrawerState &state)
 
     m_scopeTitle->setText(state.perTerminal() ? u"Per-terminal cash tracking"_s
                                               : u"Shared restaurant drawer"_s);
-    m_scopeLine->setText(state.currency() + u" • "_s +
-                         cashScreenText(state.configuration, "timezone"));
+    m_scopeLine->setText(state.currency() + u" • "_s + state.timezone());
     m_terminalRow->setVisible(state.perTerminal());
     {
         const QSignalBlocker quiet(m_terminal);
         m_terminal->clear();
         m_terminal->setPlaceholderText(u"Select terminal"_s);
-        for (const Json &terminal : state.terminals()) {
-            const Json &id = json::member(terminal, "id");
-            const Json &name = json::member(terminal, "name");
-            if (id.is_string() && name.is_string())
-                m_terminal->addItem(json::toQString(name), json::toQString(id));
-        }
+        for (const CashDrawerTerminal &terminal : state.namedTerminals())
+            m_terminal->addItem(terminal.name, terminal.id);
         m_terminal->setCurrentIndex(state.terminalId ? m_terminal->findData(*state.terminalId)
                                                      : -1);
         m_terminal->setEnabled(!isBusy);
@@ -512,21 +483,20 @@ void CashDrawerScreen::render(const CashDrawerState &state)
 
 void CashDrawerScreen::renderOpen(const CashDrawerState &state, bool actionsOff)
 {
-    const Json &session = *state.session;
-    m_opened->setText(u"Opened "_s +
-                      cashDate(cashScreenStamp(session, "opened_at_local", "opened_at")) +
-                      u" by "_s + cashScreenStaff(session, "opened_by_staff"));
+    const CashDrawerSession &session = *state.session;
+    m_opened->setText(u"Opened "_s + cashDate(session.openedAt()) + u" by "_s + session.openedBy());
     cashScreenClear(m_figuresColumn);
     const QString currency = state.currency();
-    const auto figure = [&](const QString &label, const char *key, bool emphasised) {
-        m_figuresColumn->addWidget(cashScreenFigure(
-            label, cashMoney(currency, json::member(state.summary, key)), emphasised, m_figures));
+    const auto figure = [&](const QString &label, const QString &key, bool emphasised) {
+        m_figuresColumn->addWidget(
+            cashScreenFigure(label, cashMoneyCents(currency, state.summary.cents(key).value_or(0)),
+                             emphasised, m_figures));
     };
-    figure(u"Expected in drawer"_s, "expected_amount", true);
-    figure(u"Starting float"_s, "opening_amount", false);
-    figure(u"Cash collected (incl. tips)"_s, "cash_sales", false);
-    if (cashNumber(json::member(state.summary, "refunds")) != 0)
-        figure(u"Cash returned"_s, "refunds", false);
+    figure(u"Expected in drawer"_s, u"expected_amount"_s, true);
+    figure(u"Starting float"_s, u"opening_amount"_s, false);
+    figure(u"Cash collected (incl. tips)"_s, u"cash_sales"_s, false);
+    if (state.summary.cents(u"refunds"_s).value_or(0) != 0)
+        figure(u"Cash returned"_s, u"refunds"_s, false);
 
     for (QPushButton *button : std::as_const(m_movements))
         button->setEnabled(!actionsOff);
@@ -545,12 +515,11 @@ void CashDrawerScreen::renderActivity(const CashDrawerState &state)
         m_chips[i]->setChecked(i == static_cast<int>(m_filter));
     cashScreenClear(m_activityColumn);
     m_rows.clear();
-    const CashDrawerActivity activity = cashDrawerActivity(state.transactions, m_filter);
+    const CashDrawerActivity activity = cashDrawerActivity(state.movements(), m_filter);
     const ColorScheme &colors = appliedTheme().colors();
     const QString currency = state.currency();
-    for (const Json &movement : activity.rows) {
-        const QString type = cashScreenText(movement, "type");
-        const bool inward = type == u"cash_in"_s || type == u"paid_in"_s;
+    for (const CashDrawerMovement &movement : activity.rows) {
+        const bool inward = movement.isInward();
         QFrame *row = cashScreenCard(u"cashDrawerMovement"_s, m_activity);
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(12, 8, 12, 8);
@@ -562,16 +531,15 @@ void CashDrawerScreen::renderActivity(const CashDrawerState &state)
         line->addWidget(icon);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        texts->addWidget(styledPlainLabel(cashLabel(type), u"titleSmall"_s, row));
-        QLabel *subtitle = styledPlainLabel(
-            cashScreenText(movement, "reason") + u'\n' + cashScreenStaff(movement, "performed_by") +
-                u" • "_s + cashDate(cashScreenStamp(movement, "created_at_local", "created_at")),
-            u"bodySmall"_s, row);
+        texts->addWidget(styledPlainLabel(cashLabel(movement.type()), u"titleSmall"_s, row));
+        QLabel *subtitle = styledPlainLabel(movement.reason() + u'\n' + movement.performedBy() +
+                                                u" • "_s + cashDate(movement.createdAt()),
+                                            u"bodySmall"_s, row);
         subtitle->setObjectName(u"cashDrawerMovementSubtitle"_s);
         subtitle->setProperty("muted", true);
         texts->addWidget(subtitle);
         line->addLayout(texts, 1);
-        QLabel *amount = styledPlainLabel(cashMoney(currency, json::member(movement, "amount")),
+        QLabel *amount = styledPlainLabel(cashMoneyCents(currency, movement.amountCents()),
                                           u"titleSmall"_s, row);
         amount->setObjectName(u"cashDrawerMovementAmount"_s);
         line->addWidget(amount, 0, Qt::AlignVCenter);
