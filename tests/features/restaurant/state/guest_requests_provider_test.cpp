@@ -165,7 +165,7 @@ TEST_F(GuestRequestsProviderTest, AnOlderFetchThatAnswersLastIsDropped)
     clock.advance(5s);
     settle();
     ASSERT_EQ(requests.state().requests.size(), 1);
-    EXPECT_EQ(fieldOf(requests.state().requests.first(), "id"), "NEW");
+    EXPECT_EQ(requests.state().requests.first().id, u"NEW"_s);
 }
 
 TEST_F(GuestRequestsProviderTest, AnAcknowledgementFetchesAgainOrLeavesTheListWhenRefused)

@@ -174,12 +174,13 @@ TEST(PreparationSetupModelTest, FailuresShowTheirMostUsefulSentence)
 
 TEST(PreparationSetupModelTest, RoutingKeepsLoadedIdsFirstThenTicksInOrder)
 {
-    const QList<Json> items{
+    const QList<PreparationRoutingItem> items = preparationRoutingItems({
         Json{{"id", "mi-1"}, {"name", "Tuna Tartare"}, {"primary_station_id", "ks-2"}},
         Json{{"id", "mi-2"}, {"name", 42}, {"primary_station_id", nullptr}},
         Json{{"id", "mi-3"}, {"name", "Crab Cakes"}, {"primary_station_id", "ks-1"}},
         Json{{"id", "mi-4"}, {"name", "Gone"}, {"primary_station_id", "ks-77"}},
-    };
+        Json{{"id", "mi-5"}, {"name", "Numbered"}, {"primary_station_id", 1}},
+    });
     PreparationRoutingSelection selection(items, u"ks-1"_s);
     EXPECT_EQ(selection.ids(), QStringList{u"mi-3"_s});
     selection.set(u"mi-2"_s, true);
@@ -195,7 +196,11 @@ TEST(PreparationSetupModelTest, RoutingKeepsLoadedIdsFirstThenTicksInOrder)
     EXPECT_EQ(PreparationRoutingSelection::routeLabel(items.at(1), stations), u"Default station"_s);
     EXPECT_EQ(PreparationRoutingSelection::routeLabel(items.at(3), stations),
               u"Assigned station"_s);
-    EXPECT_EQ(PreparationRoutingSelection::itemName(items.at(1)), u"42"_s);
+    EXPECT_EQ(items.at(1).name, u"42"_s);
+    EXPECT_FALSE(PreparationRoutingSelection(items, u"1"_s).contains(u"mi-5"_s))
+        << "a station named by a number is no route at load";
+    EXPECT_EQ(PreparationRoutingSelection::routeLabel(items.at(4), stations),
+              u"Assigned station"_s);
     EXPECT_TRUE(PreparationRoutingSelection::itemPasses(items.at(2), u"  CRAB "_s));
     EXPECT_FALSE(PreparationRoutingSelection::itemPasses(items.at(0), u"crab"_s));
 }

@@ -53,18 +53,19 @@ TEST(TableQrChoices, TheShownPlanFallsBackToTheDefaultActiveOneThenTheFirst)
 
 TEST(TableQrChoices, TablesCodesAndLinksReadAsTheServerMeansThem)
 {
-    const QList<Json> tables{Json{{"id", 7}, {"name", "T7"}, {"number", "7"}},
-                             Json{{"id", "t2"}, {"name", "Bar"}, {"number", ""}}};
-    EXPECT_EQ(tableQrShownTable(tables, u"7"_s)->at("name"), "T7");
-    EXPECT_EQ(tableQrShownTable(tables, u"t2"_s)->at("name"), "Bar");
-    EXPECT_EQ(tableQrShownTable(tables, u"gone"_s)->at("name"), "T7");
+    const QList<TableQrTable> tables =
+        TableQrTable::listFrom({Json{{"id", 7}, {"name", "T7"}, {"number", "7"}},
+                                Json{{"id", "t2"}, {"name", "Bar"}, {"number", ""}}});
+    EXPECT_EQ(tableQrShownTable(tables, u"7"_s)->name, u"T7"_s);
+    EXPECT_EQ(tableQrShownTable(tables, u"t2"_s)->name, u"Bar"_s);
+    EXPECT_EQ(tableQrShownTable(tables, u"gone"_s)->name, u"T7"_s);
     EXPECT_EQ(tableQrTableLabel(tables[0]), u"T7 (7)"_s);
     EXPECT_EQ(tableQrTableLabel(tables[1]), u"Bar"_s);
 
-    EXPECT_TRUE(tableQrEnabled(Json{{"enabled", true}}));
-    EXPECT_FALSE(tableQrEnabled(Json{{"enabled", "true"}}));
-    EXPECT_FALSE(tableQrEnabled(Json{{"enabled", 1}}));
-    EXPECT_FALSE(tableQrEnabled(Json::object()));
+    EXPECT_TRUE(TableQrCode::fromJson(Json{{"enabled", true}}).enabled);
+    EXPECT_FALSE(TableQrCode::fromJson(Json{{"enabled", "true"}}).enabled);
+    EXPECT_FALSE(TableQrCode::fromJson(Json{{"enabled", 1}}).enabled);
+    EXPECT_FALSE(TableQrCode::fromJson(Json::object()).enabled);
 
     struct Case {
         const char *url;

@@ -383,13 +383,13 @@ TEST_F(RestaurantPrintersScreenTest, DocumentCardsFallBackAndACopyMeetingAnother
     container.overrideProvider(restaurantDocumentServiceProvider, [documents](Ref &) {
         return std::static_pointer_cast<RestaurantDocumentService>(documents);
     });
-    const RestaurantDocumentCard bare =
-        restaurantDocumentCard(Json{{"document", "refund"},
-                                    {"order_id", "o-4"},
-                                    {"order_number", "1004"},
-                                    {"status", "failed"},
-                                    {"created_at", "2026-12-18T07:00:00Z"},
-                                    {"staff", "Ali"}});
+    const RestaurantDocumentCard bare = restaurantDocumentCard(
+        RestaurantDocumentJob::fromJson(Json{{"document", "refund"},
+                                             {"order_id", "o-4"},
+                                             {"order_number", "1004"},
+                                             {"status", "failed"},
+                                             {"created_at", "2026-12-18T07:00:00Z"},
+                                             {"staff", "Ali"}}));
     EXPECT_EQ(bare.key, u"document-job-refund-o-4-2026-12-18T07:00:00Z"_s);
     EXPECT_EQ(bare.title, u"refund - 1004"_s);
     EXPECT_EQ(bare.subtitle, u"failed - Not sent"_s);

@@ -59,7 +59,7 @@ void GuestRequestsNotifier::dispose()
 {
     m_askers = 0;
     stopPolling();
-    ++m_generation;
+    m_loads.forget();
     m_disposed = true;
 }
 
@@ -94,7 +94,7 @@ QCoro::Task<> GuestRequestsNotifier::fetch()
     if (m_disposed || !m_active)
         co_return;
     const LifeToken life = lifeToken();
-    const std::uint64_t generation = ++m_generation;
+    const LatestLoad::Ticket ticket = m_loads.begin();
     // Any fetch restarts the interval: the list was just asked for.
     armTimer();
     {
@@ -102,16 +102,16 @@ QCoro::Task<> GuestRequestsNotifier::fetch()
         next.loading = true;
         setState(std::move(next));
     }
-    std::optional<QList<Json>> requests;
+    std::optional<QList<GuestRequest>> requests;
     std::exception_ptr failure;
     try {
         const std::shared_ptr<TableQrApi> api = m_api();
         auto reading = api->requests();
-        requests = co_await std::move(reading);
+        requests = guestRequestsFrom(co_await std::move(reading));
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!life || m_disposed || generation != m_generation)
+    if (!life || m_disposed || !m_loads.isLatest(ticket))
         co_return;
     GuestRequestsState next = state();
     next.loading = false;
@@ -139,26 +139,14 @@ QCoro::Task<> GuestRequestsNotifier::acknowledge(QString sessionId, QString requ
     co_await std::move(fetching);
 }
 
-bool guestRequestIsBill(const Json &request)
+QString guestRequestTitle(const GuestRequest &request)
 {
-    const Json &type = json::member(request, "type");
-    return type.is_string() && type.get_ref<const std::string &>() == "bill";
+    return request.tableName + u" - "_s + (request.bill ? u"Bill requested"_s : u"Assistance"_s);
 }
 
-QString guestRequestText(const Json &request, const char *key)
+QString guestRequestSubtitle(const GuestRequest &request)
 {
-    return json::toQString(json::member(request, key));
-}
-
-QString guestRequestTitle(const Json &request)
-{
-    return guestRequestText(request, "table_name") + u" - "_s +
-           (guestRequestIsBill(request) ? u"Bill requested"_s : u"Assistance"_s);
-}
-
-QString guestRequestSubtitle(const Json &request)
-{
-    return guestRequestText(request, "reason") + u'\n' + guestRequestText(request, "created_at");
+    return request.reason + u'\n' + request.createdAt;
 }
 
 const Provider<std::chrono::milliseconds> guestRequestsPollingIntervalProvider(

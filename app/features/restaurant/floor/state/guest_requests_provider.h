@@ -6,11 +6,12 @@
 // running is dropped. Without a selected restaurant store the list is empty and nothing is
 // asked of any server. Store-scoped: the clear-all disposes it, timer included.
 
+#include "data/models/restaurant/guest_request.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
 #include "foundation/state/provider.h"
+#include "foundation/utils/async/latest_load.h"
 #include "foundation/utils/async/task_scope.h"
-#include "foundation/utils/json.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -30,8 +31,8 @@ class ClockTimer;
 class TableQrApi;
 
 struct GuestRequestsState {
-    // In the server's order, each in the server's form.
-    QList<Json> requests;
+    // In the server's order.
+    QList<GuestRequest> requests;
     // A fetch has answered since the holder was made (or there is nothing to fetch).
     bool loaded = false;
     bool loading = false;
@@ -81,18 +82,14 @@ private:
     bool m_polling = false;
     int m_askers = 0;
     bool m_disposed = false;
-    std::uint64_t m_generation = 0;
+    LatestLoad m_loads;
     TaskScope m_tasks;
 };
 
-// "bill" for a bill request; anything else is a call for assistance.
-bool guestRequestIsBill(const Json &request);
 // "<table_name> - Bill requested" or "<table_name> - Assistance".
-QString guestRequestTitle(const Json &request);
+QString guestRequestTitle(const GuestRequest &request);
 // "<reason>\n<created_at>", as sent.
-QString guestRequestSubtitle(const Json &request);
-// A key's text form ("id", "session_id"); empty when missing.
-QString guestRequestText(const Json &request, const char *key);
+QString guestRequestSubtitle(const GuestRequest &request);
 
 // 60 s with the realtime settings given (events fetch at once), 15 s otherwise.
 extern const Provider<std::chrono::milliseconds> guestRequestsPollingIntervalProvider;

@@ -51,21 +51,21 @@ const FutureProvider<QList<FloorPlanModel>> tableQrFloorPlansProvider(
     },
     tableQrOptions(u"tableQrFloorPlansProvider"_s));
 
-const Family<QString, FutureProvider<QList<Json>>> tableQrTablesProvider(
-    [](Ref &ref, QString floorPlanId) -> QCoro::Task<QList<Json>> {
+const Family<QString, FutureProvider<QList<TableQrTable>>> tableQrTablesProvider(
+    [](Ref &ref, QString floorPlanId) -> QCoro::Task<QList<TableQrTable>> {
         tableQrWatchSession(ref);
         const std::shared_ptr<TableQrApi> api = ref.watch(tableQrApiProvider);
         auto reading = api->tables(std::move(floorPlanId));
-        co_return co_await std::move(reading);
+        co_return TableQrTable::listFrom(co_await std::move(reading));
     },
     tableQrOptions(u"tableQrTablesProvider"_s));
 
-const Family<QString, FutureProvider<Json>> tableQrDetailProvider(
-    [](Ref &ref, QString tableId) -> QCoro::Task<Json> {
+const Family<QString, FutureProvider<TableQrCode>> tableQrDetailProvider(
+    [](Ref &ref, QString tableId) -> QCoro::Task<TableQrCode> {
         tableQrWatchSession(ref);
         const std::shared_ptr<TableQrApi> api = ref.watch(tableQrApiProvider);
         auto reading = api->qr(std::move(tableId));
-        co_return co_await std::move(reading);
+        co_return TableQrCode::fromJson(co_await std::move(reading));
     },
     tableQrOptions(u"tableQrDetailProvider"_s));
 
@@ -97,17 +97,12 @@ std::optional<FloorPlanModel> tableQrShownPlan(const QList<FloorPlanModel> &acti
     return active.first();
 }
 
-QString tableQrEntryId(const Json &entry)
-{
-    return json::toQString(json::member(entry, "id"));
-}
-
-std::optional<Json> tableQrShownTable(const QList<Json> &tables,
-                                      const std::optional<QString> &chosenId)
+std::optional<TableQrTable> tableQrShownTable(const QList<TableQrTable> &tables,
+                                              const std::optional<QString> &chosenId)
 {
     if (chosenId) {
-        for (const Json &table : tables) {
-            if (tableQrEntryId(table) == *chosenId)
+        for (const TableQrTable &table : tables) {
+            if (table.id == *chosenId)
                 return table;
         }
     }
@@ -116,22 +111,9 @@ std::optional<Json> tableQrShownTable(const QList<Json> &tables,
     return tables.first();
 }
 
-QString tableQrTableLabel(const Json &table)
+QString tableQrTableLabel(const TableQrTable &table)
 {
-    const QString name = json::toQString(json::member(table, "name"));
-    const QString number = json::toQString(json::member(table, "number"));
-    return number.isEmpty() ? name : name + u" ("_s + number + u')';
-}
-
-bool tableQrEnabled(const Json &detail)
-{
-    const Json &enabled = json::member(detail, "enabled");
-    return enabled.is_boolean() && enabled.get<bool>();
-}
-
-QString tableQrUrl(const Json &detail)
-{
-    return json::toQString(json::member(detail, "url"));
+    return table.number.isEmpty() ? table.name : table.name + u" ("_s + table.number + u')';
 }
 
 bool tableQrMayOpen(const QUrl &url, bool developmentBuild)
@@ -141,13 +123,13 @@ bool tableQrMayOpen(const QUrl &url, bool developmentBuild)
     return url.scheme().compare(u"https"_s, Qt::CaseInsensitive) == 0 || developmentBuild;
 }
 
-QCoro::Task<Json> changeTableQr(ProviderContainer &container, QString tableId, bool enabled,
-                                bool rotate)
+QCoro::Task<TableQrCode> changeTableQr(ProviderContainer &container, QString tableId, bool enabled,
+                                       bool rotate)
 {
     ProviderContainer *owner = &container;
     const std::shared_ptr<TableQrApi> api = owner->read(tableQrApiProvider);
     auto writing = api->update(tableId, enabled, rotate);
-    Json answer = co_await std::move(writing);
+    const TableQrCode answer = TableQrCode::fromJson(co_await std::move(writing));
     owner->invalidate(tableQrDetailProvider(tableId));
     co_return answer;
 }
@@ -157,19 +139,19 @@ QCoro::Task<> repairTableQr(ProviderContainer &container, QString tableId)
     ProviderContainer *owner = &container;
     const std::shared_ptr<TableQrApi> api = owner->read(tableQrApiProvider);
     auto writing = api->update(tableId, true, false);
-    const Json answer = co_await std::move(writing);
-    if (tableQrUrl(answer).isEmpty())
+    const TableQrCode answer = TableQrCode::fromJson(co_await std::move(writing));
+    if (answer.url.isEmpty())
         throw FormatException(u"QR URL was not returned after enabling ordering."_s);
     owner->invalidate(tableQrDetailProvider(tableId));
 }
 
-QCoro::Task<bool> printTableQrCard(ProviderContainer &container, Json detail)
+QCoro::Task<bool> printTableQrCard(ProviderContainer &container, TableQrCode detail)
 {
     const AuthState auth = container.read(sessionContextProvider);
     TableQrCardContent content;
     content.storeName = auth.selectedStore() ? auth.selectedStore()->name() : u"No Store"_s;
-    content.tableName = json::toQString(json::member(detail, "name"));
-    content.url = tableQrUrl(detail);
+    content.tableName = detail.name;
+    content.url = detail.url;
     const QByteArray pdf = TableQrCard::render(content);
     const std::shared_ptr<SystemPrinting> printing = container.read(systemPrintingProvider);
     auto printed = printing->printWithDialog(pdf, TableQrCard::jobName(content.tableName),

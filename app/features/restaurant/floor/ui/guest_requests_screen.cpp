@@ -43,7 +43,7 @@ QCoro::Task<> guestRequestsHeld(std::shared_ptr<GuestRequestsNotifier> holder, Q
 }
 
 // One request: its icon, "T4 - Bill requested", the reason over the time, the check button.
-QFrame *guestRequestRow(const Json &request, QWidget *parent)
+QFrame *guestRequestRow(const GuestRequest &request, QWidget *parent)
 {
     const ColorScheme &colors = appliedTheme().colors();
     auto *row = new QFrame(parent);
@@ -54,7 +54,7 @@ QFrame *guestRequestRow(const Json &request, QWidget *parent)
     line->setSpacing(16);
     auto *icon = new QLabel(row);
     icon->setObjectName(u"guestRequestIcon"_s);
-    const bool bill = guestRequestIsBill(request);
+    const bool bill = request.bill;
     icon->setProperty("bill", bill);
     icon->setPixmap(lineIconPixmap(bill ? LineIcon::longReceipt : LineIcon::bellActive,
                                    colors.primary, 28, row->devicePixelRatioF()));
@@ -73,7 +73,7 @@ QFrame *guestRequestRow(const Json &request, QWidget *parent)
     line->addLayout(texts, 1);
     auto *check = new QToolButton(row);
     check->setObjectName(u"guestRequestAcknowledge"_s);
-    check->setProperty("requestId", guestRequestText(request, "id"));
+    check->setProperty("requestId", request.id);
     check->setIcon(lineIcon(LineIcon::check, colors.primary, colors.onSurfaceVariant));
     check->setIconSize(QSize(24, 24));
     check->setAutoRaise(true);
@@ -304,7 +304,7 @@ void GuestRequestsScreen::present()
         return;
     }
     int at = 0;
-    for (const Json &request : state.requests) {
+    for (const GuestRequest &request : state.requests) {
         QFrame *row = guestRequestRow(request, m_rows);
         auto *check = row->findChild<QToolButton *>(u"guestRequestAcknowledge"_s);
         check->setEnabled(!m_acknowledgingId);
@@ -314,11 +314,11 @@ void GuestRequestsScreen::present()
     m_body->setState(PageState::list);
 }
 
-void GuestRequestsScreen::acknowledge(const Json &request)
+void GuestRequestsScreen::acknowledge(const GuestRequest &request)
 {
     if (m_acknowledgingId)
         return;
-    m_acknowledgingId = guestRequestText(request, "id");
+    m_acknowledgingId = request.id;
     present();
     const QPointer<GuestRequestsScreen> self(this);
     const auto held = holder();
@@ -342,7 +342,7 @@ void GuestRequestsScreen::acknowledge(const Json &request)
         self->m_acknowledgingId.reset();
         self->present();
     };
-    m_tasks.start(run(self, held, guestRequestText(request, "session_id"), *m_acknowledgingId),
+    m_tasks.start(run(self, held, request.sessionId, *m_acknowledgingId),
                   u"GuestRequestsScreen acknowledge"_s);
 }
 

@@ -5,9 +5,9 @@
 // "guest.request.created" notice on the restaurant's staff channel fetches at once and rings
 // the alert unless it is muted (polling alone never rings). Guests' texts are plain text.
 
+#include "data/models/restaurant/guest_request.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
-#include "foundation/utils/json.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -61,7 +61,7 @@ private:
     void listenRealtime();
     void present();
     void presentAlertButton();
-    void acknowledge(const Json &request);
+    void acknowledge(const GuestRequest &request);
     void refresh();
 
     ProviderContainer &m_container;

@@ -131,18 +131,19 @@ void TableQrManagementScreen::follow(const std::optional<QString> &planId,
         m_tables.close();
         m_tablesFor = planId;
         if (planId) {
-            m_tables = m_container.listen(tableQrTablesProvider(*planId),
-                                          [later](const AsyncValue<QList<Json>> *,
-                                                  const AsyncValue<QList<Json>> &) { later(); });
+            m_tables =
+                m_container.listen(tableQrTablesProvider(*planId),
+                                   [later](const AsyncValue<QList<TableQrTable>> *,
+                                           const AsyncValue<QList<TableQrTable>> &) { later(); });
         }
     }
     if (tableId != m_detailFor) {
         m_detail.close();
         m_detailFor = tableId;
         if (tableId) {
-            m_detail = m_container.listen(
-                tableQrDetailProvider(*tableId),
-                [later](const AsyncValue<Json> *, const AsyncValue<Json> &) { later(); });
+            m_detail = m_container.listen(tableQrDetailProvider(*tableId),
+                                          [later](const AsyncValue<TableQrCode> *,
+                                                  const AsyncValue<TableQrCode> &) { later(); });
         }
     }
 }
@@ -231,7 +232,8 @@ void TableQrManagementScreen::present()
 
     // Listened to before it is read, so the entry is kept while it loads.
     follow(plan->id(), m_detailFor);
-    const AsyncValue<QList<Json>> tables = m_container.read(tableQrTablesProvider(plan->id()));
+    const AsyncValue<QList<TableQrTable>> tables =
+        m_container.read(tableQrTablesProvider(plan->id()));
     if (tables.hasError()) {
         follow(plan->id(), std::nullopt);
         auto *retry = makeButton(ButtonKind::outlined, u"Retry tables"_s, content);
@@ -245,7 +247,7 @@ void TableQrManagementScreen::present()
         column->addWidget(tableQrBusyBar(content, 4));
         return;
     }
-    const std::optional<Json> table = tableQrShownTable(tables.value(), m_selectedTableId);
+    const std::optional<TableQrTable> table = tableQrShownTable(tables.value(), m_selectedTableId);
     if (!table) {
         follow(plan->id(), std::nullopt);
         QLabel *none =
@@ -254,14 +256,14 @@ void TableQrManagementScreen::present()
         column->addWidget(none);
         return;
     }
-    const QString tableId = tableQrEntryId(*table);
+    const QString tableId = table->id;
     column->addWidget(tableQrFieldLabel(u"Table"_s, content));
     m_tableBox = new QComboBox(content);
     m_tableBox->setObjectName(u"table-"_s + tableId);
     m_tableBox->setAccessibleName(u"Table"_s);
-    for (const Json &each : tables.value()) {
-        m_tableBox->addItem(tableQrTableLabel(each), tableQrEntryId(each));
-        if (tableQrEntryId(each) == tableId)
+    for (const TableQrTable &each : tables.value()) {
+        m_tableBox->addItem(tableQrTableLabel(each), each.id);
+        if (each.id == tableId)
             m_tableBox->setCurrentIndex(m_tableBox->count() - 1);
     }
     m_tableBox->setEnabled(!m_busy);
@@ -284,7 +286,7 @@ QWidget *TableQrManagementScreen::detailPart(const QString &tableId, QWidget *pa
     auto *column = new QVBoxLayout(part);
     column->setContentsMargins(0, 8, 0, 0);
     column->setSpacing(12);
-    const AsyncValue<Json> detail = m_container.read(tableQrDetailProvider(tableId));
+    const AsyncValue<TableQrCode> detail = m_container.read(tableQrDetailProvider(tableId));
     if (detail.hasError()) {
         auto *retry = makeButton(ButtonKind::outlined, u"Retry QR details"_s, part);
         connect(retry, &QPushButton::clicked, this,
@@ -296,9 +298,9 @@ QWidget *TableQrManagementScreen::detailPart(const QString &tableId, QWidget *pa
         column->addWidget(tableQrBusyBar(part, 4));
         return part;
     }
-    const Json &shown = detail.value();
-    const bool enabled = tableQrEnabled(shown);
-    const QString url = tableQrUrl(shown);
+    const TableQrCode &shown = detail.value();
+    const bool enabled = shown.enabled;
+    const QString url = shown.url;
 
     m_switch = new QCheckBox(u"Guest QR ordering"_s, part);
     m_switch->setObjectName(u"tableQrOrdering"_s);
@@ -469,9 +471,9 @@ void TableQrManagementScreen::repair(QString tableId)
                   u"TableQrManagementScreen repair"_s);
 }
 
-void TableQrManagementScreen::print(Json detail)
+void TableQrManagementScreen::print(TableQrCode detail)
 {
-    auto run = [](QPointer<TableQrManagementScreen> self, Json detail) -> QCoro::Task<> {
+    auto run = [](QPointer<TableQrManagementScreen> self, TableQrCode detail) -> QCoro::Task<> {
         ProviderContainer *container = &self->m_container;
         bool failed = false;
         try {

@@ -6,9 +6,9 @@
 // generated, once per visit of the page. One write at a time: while one runs the controls
 // that would start another are disabled. Server texts are plain text.
 
+#include "data/models/restaurant/table_qr.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
-#include "foundation/utils/json.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QSet>
@@ -53,7 +53,7 @@ private:
     void change(QString tableId, bool enabled, bool rotate);
     void scheduleRepair(const QString &tableId);
     void repair(QString tableId);
-    void print(Json detail);
+    void print(TableQrCode detail);
     void setBusy(bool busy);
     QWidget *detailPart(const QString &tableId, QWidget *parent);
 

@@ -285,15 +285,16 @@ QCoro::Task<> PreparationSetupController::deleteStation(KitchenStationModel stat
     co_await std::move(refreshing);
 }
 
-QCoro::Task<QList<Json>> PreparationSetupController::loadRouting(KitchenStationModel station)
+QCoro::Task<QList<PreparationRoutingItem>>
+PreparationSetupController::loadRouting(KitchenStationModel station)
 {
     const LifeToken life = lifeToken();
     guard(life);
     const std::shared_ptr<KitchenStationApi> api = m_container.read(kitchenStationApiProvider);
     auto reading = api->getRouting(station.id());
-    QList<Json> items = co_await std::move(reading);
+    const QList<Json> items = co_await std::move(reading);
     guard(life);
-    co_return items;
+    co_return preparationRoutingItems(items);
 }
 
 QCoro::Task<> PreparationSetupController::saveRouting(KitchenStationModel station,

@@ -7,6 +7,7 @@
 
 #include "data/models/restaurant/kitchen_model.h"
 #include "data/models/restaurant/preparation_print_models.h"
+#include "features/restaurant/settings/state/preparation_setup_model.h"
 #include "foundation/state/life_token.h"
 #include "foundation/utils/json.h"
 
@@ -87,7 +88,7 @@ public:
     QCoro::Task<> afterStationSaved(std::optional<KitchenStationModel> before);
     // An action: the station deleted, KDS printing off for it, the offline refresh.
     QCoro::Task<> deleteStation(KitchenStationModel station);
-    QCoro::Task<QList<Json>> loadRouting(KitchenStationModel station);
+    QCoro::Task<QList<PreparationRoutingItem>> loadRouting(KitchenStationModel station);
     QCoro::Task<> saveRouting(KitchenStationModel station, QStringList menuItemIds);
     // An action after a routing save: the offline refresh, then a full load.
     QCoro::Task<> afterRoutingSaved();

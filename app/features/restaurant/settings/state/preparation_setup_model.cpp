@@ -312,14 +312,49 @@ QString PreparationStationForm::outputExplanation(const QString &output)
            "this station."_s;
 }
 
-PreparationRoutingSelection::PreparationRoutingSelection(const QList<Json> &items,
+namespace {
+
+QString preparationRoutingText(const Json &item, std::string_view key)
+{
+    const Json &value = json::member(item, key);
+    return value.is_null() ? QString() : json::textOf(value);
+}
+
+} // namespace
+
+PreparationRoutingItem PreparationRoutingItem::fromJson(const Json &item)
+{
+    PreparationRoutingItem out;
+    out.id = preparationRoutingText(item, "id");
+    out.name = preparationRoutingText(item, "name");
+    const Json &primary = json::member(item, "primary_station_id");
+    if (!primary.is_null())
+        out.primaryStationId = json::textOf(primary);
+    out.primaryStationIsText = primary.is_string();
+    return out;
+}
+
+QList<PreparationRoutingItem> preparationRoutingItems(const QList<Json> &items)
+{
+    QList<PreparationRoutingItem> out;
+    out.reserve(items.size());
+    for (const Json &item : items)
+        out.append(PreparationRoutingItem::fromJson(item));
+    return out;
+}
+
+std::optional<std::int64_t> preparationPortNumber(const QString &typed)
+{
+    return json::parseIntegerText(typed);
+}
+
+PreparationRoutingSelection::PreparationRoutingSelection(const QList<PreparationRoutingItem> &items,
                                                          const QString &stationId)
 {
-    for (const Json &item : items) {
-        const Json &primary = json::member(item, "primary_station_id");
-        if (primary.is_string() && json::toQString(primary) == stationId &&
-            !m_ids.contains(itemId(item)))
-            m_ids << itemId(item);
+    for (const PreparationRoutingItem &item : items) {
+        if (item.primaryStationIsText && item.primaryStationId == stationId &&
+            !m_ids.contains(item.id))
+            m_ids << item.id;
     }
 }
 
@@ -333,35 +368,22 @@ void PreparationRoutingSelection::set(const QString &id, bool selected)
         m_ids << id;
 }
 
-QString PreparationRoutingSelection::itemName(const Json &item)
-{
-    const Json &name = json::member(item, "name");
-    return name.is_null() ? QString() : json::textOf(name);
-}
-
-QString PreparationRoutingSelection::itemId(const Json &item)
-{
-    const Json &id = json::member(item, "id");
-    return id.is_null() ? QString() : json::textOf(id);
-}
-
-QString PreparationRoutingSelection::routeLabel(const Json &item,
+QString PreparationRoutingSelection::routeLabel(const PreparationRoutingItem &item,
                                                 const QList<KitchenStationModel> &stations)
 {
-    const Json &primary = json::member(item, "primary_station_id");
-    if (primary.is_null())
+    if (!item.primaryStationId)
         return u"Default station"_s;
-    const QString id = json::textOf(primary);
     for (const KitchenStationModel &station : stations) {
-        if (station.id() == id)
+        if (station.id() == *item.primaryStationId)
             return station.name();
     }
     return u"Assigned station"_s;
 }
 
-bool PreparationRoutingSelection::itemPasses(const Json &item, const QString &search)
+bool PreparationRoutingSelection::itemPasses(const PreparationRoutingItem &item,
+                                             const QString &search)
 {
-    return itemName(item).toLower().contains(search.trimmed().toLower());
+    return item.name.toLower().contains(search.trimmed().toLower());
 }
 
 } // namespace kelvra

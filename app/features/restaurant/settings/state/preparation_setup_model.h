@@ -111,22 +111,41 @@ private:
     std::optional<KitchenStationModel> m_original;
 };
 
+// A menu item as the routing editor lists it: its id and name in their text forms (empty
+// when missing), and the station it is routed to (none when it names none).
+struct PreparationRoutingItem {
+    QString id;
+    QString name;
+    std::optional<QString> primaryStationId;
+    // Only an item whose station is named by a text counts as routed there at load.
+    bool primaryStationIsText = false;
+
+    static PreparationRoutingItem fromJson(const Json &item);
+    bool operator==(const PreparationRoutingItem &) const = default;
+};
+
+// The routing answer's items, in order.
+QList<PreparationRoutingItem> preparationRoutingItems(const QList<Json> &items);
+
+// Digits of a typed port number; none for anything else.
+std::optional<std::int64_t> preparationPortNumber(const QString &typed);
+
 // The routing editor's choice: the ids routed here at load first, then those ticked later.
 class PreparationRoutingSelection {
 public:
     PreparationRoutingSelection() = default;
-    PreparationRoutingSelection(const QList<Json> &items, const QString &stationId);
+    PreparationRoutingSelection(const QList<PreparationRoutingItem> &items,
+                                const QString &stationId);
 
     const QStringList &ids() const { return m_ids; }
     bool contains(const QString &id) const { return m_ids.contains(id); }
     void set(const QString &id, bool selected);
 
     // The item's name text; its route's label among `stations`.
-    static QString itemName(const Json &item);
-    static QString itemId(const Json &item);
-    static QString routeLabel(const Json &item, const QList<KitchenStationModel> &stations);
+    static QString routeLabel(const PreparationRoutingItem &item,
+                              const QList<KitchenStationModel> &stations);
     // Name, in lower case, contains the search text trimmed and in lower case.
-    static bool itemPasses(const Json &item, const QString &search);
+    static bool itemPasses(const PreparationRoutingItem &item, const QString &search);
 
 private:
     QStringList m_ids;

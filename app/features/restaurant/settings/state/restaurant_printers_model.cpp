@@ -41,24 +41,46 @@ QString restaurantDocumentCopiesLabel(int copies)
     return QString::number(copies) + (copies == 1 ? u" copy"_s : u" copies"_s);
 }
 
-RestaurantDocumentCard restaurantDocumentCard(const Json &entry)
+RestaurantPrintProfile RestaurantPrintProfile::fromJson(const Json &profile)
+{
+    RestaurantPrintProfile out;
+    out.destination = restaurantPrintersEntryText(profile, "destination");
+    const Json &copies = json::member(profile, "copies");
+    if (copies.is_number_integer())
+        out.copies = copies.get<int>();
+    return out;
+}
+
+RestaurantDocumentJob RestaurantDocumentJob::fromJson(const Json &entry)
+{
+    RestaurantDocumentJob job;
+    job.id = restaurantPrintersEntryText(entry, "id");
+    job.document = restaurantPrintersEntryText(entry, "document");
+    job.orderId = restaurantPrintersEntryText(entry, "order_id");
+    job.orderNumber = restaurantPrintersEntryText(entry, "order_number");
+    job.status = restaurantPrintersEntryText(entry, "status");
+    job.destination = restaurantPrintersEntryText(entry, "destination");
+    job.createdAt = restaurantPrintersEntryText(entry, "created_at");
+    job.staff = restaurantPrintersEntryText(entry, "staff");
+    job.message = restaurantPrintersEntryText(entry, "message");
+    if (const QString refund = restaurantPrintersEntryText(entry, "refund_id"); !refund.isEmpty())
+        job.refundId = refund;
+    return job;
+}
+
+RestaurantDocumentCard restaurantDocumentCard(const RestaurantDocumentJob &entry)
 {
     RestaurantDocumentCard card;
-    const QString id = restaurantPrintersEntryText(entry, "id");
-    const QString document = restaurantPrintersEntryText(entry, "document");
-    const QString createdAt = restaurantPrintersEntryText(entry, "created_at");
-    card.key = u"document-job-"_s +
-               (id.isEmpty() ? QStringList{document, restaurantPrintersEntryText(entry, "order_id"),
-                                           createdAt}
-                                   .join(u'-')
-                             : id);
-    card.title = document + u" - "_s + restaurantPrintersEntryText(entry, "order_number");
-    const QString destination = restaurantPrintersEntryText(entry, "destination");
-    card.subtitle = restaurantPrintersEntryText(entry, "status") + u" - "_s +
-                    (destination.isEmpty() ? u"Not sent"_s : destination);
-    card.when = createdAt + u" UTC - "_s + restaurantPrintersEntryText(entry, "staff");
-    const QString message = restaurantPrintersEntryText(entry, "message");
-    card.message = message.isEmpty() ? restaurant_printers_text::attemptInterrupted() : message;
+    card.key =
+        u"document-job-"_s +
+        (entry.id.isEmpty() ? QStringList{entry.document, entry.orderId, entry.createdAt}.join(u'-')
+                            : entry.id);
+    card.title = entry.document + u" - "_s + entry.orderNumber;
+    card.subtitle =
+        entry.status + u" - "_s + (entry.destination.isEmpty() ? u"Not sent"_s : entry.destination);
+    card.when = entry.createdAt + u" UTC - "_s + entry.staff;
+    card.message =
+        entry.message.isEmpty() ? restaurant_printers_text::attemptInterrupted() : entry.message;
     return card;
 }
 
@@ -107,18 +129,43 @@ QString restaurantPrintersFailureText(std::exception_ptr failure)
     return preparationFailureText(std::move(failure));
 }
 
-std::function<QCoro::Task<Json>()> restaurantPrintProfileRead(ProviderContainer &container)
+namespace {
+
+// The service is held by the read until it ends.
+QCoro::Task<RestaurantPrintProfile>
+restaurantPrintProfileOf(std::shared_ptr<RestaurantDocumentService> service)
+{
+    auto reading = service->profile();
+    co_return RestaurantPrintProfile::fromJson(co_await std::move(reading));
+}
+
+QCoro::Task<QList<RestaurantDocumentJob>>
+restaurantDocumentJournalOf(std::shared_ptr<RestaurantDocumentService> service)
+{
+    auto reading = service->history();
+    const QList<Json> entries = co_await std::move(reading);
+    QList<RestaurantDocumentJob> jobs;
+    jobs.reserve(entries.size());
+    for (const Json &entry : entries)
+        jobs.append(RestaurantDocumentJob::fromJson(entry));
+    co_return jobs;
+}
+
+} // namespace
+
+std::function<QCoro::Task<RestaurantPrintProfile>()>
+restaurantPrintProfileRead(ProviderContainer &container)
 {
     return [service = container.read(restaurantDocumentServiceProvider)] {
-        return service->profile();
+        return restaurantPrintProfileOf(service);
     };
 }
 
-std::function<QCoro::Task<QList<Json>>()>
+std::function<QCoro::Task<QList<RestaurantDocumentJob>>()>
 restaurantDocumentJournalRead(ProviderContainer &container)
 {
     return [service = container.read(restaurantDocumentServiceProvider)] {
-        return service->history();
+        return restaurantDocumentJournalOf(service);
     };
 }
 

@@ -48,6 +48,34 @@ restaurantReceiptPrinterSummary(const std::optional<ThermalPrinterConfig> &confi
 // "1 copy", "2 copies", ...
 QString restaurantDocumentCopiesLabel(int copies);
 
+// The document print profile: where documents print and how many copies (1 unless the
+// profile holds a whole number).
+struct RestaurantPrintProfile {
+    QString destination;
+    int copies = 1;
+
+    static RestaurantPrintProfile fromJson(const Json &profile);
+    bool operator==(const RestaurantPrintProfile &) const = default;
+};
+
+// A document journal entry, every member in its text form (empty when missing or null).
+struct RestaurantDocumentJob {
+    QString id;
+    QString document;
+    QString orderId;
+    QString orderNumber;
+    QString status;
+    QString destination;
+    QString createdAt;
+    QString staff;
+    QString message;
+    // None when missing, null or empty.
+    std::optional<QString> refundId;
+
+    static RestaurantDocumentJob fromJson(const Json &entry);
+    bool operator==(const RestaurantDocumentJob &) const = default;
+};
+
 // A document journal entry's card: its remembered key, title, subtitle and details.
 struct RestaurantDocumentCard {
     QString key;
@@ -56,7 +84,7 @@ struct RestaurantDocumentCard {
     QString when;
     QString message;
 };
-RestaurantDocumentCard restaurantDocumentCard(const Json &entry);
+RestaurantDocumentCard restaurantDocumentCard(const RestaurantDocumentJob &entry);
 
 // A preparation job's card.
 struct RestaurantPreparationCard {
@@ -86,8 +114,9 @@ QString restaurantPrintersFailureText(std::exception_ptr failure);
 
 // Each read holds the service it was made with until it ends, even once the store's services
 // are replaced: the document print profile, the document journal, the kitchen ticket journal.
-std::function<QCoro::Task<Json>()> restaurantPrintProfileRead(ProviderContainer &container);
-std::function<QCoro::Task<QList<Json>>()>
+std::function<QCoro::Task<RestaurantPrintProfile>()>
+restaurantPrintProfileRead(ProviderContainer &container);
+std::function<QCoro::Task<QList<RestaurantDocumentJob>>()>
 restaurantDocumentJournalRead(ProviderContainer &container);
 std::function<QCoro::Task<QList<PreparationPrintJob>>()>
 restaurantPreparationJournalRead(ProviderContainer &container);

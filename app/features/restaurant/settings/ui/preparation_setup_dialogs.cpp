@@ -298,7 +298,7 @@ PreparationPrinterDestination PreparationPrinterEditor::destination() const
     destination.stationId = m_station.id();
     destination.stationName = m_station.name();
     destination.address = m_address->text().trimmed();
-    destination.port = json::parseIntegerText(m_port->text().trimmed()).value_or(9100);
+    destination.port = preparationPortNumber(m_port->text().trimmed()).value_or(9100);
     destination.paperWidth = static_cast<PaperWidth>(m_width->currentData().toInt());
     destination.autoCut = m_cut->isChecked();
     destination.connection = m_connectionValue;
@@ -316,7 +316,7 @@ bool PreparationPrinterEditor::checkForm()
     preparationDialogShowProblem(m_addressProblem, addressProblem);
     std::optional<QString> portProblem;
     if (m_connectionValue == PreparationPrinterConnection::network) {
-        const std::optional<std::int64_t> port = json::parseIntegerText(m_port->text().trimmed());
+        const std::optional<std::int64_t> port = preparationPortNumber(m_port->text().trimmed());
         if (!port || *port < 1 || *port > 65535)
             portProblem = u"Use a port from 1 to 65535."_s;
     }
@@ -622,14 +622,12 @@ void PreparationRoutingEditor::showItems()
 {
     const QSignalBlocker blocker(m_list);
     m_list->clear();
-    for (const Json &item : m_items) {
+    for (const PreparationRoutingItem &item : m_items) {
         if (!PreparationRoutingSelection::itemPasses(item, m_search->text()))
             continue;
-        const QString id = PreparationRoutingSelection::itemId(item);
-        auto *row =
-            new QListWidgetItem(PreparationRoutingSelection::itemName(item) + u'\n' +
-                                    PreparationRoutingSelection::routeLabel(item, m_stations),
-                                m_list);
+        const QString id = item.id;
+        auto *row = new QListWidgetItem(
+            item.name + u'\n' + PreparationRoutingSelection::routeLabel(item, m_stations), m_list);
         row->setData(Qt::UserRole, id);
         Qt::ItemFlags flags = Qt::ItemIsUserCheckable;
         if (!isBusy())
@@ -652,7 +650,7 @@ QCoro::Task<> PreparationRoutingEditor::load()
     setError(std::nullopt);
     present();
     std::exception_ptr failure;
-    QList<Json> items;
+    QList<PreparationRoutingItem> items;
     try {
         auto loading = m_loadStep();
         items = co_await std::move(loading);

@@ -173,7 +173,7 @@ private:
 class PreparationRoutingEditor : public PreparationSetupDialog {
     Q_OBJECT
 public:
-    using LoadStep = std::function<QCoro::Task<QList<Json>>()>;
+    using LoadStep = std::function<QCoro::Task<QList<PreparationRoutingItem>>()>;
     using SaveStep = std::function<QCoro::Task<>(QStringList ids)>;
 
     PreparationRoutingEditor(KitchenStationModel station, QList<KitchenStationModel> stations,
@@ -200,7 +200,7 @@ private:
     QList<KitchenStationModel> m_stations;
     LoadStep m_loadStep;
     SaveStep m_saveStep;
-    QList<Json> m_items;
+    QList<PreparationRoutingItem> m_items;
     PreparationRoutingSelection m_selection;
     bool m_loading = true;
     bool m_hasError = false;

@@ -264,15 +264,16 @@ void RestaurantPrintersScreen::startLoads()
     // Each read holds its service until it ends, even if the store's services are replaced.
     if (!m_activity && !m_profile) {
         m_profile.emplace();
-        m_tasks.start(load<Json>(generation, &RestaurantPrintersScreen::m_profile,
-                                 restaurantPrintProfileRead(m_container)),
+        m_tasks.start(load<RestaurantPrintProfile>(generation, &RestaurantPrintersScreen::m_profile,
+                                                   restaurantPrintProfileRead(m_container)),
                       u"[RestaurantPrinters] profile"_s);
     }
     if (m_activity && !m_documents) {
         m_documents.emplace();
-        m_tasks.start(load<QList<Json>>(generation, &RestaurantPrintersScreen::m_documents,
-                                        restaurantDocumentJournalRead(m_container)),
-                      u"[RestaurantPrinters] documents"_s);
+        m_tasks.start(
+            load<QList<RestaurantDocumentJob>>(generation, &RestaurantPrintersScreen::m_documents,
+                                               restaurantDocumentJournalRead(m_container)),
+            u"[RestaurantPrinters] documents"_s);
     }
     if (m_activity && !m_preparation) {
         m_preparation.emplace();
@@ -396,10 +397,8 @@ QWidget *RestaurantPrintersScreen::buildSetup()
         column->addWidget(retry, 0, Qt::AlignLeft);
         return view;
     }
-    const Json &profile = *m_profile->value;
-    const QString destination = json::toQString(json::member(profile, "destination"));
-    const Json &copiesValue = json::member(profile, "copies");
-    const int copies = copiesValue.is_number_integer() ? copiesValue.get<int>() : 1;
+    const QString destination = m_profile->value->destination;
+    const int copies = m_profile->value->copies;
 
     auto *sides = new RestaurantPrintersSides(view);
     auto *sidesLayout = new QBoxLayout(QBoxLayout::TopToBottom, sides);
@@ -583,7 +582,7 @@ QWidget *RestaurantPrintersScreen::buildActivity()
             u"Receipt, check and refund print attempts will appear here."_s, none));
         column->addWidget(none);
     } else {
-        for (const Json &entry : *m_documents->value)
+        for (const RestaurantDocumentJob &entry : *m_documents->value)
             column->addWidget(documentCard(entry, view));
     }
 
@@ -637,7 +636,7 @@ QWidget *RestaurantPrintersScreen::buildActivity()
     return view;
 }
 
-QWidget *RestaurantPrintersScreen::documentCard(const Json &entry, QWidget *parent)
+QWidget *RestaurantPrintersScreen::documentCard(const RestaurantDocumentJob &entry, QWidget *parent)
 {
     const RestaurantDocumentCard shown = restaurantDocumentCard(entry);
     auto *details = new QWidget;
@@ -771,14 +770,14 @@ QCoro::Task<> RestaurantPrintersScreen::openPage(QString route)
     reload();
 }
 
-void RestaurantPrintersScreen::retryDocument(const Json &entry, bool system)
+void RestaurantPrintersScreen::retryDocument(const RestaurantDocumentJob &entry, bool system)
 {
     if (m_busy)
         return;
     m_tasks.start(runRetryDocument(entry, system), u"[RestaurantPrinters] document copy"_s);
 }
 
-QCoro::Task<> RestaurantPrintersScreen::runRetryDocument(Json entry, bool system)
+QCoro::Task<> RestaurantPrintersScreen::runRetryDocument(RestaurantDocumentJob entry, bool system)
 {
     const TaskScope::Token open = m_tasks.token();
     const QString noted = restaurantPrintersStoreOf(m_container);
@@ -796,17 +795,12 @@ QCoro::Task<> RestaurantPrintersScreen::runRetryDocument(Json entry, bool system
     try {
         if (restaurantPrintersStoreOf(m_container) != noted)
             throw RestaurantOrderStateError(restaurant_printers_text::restaurantChanged());
-        const QString name = json::toQString(json::member(entry, "document"));
+        const QString name = entry.document;
         const std::optional<RestaurantDocument> document = restaurantDocumentFromName(name);
         if (!document)
             throw std::invalid_argument(("Unknown restaurant document: " + name).toStdString());
-        const Json &refund = json::member(entry, "refund_id");
-        std::optional<QString> refundId;
-        if (!refund.is_null() && !json::toQString(refund).isEmpty())
-            refundId = json::toQString(refund);
-        auto printing = reprintRestaurantDocument(
-            m_container, *document, json::toQString(json::member(entry, "order_id")),
-            json::toQString(json::member(entry, "order_number")), refundId, system);
+        auto printing = reprintRestaurantDocument(m_container, *document, entry.orderId,
+                                                  entry.orderNumber, entry.refundId, system);
         co_await std::move(printing);
     } catch (...) {
         failure = restaurantPrintersFailureText(std::current_exception());

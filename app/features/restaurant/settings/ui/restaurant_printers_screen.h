@@ -6,6 +6,7 @@
 // they close. Every load belongs to one reload: a late answer of an older one is not shown.
 
 #include "data/models/restaurant/preparation_print_models.h"
+#include "features/restaurant/settings/state/restaurant_printers_model.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
 #include "foundation/utils/json.h"
@@ -71,7 +72,7 @@ public:
     void saveProfile(const QString &destination, int copies);
     void configurePrinter();
     void configurePreparationPrinters();
-    void retryDocument(const Json &entry, bool system);
+    void retryDocument(const RestaurantDocumentJob &entry, bool system);
     void retryPreparation(const PreparationPrintJob &job);
 
 protected:
@@ -93,7 +94,7 @@ private:
                        std::optional<Pending<T>> RestaurantPrintersScreen::*slot,
                        std::function<QCoro::Task<T>()> read);
     QCoro::Task<> runSaveProfile(QString destination, int copies);
-    QCoro::Task<> runRetryDocument(Json entry, bool system);
+    QCoro::Task<> runRetryDocument(RestaurantDocumentJob entry, bool system);
     QCoro::Task<> runRetryPreparation(PreparationPrintJob job);
     QCoro::Task<> openPage(QString route);
     void startLoads();
@@ -103,7 +104,7 @@ private:
     QWidget *buildSetup();
     QWidget *buildActivity();
     QWidget *section(const QString &title, QWidget *parent, QVBoxLayout **content);
-    QWidget *documentCard(const Json &entry, QWidget *parent);
+    QWidget *documentCard(const RestaurantDocumentJob &entry, QWidget *parent);
     QWidget *preparationCard(const PreparationPrintJob &job, QWidget *parent);
     QWidget *expandable(const QString &key, const QString &title, const QString &subtitle,
                         QWidget *details, QWidget *parent);
@@ -118,8 +119,8 @@ private:
     bool m_activity = false;
     std::optional<QString> m_error;
     std::uint64_t m_generation = 0;
-    std::optional<Pending<Json>> m_profile;
-    std::optional<Pending<QList<Json>>> m_documents;
+    std::optional<Pending<RestaurantPrintProfile>> m_profile;
+    std::optional<Pending<QList<RestaurantDocumentJob>>> m_documents;
     std::optional<Pending<QList<PreparationPrintJob>>> m_preparation;
     QSet<QString> m_expanded;
     QHash<QString, QWidget *> m_cards;
