@@ -423,16 +423,16 @@ QCoro::Task<Json> OrderRepository::commitAdjustment(QString orderId, Json body,
     co_return orderResultObject(answer);
 }
 
-QCoro::Task<Json> OrderRepository::previewExcessSettlement(QString orderId)
+QCoro::Task<ExcessSettlementPreview> OrderRepository::previewExcessSettlement(QString orderId)
 {
     const auto api = m_api;
     auto sending = api->previewExcessSettlement(orderId);
     const Json answer = co_await std::move(sending);
-    co_return orderResultObject(answer);
+    co_return ExcessSettlementPreview::fromJson(orderResultObject(answer));
 }
 
-QCoro::Task<Json> OrderRepository::settleExcessPayment(QString orderId, QString idempotencyKey,
-                                                       QString method)
+QCoro::Task<ExcessSettlementRecord>
+OrderRepository::settleExcessPayment(QString orderId, QString idempotencyKey, QString method)
 {
     const auto api = m_api;
     Json body = Json::object();
@@ -440,7 +440,7 @@ QCoro::Task<Json> OrderRepository::settleExcessPayment(QString orderId, QString 
     body["method"] = method.toStdString();
     auto sending = api->settleExcessPayment(orderId, std::move(body));
     const Json answer = co_await std::move(sending);
-    co_return orderResultObject(answer);
+    co_return ExcessSettlementRecord::fromJson(orderResultObject(answer));
 }
 
 QCoro::Task<QList<OrderEventModel>> OrderRepository::getOrderEvents(QString orderId)

@@ -5,6 +5,7 @@
 // Request failures pass through unchanged (isUncertainOutcome tells a retry from a refusal).
 
 #include "data/models/customer_model.h"
+#include "data/models/excess_settlement_model.h"
 #include "data/models/money.h"
 #include "data/models/order_line_item.h"
 #include "data/models/order_model.h"
@@ -170,8 +171,9 @@ public:
     QCoro::Task<Json> previewAdjustment(QString orderId, Json body);
     QCoro::Task<Json> commitAdjustment(QString orderId, Json body, QString idempotencyKey,
                                        QString previewToken);
-    QCoro::Task<Json> previewExcessSettlement(QString orderId);
-    QCoro::Task<Json> settleExcessPayment(QString orderId, QString idempotencyKey, QString method);
+    QCoro::Task<ExcessSettlementPreview> previewExcessSettlement(QString orderId);
+    QCoro::Task<ExcessSettlementRecord> settleExcessPayment(QString orderId, QString idempotencyKey,
+                                                            QString method);
 
     QCoro::Task<QList<OrderEventModel>> getOrderEvents(QString orderId);
     QCoro::Task<OrderEventModel> addOrderEvent(QString orderId, OrderEventInput event,

@@ -8,15 +8,9 @@ namespace kelvra {
 
 namespace {
 
-QString policyFormText(const Json &map, const char *key)
+std::optional<QDate> policyFormDate(const QString &stored)
 {
-    const Json &value = json::member(map, key);
-    return value.is_null() ? QString() : json::textOf(value);
-}
-
-std::optional<QDate> policyFormDate(const Json &map, const char *key)
-{
-    const QString text = policyFormText(map, key).left(10);
+    const QString text = stored.left(10);
     const QDate date = QDate::fromString(text, Qt::ISODate);
     if (!date.isValid())
         return std::nullopt;
@@ -32,38 +26,32 @@ Json policyFormDateJson(const std::optional<QDate> &date)
 
 } // namespace
 
-QString CustomerInsurancePolicyForm::payerIdOf(const Json &payer)
-{
-    return policyFormText(payer, "id");
-}
-
-CustomerInsurancePolicyForm::CustomerInsurancePolicyForm(QList<Json> payers,
-                                                         std::optional<QString> preferredPayerId,
-                                                         std::optional<Json> existing)
+CustomerInsurancePolicyForm::CustomerInsurancePolicyForm(
+    QList<InsurancePayerRecord> payers, std::optional<QString> preferredPayerId,
+    std::optional<CustomerInsurancePolicyRecord> existing)
     : m_payers(std::move(payers))
     , m_existing(std::move(existing))
 {
     const auto listed = [this](const QString &id) {
-        for (const Json &payer : m_payers)
-            if (payerIdOf(payer) == id)
+        for (const InsurancePayerRecord &payer : m_payers)
+            if (payer.id == id)
                 return true;
         return false;
     };
-    if (m_existing && listed(policyFormText(*m_existing, "payer_id")))
-        m_initial.payerId = policyFormText(*m_existing, "payer_id");
+    if (m_existing && listed(m_existing->payerId))
+        m_initial.payerId = m_existing->payerId;
     else if (preferredPayerId && listed(*preferredPayerId))
         m_initial.payerId = *preferredPayerId;
     else if (!m_payers.isEmpty())
-        m_initial.payerId = payerIdOf(m_payers.first());
+        m_initial.payerId = m_payers.first().id;
     if (m_existing) {
-        m_initial.memberReference = policyFormText(*m_existing, "member_reference");
-        m_initial.subscriberName = policyFormText(*m_existing, "subscriber_name");
-        const QString relationship = policyFormText(*m_existing, "relationship_to_subscriber");
-        if (!relationship.isEmpty())
-            m_initial.relationship = relationship;
-        m_initial.coverageStartsOn = policyFormDate(*m_existing, "coverage_starts_on");
-        m_initial.coverageEndsOn = policyFormDate(*m_existing, "coverage_ends_on");
-        m_initial.isActive = json::member(*m_existing, "is_active") != Json(false);
+        m_initial.memberReference = m_existing->memberReference;
+        m_initial.subscriberName = m_existing->subscriberName;
+        if (!m_existing->relationship.isEmpty())
+            m_initial.relationship = m_existing->relationship;
+        m_initial.coverageStartsOn = policyFormDate(m_existing->coverageStartsOn);
+        m_initial.coverageEndsOn = policyFormDate(m_existing->coverageEndsOn);
+        m_initial.isActive = m_existing->isActive != false;
     }
 }
 

@@ -2,6 +2,7 @@
 // The customer insurance policy editor without its widgets: where its choices start and the
 // policy map it hands back. Used by the checkout and the customer screens.
 
+#include "data/models/customer_insurance_policy_model.h"
 #include "foundation/utils/json.h"
 
 #include <QtCore/QDate>
@@ -34,10 +35,11 @@ struct CustomerInsurancePolicyResult {
 class CustomerInsurancePolicyForm {
 public:
     // `existing` is the policy being edited, none when adding.
-    CustomerInsurancePolicyForm(QList<Json> payers, std::optional<QString> preferredPayerId,
-                                std::optional<Json> existing);
+    CustomerInsurancePolicyForm(QList<InsurancePayerRecord> payers,
+                                std::optional<QString> preferredPayerId,
+                                std::optional<CustomerInsurancePolicyRecord> existing);
 
-    const QList<Json> &payers() const { return m_payers; }
+    const QList<InsurancePayerRecord> &payers() const { return m_payers; }
     bool isEditing() const { return m_existing.has_value(); }
     // The edited policy's payer when listed, else the preferred one when listed, else the
     // first; its relationship ("self" without one), dates and active flag.
@@ -48,11 +50,9 @@ public:
     // reference is refused first, then an end before the start.
     CustomerInsurancePolicyResult build(const CustomerInsurancePolicyEntries &entries) const;
 
-    static QString payerIdOf(const Json &payer);
-
 private:
-    QList<Json> m_payers;
-    std::optional<Json> m_existing;
+    QList<InsurancePayerRecord> m_payers;
+    std::optional<CustomerInsurancePolicyRecord> m_existing;
     CustomerInsurancePolicyEntries m_initial;
 };
 

@@ -16,13 +16,9 @@ namespace kelvra {
 
 namespace {
 
-// The member's text; none when it is missing, null or empty.
-std::optional<QString> customerPolicyText(const Json &policy, const char *key)
+// The member's text; none when it is empty.
+std::optional<QString> customerPolicyText(const QString &text)
 {
-    const Json &value = json::member(policy, key);
-    if (value.is_null())
-        return std::nullopt;
-    QString text = json::textOf(value);
     if (text.isEmpty())
         return std::nullopt;
     return text;
@@ -32,25 +28,30 @@ constexpr std::chrono::milliseconds kCustomerPolicyNoticeTime{4000};
 
 } // namespace
 
-QString customerPolicyTitle(const Json &policy)
+QString customerPolicyTitle(const CustomerInsurancePolicyRecord &policy)
 {
-    return customerPolicyText(policy, "payer_name").value_or(u"Payer"_s);
+    return customerPolicyText(policy.payerName).value_or(u"Payer"_s);
 }
 
-QString customerPolicySubtitle(const Json &policy)
+QString customerPolicySubtitle(const CustomerInsurancePolicyRecord &policy)
 {
     QStringList parts;
-    parts << u"Member "_s + customerPolicyText(policy, "member_reference").value_or(QString());
-    if (const std::optional<QString> subscriber = customerPolicyText(policy, "subscriber_name"))
+    parts << u"Member "_s + policy.memberReference;
+    if (const std::optional<QString> subscriber = customerPolicyText(policy.subscriberName))
         parts << *subscriber;
-    parts << customerPolicyText(policy, "relationship_to_subscriber").value_or(u"self"_s);
-    if (const std::optional<QString> starts = customerPolicyText(policy, "coverage_starts_on"))
+    parts << customerPolicyText(policy.relationship).value_or(u"self"_s);
+    if (const std::optional<QString> starts = customerPolicyText(policy.coverageStartsOn))
         parts << u"Starts "_s + *starts;
-    if (const std::optional<QString> ends = customerPolicyText(policy, "coverage_ends_on"))
+    if (const std::optional<QString> ends = customerPolicyText(policy.coverageEndsOn))
         parts << u"Ends "_s + *ends;
-    if (json::member(policy, "is_active") != Json(true))
+    if (policy.isActive != true)
         parts << u"Inactive"_s;
     return parts.join(u" \u00b7 "_s);
+}
+
+bool customerInsuranceEnabled(const Json &settings)
+{
+    return json::member(settings, "insurance_enabled") == Json(true);
 }
 
 bool customerPolicySaveNeedsStepUp(const AuthState &auth)
@@ -97,16 +98,17 @@ void CustomerPoliciesController::notify(QString text, std::chrono::milliseconds 
         m_ui.notice(std::move(text), duration, std::move(retry));
 }
 
-QCoro::Task<> CustomerPoliciesController::editPolicy(std::optional<Json> policy)
+QCoro::Task<>
+CustomerPoliciesController::editPolicy(std::optional<CustomerInsurancePolicyRecord> policy)
 {
     if (m_saving)
         co_return;
     const TaskScope::Token token = m_tasks.token();
     auto repository = m_container.read(insuranceRepositoryProvider);
-    QList<Json> payers;
+    QList<InsurancePayerRecord> payers;
     try {
         auto fetching = repository->getPayers(false);
-        payers = co_await std::move(fetching);
+        payers = InsurancePayerRecord::listFromJson(co_await std::move(fetching));
     } catch (...) {
         // The action ends before the dialog; the panel shows nothing for it.
         co_return;
@@ -121,7 +123,7 @@ QCoro::Task<> CustomerPoliciesController::editPolicy(std::optional<Json> policy)
         co_return;
     std::optional<QString> initialPayerId;
     if (policy)
-        initialPayerId = json::textOf(json::member(*policy, "payer_id"));
+        initialPayerId = policy->payerId;
     auto editing = m_ui.editPolicy(std::move(payers), std::move(initialPayerId), policy);
     std::optional<Json> body = co_await std::move(editing);
     if (!body || !token)
@@ -138,7 +140,7 @@ QCoro::Task<> CustomerPoliciesController::editPolicy(std::optional<Json> policy)
     }
     PendingPolicySave save;
     if (policy)
-        save.policyId = json::textOf(json::member(*policy, "id"));
+        save.policyId = policy->id;
     save.body = std::move(*body);
     save.token = std::move(elevated);
     save.idempotencyKey = newIdempotencyKey();

@@ -6,6 +6,7 @@
 // A policy create carries one Idempotency-Key made when the dialog is confirmed; an uncertain
 // outcome offers to send that same save again under the same key and token.
 
+#include "data/models/customer_insurance_policy_model.h"
 #include "foundation/utils/async/task_scope.h"
 #include "foundation/utils/json.h"
 
@@ -23,10 +24,12 @@ class AuthState;
 class ProviderContainer;
 
 // The row's title: the payer's name, "Payer" without one.
-QString customerPolicyTitle(const Json &policy);
+QString customerPolicyTitle(const CustomerInsurancePolicyRecord &policy);
 // "Member <ref> · <subscriber> · <relationship> · Starts <d> · Ends <d> · Inactive", each part
 // only where it applies.
-QString customerPolicySubtitle(const Json &policy);
+QString customerPolicySubtitle(const CustomerInsurancePolicyRecord &policy);
+// The point-of-sale settings switch the policies on only with an exact true.
+bool customerInsuranceEnabled(const Json &settings);
 // Administrators and holders of "customers:write" (or its elevated form) save without one.
 bool customerPolicySaveNeedsStepUp(const AuthState &auth);
 
@@ -34,7 +37,8 @@ bool customerPolicySaveNeedsStepUp(const AuthState &auth);
 struct CustomerPoliciesUi {
     // The policy dialog: the body to send, or none when cancelled.
     std::function<QCoro::Task<std::optional<Json>>(
-        QList<Json> payers, std::optional<QString> initialPayerId, std::optional<Json> policy)>
+        QList<InsurancePayerRecord> payers, std::optional<QString> initialPayerId,
+        std::optional<CustomerInsurancePolicyRecord> policy)>
         editPolicy;
     // The manager's approval for "customers:write": the token, or none when cancelled.
     std::function<QCoro::Task<std::optional<QString>>()> stepUp;
@@ -60,7 +64,7 @@ public:
 
     // Adds a policy (none) or edits the given one. Ends silently on a cancel or a failed
     // payer fetch; tells the user when there is no active payer or the write fails.
-    QCoro::Task<> editPolicy(std::optional<Json> policy);
+    QCoro::Task<> editPolicy(std::optional<CustomerInsurancePolicyRecord> policy);
 
     // Asks the server again for the settings, or for this customer's policies.
     void reloadSettings();

@@ -130,13 +130,23 @@ CustomerInsurancePoliciesPanel::CustomerInsurancePoliciesPanel(ProviderContainer
 
     const QPointer<CustomerInsurancePoliciesPanel> self(this);
     CustomerPoliciesUi ui;
-    ui.editPolicy = [self](QList<Json> payers, std::optional<QString> initialPayerId,
-                           std::optional<Json> policy) -> QCoro::Task<std::optional<Json>> {
+    ui.editPolicy = [self](QList<InsurancePayerRecord> payers,
+                           std::optional<QString> initialPayerId,
+                           std::optional<CustomerInsurancePolicyRecord> policy)
+        -> QCoro::Task<std::optional<Json>> {
         if (!self)
             co_return std::nullopt;
         const QDate today = self->m_container.read(clockProvider)->now().toLocalTime().date();
-        auto editing = showCustomerInsurancePolicyDialog(
-            self->window(), std::move(payers), std::move(initialPayerId), std::move(policy), today);
+        // The shared opener takes the records as the server's objects.
+        QList<Json> offered;
+        for (const InsurancePayerRecord &payer : payers)
+            offered << payer.toJson();
+        std::optional<Json> existing;
+        if (policy)
+            existing = policy->toJson();
+        auto editing = showCustomerInsurancePolicyDialog(self->window(), std::move(offered),
+                                                         std::move(initialPayerId),
+                                                         std::move(existing), today);
         co_return co_await std::move(editing);
     };
     ui.stepUp = [self]() -> QCoro::Task<std::optional<QString>> {
@@ -206,8 +216,8 @@ void CustomerInsurancePoliciesPanel::refresh()
         m_settingsFailure.reset();
     // Loading (again) keeps what the last answer showed.
     const bool failed = m_settingsFailure.has_value();
-    const bool enabled = !failed && settings.hasValue() &&
-                         json::member(settings.value(), "insurance_enabled") == Json(true);
+    const bool enabled =
+        !failed && settings.hasValue() && customerInsuranceEnabled(settings.value());
     if (failed)
         m_settingsText->setText(*m_settingsFailure);
     m_settingsCard->setVisible(failed);
@@ -286,7 +296,8 @@ void CustomerInsurancePoliciesPanel::rebuildList()
         setStyleProperty(empty, "muted", true);
         m_listLayout->addWidget(empty);
     } else {
-        for (const Json &policy : *policies.valueOrNull()) {
+        for (const CustomerInsurancePolicyRecord &policy :
+             CustomerInsurancePolicyRecord::listFromJson(*policies.valueOrNull())) {
             auto *row = new QWidget(m_list);
             row->setObjectName(u"policyRow"_s);
             auto *line = new QHBoxLayout(row);

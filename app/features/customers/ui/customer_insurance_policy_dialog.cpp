@@ -32,12 +32,6 @@ namespace {
 constexpr int kPolicyDialogMemberLimit = 120;
 constexpr int kPolicyDialogSubscriberLimit = 160;
 
-QString policyDialogText(const Json &map, const char *key)
-{
-    const Json &value = json::member(map, key);
-    return value.is_null() ? QString() : json::textOf(value);
-}
-
 QLabel *policyDialogCaption(const QString &text, QWidget *parent, QVBoxLayout *layout)
 {
     QLabel *caption = plainLabel(text, parent);
@@ -153,10 +147,9 @@ QCoro::Task<> CoverageDateTile::choose()
         m_onPicked(*picked);
 }
 
-CustomerInsurancePolicyDialog::CustomerInsurancePolicyDialog(QList<Json> payers,
-                                                             std::optional<QString> initialPayerId,
-                                                             std::optional<Json> existing,
-                                                             QDate today, QWidget *parent)
+CustomerInsurancePolicyDialog::CustomerInsurancePolicyDialog(
+    QList<InsurancePayerRecord> payers, std::optional<QString> initialPayerId,
+    std::optional<CustomerInsurancePolicyRecord> existing, QDate today, QWidget *parent)
     : QDialog(parent)
     , m_form(std::move(payers), std::move(initialPayerId), std::move(existing))
 {
@@ -186,9 +179,8 @@ CustomerInsurancePolicyDialog::CustomerInsurancePolicyDialog(QList<Json> payers,
     policyDialogCaption(u"Payer"_s, content, body);
     m_payer = new QComboBox(content);
     m_payer->setAccessibleName(u"Payer"_s);
-    for (const Json &payer : m_form.payers())
-        m_payer->addItem(policyDialogText(payer, "name"),
-                         CustomerInsurancePolicyForm::payerIdOf(payer));
+    for (const InsurancePayerRecord &payer : m_form.payers())
+        m_payer->addItem(payer.name, payer.id);
     m_payer->setCurrentIndex(m_payer->findData(initial.payerId));
     body->addWidget(m_payer);
     m_payerError = policyDialogFieldError(content, body);
@@ -305,9 +297,12 @@ QCoro::Task<std::optional<Json>> showPolicyEditor(QWidget *parent,
                                                   CustomerInsurancePolicyRequest request)
 {
     // Owned by the parent; a parent closed meanwhile takes the dialog with it.
+    std::optional<CustomerInsurancePolicyRecord> existing;
+    if (request.existing)
+        existing = CustomerInsurancePolicyRecord::fromJson(*request.existing);
     QPointer<CustomerInsurancePolicyDialog> dialog = new CustomerInsurancePolicyDialog(
-        std::move(request.payers), std::move(request.initialPayerId), std::move(request.existing),
-        request.today, parent);
+        InsurancePayerRecord::listFromJson(request.payers), std::move(request.initialPayerId),
+        std::move(existing), request.today, parent);
     co_await showModal(dialog);
     if (!dialog)
         co_return std::nullopt;

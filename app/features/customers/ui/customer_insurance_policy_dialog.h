@@ -67,9 +67,10 @@ public:
     // `initialPayerId` is preselected when the policy names no offered payer; `existing` is
     // the policy being edited, none when adding; the date pickers open on `today` when a date
     // is unset.
-    CustomerInsurancePolicyDialog(QList<Json> payers, std::optional<QString> initialPayerId,
-                                  std::optional<Json> existing, QDate today,
-                                  QWidget *parent = nullptr);
+    CustomerInsurancePolicyDialog(QList<InsurancePayerRecord> payers,
+                                  std::optional<QString> initialPayerId,
+                                  std::optional<CustomerInsurancePolicyRecord> existing,
+                                  QDate today, QWidget *parent = nullptr);
 
     const std::optional<Json> &result() const { return m_result; }
     bool isEditing() const { return m_form.isEditing(); }

@@ -177,6 +177,14 @@ std::optional<QString> orderDialogText(const QString &typed)
     return trimmed;
 }
 
+std::optional<OrderModel> orderAdjustmentReplacement(const Json &result)
+{
+    const Json &replacement = json::member(result, "replacement_order");
+    if (!replacement.is_object())
+        return std::nullopt;
+    return OrderModel::fromJson(replacement);
+}
+
 QString orderAdjustmentOutcomeMessage(const Json &result, const std::optional<QString> &currency)
 {
     // Numbers keep the form they came in ("12.5"), texts are shown as they are.

@@ -82,6 +82,8 @@ QString orderActionsLockedText();
 // created"), then "; payment due: ", the order's currency code, " ", the amount due, and
 // "; refund due: " with the refund due, both as the server sent them.
 QString orderAdjustmentOutcomeMessage(const Json &result, const std::optional<QString> &currency);
+// The replacement order an exchange made, when the answer carries one as an object.
+std::optional<OrderModel> orderAdjustmentReplacement(const Json &result);
 
 // ---- dialogs ------------------------------------------------------------------------------
 

@@ -96,6 +96,12 @@ std::optional<QString> adjustmentQuantityError(const QString &text, int min)
     return QString::number(min) + u"-1000"_s;
 }
 
+QString adjustmentQuantityPlusOne(const QString &text)
+{
+    const std::int64_t current = json::parseIntegerText(text.trimmed()).value_or(0);
+    return QString::number(addCents(current, 1));
+}
+
 std::optional<QString> adjustmentReasonError(const QString &reason)
 {
     if (reason.trimmed().isEmpty())

@@ -38,6 +38,9 @@ QString adjustmentLineTitle(const LineItemModel &line);
 inline constexpr int kAdjustmentMaxQuantity = 1000;
 // None when `text` is an integer from `min` to 1000; else "<min>-1000".
 std::optional<QString> adjustmentQuantityError(const QString &text, int min);
+// The typed quantity with one more unit, as a product picked again adds it; an unreadable
+// text counts as 0.
+QString adjustmentQuantityPlusOne(const QString &text);
 // "Enter a reason." when the trimmed reason is empty.
 std::optional<QString> adjustmentReasonError(const QString &reason);
 

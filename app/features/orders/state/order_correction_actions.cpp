@@ -25,14 +25,15 @@ QCoro::Task<OrderModel> OrderCorrectionActions::updateDetails(OrderModel order, 
     co_return co_await std::move(sending);
 }
 
-QCoro::Task<Json> OrderCorrectionActions::previewExcessSettlement(QString orderId)
+QCoro::Task<ExcessSettlementPreview>
+OrderCorrectionActions::previewExcessSettlement(QString orderId)
 {
     const auto orders = m_orders;
     auto sending = orders->previewExcessSettlement(orderId);
     co_return co_await std::move(sending);
 }
 
-QCoro::Task<Json>
+QCoro::Task<ExcessSettlementRecord>
 OrderCorrectionActions::settleExcessPayment(QString orderId, QString idempotencyKey, QString method)
 {
     const auto orders = m_orders;

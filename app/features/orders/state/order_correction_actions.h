@@ -4,6 +4,7 @@
 // that start them hold the busy flags and the request keys; failures reach the caller
 // unchanged.
 
+#include "data/models/excess_settlement_model.h"
 #include "data/models/order_model.h"
 #include "foundation/state/provider.h"
 #include "foundation/utils/json.h"
@@ -29,8 +30,9 @@ public:
     QCoro::Task<OrderModel> updateDetails(OrderModel order, Json changes, QString reason);
     // The refund due and how it may be settled; a "pending_settlement" names an earlier
     // attempt the server knows of.
-    QCoro::Task<Json> previewExcessSettlement(QString orderId);
-    QCoro::Task<Json> settleExcessPayment(QString orderId, QString idempotencyKey, QString method);
+    QCoro::Task<ExcessSettlementPreview> previewExcessSettlement(QString orderId);
+    QCoro::Task<ExcessSettlementRecord> settleExcessPayment(QString orderId, QString idempotencyKey,
+                                                            QString method);
     // Under the dialog's key as "Idempotency-Key": a retry is answered with the first result.
     QCoro::Task<Json> recordInsurerPayment(QString claimId, QString reference, double amount,
                                            QString idempotencyKey);

@@ -428,6 +428,12 @@ bool isAdjustmentEvent(const OrderEventModel &event)
     return event.type() == u"order_adjustment"_s;
 }
 
+QString orderAdjustmentEventTitle(const OrderEventModel &event)
+{
+    return json::member(event.metadata(), "mode") == Json("exchange") ? u"Exchange completed"_s
+                                                                      : u"Order items amended"_s;
+}
+
 QString orderAdjustmentSummary(const Json &metadata)
 {
     const Json &before = orderSheetMap(metadata, "before");

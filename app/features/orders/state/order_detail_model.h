@@ -124,6 +124,9 @@ QString batchAllocationTooltip(const LineItemBatchAllocation &allocation, bool o
 // ---- timeline and returns ---------------------------------------------------------------
 
 bool isAdjustmentEvent(const OrderEventModel &event);
+// An adjustment event's title: "Exchange completed" for the exchange mode, else "Order items
+// amended".
+QString orderAdjustmentEventTitle(const OrderEventModel &event);
 // "Total MVR 100.00 → MVR 120.00 · 1 × A, 2 × B, +1 more" and the exchange forms.
 QString orderAdjustmentSummary(const Json &metadata);
 // The metadata entries an event lists: not null, not a tracking or actor key, in order.

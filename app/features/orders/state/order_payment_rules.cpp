@@ -7,62 +7,40 @@
 using namespace Qt::StringLiterals;
 
 namespace kelvra {
-namespace {
-
-ExcessSettlementOption excessSettlementOption(const Json &data)
+ExcessSettlementOptions excessSettlementOptions(const ExcessSettlementPreview &preview)
 {
-    ExcessSettlementOption option;
-    option.available = json::member(data, "available") == true;
-    const Json &reason = json::member(data, "reason");
-    if (!reason.is_null()) {
-        const QString text = json::textOf(reason);
-        if (!text.isEmpty())
-            option.reason = text;
-    }
-    return option;
-}
-
-} // namespace
-
-ExcessSettlementOptions excessSettlementOptions(const Json &preview, const Json &pending)
-{
+    const std::optional<PendingExcessSettlement> &pending = preview.pending();
     const bool pendingOriginal =
-        pending.is_object() && json::member(pending, "method") == kSettleToOriginalPayment;
-    Json original = Json::object();
-    if (pendingOriginal) {
-        original["available"] = true;
-        original["allocations"] = json::member(pending, "allocations");
-    } else if (const Json &data = json::member(preview, "original_payment"); data.is_object()) {
-        original = data;
-    }
+        pending && pending->method == QLatin1String(kSettleToOriginalPayment);
     ExcessSettlementOptions options;
-    options.originalPayment = excessSettlementOption(original);
-    options.storeCredit = excessSettlementOption(json::member(preview, "store_credit"));
-    const Json &allocations = json::member(original, "allocations");
-    if (allocations.is_array()) {
-        for (const Json &entry : allocations) {
-            if (!entry.is_object())
-                continue;
-            const Json &gateway = json::member(entry, "gateway");
-            options.allocations.append({gateway.is_null() ? u"Payment"_s : json::textOf(gateway),
-                                        json::member(entry, "amount")});
-            if (gateway != "stripe")
-                options.needsManualStep = true;
-        }
+    QList<ExcessSettlementAllocation> allocations;
+    if (pendingOriginal) {
+        options.originalPayment.available = true;
+        allocations = pending->allocations;
+    } else {
+        options.originalPayment = {preview.originalPayment().available,
+                                   preview.originalPayment().reason};
+        allocations = preview.originalPayment().allocations;
+    }
+    options.storeCredit = {preview.storeCredit().available, preview.storeCredit().reason};
+    for (const ExcessSettlementAllocation &allocation : allocations) {
+        options.allocations.append(allocation);
+        if (allocation.isManual)
+            options.needsManualStep = true;
     }
     return options;
 }
 
-QString excessSettlementMoney(const QString &currencyCode, const Json &value)
+QString excessSettlementMoney(const QString &currencyCode, std::int64_t cents)
 {
-    return currencyCode + u' ' + formatAmount(insuranceAmount(value));
+    return currencyCode + u' ' + formatAmountCents(cents);
 }
 
-QString excessSettlementOutcomeMessage(const Json &record)
+QString excessSettlementOutcomeMessage(const ExcessSettlementRecord &record)
 {
-    if (json::member(record, "status") == "pending")
+    if (record.status == u"pending"_s)
         return u"Refund submitted and pending gateway confirmation"_s;
-    if (json::member(record, "method") == kSettleAsStoreCredit)
+    if (record.method == QLatin1String(kSettleAsStoreCredit))
         return u"Excess payment issued as store credit"_s;
     return u"Refund recorded to original payment methods"_s;
 }

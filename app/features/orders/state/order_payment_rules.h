@@ -3,22 +3,18 @@
 // overpayment offers (from the server's preview, or from an attempt the server already knows
 // of), the message its outcome reads as, and the check of a typed insurer payment.
 
-#include "foundation/utils/json.h"
+#include "data/models/excess_settlement_model.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include <cstdint>
 #include <optional>
 
 namespace kelvra {
 
 inline constexpr const char *kSettleToOriginalPayment = "original_payment";
 inline constexpr const char *kSettleAsStoreCredit = "store_credit";
-
-struct ExcessSettlementAllocation {
-    QString gateway; // "Payment" when the server names none
-    Json amount;     // as the server sent it
-};
 
 struct ExcessSettlementOption {
     bool available = false; // only an exact true
@@ -34,15 +30,14 @@ struct ExcessSettlementOptions {
 };
 
 // A pending attempt to the original payments shows that option available with the
-// attempt's own allocations; entries that are not objects are skipped.
-ExcessSettlementOptions excessSettlementOptions(const Json &preview, const Json &pending);
+// attempt's own allocations.
+ExcessSettlementOptions excessSettlementOptions(const ExcessSettlementPreview &preview);
 
-// The code, a blank and the value read as a decimal with two decimals; anything that does
-// not read as a number is 0.
-QString excessSettlementMoney(const QString &currencyCode, const Json &value);
+// The code, a blank and the amount with two decimals.
+QString excessSettlementMoney(const QString &currencyCode, std::int64_t cents);
 
 // What the opener says once the settlement is recorded.
-QString excessSettlementOutcomeMessage(const Json &record);
+QString excessSettlementOutcomeMessage(const ExcessSettlementRecord &record);
 
 // "Enter a valid amount" unless a number above 0 (two decimals at most), "Amount exceeds the
 // outstanding balance" above `outstanding`; compared in cents.

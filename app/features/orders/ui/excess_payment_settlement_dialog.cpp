@@ -38,26 +38,26 @@ QLabel *settlementSmallText(const QString &text, QWidget *parent)
 
 } // namespace
 
-ExcessPaymentSettlementDialog::ExcessPaymentSettlementDialog(Json preview, QString currencyCode,
-                                                             Json pendingSettlement,
+ExcessPaymentSettlementDialog::ExcessPaymentSettlementDialog(ExcessSettlementPreview preview,
+                                                             QString currencyCode,
                                                              SettleCall onSettle, QWidget *parent)
     : QDialog(parent)
     , m_preview(std::move(preview))
     , m_currencyCode(std::move(currencyCode))
-    , m_pending(pendingSettlement.is_object() ? std::move(pendingSettlement) : Json())
     , m_onSettle(std::move(onSettle))
 {
     setObjectName(u"excessPaymentSettlementDialog"_s);
     setWindowTitle(u"Settle refund due"_s);
     setMinimumWidth(460);
     // The server's earlier attempt is taken over whole: its key, its method, locked.
-    const QString pendingKey = json::toQString(json::member(m_pending, "idempotency_key"));
+    const std::optional<PendingExcessSettlement> &pending = m_preview.pending();
+    const QString pendingKey = pending ? pending->idempotencyKey : QString();
     m_idempotencyKey = pendingKey.isEmpty() ? newIdempotencyKey() : pendingKey;
-    if (const Json &method = json::member(m_pending, "method"); method.is_string())
-        m_selectedMethod = json::toQString(method);
-    m_attempted = m_pending.is_object();
+    if (pending)
+        m_selectedMethod = pending->method;
+    m_attempted = pending.has_value();
 
-    const ExcessSettlementOptions options = excessSettlementOptions(m_preview, m_pending);
+    const ExcessSettlementOptions options = excessSettlementOptions(m_preview);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(24, 24, 24, 24);
     outer->setSpacing(12);
@@ -74,8 +74,7 @@ ExcessPaymentSettlementDialog::ExcessPaymentSettlementDialog(Json preview, QStri
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
     layout->addWidget(orderSheetText(u"Refund due"_s, u"bodyMedium"_s, true, content));
-    m_amount = plainLabel(excessSettlementMoney(m_currencyCode, json::member(m_preview, "amount")),
-                          content);
+    m_amount = plainLabel(excessSettlementMoney(m_currencyCode, m_preview.amountCents()), content);
     m_amount->setObjectName(u"settlementAmount"_s);
     m_amount->setProperty("textStyle", u"headlineMedium"_s);
     layout->addWidget(m_amount);
@@ -108,10 +107,9 @@ ExcessPaymentSettlementDialog::ExcessPaymentSettlementDialog(Json preview, QStri
             row->setContentsMargins(28, 0, 0, 0);
             QLabel *gateway =
                 orderSheetText(allocation.gateway, u"bodySmall"_s, false, m_originalCard);
-            QLabel *amount = orderSheetText(
-                excessSettlementMoney(m_currencyCode,
-                                      allocation.amount.is_number() ? allocation.amount : Json(0)),
-                u"bodySmall"_s, false, m_originalCard);
+            QLabel *amount =
+                orderSheetText(excessSettlementMoney(m_currencyCode, allocation.amountCents),
+                               u"bodySmall"_s, false, m_originalCard);
             amount->setAlignment(Qt::AlignRight);
             row->addWidget(gateway, 1);
             row->addWidget(amount);
@@ -209,7 +207,7 @@ QCoro::Task<> ExcessPaymentSettlementDialog::submit()
     const QString method = *m_selectedMethod;
     const QString key = m_idempotencyKey;
     std::exception_ptr failure;
-    Json record;
+    std::optional<ExcessSettlementRecord> record;
     try {
         auto settling = m_onSettle(method, key);
         record = co_await std::move(settling);
@@ -220,7 +218,7 @@ QCoro::Task<> ExcessPaymentSettlementDialog::submit()
         co_return;
     m_submitting = false;
     if (!failure) {
-        m_record = record.is_object() ? record : Json::object();
+        m_record = std::move(record);
         refresh();
         accept();
         co_return;
@@ -257,17 +255,15 @@ void ExcessPaymentSettlementDialog::refresh()
     }
 }
 
-QCoro::Task<std::optional<Json>>
-showExcessPaymentSettlement(QWidget *parent, Json preview, QString currencyCode,
-                            Json pendingSettlement,
+QCoro::Task<std::optional<ExcessSettlementRecord>>
+showExcessPaymentSettlement(QWidget *parent, ExcessSettlementPreview preview, QString currencyCode,
                             ExcessPaymentSettlementDialog::SettleCall onSettle)
 {
     QPointer<ExcessPaymentSettlementDialog> dialog = new ExcessPaymentSettlementDialog(
-        std::move(preview), std::move(currencyCode), std::move(pendingSettlement),
-        std::move(onSettle), parent);
+        std::move(preview), std::move(currencyCode), std::move(onSettle), parent);
     auto showing = showModal(dialog);
     const int result = co_await std::move(showing);
-    std::optional<Json> record;
+    std::optional<ExcessSettlementRecord> record;
     if (dialog) {
         if (result == QDialog::Accepted)
             record = dialog->record();
@@ -283,7 +279,7 @@ QCoro::Task<bool> settleOrderRefundDue(QWidget *caller, ProviderContainer &conta
     const std::shared_ptr<OrderCorrectionActions> actions =
         container.read(orderCorrectionActionsProvider);
     const QString orderId = order.id();
-    Json preview;
+    ExcessSettlementPreview preview;
     try {
         auto previewing = actions->previewExcessSettlement(orderId);
         preview = co_await std::move(previewing);
@@ -300,14 +296,13 @@ QCoro::Task<bool> settleOrderRefundDue(QWidget *caller, ProviderContainer &conta
     const QString currency = order.currency().value_or(QString()).trimmed().isEmpty()
                                  ? u"MVR"_s
                                  : order.currency()->trimmed();
-    const Json pending = json::member(preview, "pending_settlement");
     auto asking = showExcessPaymentSettlement(
-        anchor, preview, currency, pending,
-        [actions, orderId](QString method, QString key) -> QCoro::Task<Json> {
+        anchor, preview, currency,
+        [actions, orderId](QString method, QString key) -> QCoro::Task<ExcessSettlementRecord> {
             auto settling = actions->settleExcessPayment(orderId, key, method);
             co_return co_await std::move(settling);
         });
-    const std::optional<Json> record = co_await std::move(asking);
+    const std::optional<ExcessSettlementRecord> record = co_await std::move(asking);
     if (!record)
         co_return false;
     refreshAfterOrderChange(container, orderId);

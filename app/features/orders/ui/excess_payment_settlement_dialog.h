@@ -4,7 +4,7 @@
 // when it opens (or taken from an attempt the server already knows of) and kept whatever
 // happens, so a commit whose outcome is unknown is retried, never started again.
 //
-//   showExcessPaymentSettlement(parent, preview, currencyCode, pendingSettlement, onSettle)
+//   showExcessPaymentSettlement(parent, preview, currencyCode, onSettle)
 //     the settlement record `onSettle` answered, or none when the user cancelled.
 //   settleOrderRefundDue(caller, container, order)
 //     the whole action: the preview, the dialog, then the order's reload and a message.
@@ -14,9 +14,9 @@
 // cannot be left; after a definite refusal "Cancel" frees it again, nothing having been
 // recorded.
 
+#include "data/models/excess_settlement_model.h"
 #include "data/models/order_model.h"
 #include "foundation/utils/async/task_scope.h"
-#include "foundation/utils/json.h"
 #include "ui_common/action_runner.h"
 
 #include <QtCore/QString>
@@ -39,10 +39,10 @@ class ExcessPaymentSettlementDialog : public QDialog {
     Q_OBJECT
 public:
     // (method, idempotency key) -> the server's settlement record.
-    using SettleCall = std::function<QCoro::Task<Json>(QString, QString)>;
+    using SettleCall = std::function<QCoro::Task<ExcessSettlementRecord>(QString, QString)>;
 
-    // `pendingSettlement`: the preview's "pending_settlement" object, or null.
-    ExcessPaymentSettlementDialog(Json preview, QString currencyCode, Json pendingSettlement,
+    // An attempt the preview names as pending is taken over: its key, its method, locked.
+    ExcessPaymentSettlementDialog(ExcessSettlementPreview preview, QString currencyCode,
                                   SettleCall onSettle, QWidget *parent = nullptr);
 
     const QString &idempotencyKey() const { return m_idempotencyKey; }
@@ -50,7 +50,7 @@ public:
     bool isSubmitting() const { return m_submitting; }
     bool hasAttempted() const { return m_attempted; }
     // The record the dialog closed with.
-    const std::optional<Json> &record() const { return m_record; }
+    const std::optional<ExcessSettlementRecord> &record() const { return m_record; }
 
     void selectMethod(const QString &method);
 
@@ -74,9 +74,8 @@ private:
     bool mayLeave() const;
     void refresh();
 
-    Json m_preview;
+    ExcessSettlementPreview m_preview;
     QString m_currencyCode;
-    Json m_pending;
     SettleCall m_onSettle;
     QString m_idempotencyKey;
     std::optional<QString> m_selectedMethod;
@@ -85,7 +84,7 @@ private:
     bool m_attempted = false;
     // The last commit was refused for certain: nothing was recorded, leaving is safe.
     bool m_refused = false;
-    std::optional<Json> m_record;
+    std::optional<ExcessSettlementRecord> m_record;
 
     QLabel *m_amount = nullptr;
     QRadioButton *m_original = nullptr;
@@ -101,9 +100,8 @@ private:
     TaskScope m_tasks;
 };
 
-QCoro::Task<std::optional<Json>>
-showExcessPaymentSettlement(QWidget *parent, Json preview, QString currencyCode,
-                            Json pendingSettlement,
+QCoro::Task<std::optional<ExcessSettlementRecord>>
+showExcessPaymentSettlement(QWidget *parent, ExcessSettlementPreview preview, QString currencyCode,
                             ExcessPaymentSettlementDialog::SettleCall onSettle);
 
 // True when a settlement was recorded. A failing preview shows "Unable to settle refund: "

@@ -388,11 +388,11 @@ QCoro::Task<> OrderActionBar::onAdjustItems(bool exchange)
     if (!result || !open || !isShown())
         co_return;
     refreshAll();
-    const Json replacement = json::member(*result, "replacement_order");
+    const std::optional<OrderModel> replacement = orderAdjustmentReplacement(*result);
     SnackBar::show(this, orderAdjustmentOutcomeMessage(*result, order.currency()));
     // The replacement opens above this order's sheet, which stays beneath it.
-    if (replacement.is_object())
-        showOrderDetailsSheet(window(), m_container, OrderModel::fromJson(replacement));
+    if (replacement)
+        showOrderDetailsSheet(window(), m_container, *replacement);
 }
 
 QCoro::Task<> OrderActionBar::onSettleExcess()

@@ -290,8 +290,7 @@ void OrderAdjustmentDialog::addChoice(const AdjustmentProductChoice &choice)
     for (Addition &addition : m_additions) {
         if (addition.variantId != variantId)
             continue;
-        const qint64 current = json::parseIntegerText(addition.field->text().trimmed()).value_or(0);
-        addition.field->setText(QString::number(current + 1));
+        addition.field->setText(adjustmentQuantityPlusOne(addition.field->text()));
         edited();
         return;
     }

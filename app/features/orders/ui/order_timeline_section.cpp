@@ -121,9 +121,7 @@ OrderEventTile::OrderEventTile(const OrderEventModel &event, const Clock &clock,
 
     QString title;
     if (adjustment)
-        title = json::member(event.metadata(), "mode") == Json("exchange")
-                    ? u"Exchange completed"_s
-                    : u"Order items amended"_s;
+        title = orderAdjustmentEventTitle(event);
     else
         title = hasText(event.title()) ? *event.title() : humanizeOrderStatus(event.type());
     auto *titleRow = new QHBoxLayout;

@@ -2,6 +2,7 @@
 // stored policy, its checks in order and the map it answers.
 
 #include "features/customers/state/customer_insurance_policy_form.h"
+#include "features/customers/state/customer_policies_controller.h"
 #include "support/json_fields.h"
 
 #include <gtest/gtest.h>
@@ -19,13 +20,25 @@ const Json kInsuranceTestPolicy = {{"id", "P1"},
                                    {"subscriber_name", "Ali"},
                                    {"is_active", true}};
 
+// The form over the server's objects as the records read them.
+CustomerInsurancePolicyForm policyFormOf(const QList<Json> &payers,
+                                         std::optional<QString> preferred,
+                                         const std::optional<Json> &policy)
+{
+    std::optional<CustomerInsurancePolicyRecord> existing;
+    if (policy)
+        existing = CustomerInsurancePolicyRecord::fromJson(*policy);
+    return CustomerInsurancePolicyForm(InsurancePayerRecord::listFromJson(payers),
+                                       std::move(preferred), std::move(existing));
+}
+
 TEST(CustomerInsurancePolicyFormTest, StartsFromThePolicyAndRefusesAnEndBeforeTheStart)
 {
     const QList<Json> payers{Json{{"id", 7}, {"name", "Aasandha"}},
                              Json{{"id", 8}, {"name", "Allied"}}};
-    EXPECT_EQ(CustomerInsurancePolicyForm(payers, u"8"_s, std::nullopt).initial().payerId, "8");
-    EXPECT_EQ(CustomerInsurancePolicyForm(payers, u"99"_s, std::nullopt).initial().payerId, "7");
-    const CustomerInsurancePolicyForm editing(payers, u"8"_s, kInsuranceTestPolicy);
+    EXPECT_EQ(policyFormOf(payers, u"8"_s, std::nullopt).initial().payerId, "8");
+    EXPECT_EQ(policyFormOf(payers, u"99"_s, std::nullopt).initial().payerId, "7");
+    const CustomerInsurancePolicyForm editing = policyFormOf(payers, u"8"_s, kInsuranceTestPolicy);
     EXPECT_EQ(editing.initial().payerId, "7");
     EXPECT_EQ(editing.initial().relationship, "spouse");
 
@@ -44,7 +57,7 @@ TEST(CustomerInsurancePolicyFormTest, StartsFromThePolicyAndRefusesAnEndBeforeTh
                            {"coverage_starts_on", "2026-03-01"},
                            {"coverage_ends_on", "2026-03-01"},
                            {"is_active", true}}));
-    const CustomerInsurancePolicyForm adding(payers, std::nullopt, std::nullopt);
+    const CustomerInsurancePolicyForm adding = policyFormOf(payers, std::nullopt, std::nullopt);
     CustomerInsurancePolicyEntries added = adding.initial();
     added.memberReference = u"M-1"_s;
     EXPECT_FALSE(adding.build(added).policy->contains("is_active"));
@@ -75,7 +88,7 @@ TEST(CustomerInsurancePolicyFormTest, PreselectsThePolicysPayerThenTheInitialOne
         {"editing a policy without a payer", std::nullopt, Json{{"member_reference", "M"}}, u"7"_s},
     };
     for (const PolicyPreselectionCase &c : cases) {
-        const CustomerInsurancePolicyForm form(payers, c.initialPayerId, c.policy);
+        const CustomerInsurancePolicyForm form = policyFormOf(payers, c.initialPayerId, c.policy);
         EXPECT_EQ(form.initial().payerId, c.expected) << c.name;
         // Saving untouched answers that payer's id as text.
         if (c.policy) {
@@ -89,21 +102,22 @@ TEST(CustomerInsurancePolicyFormTest, PreselectsThePolicysPayerThenTheInitialOne
 TEST(CustomerInsurancePolicyFormTest, ReadsAStoredPolicyLeniently)
 {
     const QList<Json> payers{Json{{"id", 1}, {"name", "Aasandha"}}};
-    const CustomerInsurancePolicyForm bare(payers, std::nullopt,
-                                           Json{{"id", 5}, {"member_reference", "M-1"}});
+    const CustomerInsurancePolicyForm bare =
+        policyFormOf(payers, std::nullopt, Json{{"id", 5}, {"member_reference", "M-1"}});
     EXPECT_EQ(bare.initial().relationship, "self");
     EXPECT_TRUE(bare.initial().isActive);
     EXPECT_EQ(bare.initial().coverageStartsOn, std::nullopt);
-    EXPECT_TRUE(CustomerInsurancePolicyForm(payers, std::nullopt,
-                                            Json{{"member_reference", "M"}, {"is_active", nullptr}})
-                    .initial()
-                    .isActive);
-    const CustomerInsurancePolicyForm stored(payers, std::nullopt,
-                                             Json{{"member_reference", 1234},
-                                                  {"relationship_to_subscriber", "guardian"},
-                                                  {"coverage_starts_on", "2025-02-30"},
-                                                  {"coverage_ends_on", "2027-06-30"},
-                                                  {"is_active", false}});
+    EXPECT_TRUE(
+        policyFormOf(payers, std::nullopt, Json{{"member_reference", "M"}, {"is_active", nullptr}})
+            .initial()
+            .isActive);
+    const CustomerInsurancePolicyForm stored =
+        policyFormOf(payers, std::nullopt,
+                     Json{{"member_reference", 1234},
+                          {"relationship_to_subscriber", "guardian"},
+                          {"coverage_starts_on", "2025-02-30"},
+                          {"coverage_ends_on", "2027-06-30"},
+                          {"is_active", false}});
     EXPECT_EQ(stored.initial().memberReference, "1234");
     EXPECT_FALSE(stored.initial().isActive);
     EXPECT_EQ(stored.initial().coverageStartsOn, std::nullopt); // no such day
@@ -144,3 +158,27 @@ TEST(CustomerInsurancePolicyFormTest, ChecksTheFieldsBeforeTheDates)
 
 } // namespace
 } // namespace kelvra::test
+
+TEST(CustomerInsurancePolicyFormTest, ThePolicyRecordReadsLenientlyAndReadsBackAsItCame)
+{
+    const CustomerInsurancePolicyRecord read = CustomerInsurancePolicyRecord::fromJson(
+        {{"id", 5}, {"payer_id", 7}, {"member_reference", nullptr}, {"is_active", "yes"}});
+    EXPECT_EQ(read.id, "5");
+    EXPECT_EQ(read.payerId, "7") << "a numeric id as its decimal text";
+    EXPECT_EQ(read.memberReference, "");
+    EXPECT_EQ(read.isActive, std::nullopt) << "only a JSON boolean";
+    EXPECT_EQ(customerPolicySubtitle(read), "Member  \u00b7 self \u00b7 Inactive");
+    EXPECT_EQ(customerPolicyTitle(read), "Payer");
+
+    const CustomerInsurancePolicyRecord full =
+        CustomerInsurancePolicyRecord::fromJson(kInsuranceTestPolicy);
+    EXPECT_EQ(CustomerInsurancePolicyRecord::fromJson(full.toJson()), full);
+    EXPECT_EQ(customerPolicyTitle(full), "Aasandha");
+    EXPECT_EQ(customerPolicySubtitle(full), "Member M-9 \u00b7 Ali \u00b7 spouse");
+    const InsurancePayerRecord payer = InsurancePayerRecord::fromJson({{"id", 8}, {"name", "A"}});
+    EXPECT_EQ(InsurancePayerRecord::fromJson(payer.toJson()), payer);
+
+    EXPECT_TRUE(customerInsuranceEnabled({{"insurance_enabled", true}}));
+    EXPECT_FALSE(customerInsuranceEnabled({{"insurance_enabled", "true"}}));
+    EXPECT_FALSE(customerInsuranceEnabled(Json::object()));
+}

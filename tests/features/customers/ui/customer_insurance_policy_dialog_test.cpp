@@ -89,8 +89,8 @@ private:
 
 TEST_F(CustomerInsurancePolicyDialogTest, AddingChecksOnSaveAndAnswersTheTrimmedMap)
 {
-    CustomerInsurancePolicyDialog dialog(kPolicyDialogPayers, u"8"_s, std::nullopt, kToday,
-                                         &window);
+    CustomerInsurancePolicyDialog dialog(InsurancePayerRecord::listFromJson(kPolicyDialogPayers),
+                                         u"8"_s, std::nullopt, kToday, &window);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "Add customer insurance policy");
     EXPECT_EQ(dialog.saveButton()->text(), "Save policy");
@@ -144,7 +144,9 @@ TEST_F(CustomerInsurancePolicyDialogTest, DatesArePickedClearedAndCheckedInOrder
                       {"subscriber_name", "Aisha"},
                       {"coverage_starts_on", "2026-03-10"},
                       {"coverage_ends_on", nullptr}};
-    CustomerInsurancePolicyDialog dialog(kPolicyDialogPayers, u"8"_s, policy, kToday, &window);
+    CustomerInsurancePolicyDialog dialog(InsurancePayerRecord::listFromJson(kPolicyDialogPayers),
+                                         u"8"_s, CustomerInsurancePolicyRecord::fromJson(policy),
+                                         kToday, &window);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "Edit customer insurance policy");
     EXPECT_EQ(dialog.saveButton()->text(), "Save changes");

@@ -247,4 +247,10 @@ TEST(OrderActionRules, AnAdjustmentReportsItsDuesAsTheServerSentThem)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(orderAdjustmentOutcomeMessage(c.result, c.currency).toStdString(), c.message);
     }
+    const std::optional<OrderModel> replacement =
+        orderAdjustmentReplacement({{"replacement_order", {{"id", "O9"}}}});
+    ASSERT_TRUE(replacement);
+    EXPECT_EQ(replacement->id(), "O9");
+    EXPECT_FALSE(orderAdjustmentReplacement({{"replacement_order", "O9"}})) << "not an object";
+    EXPECT_FALSE(orderAdjustmentReplacement(Json::object()));
 }

@@ -127,6 +127,8 @@ TEST(OrderCorrectionFormsTest, QuantityAndReasonChecks)
     EXPECT_EQ(adjustmentQuantityError(u"0"_s, 0), std::nullopt);
     EXPECT_EQ(adjustmentQuantityError(u"1000"_s, 0), std::nullopt);
     EXPECT_EQ(adjustmentQuantityError(u"1001"_s, 0), u"0-1000"_s);
+    EXPECT_EQ(adjustmentQuantityPlusOne(u" 2 "_s), "3");
+    EXPECT_EQ(adjustmentQuantityPlusOne(u"x"_s), "1") << "unreadable counts as 0";
     EXPECT_EQ(adjustmentQuantityError(u"0"_s, 1), u"1-1000"_s);
     EXPECT_EQ(adjustmentQuantityError(u""_s, 1), u"1-1000"_s);
     EXPECT_EQ(adjustmentQuantityError(u"1.5"_s, 0), u"0-1000"_s);

@@ -128,7 +128,8 @@ TEST(OrderCorrectionRulesTest, SettlementOptionsFollowThePreviewOrThePendingAtte
          {{"available", true},
           {"allocations", Json::array({{{"gateway", "stripe"}, {"amount", 20.5}}})}}},
         {"store_credit", {{"available", "true"}, {"reason", "No customer on the order."}}}};
-    ExcessSettlementOptions options = excessSettlementOptions(preview, Json());
+    ExcessSettlementOptions options =
+        excessSettlementOptions(ExcessSettlementPreview::fromJson(preview));
     EXPECT_TRUE(options.originalPayment.available);
     EXPECT_FALSE(options.storeCredit.available) << "only an exact true";
     EXPECT_EQ(options.storeCredit.reason, u"No customer on the order."_s);
@@ -138,26 +139,38 @@ TEST(OrderCorrectionRulesTest, SettlementOptionsFollowThePreviewOrThePendingAtte
     Json withCash = preview;
     withCash["original_payment"]["allocations"].push_back({{"gateway", "cash"}, {"amount", 5}});
     withCash["original_payment"]["allocations"].push_back("not a map");
-    options = excessSettlementOptions(withCash, Json());
+    options = excessSettlementOptions(ExcessSettlementPreview::fromJson(withCash));
     EXPECT_EQ(options.allocations.size(), 2);
     EXPECT_TRUE(options.needsManualStep);
 
-    const Json refused = {{"original_payment", {{"available", false}, {"reason", "Expired."}}}};
-    const Json pending = {{"idempotency_key", "k-1"},
-                          {"method", "original_payment"},
-                          {"allocations", Json::array({{{"amount", 3}}})}};
-    options = excessSettlementOptions(refused, pending);
+    const Json refused = {{"original_payment", {{"available", false}, {"reason", "Expired."}}},
+                          {"pending_settlement",
+                           {{"idempotency_key", "k-1"},
+                            {"method", "original_payment"},
+                            {"allocations", Json::array({{{"amount", 3}}, {{"amount", "4"}}})}}}};
+    const ExcessSettlementPreview held = ExcessSettlementPreview::fromJson(refused);
+    ASSERT_TRUE(held.pending());
+    EXPECT_EQ(held.pending()->idempotencyKey, "k-1");
+    options = excessSettlementOptions(held);
     EXPECT_TRUE(options.originalPayment.available);
-    ASSERT_EQ(options.allocations.size(), 1);
+    EXPECT_EQ(options.originalPayment.reason, std::nullopt) << "the attempt's own option";
+    ASSERT_EQ(options.allocations.size(), 2);
     EXPECT_EQ(options.allocations[0].gateway, "Payment");
+    EXPECT_EQ(options.allocations[0].amountCents, 300);
+    EXPECT_EQ(options.allocations[1].amountCents, 0) << "an allocation counts a number only";
 
-    EXPECT_EQ(excessSettlementMoney(u"MVR"_s, Json()), "MVR 0.00");
-    EXPECT_EQ(excessSettlementMoney(u"USD"_s, fieldOf(preview, "amount")), "USD 20.50");
-    EXPECT_EQ(excessSettlementOutcomeMessage({{"status", "pending"}, {"method", "store_credit"}}),
+    EXPECT_EQ(ExcessSettlementPreview::fromJson(Json::object()).amountCents(), 0);
+    EXPECT_EQ(ExcessSettlementPreview::fromJson(preview).amountCents(), 2050) << "numeric text";
+    EXPECT_EQ(excessSettlementMoney(u"USD"_s, 2050), "USD 20.50");
+    // Beyond the shop's range no preview is read.
+    EXPECT_ANY_THROW(ExcessSettlementPreview::fromJson({{"amount", 1e12}}));
+    const auto outcome = [](const Json &record) {
+        return excessSettlementOutcomeMessage(ExcessSettlementRecord::fromJson(record));
+    };
+    EXPECT_EQ(outcome({{"status", "pending"}, {"method", "store_credit"}}),
               "Refund submitted and pending gateway confirmation");
-    EXPECT_EQ(excessSettlementOutcomeMessage({{"method", "store_credit"}}),
-              "Excess payment issued as store credit");
-    EXPECT_EQ(excessSettlementOutcomeMessage({{"method", "original_payment"}}),
+    EXPECT_EQ(outcome({{"method", "store_credit"}}), "Excess payment issued as store credit");
+    EXPECT_EQ(outcome({{"method", "original_payment"}}),
               "Refund recorded to original payment methods");
 }
 

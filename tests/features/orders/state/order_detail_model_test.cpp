@@ -52,6 +52,14 @@ TEST(OrderDetailModelTest, AdjustmentSummaries)
     };
     for (const OrderAdjustmentCase &c : cases)
         EXPECT_EQ(orderAdjustmentSummary(c.metadata), QString::fromUtf8(c.summary)) << c.name;
+
+    const auto titleOf = [](Json metadata) {
+        return orderAdjustmentEventTitle(OrderEventModel::fromJson(
+            {{"id", "e1"}, {"type", "order_adjusted"}, {"metadata", std::move(metadata)}}));
+    };
+    EXPECT_EQ(titleOf({{"mode", "exchange"}}), "Exchange completed");
+    EXPECT_EQ(titleOf({{"mode", "amend"}}), "Order items amended");
+    EXPECT_EQ(titleOf(Json::object()), "Order items amended");
 }
 
 TEST(OrderDetailModelTest, NotesCustomersAddressesAndPhones)

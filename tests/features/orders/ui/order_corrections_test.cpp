@@ -330,9 +330,10 @@ TEST_F(OrderCorrectionsTest, AnUnknownSettlementOutcomeIsRetriedUnderTheSameKeyA
 TEST_F(OrderCorrectionsTest, APendingSettlementOpensLockedAndKeysAreOnePerDialog)
 {
     QList<QStringList> calls;
-    const auto record = [&calls](QString method, QString key) -> QCoro::Task<Json> {
+    const auto record = [&calls](QString method,
+                                 QString key) -> QCoro::Task<ExcessSettlementRecord> {
         calls << QStringList{method, key};
-        co_return Json{{"status", "pending"}, {"method", method.toStdString()}};
+        co_return ExcessSettlementRecord{u"pending"_s, method};
     };
     const Json preview = {
         {"amount", 20},
@@ -341,7 +342,10 @@ TEST_F(OrderCorrectionsTest, APendingSettlementOpensLockedAndKeysAreOnePerDialog
     const Json pending = {{"idempotency_key", "pend-1"},
                           {"method", "original_payment"},
                           {"allocations", Json::array({{{"gateway", "stripe"}, {"amount", 20}}})}};
-    ExcessPaymentSettlementDialog locked(preview, u"MVR"_s, pending, record, &window);
+    Json withPending = preview;
+    withPending["pending_settlement"] = pending;
+    ExcessPaymentSettlementDialog locked(ExcessSettlementPreview::fromJson(withPending), u"MVR"_s,
+                                         record, &window);
     locked.show();
     EXPECT_EQ(locked.idempotencyKey(), "pend-1");
     EXPECT_TRUE(locked.originalPaymentOption()->isChecked());
@@ -355,17 +359,20 @@ TEST_F(OrderCorrectionsTest, APendingSettlementOpensLockedAndKeysAreOnePerDialog
     ASSERT_TRUE(waitUntil([&] { return locked.record().has_value(); }));
     EXPECT_EQ(calls, QList<QStringList>({{"original_payment", "pend-1"}}));
 
-    ExcessPaymentSettlementDialog first(preview, u"MVR"_s, Json(), record, &window);
-    ExcessPaymentSettlementDialog second(preview, u"MVR"_s, Json(), record, &window);
+    ExcessPaymentSettlementDialog first(ExcessSettlementPreview::fromJson(preview), u"MVR"_s,
+                                        record, &window);
+    ExcessPaymentSettlementDialog second(ExcessSettlementPreview::fromJson(preview), u"MVR"_s,
+                                         record, &window);
     EXPECT_NE(first.idempotencyKey(), second.idempotencyKey());
     EXPECT_EQ(first.idempotencyKey().size(), 36);
 
     // A definite refusal keeps key and method but lets the user leave: nothing was recorded.
-    const auto refuse = [](QString, QString) -> QCoro::Task<Json> {
+    const auto refuse = [](QString, QString) -> QCoro::Task<ExcessSettlementRecord> {
         throw AppException(u"No store credit for this customer."_s, u"422"_s);
-        co_return Json();
+        co_return ExcessSettlementRecord{};
     };
-    ExcessPaymentSettlementDialog refused(preview, u"MVR"_s, Json(), refuse, &window);
+    ExcessPaymentSettlementDialog refused(ExcessSettlementPreview::fromJson(preview), u"MVR"_s,
+                                          refuse, &window);
     refused.show();
     const QString key = refused.idempotencyKey();
     refused.selectMethod(u"original_payment"_s);
@@ -478,8 +485,11 @@ TEST_F(OrderCorrectionsTest, ScreenshotsInBothThemes)
                                            {{"gateway", "cash"}, {"amount", 5}}})}}},
             {"store_credit", {{"available", false}, {"reason", "No customer on the order."}}}};
         ExcessPaymentSettlementDialog settle(
-            preview, u"MVR"_s, Json(),
-            [](QString, QString) -> QCoro::Task<Json> { co_return Json::object(); }, &host);
+            ExcessSettlementPreview::fromJson(preview), u"MVR"_s,
+            [](QString, QString) -> QCoro::Task<ExcessSettlementRecord> {
+                co_return ExcessSettlementRecord{};
+            },
+            &host);
         settle.selectMethod(u"original_payment"_s);
         EXPECT_FALSE(
             saveOverWindow(&host, &settle, u"order_excess_settlement_"_s + theme).isEmpty());
