@@ -24,11 +24,6 @@ bool insuranceSettingsRefusedToken(std::exception_ptr failure)
     return status == 401 || status == 403;
 }
 
-QString insurancePayerIdText(const Json &payer)
-{
-    return json::textOf(json::member(payer, "id"));
-}
-
 } // namespace
 
 InsuranceSettingsController::InsuranceSettingsController(ProviderContainer &container,
@@ -54,19 +49,6 @@ std::optional<QString> InsuranceSettingsController::payerNameError(const QString
     if (text.trimmed().isEmpty())
         return u"Enter a payer name"_s;
     return std::nullopt;
-}
-
-std::optional<QString> InsuranceSettingsController::payerInitialName(const Json &payer)
-{
-    const Json &name = json::member(payer, "name");
-    if (name.is_null())
-        return std::nullopt;
-    return json::textOf(name);
-}
-
-bool InsuranceSettingsController::payerIsActive(const Json &payer)
-{
-    return json::member(payer, "is_active") == Json(true);
 }
 
 bool InsuranceSettingsController::insuranceEnabled(const Json &settings)
@@ -234,19 +216,18 @@ QCoro::Task<> InsuranceSettingsController::addPayer()
     co_await std::move(running);
 }
 
-QCoro::Task<> InsuranceSettingsController::editPayer(Json payer)
+QCoro::Task<> InsuranceSettingsController::editPayer(InsurancePayer payer)
 {
     const TaskScope::Token life = m_tasks.token();
     if (m_busy || !m_ui.payerName)
         co_return;
-    auto asking = m_ui.payerName(payerInitialName(payer));
+    auto asking = m_ui.payerName(payer.name);
     const std::optional<QString> name = co_await std::move(asking);
     if (!name || !life || !shown(life))
         co_return;
     auto running = runSettingsWrite(
-        [id = insurancePayerIdText(payer),
-         name = *name](std::shared_ptr<InsuranceRepository> repository,
-                       InsuranceRepository::Token token) -> QCoro::Task<> {
+        [id = payer.id, name = *name](std::shared_ptr<InsuranceRepository> repository,
+                                      InsuranceRepository::Token token) -> QCoro::Task<> {
             auto updating = repository->updatePayer(id, std::move(token), name);
             co_await std::move(updating);
         },
@@ -254,12 +235,11 @@ QCoro::Task<> InsuranceSettingsController::editPayer(Json payer)
     co_await std::move(running);
 }
 
-QCoro::Task<> InsuranceSettingsController::setPayerActive(Json payer, bool active)
+QCoro::Task<> InsuranceSettingsController::setPayerActive(InsurancePayer payer, bool active)
 {
     auto running = runSettingsWrite(
-        [id = insurancePayerIdText(payer),
-         active](std::shared_ptr<InsuranceRepository> repository,
-                 InsuranceRepository::Token token) -> QCoro::Task<> {
+        [id = payer.id, active](std::shared_ptr<InsuranceRepository> repository,
+                                InsuranceRepository::Token token) -> QCoro::Task<> {
             auto updating =
                 repository->updatePayer(id, std::move(token), std::nullopt, std::optional(active));
             co_await std::move(updating);

@@ -8,6 +8,7 @@
 // The approval's token is kept here, in memory only, for the page's life: reused until 30 s
 // before its expiry, for the staff member and store it was given to. It is never logged.
 
+#include "data/models/insurance_payer.h"
 #include "data/models/step_up_result.h"
 #include "data/repositories/insurance_repository.h"
 #include "foundation/utils/async/task_scope.h"
@@ -65,8 +66,8 @@ public:
     // Asks for a name, then creates the payer under one key made for this confirmation.
     QCoro::Task<> addPayer();
     // Asks for a new name (the payer's own to start with) and sends it, even unchanged.
-    QCoro::Task<> editPayer(Json payer);
-    QCoro::Task<> setPayerActive(Json payer, bool active);
+    QCoro::Task<> editPayer(InsurancePayer payer);
+    QCoro::Task<> setPayerActive(InsurancePayer payer, bool active);
 
     // Runs one write as described above. A write whose outcome is unknown (no answer, a
     // time-out, a 5xx, an unreadable answer) is offered again as it was, with its key.
@@ -76,10 +77,6 @@ public:
 
     // "Enter a payer name" for a name blank after trimming; none for a good one.
     static std::optional<QString> payerNameError(const QString &text);
-    // The payer's "name" as the dialog starts with it: none when it has none.
-    static std::optional<QString> payerInitialName(const Json &payer);
-    // "is_active" exactly true.
-    static bool payerIsActive(const Json &payer);
     // "insurance_enabled" exactly true.
     static bool insuranceEnabled(const Json &settings);
 

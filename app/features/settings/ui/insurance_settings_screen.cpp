@@ -350,20 +350,20 @@ void InsuranceSettingsScreen::showPayers()
     m_payersErrorText->setText(failed ? describe(payers.error()) : QString());
     m_noPayers->setVisible(list && list->isEmpty());
     m_rowsBox->setVisible(list && !list->isEmpty());
-    const QList<Json> shown = list ? *list : QList<Json>();
+    const QList<InsurancePayer> shown =
+        list ? InsurancePayer::listFrom(*list) : QList<InsurancePayer>();
     if (shown == m_shownPayers)
         return;
     clearRows();
     m_shownPayers = shown;
     const ColorScheme &colors = appliedTheme().colors();
-    for (const Json &payer : shown) {
+    for (const InsurancePayer &payer : shown) {
         PayerRow row;
         row.row = new QWidget(m_rowsBox);
         row.row->setObjectName(u"insurancePayerRow"_s);
         auto *line = new QHBoxLayout(row.row);
         line->setContentsMargins(0, 4, 0, 4);
-        row.name = plainLabel(
-            InsuranceSettingsController::payerInitialName(payer).value_or(QString()), row.row);
+        row.name = plainLabel(payer.name.value_or(QString()), row.row);
         row.name->setWordWrap(true);
         line->addWidget(row.name, 1);
         row.edit = new QToolButton(row.row);
@@ -376,7 +376,7 @@ void InsuranceSettingsScreen::showPayers()
         row.active = new QCheckBox(row.row);
         row.active->setObjectName(u"insurancePayerActive"_s);
         row.active->setAccessibleName(u"Active"_s);
-        row.active->setChecked(InsuranceSettingsController::payerIsActive(payer));
+        row.active->setChecked(payer.active);
         line->addWidget(row.active);
         m_rowsColumn->addWidget(row.row);
 
@@ -387,7 +387,7 @@ void InsuranceSettingsScreen::showPayers()
         connect(active, &QCheckBox::clicked, this, [this, payer, active](bool on) {
             {
                 const QSignalBlocker blocker(active);
-                active->setChecked(InsuranceSettingsController::payerIsActive(payer));
+                active->setChecked(payer.active);
             }
             startWrite(m_controller->setPayerActive(payer, on), u"[InsuranceSettings] active"_s);
         });

@@ -4,6 +4,7 @@
 // shows once the server took it and the lists were read again. Every control that writes is
 // off while a write runs. The flows are the controller's; this page draws and asks.
 
+#include "data/models/insurance_payer.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/json.h"
 
@@ -105,7 +106,7 @@ private:
     std::unique_ptr<InsuranceSettingsController> m_controller;
     Subscription m_settings;
     Subscription m_payers;
-    QList<Json> m_shownPayers;
+    QList<InsurancePayer> m_shownPayers;
 
     QStackedWidget *m_pages = nullptr;
     QLabel *m_loadError = nullptr;

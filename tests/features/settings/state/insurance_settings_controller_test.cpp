@@ -163,7 +163,8 @@ TEST_F(InsuranceSettingsControllerTest, ARefusedTokenAsksOnceMoreAndTriesOnceMor
         asks = 0;
         notices.clear();
         InsuranceSettingsController controller(container, ui());
-        await(controller.setPayerActive(Json{{"id", 2}, {"name", "Allied Insurance"}}, false));
+        await(controller.setPayerActive(
+            InsurancePayer::fromJson(Json{{"id", 2}, {"name", "Allied Insurance"}}), false));
         EXPECT_EQ(asks, c.asks);
         QList<QByteArray> sent = bearers("PUT", u"/api/v1/insurance/payers/2"_s);
         ASSERT_EQ(sent.size(), c.attempts);
@@ -193,7 +194,7 @@ TEST_F(InsuranceSettingsControllerTest, ASuccessReloadsTheSettingsAndBothPayerLi
                container.read(insuranceSettingsProvider).hasValue();
     }));
     InsuranceSettingsController controller(container, ui());
-    await(controller.setPayerActive(Json{{"id", 1}}, false));
+    await(controller.setPayerActive(InsurancePayer::fromJson(Json{{"id", 1}}), false));
     ASSERT_TRUE(waitUntil([&] {
         const auto list = container.read(insurancePayersProvider(false));
         return list.hasValue() && !list.isLoading() && list.value().size() == 1;
@@ -212,7 +213,7 @@ TEST_F(InsuranceSettingsControllerTest, ASuccessReloadsTheSettingsAndBothPayerLi
     retail.on("PUT", kInsuranceControllerPayer,
               FakeResponse::json(422, {{"message", "The name field is required."}}));
     typedName = u"Allied"_s;
-    await(controller.editPayer(everyone.back()));
+    await(controller.editPayer(InsurancePayer::fromJson(everyone.back())));
     EXPECT_EQ(initialNames.back(), u"Allied Insurance"_s);
     drainEvents();
     EXPECT_EQ(retail.count("GET", kInsuranceControllerSettings), 2);
@@ -228,7 +229,7 @@ TEST_F(InsuranceSettingsControllerTest, TheTokenIsReusedUntilThirtySecondsBefore
     await(controller.setEnabled(true));
     EXPECT_EQ(asks, 1) << "within the token's life";
     clock.advance(69s); // 31 s left
-    await(controller.setPayerActive(Json{{"id", 1}}, true));
+    await(controller.setPayerActive(InsurancePayer::fromJson(Json{{"id", 1}}), true));
     EXPECT_EQ(asks, 1);
     clock.advance(2s); // 29 s left
     await(controller.setEnabled(false));
@@ -332,16 +333,16 @@ TEST(InsuranceSettingsRules, PayerNamesAndFlags)
     EXPECT_EQ(InsuranceSettingsController::payerNameError(u"   "_s), u"Enter a payer name"_s);
     EXPECT_EQ(InsuranceSettingsController::payerNameError(QString()), u"Enter a payer name"_s);
     EXPECT_EQ(InsuranceSettingsController::payerNameError(u" A "_s), std::nullopt);
-    EXPECT_EQ(InsuranceSettingsController::payerInitialName(Json{{"id", 3}}), std::nullopt);
-    EXPECT_EQ(InsuranceSettingsController::payerInitialName(Json{{"name", nullptr}}), std::nullopt);
-    EXPECT_EQ(InsuranceSettingsController::payerInitialName(Json{{"name", "Aasandha"}}),
-              u"Aasandha"_s);
+    EXPECT_EQ(InsurancePayer::fromJson(Json{{"id", 3}}).name, std::nullopt);
+    EXPECT_EQ(InsurancePayer::fromJson(Json{{"name", nullptr}}).name, std::nullopt);
+    EXPECT_EQ(InsurancePayer::fromJson(Json{{"name", "Aasandha"}}).name, u"Aasandha"_s);
+    EXPECT_EQ(InsurancePayer::fromJson(Json{{"id", 3}}).id, u"3"_s);
     for (const Json &flag : {Json("true"), Json(1), Json(nullptr)}) {
-        EXPECT_FALSE(InsuranceSettingsController::payerIsActive(Json{{"is_active", flag}}));
+        EXPECT_FALSE(InsurancePayer::fromJson(Json{{"is_active", flag}}).active);
         EXPECT_FALSE(
             InsuranceSettingsController::insuranceEnabled(Json{{"insurance_enabled", flag}}));
     }
-    EXPECT_TRUE(InsuranceSettingsController::payerIsActive(Json{{"is_active", true}}));
+    EXPECT_TRUE(InsurancePayer::fromJson(Json{{"is_active", true}}).active);
     EXPECT_TRUE(InsuranceSettingsController::insuranceEnabled(Json{{"insurance_enabled", true}}));
 }
 

@@ -295,18 +295,18 @@ QCoro::Task<> RestaurantServiceProfileNotifier::refresh()
     if (!m_fetch)
         co_return;
     const LifeToken life = lifeToken();
-    const std::uint64_t generation = ++m_generation;
+    const LatestLoad::Ticket ticket = m_loads.begin();
     const Fetch fetch = m_fetch;
     const auto storage = m_storage;
     const auto cacheKey = m_cacheKey;
     // Nothing here fails the caller: the profile held stays (the cached one offline).
     try {
-        co_await restoreFromCache(generation);
+        co_await restoreFromCache(ticket);
         if (!life)
             co_return;
         auto fetching = fetch();
         const Json answer = co_await std::move(fetching);
-        if (!life || generation != m_generation)
+        if (!life || !m_loads.isLatest(ticket))
             co_return;
         const Json &data = json::member(answer, "data");
         const RestaurantServiceProfile profile =
@@ -321,14 +321,14 @@ QCoro::Task<> RestaurantServiceProfileNotifier::refresh()
     }
 }
 
-QCoro::Task<> RestaurantServiceProfileNotifier::restoreFromCache(std::uint64_t generation)
+QCoro::Task<> RestaurantServiceProfileNotifier::restoreFromCache(LatestLoad::Ticket ticket)
 {
     if (!m_storage || !m_cacheKey)
         co_return;
     const LifeToken life = lifeToken();
     auto reading = m_storage->read(*m_cacheKey);
     const std::optional<QString> stored = co_await std::move(reading);
-    if (!stored || !life || generation != m_generation)
+    if (!stored || !life || !m_loads.isLatest(ticket))
         co_return;
     const Json cached = json::parse(*stored);
     // A profile from the server or from apply is never replaced by the cache.
@@ -338,7 +338,8 @@ QCoro::Task<> RestaurantServiceProfileNotifier::restoreFromCache(std::uint64_t g
 
 void RestaurantServiceProfileNotifier::apply(const Json &settings)
 {
-    ++m_generation;
+    // What any refresh under way brings is older than this.
+    m_loads.begin();
     const RestaurantServiceProfile profile = RestaurantServiceProfile::fromSettings(settings);
     setState(profile);
     if (m_storage && m_cacheKey)

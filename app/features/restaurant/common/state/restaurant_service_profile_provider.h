@@ -11,6 +11,7 @@
 #include "data/models/restaurant/restaurant_order_model.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
+#include "foundation/utils/async/latest_load.h"
 #include "foundation/utils/async/task_scope.h"
 #include "foundation/utils/json.h"
 
@@ -107,13 +108,13 @@ public:
     const TaskScope &tasks() const { return m_tasks; }
 
 private:
-    QCoro::Task<> restoreFromCache(std::uint64_t generation);
+    QCoro::Task<> restoreFromCache(LatestLoad::Ticket ticket);
     QCoro::Task<> writeCache(Json profileJson);
 
     std::optional<QString> m_cacheKey;
     Fetch m_fetch;
     std::shared_ptr<SecureStorageService> m_storage;
-    std::uint64_t m_generation = 0;
+    LatestLoad m_loads;
     TaskScope m_tasks;
 };
 

@@ -108,6 +108,24 @@ RestaurantSettingsState RestaurantSettingsState::copyWith(const Changes &changes
     return next;
 }
 
+std::optional<QString> restaurantProfileType(const RestaurantSettingsState &state)
+{
+    const Json &type = json::member(state.profile, "type");
+    if (type.is_null())
+        return std::nullopt;
+    return json::textOf(type);
+}
+
+QString restaurantProfileId(const RestaurantSettingsState &state)
+{
+    return json::toQString(json::member(state.profile, "id"));
+}
+
+bool restaurantSettingsSwitchOn(const Json &document, const QString &key)
+{
+    return json::member(document, key.toStdString()) == Json(true);
+}
+
 RestaurantSettingsNotifier::RestaurantSettingsNotifier(std::shared_ptr<RestaurantSettingsApi> api,
                                                        std::shared_ptr<KitchenStationApi> stations,
                                                        Links links)
@@ -136,12 +154,12 @@ QCoro::Task<> RestaurantSettingsNotifier::load()
     if (state().isSaving)
         co_return;
     const LifeToken life = lifeToken();
-    const std::uint64_t generation = ++m_generation;
+    const LatestLoad::Ticket ticket = m_loads.begin();
     // The restaurant this load is for: an answer that arrives once another one is selected
     // belongs to no screen any more, even if this holder is still reachable.
     const std::optional<QString> restaurant = m_links.selectedStoreId();
-    const auto current = [this, life, generation, restaurant] {
-        return life && generation == m_generation && m_links.selectedStoreId() == restaurant;
+    const auto current = [this, life, ticket, restaurant] {
+        return life && m_loads.isLatest(ticket) && m_links.selectedStoreId() == restaurant;
     };
     RestaurantSettingsState::Changes starting;
     starting.isLoading = true;
@@ -211,7 +229,7 @@ QCoro::Task<bool> RestaurantSettingsNotifier::updateProfile(Json changes)
         co_return false;
     const LifeToken life = lifeToken();
     // A load still under way will not overwrite what this write brings.
-    ++m_generation;
+    m_loads.begin();
     const std::optional<QString> restaurant = m_links.selectedStoreId();
     const auto current = [this, life, restaurant] {
         return life && m_links.selectedStoreId() == restaurant;
@@ -316,9 +334,8 @@ QCoro::Task<bool> RestaurantSettingsNotifier::wrapWrite(std::function<QCoro::Tas
 
 void RestaurantSettingsNotifier::clearError()
 {
-    RestaurantSettingsState::Changes changes;
-    changes.clearError = true;
-    setState(state().copyWith(changes));
+    if (auto next = withoutError(state(), &RestaurantSettingsState::error))
+        setState(std::move(*next));
 }
 
 QCoro::Task<QByteArray> previewRestaurantReceipt(ProviderContainer &container, Json config,

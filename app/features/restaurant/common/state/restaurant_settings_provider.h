@@ -12,6 +12,7 @@
 #include "foundation/state/future_provider.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
+#include "foundation/utils/async/latest_load.h"
 #include "foundation/utils/json.h"
 
 #include <QtCore/QByteArray>
@@ -68,6 +69,13 @@ struct RestaurantSettingsState {
     bool operator==(const RestaurantSettingsState &) const = default;
 };
 
+// The profile's "type" in its text form; none when it has none.
+std::optional<QString> restaurantProfileType(const RestaurantSettingsState &state);
+// The profile's "id" in its text form; empty before a profile is loaded.
+QString restaurantProfileId(const RestaurantSettingsState &state);
+// A switch of the settings or features document: on only for the JSON value true.
+bool restaurantSettingsSwitchOn(const Json &document, const QString &key);
+
 class RestaurantSettingsNotifier final : public Notifier<RestaurantSettingsState> {
 public:
     // What a load and a write reach besides the two APIs, looked up when used so they are
@@ -108,7 +116,7 @@ private:
     std::shared_ptr<RestaurantSettingsApi> m_api;
     std::shared_ptr<KitchenStationApi> m_stations;
     Links m_links;
-    std::uint64_t m_generation = 0;
+    LatestLoad m_loads;
 };
 
 // A new holder with the default state whenever the selected store's (identifier, backend

@@ -4,6 +4,7 @@
 #include "features/restaurant/common/state/restaurant_service_profile_provider.h"
 #include "features/restaurant/common/state/restaurant_settings_provider.h"
 #include "features/restaurant/settings/state/restaurant_platform_config_provider.h"
+#include "features/restaurant/settings/state/restaurant_profile_form.h"
 #include "features/restaurant/settings/ui/restaurant_pricing_settings_panel.h"
 #include "features/restaurant/settings/ui/restaurant_profile_dialog.h"
 #include "foundation/errors/exceptions.h"
@@ -49,14 +50,6 @@ const QStringList &restaurantHoursSundayFirst()
     static const QStringList days{u"sunday"_s,   u"monday"_s, u"tuesday"_s, u"wednesday"_s,
                                   u"thursday"_s, u"friday"_s, u"saturday"_s};
     return days;
-}
-
-QString restaurantSettingsText(const Json &value)
-{
-    if (value.is_null())
-        return {};
-    return value.is_string() ? QString::fromStdString(value.get<std::string>())
-                             : json::textOf(value);
 }
 
 QString restaurantSettingsBannerText(const QString &error)
@@ -485,9 +478,8 @@ void RestaurantSettingsScreen::writeSettings(Json changes)
 std::optional<QString> RestaurantSettingsScreen::restaurantType() const
 {
     const RestaurantSettingsState state = m_container.read(restaurantSettingsProvider);
-    const Json &type = json::member(state.profile, "type");
-    if (!type.is_null())
-        return restaurantSettingsText(type);
+    if (std::optional<QString> type = restaurantProfileType(state))
+        return type;
     return m_container.read(restaurantServiceProfileProvider).type();
 }
 
@@ -536,11 +528,11 @@ void RestaurantSettingsScreen::showEnabled(const RestaurantSettingsState &state)
         m_segments.at(i)->setChecked(models.at(i) == model);
     for (const auto &[key, box] : m_capabilities) {
         box->setEnabled(!state.isSaving);
-        box->setChecked(json::member(state.features, key.toStdString()) == Json(true));
+        box->setChecked(restaurantSettingsSwitchOn(state.features, key));
     }
     for (const auto &[key, box] : m_rules) {
         box->setEnabled(!state.isSaving);
-        box->setChecked(json::member(state.settings, key.toStdString()) == Json(true));
+        box->setChecked(restaurantSettingsSwitchOn(state.settings, key));
     }
     if (m_pricing)
         m_pricing->setSaving(state.isSaving);
@@ -564,24 +556,18 @@ void RestaurantSettingsScreen::showProfile(const RestaurantSettingsState &state)
     m_profileContent = new QWidget;
     QVBoxLayout *column = restaurantSettingsScrollColumn(m_profileContent, 900);
     QWidget *body = column->parentWidget();
-    const Json &profile = state.profile;
+    const RestaurantProfileForm profile = RestaurantProfileForm::fromStored(state.profile);
     column->addWidget(restaurantSettingsHeading(u"Restaurant & contact"_s, body));
-    restaurantSettingsReadOnlyField(column, u"Name"_s,
-                                    restaurantSettingsText(json::member(profile, "name")), body);
-    restaurantSettingsReadOnlyField(column, u"Email"_s,
-                                    restaurantSettingsText(json::member(profile, "email")), body);
-    restaurantSettingsReadOnlyField(column, u"Phone"_s,
-                                    restaurantSettingsText(json::member(profile, "phone")), body);
+    restaurantSettingsReadOnlyField(column, u"Name"_s, profile.name, body);
+    restaurantSettingsReadOnlyField(column, u"Email"_s, profile.email, body);
+    restaurantSettingsReadOnlyField(column, u"Phone"_s, profile.phone, body);
     column->addSpacing(8);
     column->addWidget(restaurantSettingsHeading(u"Currency & local time"_s, body));
-    restaurantSettingsReadOnlyField(
-        column, u"Timezone"_s, restaurantSettingsText(json::member(profile, "timezone")), body);
-    restaurantSettingsReadOnlyField(
-        column, u"Currency"_s, restaurantSettingsText(json::member(profile, "currency")), body);
+    restaurantSettingsReadOnlyField(column, u"Timezone"_s, profile.timezone, body);
+    restaurantSettingsReadOnlyField(column, u"Currency"_s, profile.currency, body);
     QStringList address;
-    const Json &parts = json::member(profile, "address");
-    for (const char *key : {"line_1", "city", "state", "postal_code"}) {
-        const QString part = restaurantSettingsText(json::member(parts, key));
+    for (const QString &part :
+         {profile.addressLine1, profile.city, profile.state, profile.postalCode}) {
         if (!part.isEmpty())
             address.append(part);
     }
@@ -759,7 +745,7 @@ void RestaurantSettingsScreen::showPricing(const RestaurantSettingsState &state,
 void RestaurantSettingsScreen::showReceipts(const RestaurantSettingsState &state)
 {
     // Another restaurant gets a fresh panel; the same one keeps its edit across loads.
-    const Json profileId = json::member(state.profile, "id");
+    const QString profileId = restaurantProfileId(state);
     if (m_receipts && m_shownReceiptsProfileId && *m_shownReceiptsProfileId == profileId) {
         m_receipts->setConfig(state.receiptConfig);
         return;

@@ -144,7 +144,7 @@ private:
     std::optional<Json> m_shownHours;
     std::optional<Json> m_shownFeaturesKey;
     std::optional<Json> m_shownPricingKey;
-    std::optional<Json> m_shownReceiptsProfileId;
+    std::optional<QString> m_shownReceiptsProfileId;
 
     QToolButton *m_refresh = nullptr;
     ProgressRing *m_refreshRing = nullptr;
