@@ -101,6 +101,32 @@ TEST(RequestLog, ResponseBodyIsCutAtFiftyLines)
     EXPECT_EQ(untimed[6], QStringLiteral("│   plain text"));
 }
 
+TEST(RequestLog, CardNumbersAreMaskedInBodiesQueriesAndAnswers)
+{
+    HttpRequest request;
+    request.method = "POST";
+    request.baseUrl = QUrl(QStringLiteral("https://api.example.test"));
+    request.path = QStringLiteral("/api/v1/orders/7/payments");
+    request.queryParameters = {{QStringLiteral("reference"), QStringLiteral("4111111111111111")}};
+    request.body = Json{{"method", "card"},
+                        {"reference", "4111 1111 1111 1111"},
+                        {"note", "card 5555-5555-5555-4444 declined once"},
+                        {"amount", 12.5}};
+    const QString entry = RequestLog::requestEntry(request).join(QLatin1Char('\n'));
+    EXPECT_FALSE(entry.contains(QStringLiteral("4111"))) << qPrintable(entry);
+    EXPECT_FALSE(entry.contains(QStringLiteral("5555"))) << qPrintable(entry);
+    EXPECT_TRUE(entry.contains(QStringLiteral("\"amount\": 12.5"))) << qPrintable(entry);
+    EXPECT_TRUE(entry.contains(QStringLiteral("\"note\": \"card [REDACTED] declined once\"")))
+        << qPrintable(entry);
+
+    HttpResponse response;
+    response.statusCode = 201;
+    response.body = Json{{"data", {{"reference", "4111111111111111"}, {"id", "9"}}}};
+    const QStringList answer = RequestLog::responseEntry(response, request, QDateTime());
+    EXPECT_FALSE(answer.join(QLatin1Char('\n')).contains(QStringLiteral("4111")));
+    EXPECT_TRUE(answer.join(QLatin1Char('\n')).contains(QStringLiteral("\"id\": \"9\"")));
+}
+
 TEST(RequestLog, CutBodyIsTheWholeFormsFirstLinesAndCountsTheRest)
 {
     const Json page = {

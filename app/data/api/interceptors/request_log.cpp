@@ -1,5 +1,7 @@
 #include "data/api/interceptors/request_log.h"
 
+#include "foundation/utils/card_number.h"
+
 #include <QtCore/QSet>
 #include <QtCore/QUrl>
 
@@ -88,7 +90,8 @@ public:
             return;
         }
         if (!(value.is_object() || value.is_array()) || value.empty()) {
-            text(QString::fromStdString(value.dump()));
+            const QString dumped = QString::fromStdString(value.dump());
+            text(value.is_string() ? maskCardNumbers(dumped, RequestLog::marker()) : dumped);
             return;
         }
         const bool object = value.is_object();
@@ -224,6 +227,13 @@ Json RequestLog::redact(const Json &value)
         }
         return out;
     }
+    if (value.is_string()) {
+        // A card number typed into a free field (a tender's reference, a note) is masked too.
+        const QString text = json::textOf(value);
+        const QString masked = maskCardNumbers(text, marker());
+        if (masked != text)
+            return masked.toStdString();
+    }
     return value;
 }
 
@@ -261,7 +271,8 @@ QStringList RequestLog::formatBody(const Json &value, qsizetype maxLines, qsizet
 
 QStringList RequestLog::formatBody(const MultipartForm &form)
 {
-    return form.toText(&RequestLog::isSecretKey).split(QLatin1Char('\n'));
+    return maskCardNumbers(form.toText(&RequestLog::isSecretKey), marker())
+        .split(QLatin1Char('\n'));
 }
 
 QString RequestLog::displayUrl(const HttpRequest &request)
@@ -281,7 +292,8 @@ QString RequestLog::displayUrl(const HttpRequest &request)
             pairs << item;
     }
     url.setQuery(QString());
-    return url.toString() + QLatin1Char('?') + pairs.join(QLatin1Char('&'));
+    return maskCardNumbers(url.toString() + QLatin1Char('?') + pairs.join(QLatin1Char('&')),
+                           marker());
 }
 
 QStringList RequestLog::requestEntry(const HttpRequest &request)
@@ -294,14 +306,16 @@ QStringList RequestLog::requestEntry(const HttpRequest &request)
         for (auto it = request.headers.begin(); it != request.headers.end(); ++it) {
             const QString name = QString::fromLatin1(it.key());
             lines << indent() + name + QStringLiteral(": ") +
-                         (isSecretKey(name) ? marker() : QString::fromUtf8(it.value()));
+                         (isSecretKey(name)
+                              ? marker()
+                              : maskCardNumbers(QString::fromUtf8(it.value()), marker()));
         }
     }
     if (!request.queryParameters.isEmpty()) {
         lines << QStringLiteral("│ Query Parameters:");
         for (const auto &[name, value] : request.queryParameters)
             lines << indent() + name + QStringLiteral(": ") +
-                         (isSecretKey(name) ? marker() : value);
+                         (isSecretKey(name) ? marker() : maskCardNumbers(value, marker()));
     }
     if (request.multipart) {
         lines << QStringLiteral("│ Body:");
