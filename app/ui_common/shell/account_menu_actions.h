@@ -7,6 +7,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -19,8 +20,8 @@ struct AccountMenuActions {
     std::function<QCoro::Task<>()> logout;
     std::function<QCoro::Task<>()> lock;
     std::function<QCoro::Task<>()> switchStore;
-    // Offline sales not yet synchronised on this device.
-    std::function<QCoro::Task<int>()> unsyncedOfflineSaleCount;
+    // Offline sales not yet synchronised on this device; none when they cannot be counted.
+    std::function<QCoro::Task<std::optional<int>>()> unsyncedOfflineSaleCount;
     // The data synchronisation dialog; completes when it closes. Empty: not offered.
     std::function<QCoro::Task<>(QWidget *context)> showSyncDataDialog;
     // The staff switch dialog; true when it ended with a switch.

@@ -35,8 +35,14 @@ QString themeModeLabel(ThemeMode mode)
     return u"System"_s;
 }
 
-QString logoutConfirmationText(int unsyncedSales)
+QString logoutConfirmationText(std::optional<int> counted)
 {
+    if (!counted) {
+        return u"The offline sales on this device could not be counted. Any not synchronized yet "
+               u"stay saved on this device and will synchronize when the same staff member signs "
+               u"in online again.\n\nLogout anyway?"_s;
+    }
+    const int unsyncedSales = *counted;
     if (unsyncedSales <= 0)
         return u"Are you sure you want to logout?"_s;
     const bool one = unsyncedSales == 1;

@@ -26,8 +26,9 @@ QString avatarLetter(const AuthState &state);
 // "Light", "Dark" or "System".
 QString themeModeLabel(ThemeMode mode);
 
-// The sign-out question, warning about `unsyncedSales` offline sales still on this device.
-QString logoutConfirmationText(int unsyncedSales);
+// The sign-out question, warning about `unsyncedSales` offline sales still on this device;
+// none: the device could not count them, so it warns as if some were waiting.
+QString logoutConfirmationText(std::optional<int> unsyncedSales);
 
 // "Just now", "5 min ago", "1 hour ago", "3 days ago"; a time in the future is "Just now".
 QString formatRelative(const QDateTime &time, const QDateTime &now);

@@ -143,7 +143,9 @@ protected:
             auth->set(auth->state().copyWith({.errorMessage = switchError}));
             co_return;
         };
-        a.unsyncedOfflineSaleCount = [this]() -> QCoro::Task<int> { co_return unsynced; };
+        a.unsyncedOfflineSaleCount = [this]() -> QCoro::Task<std::optional<int>> {
+            co_return unsynced;
+        };
         a.showSyncDataDialog = [this](QWidget *context) -> QCoro::Task<> {
             calls.append(QStringLiteral("syncDialog"));
             EXPECT_TRUE(context);

@@ -40,6 +40,9 @@ TEST(AccountMenuTextTest, LogoutQuestionCountsTheUnsyncedSales)
               QStringLiteral("2 offline sales have not synchronized yet. They stay saved on this "
                              "device and will synchronize when the same staff member signs in "
                              "online again.\n\nLogout anyway?"));
+    EXPECT_TRUE(
+        logoutConfirmationText(std::nullopt)
+            .startsWith(QStringLiteral("The offline sales on this device could not be counted.")));
 }
 
 TEST(AccountMenuTextTest, InstalledVersionAndUpdateNotices)

@@ -1,9 +1,11 @@
 #include "ui_common/shell/account_menu_actions.h"
 
 #include "features/auth/state/auth_provider.h"
+#include "features/restaurant/common/state/restaurant_offline_sales_provider.h"
 #include "features/shell/ui/staff_switch_dialog.h"
 #include "features/shell/ui/sync_data_dialog.h"
 #include "foundation/state/provider_container.h"
+#include "services/restaurant_offline/restaurant_offline_sales.h"
 
 #include <memory>
 
@@ -33,8 +35,14 @@ AccountMenuActions AccountMenuActions::completedFrom(ProviderContainer &containe
     if (!done.switchStore)
         done.switchStore = holderAction(container, &AuthNotifier::switchStore);
     if (!done.unsyncedOfflineSaleCount) {
-        // No restaurant offline sale journal exists on this device yet.
-        done.unsyncedOfflineSaleCount = []() -> QCoro::Task<int> { co_return 0; };
+        // The restaurant's offline sales still waiting for the server (none outside a
+        // restaurant); a journal that cannot be read is unknown, never nothing waiting.
+        done.unsyncedOfflineSaleCount = [&container]() -> QCoro::Task<std::optional<int>> {
+            const std::shared_ptr<RestaurantOfflineSales> engine =
+                container.read(restaurantOfflineSalesProvider);
+            auto counting = engine->unsyncedOfflineSaleCount();
+            co_return co_await std::move(counting);
+        };
     }
     if (!done.showSyncDataDialog) {
         done.showSyncDataDialog = [&container](QWidget *context) -> QCoro::Task<> {

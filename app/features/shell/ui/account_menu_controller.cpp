@@ -120,7 +120,7 @@ QCoro::Task<> AccountMenuController::handleLogout()
     // Copies: the controller may be gone while they run.
     const auto countUnsynced = m_actions.unsyncedOfflineSaleCount;
     const auto logout = m_actions.logout;
-    const int unsynced = co_await countUnsynced();
+    const std::optional<int> unsynced = co_await countUnsynced();
     if (!self || !self->m_context)
         co_return;
     const bool confirmed = co_await confirm(
