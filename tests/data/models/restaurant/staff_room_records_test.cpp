@@ -3,10 +3,14 @@
 // id, a verification's attendance only from an object, and values of an unexpected kind as
 // nothing rather than a failed list.
 
+#include "data/models/restaurant/scheduling_records.h"
 #include "data/models/restaurant/shift_records.h"
+#include "data/models/restaurant/staff_ops_records.h"
 #include "data/models/restaurant/time_clock_records.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace kelvra;
 using namespace Qt::StringLiterals;
@@ -99,4 +103,60 @@ TEST(StaffRoomRecordsTest, AShiftReadsScalarsAsTextAndItsStaffObjectByKey)
               std::numeric_limits<int>::max())
         << "a day beyond an int is held, not undefined";
     EXPECT_EQ(ShiftRecord::firstOf({QString(), u"b"_s, u"c"_s}), u"b"_s);
+}
+
+TEST(StaffRoomRecordsTest, IdsMatchAsJsonValuesAndCountsStayWithinAnInt)
+{
+    const auto idOf = [](const Json &id) {
+        return StaffCertification::fromJson(Json{{"id", id}}).id();
+    };
+    EXPECT_EQ(idOf(7), idOf(7.0)) << "1 equals 1.0";
+    EXPECT_NE(idOf(7), idOf("7")) << "a text never matches a number";
+    EXPECT_FALSE(idOf(nullptr));
+
+    const struct {
+        Json answer;
+        std::optional<int> count;
+    } counts[] = {
+        {Json::object(), 0},
+        {Json{{"data", {{"unread_count", 4.9}}}}, 4},
+        {Json{{"unread_count", 1e300}}, std::numeric_limits<int>::max()},
+        {Json{{"unread_count", "3"}}, std::nullopt},
+    };
+    for (const auto &c : counts)
+        EXPECT_EQ(staff_room::countOf(c.answer, "unread_count"), c.count) << c.answer.dump();
+}
+
+TEST(StaffRoomRecordsTest, APostingKeepsItsPendingClaimsAndTheShiftTheEditorReads)
+{
+    const OpenShiftPosting posting = OpenShiftPosting::fromJson(
+        Json{{"id", 12},
+             {"role", ""},
+             {"position", "host"},
+             {"status", "open"},
+             {"start_time", "17:00:00"},
+             {"claims",
+              {Json{{"id", "c1"}, {"status", "pending"}, {"staff", {{"first_name", "Ana"}}}},
+               "not a claim", Json{{"id", "c2"}, {"status", "approved"}, {"notes", 5}}}}});
+    EXPECT_EQ(posting.id(), u"12"_s);
+    EXPECT_EQ(posting.role(), QString()) << "an empty role is there, so the position waits";
+    EXPECT_TRUE(posting.isOpen());
+    ASSERT_EQ(posting.claims().size(), 2);
+    EXPECT_TRUE(posting.claims().at(0).isPending());
+    EXPECT_EQ(posting.claims().at(0).staffFirstName(), u"Ana"_s);
+    EXPECT_FALSE(posting.claims().at(1).notes()) << "only a text note shows";
+    EXPECT_EQ(posting.shift().id(), u"12"_s);
+    EXPECT_EQ(posting.shift().startTime(), u"17:00:00"_s);
+
+    const ScheduleTemplateRecord scheduleTemplate = ScheduleTemplateRecord::fromJson(
+        Json{{"type", "daily"},
+             {"template_shifts",
+              {Json{{"id", "r"}, {"start_time", "09:00:00"}, {"end_time", nullptr}}, 3}}});
+    EXPECT_TRUE(scheduleTemplate.daily());
+    EXPECT_TRUE(scheduleTemplate.active());
+    EXPECT_FALSE(scheduleTemplate.named());
+    ASSERT_EQ(scheduleTemplate.rows().size(), 1);
+    EXPECT_EQ(scheduleTemplate.rows().at(0).at("start_time"), "09:00");
+    EXPECT_EQ(scheduleTemplate.rows().at(0).at("end_time"), "");
+    EXPECT_EQ(scheduleTemplate.rows().at(0).at("id"), "r") << "a row goes back as it came";
 }
