@@ -34,10 +34,10 @@ QList<RestaurantStaffModel> weeklyRosterBenchStaff()
     return staff;
 }
 
-QList<Json> weeklyRosterBenchShifts()
+QList<ShiftRecord> weeklyRosterBenchShifts()
 {
     const char *statuses[] = {"scheduled", "in_progress", "completed", "cancelled", "no_show"};
-    QList<Json> shifts;
+    QList<ShiftRecord> shifts;
     for (int i = 0; i < kWeeklyRosterBenchShifts; ++i) {
         const QDate day = kWeeklyRosterBenchMonday.addDays(i % 7);
         const bool overnight = i % 9 == 0;
@@ -49,13 +49,14 @@ QList<Json> weeklyRosterBenchShifts()
                     QStringLiteral("T%1:00:00.000").arg(hour, 2, 10, QLatin1Char('0')))
                 .toStdString();
         };
-        shifts << Json{{"id", "sh-" + std::to_string(i)},
-                       {"staff_id", "s-" + std::to_string(i % kWeeklyRosterBenchStaff)},
-                       {"role", i % 2 ? "server" : "line_cook"},
-                       {"scheduled_date", day.toString(Qt::ISODate).toStdString()},
-                       {"scheduled_start", wall(day, startHour)},
-                       {"scheduled_end", wall(endDay, endHour)},
-                       {"status", statuses[i % 5]}};
+        shifts << ShiftRecord::fromJson(
+            Json{{"id", "sh-" + std::to_string(i)},
+                 {"staff_id", "s-" + std::to_string(i % kWeeklyRosterBenchStaff)},
+                 {"role", i % 2 ? "server" : "line_cook"},
+                 {"scheduled_date", day.toString(Qt::ISODate).toStdString()},
+                 {"scheduled_start", wall(day, startHour)},
+                 {"scheduled_end", wall(endDay, endHour)},
+                 {"status", statuses[i % 5]}});
     }
     return shifts;
 }
@@ -64,7 +65,7 @@ void BM_WeeklyRosterBuild(benchmark::State &state)
 {
     applyTheme(*qApp, AppTheme::light());
     const QList<RestaurantStaffModel> staff = weeklyRosterBenchStaff();
-    const QList<Json> shifts = weeklyRosterBenchShifts();
+    const QList<ShiftRecord> shifts = weeklyRosterBenchShifts();
     WeeklyRoster roster;
     roster.resize(1600, 900);
     roster.show();

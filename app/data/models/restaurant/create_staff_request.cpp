@@ -1,5 +1,7 @@
 #include "data/models/restaurant/create_staff_request.h"
 
+#include "data/models/record_fields.h"
+
 namespace kelvra {
 Json CreateStaffRequest::toJson() const
 {
@@ -9,7 +11,7 @@ Json CreateStaffRequest::toJson() const
     out["email"] = json::fromOptionalQString(email);
     out["phone"] = json::fromOptionalQString(phone);
     out["role"] = wireText(role).toStdString();
-    out["hourly_rate"] = hourlyRate ? Json(*hourlyRate) : Json();
+    out["hourly_rate"] = field::OptionalUnsignedAmount::write(hourlyRateCents);
     if (pinCode)
         out["pin_code"] = pinCode->toStdString();
     out["status"] = wireText(status).toStdString();

@@ -17,7 +17,8 @@ struct CreateStaffRequest {
     std::optional<QString> email;
     std::optional<QString> phone;
     RestaurantStaffRole role = RestaurantStaffRole::server;
-    std::optional<double> hourlyRate;
+    // Whole cents.
+    std::optional<std::int64_t> hourlyRateCents;
     // Four digits; travels only in this body.
     std::optional<QString> pinCode;
     StaffStatus status = StaffStatus::active;

@@ -1,5 +1,6 @@
 #include "data/models/restaurant/staff_model.h"
 
+#include "data/models/record_fields.h"
 #include "foundation/config/env_config.h"
 
 #include <QtCore/QStringList>
@@ -37,14 +38,19 @@ bool flag(const Json &object, std::string_view key)
     return value.get<bool>();
 }
 
-std::optional<double> optionalDecimal(const Json &object, std::string_view key)
+// A JSON number (a text holding one fails too) read as whole cents.
+std::optional<std::int64_t> optionalCents(const Json &object, std::string_view key)
 {
     const Json &value = json::member(object, key);
     if (value.is_null())
         return std::nullopt;
     if (!value.is_number())
         wrongKind(key, "a number or null");
-    return value.get<double>();
+    try {
+        return field::OptionalUnsignedAmount::read(value, QString());
+    } catch (const RecordFormatException &) {
+        wrongKind(key, "an amount from 0 within the shop's range");
+    }
 }
 
 std::optional<QDateTime> optionalDateTime(const Json &object, std::string_view key)
@@ -127,7 +133,7 @@ RestaurantStaffModel RestaurantStaffModel::fromJson(const Json &json)
     f.avatarUrl = optionalStaffText(json, "avatar_url");
     f.role = roleOf(json);
     f.status = statusOf(json);
-    f.hourlyRate = optionalDecimal(json, "hourly_rate");
+    f.hourlyRateCents = optionalCents(json, "hourly_rate");
     f.hasPosPin = flag(json, "has_pos_pin");
     f.accountAccessEnabled = flag(json, "account_access_enabled");
     f.accountStatus =
@@ -158,7 +164,7 @@ Json RestaurantStaffModel::toJson() const
     out["avatar_url"] = json::fromOptionalQString(f.avatarUrl);
     out["role"] = wireText(f.role).toStdString();
     out["status"] = wireText(f.status).toStdString();
-    out["hourly_rate"] = f.hourlyRate ? Json(*f.hourlyRate) : Json();
+    out["hourly_rate"] = field::OptionalUnsignedAmount::write(f.hourlyRateCents);
     out["has_pos_pin"] = f.hasPosPin;
     out["account_access_enabled"] = f.accountAccessEnabled;
     out["account_status"] = f.accountStatus.toStdString();
@@ -196,7 +202,7 @@ QString RestaurantStaffModel::toString() const
         QStringLiteral("role: ") + wireText(f.role),
         QStringLiteral("status: ") + wireText(f.status),
         QStringLiteral("hourlyRate: ") +
-            (f.hourlyRate ? json::textOf(Json(*f.hourlyRate)) : QStringLiteral("null")),
+            json::textOf(field::OptionalUnsignedAmount::write(f.hourlyRateCents)),
         QStringLiteral("hasPosPin: ") + describeFlag(f.hasPosPin),
         QStringLiteral("accountAccessEnabled: ") + describeFlag(f.accountAccessEnabled),
         QStringLiteral("accountStatus: ") + f.accountStatus,

@@ -27,7 +27,8 @@ public:
         std::optional<QString> avatarUrl;
         RestaurantStaffRole role = RestaurantStaffRole::server;
         StaffStatus status = StaffStatus::active;
-        std::optional<double> hourlyRate;
+        // Whole cents; a rate below 0 or beyond kMaxMoneyAmount fails the read.
+        std::optional<std::int64_t> hourlyRateCents;
         bool hasPosPin = false;
         bool accountAccessEnabled = false;
         QString accountStatus = QStringLiteral("pos_only");
@@ -73,7 +74,7 @@ public:
     const std::optional<QString> &avatarUrl() const { return m_fields.avatarUrl; }
     RestaurantStaffRole role() const { return m_fields.role; }
     StaffStatus status() const { return m_fields.status; }
-    const std::optional<double> &hourlyRate() const { return m_fields.hourlyRate; }
+    const std::optional<std::int64_t> &hourlyRateCents() const { return m_fields.hourlyRateCents; }
     bool hasPosPin() const { return m_fields.hasPosPin; }
     bool accountAccessEnabled() const { return m_fields.accountAccessEnabled; }
     const QString &accountStatus() const { return m_fields.accountStatus; }

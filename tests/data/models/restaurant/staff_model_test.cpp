@@ -44,8 +44,10 @@ TEST(RestaurantStaffModel, ReadsEachAcceptedShape)
          fieldsWith([](Fields &f) { f.id = QStringLiteral("42"); })},
         {"text id stays text", R"({"id": "st_9"})",
          fieldsWith([](Fields &f) { f.id = QStringLiteral("st_9"); })},
-        {"integer hourly rate reads as a decimal", R"({"hourly_rate": 15})",
-         fieldsWith([](Fields &f) { f.hourlyRate = 15.0; })},
+        {"integer hourly rate reads as whole cents", R"({"hourly_rate": 15})",
+         fieldsWith([](Fields &f) { f.hourlyRateCents = 1500; })},
+        {"a rate's third decimal rounds once into cents", R"({"hourly_rate": 12.345})",
+         fieldsWith([](Fields &f) { f.hourlyRateCents = 1235; })},
         {"wire texts map to their values", R"({"role": "prep", "status": "on_leave"})",
          fieldsWith([](Fields &f) {
              f.role = RestaurantStaffRole::prep;
@@ -71,7 +73,7 @@ TEST(RestaurantStaffModel, ReadsEachAcceptedShape)
              f.avatarUrl = QStringLiteral("https://cdn.example.mv/a.png");
              f.role = RestaurantStaffRole::manager;
              f.status = StaffStatus::inactive;
-             f.hourlyRate = 12.75;
+             f.hourlyRateCents = 1275;
              f.hasPosPin = true;
              f.accountAccessEnabled = true;
              f.accountStatus = QStringLiteral("linked");
@@ -125,6 +127,9 @@ TEST(RestaurantStaffModel, RefusesWrongKindsInsteadOfConverting)
         R"({"role": 2})",
         R"({"hourly_rate": "15.00"})",
         R"({"hourly_rate": true})",
+        // No one is paid below nothing, and no sum could hold a rate past the shop's range.
+        R"({"hourly_rate": -1})",
+        R"({"hourly_rate": 1e12})",
         R"({"has_pos_pin": 1})",
         R"({"can_view_reports": "true"})",
         R"({"account_status": {}})",
@@ -229,7 +234,7 @@ TEST(CreateStaffRequest, BodyKeepsKeyOrderNullsAndSendsPinOnlyWhenGiven)
               R"("can_view_reports":false})");
 
     request.email = QStringLiteral("a@example.mv");
-    request.hourlyRate = 15.5;
+    request.hourlyRateCents = 1550;
     request.pinCode = QStringLiteral("4821");
     request.status = StaffStatus::onLeave;
     const Json body = request.toJson();

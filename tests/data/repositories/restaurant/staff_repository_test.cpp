@@ -57,7 +57,7 @@ TEST_F(StaffRepositoryTest, EachChangeSendsItsRequestWithTheIdAsOneSegment)
     CreateStaffRequest request;
     request.firstName = u"Aisha"_s;
     request.lastName = u"Test"_s;
-    request.hourlyRate = 15;
+    request.hourlyRateCents = 1500;
     EXPECT_EQ(test::await(staff->createStaff(request, u"create-key-1"_s)).id(), id);
     test::await(staff->updateStaff(id, Json{{"status", "inactive"}}));
     test::await(staff->deleteStaff(id));

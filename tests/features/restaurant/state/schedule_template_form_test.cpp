@@ -47,7 +47,7 @@ TEST(ScheduleTemplateRows, AreCutToHoursAndMinutesAndLabelledByTheirDay)
     const Json weekly = scheduleTemplate(
         "weekly", Json::array({templateRow("r1", 5, "17:00:00", "23:00:00", "server", 2),
                                templateRow("r2", 0, "09:00", "15:00", "line_cook", 1), 3}));
-    const QList<Json> rows = templateRows(weekly);
+    const QList<Json> rows = ScheduleTemplateRecord::fromJson(weekly).rows();
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].at("start_time"), "17:00");
     EXPECT_EQ(rows[0].at("end_time"), "23:00");
@@ -55,7 +55,7 @@ TEST(ScheduleTemplateRows, AreCutToHoursAndMinutesAndLabelledByTheirDay)
     EXPECT_EQ(templateRowLabel(rows[0], false), u"Friday | 17:00 - 23:00 | Server"_s);
     EXPECT_EQ(templateRowLabel(rows[1], false), u"Sunday | 09:00 - 15:00 | Line Cook"_s);
     EXPECT_EQ(templateRowLabel(rows[0], true), u"Every day | 17:00 - 23:00 | Server"_s);
-    EXPECT_TRUE(templateRows(Json{{"name", "Empty"}}).isEmpty());
+    EXPECT_TRUE(ScheduleTemplateRecord::fromJson(Json{{"name", "Empty"}}).rows().isEmpty());
     EXPECT_EQ(ScheduleTemplateForm::rowDetails(rows[0]), u"2 staff slots | 30 min break"_s);
     EXPECT_EQ(ScheduleTemplateForm::rowDetails(Json{{"staff_count", 1}}),
               u"1 staff slot | 0 min break"_s);
@@ -75,15 +75,15 @@ TEST(ScheduleTemplateEditing, KeepsUntouchedRowsAndReplacesEditedOnesWholly)
     for (const Json &active : {Json(nullptr), Json(true)}) {
         Json edited = scheduleTemplate("daily", Json::array());
         edited["is_active"] = active;
-        EXPECT_TRUE(ScheduleTemplateForm(edited).isActive);
+        EXPECT_TRUE(ScheduleTemplateForm(ScheduleTemplateRecord::fromJson(edited)).isActive);
     }
     Json inactive = scheduleTemplate("daily", Json::array());
     inactive["is_active"] = false;
-    EXPECT_FALSE(ScheduleTemplateForm(inactive).isActive);
+    EXPECT_FALSE(ScheduleTemplateForm(ScheduleTemplateRecord::fromJson(inactive)).isActive);
 
-    ScheduleTemplateForm form(scheduleTemplate(
+    ScheduleTemplateForm form(ScheduleTemplateRecord::fromJson(scheduleTemplate(
         "daily", Json::array({templateRow("r1", 5, "17:00:00", "23:00:00", "server", 2),
-                              templateRow("r2", 6, "09:00:00", "15:00:00", "host", 1)})));
+                              templateRow("r2", 6, "09:00:00", "15:00:00", "host", 1)}))));
     EXPECT_EQ(form.title(), u"Edit schedule template"_s);
     EXPECT_EQ(form.templateId(), u"7"_s);
     EXPECT_TRUE(form.daily());
@@ -110,7 +110,7 @@ TEST(ScheduleTemplateApplying, CountsEachRowOnTheDatesItOccurs)
 {
     struct Case {
         const char *name;
-        Json scheduleTemplate;
+        ScheduleTemplateRecord scheduleTemplate;
         QDate first;
         QDate last;
         int shifts;
@@ -118,30 +118,30 @@ TEST(ScheduleTemplateApplying, CountsEachRowOnTheDatesItOccurs)
     };
     const QList<Case> cases{
         {"weekly Friday, two slots, a week",
-         scheduleTemplate("weekly",
-                          Json::array({templateRow("r1", 5, "17:00", "23:00", "server", 2)})),
+         ScheduleTemplateRecord::fromJson(scheduleTemplate(
+             "weekly", Json::array({templateRow("r1", 5, "17:00", "23:00", "server", 2)}))),
          kTemplateMonday,
          kTemplateMonday.addDays(6),
          2,
          {0}},
         {"daily, three slots, ten days",
-         scheduleTemplate("daily",
-                          Json::array({templateRow("r1", 2, "09:00", "17:00", "cook", 3)})),
+         ScheduleTemplateRecord::fromJson(scheduleTemplate(
+             "daily", Json::array({templateRow("r1", 2, "09:00", "17:00", "cook", 3)}))),
          kTemplateMonday,
          kTemplateMonday.addDays(9),
          30,
          {0}},
         {"a Sunday row, Monday to Saturday",
-         scheduleTemplate("weekly",
-                          Json::array({templateRow("sun", 0, "09:00", "15:00", "host", 1),
-                                       templateRow("wed", 3, "09:00", "15:00", "host", 2)})),
+         ScheduleTemplateRecord::fromJson(scheduleTemplate(
+             "weekly", Json::array({templateRow("sun", 0, "09:00", "15:00", "host", 1),
+                                    templateRow("wed", 3, "09:00", "15:00", "host", 2)}))),
          kTemplateMonday,
          kTemplateMonday.addDays(5),
          2,
          {1}},
         {"two Fridays in a fortnight",
-         scheduleTemplate("weekly",
-                          Json::array({templateRow("r1", 5, "17:00", "23:00", "server", 2)})),
+         ScheduleTemplateRecord::fromJson(scheduleTemplate(
+             "weekly", Json::array({templateRow("r1", 5, "17:00", "23:00", "server", 2)}))),
          kTemplateMonday,
          kTemplateMonday.addDays(13),
          4,
@@ -163,9 +163,9 @@ TEST(ScheduleTemplateApplying, CountsEachRowOnTheDatesItOccurs)
 
     // The week's Friday row with both slots assigned: one entry of two staff.
     ScheduleTemplateApplyForm friday(
-        scheduleTemplate("weekly",
-                         Json::array({templateRow("r1", 5, "17:00:00", "23:00:00", "server", 2),
-                                      templateRow("r0", 0, "09:00", "15:00", "host", 1)})),
+        ScheduleTemplateRecord::fromJson(scheduleTemplate(
+            "weekly", Json::array({templateRow("r1", 5, "17:00:00", "23:00:00", "server", 2),
+                                   templateRow("r0", 0, "09:00", "15:00", "host", 1)}))),
         kTemplateMonday);
     EXPECT_EQ(friday.title(), u"Apply Dinner"_s);
     EXPECT_EQ(friday.slots(0), (QStringList{QString(), QString()}));
@@ -183,8 +183,8 @@ TEST(ScheduleTemplateApplying, CountsEachRowOnTheDatesItOccurs)
 
     // No rows occur: nothing to make.
     ScheduleTemplateApplyForm none(
-        scheduleTemplate("weekly",
-                         Json::array({templateRow("sun", 0, "09:00", "15:00", "host", 1)})),
+        ScheduleTemplateRecord::fromJson(scheduleTemplate(
+            "weekly", Json::array({templateRow("sun", 0, "09:00", "15:00", "host", 1)}))),
         kTemplateMonday);
     none.setRange(kTemplateMonday, kTemplateMonday.addDays(5));
     EXPECT_EQ(none.shiftCount(), 0);
@@ -212,8 +212,8 @@ protected:
     ScheduleTemplateApplyForm assignedFriday()
     {
         ScheduleTemplateApplyForm form(
-            scheduleTemplate("weekly",
-                             Json::array({templateRow("r1", 5, "17:00", "23:00", "server", 2)})),
+            ScheduleTemplateRecord::fromJson(scheduleTemplate(
+                "weekly", Json::array({templateRow("r1", 5, "17:00", "23:00", "server", 2)}))),
             kTemplateMonday);
         form.assign(0, 0, u"a"_s);
         form.assign(0, 1, u"b"_s);
@@ -272,8 +272,11 @@ TEST_F(ScheduleTemplateSendTest, ASaveCreatesOrUpdatesAndShowsTheServersRefusal)
     EXPECT_EQ(restaurant.lastRequest().header("Idempotency-Key"), "k-new");
     EXPECT_EQ(restaurant.lastRequest().json().at("is_active"), true);
 
-    const ScheduleTemplateOutcome refused = await(ScheduleTemplateForm::save(
-        container, u"21"_s, ScheduleTemplateForm(scheduleTemplate("weekly", Json::array())), {}));
+    const ScheduleTemplateOutcome refused =
+        await(ScheduleTemplateForm::save(container, u"21"_s,
+                                         ScheduleTemplateForm(ScheduleTemplateRecord::fromJson(
+                                             scheduleTemplate("weekly", Json::array()))),
+                                         {}));
     EXPECT_FALSE(refused.done);
     EXPECT_EQ(refused.message, u"The name is taken."_s);
 

@@ -62,11 +62,15 @@ protected:
     int loadsServed() { return restaurant.count("GET", kSchedulingTemplates); }
 };
 
-QStringList schedulingIds(const QList<Json> &items)
+template<class Record> QStringList schedulingIds(const QList<Record> &items)
 {
     QStringList out;
-    for (const Json &item : items)
-        out << json::textOf(item.at("id"));
+    for (const Record &item : items) {
+        if constexpr (std::is_same_v<Record, ScheduleTemplateRecord>)
+            out << item.id().value_or(QString());
+        else
+            out << item.id();
+    }
     return out;
 }
 

@@ -49,15 +49,17 @@ TEST(SchedulingCardTexts, APostingShowsItsTimesChipsAndEditability)
          false},
     };
     for (const Case &c : cases) {
-        EXPECT_TRUE(schedulingPostingWhen(c.posting).endsWith(c.whenEndsWith))
-            << c.name << ": " << schedulingPostingWhen(c.posting).toStdString();
-        EXPECT_EQ(schedulingPostingChips(c.posting, true), c.managedChips) << c.name;
-        EXPECT_EQ(schedulingPostingEditable(c.posting), c.editable) << c.name;
+        const OpenShiftPosting posting = OpenShiftPosting::fromJson(c.posting);
+        EXPECT_TRUE(schedulingPostingWhen(posting).endsWith(c.whenEndsWith))
+            << c.name << ": " << schedulingPostingWhen(posting).toStdString();
+        EXPECT_EQ(schedulingPostingChips(posting, true), c.managedChips) << c.name;
+        EXPECT_EQ(schedulingPostingEditable(posting), c.editable) << c.name;
     }
-    EXPECT_EQ(schedulingPostingTitle(cases[1].posting), u"Line Cook"_s);
-    EXPECT_EQ(schedulingPostingTitle(Json::object()), u"—"_s);
+    const OpenShiftPosting second = OpenShiftPosting::fromJson(cases[1].posting);
+    EXPECT_EQ(schedulingPostingTitle(second), u"Line Cook"_s);
+    EXPECT_EQ(schedulingPostingTitle(OpenShiftPosting::fromJson(Json::object())), u"—"_s);
     // The claimant's own list counts no claims.
-    EXPECT_EQ(schedulingPostingChips(cases[1].posting, false),
+    EXPECT_EQ(schedulingPostingChips(second, false),
               (QStringList{u"Open"_s, u"Schedule conflict"_s}));
 }
 
@@ -69,19 +71,34 @@ TEST(SchedulingCardTexts, ATemplateShowsItsSlotsAndFirstThreeRows)
                             {"start_time", "09:00:00"},
                             {"end_time", "17:00:00"},
                             {"role", "cook"}});
-    const Json five{{"type", "weekly"}, {"template_shifts_count", 5}, {"template_shifts", rows}};
+    const ScheduleTemplateRecord five = ScheduleTemplateRecord::fromJson(
+        Json{{"type", "weekly"}, {"template_shifts_count", 5}, {"template_shifts", rows}});
     EXPECT_EQ(schedulingTemplateSubtitle(five), u"5 staff slots | Weekly pattern"_s);
     EXPECT_EQ(schedulingTemplateRowLines(five),
               (QStringList{u"Monday | 09:00 - 17:00 | Cook"_s, u"Tuesday | 09:00 - 17:00 | Cook"_s,
                            u"Wednesday | 09:00 - 17:00 | Cook"_s, u"+ 2 more coverage shifts"_s}));
     EXPECT_TRUE(schedulingTemplateActive(five));
-    EXPECT_EQ(schedulingTemplateSubtitle(Json{{"type", "daily"}, {"total_shifts", 1}}),
+    EXPECT_EQ(schedulingTemplateSubtitle(
+                  ScheduleTemplateRecord::fromJson(Json{{"type", "daily"}, {"total_shifts", 1}})),
               u"1 staff slot | Daily pattern"_s);
-    EXPECT_FALSE(schedulingTemplateActive(Json{{"is_active", false}}));
+    EXPECT_FALSE(
+        schedulingTemplateActive(ScheduleTemplateRecord::fromJson(Json{{"is_active", false}})));
 }
 
 TEST(SchedulingCardTexts, AViolationLeavesOutWhatIsEmpty)
 {
+    const auto schedulingViolationLine = [](const Json &violation) {
+        return kelvra::schedulingViolationLine(LaborViolation::fromJson(violation));
+    };
+    const auto schedulingViolationTitle = [](const Json &violation) {
+        return kelvra::schedulingViolationTitle(LaborViolation::fromJson(violation));
+    };
+    const auto schedulingViolationSerious = [](const Json &violation) {
+        return kelvra::schedulingViolationSerious(LaborViolation::fromJson(violation));
+    };
+    const auto schedulingTimeOffLine = [](const Json &request) {
+        return kelvra::schedulingTimeOffLine(TimeOffRequest::fromJson(request));
+    };
     EXPECT_EQ(schedulingViolationLine(
                   Json{{"staff_name", "Aisha"}, {"severity", "critical"}, {"resolved", true}}),
               u"Aisha · critical · RESOLVED"_s);

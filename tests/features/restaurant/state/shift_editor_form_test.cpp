@@ -23,7 +23,10 @@ const QDate kShiftEditorTestToday(2025, 3, 5);
 ShiftEditorForm shiftEditorTestForm(ShiftEditorFormMode mode, std::optional<Json> edited = {},
                                     std::optional<QDate> day = {})
 {
-    return ShiftEditorForm(mode, ShiftEditorFormStart{.edited = std::move(edited),
+    std::optional<ShiftRecord> record;
+    if (edited)
+        record = ShiftRecord::fromJson(*edited);
+    return ShiftEditorForm(mode, ShiftEditorFormStart{.edited = std::move(record),
                                                       .initialDate = day,
                                                       .today = kShiftEditorTestToday});
 }

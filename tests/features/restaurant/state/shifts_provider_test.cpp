@@ -43,11 +43,11 @@ protected:
     }
     std::shared_ptr<ShiftsNotifier> shifts() { return container.notifier(shiftsProvider); }
     ShiftsState shiftsState() { return container.read(shiftsProvider); }
-    static QStringList idsOf(const QList<Json> &list)
+    static QStringList idsOf(const QList<ShiftRecord> &list)
     {
         QStringList ids;
-        for (const Json &shift : list)
-            ids << json::textOf(fieldOf(shift, "id"));
+        for (const ShiftRecord &shift : list)
+            ids << shift.id();
         return ids;
     }
 };

@@ -22,7 +22,7 @@ RestaurantStaffModel staffFormMember(RestaurantStaffRole role, StaffStatus statu
     f.lastName = u"Rasheed"_s;
     f.role = role;
     f.status = status;
-    f.hourlyRate = 15;
+    f.hourlyRateCents = 1500;
     f.accountStatus = QString::fromLatin1(account);
     return RestaurantStaffModel(f);
 }
@@ -152,7 +152,7 @@ TEST(StaffEditorForm, TheActiveSwitchDecidesTheStatusOnlyWhenTouched)
         ASSERT_TRUE(form.request());
         EXPECT_EQ(form.request()->status, c.sent);
         EXPECT_EQ(form.request()->pinCode, std::nullopt);
-        EXPECT_EQ(form.request()->hourlyRate, 15.0);
+        EXPECT_EQ(form.request()->hourlyRateCents, 1500);
     }
     // Switched off and on again before saving: the member's status as it was.
     StaffEditorForm back(staffFormMember(RestaurantStaffRole::cook, StaffStatus::onLeave), false);

@@ -192,7 +192,7 @@ TEST_F(StaffOpsProviderTest, ActionsRunOneAtATimeAndSucceedOnlyAfterTheReload)
     clock.advance(1s);
     EXPECT_TRUE(await(std::move(starting)));
     EXPECT_EQ(boardReads(), readsBefore + 7) << "the board reloads before the answer";
-    EXPECT_EQ(json::member(boardState().tasks.first(), "status"), Json("in_progress"));
+    EXPECT_EQ(boardState().tasks.first().status(), u"in_progress"_s);
     EXPECT_FALSE(boardState().isSaving);
 
     // A refused completion keeps the list and shows the server's message.

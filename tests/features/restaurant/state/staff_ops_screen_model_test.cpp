@@ -9,6 +9,36 @@
 using namespace kelvra;
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The cards of the server's objects as the board reads them.
+StaffOpsCertificationCard staffOpsCertificationCard(const Json &certification,
+                                                    const QList<Json> &expiring)
+{
+    QList<StaffCertification> soon;
+    for (const Json &entry : expiring)
+        soon << StaffCertification::fromJson(entry);
+    return kelvra::staffOpsCertificationCard(StaffCertification::fromJson(certification), soon);
+}
+StaffOpsDocumentCard staffOpsDocumentCard(const Json &document)
+{
+    return kelvra::staffOpsDocumentCard(StaffDocument::fromJson(document));
+}
+StaffOpsAnnouncementCard staffOpsAnnouncementCard(const Json &announcement)
+{
+    return kelvra::staffOpsAnnouncementCard(StaffAnnouncement::fromJson(announcement));
+}
+StaffOpsMessageCard staffOpsMessageCard(const Json &message)
+{
+    return kelvra::staffOpsMessageCard(StaffMessage::fromJson(message));
+}
+StaffOpsTaskCard staffOpsTaskCard(const Json &task)
+{
+    return kelvra::staffOpsTaskCard(StaffTask::fromJson(task));
+}
+
+} // namespace
+
 TEST(StaffOpsScreenModelTest, CertificationsAndDocuments)
 {
     const QList<Json> expiring{Json{{"id", 7}}};

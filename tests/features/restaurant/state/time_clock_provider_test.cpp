@@ -91,7 +91,10 @@ TEST_F(TimeClockProviderTest, AVerificationCountsOnlyWithAKnownStatusAndKnownAct
         EXPECT_FALSE(state.isSaving);
         if (c.verified) {
             ASSERT_TRUE(state.lastAction) << c.name;
-            EXPECT_EQ(*state.lastAction, c.answer);
+            EXPECT_EQ(*state.lastAction, TimeClockPunch::fromJson(c.answer));
+            ASSERT_TRUE(state.lastAction->attendance());
+            EXPECT_EQ(state.lastAction->attendance()->allowedActions(),
+                      (QStringList{u"clock_out"_s, u"break_start"_s}));
             EXPECT_FALSE(state.error);
         } else {
             EXPECT_FALSE(state.lastAction) << c.name;
@@ -105,12 +108,14 @@ TEST_F(TimeClockProviderTest, APunchLeavesItsInnerAnswerOrAnEmptyMap)
     restaurant.onJson("POST", u"/api/v1/restaurants/21/time-clock/clock-in"_s,
                       Json{{"data", {{"action", "clock_in"}, {"staff_name", "Ana"}}}});
     ASSERT_TRUE(await(clockHolder()->clockIn(u"1234"_s, u"s-1"_s)));
-    EXPECT_EQ(clockState().lastAction, (Json{{"action", "clock_in"}, {"staff_name", "Ana"}}));
+    ASSERT_TRUE(clockState().lastAction);
+    EXPECT_EQ(clockState().lastAction->action(), u"clock_in"_s);
+    EXPECT_EQ(clockState().lastAction->staffName(), u"Ana"_s);
 
     restaurant.on("POST", u"/api/v1/restaurants/21/time-clock/break/start"_s,
                   FakeResponse::empty(204));
     ASSERT_TRUE(await(clockHolder()->startBreak(u"1234"_s, u"s-1"_s)));
-    EXPECT_EQ(clockState().lastAction, Json::object());
+    EXPECT_EQ(clockState().lastAction, TimeClockPunch());
 
     restaurant.onJson("POST", u"/api/v1/restaurants/21/time-clock/clock-out"_s,
                       Json{{"message", "The time-clock PIN is not correct."}}, 422);
@@ -154,7 +159,7 @@ TEST_F(TimeClockProviderTest, TheLatestPageWinsAndEachListEmptiesTheOther)
     await(std::move(slow));
     TimeClockState state = clockState();
     ASSERT_EQ(state.entries.size(), 1); // the 5 is no map
-    EXPECT_EQ(fieldOf(state.entries.at(0), "id"), "p2");
+    EXPECT_EQ(state.entries.at(0).id(), u"p2"_s);
     EXPECT_EQ(state.page, 2);
     EXPECT_EQ(state.lastPage, 3);
     EXPECT_EQ(state.teamStatus.size(), 1);

@@ -11,10 +11,11 @@ using namespace Qt::StringLiterals;
 TEST(TimeClockTextTest, NamesComeFromTheFirstUsableKey)
 {
     const Json named{{"staff_name", ""}, {"staffName", "Ana Lee"}};
-    EXPECT_EQ(timeClockPickText(named, {"staff_name", "staffName"}), u"Ana Lee"_s);
-    EXPECT_EQ(timeClockPickText(Json{{"staff_name", 42}}, {"staff_name"}), u"42"_s);
-    EXPECT_EQ(timeClockPickText(Json{{"staff_name", "  "}}, {"staff_name"}), u"  "_s);
-    EXPECT_EQ(timeClockPickText(Json{{"other", "x"}}, {"staff_name", "staffName"}), std::nullopt);
+    EXPECT_EQ(staff_room::pickText(named, {"staff_name", "staffName"}), u"Ana Lee"_s);
+    EXPECT_EQ(staff_room::pickText(Json{{"staff_name", 42}}, {"staff_name"}), u"42"_s);
+    EXPECT_EQ(staff_room::pickText(Json{{"staff_name", "  "}}, {"staff_name"}), u"  "_s);
+    EXPECT_EQ(staff_room::pickText(Json{{"other", "x"}}, {"staff_name", "staffName"}),
+              std::nullopt);
     EXPECT_EQ(timeClockStaffName(Json{{"staff", {{"first_name", "Ana"}, {"last_name", "Lee"}}}}),
               u"Ana Lee"_s);
     EXPECT_EQ(timeClockStaffName(Json{{"staff", {{"first_name", ""}, {"last_name", "Lee"}}}}),
@@ -24,11 +25,14 @@ TEST(TimeClockTextTest, NamesComeFromTheFirstUsableKey)
 
 TEST(TimeClockTextTest, SummariesAndLabels)
 {
-    EXPECT_EQ(timeClockSummariseAction(Json{{"action", "break_end"},
-                                            {"staff", {{"first_name", "Ana"}, {"last_name", ""}}}}),
+    const auto summary = [](const Json &answer) {
+        return timeClockSummariseAction(TimeClockPunch::fromJson(answer));
+    };
+    EXPECT_EQ(summary(Json{{"action", "break_end"},
+                           {"staff", {{"first_name", "Ana"}, {"last_name", ""}}}}),
               u"Break ended — Ana"_s);
-    EXPECT_EQ(timeClockSummariseAction(Json{{"type", "clock_out"}}), u"Clocked out"_s);
-    EXPECT_EQ(timeClockSummariseAction(Json::object()), u"Recorded"_s);
+    EXPECT_EQ(summary(Json{{"type", "clock_out"}}), u"Clocked out"_s);
+    EXPECT_EQ(summary(Json::object()), u"Recorded"_s);
     EXPECT_EQ(timeClockActionLabel(u"nap"_s), u"Recorded"_s);
     EXPECT_EQ(timeClockStatusLabel(u"on_break"_s), u"On break"_s);
     EXPECT_EQ(timeClockStatusLabel(u"clocked_in"_s), u"Off duty"_s);

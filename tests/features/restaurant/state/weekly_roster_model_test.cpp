@@ -26,6 +26,14 @@ RestaurantStaffModel weeklyRosterTestMember(const char *id, const char *first, c
     return RestaurantStaffModel(fields);
 }
 
+QList<ShiftRecord> weeklyRosterTestShifts(const QList<Json> &objects)
+{
+    QList<ShiftRecord> shifts;
+    for (const Json &object : objects)
+        shifts << ShiftRecord::fromJson(object);
+    return shifts;
+}
+
 QStringList weeklyRosterTestNames(const WeeklyRosterModel &model)
 {
     QStringList names;
@@ -60,7 +68,7 @@ TEST(WeeklyRosterModelTest, RowsComeFromTheStaffThenFromTheShiftsSortedByName)
         // A repeated id keeps its place and takes the later name.
         weeklyRosterTestMember("s-1", "Ahmed", "Riza"),
     };
-    const QList<Json> shifts{
+    const QList<ShiftRecord> shifts = weeklyRosterTestShifts({
         Json{{"id", "1"}, {"staff_id", "s-1"}, {"scheduled_date", "2026-12-14"}},
         Json{{"id", "2"}, {"staff_id", 9}, {"staff", {{"full_name", "Nine Full"}}}},
         Json{{"id", "3"}, {"staff_id", "s-8"}, {"staff", {{"name", "Eight"}}}},
@@ -68,7 +76,7 @@ TEST(WeeklyRosterModelTest, RowsComeFromTheStaffThenFromTheShiftsSortedByName)
         // Outside the week: counted, but in no cell.
         Json{{"id", "5"}, {"staff_id", "s-1"}, {"scheduled_date", "2026-12-21"}},
         Json{{"id", "6"}, {"staff_id", "s-1"}, {"scheduled_start", "2026-12-14T22:00:00.000"}},
-    };
+    });
     const WeeklyRosterModel model(QDate(2026, 12, 14), staff, shifts, QDate(2026, 12, 19));
     // By character codes: capitals first, "zara" last.
     EXPECT_EQ(weeklyRosterTestNames(model),
@@ -89,10 +97,10 @@ TEST(WeeklyRosterModelTest, RowsComeFromTheStaffThenFromTheShiftsSortedByName)
 
 TEST(WeeklyRosterModelTest, TheWeekRunsOverTheMonthsEnd)
 {
-    const QList<Json> shifts{
+    const QList<ShiftRecord> shifts = weeklyRosterTestShifts({
         Json{{"id", "a"}, {"staff_id", "s-1"}, {"scheduled_date", "2026-12-01"}},
         Json{{"id", "b"}, {"staff_id", "s-1"}, {"scheduled_date", "2026-11-30"}},
-    };
+    });
     const WeeklyRosterModel model(QDate(2026, 11, 29), {weeklyRosterTestMember("s-1", "A", "B")},
                                   shifts, QDate(2026, 12, 1));
     QStringList days;
@@ -138,7 +146,7 @@ TEST(WeeklyRosterModelTest, ABlockShowsItsTimesRoleAndStatus)
          {u"— - —"_s, u"Staff"_s, u"Scheduled"_s, RosterStatusTone::primary}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(rosterBlockFacts(c.shift), c.facts) << c.name;
+        EXPECT_EQ(rosterBlockFacts(ShiftRecord::fromJson(c.shift)), c.facts) << c.name;
 }
 
 TEST(WeeklyRosterModelTest, AWallClockTextIsReadAsWrittenWhateverTheDevicesZone)

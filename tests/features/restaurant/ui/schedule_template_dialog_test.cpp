@@ -118,7 +118,7 @@ TEST_F(ScheduleTemplateDialogTest, AnEditedTemplateKeepsItsRowsAndIsUpdatedInPla
         {scheduleDialogRow("tr-1", 5, 2), scheduleDialogRow("tr-2", 6, 1, "line_cook")}));
     edited["is_active"] = false;
     bool closedWithYes = false;
-    ScheduleTemplateDialog dialog(container, edited);
+    ScheduleTemplateDialog dialog(container, ScheduleTemplateRecord::fromJson(edited));
     QObject::connect(&dialog, &QDialog::accepted, &dialog, [&] { closedWithYes = true; });
     show(dialog);
     EXPECT_EQ(dialog.windowTitle(), u"Edit schedule template"_s);
@@ -161,10 +161,10 @@ TEST_F(ScheduleTemplateDialogTest, AnEditedTemplateKeepsItsRowsAndIsUpdatedInPla
 TEST_F(ScheduleTemplateDialogTest, AFridayRowOfTwoSlotsOverAWeekAppliesWithBothStaff)
 {
     ApplyScheduleTemplateDialog dialog(
-        container,
-        scheduleDialogTemplate(Json::array({scheduleDialogRow("r-fri", 5, 2),
-                                            // Sunday is in the week too; a Sunday row occurs once.
-                                            scheduleDialogRow("r-sun", 0, 1)})));
+        container, ScheduleTemplateRecord::fromJson(scheduleDialogTemplate(
+                       Json::array({scheduleDialogRow("r-fri", 5, 2),
+                                    // Sunday is in the week too; a Sunday row occurs once.
+                                    scheduleDialogRow("r-sun", 0, 1)}))));
     show(dialog);
     ASSERT_TRUE(waitUntil([&] { return !dialog.slotBoxes().isEmpty(); }));
     EXPECT_EQ(dialog.windowTitle(), u"Apply Weekend dinner"_s);
@@ -228,7 +228,8 @@ TEST_F(ScheduleTemplateDialogTest, AnApplyRefusedByTheServerStaysOpenAndTheStaff
     restaurant.onJson("GET", u"/api/v1/staff"_s, Json{{"message", "Staff are unavailable."}}, 503);
     container.invalidate(schedulingStaffProvider);
     ApplyScheduleTemplateDialog dialog(
-        container, scheduleDialogTemplate(Json::array({scheduleDialogRow("r-fri", 5, 1)})));
+        container, ScheduleTemplateRecord::fromJson(
+                       scheduleDialogTemplate(Json::array({scheduleDialogRow("r-fri", 5, 1)}))));
     show(dialog);
     ASSERT_TRUE(waitUntil([&] {
         auto *text = dialog.findChild<QLabel *>(u"applyTemplateStaffError"_s);

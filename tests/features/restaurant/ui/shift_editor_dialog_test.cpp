@@ -158,11 +158,11 @@ TEST_F(ShiftEditorDialogTest, ATemplateRowComesBackWithNothingSent)
 {
     ShiftEditorRequest request;
     request.mode = ShiftEditorMode::TemplateRow;
-    request.edited = Json{{"day_of_week", 5},
-                          {"start_time", "17:00"},
-                          {"end_time", "23:00"},
-                          {"role", "server"},
-                          {"staff_count", 2}};
+    request.edited = ShiftRecord::fromJson(Json{{"day_of_week", 5},
+                                                {"start_time", "17:00"},
+                                                {"end_time", "23:00"},
+                                                {"role", "server"},
+                                                {"staff_count", 2}});
     ShiftEditorDialog *editor = openEditor(request);
     EXPECT_EQ(editor->titleLabel()->text(), u"Template shift"_s);
     ASSERT_NE(editor->weekdayPicker(), nullptr);
@@ -190,7 +190,8 @@ TEST_F(ShiftEditorDialogTest, AnotherRestaurantOrNoStaffListStopsTheSave)
 {
     ShiftEditorRequest request;
     request.mode = ShiftEditorMode::OpenShift;
-    request.edited = Json{{"id", "os-7"}, {"required_role", "host"}, {"role", "host"}};
+    request.edited =
+        ShiftRecord::fromJson(Json{{"id", "os-7"}, {"required_role", "host"}, {"role", "host"}});
     ShiftEditorDialog *editor = openEditor(request);
     EXPECT_EQ(editor->titleLabel()->text(), u"Edit open shift"_s);
     store->set(StorageKeys::selectedRestaurantId, u"22"_s);

@@ -295,7 +295,7 @@ TEST_F(ShiftsScreenTest, ANarrowWeekIsAListByDayWithoutAttendanceAndTheDetailsCa
     ASSERT_TRUE(waitUntil([&] { return settled() && shifts->weekCards().size() == 18; }));
 
     // The details of a scheduled shift: cancel after the question, with {}.
-    const Json sunday = container.read(shiftsProvider).shifts.last();
+    const ShiftRecord sunday = container.read(shiftsProvider).shifts.last();
     shifts->showDetails(sunday);
     auto *details = waitForTopLevel<QDialog>();
     ASSERT_NE(details, nullptr);
@@ -315,8 +315,7 @@ TEST_F(ShiftsScreenTest, ANarrowWeekIsAListByDayWithoutAttendanceAndTheDetailsCa
     question->confirmButton()->click();
     ASSERT_TRUE(waitUntil([&] {
         return settled() && restaurant.count("POST", u"/api/v1/shifts/:id/cancel"_s) == 1 &&
-               json::textOf(container.read(shiftsProvider).shifts.last()["status"]) ==
-                   u"cancelled"_s;
+               container.read(shiftsProvider).shifts.last().status() == u"cancelled"_s;
     }));
     EXPECT_EQ(restaurant.requests("POST", u"/api/v1/shifts/:id/cancel"_s).first().body, "{}");
 }
@@ -373,19 +372,21 @@ TEST(WeeklyRosterTest, AWeekOverAMonthsEndOpensAndAddsFromCellsAndKeys)
     fields.id = u"s-1"_s;
     fields.firstName = u"Mariyam"_s;
     fields.lastName = u"Shifa"_s;
-    const QList<Json> shifts{
-        Json{{"id", "a"},
-             {"staff_id", "s-1"},
-             {"scheduled_date", "2026-12-01"},
-             {"scheduled_start", "2026-12-01T22:00:00.000"},
-             {"scheduled_end", "2026-12-02T06:00:00.000"},
-             {"role", "cook"}},
-        Json{{"id", "b"},
-             {"staff_id", "s-2"},
-             {"scheduled_date", "2026-11-30"},
-             {"staff", {{"name", "Visiting Chef"}}},
-             {"status", "cancelled"}},
-    };
+    QList<ShiftRecord> shifts;
+    for (const Json &object : {
+             Json{{"id", "a"},
+                  {"staff_id", "s-1"},
+                  {"scheduled_date", "2026-12-01"},
+                  {"scheduled_start", "2026-12-01T22:00:00.000"},
+                  {"scheduled_end", "2026-12-02T06:00:00.000"},
+                  {"role", "cook"}},
+             Json{{"id", "b"},
+                  {"staff_id", "s-2"},
+                  {"scheduled_date", "2026-11-30"},
+                  {"staff", {{"name", "Visiting Chef"}}},
+                  {"status", "cancelled"}},
+         })
+        shifts << ShiftRecord::fromJson(object);
     roster.setRoster(QDate(2026, 11, 29), {RestaurantStaffModel(fields)}, shifts, true,
                      QDate(2026, 12, 1));
     QList<QPair<QDate, QString>> added;
@@ -393,7 +394,7 @@ TEST(WeeklyRosterTest, AWeekOverAMonthsEndOpensAndAddsFromCellsAndKeys)
     roster.setOnAddShift([&](const QDate &day, const QString &staff) {
         added.append({day, staff});
     });
-    roster.setOnOpenShift([&](const Json &shift) { opened << json::textOf(fieldOf(shift, "id")); });
+    roster.setOnOpenShift([&](const ShiftRecord &shift) { opened << shift.id(); });
     roster.resize(1300, 400);
     roster.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&roster));

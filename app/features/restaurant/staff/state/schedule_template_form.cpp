@@ -50,24 +50,6 @@ std::optional<QString> scheduleTemplateSelected(ProviderContainer &container)
 
 } // namespace
 
-QList<Json> templateRows(const Json &scheduleTemplate)
-{
-    QList<Json> out;
-    const Json &rows = json::member(scheduleTemplate, "template_shifts");
-    if (!rows.is_array())
-        return out;
-    for (const Json &row : rows) {
-        if (!row.is_object())
-            continue;
-        Json copy = row;
-        for (const char *key : {"start_time", "end_time"})
-            if (copy.contains(key))
-                copy[key] = scheduleTemplateClock(copy[key]).toStdString();
-        out.append(std::move(copy));
-    }
-    return out;
-}
-
 QString templateRowLabel(const Json &row, bool daily)
 {
     QString day = u"Every day"_s;
@@ -78,11 +60,6 @@ QString templateRowLabel(const Json &row, bool daily)
     return day + u" | "_s + scheduleTemplateClock(json::member(row, "start_time")) + u" - "_s +
            scheduleTemplateClock(json::member(row, "end_time")) + u" | "_s +
            scheduleLabel(json::toQString(json::member(row, "role")));
-}
-
-bool scheduleTemplateIsDaily(const Json &scheduleTemplate)
-{
-    return json::member(scheduleTemplate, "type") == Json("daily");
 }
 
 int templateRowSlots(const Json &row)
@@ -103,23 +80,26 @@ QString templateSlotCountText(int slots)
 
 // ---- editing ----
 
-ScheduleTemplateForm::ScheduleTemplateForm(std::optional<Json> edited)
+ScheduleTemplateForm::ScheduleTemplateForm(std::optional<ScheduleTemplateRecord> edited)
 {
     if (!edited)
         return;
-    const Json &id = json::member(*edited, "id");
-    if (!id.is_null())
-        m_templateId = json::textOf(id);
-    name = json::toQString(json::member(*edited, "name"));
-    description = json::toQString(json::member(*edited, "description"));
-    type = scheduleTemplateIsDaily(*edited) ? u"daily"_s : u"weekly"_s;
-    isActive = json::member(*edited, "is_active") != Json(false);
-    rows = templateRows(*edited);
+    m_templateId = edited->id();
+    name = edited->name();
+    description = edited->description();
+    type = edited->daily() ? u"daily"_s : u"weekly"_s;
+    isActive = edited->active();
+    rows = edited->rows();
 }
 
 QString ScheduleTemplateForm::title() const
 {
     return isNew() ? u"Create schedule template"_s : u"Edit schedule template"_s;
+}
+
+ShiftRecord ScheduleTemplateForm::rowShift(int at) const
+{
+    return ShiftRecord::fromJson(rows.at(at));
 }
 
 void ScheduleTemplateForm::addRow(Json row)
@@ -202,10 +182,11 @@ QCoro::Task<ScheduleTemplateOutcome> ScheduleTemplateForm::save(ProviderContaine
 
 // ---- applying ----
 
-ScheduleTemplateApplyForm::ScheduleTemplateApplyForm(Json scheduleTemplate, const QDate &today)
+ScheduleTemplateApplyForm::ScheduleTemplateApplyForm(ScheduleTemplateRecord scheduleTemplate,
+                                                     const QDate &today)
     : m_template(std::move(scheduleTemplate))
-    , m_rows(templateRows(m_template))
-    , m_daily(scheduleTemplateIsDaily(m_template))
+    , m_rows(m_template.rows())
+    , m_daily(m_template.daily())
     , m_first(today)
     , m_last(today.addDays(6))
 {
@@ -215,13 +196,12 @@ ScheduleTemplateApplyForm::ScheduleTemplateApplyForm(Json scheduleTemplate, cons
 
 QString ScheduleTemplateApplyForm::title() const
 {
-    return u"Apply "_s + json::toQString(json::member(m_template, "name"));
+    return u"Apply "_s + m_template.name();
 }
 
 QString ScheduleTemplateApplyForm::templateId() const
 {
-    const Json &id = json::member(m_template, "id");
-    return id.is_null() ? QString() : json::textOf(id);
+    return m_template.id().value_or(QString());
 }
 
 void ScheduleTemplateApplyForm::setRange(const QDate &first, const QDate &last)

@@ -7,6 +7,7 @@
 // dialog while what they send is unchanged, so a resend after a lost answer makes nothing
 // twice.
 
+#include "data/models/restaurant/scheduling_records.h"
 #include "foundation/utils/json.h"
 
 #include <QtCore/QDate>
@@ -21,12 +22,8 @@ namespace kelvra {
 
 class ProviderContainer;
 
-// The rows of `template_shifts` as copies with `start_time` and `end_time` cut to their
-// first five characters (hours and minutes); none when absent.
-QList<Json> templateRows(const Json &scheduleTemplate);
 // "Friday | 17:00 - 23:00 | Server"; "Every day" as the day of a daily template.
 QString templateRowLabel(const Json &row, bool daily);
-bool scheduleTemplateIsDaily(const Json &scheduleTemplate);
 // A row's staff slots: `staff_count` as a whole number within 1 to 50 (1 when unreadable).
 int templateRowSlots(const Json &row);
 // "2 staff slots" ("1 staff slot").
@@ -51,7 +48,7 @@ inline QString scheduleTemplateReopenMessage()
 class ScheduleTemplateForm {
 public:
     // None: a new template (weekly, active, no rows).
-    explicit ScheduleTemplateForm(std::optional<Json> edited = std::nullopt);
+    explicit ScheduleTemplateForm(std::optional<ScheduleTemplateRecord> edited = std::nullopt);
 
     bool isNew() const { return !m_templateId.has_value(); }
     const std::optional<QString> &templateId() const { return m_templateId; }
@@ -67,6 +64,8 @@ public:
 
     bool daily() const { return type == QStringLiteral("daily"); }
     // An edited row replaces the old one wholly (its `id` included).
+    // The row at `at` as the shift editor reads it.
+    ShiftRecord rowShift(int at) const;
     void addRow(Json row);
     void replaceRow(int at, Json row);
     void removeRow(int at);
@@ -93,7 +92,7 @@ private:
 class ScheduleTemplateApplyForm {
 public:
     // The range runs from `today` to six days later; every slot starts unassigned.
-    ScheduleTemplateApplyForm(Json scheduleTemplate, const QDate &today);
+    ScheduleTemplateApplyForm(ScheduleTemplateRecord scheduleTemplate, const QDate &today);
 
     QString title() const;
     QString templateId() const;
@@ -132,7 +131,7 @@ public:
                                                       ScheduleTemplateApplyForm form, QString key);
 
 private:
-    Json m_template;
+    ScheduleTemplateRecord m_template;
     QList<Json> m_rows;
     bool m_daily = false;
     QDate m_first;

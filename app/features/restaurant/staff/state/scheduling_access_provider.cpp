@@ -76,36 +76,4 @@ bool schedulingIsManager(const AsyncValue<bool> &manager)
     return manager.hasValue() && !manager.isLoading() && !manager.hasError() && manager.value();
 }
 
-QList<Json> schedulingObjectsOf(const Json &list)
-{
-    QList<Json> out;
-    if (!list.is_array())
-        return out;
-    for (const Json &entry : list)
-        if (entry.is_object())
-            out.append(entry);
-    return out;
-}
-
-QList<Json> schedulingListOf(const Json &answer, const char *fallback)
-{
-    const Json &data = json::member(answer, "data");
-    return schedulingObjectsOf(data.is_null() ? json::member(answer, fallback) : data);
-}
-
-int schedulingCountOf(const Json &answer, const char *key, const QString &invalidMessage)
-{
-    const Json &data = json::member(answer, "data");
-    const Json &holder = data.is_null() ? answer : data;
-    const Json &count = json::member(holder, key);
-    if (count.is_null())
-        return 0;
-    if (!count.is_number())
-        throw FormatException(invalidMessage);
-    // A count past an int would make the cast undefined.
-    const double whole = std::trunc(count.get<double>());
-    constexpr double most = std::numeric_limits<int>::max();
-    return static_cast<int>(std::clamp(whole, -most, most));
-}
-
 } // namespace kelvra

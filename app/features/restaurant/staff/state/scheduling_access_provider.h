@@ -36,14 +36,4 @@ inline QString schedulingManagerRequiredMessage()
     return QStringLiteral("An active owner or manager is required to change schedules.");
 }
 
-// The objects of a list, in order; an empty list for anything else.
-QList<Json> schedulingObjectsOf(const Json &list);
-// The objects of a list answer: "data" when present and not null, else `fallback`; anything
-// but a list is empty and entries that are not objects are dropped.
-QList<Json> schedulingListOf(const Json &answer, const char *fallback);
-// The count `key` of the answer's "data" (when present and not null) or of the answer itself:
-// cut toward zero and kept within an int, 0 when absent; any other kind throws FormatException
-// with `invalidMessage`.
-int schedulingCountOf(const Json &answer, const char *key, const QString &invalidMessage);
-
 } // namespace kelvra

@@ -1,14 +1,7 @@
 #include "features/restaurant/staff/state/scheduling_provider.h"
 
-#include "data/api/restaurant/labor_compliance_api.h"
-#include "data/api/restaurant/labor_compliance_api_provider.h"
-#include "data/api/restaurant/open_shift_api.h"
-#include "data/api/restaurant/open_shift_api_provider.h"
-#include "data/api/restaurant/schedule_template_api.h"
-#include "data/api/restaurant/schedule_template_api_provider.h"
-#include "data/api/restaurant/time_off_api.h"
-#include "data/api/restaurant/time_off_api_provider.h"
 #include "data/api/uncertain_outcome.h"
+#include "data/repositories/restaurant/scheduling_repository.h"
 #include "features/restaurant/staff/state/scheduling_access_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
@@ -26,22 +19,12 @@ namespace kelvra {
 
 namespace {
 
-// The seven answers of one load, in the order their failures count.
-struct SchedulingAnswers {
-    Json openShifts;
-    Json available;
-    Json timeOff;
-    Json pendingCount;
-    Json swaps;
-    Json templates;
-    Json violations;
-};
-
 // Awaits `call` into `into` unless an earlier one already failed; the first failure is kept.
-QCoro::Task<> schedulingCollect(QCoro::Task<Json> call, Json &into, std::exception_ptr &failure)
+template<class T>
+QCoro::Task<> schedulingCollect(QCoro::Task<T> call, T &into, std::exception_ptr &failure)
 {
     try {
-        Json answer = co_await std::move(call);
+        T answer = co_await std::move(call);
         if (!failure)
             into = std::move(answer);
     } catch (...) {
@@ -89,11 +72,6 @@ SchedulingState SchedulingState::noRestaurant()
     return state;
 }
 
-int schedulingPendingCountOf(const Json &answer)
-{
-    return schedulingCountOf(answer, "pending_count", u"Invalid pending time-off count."_s);
-}
-
 SchedulingNotifier::SchedulingNotifier(ProviderContainer &container,
                                        std::optional<QString> restaurantId)
     : Notifier<SchedulingState>(SchedulingState{})
@@ -116,57 +94,51 @@ QCoro::Task<> SchedulingNotifier::load()
     const LifeToken life = lifeToken();
     const std::optional<QString> restaurant = selectedNow();
     if (!restaurant || m_forgotten) {
-        ++m_loadGeneration;
+        m_loads.begin();
         setState(SchedulingState::noRestaurant());
         co_return;
     }
     const QString restaurantId = *restaurant;
-    const std::uint64_t generation = ++m_loadGeneration;
+    const LatestLoad::Ticket ticket = m_loads.begin();
     SchedulingState::Changes loading;
     loading.isLoading = true;
     loading.clearError = true;
     setState(state().copyWith(loading));
 
-    const auto openShifts = m_container.read(openShiftApiProvider);
-    const auto timeOff = m_container.read(timeOffApiProvider);
-    const auto templates = m_container.read(scheduleTemplateApiProvider);
-    const auto compliance = m_container.read(laborComplianceApiProvider);
+    const auto repository = m_container.read(schedulingRepositoryProvider);
     // All seven are under way before the first is awaited.
-    auto listCall = openShifts->list(restaurantId);
-    auto availableCall = openShifts->available(restaurantId);
-    auto timeOffCall = timeOff->list();
-    auto pendingCall = timeOff->pendingCount();
-    auto swapsCall = timeOff->listSwaps();
-    auto templatesCall = templates->list();
-    auto violationsCall = compliance->listViolations(restaurantId);
-
-    SchedulingAnswers answers;
-    std::exception_ptr failure;
-    co_await schedulingCollect(std::move(listCall), answers.openShifts, failure);
-    co_await schedulingCollect(std::move(availableCall), answers.available, failure);
-    co_await schedulingCollect(std::move(timeOffCall), answers.timeOff, failure);
-    co_await schedulingCollect(std::move(pendingCall), answers.pendingCount, failure);
-    co_await schedulingCollect(std::move(swapsCall), answers.swaps, failure);
-    co_await schedulingCollect(std::move(templatesCall), answers.templates, failure);
-    co_await schedulingCollect(std::move(violationsCall), answers.violations, failure);
-    // A newer load, another restaurant or a gone holder: this answer is nobody's any more.
-    if (!stillFor(life, restaurantId) || generation != m_loadGeneration)
-        co_return;
+    auto listCall = repository->openShifts(restaurantId);
+    auto availableCall = repository->availableShifts(restaurantId);
+    auto timeOffCall = repository->timeOff();
+    auto pendingCall = repository->pendingTimeOff();
+    auto swapsCall = repository->swaps();
+    auto templatesCall = repository->templates();
+    auto violationsCall = repository->violations(restaurantId);
 
     SchedulingState::Changes done;
-    if (!failure) {
-        try {
-            done.openShifts = schedulingListOf(answers.openShifts, "shifts");
-            done.availableForMe = schedulingListOf(answers.available, "shifts");
-            done.timeOff = schedulingListOf(answers.timeOff, "requests");
-            done.pendingTimeOff = schedulingPendingCountOf(answers.pendingCount);
-            done.swaps = schedulingListOf(answers.swaps, "swaps");
-            done.templates = schedulingListOf(answers.templates, "templates");
-            done.violations = schedulingListOf(answers.violations, "violations");
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }
+    done.openShifts.emplace();
+    done.availableForMe.emplace();
+    done.timeOff.emplace();
+    std::optional<int> pending;
+    done.swaps.emplace();
+    done.templates.emplace();
+    done.violations.emplace();
+    std::exception_ptr failure;
+    co_await schedulingCollect(std::move(listCall), *done.openShifts, failure);
+    co_await schedulingCollect(std::move(availableCall), *done.availableForMe, failure);
+    co_await schedulingCollect(std::move(timeOffCall), *done.timeOff, failure);
+    co_await schedulingCollect(std::move(pendingCall), pending, failure);
+    co_await schedulingCollect(std::move(swapsCall), *done.swaps, failure);
+    co_await schedulingCollect(std::move(templatesCall), *done.templates, failure);
+    co_await schedulingCollect(std::move(violationsCall), *done.violations, failure);
+    // A newer load, another restaurant or a gone holder: this answer is nobody's any more.
+    if (!stillFor(life, restaurantId) || !m_loads.isLatest(ticket))
+        co_return;
+
+    // An unreadable count fails the load only once every request has answered.
+    if (!failure && !pending)
+        failure = std::make_exception_ptr(FormatException(u"Invalid pending time-off count."_s));
+    done.pendingTimeOff = pending.value_or(0);
     if (failure) {
         SchedulingState::Changes failed;
         failed.isLoading = false;
@@ -227,92 +199,94 @@ QCoro::Task<bool> SchedulingNotifier::mutate(SchedulingRequest request,
 
 QCoro::Task<bool> SchedulingNotifier::claimShift(QString openShiftId)
 {
-    auto api = m_container.read(openShiftApiProvider);
-    return mutate([api, openShiftId](const QString &restaurantId) {
-        return api->claim(restaurantId, openShiftId);
+    auto repository = m_container.read(schedulingRepositoryProvider);
+    return mutate([repository, openShiftId](const QString &restaurantId) {
+        return repository->claimShift(restaurantId, openShiftId);
     });
 }
 
 QCoro::Task<bool> SchedulingNotifier::withdrawClaim(QString openShiftId, QString claimId)
 {
-    auto api = m_container.read(openShiftApiProvider);
-    return mutate([api, openShiftId, claimId](const QString &restaurantId) {
-        return api->withdrawClaim(restaurantId, openShiftId, claimId);
+    auto repository = m_container.read(schedulingRepositoryProvider);
+    return mutate([repository, openShiftId, claimId](const QString &restaurantId) {
+        return repository->withdrawClaim(restaurantId, openShiftId, claimId);
     });
 }
 
 QCoro::Task<bool> SchedulingNotifier::reviewClaim(QString openShiftId, QString claimId,
                                                   bool approve)
 {
-    auto api = m_container.read(openShiftApiProvider);
-    return mutate([api, openShiftId, claimId, approve](const QString &restaurantId) {
-        return approve ? api->approveClaim(restaurantId, openShiftId, claimId)
-                       : api->rejectClaim(restaurantId, openShiftId, claimId);
+    auto repository = m_container.read(schedulingRepositoryProvider);
+    return mutate([repository, openShiftId, claimId, approve](const QString &restaurantId) {
+        return repository->reviewClaim(restaurantId, openShiftId, claimId, approve);
     });
 }
 
 QCoro::Task<bool> SchedulingNotifier::cancelOpenShift(QString openShiftId)
 {
-    auto api = m_container.read(openShiftApiProvider);
-    return mutate([api, openShiftId](const QString &restaurantId) {
-        return api->cancel(restaurantId, openShiftId);
+    auto repository = m_container.read(schedulingRepositoryProvider);
+    return mutate([repository, openShiftId](const QString &restaurantId) {
+        return repository->cancelOpenShift(restaurantId, openShiftId);
     });
 }
 
 QCoro::Task<bool> SchedulingNotifier::approveTimeOff(QString timeOffId)
 {
-    auto api = m_container.read(timeOffApiProvider);
-    return mutate([api, timeOffId](const QString &) { return api->approve(timeOffId); });
+    auto repository = m_container.read(schedulingRepositoryProvider);
+    return mutate([repository, timeOffId](const QString &) {
+        return repository->reviewTimeOff(timeOffId, true);
+    });
 }
 
 QCoro::Task<bool> SchedulingNotifier::denyTimeOff(QString timeOffId)
 {
-    auto api = m_container.read(timeOffApiProvider);
-    return mutate([api, timeOffId](const QString &) { return api->deny(timeOffId); });
+    auto repository = m_container.read(schedulingRepositoryProvider);
+    return mutate([repository, timeOffId](const QString &) {
+        return repository->reviewTimeOff(timeOffId, false);
+    });
 }
 
 QCoro::Task<bool> SchedulingNotifier::duplicateTemplate(QString templateId, QString name)
 {
-    auto api = m_container.read(scheduleTemplateApiProvider);
+    auto repository = m_container.read(schedulingRepositoryProvider);
     const QString which = templateId + QChar(0) + name;
     QString &kept = m_duplicateKeys[which];
     if (kept.isEmpty())
         kept = newIdempotencyKey();
     const QString key = kept;
-    return mutate([api, templateId, name,
-                   key](const QString &) { return api->duplicate(templateId, name, key); },
-                  [this, which] { m_duplicateKeys.remove(which); });
+    return mutate(
+        [repository, templateId, name, key](const QString &) {
+            return repository->duplicateTemplate(templateId, name, key);
+        },
+        [this, which] { m_duplicateKeys.remove(which); });
 }
 
 QCoro::Task<bool> SchedulingNotifier::acknowledgeViolation(QString violationId)
 {
-    auto api = m_container.read(laborComplianceApiProvider);
-    return mutate([api, violationId](const QString &restaurantId) {
-        return api->acknowledgeViolation(restaurantId, violationId);
+    auto repository = m_container.read(schedulingRepositoryProvider);
+    return mutate([repository, violationId](const QString &restaurantId) {
+        return repository->acknowledgeViolation(restaurantId, violationId);
     });
 }
 
 QCoro::Task<bool> SchedulingNotifier::resolveViolation(QString violationId, QString resolution)
 {
-    auto api = m_container.read(laborComplianceApiProvider);
-    return mutate([api, violationId, resolution](const QString &restaurantId) {
-        return api->resolveViolation(restaurantId, violationId, resolution);
+    auto repository = m_container.read(schedulingRepositoryProvider);
+    return mutate([repository, violationId, resolution](const QString &restaurantId) {
+        return repository->resolveViolation(restaurantId, violationId, resolution);
     });
 }
 
 void SchedulingNotifier::clearError()
 {
-    if (!state().error)
-        return;
-    SchedulingState::Changes cleared;
-    cleared.clearError = true;
-    setState(state().copyWith(cleared));
+    if (auto cleared = withoutError(state(), &SchedulingState::error))
+        setState(std::move(*cleared));
 }
 
 void SchedulingNotifier::forget()
 {
     m_forgotten = true;
-    ++m_loadGeneration;
+    m_loads.forget();
     m_duplicateKeys.clear();
     setState(SchedulingState{});
 }

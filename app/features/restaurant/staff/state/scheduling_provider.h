@@ -6,9 +6,10 @@
 // loaded) comes with every change of the selected restaurant; creating one loads nothing.
 // Store-scoped, with a forget step of its own.
 
+#include "data/models/restaurant/scheduling_records.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
-#include "foundation/utils/json.h"
+#include "foundation/utils/async/latest_load.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -24,14 +25,14 @@ namespace kelvra {
 class ProviderContainer;
 
 struct SchedulingState {
-    QList<Json> openShifts;
-    QList<Json> availableForMe;
-    QList<Json> timeOff;
+    QList<OpenShiftPosting> openShifts;
+    QList<OpenShiftPosting> availableForMe;
+    QList<TimeOffRequest> timeOff;
     int pendingTimeOff = 0;
     // Kept for later use; the page does not show them.
-    QList<Json> swaps;
-    QList<Json> templates;
-    QList<Json> violations;
+    QList<ShiftSwap> swaps;
+    QList<ScheduleTemplateRecord> templates;
+    QList<LaborViolation> violations;
     bool isLoading = false;
     bool isSaving = false;
     // A load has succeeded for this restaurant.
@@ -40,13 +41,13 @@ struct SchedulingState {
 
     // Fields left unset keep their values; clearError drops the error even when one is given.
     struct Changes {
-        std::optional<QList<Json>> openShifts;
-        std::optional<QList<Json>> availableForMe;
-        std::optional<QList<Json>> timeOff;
+        std::optional<QList<OpenShiftPosting>> openShifts;
+        std::optional<QList<OpenShiftPosting>> availableForMe;
+        std::optional<QList<TimeOffRequest>> timeOff;
         std::optional<int> pendingTimeOff;
-        std::optional<QList<Json>> swaps;
-        std::optional<QList<Json>> templates;
-        std::optional<QList<Json>> violations;
+        std::optional<QList<ShiftSwap>> swaps;
+        std::optional<QList<ScheduleTemplateRecord>> templates;
+        std::optional<QList<LaborViolation>> violations;
         std::optional<bool> isLoading;
         std::optional<bool> isSaving;
         std::optional<bool> hasLoaded;
@@ -60,9 +61,6 @@ struct SchedulingState {
 
     bool operator==(const SchedulingState &) const = default;
 };
-
-// "pending_count" read by schedulingCountOf.
-int schedulingPendingCountOf(const Json &answer);
 
 class SchedulingNotifier final : public Notifier<SchedulingState> {
 public:
@@ -92,7 +90,7 @@ public:
     void forget();
 
 private:
-    using SchedulingRequest = std::function<QCoro::Task<Json>(const QString &restaurantId)>;
+    using SchedulingRequest = std::function<QCoro::Task<>(const QString &restaurantId)>;
     // The one road of every action; `settled` runs after a definite answer.
     QCoro::Task<bool> mutate(SchedulingRequest request, std::function<void()> settled = {});
     std::optional<QString> selectedNow() const;
@@ -100,7 +98,7 @@ private:
 
     ProviderContainer &m_container;
     std::optional<QString> m_restaurantId;
-    std::uint64_t m_loadGeneration = 0;
+    LatestLoad m_loads;
     bool m_forgotten = false;
     // A copy's key per template and name, until the server answers for certain.
     QHash<QString, QString> m_duplicateKeys;

@@ -12,50 +12,34 @@ namespace kelvra {
 
 namespace {
 
-QString schedulingTextOf(const Json &object, const char *key)
+// The first of the values that is there (an empty text counts).
+QString schedulingFirst(const std::optional<QString> &first, const std::optional<QString> &second)
 {
-    const Json &value = json::member(object, key);
-    return value.is_null() ? QString() : json::textOf(value);
-}
-
-// The first of `keys` that is present and not null.
-QString schedulingFirstText(const Json &object, std::initializer_list<const char *> keys)
-{
-    for (const char *key : keys) {
-        const Json &value = json::member(object, key);
-        if (!value.is_null())
-            return json::textOf(value);
-    }
-    return QString();
+    return first ? *first : second.value_or(QString());
 }
 
 } // namespace
-
-QString schedulingIdOf(const Json &object)
-{
-    return schedulingTextOf(object, "id");
-}
 
 QString schedulingShortTime(const QString &clock)
 {
     return clock.size() > 5 ? clock.left(5) : clock;
 }
 
-QString schedulingPostingTitle(const Json &posting)
+QString schedulingPostingTitle(const OpenShiftPosting &posting)
 {
-    const QString role = schedulingFirstText(posting, {"role", "position"});
+    const QString role = schedulingFirst(posting.role(), posting.position());
     return role.isEmpty() ? u"—"_s : scheduleLabel(role);
 }
 
-QString schedulingPostingWhen(const Json &posting)
+QString schedulingPostingWhen(const OpenShiftPosting &posting)
 {
-    QString day = schedulingFirstText(posting, {"shift_date", "date"});
+    QString day = schedulingFirst(posting.shiftDate(), posting.date());
     day = day.section(u'T', 0, 0);
     const QDate date = QDate::fromString(day, u"yyyy-MM-dd"_s);
     if (date.isValid())
         day = QLocale().toString(date, u"ddd, MMM d, yyyy"_s);
-    const QString start = schedulingShortTime(schedulingTextOf(posting, "start_time"));
-    const QString end = schedulingShortTime(schedulingTextOf(posting, "end_time"));
+    const QString start = schedulingShortTime(posting.startTime());
+    const QString end = schedulingShortTime(posting.endTime());
     QString when = day + u" | "_s + start + u" - "_s + end;
     // An end that does not sort after the start is the next morning.
     if (!(end > start))
@@ -63,11 +47,10 @@ QString schedulingPostingWhen(const Json &posting)
     return when;
 }
 
-QStringList schedulingPostingChips(const Json &posting, bool managed)
+QStringList schedulingPostingChips(const OpenShiftPosting &posting, bool managed)
 {
-    const Json &status = json::member(posting, "status");
-    QStringList chips{scheduleLabel(status.is_null() ? u"open"_s : json::textOf(status))};
-    if (json::member(posting, "is_urgent") == Json(true))
+    QStringList chips{scheduleLabel(posting.status().value_or(u"open"_s))};
+    if (posting.urgent())
         chips << u"Urgent coverage"_s;
     if (managed) {
         const auto pending = schedulingPendingClaims(posting).size();
@@ -79,54 +62,45 @@ QStringList schedulingPostingChips(const Json &posting, bool managed)
     return chips;
 }
 
-bool schedulingHasConflict(const Json &posting)
+bool schedulingHasConflict(const OpenShiftPosting &posting)
 {
-    return json::member(posting, "has_conflict") == Json(true);
+    return posting.hasConflict();
 }
 
-bool schedulingPostingEditable(const Json &posting)
+bool schedulingPostingEditable(const OpenShiftPosting &posting)
 {
-    return json::member(posting, "status") == Json("open");
+    return posting.isOpen();
 }
 
-QList<Json> schedulingPendingClaims(const Json &posting)
+QList<ShiftClaim> schedulingPendingClaims(const OpenShiftPosting &posting)
 {
-    QList<Json> out;
-    const Json &claims = json::member(posting, "claims");
-    if (!claims.is_array())
-        return out;
-    for (const Json &claim : claims)
-        if (claim.is_object() && json::member(claim, "status") == Json("pending"))
+    QList<ShiftClaim> out;
+    for (const ShiftClaim &claim : posting.claims())
+        if (claim.isPending())
             out.append(claim);
     return out;
 }
 
-QString schedulingClaimText(const Json &claim)
+QString schedulingClaimText(const ShiftClaim &claim)
 {
-    const Json &staff = json::member(claim, "staff");
-    return u"Pending claim: "_s + schedulingTextOf(staff, "first_name") + u' ' +
-           schedulingTextOf(staff, "last_name");
+    return u"Pending claim: "_s + claim.staffFirstName() + u' ' + claim.staffLastName();
 }
 
-QString schedulingTemplateSubtitle(const Json &scheduleTemplate)
+QString schedulingTemplateSubtitle(const ScheduleTemplateRecord &scheduleTemplate)
 {
-    const Json &total = json::member(scheduleTemplate, "total_shifts");
-    const Json &count =
-        total.is_null() ? json::member(scheduleTemplate, "template_shifts_count") : total;
-    const int slots = count.is_number() ? static_cast<int>(count.get<double>()) : 0;
-    return templateSlotCountText(slots) + u" | "_s +
-           scheduleLabel(schedulingTextOf(scheduleTemplate, "type")) + u" pattern"_s;
+    return templateSlotCountText(scheduleTemplate.slotCount()) + u" | "_s +
+           scheduleLabel(scheduleTemplate.type()) + u" pattern"_s;
 }
 
-bool schedulingTemplateActive(const Json &scheduleTemplate)
+bool schedulingTemplateActive(const ScheduleTemplateRecord &scheduleTemplate)
 {
-    return json::member(scheduleTemplate, "is_active") != Json(false);
+    return scheduleTemplate.active();
 }
 
-QStringList schedulingTemplateRowLines(const Json &scheduleTemplate)
+QStringList schedulingTemplateRowLines(const ScheduleTemplateRecord &scheduleTemplate)
 {
-    const QList<Json> rows = templateRows(scheduleTemplate);
-    const bool daily = scheduleTemplateIsDaily(scheduleTemplate);
+    const QList<Json> &rows = scheduleTemplate.rows();
+    const bool daily = scheduleTemplate.daily();
     QStringList lines;
     for (int at = 0; at < rows.size() && at < 3; ++at)
         lines << templateRowLabel(rows.at(at), daily);
@@ -135,55 +109,51 @@ QStringList schedulingTemplateRowLines(const Json &scheduleTemplate)
     return lines;
 }
 
-QString schedulingTimeOffTitle(const Json &request)
+QString schedulingTimeOffTitle(const TimeOffRequest &request)
 {
-    return schedulingTextOf(request, "staff_name") + u" · "_s +
-           schedulingFirstText(request, {"reason", "type"});
+    return request.staffName() + u" · "_s + schedulingFirst(request.reason(), request.type());
 }
 
-QString schedulingTimeOffStatus(const Json &request)
+QString schedulingTimeOffStatus(const TimeOffRequest &request)
 {
-    const Json &status = json::member(request, "status");
-    return status.is_null() ? u"pending"_s : json::textOf(status);
+    return request.status().value_or(u"pending"_s);
 }
 
-QString schedulingTimeOffLine(const Json &request)
+QString schedulingTimeOffLine(const TimeOffRequest &request)
 {
-    return schedulingTextOf(request, "start_date") + u" → "_s +
-           schedulingTextOf(request, "end_date") + u" · "_s + schedulingTimeOffStatus(request);
+    return request.startDate() + u" → "_s + request.endDate() + u" · "_s +
+           schedulingTimeOffStatus(request);
 }
 
-QString schedulingViolationTitle(const Json &violation)
+QString schedulingViolationTitle(const LaborViolation &violation)
 {
-    const QString title = schedulingFirstText(violation, {"type", "rule"});
+    const QString title = schedulingFirst(violation.type(), violation.rule());
     return title.isEmpty() ? u"—"_s : title;
 }
 
-QString schedulingViolationLine(const Json &violation)
+QString schedulingViolationLine(const LaborViolation &violation)
 {
     QStringList parts;
-    for (const QString &part :
-         {schedulingTextOf(violation, "staff_name"), schedulingTextOf(violation, "severity"),
-          schedulingViolationResolved(violation) ? u"RESOLVED"_s : QString()})
+    for (const QString &part : {violation.staffName(), violation.severity(),
+                                schedulingViolationResolved(violation) ? u"RESOLVED"_s : QString()})
         if (!part.isEmpty())
             parts << part;
     return parts.join(u" · "_s);
 }
 
-bool schedulingViolationSerious(const Json &violation)
+bool schedulingViolationSerious(const LaborViolation &violation)
 {
-    const Json &severity = json::member(violation, "severity");
-    return severity == Json("critical") || severity == Json("high");
+    return violation.isSerious();
 }
 
-bool schedulingViolationResolved(const Json &violation)
+bool schedulingViolationResolved(const LaborViolation &violation)
 {
-    return json::member(violation, "resolved") == Json(true);
+    return violation.resolved();
 }
 
-bool schedulingViolationAcknowledged(const Json &violation)
+bool schedulingViolationAcknowledged(const LaborViolation &violation)
 {
-    return json::member(violation, "acknowledged") == Json(true);
+    return violation.acknowledged();
 }
 
 } // namespace kelvra

@@ -36,11 +36,6 @@ QString shiftEditorWallText(const QDate &day, const QTime &clock)
     return day.toString(u"yyyy-MM-dd"_s) + u'T' + clock.toString(u"HH:mm"_s) + u":00.000"_s;
 }
 
-QString shiftEditorMember(const Json &object, const char *key)
-{
-    return rosterShiftText(object, key);
-}
-
 QString shiftEditorDuration(int minutes)
 {
     return u"%1h %2m"_s.arg(minutes / 60).arg(minutes % 60);
@@ -58,20 +53,16 @@ ShiftEditorForm::ShiftEditorForm(ShiftEditorFormMode mode, const ShiftEditorForm
     , m_editing(begin.edited.has_value())
     , m_dailyTemplate(begin.dailyTemplate)
 {
-    const Json object = begin.edited.value_or(Json::object());
-    const QString id = shiftEditorMember(object, "id");
+    const ShiftRecord object = begin.edited.value_or(ShiftRecord());
+    const QString &id = object.id();
     if (begin.edited && !id.isEmpty())
         m_editedId = id;
 
-    const std::optional<QDateTime> startMoment =
-        scheduleWallDateTime(shiftEditorMember(object, "scheduled_start"));
-    const std::optional<QDateTime> endMoment =
-        scheduleWallDateTime(shiftEditorMember(object, "scheduled_end"));
+    const std::optional<QDateTime> startMoment = scheduleWallDateTime(object.scheduledStart());
+    const std::optional<QDateTime> endMoment = scheduleWallDateTime(object.scheduledEnd());
 
-    const QDate scheduledDate =
-        QDate::fromString(shiftEditorMember(object, "scheduled_date").left(10), Qt::ISODate);
-    const QDate shiftDate =
-        QDate::fromString(shiftEditorMember(object, "shift_date").left(10), Qt::ISODate);
+    const QDate scheduledDate = QDate::fromString(object.scheduledDate().left(10), Qt::ISODate);
+    const QDate shiftDate = QDate::fromString(object.shiftDate().left(10), Qt::ISODate);
     if (scheduledDate.isValid())
         day = scheduledDate;
     else if (startMoment)
@@ -83,19 +74,17 @@ ShiftEditorForm::ShiftEditorForm(ShiftEditorFormMode mode, const ShiftEditorForm
     else
         day = begin.today;
 
-    auto clockOf = [&object](const char *first, const char *second,
-                             const std::optional<QDateTime> &moment, QTime fallback) {
-        QString text = shiftEditorMember(object, first);
-        if (text.isEmpty())
-            text = shiftEditorMember(object, second);
+    auto clockOf = [](const QString &first, const QString &second,
+                      const std::optional<QDateTime> &moment, QTime fallback) {
+        const QString text = ShiftRecord::firstOf({first, second});
         if (const std::optional<QTime> clock = shiftEditorClock(text))
             return *clock;
         if (moment)
             return QTime(moment->time().hour(), moment->time().minute());
         return fallback;
     };
-    start = clockOf("scheduled_start_time", "start_time", startMoment, QTime(9, 0));
-    end = clockOf("scheduled_end_time", "end_time", endMoment, QTime(17, 0));
+    start = clockOf(object.scheduledStartTime(), object.startTime(), startMoment, QTime(9, 0));
+    end = clockOf(object.scheduledEndTime(), object.endTime(), endMoment, QTime(17, 0));
 
     if (startMoment && endMoment) {
         const bool later = end > start;
@@ -105,25 +94,20 @@ ShiftEditorForm::ShiftEditorForm(ShiftEditorFormMode mode, const ShiftEditorForm
         nextDay = !(end > start);
     }
 
-    staffId = shiftEditorMember(object, "staff_id");
+    staffId = object.staffId();
     if (staffId.isEmpty())
         staffId = begin.initialStaffId;
-    role = shiftEditorMember(object, "role");
-    QString breaks = shiftEditorMember(object, "scheduled_break_minutes");
-    if (breaks.isEmpty())
-        breaks = shiftEditorMember(object, "break_minutes");
+    role = object.role();
+    const QString breaks =
+        ShiftRecord::firstOf({object.scheduledBreakMinutes(), object.breakMinutes()});
     const std::optional<double> breakNumber = json::parseRealText(breaks);
     breakText = QString::number(breakNumber ? qint64(*breakNumber) : 0);
-    notes = shiftEditorMember(object, "notes");
-    slotsText = shiftEditorMember(object, "staff_count");
+    notes = object.notes();
+    slotsText = object.staffCount();
     if (slotsText.isEmpty())
         slotsText = u"1"_s;
-    const Json &weekday = json::member(object, "day_of_week");
-    if (weekday.is_number())
-        dayOfWeek = int(weekday.get<double>());
-    else
-        dayOfWeek = day.dayOfWeek() % 7;
-    urgent = json::member(object, "is_urgent") == Json(true);
+    dayOfWeek = object.dayOfWeek().value_or(day.dayOfWeek() % 7);
+    urgent = object.urgent();
 }
 
 QString ShiftEditorForm::title() const

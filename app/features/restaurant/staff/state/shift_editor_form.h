@@ -5,6 +5,7 @@
 // local wall-clock text ("2025-03-07T22:00:00.000", no zone), never through the device's time
 // zone, so a night that changes the clocks cannot move a shift.
 
+#include "data/models/restaurant/shift_records.h"
 #include "data/models/restaurant/staff_model.h"
 #include "foundation/utils/json.h"
 
@@ -21,7 +22,7 @@ namespace kelvra {
 enum class ShiftEditorFormMode { rosterShift, openShift, templateRow };
 
 struct ShiftEditorFormStart {
-    std::optional<Json> edited;
+    std::optional<ShiftRecord> edited;
     std::optional<QDate> initialDate;
     QString initialStaffId;
     bool dailyTemplate = false;

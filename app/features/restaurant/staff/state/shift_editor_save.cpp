@@ -9,24 +9,27 @@
 
 namespace kelvra {
 
-QCoro::Task<Json> saveShiftEditorObject(ProviderContainer &container, ShiftEditorSave save)
+QCoro::Task<> saveShiftEditorObject(ProviderContainer &container, ShiftEditorSave save)
 {
     if (save.mode == ShiftEditorFormMode::openShift) {
         const std::shared_ptr<OpenShiftApi> api = container.read(openShiftApiProvider);
         if (save.editedId) {
             auto updating = api->update(save.restaurantId, *save.editedId, std::move(save.body));
-            co_return co_await std::move(updating);
+            co_await std::move(updating);
+            co_return;
         }
         auto creating = api->create(save.restaurantId, std::move(save.body), save.idempotencyKey);
-        co_return co_await std::move(creating);
+        co_await std::move(creating);
+        co_return;
     }
     const std::shared_ptr<ShiftApi> api = container.read(shiftApiProvider);
     if (save.editedId) {
         auto updating = api->update(*save.editedId, std::move(save.body));
-        co_return co_await std::move(updating);
+        co_await std::move(updating);
+        co_return;
     }
     auto creating = api->create(std::move(save.body), save.idempotencyKey);
-    co_return co_await std::move(creating);
+    co_await std::move(creating);
 }
 
 } // namespace kelvra

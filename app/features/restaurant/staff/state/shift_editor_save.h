@@ -24,6 +24,7 @@ struct ShiftEditorSave {
     QString idempotencyKey;
 };
 
-QCoro::Task<Json> saveShiftEditorObject(ProviderContainer &container, ShiftEditorSave save);
+// The server's answer is not kept: the pages reload what they show.
+QCoro::Task<> saveShiftEditorObject(ProviderContainer &container, ShiftEditorSave save);
 
 } // namespace kelvra

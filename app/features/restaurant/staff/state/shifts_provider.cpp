@@ -1,6 +1,5 @@
 #include "features/restaurant/staff/state/shifts_provider.h"
 
-#include "data/api/restaurant/shift_api_provider.h"
 #include "features/restaurant/staff/state/scheduling_access_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
@@ -33,9 +32,10 @@ ShiftsFilter ShiftsFilter::copyWith(const Changes &changes) const
     return next;
 }
 
-ShiftsNotifier::ShiftsNotifier(std::shared_ptr<ShiftApi> api, std::optional<QString> restaurantId)
+ShiftsNotifier::ShiftsNotifier(std::shared_ptr<ShiftRepository> repository,
+                               std::optional<QString> restaurantId)
     : Notifier<ShiftsState>(ShiftsState{})
-    , m_api(std::move(api))
+    , m_repository(std::move(repository))
     , m_restaurantId(std::move(restaurantId))
 {}
 
@@ -60,15 +60,15 @@ QCoro::Task<> ShiftsNotifier::load()
     setState(std::move(loading));
 
     const ShiftsFilter filter = state().filter;
-    const auto api = m_api;
+    const auto repository = m_repository;
     // Both are under way before the first is awaited.
-    auto listing = api->list(ShiftListQuery{.startDate = filter.from,
-                                            .endDate = filter.to,
-                                            .staffId = filter.staffId,
-                                            .status = filter.status});
-    auto todaying = api->todaySchedule();
-    Json listAnswer;
-    Json todayAnswer;
+    auto listing = repository->list(ShiftListQuery{.startDate = filter.from,
+                                                   .endDate = filter.to,
+                                                   .staffId = filter.staffId,
+                                                   .status = filter.status});
+    auto todaying = repository->todaySchedule();
+    QList<ShiftRecord> listAnswer;
+    QList<ShiftRecord> todayAnswer;
     std::exception_ptr failure;
     try {
         listAnswer = co_await std::move(listing);
@@ -91,10 +91,8 @@ QCoro::Task<> ShiftsNotifier::load()
         setState(std::move(done));
         co_return;
     }
-    done.shifts = schedulingListOf(listAnswer, "shifts");
-    const Json &todayData = json::member(todayAnswer, "data");
-    const Json &todayObject = todayData.is_null() ? todayAnswer : todayData;
-    done.today = schedulingObjectsOf(json::member(todayObject, "shifts"));
+    done.shifts = std::move(listAnswer);
+    done.today = std::move(todayAnswer);
     done.hasLoaded = true;
     setState(std::move(done));
 }
@@ -145,43 +143,44 @@ QCoro::Task<bool> ShiftsNotifier::perform(ShiftCall call)
 
 QCoro::Task<bool> ShiftsNotifier::clockIn(QString shiftId)
 {
-    const auto api = m_api;
-    auto performing = perform([api, shiftId] { return api->clockIn(shiftId); });
+    const auto repository = m_repository;
+    auto performing = perform([repository, shiftId] { return repository->clockIn(shiftId); });
     co_return co_await std::move(performing);
 }
 
 QCoro::Task<bool> ShiftsNotifier::startBreak(QString shiftId)
 {
-    const auto api = m_api;
-    auto performing = perform([api, shiftId] { return api->startBreak(shiftId); });
+    const auto repository = m_repository;
+    auto performing = perform([repository, shiftId] { return repository->startBreak(shiftId); });
     co_return co_await std::move(performing);
 }
 
 QCoro::Task<bool> ShiftsNotifier::endBreak(QString shiftId)
 {
-    const auto api = m_api;
-    auto performing = perform([api, shiftId] { return api->endBreak(shiftId); });
+    const auto repository = m_repository;
+    auto performing = perform([repository, shiftId] { return repository->endBreak(shiftId); });
     co_return co_await std::move(performing);
 }
 
 QCoro::Task<bool> ShiftsNotifier::clockOut(QString shiftId)
 {
-    const auto api = m_api;
-    auto performing = perform([api, shiftId] { return api->clockOut(shiftId); });
+    const auto repository = m_repository;
+    auto performing = perform([repository, shiftId] { return repository->clockOut(shiftId); });
     co_return co_await std::move(performing);
 }
 
 QCoro::Task<bool> ShiftsNotifier::markNoShow(QString shiftId, std::optional<QString> note)
 {
-    const auto api = m_api;
-    auto performing = perform([api, shiftId, note] { return api->markNoShow(shiftId, note); });
+    const auto repository = m_repository;
+    auto performing =
+        perform([repository, shiftId, note] { return repository->markNoShow(shiftId, note); });
     co_return co_await std::move(performing);
 }
 
 QCoro::Task<bool> ShiftsNotifier::cancel(QString shiftId)
 {
-    const auto api = m_api;
-    auto performing = perform([api, shiftId] { return api->cancel(shiftId); });
+    const auto repository = m_repository;
+    auto performing = perform([repository, shiftId] { return repository->cancel(shiftId); });
     co_return co_await std::move(performing);
 }
 
@@ -199,7 +198,7 @@ void ShiftsNotifier::forget()
 
 const NotifierProvider<ShiftsNotifier> shiftsProvider(
     [](Ref &ref) {
-        return std::make_shared<ShiftsNotifier>(ref.watch(shiftApiProvider),
+        return std::make_shared<ShiftsNotifier>(ref.watch(shiftRepositoryProvider),
                                                 ref.watch(selectedRestaurantIdProvider));
     },
     ProviderOptions{u"shiftsProvider"_s, false, QStringList{QString::fromLatin1(kStoreScopedTag)}});

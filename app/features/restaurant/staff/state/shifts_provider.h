@@ -1,15 +1,15 @@
 #pragma once
 // The selected restaurant's rostered shifts of one date range (narrowed by staff member and
 // status) with today's schedule, and the attendance and cancel actions on single shifts. Shifts
-// stay the server's objects. Loads count generations, so an older load answering last changes
+// are read as shift records. Loads count generations, so an older load answering last changes
 // nothing; actions run one at a time and reload both lists after success. A new holder comes
 // with every change of the selected restaurant. Store-scoped.
 
-#include "data/api/restaurant/shift_api.h"
+#include "data/models/restaurant/shift_records.h"
+#include "data/repositories/restaurant/shift_repository.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
 #include "foundation/utils/async/latest_load.h"
-#include "foundation/utils/json.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -44,8 +44,8 @@ struct ShiftsFilter {
 };
 
 struct ShiftsState {
-    QList<Json> shifts;
-    QList<Json> today;
+    QList<ShiftRecord> shifts;
+    QList<ShiftRecord> today;
     ShiftsFilter filter;
     bool isLoading = false;
     bool isSaving = false;
@@ -57,7 +57,8 @@ struct ShiftsState {
 
 class ShiftsNotifier final : public Notifier<ShiftsState> {
 public:
-    ShiftsNotifier(std::shared_ptr<ShiftApi> api, std::optional<QString> restaurantId);
+    ShiftsNotifier(std::shared_ptr<ShiftRepository> repository,
+                   std::optional<QString> restaurantId);
 
     // The filtered range and today's schedule, both asked at once. A failure keeps both lists.
     QCoro::Task<> load();
@@ -79,11 +80,11 @@ public:
     void forget();
 
 private:
-    using ShiftCall = std::function<QCoro::Task<Json>()>;
+    using ShiftCall = std::function<QCoro::Task<>()>;
     QCoro::Task<bool> perform(ShiftCall call);
     void refuseWithoutRestaurant();
 
-    std::shared_ptr<ShiftApi> m_api;
+    std::shared_ptr<ShiftRepository> m_repository;
     std::optional<QString> m_restaurantId;
     LatestLoad m_loads;
 };

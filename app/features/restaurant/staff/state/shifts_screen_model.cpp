@@ -19,17 +19,6 @@ QLocale shiftsScreenLocale()
     return QLocale(QLocale::English, QLocale::UnitedStates);
 }
 
-// The first key whose value, written as text, is not empty.
-QString shiftsFirstText(const Json &shift, std::initializer_list<const char *> keys)
-{
-    for (const char *key : keys) {
-        const QString text = rosterShiftText(shift, key);
-        if (!text.isEmpty())
-            return text;
-    }
-    return QString();
-}
-
 } // namespace
 
 QDate shiftsWeekMonday(const QDate &day)
@@ -80,31 +69,29 @@ QString shiftsDateHeader(const QString &dateText)
     return shiftsScreenLocale().toString(date, u"ddd, MMM d, yyyy"_s);
 }
 
-ShiftCardFacts shiftCardFacts(const Json &shift)
+ShiftCardFacts shiftCardFacts(const ShiftRecord &shift)
 {
+    const auto firstOf = &ShiftRecord::firstOf;
     ShiftCardFacts facts;
-    facts.id = rosterShiftText(shift, "id");
-    facts.staffName = shiftsFirstText(shift, {"staff_name", "staffName"});
-    if (facts.staffName.isEmpty()) {
-        const Json &staff = json::member(shift, "staff");
-        facts.staffName = shiftsFirstText(staff, {"full_name", "name"});
-    }
+    facts.id = shift.id();
+    facts.staffName = firstOf(
+        {shift.staffName(), shift.staffNameCamel(), shift.staffFullName(), shift.staffPlainName()});
     if (facts.staffName.isEmpty())
         facts.staffName = u"Unknown"_s;
     QStringList subtitle;
-    const QString role = shiftsFirstText(shift, {"role", "position"});
+    const QString role = firstOf({shift.role(), shift.position()});
     if (!role.isEmpty())
         subtitle << scheduleLabel(role);
-    const QString section = shiftsFirstText(shift, {"section_name", "sectionName"});
+    const QString section = firstOf({shift.sectionName(), shift.sectionNameCamel()});
     if (!section.isEmpty())
         subtitle << u"Section: "_s + section;
     facts.subtitle = subtitle.join(u" · "_s);
-    const QString start = shiftsFirstText(
-        shift, {"scheduled_start_time", "start_time", "startTime", "scheduled_start"});
-    const QString end =
-        shiftsFirstText(shift, {"scheduled_end_time", "end_time", "endTime", "scheduled_end"});
+    const QString start = firstOf({shift.scheduledStartTime(), shift.startTime(),
+                                   shift.startTimeCamel(), shift.scheduledStart()});
+    const QString end = firstOf(
+        {shift.scheduledEndTime(), shift.endTime(), shift.endTimeCamel(), shift.scheduledEnd()});
     facts.times = shiftsTimeText(start) + u" – "_s + shiftsTimeText(end);
-    facts.status = rosterShiftText(shift, "status");
+    facts.status = shift.status();
     if (facts.status.isEmpty())
         facts.status = u"scheduled"_s;
     facts.statusLabel = scheduleLabel(facts.status);
@@ -129,25 +116,21 @@ ShiftCardFacts shiftCardFacts(const Json &shift)
         facts.attendance = ShiftAttendance::clockInOrNoShow;
     facts.editable = status == u"scheduled"_s;
     // Shown as received; a value that is no number shows no line.
-    const Json &breaks = json::member(shift, "scheduled_break_minutes");
-    if (breaks.is_number() && breaks.get<double>() > 0)
-        facts.breakLine = u"Break: "_s + json::textOf(breaks) + u" min"_s;
-    const QString notes = rosterShiftText(shift, "notes");
-    if (!notes.trimmed().isEmpty())
-        facts.notes = notes;
-    const Json &date = json::member(shift, "scheduled_date");
-    facts.dateText =
-        date.is_null() ? rosterShiftDate(shift) : rosterShiftText(shift, "scheduled_date");
+    if (const std::optional<QString> &breaks = shift.breakMinutesShown())
+        facts.breakLine = u"Break: "_s + *breaks + u" min"_s;
+    if (!shift.notes().trimmed().isEmpty())
+        facts.notes = shift.notes();
+    facts.dateText = shift.hasScheduledDate() ? shift.scheduledDate() : rosterShiftDate(shift);
     return facts;
 }
 
 QList<RestaurantStaffModel> shiftsRosterStaff(const QList<RestaurantStaffModel> &staff,
-                                              const QList<Json> &shifts,
+                                              const QList<ShiftRecord> &shifts,
                                               const std::optional<QString> &staffFilter)
 {
     QSet<QString> withShifts;
-    for (const Json &shift : shifts)
-        withShifts.insert(rosterShiftText(shift, "staff_id"));
+    for (const ShiftRecord &shift : shifts)
+        withShifts.insert(shift.staffId());
     QList<RestaurantStaffModel> rows;
     for (const RestaurantStaffModel &member : staff) {
         if (member.status() != StaffStatus::active && !withShifts.contains(member.id()))

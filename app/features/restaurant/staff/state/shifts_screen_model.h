@@ -3,8 +3,8 @@
 // shows and which attendance buttons it offers, the roster's staff rows, the editor's
 // starting day and the count line of the weekly list.
 
+#include "data/models/restaurant/shift_records.h"
 #include "data/models/restaurant/staff_model.h"
-#include "foundation/utils/json.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QList>
@@ -50,12 +50,12 @@ struct ShiftCardFacts {
     bool operator==(const ShiftCardFacts &) const = default;
 };
 
-ShiftCardFacts shiftCardFacts(const Json &shift);
+ShiftCardFacts shiftCardFacts(const ShiftRecord &shift);
 
 // The roster's rows: every active member and every other member with a shift in the list,
 // then only the filtered member when a staff filter is set.
 QList<RestaurantStaffModel> shiftsRosterStaff(const QList<RestaurantStaffModel> &staff,
-                                              const QList<Json> &shifts,
+                                              const QList<ShiftRecord> &shifts,
                                               const std::optional<QString> &staffFilter);
 
 } // namespace kelvra

@@ -1,6 +1,7 @@
 #include "features/restaurant/staff/state/staff_editor_form.h"
 
 #include "features/restaurant/staff/state/staff_management_model.h"
+#include "foundation/utils/format/formatting.h"
 #include "foundation/utils/json.h"
 
 #include <QtCore/QRegularExpression>
@@ -31,7 +32,7 @@ StaffEditorForm::StaffEditorForm(std::optional<RestaurantStaffModel> member, boo
     lastName = m.lastName().value_or(QString());
     email = m.email().value_or(QString());
     phone = m.phone().value_or(QString());
-    hourlyRate = m.hourlyRate() ? QString::number(*m.hourlyRate(), 'f', 2) : QString();
+    hourlyRate = m.hourlyRateCents() ? formatAmountCents(*m.hourlyRateCents()) : QString();
     m_role = m.role();
     isActive = m.status() == StaffStatus::active;
     m_startActive = isActive;
@@ -114,8 +115,10 @@ std::optional<CreateStaffRequest> StaffEditorForm::request() const
     out.email = staffTrimmedOrNone(email);
     out.phone = staffTrimmedOrNone(phone);
     out.role = m_role;
+    // Kept in whole cents, as every amount is.
     if (!hourlyRate.trimmed().isEmpty())
-        out.hourlyRate = json::parseRealText(hourlyRate.trimmed());
+        if (const std::optional<double> rate = json::parseRealText(hourlyRate.trimmed()))
+            out.hourlyRateCents = toCents(*rate);
     if (adding() && !pin.isEmpty())
         out.pinCode = pin;
     out.status = status();

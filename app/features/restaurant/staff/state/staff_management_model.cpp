@@ -1,5 +1,7 @@
 #include "features/restaurant/staff/state/staff_management_model.h"
 
+#include "foundation/utils/format/formatting.h"
+
 #include <QtCore/QStringList>
 
 using namespace Qt::StringLiterals;
@@ -86,10 +88,10 @@ QString staffPinLine(bool hasPosPin)
 std::optional<QString> staffRateLine(const RestaurantStaffModel &member,
                                      const std::optional<QString> &currency)
 {
-    if (!member.hourlyRate())
+    if (!member.hourlyRateCents())
         return std::nullopt;
     const QString code = currency && !currency->isEmpty() ? *currency : u"MVR"_s;
-    return code + u' ' + QString::number(*member.hourlyRate(), 'f', 2) + u"/hr"_s;
+    return code + u' ' + formatAmountCents(*member.hourlyRateCents()) + u"/hr"_s;
 }
 
 bool staffInvitable(const RestaurantStaffModel &member)

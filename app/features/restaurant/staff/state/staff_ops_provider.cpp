@@ -1,10 +1,7 @@
 #include "features/restaurant/staff/state/staff_ops_provider.h"
 
-#include "data/api/restaurant/staff_communication_api.h"
-#include "data/api/restaurant/staff_communication_api_provider.h"
-#include "data/api/restaurant/staff_hr_api.h"
-#include "data/api/restaurant/staff_hr_api_provider.h"
 #include "data/api/uncertain_outcome.h"
+#include "data/repositories/restaurant/staff_ops_repository.h"
 #include "features/restaurant/staff/state/scheduling_access_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
@@ -15,18 +12,33 @@
 
 #include <exception>
 #include <utility>
-#include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace kelvra {
 
-StaffOpsNotifier::StaffOpsNotifier(std::shared_ptr<StaffCommunicationApi> communication,
-                                   std::shared_ptr<StaffHrApi> hr,
+namespace {
+
+// Awaits `call` into `into` unless an earlier one already failed; the first failure is kept.
+template<class T>
+QCoro::Task<> staffOpsCollect(QCoro::Task<T> call, T &into, std::exception_ptr &failure)
+{
+    try {
+        T answer = co_await std::move(call);
+        if (!failure)
+            into = std::move(answer);
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+}
+
+} // namespace
+
+StaffOpsNotifier::StaffOpsNotifier(std::shared_ptr<StaffOpsRepository> repository,
                                    std::optional<QString> restaurantId)
     : Notifier<StaffOpsState>(StaffOpsState{})
-    , m_communication(std::move(communication))
-    , m_hr(std::move(hr))
+    , m_repository(std::move(repository))
     , m_restaurantId(std::move(restaurantId))
 {}
 
@@ -44,7 +56,7 @@ QCoro::Task<> StaffOpsNotifier::load()
 {
     const LifeToken life = lifeToken();
     // A load that answers after a newer one started changes nothing.
-    const std::uint64_t generation = ++m_loadGeneration;
+    const LatestLoad::Ticket ticket = m_loads.begin();
     if (refuseWithoutRestaurant())
         co_return;
     const QString restaurant = *m_restaurantId;
@@ -53,55 +65,51 @@ QCoro::Task<> StaffOpsNotifier::load()
     loading.error.reset();
     setState(std::move(loading));
 
-    const auto communication = m_communication;
-    const auto hr = m_hr;
+    const auto repository = m_repository;
     // All seven are under way before the first is awaited.
-    std::vector<QCoro::Task<Json>> calls;
-    calls.reserve(7);
-    calls.push_back(hr->listCertifications(restaurant));
-    calls.push_back(hr->certificationsExpiring(restaurant));
-    calls.push_back(hr->documentsExpiring(restaurant));
-    calls.push_back(communication->listAnnouncements(restaurant));
-    calls.push_back(communication->inbox(restaurant));
-    calls.push_back(communication->listTasks(restaurant));
-    calls.push_back(communication->unreadCount(restaurant));
-    QList<Json> answers;
+    auto certificationsCall = repository->certifications(restaurant);
+    auto expiringCall = repository->expiringCertifications(restaurant);
+    auto documentsCall = repository->expiringDocuments(restaurant);
+    auto announcementsCall = repository->announcements(restaurant);
+    auto inboxCall = repository->inbox(restaurant);
+    auto tasksCall = repository->tasks(restaurant);
+    auto unreadCall = repository->unreadCount(restaurant);
+    QList<StaffCertification> certifications;
+    QList<StaffCertification> expiring;
+    QList<StaffDocument> documents;
+    QList<StaffAnnouncement> announcements;
+    QList<StaffMessage> messages;
+    QList<StaffTask> tasks;
+    std::optional<int> unread;
     std::exception_ptr failure;
-    for (QCoro::Task<Json> &call : calls) {
-        try {
-            answers.append(co_await std::move(call));
-        } catch (...) {
-            if (!failure)
-                failure = std::current_exception();
-            answers.append(Json());
-        }
-    }
-    if (!life || generation != m_loadGeneration)
+    co_await staffOpsCollect(std::move(certificationsCall), certifications, failure);
+    co_await staffOpsCollect(std::move(expiringCall), expiring, failure);
+    co_await staffOpsCollect(std::move(documentsCall), documents, failure);
+    co_await staffOpsCollect(std::move(announcementsCall), announcements, failure);
+    co_await staffOpsCollect(std::move(inboxCall), messages, failure);
+    co_await staffOpsCollect(std::move(tasksCall), tasks, failure);
+    co_await staffOpsCollect(std::move(unreadCall), unread, failure);
+    if (!life || !m_loads.isLatest(ticket))
         co_return;
 
     StaffOpsState done = state();
     done.isLoading = false;
-    int unread = 0;
-    if (!failure) {
-        try {
-            unread = schedulingCountOf(answers.at(6), "unread_count", u"Invalid unread count."_s);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }
+    // An unreadable count fails the load only once every request has answered.
+    if (!failure && !unread)
+        failure = std::make_exception_ptr(FormatException(u"Invalid unread count."_s));
     if (failure) {
         // The lists, the count and hasLoaded as they were.
         done.error = schedulingErrorMessage(failure);
         setState(std::move(done));
         co_return;
     }
-    done.certifications = schedulingListOf(answers.at(0), "certifications");
-    done.expiringCerts = schedulingListOf(answers.at(1), "certifications");
-    done.documents = schedulingListOf(answers.at(2), "documents");
-    done.announcements = schedulingListOf(answers.at(3), "announcements");
-    done.messages = schedulingListOf(answers.at(4), "messages");
-    done.tasks = schedulingListOf(answers.at(5), "tasks");
-    done.unreadCount = unread;
+    done.certifications = std::move(certifications);
+    done.expiringCerts = std::move(expiring);
+    done.documents = std::move(documents);
+    done.announcements = std::move(announcements);
+    done.messages = std::move(messages);
+    done.tasks = std::move(tasks);
+    done.unreadCount = *unread;
     done.hasLoaded = true;
     setState(std::move(done));
 }
@@ -112,7 +120,7 @@ QCoro::Task<StaffOpsPostOutcome> StaffOpsNotifier::perform(StaffOpsCall call)
     if (state().isSaving || refuseWithoutRestaurant())
         co_return outcome;
     const LifeToken life = lifeToken();
-    const std::uint64_t forgets = m_forgetCount;
+    const LatestLoad::Ticket ticket = m_loads.action();
     const QString restaurant = *m_restaurantId;
     StaffOpsState saving = state();
     saving.isSaving = true;
@@ -126,7 +134,7 @@ QCoro::Task<StaffOpsPostOutcome> StaffOpsNotifier::perform(StaffOpsCall call)
     } catch (...) {
         failure = std::current_exception();
     }
-    const bool stillHere = life && forgets == m_forgetCount;
+    const bool stillHere = life && m_loads.isRemembered(ticket);
     if (failure) {
         outcome.kind = isUncertainOutcome(failure) ? StaffOpsPostOutcome::Kind::uncertain
                                                    : StaffOpsPostOutcome::Kind::failed;
@@ -147,33 +155,35 @@ QCoro::Task<StaffOpsPostOutcome> StaffOpsNotifier::perform(StaffOpsCall call)
     setState(std::move(done));
     auto reloading = load();
     co_await std::move(reloading);
-    outcome.current = life && forgets == m_forgetCount;
+    outcome.current = life && m_loads.isRemembered(ticket);
     co_return outcome;
 }
 
 QCoro::Task<bool> StaffOpsNotifier::startTask(QString taskId)
 {
-    const auto api = m_communication;
-    auto performing = perform(
-        [api, taskId](const QString &restaurant) { return api->startTask(restaurant, taskId); });
+    const auto repository = m_repository;
+    auto performing = perform([repository, taskId](const QString &restaurant) {
+        return repository->startTask(restaurant, taskId);
+    });
     const StaffOpsPostOutcome outcome = co_await std::move(performing);
     co_return outcome.current;
 }
 
 QCoro::Task<bool> StaffOpsNotifier::completeTask(QString taskId)
 {
-    const auto api = m_communication;
-    auto performing = perform(
-        [api, taskId](const QString &restaurant) { return api->completeTask(restaurant, taskId); });
+    const auto repository = m_repository;
+    auto performing = perform([repository, taskId](const QString &restaurant) {
+        return repository->completeTask(restaurant, taskId);
+    });
     const StaffOpsPostOutcome outcome = co_await std::move(performing);
     co_return outcome.current;
 }
 
 QCoro::Task<bool> StaffOpsNotifier::acknowledge(QString announcementId)
 {
-    const auto api = m_communication;
-    auto performing = perform([api, announcementId](const QString &restaurant) {
-        return api->acknowledgeAnnouncement(restaurant, announcementId);
+    const auto repository = m_repository;
+    auto performing = perform([repository, announcementId](const QString &restaurant) {
+        return repository->acknowledgeAnnouncement(restaurant, announcementId);
     });
     const StaffOpsPostOutcome outcome = co_await std::move(performing);
     co_return outcome.current;
@@ -186,34 +196,29 @@ StaffOpsNotifier::createAnnouncement(Json body, QString idempotencyKey,
     // Never posted anywhere but where the form opened.
     if (m_restaurantId && restaurantId != m_restaurantId)
         co_return StaffOpsPostOutcome();
-    const auto api = m_communication;
-    auto performing = perform(
-        [api, body = std::move(body), key = std::move(idempotencyKey)](const QString &restaurant) {
-            return api->createAnnouncement(restaurant, body, key);
-        });
+    const auto repository = m_repository;
+    auto performing = perform([repository, body = std::move(body),
+                               key = std::move(idempotencyKey)](const QString &restaurant) {
+        return repository->createAnnouncement(restaurant, body, key);
+    });
     co_return co_await std::move(performing);
 }
 
 void StaffOpsNotifier::clearError()
 {
-    if (!state().error)
-        return;
-    StaffOpsState cleared = state();
-    cleared.error.reset();
-    setState(std::move(cleared));
+    if (auto cleared = withoutError(state(), &StaffOpsState::error))
+        setState(std::move(*cleared));
 }
 
 void StaffOpsNotifier::forget()
 {
-    ++m_loadGeneration;
-    ++m_forgetCount;
+    m_loads.forget();
     setState(StaffOpsState{});
 }
 
 const NotifierProvider<StaffOpsNotifier> staffOpsProvider(
     [](Ref &ref) {
-        return std::make_shared<StaffOpsNotifier>(ref.watch(staffCommunicationApiProvider),
-                                                  ref.watch(staffHrApiProvider),
+        return std::make_shared<StaffOpsNotifier>(ref.watch(staffOpsRepositoryProvider),
                                                   ref.watch(selectedRestaurantIdProvider));
     },
     ProviderOptions{u"staffOpsProvider"_s, false,

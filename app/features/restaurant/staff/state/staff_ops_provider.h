@@ -6,8 +6,10 @@
 // failure becomes one sentence in `error`; nothing throws. Only the latest load started lands.
 // A new holder comes with every change of the selected restaurant. Store-scoped.
 
+#include "data/models/restaurant/staff_ops_records.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
+#include "foundation/utils/async/latest_load.h"
 #include "foundation/utils/json.h"
 
 #include <QtCore/QList>
@@ -21,18 +23,17 @@
 
 namespace kelvra {
 
-class StaffCommunicationApi;
-class StaffHrApi;
+class StaffOpsRepository;
 
 struct StaffOpsState {
-    QList<Json> certifications;
+    QList<StaffCertification> certifications;
     // Certifications expiring within 30 days.
-    QList<Json> expiringCerts;
+    QList<StaffCertification> expiringCerts;
     // Staff documents expiring within 30 days.
-    QList<Json> documents;
-    QList<Json> announcements;
-    QList<Json> messages;
-    QList<Json> tasks;
+    QList<StaffDocument> documents;
+    QList<StaffAnnouncement> announcements;
+    QList<StaffMessage> messages;
+    QList<StaffTask> tasks;
     int unreadCount = 0;
     bool isLoading = false;
     bool isSaving = false;
@@ -64,8 +65,8 @@ struct StaffOpsPostOutcome {
 
 class StaffOpsNotifier final : public Notifier<StaffOpsState> {
 public:
-    StaffOpsNotifier(std::shared_ptr<StaffCommunicationApi> communication,
-                     std::shared_ptr<StaffHrApi> hr, std::optional<QString> restaurantId);
+    StaffOpsNotifier(std::shared_ptr<StaffOpsRepository> repository,
+                     std::optional<QString> restaurantId);
 
     const std::optional<QString> &restaurantId() const { return m_restaurantId; }
 
@@ -87,15 +88,13 @@ public:
     void forget();
 
 private:
-    using StaffOpsCall = std::function<QCoro::Task<Json>(const QString &restaurantId)>;
+    using StaffOpsCall = std::function<QCoro::Task<>(const QString &restaurantId)>;
     QCoro::Task<StaffOpsPostOutcome> perform(StaffOpsCall call);
     bool refuseWithoutRestaurant();
 
-    std::shared_ptr<StaffCommunicationApi> m_communication;
-    std::shared_ptr<StaffHrApi> m_hr;
+    std::shared_ptr<StaffOpsRepository> m_repository;
     std::optional<QString> m_restaurantId;
-    std::uint64_t m_loadGeneration = 0;
-    std::uint64_t m_forgetCount = 0;
+    LatestLoad m_loads;
 };
 
 extern const NotifierProvider<StaffOpsNotifier> staffOpsProvider;

@@ -7,37 +7,21 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 namespace {
 
-// A member's text; empty when absent or null.
-QString staffOpsText(const Json &entry, std::string_view key)
+// The first of the texts that is not empty, else "—".
+QString staffOpsTitle(std::initializer_list<QString> texts)
 {
-    const Json &value = json::member(entry, key);
-    return value.is_null() ? QString() : json::textOf(value);
-}
-
-// The first of `keys` that is present and not empty, else "—".
-QString staffOpsTitle(const Json &entry, std::initializer_list<std::string_view> keys)
-{
-    for (std::string_view key : keys) {
-        const QString text = staffOpsText(entry, key);
+    for (const QString &text : texts)
         if (!text.isEmpty())
             return text;
-    }
     return u"—"_s;
 }
 
-bool staffOpsIsTrue(const Json &entry, std::string_view key)
+// The first of the texts that is not empty, else empty.
+QString staffOpsFirstText(std::initializer_list<QString> texts)
 {
-    return json::member(entry, key) == Json(true);
-}
-
-// The first present text of `keys`, else empty.
-QString staffOpsFirstText(const Json &entry, std::initializer_list<std::string_view> keys)
-{
-    for (std::string_view key : keys) {
-        const QString text = staffOpsText(entry, key);
+    for (const QString &text : texts)
         if (!text.isEmpty())
             return text;
-    }
     return QString();
 }
 
@@ -48,83 +32,73 @@ QString staffOpsShortDate(const QString &text)
     return text.size() > 10 ? text.left(10) : text;
 }
 
-StaffOpsCertificationCard staffOpsCertificationCard(const Json &certification,
-                                                    const QList<Json> &expiring)
+StaffOpsCertificationCard staffOpsCertificationCard(const StaffCertification &certification,
+                                                    const QList<StaffCertification> &expiring)
 {
     StaffOpsCertificationCard card;
-    card.title = staffOpsTitle(certification, {"name", "type"});
+    card.title = staffOpsTitle({certification.name(), certification.type()});
     QStringList parts;
-    const QString staff = staffOpsText(certification, "staff_name");
-    if (!staff.isEmpty())
-        parts << staff;
-    const QString expires = staffOpsFirstText(certification, {"expires_at", "expiration_date"});
+    if (!certification.staffName().isEmpty())
+        parts << certification.staffName();
+    const QString expires =
+        staffOpsFirstText({certification.expiresAt(), certification.expirationDate()});
     if (!expires.isEmpty())
         parts << u"Exp "_s + staffOpsShortDate(expires);
     card.subtitle = parts.join(u" · "_s);
-    card.verified = staffOpsIsTrue(certification, "verified");
-    const Json &id = json::member(certification, "id");
-    if (!id.is_null()) {
-        for (const Json &soon : expiring)
-            if (json::contentEqual(json::member(soon, "id"), id))
+    card.verified = certification.verified();
+    if (certification.id()) {
+        for (const StaffCertification &soon : expiring)
+            if (soon.id() == certification.id())
                 card.expiring = true;
     }
     return card;
 }
 
-StaffOpsDocumentCard staffOpsDocumentCard(const Json &document)
+StaffOpsDocumentCard staffOpsDocumentCard(const StaffDocument &document)
 {
     StaffOpsDocumentCard card;
-    card.title = staffOpsTitle(document, {"name"});
+    card.title = staffOpsTitle({document.name()});
     QStringList parts;
-    for (std::string_view key : {"type", "staff_name"}) {
-        const QString text = staffOpsText(document, key);
+    for (const QString &text : {document.type(), document.staffName()})
         if (!text.isEmpty())
             parts << text;
-    }
     card.subtitle = parts.join(u" · "_s);
     return card;
 }
 
-StaffOpsAnnouncementCard staffOpsAnnouncementCard(const Json &announcement)
+StaffOpsAnnouncementCard staffOpsAnnouncementCard(const StaffAnnouncement &announcement)
 {
     StaffOpsAnnouncementCard card;
-    card.id = staffOpsText(announcement, "id");
-    card.title = staffOpsTitle(announcement, {"title"});
-    card.content = staffOpsText(announcement, "content");
-    card.pinned = staffOpsIsTrue(announcement, "is_pinned");
-    card.acknowledged = staffOpsIsTrue(announcement, "is_acknowledged");
+    card.id = announcement.id();
+    card.title = staffOpsTitle({announcement.title()});
+    card.content = announcement.content();
+    card.pinned = announcement.pinned();
+    card.acknowledged = announcement.acknowledged();
     return card;
 }
 
-StaffOpsMessageCard staffOpsMessageCard(const Json &message)
+StaffOpsMessageCard staffOpsMessageCard(const StaffMessage &message)
 {
     StaffOpsMessageCard card;
-    card.title = staffOpsTitle(message, {"subject"});
-    QString sender = staffOpsText(message, "sender_name");
-    if (sender.isEmpty())
-        sender = staffOpsText(json::member(message, "sender"), "name");
-    if (sender.isEmpty())
-        sender = u"—"_s;
-    card.subtitle = sender + u": "_s + staffOpsText(message, "body");
-    card.read = !json::member(message, "read_at").is_null() || staffOpsIsTrue(message, "is_read");
+    card.title = staffOpsTitle({message.subject()});
+    const QString sender = staffOpsTitle({message.senderName(), message.senderObjectName()});
+    card.subtitle = sender + u": "_s + message.body();
+    card.read = message.hasReadAt() || message.isRead();
     return card;
 }
 
-StaffOpsTaskCard staffOpsTaskCard(const Json &task)
+StaffOpsTaskCard staffOpsTaskCard(const StaffTask &task)
 {
     StaffOpsTaskCard card;
-    card.id = staffOpsText(task, "id");
-    card.title = staffOpsTitle(task, {"title"});
-    QString status = staffOpsText(task, "status");
-    if (json::member(task, "status").is_null())
-        status = u"pending"_s;
+    card.id = task.id();
+    card.title = staffOpsTitle({task.title()});
+    const QString status = task.status().value_or(u"pending"_s);
     card.done = status == u"completed"_s || status == u"verified"_s;
     card.startable = status == u"pending"_s;
     QStringList parts{status};
-    const QString assignee = staffOpsText(task, "assignee_name");
-    if (!assignee.isEmpty())
-        parts << assignee;
-    const QString due = staffOpsFirstText(task, {"due_at", "due_date"});
+    if (!task.assigneeName().isEmpty())
+        parts << task.assigneeName();
+    const QString due = staffOpsFirstText({task.dueAt(), task.dueDate()});
     if (!due.isEmpty())
         parts << u"due "_s + staffOpsShortDate(due);
     card.subtitle = parts.join(u" · "_s);

@@ -2,7 +2,7 @@
 // What the staff operations page shows of each kept answer, without widgets: the cards' titles,
 // subtitles and marks, read by key as the server sends them.
 
-#include "foundation/utils/json.h"
+#include "data/models/restaurant/staff_ops_records.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -21,8 +21,8 @@ struct StaffOpsCertificationCard {
 
     bool operator==(const StaffOpsCertificationCard &) const = default;
 };
-StaffOpsCertificationCard staffOpsCertificationCard(const Json &certification,
-                                                    const QList<Json> &expiring);
+StaffOpsCertificationCard staffOpsCertificationCard(const StaffCertification &certification,
+                                                    const QList<StaffCertification> &expiring);
 
 struct StaffOpsDocumentCard {
     QString title;
@@ -31,7 +31,7 @@ struct StaffOpsDocumentCard {
 
     bool operator==(const StaffOpsDocumentCard &) const = default;
 };
-StaffOpsDocumentCard staffOpsDocumentCard(const Json &document);
+StaffOpsDocumentCard staffOpsDocumentCard(const StaffDocument &document);
 
 struct StaffOpsAnnouncementCard {
     QString id;
@@ -42,7 +42,7 @@ struct StaffOpsAnnouncementCard {
 
     bool operator==(const StaffOpsAnnouncementCard &) const = default;
 };
-StaffOpsAnnouncementCard staffOpsAnnouncementCard(const Json &announcement);
+StaffOpsAnnouncementCard staffOpsAnnouncementCard(const StaffAnnouncement &announcement);
 
 struct StaffOpsMessageCard {
     QString title;
@@ -52,7 +52,7 @@ struct StaffOpsMessageCard {
 
     bool operator==(const StaffOpsMessageCard &) const = default;
 };
-StaffOpsMessageCard staffOpsMessageCard(const Json &message);
+StaffOpsMessageCard staffOpsMessageCard(const StaffMessage &message);
 
 struct StaffOpsTaskCard {
     QString id;
@@ -65,6 +65,6 @@ struct StaffOpsTaskCard {
 
     bool operator==(const StaffOpsTaskCard &) const = default;
 };
-StaffOpsTaskCard staffOpsTaskCard(const Json &task);
+StaffOpsTaskCard staffOpsTaskCard(const StaffTask &task);
 
 } // namespace kelvra

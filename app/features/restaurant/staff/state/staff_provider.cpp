@@ -137,7 +137,7 @@ QCoro::Task<> StaffNotifier::refreshStaff()
 QCoro::Task<> StaffNotifier::load(bool forceRefresh)
 {
     const LifeToken life = lifeToken();
-    const std::uint64_t generation = ++m_loadGeneration;
+    const LatestLoad::Ticket ticket = m_loads.begin();
     StaffState loading = state();
     loading.isLoading = true;
     loading.error.reset();
@@ -152,7 +152,7 @@ QCoro::Task<> StaffNotifier::load(bool forceRefresh)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!life || generation != m_loadGeneration)
+    if (!life || !m_loads.isLatest(ticket))
         co_return;
     StaffState done = state();
     done.isLoading = false;
@@ -308,11 +308,8 @@ QCoro::Task<bool> StaffNotifier::manageInvitation(QString staffId, bool revoke)
 
 void StaffNotifier::clearError()
 {
-    if (!state().error)
-        return;
-    StaffState next = state();
-    next.error.reset();
-    setState(std::move(next));
+    if (auto cleared = withoutError(state(), &StaffState::error))
+        setState(std::move(*cleared));
 }
 
 const NotifierProvider<StaffNotifier> staffProvider(

@@ -8,6 +8,7 @@
 #include "data/models/restaurant/staff_model.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
+#include "foundation/utils/async/latest_load.h"
 #include "foundation/utils/json.h"
 
 #include <QtCore/QList>
@@ -76,7 +77,7 @@ private:
     void replaceMember(const QString &staffId, const RestaurantStaffModel &member);
 
     std::shared_ptr<StaffRepository> m_repository;
-    std::uint64_t m_loadGeneration = 0;
+    LatestLoad m_loads;
 };
 
 extern const NotifierProvider<StaffNotifier> staffProvider;

@@ -1,8 +1,6 @@
 #include "features/restaurant/staff/state/time_clock_provider.h"
 
-#include "data/api/restaurant/time_clock_api_provider.h"
 #include "features/restaurant/staff/state/scheduling_access_provider.h"
-#include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_forget.h"
@@ -16,61 +14,11 @@
 using namespace Qt::StringLiterals;
 
 namespace kelvra {
-namespace {
 
-// A page number the answer gives, 1 when it gives none; a value that is no integer fails.
-int timeClockPageOf(const Json &answer, const char *key)
-{
-    const Json &value = json::member(answer, key);
-    if (value.is_null())
-        return 1;
-    if (!value.is_number_integer())
-        throw FormatException(u"Invalid attendance page"_s);
-    return value.get<int>();
-}
-
-// The verification answer counts only with a known status and a non-empty list of known
-// punches: the pad offers exactly those.
-void timeClockCheckAttendance(const Json &answer)
-{
-    const Json &attendance = json::member(answer, "attendance");
-    const Json &status = json::member(attendance, "status");
-    const Json &actions = json::member(attendance, "allowed_actions");
-    const bool knownStatus =
-        status == Json("off_duty") || status == Json("working") || status == Json("on_break");
-    if (!attendance.is_object() || !knownStatus || !actions.is_array())
-        throw FormatException(TimeClockNotifier::invalidResponseMessage());
-    if (actions.empty())
-        throw FormatException(TimeClockNotifier::invalidActionsMessage());
-    for (const Json &action : actions) {
-        if (action != Json("clock_in") && action != Json("clock_out") &&
-            action != Json("break_start") && action != Json("break_end"))
-            throw FormatException(TimeClockNotifier::invalidActionsMessage());
-    }
-}
-
-} // namespace
-
-Json timeClockAsMap(const Json &value)
-{
-    return value.is_object() ? value : Json::object();
-}
-
-QList<Json> timeClockAsList(const Json &value)
-{
-    QList<Json> out;
-    if (!value.is_array())
-        return out;
-    for (const Json &entry : value)
-        if (entry.is_object())
-            out.append(entry);
-    return out;
-}
-
-TimeClockNotifier::TimeClockNotifier(std::shared_ptr<TimeClockApi> api,
+TimeClockNotifier::TimeClockNotifier(std::shared_ptr<TimeClockRepository> repository,
                                      std::optional<QString> restaurantId)
     : Notifier<TimeClockState>(TimeClockState{})
-    , m_api(std::move(api))
+    , m_repository(std::move(repository))
     , m_restaurantId(std::move(restaurantId))
 {}
 
@@ -84,7 +32,7 @@ void TimeClockNotifier::refuseWithoutRestaurant()
 QCoro::Task<> TimeClockNotifier::load(TimeClockEntriesQuery query)
 {
     const LifeToken life = lifeToken();
-    const std::uint64_t sequence = ++m_loadSequence;
+    const LatestLoad::Ticket ticket = m_loads.begin();
     if (!m_restaurantId) {
         refuseWithoutRestaurant();
         co_return;
@@ -95,57 +43,44 @@ QCoro::Task<> TimeClockNotifier::load(TimeClockEntriesQuery query)
     loading.error.reset();
     setState(std::move(loading));
 
-    const auto api = m_api;
+    const auto repository = m_repository;
     // Both are under way before the first is awaited.
-    auto entriesCall = api->listEntries(restaurant, query);
-    auto statusCall = api->teamStatus(restaurant);
-    Json entriesAnswer;
-    Json statusAnswer;
+    auto entriesCall = repository->entries(restaurant, query);
+    auto statusCall = repository->teamStatus(restaurant);
+    TimeEntryPage page;
+    QList<TeamMemberStatus> team;
     std::exception_ptr failure;
     try {
-        entriesAnswer = co_await std::move(entriesCall);
+        page = co_await std::move(entriesCall);
     } catch (...) {
         failure = std::current_exception();
     }
     try {
-        statusAnswer = co_await std::move(statusCall);
+        team = co_await std::move(statusCall);
     } catch (...) {
         if (!failure)
             failure = std::current_exception();
     }
-    if (!life || sequence != m_loadSequence)
+    if (!life || !m_loads.isLatest(ticket))
         co_return;
 
     TimeClockState done = state();
     done.isLoading = false;
-    int page = 1;
-    int lastPage = 1;
-    if (!failure) {
-        try {
-            page = timeClockPageOf(entriesAnswer, "current_page");
-            lastPage = timeClockPageOf(entriesAnswer, "last_page");
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }
     if (failure) {
         done.error = schedulingErrorMessage(failure);
         setState(std::move(done));
         co_return;
     }
-    const Json &data = json::member(entriesAnswer, "data");
-    QList<Json> list =
-        timeClockAsList(data.is_null() ? json::member(entriesAnswer, "entries") : data);
     if (query.flaggedOnly) {
-        done.flagged = std::move(list);
+        done.flagged = std::move(page.entries);
         done.entries.clear();
     } else {
-        done.entries = std::move(list);
+        done.entries = std::move(page.entries);
         done.flagged.clear();
     }
-    done.teamStatus = timeClockAsList(json::member(statusAnswer, "data"));
-    done.page = page;
-    done.lastPage = lastPage;
+    done.teamStatus = std::move(team);
+    done.page = page.page;
+    done.lastPage = page.lastPage;
     done.hasLoaded = true;
     setState(std::move(done));
 }
@@ -159,7 +94,7 @@ QCoro::Task<bool> TimeClockNotifier::perform(TimeClockCall call)
         co_return false;
     }
     const LifeToken life = lifeToken();
-    const std::uint64_t forgets = m_forgetCount;
+    const LatestLoad::Ticket ticket = m_loads.action();
     const QString restaurant = *m_restaurantId;
     TimeClockState saving = state();
     saving.isSaving = true;
@@ -167,7 +102,7 @@ QCoro::Task<bool> TimeClockNotifier::perform(TimeClockCall call)
     saving.lastAction.reset();
     setState(std::move(saving));
 
-    Json answer;
+    std::optional<TimeClockPunch> answer;
     std::exception_ptr failure;
     try {
         auto calling = call(restaurant);
@@ -175,7 +110,7 @@ QCoro::Task<bool> TimeClockNotifier::perform(TimeClockCall call)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!life || forgets != m_forgetCount)
+    if (!life || !m_loads.isRemembered(ticket))
         co_return false;
     TimeClockState done = state();
     done.isSaving = false;
@@ -184,65 +119,61 @@ QCoro::Task<bool> TimeClockNotifier::perform(TimeClockCall call)
         setState(std::move(done));
         co_return false;
     }
-    const Json &data = json::member(answer, "data");
-    done.lastAction = timeClockAsMap(data.is_null() ? answer : data);
+    done.lastAction = std::move(answer);
     setState(std::move(done));
     co_return true;
 }
 
 QCoro::Task<bool> TimeClockNotifier::verifyPin(QString pin, QString staffId)
 {
-    const auto api = m_api;
-    auto performing = perform([api, pin, staffId](const QString &restaurant) -> QCoro::Task<Json> {
-        auto verifying = api->verifyPin(restaurant, pin, staffId);
-        Json answer = co_await std::move(verifying);
-        timeClockCheckAttendance(answer);
-        co_return answer;
+    const auto repository = m_repository;
+    auto performing = perform([repository, pin, staffId](const QString &restaurant) {
+        return repository->verifyPin(restaurant, pin, staffId);
     });
     co_return co_await std::move(performing);
 }
 
 QCoro::Task<bool> TimeClockNotifier::clockIn(QString pin, QString staffId)
 {
-    const auto api = m_api;
-    auto performing = perform([api, pin, staffId](const QString &restaurant) {
-        return api->clockIn(restaurant, pin, staffId);
+    const auto repository = m_repository;
+    auto performing = perform([repository, pin, staffId](const QString &restaurant) {
+        return repository->clockIn(restaurant, pin, staffId);
     });
     co_return co_await std::move(performing);
 }
 
 QCoro::Task<bool> TimeClockNotifier::clockOut(QString pin, QString staffId)
 {
-    const auto api = m_api;
-    auto performing = perform([api, pin, staffId](const QString &restaurant) {
-        return api->clockOut(restaurant, pin, staffId);
+    const auto repository = m_repository;
+    auto performing = perform([repository, pin, staffId](const QString &restaurant) {
+        return repository->clockOut(restaurant, pin, staffId);
     });
     co_return co_await std::move(performing);
 }
 
 QCoro::Task<bool> TimeClockNotifier::startBreak(QString pin, QString staffId)
 {
-    const auto api = m_api;
-    auto performing = perform([api, pin, staffId](const QString &restaurant) {
-        return api->startBreak(restaurant, pin, staffId);
+    const auto repository = m_repository;
+    auto performing = perform([repository, pin, staffId](const QString &restaurant) {
+        return repository->startBreak(restaurant, pin, staffId);
     });
     co_return co_await std::move(performing);
 }
 
 QCoro::Task<bool> TimeClockNotifier::endBreak(QString pin, QString staffId)
 {
-    const auto api = m_api;
-    auto performing = perform([api, pin, staffId](const QString &restaurant) {
-        return api->endBreak(restaurant, pin, staffId);
+    const auto repository = m_repository;
+    auto performing = perform([repository, pin, staffId](const QString &restaurant) {
+        return repository->endBreak(restaurant, pin, staffId);
     });
     co_return co_await std::move(performing);
 }
 
 QCoro::Task<bool> TimeClockNotifier::clearFlag(QString entryId)
 {
-    const auto api = m_api;
-    auto performing = perform([api, entryId](const QString &restaurant) {
-        return api->clearEntryFlag(restaurant, entryId);
+    const auto repository = m_repository;
+    auto performing = perform([repository, entryId](const QString &restaurant) {
+        return repository->clearEntryFlag(restaurant, entryId);
     });
     co_return co_await std::move(performing);
 }
@@ -258,23 +189,19 @@ void TimeClockNotifier::clearLastAction()
 
 void TimeClockNotifier::clearError()
 {
-    if (!state().error)
-        return;
-    TimeClockState cleared = state();
-    cleared.error.reset();
-    setState(std::move(cleared));
+    if (auto cleared = withoutError(state(), &TimeClockState::error))
+        setState(std::move(*cleared));
 }
 
 void TimeClockNotifier::forget()
 {
-    ++m_loadSequence;
-    ++m_forgetCount;
+    m_loads.forget();
     setState(TimeClockState{});
 }
 
 const NotifierProvider<TimeClockNotifier> timeClockProvider(
     [](Ref &ref) {
-        return std::make_shared<TimeClockNotifier>(ref.watch(timeClockApiProvider),
+        return std::make_shared<TimeClockNotifier>(ref.watch(timeClockRepositoryProvider),
                                                    ref.watch(selectedRestaurantIdProvider));
     },
     ProviderOptions{u"timeClockProvider"_s, false,
@@ -285,16 +212,11 @@ namespace {
 QCoro::Task<QList<RestaurantStaffModel>> timeClockStaffOf(Ref &ref)
 {
     const std::optional<QString> restaurant = ref.watch(selectedRestaurantIdProvider);
-    const std::shared_ptr<TimeClockApi> api = ref.watch(timeClockApiProvider);
+    const std::shared_ptr<TimeClockRepository> repository = ref.watch(timeClockRepositoryProvider);
     if (!restaurant)
         throw std::logic_error(schedulingSelectRestaurantMessage().toStdString());
-    auto listing = api->stationStaff(*restaurant);
-    const QList<Json> members = co_await std::move(listing);
-    QList<RestaurantStaffModel> staff;
-    staff.reserve(members.size());
-    for (const Json &member : members)
-        staff.append(RestaurantStaffModel::fromJson(member));
-    co_return staff;
+    auto listing = repository->stationStaff(*restaurant);
+    co_return co_await std::move(listing);
 }
 
 // With the other holders that talk to the server: nothing of the old store's attendance shows

@@ -8,10 +8,12 @@
 
 #include "data/api/restaurant/time_clock_api.h"
 #include "data/models/restaurant/staff_model.h"
+#include "data/models/restaurant/time_clock_records.h"
+#include "data/repositories/restaurant/time_clock_repository.h"
 #include "foundation/state/future_provider.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
-#include "foundation/utils/json.h"
+#include "foundation/utils/async/latest_load.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -24,17 +26,12 @@
 
 namespace kelvra {
 
-// A copy of a map, else an empty map.
-Json timeClockAsMap(const Json &value);
-// The maps of a list, each copied (anything else dropped); an empty list for anything else.
-QList<Json> timeClockAsList(const Json &value);
-
 struct TimeClockState {
-    QList<Json> entries;
-    QList<Json> flagged;
-    QList<Json> teamStatus;
+    QList<TimeEntryRecord> entries;
+    QList<TimeEntryRecord> flagged;
+    QList<TeamMemberStatus> teamStatus;
     // What the last successful write answered.
-    std::optional<Json> lastAction;
+    std::optional<TimeClockPunch> lastAction;
     bool isLoading = false;
     bool isSaving = false;
     bool hasLoaded = false;
@@ -47,13 +44,8 @@ struct TimeClockState {
 
 class TimeClockNotifier final : public Notifier<TimeClockState> {
 public:
-    static QString invalidResponseMessage()
-    {
-        return QStringLiteral("Invalid attendance response");
-    }
-    static QString invalidActionsMessage() { return QStringLiteral("Invalid attendance actions"); }
-
-    TimeClockNotifier(std::shared_ptr<TimeClockApi> api, std::optional<QString> restaurantId);
+    TimeClockNotifier(std::shared_ptr<TimeClockRepository> repository,
+                      std::optional<QString> restaurantId);
 
     // The page of entries (or of flagged entries) and the team status together; only the
     // latest load applies. A failure keeps the lists and pages and sets its sentence.
@@ -74,14 +66,13 @@ public:
     void forget();
 
 private:
-    using TimeClockCall = std::function<QCoro::Task<Json>(const QString &restaurantId)>;
+    using TimeClockCall = std::function<QCoro::Task<TimeClockPunch>(const QString &restaurantId)>;
     QCoro::Task<bool> perform(TimeClockCall call);
     void refuseWithoutRestaurant();
 
-    std::shared_ptr<TimeClockApi> m_api;
+    std::shared_ptr<TimeClockRepository> m_repository;
     std::optional<QString> m_restaurantId;
-    std::uint64_t m_loadSequence = 0;
-    std::uint64_t m_forgetCount = 0;
+    LatestLoad m_loads;
 };
 
 extern const NotifierProvider<TimeClockNotifier> timeClockProvider;

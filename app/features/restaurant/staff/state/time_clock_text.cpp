@@ -7,37 +7,6 @@ using namespace Qt::StringLiterals;
 
 namespace kelvra {
 
-std::optional<QString> timeClockPickText(const Json &map, std::initializer_list<const char *> keys)
-{
-    for (const char *key : keys) {
-        const Json &value = json::member(map, key);
-        if (value.is_null())
-            continue;
-        const QString text = json::textOf(value);
-        if (!text.isEmpty())
-            return text;
-    }
-    return std::nullopt;
-}
-
-std::optional<QString> timeClockStaffName(const Json &map)
-{
-    if (std::optional<QString> name = timeClockPickText(map, {"staff_name", "staffName"}))
-        return name;
-    const Json &staff = json::member(map, "staff");
-    if (!staff.is_object())
-        return std::nullopt;
-    QStringList parts;
-    for (const char *key : {"first_name", "last_name"}) {
-        const Json &part = json::member(staff, key);
-        if (part.is_string() && !part.get<std::string>().empty())
-            parts.append(QString::fromStdString(part.get<std::string>()));
-    }
-    if (parts.isEmpty())
-        return std::nullopt;
-    return parts.join(QLatin1Char(' '));
-}
-
 QString timeClockActionLabel(const std::optional<QString> &action)
 {
     if (action == u"clock_in"_s)
@@ -60,10 +29,10 @@ QString timeClockStatusLabel(const std::optional<QString> &status)
     return u"Off duty"_s;
 }
 
-QString timeClockSummariseAction(const Json &answer)
+QString timeClockSummariseAction(const TimeClockPunch &answer)
 {
-    QString out = timeClockActionLabel(timeClockPickText(answer, {"action", "type"}));
-    if (const std::optional<QString> name = timeClockStaffName(answer))
+    QString out = timeClockActionLabel(answer.action());
+    if (const std::optional<QString> &name = answer.staffName())
         out += u" — "_s + *name;
     return out;
 }
@@ -78,6 +47,23 @@ QString timeClockFormatTime(const std::optional<QString> &dateTime)
     if (!read.isValid())
         return *dateTime;
     return read.toLocalTime().toString(u"M/d HH:mm"_s);
+}
+
+QString timeClockEntrySubtitle(const TimeEntryRecord &entry)
+{
+    QStringList parts;
+    if (entry.punchedAt()) {
+        parts << timeClockActionLabel(entry.punchType());
+        parts << timeClockFormatTime(entry.punchedAt());
+    } else {
+        parts << timeClockFormatTime(entry.clockIn()) + u" → "_s +
+                     timeClockFormatTime(entry.clockOut());
+    }
+    if (entry.hoursWorked())
+        parts << *entry.hoursWorked() + u"h"_s;
+    if (entry.flagReason())
+        parts << *entry.flagReason();
+    return parts.join(u" · "_s);
 }
 
 } // namespace kelvra

@@ -18,17 +18,10 @@ QString weeklyRosterCellKey(const QString &staffId, const QString &day)
 }
 
 // The staff object's "full_name", else its "name", else "Staff member".
-QString weeklyRosterShiftStaffName(const Json &shift)
+QString weeklyRosterShiftStaffName(const ShiftRecord &shift)
 {
-    const Json &staff = json::member(shift, "staff");
-    if (staff.is_object()) {
-        for (const char *key : {"full_name", "name"}) {
-            const QString name = rosterShiftText(staff, key);
-            if (!name.isEmpty())
-                return name;
-        }
-    }
-    return u"Staff member"_s;
+    const QString name = ShiftRecord::firstOf({shift.staffFullName(), shift.staffPlainName()});
+    return name.isEmpty() ? u"Staff member"_s : name;
 }
 
 } // namespace
@@ -55,40 +48,28 @@ std::optional<QDateTime> scheduleWallDateTime(const QString &text)
     return parsed.toUTC();
 }
 
-QString rosterShiftText(const Json &shift, const char *key)
+QString rosterShiftDate(const ShiftRecord &shift)
 {
-    const Json &value = json::member(shift, key);
-    if (value.is_string() || value.is_number() || value.is_boolean())
-        return json::textOf(value);
-    return QString();
-}
-
-QString rosterShiftDate(const Json &shift)
-{
-    const QString date = rosterShiftText(shift, "scheduled_date");
-    if (!date.isEmpty())
-        return date;
-    const QString start = rosterShiftText(shift, "scheduled_start");
-    if (start.isEmpty())
+    if (!shift.scheduledDate().isEmpty())
+        return shift.scheduledDate();
+    if (shift.scheduledStart().isEmpty())
         return QString();
-    return start.section(u'T', 0, 0);
+    return shift.scheduledStart().section(u'T', 0, 0);
 }
 
-QString rosterShiftTime(const Json &shift, const char *clockKey, const char *dateTimeKey)
+QString rosterShiftTime(const QString &clock, const QString &dateTime)
 {
-    const QString clock = rosterShiftText(shift, clockKey);
     if (!clock.isEmpty())
         return clock;
-    if (const std::optional<QDateTime> moment =
-            scheduleWallDateTime(rosterShiftText(shift, dateTimeKey)))
+    if (const std::optional<QDateTime> moment = scheduleWallDateTime(dateTime))
         return moment->time().toString(u"HH:mm"_s);
     return u"—"_s;
 }
 
-RosterBlockFacts rosterBlockFacts(const Json &shift)
+RosterBlockFacts rosterBlockFacts(const ShiftRecord &shift)
 {
     RosterBlockFacts facts;
-    QString status = rosterShiftText(shift, "status");
+    QString status = shift.status();
     if (status.isEmpty())
         status = u"scheduled"_s;
     if (status == u"cancelled"_s || status == u"no_show"_s)
@@ -97,23 +78,21 @@ RosterBlockFacts rosterBlockFacts(const Json &shift)
         facts.tone = RosterStatusTone::working;
     else if (status == u"completed"_s)
         facts.tone = RosterStatusTone::muted;
-    facts.timeLine = rosterShiftTime(shift, "scheduled_start_time", "scheduled_start") + u" - "_s +
-                     rosterShiftTime(shift, "scheduled_end_time", "scheduled_end");
-    const std::optional<QDateTime> start =
-        scheduleWallDateTime(rosterShiftText(shift, "scheduled_start"));
-    const std::optional<QDateTime> end =
-        scheduleWallDateTime(rosterShiftText(shift, "scheduled_end"));
+    facts.timeLine = rosterShiftTime(shift.scheduledStartTime(), shift.scheduledStart()) +
+                     u" - "_s + rosterShiftTime(shift.scheduledEndTime(), shift.scheduledEnd());
+    const std::optional<QDateTime> start = scheduleWallDateTime(shift.scheduledStart());
+    const std::optional<QDateTime> end = scheduleWallDateTime(shift.scheduledEnd());
     if (start && end && start->date().day() != end->date().day())
         facts.timeLine += u" (+1 day)"_s;
-    const QString role = rosterShiftText(shift, "role");
+    const QString &role = shift.role();
     facts.roleLabel = role.isEmpty() ? u"Staff"_s : scheduleLabel(role);
     facts.statusLabel = scheduleLabel(status);
     return facts;
 }
 
 WeeklyRosterModel::WeeklyRosterModel(const QDate &weekStart,
-                                     const QList<RestaurantStaffModel> &staff, QList<Json> shifts,
-                                     const QDate &today)
+                                     const QList<RestaurantStaffModel> &staff,
+                                     QList<ShiftRecord> shifts, const QDate &today)
     : m_shifts(std::move(shifts))
 {
     // Rows in first-seen order; a repeated id keeps its place and takes the later name.
@@ -132,8 +111,8 @@ WeeklyRosterModel::WeeklyRosterModel(const QDate &weekStart,
     const QString firstDay = m_days.first().toString(Qt::ISODate);
     const QString lastDay = m_days.last().toString(Qt::ISODate);
     for (int at = 0; at < m_shifts.size(); ++at) {
-        const Json &shift = m_shifts.at(at);
-        const QString staffId = rosterShiftText(shift, "staff_id");
+        const ShiftRecord &shift = m_shifts.at(at);
+        const QString &staffId = shift.staffId();
         auto found = rowOf.constFind(staffId);
         if (found == rowOf.constEnd()) {
             found = rowOf.insert(staffId, int(m_rows.size()));

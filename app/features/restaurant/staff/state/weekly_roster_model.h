@@ -5,8 +5,8 @@
 // cell never scans the whole list. Also the texts of one shift block and the wall-clock reading
 // of the scheduling date-times the terminal and the server exchange.
 
+#include "data/models/restaurant/shift_records.h"
 #include "data/models/restaurant/staff_model.h"
-#include "foundation/utils/json.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
@@ -22,16 +22,12 @@ namespace kelvra {
 // clock, one with "Z" or an offset moved to UTC. Given as a UTC value whose date() and time()
 // are those fields, so nothing passes through the device's time zone. None when unreadable.
 std::optional<QDateTime> scheduleWallDateTime(const QString &text);
-// A member of a shift as text: strings unquoted, numbers in their shortest form, empty for
-// null, absent, objects and lists.
-QString rosterShiftText(const Json &shift, const char *key);
-
 // The shift's day as "yyyy-MM-dd": "scheduled_date", else the part of "scheduled_start" before
 // its first "T", else empty.
-QString rosterShiftDate(const Json &shift);
-// The clock text of a start or end: `clockKey` unchanged when present, else `dateTimeKey` read
-// by scheduleWallDateTime as "HH:mm"; "—" when neither can be shown.
-QString rosterShiftTime(const Json &shift, const char *clockKey, const char *dateTimeKey);
+QString rosterShiftDate(const ShiftRecord &shift);
+// The clock text of a start or end: `clock` unchanged when not empty, else `dateTime` read by
+// scheduleWallDateTime as "HH:mm"; "—" when neither can be shown.
+QString rosterShiftTime(const QString &clock, const QString &dateTime);
 
 enum class RosterStatusTone { primary, error, working, muted };
 
@@ -44,7 +40,7 @@ struct RosterBlockFacts {
     bool operator==(const RosterBlockFacts &) const = default;
 };
 
-RosterBlockFacts rosterBlockFacts(const Json &shift);
+RosterBlockFacts rosterBlockFacts(const ShiftRecord &shift);
 
 struct RosterRow {
     QString staffId;
@@ -59,11 +55,11 @@ public:
     WeeklyRosterModel() = default;
     // `today` decides the highlighted column.
     WeeklyRosterModel(const QDate &weekStart, const QList<RestaurantStaffModel> &staff,
-                      QList<Json> shifts, const QDate &today);
+                      QList<ShiftRecord> shifts, const QDate &today);
 
     const QList<RosterRow> &rows() const { return m_rows; }
     const QList<QDate> &days() const { return m_days; }
-    const QList<Json> &shifts() const { return m_shifts; }
+    const QList<ShiftRecord> &shifts() const { return m_shifts; }
     // The column of today, -1 when today is outside the week.
     int todayColumn() const { return m_todayColumn; }
     // Indexes into shifts() of one cell, in list order.
@@ -74,7 +70,7 @@ public:
 private:
     QList<RosterRow> m_rows;
     QList<QDate> m_days;
-    QList<Json> m_shifts;
+    QList<ShiftRecord> m_shifts;
     // (staff id + '\n' + "yyyy-MM-dd") to indexes.
     QHash<QString, QList<int>> m_cells;
     int m_todayColumn = -1;

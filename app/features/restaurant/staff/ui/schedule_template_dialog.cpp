@@ -15,6 +15,7 @@
 #include "ui_common/plain_label.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/theme_applier.h"
+#include "ui_common/widgets/card_column.h"
 
 #include <QtCore/QLocale>
 #include <QtCore/QPointer>
@@ -54,20 +55,6 @@ QLabel *scheduleTemplateErrorLabel(const QString &name, QWidget *parent)
     return error;
 }
 
-// Everything in `column` but its closing stretch goes.
-void scheduleTemplateClearColumn(QVBoxLayout *column)
-{
-    while (column->count() > 1) {
-        QLayoutItem *item = column->takeAt(0);
-        // Later: a card may be rebuilt from a signal of one of its own buttons.
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-}
-
 QString scheduleTemplateDay(const QDate &day)
 {
     return QLocale().toString(day, u"MMM d, yyyy"_s);
@@ -93,9 +80,9 @@ QVBoxLayout *scheduleTemplateBody(QDialog *dialog, QVBoxLayout *outer)
 
 // ---- editing ------------------------------------------------------------------------------
 
-ScheduleTemplateDialog::ScheduleTemplateDialog(ProviderContainer &container,
-                                               std::optional<Json> scheduleTemplate,
-                                               QWidget *parent)
+ScheduleTemplateDialog::ScheduleTemplateDialog(
+    ProviderContainer &container, std::optional<ScheduleTemplateRecord> scheduleTemplate,
+    QWidget *parent)
     : QDialog(parent)
     , m_container(container)
     , m_form(std::move(scheduleTemplate))
@@ -171,12 +158,8 @@ ScheduleTemplateDialog::ScheduleTemplateDialog(ProviderContainer &container,
     emptyColumn->addWidget(emptyLine);
     column->addWidget(m_empty);
 
-    auto *rowsHolder = new QWidget(content);
-    m_rows = new QVBoxLayout(rowsHolder);
-    m_rows->setContentsMargins(0, 0, 0, 0);
-    m_rows->setSpacing(6);
-    m_rows->addStretch(0);
-    column->addWidget(rowsHolder);
+    m_rows = new CardColumn(QMargins(0, 0, 0, 0), 6, content);
+    column->addWidget(m_rows);
 
     m_addRow = makeButton(ButtonKind::outlined, lineIcon(LineIcon::plus, colors.primary),
                           u"Add template shift"_s, content);
@@ -229,11 +212,11 @@ QStringList ScheduleTemplateDialog::rowLabels() const
 
 void ScheduleTemplateDialog::renderRows()
 {
-    scheduleTemplateClearColumn(m_rows);
+    m_rows->clear();
     m_empty->setVisible(m_form.rows.isEmpty());
     for (int at = 0; at < m_form.rows.size(); ++at) {
         const Json &row = m_form.rows.at(at);
-        auto *card = new QFrame(m_rows->parentWidget());
+        auto *card = new QFrame(m_rows);
         card->setObjectName(u"scheduleTemplateRow"_s);
         card->setProperty("card", true);
         auto *line = new QHBoxLayout(card);
@@ -261,7 +244,7 @@ void ScheduleTemplateDialog::renderRows()
             m_form.removeRow(at);
             renderRows();
         });
-        m_rows->insertWidget(at, card);
+        m_rows->addCard(card);
     }
 }
 
@@ -273,7 +256,7 @@ QCoro::Task<> ScheduleTemplateDialog::editRow(int at)
     ShiftEditorRequest request;
     request.mode = ShiftEditorMode::TemplateRow;
     if (at >= 0 && at < m_form.rows.size())
-        request.edited = m_form.rows.at(at);
+        request.edited = m_form.rowShift(at);
     request.dailyTemplate = m_form.daily();
     auto editing = showShiftEditorDialog(this, m_container, request);
     const ShiftEditorResult result = co_await std::move(editing);
@@ -354,7 +337,8 @@ void ScheduleTemplateDialog::reject()
 // ---- applying -----------------------------------------------------------------------------
 
 ApplyScheduleTemplateDialog::ApplyScheduleTemplateDialog(ProviderContainer &container,
-                                                         Json scheduleTemplate, QWidget *parent)
+                                                         ScheduleTemplateRecord scheduleTemplate,
+                                                         QWidget *parent)
     : QDialog(parent)
     , m_container(container)
     , m_form(std::move(scheduleTemplate), container.read(clockProvider)->now().date())
@@ -411,10 +395,9 @@ ApplyScheduleTemplateDialog::ApplyScheduleTemplateDialog(ProviderContainer &cont
     auto *scroll = new QScrollArea(m_staffPages);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    m_staffSlots = new QWidget(scroll);
-    m_slotsColumn = new QVBoxLayout(m_staffSlots);
-    m_slotsColumn->setContentsMargins(0, 0, 0, 0);
-    m_slotsColumn->addStretch(1);
+    // The style's spacing between slots.
+    m_slotsColumn = new CardColumn(QMargins(0, 0, 0, 0), -1, scroll);
+    m_staffSlots = m_slotsColumn;
     scroll->setWidget(m_staffSlots);
     m_staffPages->addWidget(scroll);
     outer->addWidget(m_staffPages, 1);
@@ -472,7 +455,7 @@ void ApplyScheduleTemplateDialog::render()
 void ApplyScheduleTemplateDialog::renderStaff()
 {
     const AsyncValue<QList<RestaurantStaffModel>> staff = m_container.read(schedulingStaffProvider);
-    scheduleTemplateClearColumn(m_slotsColumn);
+    m_slotsColumn->clear();
     m_slotBoxes.clear();
     m_rowLabels.clear();
     if (staff.isLoading() || (!staff.hasValue() && !staff.hasError())) {
@@ -489,13 +472,12 @@ void ApplyScheduleTemplateDialog::renderStaff()
     for (const RestaurantStaffModel &member : staff.value())
         if (member.status() == StaffStatus::active)
             active.append(&member);
-    int at = 0;
     for (int row : m_form.occurringRows()) {
         const QString label = templateRowLabel(m_form.rows().at(row), m_form.daily());
         m_rowLabels << label;
         QLabel *heading = styledPlainLabel(label, u"titleSmall"_s, m_staffSlots);
         heading->setObjectName(u"applyTemplateRowLabel"_s);
-        m_slotsColumn->insertWidget(at++, heading);
+        m_slotsColumn->addCard(heading);
         const QStringList &slots = m_form.slots(row);
         for (int slot = 0; slot < slots.size(); ++slot) {
             auto *line = new QWidget(m_staffSlots);
@@ -518,7 +500,7 @@ void ApplyScheduleTemplateDialog::renderStaff()
                 m_form.assign(row, slot, box->itemData(index).toString());
             });
             m_slotBoxes.append(box);
-            m_slotsColumn->insertWidget(at++, line);
+            m_slotsColumn->addCard(line);
         }
     }
     m_staffPages->setCurrentIndex(2);
@@ -619,7 +601,7 @@ void ApplyScheduleTemplateDialog::reject()
 // ---- openers ------------------------------------------------------------------------------
 
 QCoro::Task<bool> showScheduleTemplateDialog(QWidget *parent, ProviderContainer &container,
-                                             std::optional<Json> scheduleTemplate)
+                                             std::optional<ScheduleTemplateRecord> scheduleTemplate)
 {
     QPointer<ScheduleTemplateDialog> dialog =
         new ScheduleTemplateDialog(container, std::move(scheduleTemplate), parent);
@@ -631,7 +613,7 @@ QCoro::Task<bool> showScheduleTemplateDialog(QWidget *parent, ProviderContainer 
 }
 
 QCoro::Task<bool> showApplyScheduleTemplateDialog(QWidget *parent, ProviderContainer &container,
-                                                  Json scheduleTemplate)
+                                                  ScheduleTemplateRecord scheduleTemplate)
 {
     QPointer<ApplyScheduleTemplateDialog> dialog =
         new ApplyScheduleTemplateDialog(container, std::move(scheduleTemplate), parent);

@@ -26,13 +26,15 @@ class QVBoxLayout;
 
 namespace kelvra {
 
+class CardColumn;
 class ProviderContainer;
 
 class ScheduleTemplateDialog : public QDialog {
     Q_OBJECT
 public:
     // None: a new template.
-    ScheduleTemplateDialog(ProviderContainer &container, std::optional<Json> scheduleTemplate,
+    ScheduleTemplateDialog(ProviderContainer &container,
+                           std::optional<ScheduleTemplateRecord> scheduleTemplate,
                            QWidget *parent = nullptr);
     ~ScheduleTemplateDialog() override;
 
@@ -77,7 +79,7 @@ private:
     QComboBox *m_repeat = nullptr;
     QCheckBox *m_active = nullptr;
     QWidget *m_empty = nullptr;
-    QVBoxLayout *m_rows = nullptr;
+    CardColumn *m_rows = nullptr;
     QPushButton *m_addRow = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_save = nullptr;
@@ -86,8 +88,8 @@ private:
 class ApplyScheduleTemplateDialog : public QDialog {
     Q_OBJECT
 public:
-    ApplyScheduleTemplateDialog(ProviderContainer &container, Json scheduleTemplate,
-                                QWidget *parent = nullptr);
+    ApplyScheduleTemplateDialog(ProviderContainer &container,
+                                ScheduleTemplateRecord scheduleTemplate, QWidget *parent = nullptr);
     ~ApplyScheduleTemplateDialog() override;
 
     const ScheduleTemplateApplyForm &form() const { return m_form; }
@@ -135,7 +137,7 @@ private:
     QLabel *m_staffFailedText = nullptr;
     QPushButton *m_staffRetry = nullptr;
     QWidget *m_staffSlots = nullptr;
-    QVBoxLayout *m_slotsColumn = nullptr;
+    CardColumn *m_slotsColumn = nullptr;
     QList<QComboBox *> m_slotBoxes;
     QStringList m_rowLabels;
     QPushButton *m_cancel = nullptr;
@@ -143,9 +145,10 @@ private:
 };
 
 // Shown modally over `parent`: true once saved (or applied), false when closed without.
-QCoro::Task<bool> showScheduleTemplateDialog(QWidget *parent, ProviderContainer &container,
-                                             std::optional<Json> scheduleTemplate);
+QCoro::Task<bool>
+showScheduleTemplateDialog(QWidget *parent, ProviderContainer &container,
+                           std::optional<ScheduleTemplateRecord> scheduleTemplate);
 QCoro::Task<bool> showApplyScheduleTemplateDialog(QWidget *parent, ProviderContainer &container,
-                                                  Json scheduleTemplate);
+                                                  ScheduleTemplateRecord scheduleTemplate);
 
 } // namespace kelvra

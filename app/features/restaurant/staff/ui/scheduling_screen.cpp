@@ -22,6 +22,7 @@
 #include "ui_common/show_modal.h"
 #include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
+#include "ui_common/widgets/card_column.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
@@ -119,26 +120,13 @@ QLabel *schedulingLine(const QString &text, QWidget *parent, bool muted = true)
     return line;
 }
 
-void schedulingClearColumn(QVBoxLayout *column)
+// What a list was built from, as text.
+template<class Record> QString schedulingListKey(const QList<Record> &items)
 {
-    // Everything but the closing stretch.
-    while (column->count() > 1) {
-        QLayoutItem *item = column->takeAt(0);
-        // Later: a card may be rebuilt from a signal of one of its own buttons.
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-}
-
-Json schedulingListJson(const QList<Json> &items)
-{
-    Json out = Json::array();
-    for (const Json &item : items)
-        out.push_back(item);
-    return out;
+    QString key;
+    for (const Record &item : items)
+        key += item.toString() + u'\n';
+    return key;
 }
 
 } // namespace
@@ -185,12 +173,9 @@ SchedulingScreen::SchedulingScreen(ProviderContainer &container, QWidget *parent
         auto *frame = new QWidget(page.scroll);
         auto *frameRow = new QHBoxLayout(frame);
         frameRow->setContentsMargins(16, 12, 16, 16);
-        page.holder = new QWidget(frame);
+        page.column = new CardColumn(QMargins(0, 0, 0, 0), 8, frame);
+        page.holder = page.column;
         page.holder->setMaximumWidth(kSchedulingListWidth);
-        page.column = new QVBoxLayout(page.holder);
-        page.column->setContentsMargins(0, 0, 0, 0);
-        page.column->setSpacing(8);
-        page.column->addStretch(1);
         // As wide as the page allows up to the list width, from the left edge.
         frameRow->addWidget(page.holder, 1);
         frameRow->addStretch(0);
@@ -254,13 +239,7 @@ QString SchedulingScreen::badgeText(Tab tab) const
 
 QList<QFrame *> SchedulingScreen::cards(Tab tab) const
 {
-    QList<QFrame *> out;
-    QVBoxLayout *column = m_pages.at(tab).column;
-    for (int i = 0; i < column->count(); ++i)
-        if (auto *card = qobject_cast<QFrame *>(column->itemAt(i)->widget()))
-            if (card->objectName() == u"schedulingCard"_s)
-                out.append(card);
-    return out;
+    return m_pages.at(tab).column->cards(u"schedulingCard"_s);
 }
 
 QPushButton *SchedulingScreen::headerButton(Tab tab) const
@@ -330,29 +309,29 @@ void SchedulingScreen::renderTab(Tab tab)
 {
     const SchedulingState state = m_container.read(schedulingProvider);
     const bool manager = schedulingIsManager(m_container.read(schedulingManagerProvider));
-    QList<Json> items;
+    QString items;
     switch (tab) {
     case openShiftsTab:
-        items = state.openShifts;
+        items = schedulingListKey(state.openShifts);
         break;
     case availableTab:
-        items = state.availableForMe;
+        items = schedulingListKey(state.availableForMe);
         break;
     case timeOffTab:
-        items = state.timeOff;
+        items = schedulingListKey(state.timeOff);
         break;
     case templatesTab:
-        items = state.templates;
+        items = schedulingListKey(state.templates);
         break;
     case complianceTab:
-        items = state.violations;
+        items = schedulingListKey(state.violations);
         break;
     }
-    const Json key = Json::array({schedulingListJson(items), state.isSaving, manager});
+    const QString key = items + (state.isSaving ? u"s"_s : u"-"_s) + (manager ? u"m"_s : u"-"_s);
     if (m_shown.at(tab) == key)
         return;
     m_shown[tab] = key;
-    schedulingClearColumn(m_pages.at(tab).column);
+    m_pages.at(tab).column->clear();
     switch (tab) {
     case openShiftsTab:
     case availableTab:
@@ -411,10 +390,9 @@ void SchedulingScreen::renderPostings(Tab tab, bool manager)
     const SchedulingState state = m_container.read(schedulingProvider);
     const ColorScheme &colors = appliedTheme().colors();
     const bool managed = tab == openShiftsTab;
-    const QList<Json> &postings = managed ? state.openShifts : state.availableForMe;
+    const QList<OpenShiftPosting> &postings = managed ? state.openShifts : state.availableForMe;
     const SchedulingTabPage &page = m_pages.at(tab);
-    QVBoxLayout *column = page.column;
-    int at = 0;
+    CardColumn *column = page.column;
 
     if (managed && manager) {
         QPushButton *post =
@@ -424,26 +402,26 @@ void SchedulingScreen::renderPostings(Tab tab, bool manager)
         post->setEnabled(!state.isSaving);
         connect(post, &QPushButton::clicked, this,
                 [this] { m_tasks.start(openEditor(std::nullopt), u"[Scheduling] post"_s); });
-        column->insertWidget(at++, post, 0, Qt::AlignLeft);
+        column->addCard(post, Qt::AlignLeft);
     }
     if (managed) {
         QLabel *intro = schedulingLine(
             u"Request coverage and approve the right team member for each shift."_s, page.holder);
-        column->insertWidget(at++, intro);
+        column->addCard(intro);
     }
     if (postings.isEmpty()) {
-        column->insertWidget(
-            at++, managed ? emptyBox(u"No open coverage requests"_s,
-                                     u"Post an open shift when your team needs extra coverage."_s,
-                                     page.holder)
-                          : emptyBox(u"No shifts available for you"_s,
-                                     u"Eligible shifts matching your role will appear here."_s,
-                                     page.holder));
+        column->addCard(managed
+                            ? emptyBox(u"No open coverage requests"_s,
+                                       u"Post an open shift when your team needs extra coverage."_s,
+                                       page.holder)
+                            : emptyBox(u"No shifts available for you"_s,
+                                       u"Eligible shifts matching your role will appear here."_s,
+                                       page.holder));
         return;
     }
 
-    for (const Json &posting : postings) {
-        const QString id = schedulingIdOf(posting);
+    for (const OpenShiftPosting &posting : postings) {
+        const QString id = posting.id();
         SchedulingCard card =
             schedulingCard(page.holder, schedulingIcon(LineIcon::schedule, colors.primary, nullptr),
                            schedulingPostingTitle(posting));
@@ -458,7 +436,7 @@ void SchedulingScreen::renderPostings(Tab tab, bool manager)
                                                 : std::nullopt));
         chips->addStretch(1);
         card.texts->addLayout(chips);
-        const QList<Json> pending = schedulingPendingClaims(posting);
+        const QList<ShiftClaim> pending = schedulingPendingClaims(posting);
 
         if (!managed) {
             auto *actions = new QHBoxLayout;
@@ -467,7 +445,7 @@ void SchedulingScreen::renderPostings(Tab tab, bool manager)
                 QPushButton *withdraw =
                     makeButton(ButtonKind::outlined, u"Pending approval - withdraw"_s, card.frame);
                 withdraw->setEnabled(!state.isSaving);
-                const QString claimId = schedulingIdOf(pending.first());
+                const QString claimId = pending.first().id();
                 connect(withdraw, &QPushButton::clicked, this, [this, id, claimId] {
                     m_tasks.start(
                         confirmAction(u"Withdraw claim?"_s,
@@ -519,16 +497,15 @@ void SchedulingScreen::renderPostings(Tab tab, bool manager)
             actions->addWidget(cancel);
             actions->addStretch(1);
             card.texts->addLayout(actions);
-            for (const Json &claim : pending) {
-                const QString claimId = schedulingIdOf(claim);
+            for (const ShiftClaim &claim : pending) {
+                const QString claimId = claim.id();
                 auto *block = new QFrame(card.frame);
                 block->setObjectName(u"schedulingClaim"_s);
                 auto *blockColumn = new QVBoxLayout(block);
                 blockColumn->setContentsMargins(0, 4, 0, 0);
                 blockColumn->addWidget(schedulingLine(schedulingClaimText(claim), block, false));
-                const Json &notes = json::member(claim, "notes");
-                if (notes.is_string() && !json::textOf(notes).isEmpty())
-                    blockColumn->addWidget(schedulingLine(json::textOf(notes), block));
+                if (const std::optional<QString> &notes = claim.notes(); notes && !notes->isEmpty())
+                    blockColumn->addWidget(schedulingLine(*notes, block));
                 auto *claimActions = new QHBoxLayout;
                 QPushButton *approve = makeButton(ButtonKind::filled, u"Approve claim"_s, block);
                 approve->setEnabled(!state.isSaving);
@@ -556,7 +533,7 @@ void SchedulingScreen::renderPostings(Tab tab, bool manager)
                 card.texts->addWidget(block);
             }
         }
-        column->insertWidget(at++, card.frame);
+        column->addCard(card.frame);
     }
 }
 
@@ -566,11 +543,10 @@ void SchedulingScreen::renderTimeOff()
     const ColorScheme &colors = appliedTheme().colors();
     const SchedulingTabPage &page = m_pages.at(timeOffTab);
     if (state.timeOff.isEmpty()) {
-        page.column->insertWidget(0, centredEmpty(u"No time-off requests"_s, page.holder));
+        page.column->addCard(centredEmpty(u"No time-off requests"_s, page.holder));
         return;
     }
-    int at = 0;
-    for (const Json &request : state.timeOff) {
+    for (const TimeOffRequest &request : state.timeOff) {
         const QString status = schedulingTimeOffStatus(request);
         LineIcon icon = LineIcon::hourglass;
         QColor tone = colors.onSurface;
@@ -586,7 +562,7 @@ void SchedulingScreen::renderTimeOff()
         }
         SchedulingCard card = schedulingCard(page.holder, schedulingIcon(icon, tone, nullptr),
                                              schedulingTimeOffTitle(request));
-        const QString id = schedulingIdOf(request);
+        const QString id = request.id();
         card.frame->setProperty("itemId", id);
         card.texts->addWidget(schedulingLine(schedulingTimeOffLine(request), card.frame));
         if (status == u"pending"_s) {
@@ -611,7 +587,7 @@ void SchedulingScreen::renderTimeOff()
                 card.row->addWidget(button, 0, Qt::AlignVCenter);
             }
         }
-        page.column->insertWidget(at++, card.frame);
+        page.column->addCard(card.frame);
     }
 }
 
@@ -620,7 +596,6 @@ void SchedulingScreen::renderTemplates(bool manager)
     const SchedulingState state = m_container.read(schedulingProvider);
     const ColorScheme &colors = appliedTheme().colors();
     const SchedulingTabPage &page = m_pages.at(templatesTab);
-    int at = 0;
     if (manager) {
         QPushButton *create =
             makeButton(ButtonKind::filled, lineIcon(LineIcon::plus, colors.onPrimary),
@@ -630,27 +605,26 @@ void SchedulingScreen::renderTemplates(bool manager)
         connect(create, &QPushButton::clicked, this, [this] {
             m_tasks.start(templateEditor(std::nullopt), u"[Scheduling] create template"_s);
         });
-        page.column->insertWidget(at++, create, 0, Qt::AlignLeft);
+        page.column->addCard(create, Qt::AlignLeft);
     }
-    page.column->insertWidget(
-        at++, schedulingLine(u"Build reusable coverage patterns, then assign staff and apply them "
-                             "to your roster."_s,
-                             page.holder));
+    page.column->addCard(
+        schedulingLine(u"Build reusable coverage patterns, then assign staff and apply them "
+                       "to your roster."_s,
+                       page.holder));
     if (state.templates.isEmpty()) {
-        page.column->insertWidget(
-            at++, emptyBox(u"Build your first schedule template"_s,
-                           u"Save a typical day or week so you can schedule your team faster "
-                           "next time."_s,
-                           page.holder));
+        page.column->addCard(
+            emptyBox(u"Build your first schedule template"_s,
+                     u"Save a typical day or week so you can schedule your team faster "
+                     "next time."_s,
+                     page.holder));
         return;
     }
-    for (const Json &scheduleTemplate : state.templates) {
-        const Json &nameValue = json::member(scheduleTemplate, "name");
-        const QString name = nameValue.is_null() ? QString() : json::textOf(nameValue);
+    for (const ScheduleTemplateRecord &scheduleTemplate : state.templates) {
+        const QString &name = scheduleTemplate.name();
         SchedulingCard card = schedulingCard(
             page.holder, schedulingIcon(LineIcon::dateRange, colors.primary, nullptr),
-            name.isEmpty() && nameValue.is_null() ? u"—"_s : name);
-        const QString id = schedulingIdOf(scheduleTemplate);
+            name.isEmpty() && !scheduleTemplate.named() ? u"—"_s : name);
+        const QString id = scheduleTemplate.id().value_or(QString());
         card.frame->setProperty("itemId", id);
         card.texts->addWidget(
             schedulingLine(schedulingTemplateSubtitle(scheduleTemplate), card.frame));
@@ -697,7 +671,7 @@ void SchedulingScreen::renderTemplates(bool manager)
             actions->addStretch(1);
             card.texts->addLayout(actions);
         }
-        page.column->insertWidget(at++, card.frame);
+        page.column->addCard(card.frame);
     }
 }
 
@@ -707,11 +681,10 @@ void SchedulingScreen::renderCompliance()
     const ColorScheme &colors = appliedTheme().colors();
     const SchedulingTabPage &page = m_pages.at(complianceTab);
     if (state.violations.isEmpty()) {
-        page.column->insertWidget(0, centredEmpty(u"No violations"_s, page.holder));
+        page.column->addCard(centredEmpty(u"No violations"_s, page.holder));
         return;
     }
-    int at = 0;
-    for (const Json &violation : state.violations) {
+    for (const LaborViolation &violation : state.violations) {
         const bool resolved = schedulingViolationResolved(violation);
         const QColor tone =
             schedulingViolationSerious(violation) ? colors.error : schedulingTertiary(colors);
@@ -719,7 +692,7 @@ void SchedulingScreen::renderCompliance()
             page.holder,
             schedulingIcon(LineIcon::shield, resolved ? colors.onSurface : tone, nullptr),
             schedulingViolationTitle(violation));
-        const QString id = schedulingIdOf(violation);
+        const QString id = violation.id();
         card.frame->setProperty("itemId", id);
         card.frame->setProperty("resolved", resolved);
         if (!resolved) {
@@ -754,7 +727,7 @@ void SchedulingScreen::renderCompliance()
                     [this, id] { m_tasks.start(resolveDialog(id), u"[Scheduling] resolve"_s); });
             card.row->addWidget(resolve, 0, Qt::AlignVCenter);
         }
-        page.column->insertWidget(at++, card.frame);
+        page.column->addCard(card.frame);
     }
 }
 
@@ -818,19 +791,21 @@ QCoro::Task<> SchedulingScreen::resolveDialog(QString violationId)
     co_await std::move(resolving);
 }
 
-QCoro::Task<> SchedulingScreen::openEditor(std::optional<Json> posting)
+QCoro::Task<> SchedulingScreen::openEditor(std::optional<OpenShiftPosting> posting)
 {
     const TaskScope::Token open = m_tasks.token();
     ShiftEditorRequest request;
     request.mode = ShiftEditorMode::OpenShift;
-    request.edited = std::move(posting);
+    if (posting)
+        request.edited = posting->shift();
     auto editing = showShiftEditorDialog(this, m_container, request);
     const ShiftEditorResult result = co_await std::move(editing);
     if (open && result.saved && isVisible())
         load();
 }
 
-QCoro::Task<> SchedulingScreen::templateEditor(std::optional<Json> scheduleTemplate)
+QCoro::Task<>
+SchedulingScreen::templateEditor(std::optional<ScheduleTemplateRecord> scheduleTemplate)
 {
     const TaskScope::Token open = m_tasks.token();
     auto editing = showScheduleTemplateDialog(this, m_container, std::move(scheduleTemplate));
@@ -839,7 +814,7 @@ QCoro::Task<> SchedulingScreen::templateEditor(std::optional<Json> scheduleTempl
         load();
 }
 
-QCoro::Task<> SchedulingScreen::applyTemplate(Json scheduleTemplate)
+QCoro::Task<> SchedulingScreen::applyTemplate(ScheduleTemplateRecord scheduleTemplate)
 {
     const TaskScope::Token open = m_tasks.token();
     auto applying = showApplyScheduleTemplateDialog(this, m_container, std::move(scheduleTemplate));

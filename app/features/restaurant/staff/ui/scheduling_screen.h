@@ -6,10 +6,10 @@
 // Everything shown is the scheduling holder's; the page loads after its first frame and again
 // after the frame that follows a change of restaurant.
 
+#include "data/models/restaurant/scheduling_records.h"
 #include "features/restaurant/common/ui/restaurant_error_band.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
-#include "foundation/utils/json.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -29,6 +29,7 @@ class QVBoxLayout;
 
 namespace kelvra {
 
+class CardColumn;
 class ProgressRing;
 class ProviderContainer;
 class RestaurantDataGate;
@@ -67,7 +68,7 @@ private:
     struct SchedulingTabPage {
         QScrollArea *scroll = nullptr;
         QWidget *holder = nullptr;
-        QVBoxLayout *column = nullptr;
+        CardColumn *column = nullptr;
     };
 
     void render();
@@ -83,9 +84,9 @@ private:
     QCoro::Task<> confirmAction(QString title, QString message,
                                 std::function<QCoro::Task<bool>()> action);
     QCoro::Task<> resolveDialog(QString violationId);
-    QCoro::Task<> openEditor(std::optional<Json> posting);
-    QCoro::Task<> templateEditor(std::optional<Json> scheduleTemplate);
-    QCoro::Task<> applyTemplate(Json scheduleTemplate);
+    QCoro::Task<> openEditor(std::optional<OpenShiftPosting> posting);
+    QCoro::Task<> templateEditor(std::optional<ScheduleTemplateRecord> scheduleTemplate);
+    QCoro::Task<> applyTemplate(ScheduleTemplateRecord scheduleTemplate);
     void runAction(std::function<QCoro::Task<bool>()> action, const QString &origin);
 
     ProviderContainer &m_container;
@@ -105,7 +106,7 @@ private:
     QList<SchedulingTabPage> m_pages;
     QList<QLabel *> m_badges;
     // What each tab was last built from, so an unchanged tab keeps its widgets.
-    QList<std::optional<Json>> m_shown;
+    QList<std::optional<QString>> m_shown;
 };
 
 } // namespace kelvra

@@ -35,7 +35,7 @@ enum class ShiftEditorMode { RosterShift, OpenShift, TemplateRow };
 struct ShiftEditorRequest {
     ShiftEditorMode mode = ShiftEditorMode::RosterShift;
     // The server's object being edited (a shift, an open shift or a coverage row); none for new.
-    std::optional<Json> edited;
+    std::optional<ShiftRecord> edited;
     // Roster mode only.
     std::optional<QDate> initialDate;
     QString initialStaffId;

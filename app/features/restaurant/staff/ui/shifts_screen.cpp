@@ -22,6 +22,7 @@
 #include "ui_common/progress_ring.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/theme_applier.h"
+#include "ui_common/widgets/card_column.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
@@ -78,53 +79,20 @@ QString shiftsRgba(QColor colour, double alpha)
         .arg(colour.alphaF(), 0, 'f', 2);
 }
 
-QWidget *shiftsScrollingColumn(QStackedWidget *pages, QVBoxLayout *&column, const QString &name)
+QWidget *shiftsScrollingColumn(QStackedWidget *pages, CardColumn *&column, const QString &name)
 {
-    auto *scroll = new QScrollArea(pages);
-    scroll->setObjectName(name);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *holder = new QWidget(scroll);
-    column = new QVBoxLayout(holder);
-    column->setContentsMargins(16, 12, 16, 16);
-    column->setSpacing(8);
-    column->addStretch(1);
-    scroll->setWidget(holder);
+    QScrollArea *scroll = CardColumn::scrolling(pages, column, name, QMargins(16, 12, 16, 16));
     pages->addWidget(scroll);
     return scroll;
 }
 
-void shiftsClearColumn(QVBoxLayout *column)
-{
-    while (column->count() > 1) {
-        QLayoutItem *item = column->takeAt(0);
-        // Later: a card may be rebuilt from a signal of one of its own buttons.
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-}
-
-QList<QFrame *> shiftsCardsOf(QVBoxLayout *column)
-{
-    QList<QFrame *> out;
-    for (int i = 0; i < column->count(); ++i) {
-        auto *card = qobject_cast<QFrame *>(column->itemAt(i)->widget());
-        if (card && card->objectName() == u"shiftCard"_s)
-            out.append(card);
-    }
-    return out;
-}
-
 // What a list was built from: its shifts and the flags its buttons depend on.
-QString shiftsListKey(const QList<Json> &shifts, bool saving, bool manager)
+QString shiftsListKey(const QList<ShiftRecord> &shifts, bool saving, bool manager)
 {
-    QByteArray key;
-    for (const Json &shift : shifts)
-        key += json::dump(shift) + '\n';
-    return QString::fromUtf8(key) + (saving ? u"s"_s : u"-"_s) + (manager ? u"m"_s : u"-"_s);
+    QString key;
+    for (const ShiftRecord &shift : shifts)
+        key += shift.toString() + u'\n';
+    return key + (saving ? u"s"_s : u"-"_s) + (manager ? u"m"_s : u"-"_s);
 }
 
 } // namespace
@@ -266,7 +234,7 @@ ShiftsScreen::ShiftsScreen(ProviderContainer &container, QWidget *parent)
     m_roster->setOnAddShift([this](const QDate &day, const QString &staffId) {
         openEditor(std::nullopt, day, staffId);
     });
-    m_roster->setOnOpenShift([this](const Json &shift) { showDetails(shift); });
+    m_roster->setOnOpenShift([this](const ShiftRecord &shift) { showDetails(shift); });
     weekOuter->addWidget(m_weekPages, 1);
     m_tabs->addTab(m_weekPage, u"Weekly roster"_s);
 
@@ -365,19 +333,19 @@ bool ShiftsScreen::manager() const
 
 QList<QFrame *> ShiftsScreen::todayCards() const
 {
-    return shiftsCardsOf(m_todayColumn);
+    return m_todayColumn->cards(u"shiftCard"_s);
 }
 
 QList<QFrame *> ShiftsScreen::weekCards() const
 {
-    return shiftsCardsOf(m_weekColumn);
+    return m_weekColumn->cards(u"shiftCard"_s);
 }
 
 QStringList ShiftsScreen::weekDateHeaders() const
 {
     QStringList out;
-    for (int i = 0; i < m_weekColumn->count(); ++i) {
-        auto *label = qobject_cast<QLabel *>(m_weekColumn->itemAt(i)->widget());
+    for (QWidget *item : m_weekColumn->items()) {
+        auto *label = qobject_cast<QLabel *>(item);
         if (label && label->objectName() == u"shiftsDateHeader"_s)
             out << label->text();
     }
@@ -417,13 +385,14 @@ void ShiftsScreen::selectWeek(const QDate &day)
     render();
 }
 
-void ShiftsScreen::openEditor(std::optional<Json> shift, std::optional<QDate> date, QString staffId)
+void ShiftsScreen::openEditor(std::optional<ShiftRecord> shift, std::optional<QDate> date,
+                              QString staffId)
 {
     const QDate day = shiftsEditorDate(date, today(), m_monday);
     m_tasks.start(runEditor(std::move(shift), day, std::move(staffId)), u"[Shifts] editor"_s);
 }
 
-QCoro::Task<> ShiftsScreen::runEditor(std::optional<Json> shift, QDate date, QString staffId)
+QCoro::Task<> ShiftsScreen::runEditor(std::optional<ShiftRecord> shift, QDate date, QString staffId)
 {
     const TaskScope::Token open = m_tasks.token();
     ShiftEditorRequest request;
@@ -438,12 +407,12 @@ QCoro::Task<> ShiftsScreen::runEditor(std::optional<Json> shift, QDate date, QSt
     load();
 }
 
-void ShiftsScreen::showDetails(const Json &shift)
+void ShiftsScreen::showDetails(const ShiftRecord &shift)
 {
     m_tasks.start(runDetails(shift), u"[Shifts] details"_s);
 }
 
-QCoro::Task<> ShiftsScreen::runDetails(Json shift)
+QCoro::Task<> ShiftsScreen::runDetails(ShiftRecord shift)
 {
     const TaskScope::Token open = m_tasks.token();
     QPointer<QDialog> dialog = new QDialog(this);
@@ -605,7 +574,7 @@ QWidget *ShiftsScreen::emptyView(const QString &title, const QString &text, cons
     return view;
 }
 
-QFrame *ShiftsScreen::shiftCard(const Json &shift, bool attendance, QWidget *parent,
+QFrame *ShiftsScreen::shiftCard(const ShiftRecord &shift, bool attendance, QWidget *parent,
                                 std::function<void()> beforeAction)
 {
     const ColorScheme &colors = appliedTheme().colors();
@@ -775,7 +744,7 @@ void ShiftsScreen::renderToday()
     const ShiftsState state = m_container.read(shiftsProvider);
     const bool isManager = manager();
     if (state.today.isEmpty()) {
-        shiftsClearColumn(m_todayColumn);
+        m_todayColumn->clear();
         m_shownToday.clear();
         m_todayPages->setCurrentWidget(state.isLoading ? m_todayLoading : m_todayEmpty);
         return;
@@ -785,10 +754,9 @@ void ShiftsScreen::renderToday()
     if (key == m_shownToday)
         return;
     m_shownToday = key;
-    shiftsClearColumn(m_todayColumn);
-    int at = 0;
-    for (const Json &shift : state.today)
-        m_todayColumn->insertWidget(at++, shiftCard(shift, true, m_todayColumn->parentWidget()));
+    m_todayColumn->clear();
+    for (const ShiftRecord &shift : state.today)
+        m_todayColumn->addCard(shiftCard(shift, true, m_todayColumn));
 }
 
 void ShiftsScreen::renderWeek()
@@ -828,7 +796,7 @@ void ShiftsScreen::renderWeek()
         return;
     }
     if (state.shifts.isEmpty()) {
-        shiftsClearColumn(m_weekColumn);
+        m_weekColumn->clear();
         m_shownWeek.clear();
         m_weekPages->setCurrentWidget(m_weekEmpty);
         return;
@@ -838,19 +806,18 @@ void ShiftsScreen::renderWeek()
     if (key == m_shownWeek)
         return;
     m_shownWeek = key;
-    shiftsClearColumn(m_weekColumn);
-    QWidget *holder = m_weekColumn->parentWidget();
-    int at = 0;
+    m_weekColumn->clear();
+    QWidget *holder = m_weekColumn;
     std::optional<QString> previousDate;
-    for (const Json &shift : state.shifts) {
+    for (const ShiftRecord &shift : state.shifts) {
         const QString date = shiftCardFacts(shift).dateText;
         if (!previousDate || *previousDate != date) {
             QLabel *header = styledPlainLabel(shiftsDateHeader(date), u"titleSmall"_s, holder);
             header->setObjectName(u"shiftsDateHeader"_s);
-            m_weekColumn->insertWidget(at++, header);
+            m_weekColumn->addCard(header);
             previousDate = date;
         }
-        m_weekColumn->insertWidget(at++, shiftCard(shift, false, holder));
+        m_weekColumn->addCard(shiftCard(shift, false, holder));
     }
 }
 

@@ -5,10 +5,10 @@
 // holder's; the page selects the current week after its first frame and again after the frame
 // that follows a change of restaurant. Time comes from the injectable clock.
 
+#include "data/models/restaurant/shift_records.h"
 #include "features/restaurant/common/ui/restaurant_error_band.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
-#include "foundation/utils/json.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QString>
@@ -29,6 +29,7 @@ class QVBoxLayout;
 
 namespace kelvra {
 
+class CardColumn;
 class SchedulingAccessNotice;
 
 class ProgressRing;
@@ -78,9 +79,9 @@ public:
     // What a picked day does: its week is shown and loaded.
     void selectWeek(const QDate &day);
     // The editor for a new shift or `shift`, on the rule's day.
-    void openEditor(std::optional<Json> shift, std::optional<QDate> date,
+    void openEditor(std::optional<ShiftRecord> shift, std::optional<QDate> date,
                     QString staffId = QString());
-    void showDetails(const Json &shift);
+    void showDetails(const ShiftRecord &shift);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -91,17 +92,17 @@ private:
     void renderToday();
     void renderWeek();
     void renderCreate();
-    QFrame *shiftCard(const Json &shift, bool attendance, QWidget *parent,
+    QFrame *shiftCard(const ShiftRecord &shift, bool attendance, QWidget *parent,
                       std::function<void()> beforeAction = {});
     QWidget *emptyView(const QString &title, const QString &text, const QString &action,
                        std::function<void()> onAction, QWidget *parent);
     QDate today() const;
     bool manager() const;
-    QCoro::Task<> runEditor(std::optional<Json> shift, QDate date, QString staffId);
+    QCoro::Task<> runEditor(std::optional<ShiftRecord> shift, QDate date, QString staffId);
     QCoro::Task<> confirmNoShow(QString shiftId);
     QCoro::Task<> confirmCancel(QString shiftId);
     QCoro::Task<> pickWeek();
-    QCoro::Task<> runDetails(Json shift);
+    QCoro::Task<> runDetails(ShiftRecord shift);
     void act(QCoro::Task<bool> action, const QString &name);
 
     ProviderContainer &m_container;
@@ -128,7 +129,7 @@ private:
     QWidget *m_todayEmpty = nullptr;
     QPushButton *m_todaySchedule = nullptr;
     QWidget *m_todayList = nullptr;
-    QVBoxLayout *m_todayColumn = nullptr;
+    CardColumn *m_todayColumn = nullptr;
 
     QWidget *m_weekPage = nullptr;
     QToolButton *m_previousWeek = nullptr;
@@ -141,7 +142,7 @@ private:
     QLabel *m_count = nullptr;
     QStackedWidget *m_weekPages = nullptr;
     QWidget *m_weekList = nullptr;
-    QVBoxLayout *m_weekColumn = nullptr;
+    CardColumn *m_weekColumn = nullptr;
     QWidget *m_weekEmpty = nullptr;
     QPushButton *m_weekSchedule = nullptr;
     WeeklyRoster *m_roster = nullptr;

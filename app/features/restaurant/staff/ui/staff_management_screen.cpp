@@ -19,6 +19,7 @@
 #include "ui_common/pull_to_refresh.h"
 #include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
+#include "ui_common/widgets/card_column.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
@@ -131,18 +132,6 @@ QFrame *staffStatCard(const QString &caption, LineIcon icon, const QColor &colou
     return card;
 }
 
-void staffClearColumn(QVBoxLayout *column)
-{
-    while (column->count() > 1) {
-        QLayoutItem *item = column->takeAt(0);
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-}
-
 } // namespace
 
 StaffManagementScreen::StaffManagementScreen(ProviderContainer &container, QWidget *parent)
@@ -223,16 +212,7 @@ StaffManagementScreen::StaffManagementScreen(ProviderContainer &container, QWidg
     loadingColumn->addStretch(1);
     m_body->addWidget(m_loading);
 
-    m_list = new QScrollArea(m_body);
-    m_list->setObjectName(u"staffList"_s);
-    m_list->setWidgetResizable(true);
-    m_list->setFrameShape(QFrame::NoFrame);
-    auto *holder = new QWidget(m_list);
-    m_column = new QVBoxLayout(holder);
-    m_column->setContentsMargins(16, 8, 16, 88);
-    m_column->setSpacing(8);
-    m_column->addStretch(1);
-    m_list->setWidget(holder);
+    m_list = CardColumn::scrolling(m_body, m_column, u"staffList"_s, QMargins(16, 8, 16, 88));
     m_body->addWidget(m_list);
     auto *pull = new PullToRefreshWatcher(m_list);
     connect(pull, &PullToRefreshWatcher::refreshRequested, this, &StaffManagementScreen::refresh);
@@ -305,11 +285,7 @@ StaffManagementScreen::~StaffManagementScreen()
 
 QList<QFrame *> StaffManagementScreen::staffCards() const
 {
-    QList<QFrame *> out;
-    for (int i = 0; i < m_column->count(); ++i)
-        if (auto *card = qobject_cast<QFrame *>(m_column->itemAt(i)->widget()))
-            out.append(card);
-    return out;
+    return m_column->cards();
 }
 
 QToolButton *StaffManagementScreen::menuButton(QFrame *card)
@@ -424,10 +400,9 @@ void StaffManagementScreen::renderList()
     m_shownStaff = state.staff;
     m_shownFilter = m_filterValue;
     m_shownSaving = state.isSaving;
-    staffClearColumn(m_column);
-    int at = 0;
+    m_column->clear();
     for (const RestaurantStaffModel &member : filteredStaff(state.staff, m_filterValue))
-        m_column->insertWidget(at++, makeCard(member, state.isSaving));
+        m_column->addCard(makeCard(member, state.isSaving));
 }
 
 QFrame *StaffManagementScreen::makeCard(const RestaurantStaffModel &member, bool saving)

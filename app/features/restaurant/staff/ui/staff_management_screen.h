@@ -28,6 +28,7 @@ class QVBoxLayout;
 
 namespace kelvra {
 
+class CardColumn;
 class ProgressRing;
 class ProviderContainer;
 
@@ -102,7 +103,7 @@ private:
     QLabel *m_emptyTitle = nullptr;
     QLabel *m_emptyLine = nullptr;
     QScrollArea *m_list = nullptr;
-    QVBoxLayout *m_column = nullptr;
+    CardColumn *m_column = nullptr;
     QPushButton *m_add = nullptr;
     // What the list was last built from.
     std::optional<QList<RestaurantStaffModel>> m_shownStaff;

@@ -14,6 +14,7 @@
 #include "ui_common/plain_label.h"
 #include "ui_common/progress_ring.h"
 #include "ui_common/theme_applier.h"
+#include "ui_common/widgets/card_column.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
@@ -110,35 +111,13 @@ void staffOpsElide(QLabel *label, const QString &text, int width, int lines)
     label->setText(kept.join(u'\n'));
 }
 
-QWidget *staffOpsScrollingColumn(QStackedWidget *pages, QVBoxLayout *&column, const QString &name,
+QWidget *staffOpsScrollingColumn(QStackedWidget *pages, CardColumn *&column, const QString &name,
                                  int bottomRoom)
 {
-    auto *scroll = new QScrollArea(pages);
-    scroll->setObjectName(name);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *holder = new QWidget(scroll);
-    column = new QVBoxLayout(holder);
-    column->setContentsMargins(16, 12, 16, 16 + bottomRoom);
-    column->setSpacing(8);
-    column->addStretch(1);
-    scroll->setWidget(holder);
+    QScrollArea *scroll =
+        CardColumn::scrolling(pages, column, name, QMargins(16, 12, 16, 16 + bottomRoom));
     pages->addWidget(scroll);
     return scroll;
-}
-
-void staffOpsClearColumn(QVBoxLayout *column)
-{
-    // Everything but the closing stretch.
-    while (column->count() > 1) {
-        QLayoutItem *item = column->takeAt(0);
-        // Later: a card may be rebuilt from a signal of one of its own buttons.
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
 }
 
 QLabel *staffOpsBadge(const QString &name, const QColor &colour, QWidget *parent)
@@ -300,12 +279,7 @@ QLabel *StaffOpsScreen::emptyLabel(Tab tab) const
 
 QList<QFrame *> StaffOpsScreen::cards(Tab tab) const
 {
-    QList<QFrame *> out;
-    QVBoxLayout *column = page(tab).column;
-    for (int i = 0; i < column->count(); ++i)
-        if (auto *card = qobject_cast<QFrame *>(column->itemAt(i)->widget()))
-            out.append(card);
-    return out;
+    return page(tab).column->cards();
 }
 
 void StaffOpsScreen::load()
@@ -379,10 +353,9 @@ void StaffOpsScreen::renderCertifications(const StaffOpsState &state)
         return;
     m_shownCertifications = std::move(shown);
     TabPage &tab = page(Tab::certifications);
-    staffOpsClearColumn(tab.column);
+    tab.column->clear();
     const ColorScheme &colors = appliedTheme().colors();
-    int at = 0;
-    for (const Json &certification : state.certifications) {
+    for (const StaffCertification &certification : state.certifications) {
         const StaffOpsCertificationCard facts =
             staffOpsCertificationCard(certification, state.expiringCerts);
         QLabel *icon =
@@ -393,7 +366,7 @@ void StaffOpsScreen::renderCertifications(const StaffOpsState &state)
             staffOpsCard(u"staffOpsCertificationCard"_s, icon, facts.title, facts.subtitle, nullptr,
                          facts.expiring ? staffOpsTint(colors.error) : QColor(), tab.list);
         card->setProperty("expiring", facts.expiring);
-        tab.column->insertWidget(at++, card);
+        tab.column->addCard(card);
     }
     tab.pages->setCurrentWidget(state.certifications.isEmpty() ? static_cast<QWidget *>(tab.empty)
                                                                : tab.list);
@@ -405,16 +378,15 @@ void StaffOpsScreen::renderDocuments(const StaffOpsState &state)
         return;
     m_shownDocuments = state.documents;
     TabPage &tab = page(Tab::documents);
-    staffOpsClearColumn(tab.column);
+    tab.column->clear();
     const ColorScheme &colors = appliedTheme().colors();
-    int at = 0;
-    for (const Json &document : state.documents) {
+    for (const StaffDocument &document : state.documents) {
         const StaffOpsDocumentCard facts = staffOpsDocumentCard(document);
         QFrame *card =
             staffOpsCard(u"staffOpsDocumentCard"_s,
                          staffOpsIcon(LineIcon::note, colors.onSurfaceVariant, devicePixelRatioF()),
                          facts.title, facts.subtitle, nullptr, QColor(), tab.list);
-        tab.column->insertWidget(at++, card);
+        tab.column->addCard(card);
     }
     tab.pages->setCurrentWidget(state.documents.isEmpty() ? static_cast<QWidget *>(tab.empty)
                                                           : tab.list);
@@ -426,10 +398,9 @@ void StaffOpsScreen::renderAnnouncements(const StaffOpsState &state)
         return;
     m_shownAnnouncements = state.announcements;
     TabPage &tab = page(Tab::announcements);
-    staffOpsClearColumn(tab.column);
+    tab.column->clear();
     const ColorScheme &colors = appliedTheme().colors();
-    int at = 0;
-    for (const Json &announcement : state.announcements) {
+    for (const StaffAnnouncement &announcement : state.announcements) {
         const StaffOpsAnnouncementCard facts = staffOpsAnnouncementCard(announcement);
         QWidget *trailing = nullptr;
         if (facts.acknowledged) {
@@ -463,7 +434,7 @@ void StaffOpsScreen::renderAnnouncements(const StaffOpsState &state)
         auto *texts = qobject_cast<QVBoxLayout *>(
             qobject_cast<QHBoxLayout *>(card->layout())->itemAt(1)->layout());
         texts->addWidget(content);
-        tab.column->insertWidget(at++, card);
+        tab.column->addCard(card);
     }
     tab.pages->setCurrentWidget(state.announcements.isEmpty() ? static_cast<QWidget *>(tab.empty)
                                                               : tab.list);
@@ -475,10 +446,9 @@ void StaffOpsScreen::renderMessages(const StaffOpsState &state)
         return;
     m_shownMessages = state.messages;
     TabPage &tab = page(Tab::messages);
-    staffOpsClearColumn(tab.column);
+    tab.column->clear();
     const ColorScheme &colors = appliedTheme().colors();
-    int at = 0;
-    for (const Json &message : state.messages) {
+    for (const StaffMessage &message : state.messages) {
         const StaffOpsMessageCard facts = staffOpsMessageCard(message);
         QLabel *icon =
             facts.read
@@ -498,7 +468,7 @@ void StaffOpsScreen::renderMessages(const StaffOpsState &state)
         auto *texts = qobject_cast<QVBoxLayout *>(
             qobject_cast<QHBoxLayout *>(card->layout())->itemAt(1)->layout());
         texts->addWidget(subtitle);
-        tab.column->insertWidget(at++, card);
+        tab.column->addCard(card);
     }
     tab.pages->setCurrentWidget(state.messages.isEmpty() ? static_cast<QWidget *>(tab.empty)
                                                          : tab.list);
@@ -510,10 +480,9 @@ void StaffOpsScreen::renderTasks(const StaffOpsState &state)
         return;
     m_shownTasks = state.tasks;
     TabPage &tab = page(Tab::tasks);
-    staffOpsClearColumn(tab.column);
+    tab.column->clear();
     const ColorScheme &colors = appliedTheme().colors();
-    int at = 0;
-    for (const Json &task : state.tasks) {
+    for (const StaffTask &task : state.tasks) {
         const StaffOpsTaskCard facts = staffOpsTaskCard(task);
         QWidget *trailing = nullptr;
         if (!facts.done) {
@@ -558,7 +527,7 @@ void StaffOpsScreen::renderTasks(const StaffOpsState &state)
             struck.setStrikeOut(true);
             title->setFont(struck);
         }
-        tab.column->insertWidget(at++, card);
+        tab.column->addCard(card);
     }
     tab.pages->setCurrentWidget(state.tasks.isEmpty() ? static_cast<QWidget *>(tab.empty)
                                                       : tab.list);

@@ -6,10 +6,10 @@
 // The page loads after its first frame and again after the frame that follows a change of
 // restaurant.
 
+#include "data/models/restaurant/staff_ops_records.h"
 #include "features/restaurant/common/ui/restaurant_error_band.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
-#include "foundation/utils/json.h"
 
 #include <QtCore/QList>
 #include <QtWidgets/QWidget>
@@ -28,6 +28,7 @@ class QVBoxLayout;
 
 namespace kelvra {
 
+class CardColumn;
 class ProgressRing;
 class ProviderContainer;
 class RestaurantDataGate;
@@ -66,7 +67,7 @@ private:
         QStackedWidget *pages = nullptr;
         QLabel *empty = nullptr;
         QWidget *list = nullptr;
-        QVBoxLayout *column = nullptr;
+        CardColumn *column = nullptr;
         QLabel *badge = nullptr;
     };
 
@@ -99,11 +100,12 @@ private:
     QPushButton *m_newAnnouncement = nullptr;
     std::array<TabPage, kTabCount> m_tabs;
     // What each list was last built from.
-    std::optional<std::pair<QList<Json>, QList<Json>>> m_shownCertifications;
-    std::optional<QList<Json>> m_shownDocuments;
-    std::optional<QList<Json>> m_shownAnnouncements;
-    std::optional<QList<Json>> m_shownMessages;
-    std::optional<QList<Json>> m_shownTasks;
+    std::optional<std::pair<QList<StaffCertification>, QList<StaffCertification>>>
+        m_shownCertifications;
+    std::optional<QList<StaffDocument>> m_shownDocuments;
+    std::optional<QList<StaffAnnouncement>> m_shownAnnouncements;
+    std::optional<QList<StaffMessage>> m_shownMessages;
+    std::optional<QList<StaffTask>> m_shownTasks;
 };
 
 } // namespace kelvra

@@ -21,6 +21,7 @@
 #include "ui_common/show_modal.h"
 #include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
+#include "ui_common/widgets/card_column.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
@@ -106,79 +107,16 @@ QLabel *timeClockCentredText(const QString &name, const QString &text, QWidget *
     return label;
 }
 
-QWidget *timeClockScrollingColumn(QStackedWidget *pages, QVBoxLayout *&column, const QString &name)
+QWidget *timeClockScrollingColumn(QStackedWidget *pages, CardColumn *&column, const QString &name)
 {
-    auto *scroll = new QScrollArea(pages);
-    scroll->setObjectName(name);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *holder = new QWidget(scroll);
-    column = new QVBoxLayout(holder);
-    column->setContentsMargins(8, 8, 8, 8);
-    column->setSpacing(8);
-    column->addStretch(1);
-    scroll->setWidget(holder);
+    QScrollArea *scroll = CardColumn::scrolling(pages, column, name, QMargins(8, 8, 8, 8));
     pages->addWidget(scroll);
     return scroll;
 }
 
-void timeClockClearColumn(QVBoxLayout *column)
-{
-    while (column->count() > 1) {
-        QLayoutItem *item = column->takeAt(0);
-        // Later: a card may go from a signal of its own button.
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-}
-
-QList<QFrame *> timeClockCardsOf(QVBoxLayout *column)
-{
-    QList<QFrame *> out;
-    if (!column)
-        return out;
-    for (int i = 0; i < column->count(); ++i)
-        if (auto *card = qobject_cast<QFrame *>(column->itemAt(i)->widget()))
-            out.append(card);
-    return out;
-}
-
 bool timeClockHasAttendance(const TimeClockState &state)
 {
-    return state.lastAction && json::member(*state.lastAction, "attendance").is_object();
-}
-
-std::optional<QString> timeClockTextOf(const Json &value)
-{
-    if (value.is_null())
-        return std::nullopt;
-    return json::textOf(value);
-}
-
-// The subtitle of an entry card: the punch or the shift's times, the hours, the flag reason.
-QString timeClockEntrySubtitle(const Json &entry)
-{
-    QStringList parts;
-    const Json &punchedAt = json::member(entry, "punched_at");
-    if (!punchedAt.is_null()) {
-        parts << timeClockActionLabel(timeClockTextOf(json::member(entry, "type")));
-        parts << timeClockFormatTime(timeClockTextOf(punchedAt));
-    } else {
-        parts << timeClockFormatTime(timeClockPickText(entry, {"clock_in", "clockIn"})) + u" → "_s +
-                     timeClockFormatTime(timeClockPickText(entry, {"clock_out", "clockOut"}));
-    }
-    const Json &hours = json::member(entry, "hours_worked").is_null()
-                            ? json::member(entry, "hoursWorked")
-                            : json::member(entry, "hours_worked");
-    if (!hours.is_null())
-        parts << json::textOf(hours) + u"h"_s;
-    if (const std::optional<QString> reason =
-            timeClockPickText(entry, {"flag_reason", "flagReason"}))
-        parts << *reason;
-    return parts.join(u" · "_s);
+    return state.lastAction && state.lastAction->attendance();
 }
 
 QString timeClockDay(const QDate &day)
@@ -607,15 +545,11 @@ void TimeClockScreen::renderPad()
     m_verifiedBox->setVisible(verified);
     if (!verified)
         return;
-    const Json &attendance = json::member(*state.lastAction, "attendance");
-    m_statusLine->setText(
-        u"Status: "_s + timeClockStatusLabel(timeClockTextOf(json::member(attendance, "status"))));
-    const Json &allowed = json::member(attendance, "allowed_actions");
+    const TimeClockAttendance &attendance = *state.lastAction->attendance();
+    m_statusLine->setText(u"Status: "_s + timeClockStatusLabel(attendance.status()));
     QList<QPushButton *> shown;
     for (const auto &[action, button] : m_actions) {
-        const bool offered =
-            allowed.is_array() &&
-            std::find(allowed.begin(), allowed.end(), Json(action.toStdString())) != allowed.end();
+        const bool offered = attendance.offers(action);
         button->setVisible(offered);
         button->setEnabled(isReady);
         m_actionGrid->removeWidget(button);
@@ -924,12 +858,12 @@ QList<QPushButton *> TimeClockScreen::teamChips() const
 
 QList<QFrame *> TimeClockScreen::entryCards() const
 {
-    return timeClockCardsOf(m_entriesColumn);
+    return m_entriesColumn ? m_entriesColumn->cards() : QList<QFrame *>();
 }
 
 QList<QFrame *> TimeClockScreen::flaggedCards() const
 {
-    return timeClockCardsOf(m_flaggedColumn);
+    return m_flaggedColumn ? m_flaggedColumn->cards() : QList<QFrame *>();
 }
 
 QPushButton *TimeClockScreen::clearFlagButton(QFrame *card)
@@ -983,10 +917,9 @@ void TimeClockScreen::renderTeam()
     m_teamArea->setVisible(shown && m_teamNow->isChecked());
     int working = 0;
     int onBreak = 0;
-    for (const Json &member : state.teamStatus) {
-        const Json &status = json::member(member, "status");
-        working += status == Json("working") ? 1 : 0;
-        onBreak += status == Json("on_break") ? 1 : 0;
+    for (const TeamMemberStatus &member : state.teamStatus) {
+        working += member.status() == u"working"_s ? 1 : 0;
+        onBreak += member.status() == u"on_break"_s ? 1 : 0;
     }
     m_teamNow->setText(u"Team now: %1 working, %2 on break"_s.arg(working).arg(onBreak));
     if (!m_shownTeam || *m_shownTeam != state.teamStatus) {
@@ -997,13 +930,12 @@ void TimeClockScreen::renderTeam()
         }
         m_teamChips.clear();
         int at = 0;
-        for (const Json &member : state.teamStatus) {
-            const QString label =
-                timeClockTextOf(json::member(member, "name")).value_or(QString()) + u" - "_s +
-                timeClockStatusLabel(timeClockTextOf(json::member(member, "status")));
+        for (const TeamMemberStatus &member : state.teamStatus) {
+            const QString label = member.name().value_or(QString()) + u" - "_s +
+                                  timeClockStatusLabel(member.status());
             QPushButton *chip = makeButton(ButtonKind::outlined, label);
             chip->setObjectName(u"timeClockTeamChip"_s);
-            const std::optional<QString> id = timeClockTextOf(json::member(member, "id"));
+            const std::optional<QString> id = member.id();
             connect(chip, &QPushButton::clicked, this, [this, id] {
                 m_staffId = id;
                 loadPage(1);
@@ -1022,10 +954,10 @@ void TimeClockScreen::renderLists()
     const TimeClockState state = m_container.read(timeClockProvider);
     const ColorScheme &colors = appliedTheme().colors();
     const qreal ratio = devicePixelRatioF();
-    auto build = [&](const QList<Json> &entries, bool flagged, QVBoxLayout *column, QWidget *list) {
-        timeClockClearColumn(column);
-        int at = 0;
-        for (const Json &entry : entries) {
+    auto build = [&](const QList<TimeEntryRecord> &entries, bool flagged, CardColumn *column,
+                     QWidget *list) {
+        column->clear();
+        for (const TimeEntryRecord &entry : entries) {
             auto *card = new QFrame(list);
             card->setObjectName(flagged ? u"timeClockFlaggedCard"_s : u"timeClockEntryCard"_s);
             card->setProperty("card", true);
@@ -1040,7 +972,7 @@ void TimeClockScreen::renderLists()
             row->addWidget(icon);
             auto *texts = new QVBoxLayout;
             texts->setSpacing(2);
-            const QString name = timeClockStaffName(entry).value_or(u"Unknown"_s);
+            const QString name = entry.staffName().value_or(u"Unknown"_s);
             QLabel *title = styledPlainLabel(name, u"titleSmall"_s, card);
             title->setObjectName(u"timeClockCardTitle"_s);
             QFont bold = title->font();
@@ -1053,22 +985,20 @@ void TimeClockScreen::renderLists()
             subtitle->setProperty("muted", true);
             texts->addWidget(subtitle);
             row->addLayout(texts, 1);
-            const Json &id = json::member(entry, "id");
+            const std::optional<QString> &id = entry.id();
             if (flagged) {
                 QPushButton *clear = makeButton(ButtonKind::text, u"Clear flag"_s, card);
                 clear->setObjectName(u"timeClockClearFlag"_s);
                 clear->setToolTip(u"Clear flag"_s);
-                clear->setEnabled(!state.isSaving && id.is_string());
-                if (id.is_string()) {
-                    connect(clear, &QPushButton::clicked, this,
-                            [this, entryId = json::textOf(id), name] {
-                                m_tasks.start(confirmClearFlag(entryId, name),
-                                              u"[TimeClock] clear flag"_s);
-                            });
+                clear->setEnabled(!state.isSaving && id.has_value());
+                if (id) {
+                    connect(clear, &QPushButton::clicked, this, [this, entryId = *id, name] {
+                        m_tasks.start(confirmClearFlag(entryId, name), u"[TimeClock] clear flag"_s);
+                    });
                 }
                 row->addWidget(clear, 0, Qt::AlignVCenter);
             }
-            column->insertWidget(at++, card);
+            column->addCard(card);
         }
     };
     if (!m_shownEntries || *m_shownEntries != state.entries) {

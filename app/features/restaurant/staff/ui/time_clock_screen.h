@@ -9,9 +9,9 @@
 // The PIN lives only in the pad (and in the requests that need it): cleared after every punch,
 // failed verification, reset, change of member or restaurant, and when the screen closes.
 
+#include "data/models/restaurant/time_clock_records.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
-#include "foundation/utils/json.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -35,6 +35,7 @@ class QVBoxLayout;
 
 namespace kelvra {
 
+class CardColumn;
 class ClockTimer;
 class PinPad;
 class ProgressRing;
@@ -182,7 +183,7 @@ private:
     QScrollArea *m_teamArea = nullptr;
     QGridLayout *m_teamGrid = nullptr;
     QList<QPushButton *> m_teamChips;
-    std::optional<QList<Json>> m_shownTeam;
+    std::optional<QList<TeamMemberStatus>> m_shownTeam;
     QProgressBar *m_filterProgress = nullptr;
     QWidget *m_filterFailure = nullptr;
     QLabel *m_filterError = nullptr;
@@ -199,13 +200,13 @@ private:
     QStackedWidget *m_entriesPages = nullptr;
     QLabel *m_entriesEmpty = nullptr;
     QWidget *m_entriesList = nullptr;
-    QVBoxLayout *m_entriesColumn = nullptr;
+    CardColumn *m_entriesColumn = nullptr;
     QStackedWidget *m_flaggedPages = nullptr;
     QLabel *m_flaggedEmpty = nullptr;
     QWidget *m_flaggedList = nullptr;
-    QVBoxLayout *m_flaggedColumn = nullptr;
-    std::optional<QList<Json>> m_shownEntries;
-    std::optional<QList<Json>> m_shownFlagged;
+    CardColumn *m_flaggedColumn = nullptr;
+    std::optional<QList<TimeEntryRecord>> m_shownEntries;
+    std::optional<QList<TimeEntryRecord>> m_shownFlagged;
     bool m_shownSaving = false;
     QToolButton *m_previous = nullptr;
     QLabel *m_pageText = nullptr;

@@ -77,7 +77,7 @@ WeeklyRoster::WeeklyRoster(QWidget *parent)
 }
 
 void WeeklyRoster::setRoster(const QDate &weekStart, const QList<RestaurantStaffModel> &staff,
-                             const QList<Json> &shifts, bool canEdit, const QDate &today)
+                             const QList<ShiftRecord> &shifts, bool canEdit, const QDate &today)
 {
     m_grid->setRoster(WeeklyRosterModel(weekStart, staff, shifts, today), canEdit);
 }
@@ -256,7 +256,7 @@ void WeeklyRosterGrid::activate(const Target &target)
     const QList<int> cell = m_model.cell(target.row, target.day);
     if (target.index < cell.size() && m_roster->m_onOpen) {
         // A copy: the callback may replace the roster it came from.
-        const Json shift = m_model.shifts().at(cell.at(target.index));
+        const ShiftRecord shift = m_model.shifts().at(cell.at(target.index));
         m_roster->m_onOpen(shift);
     }
 }

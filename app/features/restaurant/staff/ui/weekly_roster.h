@@ -24,12 +24,12 @@ class WeeklyRoster : public QWidget {
     Q_OBJECT
 public:
     using AddShift = std::function<void(const QDate &day, const QString &staffId)>;
-    using OpenShift = std::function<void(const Json &shift)>;
+    using OpenShift = std::function<void(const ShiftRecord &shift)>;
 
     explicit WeeklyRoster(QWidget *parent = nullptr);
 
     void setRoster(const QDate &weekStart, const QList<RestaurantStaffModel> &staff,
-                   const QList<Json> &shifts, bool canEdit, const QDate &today);
+                   const QList<ShiftRecord> &shifts, bool canEdit, const QDate &today);
     void setOnAddShift(AddShift onAdd) { m_onAdd = std::move(onAdd); }
     void setOnOpenShift(OpenShift onOpen) { m_onOpen = std::move(onOpen); }
 
