@@ -101,4 +101,11 @@ QList<CorrectionPreviewRow> deliveryAddressPreviewRows(const Json &preview, cons
     return rows;
 }
 
+PreviewCommitController::ReadPreview deliveryAddressPreviewReader(QString currency)
+{
+    return [currency](const Json &answer) {
+        return CorrectionPreview{{}, deliveryAddressPreviewRows(answer, currency), std::nullopt};
+    };
+}
+
 } // namespace kelvra

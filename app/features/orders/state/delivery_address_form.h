@@ -51,5 +51,7 @@ QString deliveryAddressTitle(const OrderModel &order);
 // The preview's rows; "Refund due" only when it reads above 0. "New total" is emphasised.
 QList<CorrectionPreviewRow> deliveryAddressPreviewRows(const Json &preview,
                                                        const QString &currency);
+// The delivery address preview as its dialog shows it: the rows.
+PreviewCommitController::ReadPreview deliveryAddressPreviewReader(QString currency);
 
 } // namespace kelvra

@@ -242,4 +242,13 @@ QString adjustmentPickerEmptyText(const QList<ProductModel> &products, bool inSt
     return u"No eligible product variants found."_s;
 }
 
+PreviewCommitController::ReadPreview orderAdjustmentPreviewReader(bool isExchange, QString currency)
+{
+    return [isExchange, currency](const Json &answer) {
+        return CorrectionPreview{{},
+                                 orderAdjustmentPreviewRows(answer, isExchange, currency),
+                                 adjustmentLoyaltyLine(answer)};
+    };
+}
+
 } // namespace kelvra

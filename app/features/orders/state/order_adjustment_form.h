@@ -6,6 +6,7 @@
 
 #include "data/models/order_model.h"
 #include "data/models/product_model.h"
+#include "features/orders/state/preview_commit_controller.h"
 #include "foundation/utils/json.h"
 
 #include <QtCore/QList>
@@ -62,15 +63,6 @@ struct OrderAdjustmentDraft {
 // a draft whose fields passed their checks.
 Json orderAdjustmentPayload(const OrderModel &order, const OrderAdjustmentDraft &draft);
 
-// One label and amount of a correction's preview.
-struct CorrectionPreviewRow {
-    QString label;
-    QString amount;
-    bool emphasize = false;
-
-    bool operator==(const CorrectionPreviewRow &) const = default;
-};
-
 // `currency`, a blank and the value with two decimals; absent or not a number reads 0.00.
 QString correctionMoney(const Json &value, const QString &currency);
 
@@ -78,6 +70,9 @@ QList<CorrectionPreviewRow> orderAdjustmentPreviewRows(const Json &preview, bool
                                                        const QString &currency);
 // "Loyalty adjustment: <n> points" when the preview carries "loyalty_points_delta".
 std::optional<QString> adjustmentLoyaltyLine(const Json &preview);
+// The adjustment's preview as its dialog shows it: the rows, the loyalty line as the note.
+PreviewCommitController::ReadPreview orderAdjustmentPreviewReader(bool isExchange,
+                                                                  QString currency);
 
 // ---- the product picker
 

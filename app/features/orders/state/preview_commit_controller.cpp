@@ -61,11 +61,12 @@ QString correctionFailureText(std::exception_ptr error)
 
 PreviewCommitController::PreviewCommitController(PreviewCall onPreview, CommitCall onCommit,
                                                  std::vector<std::string> requiredPreviewObjects,
-                                                 QObject *parent)
+                                                 ReadPreview readPreview, QObject *parent)
     : QObject(parent)
     , m_onPreview(std::move(onPreview))
     , m_onCommit(std::move(onCommit))
     , m_requiredPreviewObjects(std::move(requiredPreviewObjects))
+    , m_readPreview(std::move(readPreview))
     , m_idempotencyKey(newIdempotencyKey())
 {}
 
@@ -137,7 +138,9 @@ QCoro::Task<> PreviewCommitController::review(Json payload)
     } else if (const std::optional<QString> refused = previewShapeError(*answer)) {
         m_error = *refused;
     } else {
-        m_preview = std::move(*answer);
+        CorrectionPreview read = m_readPreview ? m_readPreview(*answer) : CorrectionPreview{};
+        read.token = json::toQString(json::member(*answer, "preview_token"));
+        m_preview = std::move(read);
         m_previewedPayload = std::move(payload);
     }
     Q_EMIT changed();
@@ -154,7 +157,7 @@ QCoro::Task<std::optional<Json>> PreviewCommitController::confirm()
     Q_EMIT changed();
     const CommitCall call = m_onCommit;
     const Json payload = *m_previewedPayload;
-    const QString token = json::toQString(json::member(*m_preview, "preview_token"));
+    const QString token = m_preview->token;
     const QString key = m_idempotencyKey;
     std::optional<Json> answer;
     std::exception_ptr failure;

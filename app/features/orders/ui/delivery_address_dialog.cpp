@@ -53,8 +53,9 @@ DeliveryAddressDialog::DeliveryAddressDialog(DeliveryAddressInputs inputs, QWidg
     : QDialog(parent)
     , m_inputs(std::move(inputs))
 {
-    m_controller = new PreviewCommitController(m_inputs.onPreview, m_inputs.onCommit,
-                                               {"before", "after"}, this);
+    m_controller =
+        new PreviewCommitController(m_inputs.onPreview, m_inputs.onCommit, {"before", "after"},
+                                    deliveryAddressPreviewReader(m_inputs.currency), this);
     const ColorScheme &colors = appliedTheme().colors();
     setObjectName(u"deliveryAddressDialog"_s);
     setWindowTitle(u"Add delivery address"_s);
@@ -306,7 +307,7 @@ void DeliveryAddressDialog::fitContent()
 void DeliveryAddressDialog::rebuildPreview()
 {
     clearCorrectionRows(m_previewRows);
-    const std::optional<Json> &preview = m_controller->preview();
+    const std::optional<CorrectionPreview> &preview = m_controller->preview();
     m_previewBox->setVisible(preview.has_value());
     if (!preview)
         return;
@@ -315,7 +316,7 @@ void DeliveryAddressDialog::rebuildPreview()
     heading->setObjectName(u"previewHeading"_s);
     heading->setProperty("textStyle", u"titleSmall"_s);
     m_previewRows->addWidget(heading);
-    for (const CorrectionPreviewRow &row : deliveryAddressPreviewRows(*preview, m_inputs.currency))
+    for (const CorrectionPreviewRow &row : preview->rows)
         m_previewRows->addWidget(correctionPreviewRow(row, m_previewBox));
     QLabel *note =
         plainLabel(u"Tax is recalculated for this destination. Shipping price is not rerated."_s,
@@ -330,9 +331,8 @@ void DeliveryAddressDialog::rebuildPreview()
 QStringList DeliveryAddressDialog::previewTexts() const
 {
     QStringList texts;
-    if (const std::optional<Json> &preview = m_controller->preview()) {
-        for (const CorrectionPreviewRow &row :
-             deliveryAddressPreviewRows(*preview, m_inputs.currency))
+    if (const std::optional<CorrectionPreview> &preview = m_controller->preview()) {
+        for (const CorrectionPreviewRow &row : preview->rows)
             texts << row.label + u": "_s + row.amount;
     }
     return texts;

@@ -81,8 +81,11 @@ OrderAdjustmentDialog::OrderAdjustmentDialog(OrderAdjustmentInputs inputs, QWidg
     : QDialog(parent)
     , m_inputs(std::move(inputs))
 {
-    m_controller =
-        new PreviewCommitController(m_inputs.onPreview, m_inputs.onCommit, {"after"}, this);
+    m_controller = new PreviewCommitController(
+        m_inputs.onPreview, m_inputs.onCommit, {"after"},
+        orderAdjustmentPreviewReader(m_inputs.isExchange,
+                                     m_inputs.order.currency().value_or(QString())),
+        this);
     const ColorScheme &colors = appliedTheme().colors();
     const bool exchange = m_inputs.isExchange;
     setObjectName(u"orderAdjustmentDialog"_s);
@@ -351,16 +354,14 @@ void OrderAdjustmentDialog::fitContent()
 void OrderAdjustmentDialog::rebuildPreview()
 {
     clearCorrectionRows(m_previewRows);
-    const std::optional<Json> &preview = m_controller->preview();
+    const std::optional<CorrectionPreview> &preview = m_controller->preview();
     m_previewBox->setVisible(preview.has_value());
     if (!preview)
         return;
-    const QString currency = m_inputs.order.currency().value_or(QString());
     m_previewRows->addWidget(divider(m_previewBox));
-    for (const CorrectionPreviewRow &row :
-         orderAdjustmentPreviewRows(*preview, m_inputs.isExchange, currency))
+    for (const CorrectionPreviewRow &row : preview->rows)
         m_previewRows->addWidget(correctionPreviewRow(row, m_previewBox));
-    if (const std::optional<QString> loyalty = adjustmentLoyaltyLine(*preview)) {
+    if (const std::optional<QString> &loyalty = preview->note) {
         QLabel *line = plainLabel(*loyalty, m_previewBox);
         line->setObjectName(u"loyaltyLine"_s);
         line->setProperty("textStyle", u"bodySmall"_s);
@@ -371,14 +372,13 @@ void OrderAdjustmentDialog::rebuildPreview()
 QStringList OrderAdjustmentDialog::previewTexts() const
 {
     QStringList texts;
-    if (!m_controller->preview())
+    const std::optional<CorrectionPreview> &preview = m_controller->preview();
+    if (!preview)
         return texts;
-    const QString currency = m_inputs.order.currency().value_or(QString());
-    for (const CorrectionPreviewRow &row :
-         orderAdjustmentPreviewRows(*m_controller->preview(), m_inputs.isExchange, currency))
+    for (const CorrectionPreviewRow &row : preview->rows)
         texts << row.label + u": "_s + row.amount;
-    if (const std::optional<QString> loyalty = adjustmentLoyaltyLine(*m_controller->preview()))
-        texts << *loyalty;
+    if (preview->note)
+        texts << *preview->note;
     return texts;
 }
 

@@ -18,15 +18,6 @@ bool quotationDetailAboveZero(const std::optional<qint64> &cents)
     return cents && *cents > 0;
 }
 
-QString quotationDetailEntryText(const Json &entry, const char *key, const char *fallbackKey)
-{
-    const Json &value = json::member(entry, key);
-    const Json &chosen = value.is_null() ? json::member(entry, fallbackKey) : value;
-    if (chosen.is_null())
-        return {};
-    return chosen.is_string() ? json::toQString(chosen) : QString::fromUtf8(json::dump(chosen));
-}
-
 } // namespace
 
 QList<QuotationFact> quotationHeaderFacts(const QuotationModel &quotation)
@@ -106,14 +97,14 @@ QList<QuotationTotalsRow> quotationTotalsRows(const QuotationModel &quotation)
     return rows;
 }
 
-QString quotationActivityTitle(const Json &entry)
+QString quotationActivityTitle(const QuotationActivityEntry &entry)
 {
-    return quotationDetailEntryText(entry, "event", "action");
+    return entry.title;
 }
 
-QString quotationActivitySubtitle(const Json &entry)
+QString quotationActivitySubtitle(const QuotationActivityEntry &entry)
 {
-    return quotationDetailEntryText(entry, "created_at", "at");
+    return entry.at;
 }
 
 QString quotationPdfFileName(const QString &quotationNumber)

@@ -3,6 +3,7 @@
 // currency, dates, the header's facts, the line subtitles, the totals' rows, the activity
 // rows and the PDF's file name.
 
+#include "data/models/quotation_activity_model.h"
 #include "data/models/quotation_model.h"
 #include "features/quotations/state/quotation_texts.h"
 #include "foundation/utils/json.h"
@@ -48,10 +49,9 @@ struct QuotationTotalsRow {
 // "Paid" and "Balance due" only when something was paid.
 QList<QuotationTotalsRow> quotationTotalsRows(const QuotationModel &quotation);
 
-// An activity entry's title ("event", else "action") and subtitle ("created_at", else "at"),
-// as the server wrote them; empty when neither is there.
-QString quotationActivityTitle(const Json &entry);
-QString quotationActivitySubtitle(const Json &entry);
+// An activity entry's title and subtitle (its moment), as the server wrote them.
+QString quotationActivityTitle(const QuotationActivityEntry &entry);
+QString quotationActivitySubtitle(const QuotationActivityEntry &entry);
 
 // The number as one clean file-name component with ".pdf": "Q/2024:7" gives
 // "Q_2024_7.pdf", an empty or unusable number "quotation.pdf".

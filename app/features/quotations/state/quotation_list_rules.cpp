@@ -16,83 +16,15 @@ namespace {
 
 constexpr int kQuotationExpiringDays = 4;
 
-// "count", else "total", else "value": the first present and not null.
-const Json &quotationStatMember(const Json &object)
-{
-    for (const char *key : {"count", "total", "value"}) {
-        const Json &member = json::member(object, key);
-        if (!member.is_null())
-            return member;
-    }
-    return json::member(object, "count");
-}
-
-double quotationStatScalar(const Json &value)
-{
-    if (value.is_number())
-        return value.get<double>();
-    if (value.is_string())
-        return json::parseRealText(QString::fromStdString(value.get<std::string>())).value_or(0);
-    return 0;
-}
-
 } // namespace
 
-double statNum(const Json &value)
+QList<QuotationStatTile> quotationStatTiles(const QuotationStats &stats)
 {
-    if (value.is_object())
-        return quotationStatScalar(quotationStatMember(value));
-    return quotationStatScalar(value);
-}
-
-Json byStatusMap(const Json &value)
-{
-    if (value.is_object())
-        return value;
-    Json map = Json::object();
-    if (!value.is_array())
-        return map;
-    for (const Json &element : value) {
-        if (!element.is_object())
-            continue;
-        const Json &status = json::member(element, "status");
-        const QString key = json::textOf(status.is_null() ? json::member(element, "name") : status);
-        if (key.isEmpty() || key == u"null"_s)
-            continue;
-        Json figure = element;
-        for (const char *member : {"count", "total"}) {
-            const Json &candidate = json::member(element, member);
-            if (!candidate.is_null()) {
-                figure = candidate;
-                break;
-            }
-        }
-        // A later element of the same status replaces the earlier one.
-        map[key.toStdString()] = figure;
-    }
-    return map;
-}
-
-int statFigure(const Json &value)
-{
-    const double figure = std::trunc(statNum(value));
-    if (!std::isfinite(figure))
-        return 0;
-    if (figure >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (figure <= double(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return int(figure);
-}
-
-QList<QuotationStatTile> quotationStatTiles(const Json &stats)
-{
-    const Json byStatus = byStatusMap(json::member(stats, "by_status"));
     const auto statusFigure = [&](const char *wire) {
-        return statFigure(json::member(byStatus, wire));
+        return stats.statusFigure(QString::fromLatin1(wire)).value_or(0);
     };
-    const int expiring = statFigure(json::member(stats, "expiring_soon"));
-    const int pending = statFigure(json::member(stats, "pending_approval"));
+    const int expiring = stats.expiringSoon();
+    const int pending = stats.pendingApproval();
     QList<QuotationStatTile> tiles{
         {u"Draft"_s, statusFigure("draft"), false},
         {u"Sent"_s, statusFigure("sent"), false},
@@ -104,23 +36,23 @@ QList<QuotationStatTile> quotationStatTiles(const Json &stats)
     return tiles;
 }
 
-QString quotationChipLabel(std::optional<QuotationStatus> status, const std::optional<Json> &stats)
+QString quotationChipLabel(std::optional<QuotationStatus> status,
+                           const std::optional<QuotationStats> &stats)
 {
     const QString label = status ? quotationStatusLabel(*status) : u"All"_s;
     if (!stats)
         return label;
-    const Json byStatus = byStatusMap(json::member(*stats, "by_status"));
     if (status) {
-        const std::string wire = quotationStatusWireText(*status).toStdString();
-        if (!byStatus.contains(wire))
+        const std::optional<int> figure = stats->statusFigure(quotationStatusWireText(*status));
+        if (!figure)
             return label;
-        return label + u' ' + QString::number(statFigure(byStatus.at(wire)));
+        return label + u' ' + QString::number(*figure);
     }
-    if (byStatus.empty())
+    if (!stats->hasStatusFigures())
         return label;
     qint64 sum = 0;
     for (QuotationStatus each : allQuotationStatuses())
-        sum += statFigure(json::member(byStatus, quotationStatusWireText(each).toStdString()));
+        sum = addCents(sum, stats->statusFigure(quotationStatusWireText(each)).value_or(0));
     return label + u' ' + QString::number(sum);
 }
 

@@ -4,6 +4,7 @@
 // their messages.
 
 #include "data/models/quotation_model.h"
+#include "data/models/quotation_stats_model.h"
 #include "features/quotations/state/quotation_texts.h"
 #include "features/quotations/state/quotations_provider.h"
 #include "foundation/utils/json.h"
@@ -20,16 +21,6 @@ namespace kelvra {
 
 class ProviderContainer;
 
-// A figure of the statistics document: null or missing 0, a number as it is, a numeric text
-// parsed (else 0), an object by its "count", else "total", else "value"; anything else 0.
-double statNum(const Json &value);
-// The document's "by_status" as an object of wire text to figure: an object as it is; an
-// array of objects keyed by "status" (else "name") with "count", else "total", else the
-// element itself; empty keys skipped, a later key replacing an earlier one.
-Json byStatusMap(const Json &value);
-// A figure as shown: cut toward zero.
-int statFigure(const Json &value);
-
 struct QuotationStatTile {
     QString label;
     int figure = 0;
@@ -38,11 +29,12 @@ struct QuotationStatTile {
 };
 // "Draft", "Sent", "Accepted", "Expiring" (highlighted above 0) and, only above 0, the
 // highlighted "Pending approval".
-QList<QuotationStatTile> quotationStatTiles(const Json &stats);
+QList<QuotationStatTile> quotationStatTiles(const QuotationStats &stats);
 
 // A status chip's label with its count when the document has one: "Draft 7". "All" carries
 // the sum of the counts, "Expiring soon" none; no document gives the bare labels.
-QString quotationChipLabel(std::optional<QuotationStatus> status, const std::optional<Json> &stats);
+QString quotationChipLabel(std::optional<QuotationStatus> status,
+                           const std::optional<QuotationStats> &stats);
 inline const QString kQuotationExpiringChip = QStringLiteral("Expiring soon");
 
 // The search field's text as the filter takes it: trimmed, none when empty.

@@ -174,11 +174,11 @@ const NotifierProvider<QuotationsListNotifier> quotationsListProvider(
     },
     ProviderOptions{u"quotationsListProvider"_s, true, quotationsStoreTags()});
 
-const FutureProvider<Json> quotationsStatsProvider(
-    [](Ref &ref) -> QCoro::Task<Json> {
+const FutureProvider<QuotationStats> quotationsStatsProvider(
+    [](Ref &ref) -> QCoro::Task<QuotationStats> {
         auto repository = ref.watch(quotationsRepositoryProvider);
         auto reading = repository->stats();
-        co_return co_await std::move(reading);
+        co_return QuotationStats::fromJson(co_await std::move(reading));
     },
     ProviderOptions{u"quotationsStatsProvider"_s, true, quotationsStoreTags()});
 
@@ -190,11 +190,11 @@ const Family<QString, FutureProvider<QuotationModel>> quotationDetailProvider(
     },
     ProviderOptions{u"quotationDetailProvider"_s, true, quotationsStoreTags()});
 
-const Family<QString, FutureProvider<QList<Json>>> quotationActivityProvider(
-    [](Ref &ref, QString id) -> QCoro::Task<QList<Json>> {
+const Family<QString, FutureProvider<QList<QuotationActivityEntry>>> quotationActivityProvider(
+    [](Ref &ref, QString id) -> QCoro::Task<QList<QuotationActivityEntry>> {
         auto repository = ref.watch(quotationsRepositoryProvider);
         auto reading = repository->activity(id);
-        co_return co_await std::move(reading);
+        co_return QuotationActivityEntry::listFromJson(co_await std::move(reading));
     },
     ProviderOptions{u"quotationActivityProvider"_s, true, quotationsStoreTags()});
 

@@ -7,7 +7,9 @@
 // Only the newest list operation counts: each refresh begins a new load, and a page that
 // arrives for an older one is dropped, so a late next page never mixes two filters.
 
+#include "data/models/quotation_activity_model.h"
 #include "data/models/quotation_model.h"
+#include "data/models/quotation_stats_model.h"
 #include "foundation/state/family.h"
 #include "foundation/state/future_provider.h"
 #include "foundation/state/notifier.h"
@@ -107,9 +109,10 @@ private:
 // Discarded when nothing watches it; made with page 1 loading.
 extern const NotifierProvider<QuotationsListNotifier> quotationsListProvider;
 // The statistics document.
-extern const FutureProvider<Json> quotationsStatsProvider;
+extern const FutureProvider<QuotationStats> quotationsStatsProvider;
 extern const Family<QString, FutureProvider<QuotationModel>> quotationDetailProvider;
-extern const Family<QString, FutureProvider<QList<Json>>> quotationActivityProvider;
+extern const Family<QString, FutureProvider<QList<QuotationActivityEntry>>>
+    quotationActivityProvider;
 // An administrator of the store, or a holder of "quotations:write".
 extern const Provider<bool> canWriteQuotationsProvider;
 

@@ -174,9 +174,10 @@ QuotationDetailScreen::QuotationDetailScreen(ProviderContainer &container, Route
                                   [this](const AsyncValue<QuotationModel> *,
                                          const AsyncValue<QuotationModel> &) { render(); });
     // Watched from the start, collapsed or not.
-    m_activity = m_container.listen(quotationActivityProvider(m_id),
-                                    [this](const AsyncValue<QList<Json>> *,
-                                           const AsyncValue<QList<Json>> &) { renderActivity(); });
+    m_activity = m_container.listen(
+        quotationActivityProvider(m_id),
+        [this](const AsyncValue<QList<QuotationActivityEntry>> *,
+               const AsyncValue<QList<QuotationActivityEntry>> &) { renderActivity(); });
     m_auth = m_container.listen(sessionContextProvider,
                                 [this](const AuthState *, const AuthState &) { render(); });
     render();
@@ -438,7 +439,8 @@ void QuotationDetailScreen::renderActivity()
         delete item->widget();
         delete item;
     }
-    const AsyncValue<QList<Json>> value = m_container.read(quotationActivityProvider(m_id));
+    const AsyncValue<QList<QuotationActivityEntry>> value =
+        m_container.read(quotationActivityProvider(m_id));
     if (value.hasError()) {
         QLabel *failed =
             quotationDetailText(u"Failed: "_s + describe(value.error()), m_activityBody, {}, true);
@@ -446,7 +448,7 @@ void QuotationDetailScreen::renderActivity()
         m_activityColumn->addWidget(failed);
         return;
     }
-    const QList<Json> *entries = value.valueOrNull();
+    const QList<QuotationActivityEntry> *entries = value.valueOrNull();
     if (!entries) {
         m_activityColumn->addWidget(new ProgressRing(24, 2.5, QColor(), m_activityBody), 0,
                                     Qt::AlignLeft);
@@ -457,7 +459,7 @@ void QuotationDetailScreen::renderActivity()
             quotationDetailText(u"No activity yet"_s, m_activityBody, u"bodyMedium"_s, true));
         return;
     }
-    for (const Json &entry : *entries) {
+    for (const QuotationActivityEntry &entry : *entries) {
         auto *row = new QWidget(m_activityBody);
         row->setObjectName(u"quotationActivityRow"_s);
         auto *line = new QHBoxLayout(row);

@@ -153,9 +153,9 @@ QuotationsScreen::QuotationsScreen(ProviderContainer &container, Router &router,
     m_listState =
         m_container.listen(quotationsListProvider, [this](const QuotationsListState *,
                                                           const QuotationsListState &) { sync(); });
-    m_statsState = m_container.listen(
-        quotationsStatsProvider,
-        [this](const AsyncValue<Json> *, const AsyncValue<Json> &) { syncStats(); });
+    m_statsState = m_container.listen(quotationsStatsProvider,
+                                      [this](const AsyncValue<QuotationStats> *,
+                                             const AsyncValue<QuotationStats> &) { syncStats(); });
     m_canWrite = m_container.listen(canWriteQuotationsProvider,
                                     [this](const bool *, const bool &) { syncSelection(); });
     redrawInTheme();
@@ -394,8 +394,8 @@ void QuotationsScreen::sync()
 
 void QuotationsScreen::syncStats()
 {
-    const AsyncValue<Json> stats = m_container.read(quotationsStatsProvider);
-    const Json *document = stats.hasError() ? nullptr : stats.valueOrNull();
+    const AsyncValue<QuotationStats> stats = m_container.read(quotationsStatsProvider);
+    const QuotationStats *document = stats.hasError() ? nullptr : stats.valueOrNull();
     m_stats->setVisible(!stats.hasError());
     m_statsRing->setVisible(!stats.hasError() && !document);
     m_statsScroller->setVisible(document != nullptr);
@@ -435,8 +435,8 @@ void QuotationsScreen::syncStats()
 void QuotationsScreen::syncChips()
 {
     const QuotationsFilter &filter = m_container.read(quotationsListProvider).filter;
-    const AsyncValue<Json> stats = m_container.read(quotationsStatsProvider);
-    std::optional<Json> document;
+    const AsyncValue<QuotationStats> stats = m_container.read(quotationsStatsProvider);
+    std::optional<QuotationStats> document;
     if (!stats.hasError() && stats.valueOrNull())
         document = *stats.valueOrNull();
     for (int i = 0; i < m_statusChips.size(); ++i) {

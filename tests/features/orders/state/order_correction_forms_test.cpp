@@ -378,3 +378,20 @@ TEST(OrderCorrectionFormsTest, AnIncompletePreviewIsRefusedAndA422IsTold)
     EXPECT_TRUE(isValidationRefusal(std::make_exception_ptr(ValidationException(u"x"_s))));
     EXPECT_FALSE(isValidationRefusal(std::make_exception_ptr(correctionFormsFailure(500))));
 }
+
+TEST(OrderCorrectionFormsTest, APreviewIsReadOnceIntoWhatTheDialogShows)
+{
+    const Json answer = {{"preview_token", "t-9"},
+                         {"after", {{"total_price", 105}}},
+                         {"refund_due", "12.5"},
+                         {"loyalty_points_delta", -3}};
+    PreviewCommitController controller(
+        [answer](Json) -> QCoro::Task<Json> { co_return answer; },
+        [](Json, QString, QString) -> QCoro::Task<Json> { co_return Json::object(); }, {"after"},
+        orderAdjustmentPreviewReader(false, u"MVR"_s));
+    await(controller.review(Json::object()));
+    ASSERT_TRUE(controller.preview());
+    EXPECT_EQ(controller.preview()->token, "t-9");
+    EXPECT_EQ(controller.preview()->rows, orderAdjustmentPreviewRows(answer, false, u"MVR"_s));
+    EXPECT_EQ(controller.preview()->note, u"Loyalty adjustment: -3 points"_s);
+}

@@ -226,13 +226,22 @@ TEST_F(OrderCorrectionDialogsTest, AmendCommitsThePreviewedPayloadAndAnEditRetur
     }
     applyTheme(*qApp, AppTheme::light());
 
-    const Json priced = *dialog.controller()->preview();
+    const QStringList priced = dialog.previewTexts();
+    const QString token = dialog.controller()->preview()->token;
+    EXPECT_FALSE(token.isEmpty());
     dialog.pressPrimary();
     ASSERT_TRUE(waitUntil([&] { return dialog.result().has_value(); }));
-    EXPECT_EQ(json::member(*dialog.result(), "refund_due"), json::member(priced, "refund_due"));
-    EXPECT_EQ(json::member(*dialog.result(), "amount_due"), json::member(priced, "amount_due"));
+    // The commit books the dues the preview showed.
+    EXPECT_TRUE(
+        priced.contains(u"Refund due: "_s +
+                        correctionMoney(json::member(*dialog.result(), "refund_due"), u"MVR"_s)))
+        << priced.join(u'|').toStdString();
+    EXPECT_TRUE(
+        priced.contains(u"Payment due: "_s +
+                        correctionMoney(json::member(*dialog.result(), "amount_due"), u"MVR"_s)));
     ASSERT_EQ(retail.count("POST", kAdjustmentCommitPath), 1);
     const Json commit = retail.requests("POST", kAdjustmentCommitPath).at(0).json();
+    EXPECT_EQ(json::member(commit, "preview_token"), Json(token.toStdString()));
     // The commit is the previewed payload unchanged, then the token and the key.
     Json withoutCorrection = commit;
     withoutCorrection.erase("preview_token");

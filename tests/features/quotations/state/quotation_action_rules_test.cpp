@@ -258,9 +258,12 @@ TEST(QuotationDetailRulesTest, CustomerAndActivityTextsAreTheServersOwn)
                                                      {"customer_phone", "+9607700000"}})),
               (QStringList{"Aisha", "a@example.mv", "+9607700000"}));
 
-    const Json full = {{"event", "sent"}, {"created_at", "2026-12-13T10:00:00Z"}};
-    const Json fallback = {{"action", "viewed"}, {"at", "yesterday"}};
-    const Json neither = {{"note", "x"}};
+    const auto full = QuotationActivityEntry::fromJson(
+        {{"event", "sent"}, {"created_at", "2026-12-13T10:00:00Z"}});
+    const auto fallback =
+        QuotationActivityEntry::fromJson({{"action", "viewed"}, {"at", "yesterday"}});
+    const auto neither = QuotationActivityEntry::fromJson({{"note", "x"}});
+    EXPECT_EQ(QuotationActivityEntry::fromJson({{"event", 3}}).title, "3") << "its JSON text";
     EXPECT_EQ(quotationActivityTitle(full), "sent");
     EXPECT_EQ(quotationActivitySubtitle(full), "2026-12-13T10:00:00Z");
     EXPECT_EQ(quotationActivityTitle(fallback), "viewed");

@@ -81,7 +81,7 @@ TEST(QuotationListRulesTest, TilesShowTheFiguresAndHighlightWhatNeedsAttention)
 {
     const Json listForm = Json::parse(R"({"by_status": [{"status": "draft", "count": "7"},
         {"status": "sent", "count": 2.9}], "expiring_soon": 0, "pending_approval": 0})");
-    const QList<QuotationStatTile> tiles = quotationStatTiles(listForm);
+    const QList<QuotationStatTile> tiles = quotationStatTiles(QuotationStats::fromJson(listForm));
     EXPECT_EQ(tiles, (QList<QuotationStatTile>{{"Draft", 7, false},
                                                {"Sent", 2, false},
                                                {"Accepted", 0, false},
@@ -90,7 +90,7 @@ TEST(QuotationListRulesTest, TilesShowTheFiguresAndHighlightWhatNeedsAttention)
 
     const Json objectForm = Json::parse(
         R"({"by_status": {"draft": 7, "sent": 2}, "expiring_soon": "3", "pending_approval": 1.5})");
-    const QList<QuotationStatTile> more = quotationStatTiles(objectForm);
+    const QList<QuotationStatTile> more = quotationStatTiles(QuotationStats::fromJson(objectForm));
     ASSERT_EQ(more.size(), 5);
     EXPECT_EQ(more.mid(0, 2), tiles.mid(0, 2)) << "both forms give the same figures";
     EXPECT_EQ(more.at(3), (QuotationStatTile{"Expiring", 3, true}));
@@ -99,15 +99,16 @@ TEST(QuotationListRulesTest, TilesShowTheFiguresAndHighlightWhatNeedsAttention)
 
 TEST(QuotationListRulesTest, ChipsCarryTheCountsOfTheDocument)
 {
-    const Json stats =
+    const QuotationStats stats = QuotationStats::fromJson(
         Json::parse(R"({"by_status": [{"status": "draft", "count": "7"}, {"status": "sent",
-        "count": 5}]})");
+        "count": 5}]})"));
     EXPECT_EQ(quotationChipLabel(QuotationStatus::draft, stats), u"Draft 7"_qs);
     EXPECT_EQ(quotationChipLabel(QuotationStatus::pendingApproval, stats), u"Pending approval"_qs)
         << "no count without an entry";
     EXPECT_EQ(quotationChipLabel(std::nullopt, stats), u"All 12"_qs);
     EXPECT_EQ(quotationChipLabel(QuotationStatus::draft, std::nullopt), u"Draft"_qs);
-    EXPECT_EQ(quotationChipLabel(std::nullopt, Json::object()), u"All"_qs);
+    EXPECT_EQ(quotationChipLabel(std::nullopt, QuotationStats::fromJson(Json::object())),
+              u"All"_qs);
 }
 
 TEST(QuotationListRulesTest, TheSearchTermIsTrimmedAndAbsentWhenBlank)

@@ -180,8 +180,9 @@ protected:
     {
         listWatch = container.listen(quotationsListProvider, [](const QuotationsListState *,
                                                                 const QuotationsListState &) {});
-        statsWatch = container.listen(quotationsStatsProvider,
-                                      [](const AsyncValue<Json> *, const AsyncValue<Json> &) {});
+        statsWatch =
+            container.listen(quotationsStatsProvider, [](const AsyncValue<QuotationStats> *,
+                                                         const AsyncValue<QuotationStats> &) {});
         ASSERT_TRUE(waitUntil([this] {
             return retail.count("GET", kQuotationDetailList) == 1 &&
                    retail.count("GET", kQuotationDetailStats) == 1;
