@@ -87,21 +87,23 @@ bool SessionModel::isOpen() const
     return m_fields.status == QLatin1String("open");
 }
 
-double SessionModel::openingFloat() const
+std::int64_t SessionModel::openingFloatCents() const
 {
-    if (m_fields.openingFloatAmount)
-        return *m_fields.openingFloatAmount;
-    return NullableDoubleConverter::fromJson(Json(m_fields.openingBalance.toStdString()))
-        .value_or(0.0);
+    if (m_fields.openingFloatAmountCents)
+        return *m_fields.openingFloatAmountCents;
+    // The opening balance text, read as the lenient amount kind reads one.
+    return field::OptionalLenientAmount::read(Json(m_fields.openingBalance.toStdString()),
+                                              QStringLiteral("SessionModel.opening_balance"))
+        .value_or(0);
 }
 
-double SessionModel::currentBalanceValue() const
+std::int64_t SessionModel::currentBalanceValueCents() const
 {
-    if (m_fields.expectedCash)
-        return *m_fields.expectedCash;
-    if (m_fields.currentBalance)
-        return *m_fields.currentBalance;
-    return openingFloat();
+    if (m_fields.expectedCashCents)
+        return *m_fields.expectedCashCents;
+    if (m_fields.currentBalanceCents)
+        return *m_fields.currentBalanceCents;
+    return openingFloatCents();
 }
 
 } // namespace kelvra

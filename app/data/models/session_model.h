@@ -4,6 +4,7 @@
 // records hold server answers, the device's cached copy and sessions made up offline.
 // Amounts are kept as sent (decimal texts or reals) and never rounded here.
 
+#include "data/models/money.h"
 #include "data/models/record_fields.h"
 
 #include <QtCore/QList>
@@ -48,7 +49,7 @@ KELVRA_RECORD_QHASH(SessionLocationRef)
 #define KELVRA_CASH_MOVEMENT_FIELDS(X)                                                             \
     X(id, "id", field::Id)                                                                         \
     X(type, "type", field::Text)                                                                   \
-    X(amount, "amount", field::Real)                                                               \
+    X(amountCents, "amount", field::LenientAmount)                                                 \
     X(reason, "reason", field::TextOr<"">)                                                         \
     X(note, "note", field::OptionalText)                                                           \
     X(orderId, "order_id", field::NullableId)                                                      \
@@ -117,15 +118,15 @@ private:
 KELVRA_RECORD_QHASH(SessionPaymentBreakdown)
 
 #define KELVRA_CASH_RECONCILIATION_FIELDS(X)                                                       \
-    X(openingFloat, "opening_float", field::NullableReal)                                          \
-    X(cashIn, "cash_in", field::NullableReal)                                                      \
-    X(cashSales, "cash_sales", field::NullableReal)                                                \
-    X(cashTips, "cash_tips", field::NullableReal)                                                  \
-    X(cashOut, "cash_out", field::NullableReal)                                                    \
-    X(cashRefunds, "cash_refunds", field::NullableReal)                                            \
-    X(expectedCash, "expected_cash", field::NullableReal)                                          \
-    X(actualCash, "actual_cash", field::NullableReal)                                              \
-    X(variance, "variance", field::NullableReal)
+    X(openingFloatCents, "opening_float", field::OptionalLenientAmount)                            \
+    X(cashInCents, "cash_in", field::OptionalLenientAmount)                                        \
+    X(cashSalesCents, "cash_sales", field::OptionalLenientAmount)                                  \
+    X(cashTipsCents, "cash_tips", field::OptionalLenientAmount)                                    \
+    X(cashOutCents, "cash_out", field::OptionalLenientAmount)                                      \
+    X(cashRefundsCents, "cash_refunds", field::OptionalLenientAmount)                              \
+    X(expectedCashCents, "expected_cash", field::OptionalLenientAmount)                            \
+    X(actualCashCents, "actual_cash", field::OptionalLenientAmount)                                \
+    X(varianceCents, "variance", field::OptionalLenientAmount)
 
 class CashReconciliation {
 public:
@@ -166,32 +167,32 @@ KELVRA_RECORD_QHASH(SessionSummary)
     X(registerId, "register_id", field::NullableId)                                                \
     X(locationId, "location_id", field::NullableId)                                                \
     X(openingBalance, "opening_balance", field::TextOr<"0.00">)                                    \
-    X(currentBalance, "current_balance", field::NullableReal)                                      \
+    X(currentBalanceCents, "current_balance", field::OptionalLenientAmount)                        \
     X(closingBalance, "closing_balance", field::OptionalText)                                      \
     X(countedCash, "counted_cash", field::OptionalText)                                            \
     X(openingDenominations, "opening_denominations", field::OptionalJsonObject)                    \
     X(closingDenominations, "closing_denominations", field::OptionalJsonObject)                    \
-    X(expectedBalance, "expected_balance", field::NullableReal)                                    \
-    X(variance, "variance", field::NullableReal)                                                   \
+    X(expectedBalanceCents, "expected_balance", field::OptionalLenientAmount)                      \
+    X(varianceCents, "variance", field::OptionalLenientAmount)                                     \
     X(status, "status", field::TextOr<"open">)                                                     \
     X(cashMovements, "cash_movements", field::RecordList<CashMovement>)                            \
     X(summary, "summary", field::OptionalRecord<SessionSummary>)                                   \
     X(openedAt, "opened_at", field::DateTime)                                                      \
     X(closedAt, "closed_at", field::DateTime)                                                      \
     X(orderCount, "order_count", field::IntOr<0>)                                                  \
-    X(totalSales, "total_sales", field::NullableReal)                                              \
+    X(totalSalesCents, "total_sales", field::OptionalLenientAmount)                                \
     X(staff, "staff", field::OptionalRecord<SessionStaffRef>)                                      \
     X(location, "location", field::OptionalRecord<SessionLocationRef>)                             \
     X(durationMinutes, "duration_minutes", field::TruncatedOptionalInt)                            \
-    X(openingFloatAmount, "opening_float", field::NullableReal)                                    \
-    X(expectedCash, "expected_cash", field::NullableReal)                                          \
-    X(actualCash, "actual_cash", field::NullableReal)                                              \
-    X(cashDifference, "cash_difference", field::NullableReal)                                      \
+    X(openingFloatAmountCents, "opening_float", field::OptionalLenientAmount)                      \
+    X(expectedCashCents, "expected_cash", field::OptionalLenientAmount)                            \
+    X(actualCashCents, "actual_cash", field::OptionalLenientAmount)                                \
+    X(cashDifferenceCents, "cash_difference", field::OptionalLenientAmount)                        \
     X(closingNotes, "closing_notes", field::OptionalText)                                          \
     X(ordersCount, "orders_count", field::TruncatedOptionalInt)                                    \
-    X(cashSales, "cash_sales", field::NullableReal)                                                \
-    X(cardSales, "card_sales", field::NullableReal)                                                \
-    X(otherSales, "other_sales", field::NullableReal)                                              \
+    X(cashSalesCents, "cash_sales", field::OptionalLenientAmount)                                  \
+    X(cardSalesCents, "card_sales", field::OptionalLenientAmount)                                  \
+    X(otherSalesCents, "other_sales", field::OptionalLenientAmount)                                \
     X(totals, "totals", field::OptionalRecord<SessionTotals>)                                      \
     X(paymentBreakdown, "payment_breakdown", field::RecordList<SessionPaymentBreakdown>)           \
     X(cashReconciliation, "cash_reconciliation", field::OptionalRecord<CashReconciliation>)
@@ -208,11 +209,13 @@ public:
     static bool isOfflineId(const QString &id);
 
     bool isOpen() const;
-    // The opening float as a number: "opening_float", else the opening balance text, else 0.
-    double openingFloat() const;
-    // The drawer balance shown and built on: expected cash, else current balance, else the
-    // opening float.
-    double currentBalanceValue() const;
+    // The opening float in cents: "opening_float", else the opening balance text, else 0.
+    std::int64_t openingFloatCents() const;
+    // The drawer balance shown and built on, in cents: expected cash, else current balance,
+    // else the opening float.
+    std::int64_t currentBalanceValueCents() const;
+    Money openingFloat() const { return Money::fromCents(openingFloatCents()); }
+    Money currentBalanceValue() const { return Money::fromCents(currentBalanceValueCents()); }
 
 private:
     Fields m_fields;

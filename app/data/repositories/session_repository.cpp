@@ -146,13 +146,14 @@ void SessionRepository::forget()
 
 SessionModel SessionRepository::withBalanceChange(const SessionModel &session, Money delta)
 {
-    const Money changed = Money::fromReal(session.currentBalanceValue(), delta.currency()) + delta;
-    const double balance = changed.toReal();
+    const Money changed =
+        Money::fromCents(session.currentBalanceValueCents(), delta.currency()) + delta;
+    const std::optional<std::int64_t> balance = changed.cents();
     SessionModel::Changes changes;
-    if (session.expectedCash())
-        changes.expectedCash = std::optional<double>(balance);
+    if (session.expectedCashCents())
+        changes.expectedCashCents = balance;
     else
-        changes.currentBalance = std::optional<double>(balance);
+        changes.currentBalanceCents = balance;
     return session.copyWith(changes);
 }
 
@@ -369,7 +370,7 @@ QCoro::Task<SessionModel> SessionRepository::createOfflineSession(
         .id = offlineId,
         .locationId = locationId,
         .openingBalance = sessionMoneyText(openingBalance),
-        .currentBalance = openingBalance.toReal(),
+        .currentBalanceCents = openingBalance.cents(),
         .openingDenominations = openingDenominations,
         .status = QStringLiteral("open"),
         .openedAt = now,
@@ -465,7 +466,7 @@ QCoro::Task<SessionModel> SessionRepository::closeOfflineSession(std::optional<S
         .registerId = known ? known->registerId() : std::nullopt,
         .locationId = known ? known->locationId() : std::nullopt,
         .openingBalance = known ? known->openingBalance() : QStringLiteral("0.00"),
-        .currentBalance = known ? known->currentBalance() : std::nullopt,
+        .currentBalanceCents = known ? known->currentBalanceCents() : std::nullopt,
         .closingBalance = sessionMoneyText(closing.closingBalance),
         .countedCash = closing.countedCash
                            ? std::optional<QString>(sessionMoneyText(*closing.countedCash))
@@ -543,7 +544,7 @@ QCoro::Task<CashMovement> SessionRepository::recordOfflineCashMovement(QString o
     const CashMovement movement(CashMovement::Fields{
         .id = offlineId,
         .type = type,
-        .amount = amount.toReal(),
+        .amountCents = amount.cents(),
         .reason = reason,
         .createdAt = now,
     });

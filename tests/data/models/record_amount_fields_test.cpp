@@ -1,10 +1,12 @@
 #include "data/models/record_fields.h"
 
 #include "data/models/record_format_exception.h"
+#include "foundation/utils/format/formatting.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace kelvra {
@@ -105,6 +107,78 @@ TEST(RecordAmountFields, CountsRefuseWhatASumCouldNotHold)
             got = refused;
         }
         EXPECT_EQ(got, c.quantity);
+    }
+}
+
+// Values the answer fuzzers fed the readers, each once a crash, an overflow or a sale for
+// nothing: the price, amount and quantity kinds refuse them or read them within the shop's
+// range, never as a silent 0 or a wrapped sum.
+TEST(RecordAmountFields, FuzzFindingsAreRefusedOrReadWithinTheShopsRange)
+{
+    struct FuzzCase {
+        const char *name;
+        Json value;
+        // The price in cents, the strict amount in cents, the line quantity; nullopt: refused.
+        std::optional<std::int64_t> price;
+        std::optional<std::int64_t> amount;
+        std::optional<std::int64_t> quantity;
+    };
+    const FuzzCase cases[] = {
+        {"nan text", "nan", refused, refused, refused},
+        {"inf text", "inf", refused, refused, refused},
+        {"minus inf text", "-inf", refused, refused, refused},
+        {"a real past the double range", "1e400", refused, refused, refused},
+        {"the largest double", 1.7976931348623157e308, refused, refused, refused},
+        {"a negative price", -50, refused, -5000, refused},
+        {"past the integer range", 9.5e18, refused, refused, refused},
+        {"the largest integer", std::numeric_limits<std::int64_t>::max(), refused, refused,
+         refused},
+        {"the smallest integer", std::numeric_limits<std::int64_t>::min(), refused, refused,
+         refused},
+        {"the largest unsigned", std::numeric_limits<std::uint64_t>::max(), refused, refused,
+         refused},
+        {"grouped digits", "1,234.50", refused, refused, refused},
+        {"hex digits", "0x10", refused, refused, refused},
+        {"empty text", "", refused, refused, refused},
+        {"flag", true, refused, refused, refused},
+        {"list", Json::array(), refused, refused, refused},
+        {"object", Json::object(), refused, refused, refused},
+        {"minus zero", "-0", 0, 0, 0},
+        {"three decimals", 12.345, 1235, 1235, 12},
+        {"just under a quantity past the bound", 1'000'000.9, 100'000'090, 100'000'090, 1'000'000},
+        {"missing", nullptr, 0, 0, 0},
+    };
+    for (const FuzzCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<std::int64_t> price;
+        try {
+            price = toCents(field::Price::read(c.value, QStringLiteral("Test.price")));
+        } catch (const RecordFormatException &) {
+            price = refused;
+        }
+        std::optional<std::int64_t> nullablePrice;
+        try {
+            const std::optional<double> read =
+                field::NullablePrice::read(c.value, QStringLiteral("Test.price"));
+            if (read)
+                nullablePrice = toCents(*read);
+            if (c.value.is_null())
+                EXPECT_FALSE(nullablePrice) << "an absent price stays absent";
+            else
+                EXPECT_EQ(nullablePrice, price);
+        } catch (const RecordFormatException &) {
+            EXPECT_EQ(price, refused);
+        }
+        std::optional<std::int64_t> quantity;
+        try {
+            quantity = field::LineQuantity::read(c.value, QStringLiteral("Test.quantity"));
+        } catch (const RecordFormatException &) {
+            quantity = refused;
+        }
+        const Read amount = readWith<field::Amount>(c.value);
+        EXPECT_EQ(price, c.price);
+        EXPECT_EQ(amount.refused ? refused : amount.cents, c.amount);
+        EXPECT_EQ(quantity, c.quantity);
     }
 }
 

@@ -34,7 +34,7 @@ TEST(SessionModelTest, EmptyObjectReadsAsAnOpenSessionWithDefaults)
     EXPECT_FALSE(s.summary());
     EXPECT_FALSE(s.openingDenominations());
     EXPECT_TRUE(s.isOpen());
-    EXPECT_EQ(s.currentBalanceValue(), 0.0);
+    EXPECT_EQ(s.currentBalanceValueCents(), 0);
 }
 
 TEST(SessionModelTest, WrongKindInAStrictFieldFailsTheWholeSession)
@@ -58,29 +58,30 @@ TEST(SessionModelTest, LenientAndTruncatedFields)
 {
     const SessionModel s = SessionModel::fromJson(
         Json{{"current_balance", "100.50"}, {"order_count", 3.9}, {"expected_cash", "abc"}});
-    EXPECT_EQ(s.currentBalance(), 100.5);
+    EXPECT_EQ(s.currentBalanceCents(), 10050);
     EXPECT_EQ(s.orderCount(), 3);
-    EXPECT_FALSE(s.expectedCash());
+    EXPECT_FALSE(s.expectedCashCents());
 }
 
 TEST(SessionModelTest, OpeningFloatAndBalanceValueFallBackInOrder)
 {
     struct Case {
         Json json;
-        double openingFloat;
-        double balance;
+        std::int64_t openingFloatCents;
+        std::int64_t balanceCents;
     };
     const std::vector<Case> cases = {
-        {Json{{"opening_balance", "150.00"}}, 150, 150},
+        {Json{{"opening_balance", "150.00"}}, 15000, 15000},
         {Json{{"opening_balance", "lots"}}, 0, 0},
-        {Json{{"opening_balance", "150.00"}, {"opening_float", 120}}, 120, 120},
-        {Json{{"opening_balance", "150.00"}, {"current_balance", 95}}, 150, 95},
-        {Json{{"current_balance", 95}, {"expected_cash", 80}}, 0, 80},
+        {Json{{"opening_balance", "150.00"}, {"opening_float", 120}}, 12000, 12000},
+        {Json{{"opening_balance", "150.00"}, {"current_balance", 95}}, 15000, 9500},
+        {Json{{"current_balance", 95}, {"expected_cash", 80}}, 0, 8000},
     };
     for (const Case &c : cases) {
         const SessionModel s = SessionModel::fromJson(c.json);
-        EXPECT_EQ(s.openingFloat(), c.openingFloat) << c.json.dump();
-        EXPECT_EQ(s.currentBalanceValue(), c.balance) << c.json.dump();
+        EXPECT_EQ(s.openingFloatCents(), c.openingFloatCents) << c.json.dump();
+        EXPECT_EQ(s.currentBalanceValueCents(), c.balanceCents) << c.json.dump();
+        EXPECT_EQ(s.currentBalanceValue(), Money::fromCents(c.balanceCents)) << c.json.dump();
     }
     EXPECT_FALSE(SessionModel::fromJson(Json{{"status", "Open"}}).isOpen());
 }
@@ -156,7 +157,7 @@ TEST(SessionModelTest, WriterKeepsTableOrderAndReadsBackEqual)
     EXPECT_EQ(back, s);
     EXPECT_EQ(back.hash(), s.hash());
     EXPECT_TRUE(s.toString().startsWith(QStringLiteral("SessionModel(id: 12, staffId: 3,")));
-    EXPECT_TRUE(s.toString().contains(QStringLiteral("openingFloatAmount: null")));
+    EXPECT_TRUE(s.toString().contains(QStringLiteral("openingFloatAmountCents: null")));
 }
 
 TEST(CashMovementTest, NoteTypeAndAmountReadings)
@@ -174,14 +175,14 @@ TEST(CashMovementTest, NoteTypeAndAmountReadings)
 
     struct AmountCase {
         Json amount;
-        double expected;
+        std::int64_t expectedCents;
     };
-    for (const AmountCase &c : {AmountCase{Json(), 0}, AmountCase{Json("12.5"), 12.5},
-                                AmountCase{Json(true), 0}, AmountCase{Json(7), 7}}) {
+    for (const AmountCase &c : {AmountCase{Json(), 0}, AmountCase{Json("12.5"), 1250},
+                                AmountCase{Json(true), 0}, AmountCase{Json(7), 700}}) {
         Json json{{"type", "out"}};
         if (!c.amount.is_null())
             json["amount"] = c.amount;
-        EXPECT_EQ(CashMovement::fromJson(json).amount(), c.expected) << json.dump();
+        EXPECT_EQ(CashMovement::fromJson(json).amountCents(), c.expectedCents) << json.dump();
     }
     EXPECT_THROW(CashMovement::fromJson(Json{{"type", nullptr}}), RecordFormatException);
     EXPECT_THROW(CashMovement::fromJson(Json{{"type", "in"}, {"reason", 4}}),

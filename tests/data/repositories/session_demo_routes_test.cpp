@@ -30,14 +30,14 @@ TEST_F(SessionDemoRoutesTest, OpenCashOutAndCloseWithAVariance)
     EXPECT_FALSE(SessionModel::isOfflineId(opened.id()));
     await(repository->recordCashMovement(QStringLiteral("bank"), opened.id(),
                                          QStringLiteral("cash_out"), Money::fromReal(20)));
-    EXPECT_EQ(await(repository->getCurrentSession())->currentBalanceValue(), 130.0);
+    EXPECT_EQ(await(repository->getCurrentSession())->currentBalanceValueCents(), 13000);
     SessionClosing closing;
     closing.sessionId = opened.id();
     closing.closingBalance = Money::fromReal(129.9);
     closing.countedCash = Money::fromReal(129.9);
     const SessionModel closed = await(repository->closeSession(closing));
     EXPECT_EQ(closed.status(), QStringLiteral("closed"));
-    EXPECT_EQ(closed.variance(), -0.1);
+    EXPECT_EQ(closed.varianceCents(), -10);
     EXPECT_FALSE(await(repository->getCurrentSession()));
     EXPECT_EQ(await(repository->getSessionsPaginated(QStringLiteral("closed"))).total, 1);
 }

@@ -169,7 +169,7 @@ TEST_F(SessionRepositoryTest, OfflineOpenQueuesTheOpeningAndCachesForADay)
     EXPECT_TRUE(opened.id().startsWith(QStringLiteral("offline_")));
     EXPECT_EQ(opened.id().size(), 8 + 36);
     EXPECT_EQ(opened.openingBalance(), QStringLiteral("150.00"));
-    EXPECT_EQ(opened.currentBalance(), 150.0);
+    EXPECT_EQ(opened.currentBalanceCents(), 15000);
     EXPECT_TRUE(opened.isOpen());
     EXPECT_TRUE(backend.requests().isEmpty());
 
@@ -216,7 +216,7 @@ TEST_F(SessionRepositoryTest, OfflineCashOutLowersExpectedCashAndQueuesAMovement
         await(repository->recordCashMovement(QStringLiteral("float"), QStringLiteral("S1"),
                                              QStringLiteral("cash_out"), Money::fromReal(20)));
     const SessionModel session = *await(repository->getCurrentSession());
-    EXPECT_EQ(session.currentBalanceValue(), 80.0);
+    EXPECT_EQ(session.currentBalanceValueCents(), 8000);
     EXPECT_EQ(session.cashMovements().last().id(), movement.id());
     // The key sent matches the id queued, so the replay is applied once.
     EXPECT_EQ(backend.lastRequest().header("idempotency-key"), movement.id().toUtf8());
@@ -229,7 +229,7 @@ TEST_F(SessionRepositoryTest, OfflineCashOutLowersExpectedCashAndQueuesAMovement
 
     await(repository->updateBalanceForOfflineOrder(Money::fromReal(10)));
     await(repository->updateBalanceForOfflineOrder(Money::fromReal(15.1)));
-    EXPECT_EQ(toCents(await(repository->getCurrentSession())->currentBalanceValue()), 10510);
+    EXPECT_EQ(await(repository->getCurrentSession())->currentBalanceValueCents(), 10510);
 }
 
 TEST_F(SessionRepositoryTest, ClosingByAnswer)
@@ -348,7 +348,7 @@ TEST_F(SessionRepositoryTest, ForceCloseUsesTheStepUpTokenAndKeepsOtherSessions)
     const SessionModel closed = await(
         repository->forceCloseSession(QStringLiteral("step-up"), QString(), QStringLiteral("left"),
                                       QStringLiteral("S2"), Money::fromReal(87.5)));
-    EXPECT_EQ(closed.variance(), -12.5);
+    EXPECT_EQ(closed.varianceCents(), -1250);
     const RecordedRequest request = backend.lastRequest();
     EXPECT_EQ(request.header("authorization"), QByteArray("Bearer step-up"));
     EXPECT_EQ(request.json(), (Json{{"closing_balance", 87.5}, {"reason", "left"}}));

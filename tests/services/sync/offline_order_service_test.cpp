@@ -86,8 +86,8 @@ protected:
     }
     double cachedBalance()
     {
-        return await(container.read(sessionRepositoryProvider)->getCurrentSession())
-            ->currentBalanceValue();
+        return centsToDouble(await(container.read(sessionRepositoryProvider)->getCurrentSession())
+                                 ->currentBalanceValueCents());
     }
 };
 

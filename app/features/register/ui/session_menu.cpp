@@ -76,16 +76,18 @@ SessionMenuSheet::SessionMenuSheet(const SessionState &session, const QString &c
     if (session.hasOpenSession()) {
         const struct {
             QString label;
-            double amount;
+            qint64 cents;
             const char *name;
-        } figures[] = {{u"Opening Float"_s, session.openingFloat(), "posMenuOpeningFloat"},
-                       {u"Current Balance"_s, session.currentBalance(), "posMenuCurrentBalance"}};
+        } figures[] = {
+            {u"Opening Float"_s, session.openingFloatCents(), "posMenuOpeningFloat"},
+            {u"Current Balance"_s, session.currentBalanceCents(), "posMenuCurrentBalance"}};
         for (const auto &figure : figures) {
             auto *line = new QHBoxLayout;
             QLabel *caption = sessionMenuText(figure.label, content);
             caption->setProperty("muted", true);
             line->addWidget(caption, 1);
-            QLabel *value = sessionMenuText(formatMoney(figure.amount, currency), content, true);
+            QLabel *value =
+                sessionMenuText(formatMoneyCents(figure.cents, currency), content, true);
             value->setObjectName(QString::fromLatin1(figure.name));
             line->addWidget(value);
             column->addLayout(line);

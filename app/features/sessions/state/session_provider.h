@@ -32,11 +32,16 @@ struct SessionState {
     bool alreadyOpen = false;
 
     bool hasOpenSession() const { return currentSession && currentSession->isOpen(); }
-    double currentBalance() const
+    double currentBalance() const { return centsToDouble(currentBalanceCents()); }
+    double openingFloat() const { return centsToDouble(openingFloatCents()); }
+    qint64 currentBalanceCents() const
     {
-        return currentSession ? currentSession->currentBalanceValue() : 0.0;
+        return currentSession ? currentSession->currentBalanceValueCents() : 0;
     }
-    double openingFloat() const { return currentSession ? currentSession->openingFloat() : 0.0; }
+    qint64 openingFloatCents() const
+    {
+        return currentSession ? currentSession->openingFloatCents() : 0;
+    }
 
     // A none keeps the old value; only the clear flags remove the session or the error.
     SessionState copyWith(std::optional<SessionModel> session = std::nullopt,

@@ -148,13 +148,14 @@ SessionClosedDialog::SessionClosedDialog(const SessionModel &session, const QStr
     };
 
     QList<std::pair<QString, QString>> summary{
-        {u"Opening Float"_s, money(formatAmount(session.openingFloat()))}};
+        {u"Opening Float"_s, money(formatAmountCents(session.openingFloatCents()))}};
     if (session.closingBalance())
         summary.append({u"Closing Balance"_s, money(*session.closingBalance())});
     if (session.countedCash())
         summary.append({u"Counted Cash"_s, money(*session.countedCash())});
-    if (session.expectedBalance())
-        summary.append({u"Expected Balance"_s, money(formatAmount(*session.expectedBalance()))});
+    if (session.expectedBalanceCents())
+        summary.append(
+            {u"Expected Balance"_s, money(formatAmountCents(*session.expectedBalanceCents()))});
     card(u"Session Summary"_s, summary);
 
     if (const std::optional<SessionSummary> &sales = session.summary()) {
@@ -172,8 +173,8 @@ SessionClosedDialog::SessionClosedDialog(const SessionModel &session, const QStr
         card(u"Sales Summary"_s, rows);
     }
 
-    if (session.variance() && toCents(*session.variance()) != 0) {
-        const qint64 cents = toCents(*session.variance());
+    if (session.varianceCents() && *session.varianceCents() != 0) {
+        const qint64 cents = *session.varianceCents();
         const bool over = cents > 0;
         const QColor tone = over ? material::green700() : colors.error;
         auto *panel = new QFrame(this);
@@ -444,10 +445,10 @@ double CloseSessionScreen::expectedCash() const
         const AsyncValue<SessionModel> detail =
             m_container.read(posSessionDetailProvider(*m_detailId));
         if (const SessionModel *session = detail.valueOrNull()) {
-            if (session->cashReconciliation() && session->cashReconciliation()->expectedCash())
-                return *session->cashReconciliation()->expectedCash();
-            if (session->expectedCash())
-                return *session->expectedCash();
+            if (session->cashReconciliation() && session->cashReconciliation()->expectedCashCents())
+                return centsToDouble(*session->cashReconciliation()->expectedCashCents());
+            if (session->expectedCashCents())
+                return centsToDouble(*session->expectedCashCents());
         }
     }
     return state.currentBalance();

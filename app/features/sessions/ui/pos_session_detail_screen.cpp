@@ -551,9 +551,6 @@ QWidget *PosSessionDetailScreen::overviewPage(const SessionModel &session, const
     auto *cards = new QVBoxLayout(page);
     cards->setContentsMargins(16, 12, 16, 16);
     cards->setSpacing(12);
-    const auto money = [&](std::optional<double> amount) {
-        return sessionAdminMoney(amount.value_or(0), currency);
-    };
     const auto moneyCents = [&](std::optional<qint64> cents) {
         return sessionAdminMoneyCents(cents.value_or(0), currency);
     };
@@ -661,40 +658,41 @@ QWidget *PosSessionDetailScreen::overviewPage(const SessionModel &session, const
         cash->setStyleSheet(u"QFrame[card=\"true\"] { background-color: %1; }"_s.arg(wash.name()));
     }
     const std::optional<CashReconciliation> &recon = session.cashReconciliation();
-    const auto reconValue = [&](auto getter) -> std::optional<double> {
+    const auto reconValue = [&](auto getter) -> std::optional<qint64> {
         return recon ? std::invoke(getter, *recon) : std::nullopt;
     };
     const QString plus = u"+ "_s;
     const QString minus = u"− "_s;
-    sessionDetailRow(
-        column, cash, u"Opening float"_s,
-        money(reconValue(&CashReconciliation::openingFloat).value_or(session.openingFloat())),
-        false);
+    sessionDetailRow(column, cash, u"Opening float"_s,
+                     moneyCents(reconValue(&CashReconciliation::openingFloatCents)
+                                    .value_or(session.openingFloatCents())),
+                     false);
     sessionDetailRow(column, cash, u"Cash in"_s,
-                     plus + money(reconValue(&CashReconciliation::cashIn)), false);
+                     plus + moneyCents(reconValue(&CashReconciliation::cashInCents)), false);
     sessionDetailRow(column, cash, u"Cash sales"_s,
-                     plus + money(reconValue(&CashReconciliation::cashSales)), false);
+                     plus + moneyCents(reconValue(&CashReconciliation::cashSalesCents)), false);
     sessionDetailRow(column, cash, u"Cash tips"_s,
-                     plus + money(reconValue(&CashReconciliation::cashTips)), false);
+                     plus + moneyCents(reconValue(&CashReconciliation::cashTipsCents)), false);
     sessionDetailRow(column, cash, u"Cash out"_s,
-                     minus + money(reconValue(&CashReconciliation::cashOut)), false);
+                     minus + moneyCents(reconValue(&CashReconciliation::cashOutCents)), false);
     sessionDetailRow(column, cash, u"Cash refunds"_s,
-                     minus + money(reconValue(&CashReconciliation::cashRefunds)), false);
+                     minus + moneyCents(reconValue(&CashReconciliation::cashRefundsCents)), false);
     column->addWidget(divider(cash));
-    const std::optional<double> expected = reconValue(&CashReconciliation::expectedCash)
-                                               ? reconValue(&CashReconciliation::expectedCash)
-                                               : session.expectedCash();
-    const std::optional<double> actual = reconValue(&CashReconciliation::actualCash)
-                                             ? reconValue(&CashReconciliation::actualCash)
-                                             : session.actualCash();
-    const std::optional<double> variance = reconValue(&CashReconciliation::variance)
-                                               ? reconValue(&CashReconciliation::variance)
-                                               : session.variance();
-    sessionDetailRow(column, cash, u"Expected cash"_s, money(expected), true);
-    sessionDetailRow(column, cash, u"Actual cash"_s, actual ? money(actual) : u"—"_s, true);
+    const auto reconOr = [&](auto getter, const std::optional<qint64> &own) {
+        const std::optional<qint64> value = reconValue(getter);
+        return value ? value : own;
+    };
+    const std::optional<qint64> expected =
+        reconOr(&CashReconciliation::expectedCashCents, session.expectedCashCents());
+    const std::optional<qint64> actual =
+        reconOr(&CashReconciliation::actualCashCents, session.actualCashCents());
+    const std::optional<qint64> variance =
+        reconOr(&CashReconciliation::varianceCents, session.varianceCents());
+    sessionDetailRow(column, cash, u"Expected cash"_s, moneyCents(expected), true);
+    sessionDetailRow(column, cash, u"Actual cash"_s, actual ? moneyCents(actual) : u"—"_s, true);
     sessionDetailRow(column, cash, u"Variance"_s,
-                     sessionAdminVarianceText(variance, currency, u"—"_s), true,
-                     sessionAdminVarianceColor(variance));
+                     sessionAdminVarianceTextCents(variance, currency, u"—"_s), true,
+                     sessionAdminVarianceColorCents(variance));
     cards->addWidget(cash);
 
     if (session.closingNotes() && !session.closingNotes()->isEmpty()) {
@@ -764,8 +762,8 @@ QWidget *PosSessionDetailScreen::cashPage(const SessionModel &session, const QSt
                 sessionDetailLabel(subtitle.join(u" · "_s), row, u"bodySmall"_s, true));
         line->addLayout(texts, 1);
         line->addWidget(sessionDetailLabel(
-            (out ? u"− "_s : QString()) + sessionAdminMoney(movement.amount(), currency), row,
-            QString(), false, u"font-weight: 700; color: %1;"_s.arg(color.name())));
+            (out ? u"− "_s : QString()) + sessionAdminMoneyCents(movement.amountCents(), currency),
+            row, QString(), false, u"font-weight: 700; color: %1;"_s.arg(color.name())));
         list->addWidget(row);
     }
     list->addStretch(1);

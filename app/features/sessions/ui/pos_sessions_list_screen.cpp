@@ -177,9 +177,9 @@ ForceCloseDialog::ForceCloseDialog(const SessionModel &session, QWidget *parent)
     intro->setWordWrap(true);
     column->addWidget(intro);
 
-    const double prefill = session.expectedCash().value_or(session.currentBalanceValue());
+    const qint64 prefill = session.expectedCashCents().value_or(session.currentBalanceValueCents());
     column->addWidget(sessionsListLabel(u"Counted / closing cash"_s, content, u"labelMedium"_s));
-    m_cash = new QLineEdit(formatAmount(prefill), content);
+    m_cash = new QLineEdit(formatAmountCents(prefill), content);
     m_cash->setObjectName(u"forceCloseCash"_s);
     m_cash->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     column->addWidget(m_cash);
@@ -332,23 +332,26 @@ PosSessionTile::PosSessionTile(const SessionModel &session, const QString &curre
     figures->addWidget(sessionsListMetric(u"Orders"_s, QString::number(orders), this), 1);
     figures->addWidget(
         sessionsListMetric(u"Sales"_s,
-                           sessionAdminMoney(session.totalSales().value_or(0), currency), this),
-        1);
-    figures->addWidget(
-        sessionsListMetric(u"Cash"_s, sessionAdminMoney(session.cashSales().value_or(0), currency),
+                           sessionAdminMoneyCents(session.totalSalesCents().value_or(0), currency),
                            this),
         1);
     figures->addWidget(
-        sessionsListMetric(u"Card"_s, sessionAdminMoney(session.cardSales().value_or(0), currency),
+        sessionsListMetric(u"Cash"_s,
+                           sessionAdminMoneyCents(session.cashSalesCents().value_or(0), currency),
+                           this),
+        1);
+    figures->addWidget(
+        sessionsListMetric(u"Card"_s,
+                           sessionAdminMoneyCents(session.cardSalesCents().value_or(0), currency),
                            this),
         1);
     figures->addWidget(
         sessionsListMetric(u"Variance"_s,
-                           sessionAdminVarianceText(session.variance(), currency, u"–"_s), this,
-                           &m_variance),
+                           sessionAdminVarianceTextCents(session.varianceCents(), currency, u"–"_s),
+                           this, &m_variance),
         1);
     m_variance->setObjectName(u"sessionVariance"_s);
-    if (const std::optional<QColor> tint = sessionAdminVarianceColor(session.variance()))
+    if (const std::optional<QColor> tint = sessionAdminVarianceColorCents(session.varianceCents()))
         m_variance->setStyleSheet(u"font-weight: 600; color: %1;"_s.arg(tint->name()));
     column->addLayout(figures);
 }
@@ -628,7 +631,7 @@ QCoro::Task<> PosSessionsListScreen::forceCloseFlow(SessionModel session)
         co_return;
     }
     SnackBar::show(this, u"Session force-closed (variance: "_s +
-                             formatAmount(closed->variance().value_or(0)) + u")."_s);
+                             formatAmountCents(closed->varianceCents().value_or(0)) + u")."_s);
 }
 
 } // namespace kelvra

@@ -79,9 +79,15 @@ QString sessionAdminFailureText(std::exception_ptr failure)
 
 std::optional<QColor> sessionAdminVarianceColor(std::optional<double> variance)
 {
+    return sessionAdminVarianceColorCents(variance ? std::optional(toCents(*variance))
+                                                   : std::nullopt);
+}
+
+std::optional<QColor> sessionAdminVarianceColorCents(std::optional<qint64> variance)
+{
     if (!variance)
         return std::nullopt;
-    const qint64 cents = toCents(*variance);
+    const qint64 cents = *variance;
     if (cents > 0)
         return sessionAdminColors::orange();
     if (cents < 0)
@@ -92,10 +98,17 @@ std::optional<QColor> sessionAdminVarianceColor(std::optional<double> variance)
 QString sessionAdminVarianceText(std::optional<double> variance, const QString &currency,
                                  const QString &absentText)
 {
-    if (!variance)
+    return sessionAdminVarianceTextCents(
+        variance ? std::optional(toCents(*variance)) : std::nullopt, currency, absentText);
+}
+
+QString sessionAdminVarianceTextCents(std::optional<qint64> cents, const QString &currency,
+                                      const QString &absentText)
+{
+    if (!cents)
         return absentText;
-    const QString money = sessionAdminMoney(*variance, currency);
-    return toCents(*variance) > 0 ? u"+"_s + money : money;
+    const QString money = sessionAdminMoneyCents(*cents, currency);
+    return *cents > 0 ? u"+"_s + money : money;
 }
 
 namespace sessionAdminColors {

@@ -30,10 +30,13 @@ QString sessionAdminFailureText(std::exception_ptr failure);
 
 // Variance colour: orange above zero, red below, none (ordinary text) at zero or absent.
 std::optional<QColor> sessionAdminVarianceColor(std::optional<double> variance);
+std::optional<QColor> sessionAdminVarianceColorCents(std::optional<qint64> cents);
 // "+MVR 12.50" above zero, "-MVR 3.00" below, "MVR 0.00"; "–" for none in the list and
 // `absentText` elsewhere.
 QString sessionAdminVarianceText(std::optional<double> variance, const QString &currency,
                                  const QString &absentText);
+QString sessionAdminVarianceTextCents(std::optional<qint64> cents, const QString &currency,
+                                      const QString &absentText);
 
 // Badge tints of the screens' palette.
 namespace sessionAdminColors {
