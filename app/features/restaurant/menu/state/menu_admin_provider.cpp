@@ -137,7 +137,7 @@ QCoro::Task<> MenuAdminNotifier::loadAll()
     MenuAdminState::Changes done;
     done.isLoading = false;
     if (*first) {
-        done.error = describe(*first);
+        done.error = failureTextForm(*first);
     } else {
         done.menus = std::move(menus);
         done.categories = std::move(categories);
@@ -164,7 +164,7 @@ QCoro::Task<> MenuAdminNotifier::loadItems()
         auto reading = api->getItems();
         done.items = co_await std::move(reading);
     } catch (...) {
-        done.error = describe(std::current_exception());
+        done.error = failureTextForm(std::current_exception());
     }
     if (!life || generation != m_generation)
         co_return;
@@ -195,7 +195,7 @@ QCoro::Task<bool> MenuAdminNotifier::write(std::function<QCoro::Task<Apply>()> s
     MenuAdminState::Changes done;
     done.isSaving = false;
     if (failure) {
-        done.error = describe(failure);
+        done.error = failureTextForm(failure);
         setState(state().copyWith(done));
         co_return false;
     }
@@ -397,7 +397,7 @@ QCoro::Task<bool> MenuAdminNotifier::deleteItems(QString restaurantId, QStringLi
         done.error = unconfirmed.message() + refreshFirstSuffix();
     } catch (...) {
         done.bulkRefreshRequired = true;
-        done.error = u"Could not confirm deletion ("_s + describe(std::current_exception()) +
+        done.error = u"Could not confirm deletion ("_s + failureTextForm(std::current_exception()) +
                      u")."_s + refreshFirstSuffix();
     }
     if (!life || generation != m_generation)
