@@ -107,8 +107,8 @@ QCoro::Task<bool> ActionRunner::runTask(QString label, Action action, Options op
                     self->start(label, action, options);
             };
         }
-        m_lastMessage =
-            SnackBar::show(anchor, label + u" failed: "_s + describe(failure), std::move(message));
+        m_lastMessage = SnackBar::show(anchor, label + u" failed: "_s + failureTextForm(failure),
+                                       std::move(message));
         setBusy(false);
         co_return false;
     }

@@ -32,8 +32,10 @@ std::optional<QString> requestSentenceOf(const RequestFailure &failure,
     return std::nullopt;
 }
 
-// The failure's text form, the one a rule table reads when nothing else tells.
-QString failureTextForm(std::exception_ptr failure, const FailureSentences &table)
+// The failure's text form, the one a rule table reads when nothing else tells. A plain
+// failure (none of the family, no wrong shape, no request failure) has none: it reads as its
+// own text, unless it is a state error the table reads.
+std::optional<QString> tableTextForm(std::exception_ptr failure, const FailureSentences &table)
 {
     try {
         std::rethrow_exception(failure);
@@ -43,9 +45,14 @@ QString failureTextForm(std::exception_ptr failure, const FailureSentences &tabl
         if (request.error())
             text += u"\nError: "_s + describe(request.error());
         return text;
+    } catch (const AppException &) {
+    } catch (const FormatException &) {
     } catch (const std::logic_error &e) {
         if (table.stateErrorsAsText)
             return QString::fromUtf8(e.what());
+        return std::nullopt;
+    } catch (const std::exception &) {
+        return std::nullopt;
     } catch (...) {
     }
     return describe(failure);
@@ -70,10 +77,11 @@ bool failureKindIsTimeout(FailureKind kind)
 
 QString tableSentence(std::exception_ptr failure, const FailureSentences &table)
 {
-    const QString text = failureTextForm(failure, table);
+    const std::optional<QString> textForm = tableTextForm(failure, table);
+    if (!textForm)
+        return describe(failure);
+    const QString &text = *textForm;
     const auto has = [&text](QLatin1String part) { return text.contains(part); };
-    if (text.startsWith(u"Exception: "_s))
-        return text.mid(11);
     const std::optional<int> status = table.readsStatus ? failureStatus(failure) : std::nullopt;
     for (const FailureSentences::ByStatus &row : table.statuses) {
         for (const int code : row.statuses) {

@@ -25,7 +25,7 @@ namespace {
 
 const QString kCustomerOfflineIdPrefix = QString::fromLatin1(CustomerModel::kOfflineIdPrefix);
 
-// A plain failure: its text form is "Exception: " + the sentence, which screens strip.
+// A plain failure, whose text form is the sentence itself.
 [[noreturn]] void customerFail(const QString &sentence)
 {
     throw std::runtime_error(sentence.toStdString());

@@ -45,10 +45,25 @@ QString describe(std::exception_ptr error)
     } catch (const FormatException &e) {
         return QStringLiteral("FormatException: ") + e.message();
     } catch (const std::exception &e) {
-        return QStringLiteral("Exception: ") + QString::fromUtf8(e.what());
+        return QString::fromUtf8(e.what());
     } catch (...) {
         return QStringLiteral("Unknown error");
     }
+}
+
+QString failureTextForm(std::exception_ptr error)
+{
+    if (!error)
+        return {};
+    try {
+        std::rethrow_exception(error);
+    } catch (const AppException &) {
+    } catch (const FormatException &) {
+    } catch (const std::exception &) {
+        return QStringLiteral("Exception: ") + describe(error);
+    } catch (...) {
+    }
+    return describe(error);
 }
 
 QString userMessage(std::exception_ptr error, const MessageForm &form)

@@ -122,10 +122,15 @@ public:
     using ApiException::ApiException;
 };
 
-// Text form of any caught failure, the way later code inspects and shows it:
-// an AppException gives its toString(); another std::exception "Exception: " + what();
-// anything else "Unknown error". A null pointer gives an empty text.
+// Text form of any caught failure, for the log and for the rule tables that read it: an
+// AppException gives its toString(), a FormatException "FormatException: " + its message,
+// another std::exception its what(), anything else "Unknown error". A null pointer gives an
+// empty text. A screen words a failure with failureSentence (data/api/failure_sentence.h).
 QString describe(std::exception_ptr error);
+
+// describe() with "Exception: " before a plain failure's text: the wording the screens and
+// stored errors that show a failure's kind have always had. Nothing strips it.
+QString failureTextForm(std::exception_ptr error);
 
 // How userMessage() words a failure. The defaults give the sentence a screen shows; the
 // other choices keep the wording some texts have always had.

@@ -57,11 +57,11 @@ QCoro::Task<> AutoUpdateNotifier::downloadUpdate(std::optional<QString> expected
         cancelled = failure.kind() == FailureKind::Cancelled;
         if (!cancelled) {
             failed = state().copyWith({.status = UpdateDownloadStatus::failed,
-                                       .errorMessage = describe(std::current_exception())});
+                                       .errorMessage = failureTextForm(std::current_exception())});
         }
     } catch (...) {
         failed = state().copyWith({.status = UpdateDownloadStatus::failed,
-                                   .errorMessage = describe(std::current_exception())});
+                                   .errorMessage = failureTextForm(std::current_exception())});
     }
     if (!current())
         co_return;
@@ -90,7 +90,7 @@ QCoro::Task<> AutoUpdateNotifier::installUpdate()
     try {
         outcome = co_await service->installUpdate(path);
     } catch (...) {
-        failure = describe(std::current_exception());
+        failure = failureTextForm(std::current_exception());
     }
     if (!alive || generation != m_generation)
         co_return;

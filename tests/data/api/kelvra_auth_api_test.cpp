@@ -391,7 +391,7 @@ TEST_F(KelvraAuthApiTest, ResetTokenOrTheServersReasonForNone)
         backend.onJson("POST", path, c.answer);
         const auto error = failureOf(api.verifyPasswordResetOtp("a@b.mv", "1"));
         if (c.plainMessage)
-            EXPECT_EQ(describe(error), QStringLiteral("Exception: ") + c.plainMessage);
+            EXPECT_EQ(failureTextForm(error), QStringLiteral("Exception: ") + c.plainMessage);
         else
             rethrownAuthError<FormatException>(error);
     }

@@ -204,7 +204,7 @@ TEST_F(CustomerRepositoryTest, ACreationWithFieldsOnlyTheServerKeepsIsNeverQueue
             clock.advance(60s);
         }
         const auto failure = failureOf(std::move(creating));
-        EXPECT_EQ(describe(failure),
+        EXPECT_EQ(failureTextForm(failure),
                   QStringLiteral("Exception: Connect to save tags, tax exemption or a credit "
                                  "limit."));
         // Refused on the device, nothing was sent; a lost answer may have made it.

@@ -273,7 +273,7 @@ TEST_F(HeldOrdersRepositoryTest, DeletingServerOrdersNeedsAConnection)
     EXPECT_EQ(localList(), Json::array());
 
     const std::exception_ptr offline = failureOf(repository->deleteHeldOrder("42"));
-    EXPECT_EQ(describe(offline), "Exception: Cannot delete server held order while offline");
+    EXPECT_EQ(failureTextForm(offline), "Exception: Cannot delete server held order while offline");
     EXPECT_TRUE(backend.requests().isEmpty());
 
     online = true;

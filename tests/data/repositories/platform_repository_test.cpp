@@ -142,7 +142,7 @@ TEST_F(PlatformRepositoryTest, FailedExchangeGivesItsTextAndLeavesNoRetailToken)
     const struct {
         const char *name;
         FakeResponse answer;
-        const char *text; // describe() of the failure; null for a request failure
+        const char *text; // failureTextForm() of the failure; null for a request failure
     } cases[] = {
         {"no data, server message", FakeResponse::json(200, Json{{"message", "Account locked"}}),
          "Exception: Account locked"},
@@ -166,7 +166,7 @@ TEST_F(PlatformRepositoryTest, FailedExchangeGivesItsTextAndLeavesNoRetailToken)
 
         const std::exception_ptr error = failureOf(signIn());
         if (c.text) {
-            EXPECT_EQ(describe(error), QString::fromUtf8(c.text));
+            EXPECT_EQ(failureTextForm(error), QString::fromUtf8(c.text));
         } else {
             EXPECT_THROW(std::rethrow_exception(error), RequestFailure);
         }
@@ -191,7 +191,7 @@ TEST_F(PlatformRepositoryTest, SignInThatCannotLoadTheUserKeepsNoToken)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         retail.onJson("GET", userPath, c.answer);
-        EXPECT_EQ(describe(failureOf(signIn())), QString::fromUtf8(c.text));
+        EXPECT_EQ(failureTextForm(failureOf(signIn())), QString::fromUtf8(c.text));
         EXPECT_EQ(store->keys(), QStringList{QStringLiteral("kelvra_access_token")});
     }
 }
@@ -343,7 +343,7 @@ TEST_F(PlatformRepositoryTest, CreateStoreSendsOnlyGivenFieldsAndMarksOnboarding
     for (const auto &f : failures) {
         SCOPED_TRACE(f.text);
         retail.onJson("POST", path, f.answer);
-        EXPECT_EQ(describe(failureOf(repository().createStore(minimal))),
+        EXPECT_EQ(failureTextForm(failureOf(repository().createStore(minimal))),
                   QString::fromUtf8(f.text));
         EXPECT_FALSE(store->contains(StorageKeys::onboardingCompleted));
     }
@@ -436,7 +436,7 @@ TEST_F(PlatformRepositoryTest, VerificationCallsNeedTheStoredAccessToken)
 
     for (const auto &call : calls) {
         store->erase(StorageKeys::kelvraAccessToken);
-        EXPECT_EQ(describe(failureOf(call(repository()))),
+        EXPECT_EQ(failureTextForm(failureOf(call(repository()))),
                   QStringLiteral("Exception: Bad state: No upstream access token cached — user "
                                  "must re-authenticate."));
     }

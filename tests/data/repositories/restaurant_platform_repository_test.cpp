@@ -420,7 +420,8 @@ TEST_F(RestaurantPlatformRepositoryTest, CreateRestaurantFailures)
         backend.onJson("POST", restaurants, c.created);
 
         const auto error = failureOf(repository().createRestaurant(QStringLiteral("k"), {}));
-        EXPECT_EQ(describe(error), QStringLiteral("Exception: ") + QString::fromUtf8(c.message));
+        EXPECT_EQ(failureTextForm(error),
+                  QStringLiteral("Exception: ") + QString::fromUtf8(c.message));
         EXPECT_EQ(backend.count("POST", restaurantExchangePath), c.exchanges);
         EXPECT_EQ(backend.count("POST", restaurants), c.creations);
     }
@@ -458,7 +459,7 @@ TEST_F(RestaurantPlatformRepositoryTest, ConfigOptionsFromEitherShape)
     Json refused = lists;
     refused["success"] = false;
     backend.onJson("GET", RestaurantPlatformApi::configPath(), refused);
-    EXPECT_EQ(describe(failureOf(repository().getConfigOptions())),
+    EXPECT_EQ(failureTextForm(failureOf(repository().getConfigOptions())),
               QStringLiteral("Exception: Bad state: Restaurant configuration could not be "
                              "loaded."));
 }

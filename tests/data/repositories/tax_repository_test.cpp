@@ -253,7 +253,7 @@ TEST_F(TaxRepositoryTest, SettingsTellTheLogWhereTheyCameFrom)
             "[TaxRepository] API returned null data, falling back to local cache",
             "[TaxRepository] Loaded settings from local cache: taxesIncluded=true",
             "[TaxRepository] Fetching tax settings from API...",
-            "[TaxRepository] API error: Exception: down - falling back to local cache",
+            "[TaxRepository] API error: down - falling back to local cache",
             "[TaxRepository] No cached settings, returning defaults (taxesIncluded=false)",
         }));
 }

@@ -43,9 +43,19 @@ TEST(Describe, TextFormsOfCaughtFailures)
     EXPECT_EQ(describe(std::make_exception_ptr(
                   NotFoundException(QStringLiteral("Gone"), QStringLiteral("NOT_FOUND")))),
               QStringLiteral("AppException: Gone (code: NOT_FOUND)"));
+    // A plain failure is its own text: no reader has a prefix to strip.
     EXPECT_EQ(describe(std::make_exception_ptr(std::runtime_error("boom"))),
-              QStringLiteral("Exception: boom"));
+              QStringLiteral("boom"));
     EXPECT_EQ(describe(std::make_exception_ptr(42)), QStringLiteral("Unknown error"));
+    // The form some screens show names a plain failure's kind, and only a plain failure's.
+    EXPECT_EQ(failureTextForm(std::make_exception_ptr(std::runtime_error("boom"))),
+              QStringLiteral("Exception: boom"));
+    EXPECT_EQ(failureTextForm(std::make_exception_ptr(AppException(QStringLiteral("Gone")))),
+              QStringLiteral("AppException: Gone (code: null)"));
+    EXPECT_EQ(failureTextForm(std::make_exception_ptr(FormatException(QStringLiteral("Bad.")))),
+              QStringLiteral("FormatException: Bad."));
+    EXPECT_EQ(failureTextForm(std::make_exception_ptr(42)), QStringLiteral("Unknown error"));
+    EXPECT_EQ(failureTextForm(nullptr), QString());
     // A wrong shape keeps its own name, so the session's text rule can tell it apart.
     EXPECT_EQ(describe(std::make_exception_ptr(FormatException(QStringLiteral("Bad answer.")))),
               QStringLiteral("FormatException: Bad answer."));

@@ -113,7 +113,7 @@ QCoro::Task<> CustomerListNotifier::loadFirstPage()
         done.total = result->total;
         done.isSearchMode = false;
     } else {
-        done.error = describe(failure);
+        done.error = failureTextForm(failure);
     }
     setState(state().copyWith(done));
 }
@@ -147,7 +147,7 @@ QCoro::Task<> CustomerListNotifier::loadNextPage()
         done.lastPage = int(result->lastPage);
         done.total = result->total;
     } else {
-        done.error = describe(failure);
+        done.error = failureTextForm(failure);
     }
     setState(state().copyWith(done));
 }
@@ -202,7 +202,7 @@ QCoro::Task<> CustomerListNotifier::runSearch(QString query)
         done.page = 1;
         done.lastPage = 1;
     } else {
-        done.error = describe(failure);
+        done.error = failureTextForm(failure);
     }
     setState(state().copyWith(done));
 }
@@ -247,7 +247,7 @@ QCoro::Task<> CustomerListNotifier::refresh()
         done.total = hits->size();
         done.customers = std::move(*hits);
     } else {
-        done.error = describe(failure);
+        done.error = failureTextForm(failure);
     }
     setState(state().copyWith(done));
 }

@@ -167,7 +167,7 @@ QCoro::Task<> CustomerDetailController::load(CustomerRead read)
                                                  : customers->getCustomer(id);
         customer = co_await std::move(task);
     } catch (...) {
-        failure = describe(std::current_exception());
+        failure = failureTextForm(std::current_exception());
     }
     if (alive.expired())
         co_return;

@@ -300,7 +300,7 @@ QString CustomerEditorForm::saveFailureText(std::exception_ptr failure)
                                            : refused.message();
     } catch (...) {
     }
-    return u"Failed to save: "_s + describe(failure);
+    return u"Failed to save: "_s + failureTextForm(failure);
 }
 
 QCoro::Task<CustomerModel> CustomerEditorForm::loadCustomer(ProviderContainer &container,

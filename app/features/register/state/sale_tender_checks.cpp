@@ -1,5 +1,6 @@
 #include "features/register/state/sale_tender_checks.h"
 
+#include "data/api/failure_sentence.h"
 #include "data/repositories/customer_repository.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/register/state/checkout_model.h"
@@ -88,16 +89,8 @@ QCoro::Task<bool> SaleTenderChecks::validateCreditSaleEligibility()
     if (!life || !stillShown())
         co_return false;
     if (failure) {
-        QString text = describe(failure);
-        try {
-            std::rethrow_exception(failure);
-        } catch (const AppException &e) {
-            text = e.message();
-        } catch (...) {
-        }
-        if (text.startsWith(u"Exception: "_s))
-            text = text.mid(11);
-        m_model.setErrorMessage(text.trimmed());
+        m_model.setErrorMessage(
+            failureSentence(failure, {.request = RequestSentence::ownOrWhat}).trimmed());
         co_return false;
     }
     m_model.updateSections([&summary](CheckoutModel::Sections &s) {

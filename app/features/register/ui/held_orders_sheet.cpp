@@ -592,7 +592,7 @@ QCoro::Task<> HeldOrdersSheet::recall(HeldOrderData order)
         co_return;
     m_recalling = false;
     if (failure) {
-        SnackBar::show(this, u"Failed to recall order: "_s + describe(failure),
+        SnackBar::show(this, u"Failed to recall order: "_s + failureTextForm(failure),
                        liftedSnackOptions(SnackBarTone::error, LineIcon::error));
         co_return;
     }
@@ -619,7 +619,7 @@ QCoro::Task<> HeldOrdersSheet::requestDelete(HeldOrderData order)
     if (!self)
         co_return;
     if (failure)
-        SnackBar::show(this, u"Failed to delete: "_s + describe(failure),
+        SnackBar::show(this, u"Failed to delete: "_s + failureTextForm(failure),
                        liftedSnackOptions(SnackBarTone::error, LineIcon::error));
     else
         SnackBar::show(this, u"Order deleted"_s,

@@ -5,10 +5,20 @@
 // to it, each journalled before it is sent and again with its outcome. The journal is what the
 // print activity shows and what a reprint copies; a kitchen display prints its tickets through
 // the same journal. One print at a time per service.
+//
+// The service keeps the order of the steps and the restaurant checks; the steps are its parts:
+// preparation_print_jobs (lines and stations to tickets, no I/O), PreparationPrintJournal
+// (read, write, replace) and PreparationPrintDispatcher (ticket text, printer bytes,
+// transport, the outcome journalled). The send intents are in
+// restaurant_preparation_send_intents.cpp, the kitchen display's ticket in
+// restaurant_preparation_kds_ticket.cpp.
 
 #include "data/models/restaurant/kitchen_model.h"
 #include "data/models/restaurant/preparation_print_models.h"
 #include "data/models/restaurant/restaurant_order_model.h"
+#include "services/printing/restaurant/preparation_print_dispatcher.h"
+#include "services/printing/restaurant/preparation_print_jobs.h"
+#include "services/printing/restaurant/preparation_print_journal.h"
 
 #include <QtCore/QList>
 #include <QtCore/QMap>
@@ -42,17 +52,6 @@ struct RestaurantPreparationPrintSetup {
     std::function<QMap<QString, QString>()> orderErrors;
     std::function<void(QMap<QString, QString>)> setOrderErrors;
     Clock *clock = nullptr;
-};
-
-// A failure's text form as journal messages and order errors quote it: "Bad state: ",
-// "Invalid argument(s): ", "FormatException: " or "Exception: " before its sentence.
-QString preparationFailureText(std::exception_ptr failure);
-
-// How a send's lines reach stations: order item id to kitchen station id, and the reason some
-// lines could not be placed.
-struct PreparationStationRouting {
-    std::optional<QString> error;
-    QMap<QString, QString> stationByLine;
 };
 
 class RestaurantPreparationPrintService
@@ -137,13 +136,7 @@ private:
     QString restaurantIdOrThrow() const;
     void ensureRestaurant(const QString &restaurantId) const;
 
-    // Journal: read, write (settled jobs older than 30 days are dropped), replace in place.
-    QCoro::Task<QList<PreparationPrintJob>> readJobs(QString restaurantId);
-    QCoro::Task<> writeJobs(QString restaurantId, QList<PreparationPrintJob> jobs);
-    QCoro::Task<> replaceJob(QString restaurantId, PreparationPrintJob job, bool alreadySaved);
-    // Sends a journalled job to its destination and gives it back with its outcome.
-    QCoro::Task<PreparationPrintJob> dispatch(QString restaurantId, PreparationPrintJob job,
-                                              bool alreadySaved = false);
+    // The server's kitchen tickets place online lines; a failed read is the routing's error.
     QCoro::Task<PreparationStationRouting>
     resolveServerStations(QList<RestaurantOrderItemModel> lines, bool offlineLocalSend,
                           RestaurantOrderModel order);
@@ -160,16 +153,27 @@ private:
     QCoro::Task<std::optional<RestaurantOrderModel>> offlineOutboxOrder(QString restaurantId,
                                                                         QString orderId);
 
+    // The one-print-at-a-time mark for a scope: set on entry, cleared on every way out (a
+    // failure, a refusal, the task being dropped).
+    class PreparationPrintingMark {
+    public:
+        explicit PreparationPrintingMark(bool &printing)
+            : m_printing(printing)
+        {
+            m_printing = true;
+        }
+        ~PreparationPrintingMark() { m_printing = false; }
+        PreparationPrintingMark(const PreparationPrintingMark &) = delete;
+        PreparationPrintingMark &operator=(const PreparationPrintingMark &) = delete;
+
+    private:
+        bool &m_printing;
+    };
+
     RestaurantPreparationPrintSetup m_setup;
     bool m_printing = false;
-    // The journal as last read or written: a kitchen display pass reads it once per ticket,
-    // and an unchanged text is not decoded again.
-    struct DecodedJournal {
-        QString restaurantId;
-        std::optional<QString> text;
-        QList<PreparationPrintJob> jobs;
-    };
-    std::optional<DecodedJournal> m_journal;
+    std::shared_ptr<PreparationPrintJournal> m_journal;
+    std::shared_ptr<PreparationPrintDispatcher> m_dispatcher;
 };
 
 } // namespace kelvra

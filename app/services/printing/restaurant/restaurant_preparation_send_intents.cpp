@@ -38,33 +38,10 @@ QList<KitchenStationModel> sendIntentStations(const PreparationSendIntent &inten
     return stations;
 }
 
-// Cancelled or voided lines are final: nothing of them reaches the kitchen any more.
-bool sendIntentLineWithdrawn(const RestaurantOrderItemModel &item)
-{
-    return item.status() == OrderItemStatus::cancelled || item.status() == OrderItemStatus::voided;
-}
-
-// The server took the line: neither withdrawn nor still waiting unfired.
-bool sendIntentLineConfirmed(const RestaurantOrderItemModel &item)
-{
-    if (sendIntentLineWithdrawn(item))
-        return false;
-    return item.isFired() || item.status() != OrderItemStatus::pending;
-}
-
 QStringList sendIntentSorted(QStringList ids)
 {
     std::sort(ids.begin(), ids.end());
     return ids;
-}
-
-const RestaurantOrderItemModel *sendIntentItemById(const QList<RestaurantOrderItemModel> &items,
-                                                   const QString &id)
-{
-    for (const RestaurantOrderItemModel &item : items)
-        if (item.id() == id)
-            return &item;
-    return nullptr;
 }
 
 void sendIntentReplace(QList<PreparationSendIntent> &intents, const PreparationSendIntent &intent)
@@ -198,95 +175,21 @@ QCoro::Task<PreparationPrintBatchResult> RestaurantPreparationPrintService::comp
     for (const KitchenStationModel &station : snapshot)
         stationById.insert(station.id(), station);
 
-    QMap<QString, QString> resolved = intent.resolvedLineIds;
-    for (auto entry = resolvedLineIds.cbegin(); entry != resolvedLineIds.cend(); ++entry)
-        resolved.insert(entry.key(), entry.value());
-
-    // Recorded line id to the order item it now is: by id first, then by what it asks for.
-    const QList<RestaurantOrderItemModel> orderItems = sentOrder.items();
-    QMap<QString, RestaurantOrderItemModel> matched;
-    QSet<QString> matchedItemIds;
-    for (const QString &lineId : intent.lineIds) {
-        const RestaurantOrderItemModel *item =
-            sendIntentItemById(orderItems, resolved.value(lineId, lineId));
-        if (!item)
-            item = sendIntentItemById(orderItems, lineId);
-        if (item) {
-            matched.insert(lineId, *item);
-            matchedItemIds.insert(item->id());
-        }
-    }
-    QMap<QString, QStringList> recordedByPrint;
-    QMap<QString, QList<RestaurantOrderItemModel>> itemsByPrint;
-    for (const QString &lineId : intent.lineIds) {
-        if (matched.contains(lineId))
-            continue;
-        if (const RestaurantOrderItemModel *recorded = sendIntentItemById(intent.items, lineId))
-            recordedByPrint[lineFingerprint(*recorded)] << lineId;
-    }
-    for (const RestaurantOrderItemModel &item : orderItems)
-        if (!matchedItemIds.contains(item.id()))
-            itemsByPrint[lineFingerprint(item)] << item;
-    for (auto group = recordedByPrint.cbegin(); group != recordedByPrint.cend(); ++group) {
-        const QList<RestaurantOrderItemModel> candidates = itemsByPrint.value(group.key());
-        if (group.value().size() != 1 || candidates.size() != 1)
-            continue;
-        matched.insert(group.value().first(), candidates.first());
-        resolved.insert(group.value().first(), candidates.first().id());
-    }
-
+    const SendIntentLines lines = sendIntentLines(intent, sentOrder.items(), resolvedLineIds);
     PreparationStationRouting routing;
     if (!intent.offlineLocalSend) {
-        QList<RestaurantOrderItemModel> routed;
-        for (const RestaurantOrderItemModel &item : matched)
-            if (item.requiresKitchen() && !sendIntentLineWithdrawn(item))
-                routed << item;
+        const QList<RestaurantOrderItemModel> routed = sendIntentRoutedLines(lines);
         if (!routed.isEmpty()) {
             auto resolving = resolveServerStations(routed, false, sentOrder);
             routing = co_await std::move(resolving);
             ensureRestaurant(restaurantId);
         }
     }
-
-    QSet<QString> handled(intent.attemptedLineIds.cbegin(), intent.attemptedLineIds.cend());
-    QList<RestaurantOrderItemModel> toPrint;
-    QMap<QString, QString> itemToLine;
-    for (const QString &lineId : intent.lineIds) {
-        const auto match = matched.constFind(lineId);
-        const RestaurantOrderItemModel *item = match != matched.cend() ? &*match : nullptr;
-        // A withdrawn line needs no ticket, so it cannot hold the intent open.
-        if (item && sendIntentLineWithdrawn(*item)) {
-            handled.insert(lineId);
-            continue;
-        }
-        const bool confirmed = item && sendIntentLineConfirmed(*item);
-        if (item && confirmed && !item->requiresKitchen()) {
-            handled.insert(lineId);
-            continue;
-        }
-        std::optional<QString> stationId;
-        if (intent.offlineLocalSend) {
-            if (item)
-                stationId = item->prepStationId();
-            if (!stationId)
-                if (const RestaurantOrderItemModel *recorded =
-                        sendIntentItemById(intent.items, lineId))
-                    stationId = recorded->prepStationId();
-        } else if (item && routing.stationByLine.contains(item->id())) {
-            stationId = routing.stationByLine.value(item->id());
-        }
-        const auto station = stationId ? stationById.constFind(*stationId) : stationById.cend();
-        if (station != stationById.cend() && station->showsOnKds()) {
-            handled.insert(lineId);
-            continue;
-        }
-        if (!item || !confirmed)
-            continue;
-        resolved.insert(lineId, item->id());
-        itemToLine.insert(item->id(), lineId);
-        if (!handled.contains(lineId))
-            toPrint << *item;
-    }
+    SendIntentPrint print = sendIntentPrint(intent, lines, routing, stationById);
+    QSet<QString> &handled = print.handled;
+    const QList<RestaurantOrderItemModel> &toPrint = print.toPrint;
+    const QMap<QString, QString> &itemToLine = print.itemToLine;
+    const QMap<QString, QString> &resolved = print.resolved;
 
     const auto storeIntent = [self, restaurantId](PreparationSendIntent next) -> QCoro::Task<> {
         auto rereading = self->readSendIntents(restaurantId);

@@ -133,6 +133,6 @@ TEST_F(HeldOrdersControllerTest, TheSheetLoadsDeletesAndRecallsWithCustomerCodeA
     const CartState before = cart->state();
     const std::exception_ptr failure = failureOf(sheet.recall(server));
     ASSERT_TRUE(failure);
-    EXPECT_EQ(describe(failure), "Exception: Cannot delete server held order while offline");
+    EXPECT_EQ(failureTextForm(failure), "Exception: Cannot delete server held order while offline");
     EXPECT_EQ(cart->state(), before);
 }

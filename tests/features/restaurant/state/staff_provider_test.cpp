@@ -198,6 +198,10 @@ TEST(StaffErrorMessage, FailuresWithoutAnAnswerReadByTheirTextForm)
          u"Storage is locked."_s},
         {"a plain failure", std::make_exception_ptr(std::runtime_error("The kitchen is closed.")),
          u"The kitchen is closed."_s},
+        // Its own text, even when that text names a kind a text form would.
+        {"a plain failure naming a kind",
+         std::make_exception_ptr(std::runtime_error("RequestFailure: Exception: gone")),
+         u"RequestFailure: Exception: gone"_s},
         {"a format failure", std::make_exception_ptr(FormatException(u"No data list"_s)),
          staffGenericError()},
         {"no exception at all", std::make_exception_ptr(42), u"Unknown error"_s},

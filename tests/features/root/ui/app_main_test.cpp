@@ -77,8 +77,7 @@ TEST(AppMain, FailedWindowProbeIsLoggedAndStartsTheMainWindow)
 
     EXPECT_NE(dynamic_cast<KelvraPosApp *>(noDefinition.root.get()), nullptr);
     EXPECT_NE(dynamic_cast<KelvraPosApp *>(throwing.root.get()), nullptr);
-    EXPECT_TRUE(
-        lines.contains(QStringLiteral("Main window initialization: Exception: facility missing")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Main window initialization: facility missing")));
 }
 
 TEST(AppMain, StartsEvenWhenTheSecureStoreFailsEveryCall)

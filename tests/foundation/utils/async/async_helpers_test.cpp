@@ -121,5 +121,5 @@ TEST(StartDetached, KeepsTheTaskRunningAndLogsItsFailure)
     qInstallMessageHandler(previous);
     EXPECT_TRUE(finished);
     ASSERT_EQ(warnings.size(), 1);
-    EXPECT_EQ(warnings.front(), QStringLiteral("[Test] refresh: Exception: late failure"));
+    EXPECT_EQ(warnings.front(), QStringLiteral("[Test] refresh: late failure"));
 }

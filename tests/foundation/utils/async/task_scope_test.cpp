@@ -87,8 +87,7 @@ TEST(TaskScope, CountsItsRunningTasksAndLogsAFailureWithItsTag)
     ASSERT_TRUE(test::waitUntil([&] { return scope.running() == 1; }));
     second->setDone();
     ASSERT_TRUE(test::waitUntil([&] { return scope.isIdle(); }));
-    EXPECT_EQ(sink.warnings,
-              QStringList{QStringLiteral("[Test] refresh: Exception: late failure")});
+    EXPECT_EQ(sink.warnings, QStringList{QStringLiteral("[Test] refresh: late failure")});
     EXPECT_EQ(runningBackgroundTasks(), 0);
 }
 

@@ -140,7 +140,7 @@ QCoro::Task<> MenuAdminNotifier::loadAll()
     MenuAdminState::Changes done;
     done.isLoading = false;
     if (*first) {
-        done.error = describe(*first);
+        done.error = failureTextForm(*first);
         done.failure = *first;
     } else {
         done.menus = std::move(menus);
@@ -168,7 +168,7 @@ QCoro::Task<> MenuAdminNotifier::loadItems()
         auto reading = api->getItems();
         done.items = co_await std::move(reading);
     } catch (...) {
-        done.error = describe(std::current_exception());
+        done.error = failureTextForm(std::current_exception());
         done.failure = std::current_exception();
     }
     if (!life || generation != m_generation)
@@ -200,7 +200,7 @@ QCoro::Task<bool> MenuAdminNotifier::write(std::function<QCoro::Task<Apply>()> s
     MenuAdminState::Changes done;
     done.isSaving = false;
     if (failure) {
-        done.error = describe(failure);
+        done.error = failureTextForm(failure);
         done.failure = failure;
         setState(state().copyWith(done));
         co_return false;
@@ -403,7 +403,7 @@ QCoro::Task<bool> MenuAdminNotifier::deleteItems(QString restaurantId, QStringLi
         done.error = unconfirmed.message() + refreshFirstSuffix();
     } catch (...) {
         done.bulkRefreshRequired = true;
-        done.error = u"Could not confirm deletion ("_s + describe(std::current_exception()) +
+        done.error = u"Could not confirm deletion ("_s + failureTextForm(std::current_exception()) +
                      u")."_s + refreshFirstSuffix();
     }
     if (!life || generation != m_generation)

@@ -243,7 +243,7 @@ QString preparationSetupMessage(std::exception_ptr failure)
         return u"FormatException: "_s + format.message();
     } catch (...) {
     }
-    return describe(failure);
+    return failureTextForm(failure);
 }
 
 PreparationStationForm::PreparationStationForm(const std::optional<KitchenStationModel> &station)

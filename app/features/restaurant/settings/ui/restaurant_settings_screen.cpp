@@ -52,11 +52,6 @@ const QStringList &restaurantHoursSundayFirst()
     return days;
 }
 
-QString restaurantSettingsBannerText(const QString &error)
-{
-    return error.startsWith(u"Exception: "_s) ? error.mid(11) : error;
-}
-
 QCoro::Task<std::optional<QTime>> restaurantHoursPickTime(QWidget *parent, QTime initial)
 {
     return pickTimeOfDay(parent, initial, u"restaurantHoursTimePicker"_s);
@@ -116,7 +111,7 @@ QCoro::Task<> restaurantProfileSave(QPointer<RestaurantSettingsScreen> screen,
     if (saved)
         co_return;
     if (holder->state().error)
-        throw AppException(restaurantSettingsBannerText(*holder->state().error));
+        throw AppException(*holder->state().error);
     throw AppException(u"Restaurant changed while saving."_s);
 }
 
@@ -490,7 +485,7 @@ void RestaurantSettingsScreen::showState()
     m_wasLoading = state.isLoading;
 
     m_banner->setVisible(state.error.has_value());
-    m_bannerText->setText(restaurantSettingsBannerText(state.error.value_or(QString())));
+    m_bannerText->setText(state.error.value_or(QString()));
 
     showProfile(state);
     showHours(state);

@@ -1,5 +1,6 @@
 #include "features/restaurant/staff/state/staff_provider.h"
 
+#include "data/api/failure_sentence.h"
 #include "data/api/request_failure.h"
 #include "data/api/uncertain_outcome.h"
 #include "data/repositories/restaurant/staff_repository.h"
@@ -42,17 +43,6 @@ std::optional<QString> staffBodyText(const Json &body, std::string_view key)
 }
 
 // The failure's text form, as the last rule reads it.
-QString staffFailureTextForm(std::exception_ptr failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const RequestFailure &request) {
-        return u"RequestFailure: "_s + request.message().value_or(QString());
-    } catch (...) {
-    }
-    return describe(failure);
-}
-
 } // namespace
 
 QString newStaffCreateKey()
@@ -111,12 +101,16 @@ QString staffErrorMessage(std::exception_ptr failure)
                 return *error;
         }
     }
-    const QString text = staffFailureTextForm(failure);
-    if (text.startsWith(u"Exception: "_s))
-        return text.mid(11);
-    if (text.contains(u"RequestFailure"_s) || text.contains(u"Exception:"_s))
-        return staffGenericError();
-    return text;
+    // What is left said nothing readable above, unless it is a plain failure with its text.
+    try {
+        std::rethrow_exception(failure);
+    } catch (const RequestFailure &) {
+    } catch (const AppException &) {
+    } catch (const FormatException &) {
+    } catch (...) {
+        return failureSentence(failure);
+    }
+    return staffGenericError();
 }
 
 StaffNotifier::StaffNotifier(std::shared_ptr<StaffRepository> repository)

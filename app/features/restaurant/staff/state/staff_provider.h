@@ -36,8 +36,8 @@ struct StaffState {
 };
 
 // The one text of a staff failure: the field errors of the server's answer on lines, else the
-// error layer's message, the failure's own, the answer's "message" or "error"; else the text
-// form without its "Exception: " prefix, or staffGenericError() for a form that names a type.
+// error layer's message, the failure's own, the answer's "message" or "error"; else a plain
+// failure's own text (failureSentence), or staffGenericError() for any other.
 QString staffErrorMessage(std::exception_ptr failure);
 inline QString staffGenericError()
 {

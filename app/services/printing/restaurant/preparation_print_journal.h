@@ -1,0 +1,44 @@
+#pragma once
+// The preparation print journal of one device: every station and kitchen display ticket, kept
+// before it is sent and again with its outcome, per restaurant. It is what the print activity
+// shows and what a reprint copies. Settled entries older than 30 days are dropped on write.
+
+#include "data/models/restaurant/preparation_print_models.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+namespace kelvra {
+
+class AppDatabase;
+class Clock;
+
+class PreparationPrintJournal : public std::enable_shared_from_this<PreparationPrintJournal> {
+public:
+    PreparationPrintJournal(std::shared_ptr<AppDatabase> database, Clock *clock);
+
+    // The journal in the order it was written.
+    QCoro::Task<QList<PreparationPrintJob>> read(QString restaurantId);
+    QCoro::Task<> write(QString restaurantId, QList<PreparationPrintJob> jobs);
+    // `job` in place of the entry with its id, else appended; RestaurantOrderStateError
+    // "Preparation job audit record disappeared." when `alreadySaved` and it is gone.
+    QCoro::Task<> replace(QString restaurantId, PreparationPrintJob job, bool alreadySaved);
+
+private:
+    std::shared_ptr<AppDatabase> m_database;
+    Clock *m_clock = nullptr;
+    // The journal as last read or written: a kitchen display pass reads it once per ticket,
+    // and an unchanged text is not decoded again.
+    struct Decoded {
+        QString restaurantId;
+        std::optional<QString> text;
+        QList<PreparationPrintJob> jobs;
+    };
+    std::optional<Decoded> m_decoded;
+};
+
+} // namespace kelvra
