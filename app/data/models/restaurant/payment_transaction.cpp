@@ -156,14 +156,78 @@ bool PaymentTransaction::canRefund() const
     return json::member(m_json, "can_refund").get<bool>();
 }
 
-QList<Json> PaymentTransaction::refunds() const
+namespace {
+
+// A number as the server wrote it; null reads "0".
+QString paymentTransactionNumberText(const Json &value)
 {
-    QList<Json> out;
+    return value.is_null() ? u"0"_s : json::textOf(value);
+}
+
+std::optional<QString> paymentTransactionString(const Json &value)
+{
+    if (!value.is_string())
+        return std::nullopt;
+    return json::toQString(value);
+}
+
+} // namespace
+
+QList<PaymentRefundEntry> PaymentTransaction::refunds() const
+{
+    QList<PaymentRefundEntry> out;
     for (const Json &refund : json::member(m_json, "refunds")) {
-        if (refund.is_object())
-            out.append(refund);
+        if (!refund.is_object())
+            continue;
+        PaymentRefundEntry entry;
+        entry.id = json::textOf(json::member(refund, "id"));
+        entry.amountText = paymentTransactionNumberText(json::member(refund, "amount"));
+        entry.status = json::toQString(json::member(refund, "status"));
+        entry.reason = json::toQString(json::member(refund, "reason"));
+        entry.processedAt = json::toQString(json::member(refund, "processed_at"));
+        entry.tipText = paymentTransactionNumberText(json::member(refund, "tip_amount"));
+        out.append(std::move(entry));
     }
     return out;
+}
+
+std::optional<QString> PaymentTransaction::staffName() const
+{
+    return paymentTransactionString(json::member(m_json, "staff_name"));
+}
+
+std::optional<QString> PaymentTransaction::timezone() const
+{
+    if (!m_json.contains("timezone"))
+        return std::nullopt;
+    return json::textOf(m_json["timezone"]);
+}
+
+std::optional<QString> PaymentTransaction::cashTenderedText() const
+{
+    if (!m_json.contains("cash_tendered"))
+        return std::nullopt;
+    return paymentTransactionNumberText(m_json["cash_tendered"]);
+}
+
+std::optional<QString> PaymentTransaction::changeDueText() const
+{
+    if (!m_json.contains("cash_tendered"))
+        return std::nullopt;
+    return paymentTransactionNumberText(json::member(m_json, "change_due"));
+}
+
+std::optional<QString> PaymentTransaction::lastFour() const
+{
+    return paymentTransactionString(json::member(m_json, "last_four"));
+}
+
+std::optional<QString> PaymentTransaction::externalReference() const
+{
+    const Json &reference = json::member(json::member(m_json, "metadata"), "reference");
+    if (reference.is_null())
+        return std::nullopt;
+    return json::textOf(reference);
 }
 
 void checkReturnableItem(const Json &item)
@@ -173,6 +237,17 @@ void checkReturnableItem(const Json &item)
         !json::member(item, "remaining_quantity").is_number_integer() ||
         !json::member(item, "stock_tracked").is_boolean())
         throw FormatException(u"Invalid returnable item."_s);
+}
+
+PaymentReturnableItem PaymentReturnableItem::fromJson(const Json &item)
+{
+    checkReturnableItem(item);
+    PaymentReturnableItem read;
+    read.orderItemId = json::toQString(item["order_item_id"]);
+    read.name = json::toQString(item["name"]);
+    read.remainingQuantity = item["remaining_quantity"].get<std::int64_t>();
+    read.stockTracked = item["stock_tracked"].get<bool>();
+    return read;
 }
 
 } // namespace kelvra

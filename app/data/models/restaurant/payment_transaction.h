@@ -10,9 +10,23 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include <cstdint>
 #include <optional>
 
 namespace kelvra {
+
+// One refund of a payment as its history lists it. Amounts are the server's numbers as it wrote
+// them ("0" when none), for the history line only.
+struct PaymentRefundEntry {
+    QString id;
+    QString amountText;
+    QString status;
+    QString reason;
+    QString processedAt;
+    QString tipText;
+    bool completed() const { return status == QStringLiteral("completed"); }
+    bool operator==(const PaymentRefundEntry &) const = default;
+};
 
 class PaymentTransaction {
 public:
@@ -49,7 +63,19 @@ public:
     Money refundable() const { return money(m_cents.refundable); }
     Money refundableTip() const { return money(m_cents.refundableTip); }
     bool canRefund() const;
-    QList<Json> refunds() const;
+    // The refund objects of the list, in order (anything else dropped).
+    QList<PaymentRefundEntry> refunds() const;
+    // The audit details, each none when the answer leaves it out.
+    std::optional<QString> staffName() const;
+    // As given, once the key is there.
+    std::optional<QString> timezone() const;
+    // The cash handed over and the change as the server wrote them ("0" for null), when the
+    // answer carries "cash_tendered".
+    std::optional<QString> cashTenderedText() const;
+    std::optional<QString> changeDueText() const;
+    std::optional<QString> lastFour() const;
+    // "metadata"."reference", when not null.
+    std::optional<QString> externalReference() const;
     QString methodLabel() const { return label(method()); }
     QString statusLabel() const { return label(status()); }
 
@@ -78,5 +104,17 @@ private:
 // "remaining_quantity" an integer, "stock_tracked" a boolean. Throws FormatException
 // "Invalid returnable item." otherwise.
 void checkReturnableItem(const Json &item);
+
+// One line of a payment's order that can still be returned.
+struct PaymentReturnableItem {
+    QString orderItemId;
+    QString name;
+    std::int64_t remainingQuantity = 0;
+    bool stockTracked = false;
+
+    // As checkReturnableItem checks it.
+    static PaymentReturnableItem fromJson(const Json &item);
+    bool operator==(const PaymentReturnableItem &) const = default;
+};
 
 } // namespace kelvra

@@ -458,13 +458,28 @@ QString enumText(OrderItemCourseType course)
 
 namespace restaurant_order_field {
 
+namespace {
+
+// Within ±kMaxMoneyAmount: no answer of a shop's order holds more.
+double restaurantOrderAmount(const Json &value, const QString &where)
+{
+    if (!value.is_number())
+        record::fail(where, QStringLiteral("expected a number"));
+    const double amount = value.get<double>();
+    if (!isMoneyInRange(amount))
+        record::fail(
+            where,
+            QStringLiteral("an amount within ±%1 expected").arg(formatAmount(kMaxMoneyAmount)));
+    return amount;
+}
+
+} // namespace
+
 double RealOrZero::read(const Json &value, const QString &where)
 {
     if (value.is_null())
         return 0.0;
-    if (!value.is_number())
-        record::fail(where, QStringLiteral("expected a number"));
-    return value.get<double>();
+    return restaurantOrderAmount(value, where);
 }
 
 std::int64_t RequiredLineQuantity::read(const Json &value, const QString &where)
@@ -485,9 +500,7 @@ std::int64_t LineQuantityOrOne::read(const Json &value, const QString &where)
 
 double RequiredReal::read(const Json &value, const QString &where)
 {
-    if (!value.is_number())
-        record::fail(where, QStringLiteral("expected a number"));
-    return value.get<double>();
+    return restaurantOrderAmount(value, where);
 }
 
 QDateTime RequiredDateTime::read(const Json &value, const QString &where)

@@ -97,9 +97,10 @@ QString enumText(OrderItemStatus status);
 QString enumText(OrderItemCourseType course);
 
 // Field kinds of these records that the shared ones do not cover: numbers are read only from
-// JSON numbers, and the sets are read and written by their wire texts. A set's text outside
-// the set throws std::invalid_argument naming it and the accepted texts; a value of another
-// kind, or a required one missing, RecordFormatException.
+// JSON numbers (amounts within ±kMaxMoneyAmount, quantities within kMaxLineQuantity), and the sets
+// are read and written by their wire texts. A set's text outside the set throws
+// std::invalid_argument naming it and the accepted texts; a value of another kind, or a required
+// one missing, RecordFormatException.
 namespace restaurant_order_field {
 
 // A JSON number, or null or missing for 0; anything else fails the record.

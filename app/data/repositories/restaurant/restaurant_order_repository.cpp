@@ -130,7 +130,8 @@ RestaurantOrderItemModel restaurantOrderNewLine(const RestaurantNewOrderLine &li
         .menuItemId = line.menuItemId,
         .menuItemName = line.menuItemName,
         .quantity = line.quantity,
-        .unitPrice = line.unitPrice,
+        // The line record still holds reals; the price crosses over once here.
+        .unitPrice = line.unitPrice.toReal(),
         .createdAt = stamp,
         .modifiers = line.modifiers,
         .courseType = line.courseType,
@@ -233,10 +234,10 @@ bool RestaurantOrderRepository::matchesPendingItem(const RestaurantOrderItemMode
                                                    const RestaurantNewOrderLine &added)
 {
     return !line.isFired() && line.status() == OrderItemStatus::pending &&
-           line.menuItemId() == added.menuItemId && line.unitPrice() == added.unitPrice &&
-           !line.notes() && line.courseType() == added.courseType &&
-           line.prepStationId() == added.prepStationId && !line.seatNumber() &&
-           restaurantOrderSameModifiers(line.modifiers(), added.modifiers);
+           line.menuItemId() == added.menuItemId &&
+           toCents(line.unitPrice()) == added.unitPrice.cents() && !line.notes() &&
+           line.courseType() == added.courseType && line.prepStationId() == added.prepStationId &&
+           !line.seatNumber() && restaurantOrderSameModifiers(line.modifiers(), added.modifiers);
 }
 
 bool RestaurantOrderRepository::isNotFound(std::exception_ptr error)

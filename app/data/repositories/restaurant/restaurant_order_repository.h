@@ -19,6 +19,7 @@
 
 #include "data/api/restaurant/restaurant_order_api.h"
 #include "data/local/database/watch_subscription.h"
+#include "data/models/restaurant/restaurant_new_order_line.h"
 #include "data/models/restaurant/restaurant_order_model.h"
 #include "data/repositories/restaurant/restaurant_offline_drafts.h"
 #include "data/repositories/restaurant/restaurant_order_state_error.h"
@@ -73,25 +74,6 @@ struct RestaurantNewOrder {
     // The create request's "items" entries, passed on unchanged.
     Json items = Json::array();
     // The create's "Idempotency-Key" and the order's local id; empty makes a new one.
-    QString requestId;
-};
-
-// One line to add. Not an aggregate, for the same reason.
-struct RestaurantNewOrderLine {
-    RestaurantNewOrderLine() {}
-
-    QString menuItemId;
-    QString menuItemName;
-    std::int64_t quantity = 1;
-    double unitPrice = 0;
-    QList<OrderItemModifier> modifiers;
-    std::optional<OrderItemCourseType> courseType;
-    std::optional<QString> prepStationId;
-    bool requiresKitchen = true;
-    // On: an identical unsent line absorbs the quantity. Off: always a line of its own, and on a
-    // server-owned order only when the server does not hold it already.
-    bool syncToServer = true;
-    // The add's "Idempotency-Key" and the line's local id; empty makes a new one.
     QString requestId;
 };
 

@@ -133,4 +133,56 @@ TEST(PaymentTransactionTest, AccessorsFallBackAndLabelsFollowTheRule)
     EXPECT_EQ(PaymentTransaction::label(u"a__b"_s), u"A  B"_s);
 }
 
+TEST(PaymentTransactionTest, AuditDetailsAndRefundsReadAsTheServerWroteThem)
+{
+    const PaymentTransaction bare = PaymentTransaction::fromJson(paymentTransactionSample());
+    EXPECT_FALSE(bare.staffName());
+    EXPECT_FALSE(bare.timezone());
+    EXPECT_FALSE(bare.cashTenderedText());
+    EXPECT_FALSE(bare.changeDueText());
+    EXPECT_FALSE(bare.lastFour());
+    EXPECT_FALSE(bare.externalReference());
+    EXPECT_TRUE(bare.refunds().isEmpty());
+
+    Json object = paymentTransactionSample();
+    object["staff_name"] = "Aisha";
+    object["timezone"] = "Indian/Maldives";
+    object["cash_tendered"] = 50;
+    object["change_due"] = nullptr;
+    object["last_four"] = 4242;
+    object["metadata"] = Json{{"reference", 981}};
+    object["refunds"] =
+        Json::array({Json{{"id", 7},
+                          {"amount", 12.5},
+                          {"status", "completed"},
+                          {"reason", "Cold"},
+                          {"processed_at", "2026-12-01T11:00:00Z"},
+                          {"tip_amount", nullptr}},
+                     "not a refund", Json{{"id", "r-2"}, {"amount", 1}, {"status", "pending"}}});
+    const PaymentTransaction full = PaymentTransaction::fromJson(object);
+    EXPECT_EQ(full.staffName(), u"Aisha"_s);
+    EXPECT_EQ(full.timezone(), u"Indian/Maldives"_s);
+    EXPECT_EQ(full.cashTenderedText(), u"50"_s);
+    EXPECT_EQ(full.changeDueText(), u"0"_s) << "null change reads 0";
+    EXPECT_FALSE(full.lastFour()) << "a number is no card ending";
+    EXPECT_EQ(full.externalReference(), u"981"_s);
+    const QList<PaymentRefundEntry> refunds = full.refunds();
+    ASSERT_EQ(refunds.size(), 2);
+    EXPECT_EQ(refunds[0], (PaymentRefundEntry{u"7"_s, u"12.5"_s, u"completed"_s, u"Cold"_s,
+                                              u"2026-12-01T11:00:00Z"_s, u"0"_s}));
+    EXPECT_TRUE(refunds[0].completed());
+    EXPECT_EQ(refunds[1].id, u"r-2"_s);
+    EXPECT_FALSE(refunds[1].completed());
+
+    const Json item{{"order_item_id", "oi-1"},
+                    {"name", "Soup"},
+                    {"remaining_quantity", 2},
+                    {"stock_tracked", true}};
+    EXPECT_EQ(PaymentReturnableItem::fromJson(item),
+              (PaymentReturnableItem{u"oi-1"_s, u"Soup"_s, 2, true}));
+    Json fractional = item;
+    fractional["remaining_quantity"] = 1.5;
+    EXPECT_THROW(PaymentReturnableItem::fromJson(fractional), FormatException);
+}
+
 } // namespace kelvra

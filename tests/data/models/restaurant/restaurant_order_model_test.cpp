@@ -281,6 +281,18 @@ TEST(RestaurantOrderReader, WrongKindsAndTextsOutsideTheSetsFail)
              "created_at": "2026-12-15T09:01:00", "course_type": "starter"}]})",
          true},
         {"a money field sent as text", R"({"total": "12.50"})", false},
+        {"a total beyond the shop's range", R"({"total": 1e17})", false},
+        {"a discount beyond the shop's range below zero", R"({"discount_amount": -1000000000.01})",
+         false},
+        {"a line priced beyond the shop's range",
+         R"({"items": [{"id": "L1", "quantity": 1, "unit_price": 1e17, "total_price": 1,
+             "created_at": "2026-12-15T09:01:00"}]})",
+         false},
+        {"a modifier priced beyond the shop's range",
+         R"({"items": [{"id": "L1", "quantity": 1, "unit_price": 1, "total_price": 1,
+             "created_at": "2026-12-15T09:01:00",
+             "modifiers": [{"id": "m", "name": "Salt", "price": 1e10}]}]})",
+         false},
         {"a number for a text", R"({"order_number": 12})", false},
         {"no order number", R"({"order_number": null})", false},
         {"a status that is no text", R"({"status": 3})", false},
@@ -317,6 +329,9 @@ TEST(RestaurantOrderReader, WrongKindsAndTextsOutsideTheSetsFail)
                   std::string::npos)
             << text;
     }
+    // The shop's most either way still reads.
+    EXPECT_NO_THROW(RestaurantOrderModel::fromJson(
+        restaurantOrderTestJson(R"({"total": 1000000000, "discount_amount": -1000000000})")));
     // A menu item object is not looked into when the line names its item itself.
     EXPECT_NO_THROW(RestaurantOrderModel::fromJson(restaurantOrderTestJson(
         R"({"items": [{"id": "L1", "menu_item_id": "M1", "menu_item_name": "Soup",

@@ -218,7 +218,7 @@ TEST_F(RestaurantOrderRepositoryTest, ALineKeptOffTheServerIsStillSentThroughIt)
     line.menuItemId = u"item-1"_s;
     line.menuItemName = u"Tuna"_s;
     line.quantity = 2;
-    line.unitPrice = 5;
+    line.unitPrice = Money::fromCents(500);
     line.syncToServer = false;
 
     const RestaurantOrderModel once = await(repository->addItemToOrder(u"srv-7"_s, line));

@@ -113,12 +113,12 @@ TEST(OrderActionFormsTest, TipPresetsComeFromTheFirstNonEmptyListRounded)
     for (const Case &c : cases)
         EXPECT_EQ(orderTipPresets(c.configured, c.fetched), c.presets) << c.what;
 
-    EXPECT_EQ(orderTipChipAmount(85.50, 18), u"15.39"_s);
-    EXPECT_EQ(orderTipChipAmount(85.50, 15), u"12.83"_s) << "12.825 rounds up";
-    EXPECT_EQ(orderTipChipAmount(0, 20), u"0.00"_s);
+    EXPECT_EQ(orderTipChipAmount(Money::fromCents(8550), 18), u"15.39"_s);
+    EXPECT_EQ(orderTipChipAmount(Money::fromCents(8550), 15), u"12.83"_s) << "12.825 rounds up";
+    EXPECT_EQ(orderTipChipAmount(Money(), 20), u"0.00"_s);
 
-    EXPECT_EQ(parseOrderTip(u" 0 "_s), 0.0) << "a tip of nothing is a tip";
-    EXPECT_EQ(parseOrderTip(u"15.39"_s), 15.39);
+    EXPECT_EQ(parseOrderTip(u" 0 "_s), Money()) << "a tip of nothing is a tip";
+    EXPECT_EQ(parseOrderTip(u"15.39"_s), Money::fromCents(1539));
     for (const QString &bad : {u""_s, u"abc"_s, u"-1"_s, u"1.234"_s, u"inf"_s})
         EXPECT_FALSE(parseOrderTip(bad)) << bad.toStdString();
 }
@@ -152,7 +152,7 @@ TEST(OrderActionFormsTest, ADiscountIsAboveZeroAndAtMostAllOrAHundredPercent)
     };
     for (const Case &c : cases) {
         EXPECT_EQ(orderDiscountRequest(c.type, QString::fromLatin1(c.value),
-                                       QString::fromLatin1(c.reason), 85.50),
+                                       QString::fromLatin1(c.reason), Money::fromCents(8550)),
                   c.request)
             << c.value;
     }

@@ -113,14 +113,14 @@ TEST(PaymentRefundFormTest, FullRemainingAmountAndTheTotalSent)
 TEST(PaymentRefundFormTest, ReturnedItemsStayWithinWhatIsLeft)
 {
     PaymentRefundForm form(refundFormTransaction(30, 0));
-    form.setReturnItems({Json{{"order_item_id", "oi-1"},
-                              {"name", "Soup"},
-                              {"remaining_quantity", 2},
-                              {"stock_tracked", true}},
-                         Json{{"order_item_id", "oi-2"},
-                              {"name", "Tea"},
-                              {"remaining_quantity", 1},
-                              {"stock_tracked", false}}});
+    form.setReturnItems({PaymentReturnableItem::fromJson(Json{{"order_item_id", "oi-1"},
+                                                              {"name", "Soup"},
+                                                              {"remaining_quantity", 2},
+                                                              {"stock_tracked", true}}),
+                         PaymentReturnableItem::fromJson(Json{{"order_item_id", "oi-2"},
+                                                              {"name", "Tea"},
+                                                              {"remaining_quantity", 1},
+                                                              {"stock_tracked", false}})});
     EXPECT_FALSE(form.canRemove(u"oi-1"_s));
     EXPECT_FALSE(form.restockOffered(u"oi-1"_s));
     form.add(u"oi-1"_s);

@@ -160,9 +160,11 @@ TEST(RestaurantAmountOverflowTest, OutOfRangeAnswersAreRefusedAndSumsSaturate)
         {"what is left less the tip is the most to refund", [] { return refundCeiling(50, 4.5); },
          u"4550"_s},
         {"a tip chip on an order total of 1e17 saturates",
-         [] { return orderTipChipAmount(1e17, 18); }, formatAmountCents(kMostInt / 100)},
+         [] { return orderTipChipAmount(Money::fromReal(1e17), 18); },
+         formatAmountCents(kMostInt / 100)},
         {"a tip chip on a negative total of 1e17 saturates",
-         [] { return orderTipChipAmount(-1e17, 18); }, formatAmountCents(-(kMostInt / 100))},
+         [] { return orderTipChipAmount(Money::fromReal(-1e17), 18); },
+         formatAmountCents(-(kMostInt / 100))},
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.actual(), c.expected) << c.what;

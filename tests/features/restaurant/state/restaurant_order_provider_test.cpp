@@ -366,7 +366,7 @@ TEST_F(CurrentOrderTest, ANewLineWithAnOpenOutcomeIsRetriedUnderTheSameKey)
     line.menuItemId = u"item-3"_s;
     line.menuItemName = u"Soup"_s;
     line.quantity = 1;
-    line.unitPrice = 6;
+    line.unitPrice = Money::fromCents(600);
     restaurant.onJson("POST", u"/api/v1/orders/:id/items"_s, Json{{"message", "Upstream"}}, 503);
     await(holder()->addItem(line));
     EXPECT_EQ(current().error, u"Upstream"_s);

@@ -185,19 +185,27 @@ QCoro::Task<QList<int>> loadOrderTipPresets(ProviderContainer &container)
     co_return orderTipPresets(configured, fetched);
 }
 
-QString orderTipChipAmount(double orderTotal, int percent)
+Money orderActionTotal(const RestaurantOrderModel &order)
+{
+    return Money::fromReal(order.total(), order.currency().value_or(QString()));
+}
+
+QString orderTipChipAmount(const Money &orderTotal, int percent)
 {
     // Cents × percent (saturating), rounded half away from zero back to cents; the remainder
     // decides the rounding, so a saturated product does not overflow either.
-    const qint64 cents = (Money::fromReal(orderTotal) * percent).cents();
+    const qint64 cents = (orderTotal * percent).cents();
     const qint64 remainder = cents % 100;
     const qint64 tip = cents / 100 + (remainder >= 50 ? 1 : remainder <= -50 ? -1 : 0);
     return formatAmountCents(tip);
 }
 
-std::optional<double> parseOrderTip(const QString &text)
+std::optional<Money> parseOrderTip(const QString &text)
 {
-    return orderActionMoney(text);
+    const std::optional<double> typed = orderActionMoney(text);
+    if (!typed)
+        return std::nullopt;
+    return Money::fromReal(*typed);
 }
 
 // ---- discount ----
@@ -220,14 +228,14 @@ QString orderDiscountValueLabel(OrderDiscountType type)
 std::optional<OrderDiscountRequest> orderDiscountRequest(OrderDiscountType type,
                                                          const QString &valueText,
                                                          const QString &reasonText,
-                                                         double orderTotal)
+                                                         const Money &orderTotal)
 {
     const bool percentage = type == OrderDiscountType::percentage;
     const std::optional<double> value =
         percentage ? orderActionPercent(valueText) : orderActionMoney(valueText);
     if (!value || *value <= 0)
         return std::nullopt;
-    if (percentage ? *value > 100 : toCents(*value) > toCents(orderTotal))
+    if (percentage ? *value > 100 : toCents(*value) > orderTotal.cents())
         return std::nullopt;
     OrderDiscountRequest request;
     request.name =

@@ -5,6 +5,7 @@
 // and the order published on the customer display. The dialogs hold one of these while open;
 // what is sent afterwards goes through CurrentOrderNotifier.
 
+#include "data/models/money.h"
 #include "data/models/restaurant/floor_plan_model.h"
 #include "data/models/restaurant/restaurant_order_model.h"
 #include "features/restaurant/orders/state/restaurant_order_provider.h"
@@ -93,10 +94,13 @@ QList<int> orderTipPresets(const Json &configured, const std::optional<Json> &fe
 // Reads the restaurant settings' "tip_percentages", and only when that is no non-empty list
 // the financial settings' "tip_config"."tip_percentages"; a failed fetch counts as none.
 QCoro::Task<QList<int>> loadOrderTipPresets(ProviderContainer &container);
+// The order's total in its currency (the default one when it names none), as the tip and
+// discount dialogs weigh against it.
+Money orderActionTotal(const RestaurantOrderModel &order);
 // What a chip fills in: total × percent / 100 in cents, two decimals ("15.39" for 18% of 85.50).
-QString orderTipChipAmount(double orderTotal, int percent);
+QString orderTipChipAmount(const Money &orderTotal, int percent);
 // The trimmed amount as money; none when unreadable or negative (0 is a tip).
-std::optional<double> parseOrderTip(const QString &text);
+std::optional<Money> parseOrderTip(const QString &text);
 
 // ---- discount ----
 
@@ -123,7 +127,7 @@ struct OrderDiscountRequest {
 std::optional<OrderDiscountRequest> orderDiscountRequest(OrderDiscountType type,
                                                          const QString &valueText,
                                                          const QString &reasonText,
-                                                         double orderTotal);
+                                                         const Money &orderTotal);
 
 // ---- transfer ----
 

@@ -36,7 +36,7 @@ RestaurantNewOrderLine orderEntryLine(const MenuItemModel &item,
     line.modifiers = modifiers;
     line.quantity = 1;
     line.requiresKitchen = item.requiresKitchen();
-    line.unitPrice = item.price().toReal();
+    line.unitPrice = item.price();
     line.courseType = orderLineCourseType(item.courseType());
     line.prepStationId = item.prepStationId();
     return line;

@@ -22,4 +22,12 @@ QString restaurantCustomerName(const Json &customer)
     return parts.join(u' ').trimmed();
 }
 
+std::optional<QString> restaurantCustomerId(const Json &customer)
+{
+    const Json &id = json::member(customer, "id");
+    if (id.is_null())
+        return std::nullopt;
+    return json::textOf(id);
+}
+
 } // namespace kelvra

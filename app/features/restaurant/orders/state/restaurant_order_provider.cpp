@@ -341,7 +341,7 @@ QCoro::Task<> CurrentOrderNotifier::addItem(RestaurantNewOrderLine line)
     fingerprint["order"] = orderId.toStdString();
     fingerprint["item"] = line.menuItemId.toStdString();
     fingerprint["quantity"] = line.quantity;
-    fingerprint["price"] = line.unitPrice;
+    fingerprint["price"] = line.unitPrice.toReal();
     Json modifiers = Json::array();
     for (const OrderItemModifier &modifier : line.modifiers)
         modifiers.push_back(modifier.toJson());

@@ -130,7 +130,7 @@ public:
     QCoro::Task<> assignCourse(QString itemId, std::optional<QString> courseId);
     QCoro::Task<> holdCourse(QString courseId);
     QCoro::Task<> fireCourse(QString courseId);
-    QCoro::Task<> addTip(double amount);
+    QCoro::Task<> addTip(Money amount);
     QCoro::Task<> applyDiscount(QString name, std::optional<QString> reason, QString type,
                                 double value);
     QCoro::Task<std::optional<QList<RestaurantOrderModel>>> splitOrder(std::optional<int> count,

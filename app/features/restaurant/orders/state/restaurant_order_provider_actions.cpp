@@ -108,11 +108,11 @@ QCoro::Task<> CurrentOrderNotifier::holdCourse(QString courseId)
     co_await std::move(running);
 }
 
-QCoro::Task<> CurrentOrderNotifier::addTip(double amount)
+QCoro::Task<> CurrentOrderNotifier::addTip(Money amount)
 {
     auto running =
         runOrderAction([amount](std::shared_ptr<RestaurantOrderApi> api, QString orderId) {
-            return api->addTip(std::move(orderId), amount);
+            return api->addTip(std::move(orderId), amount.toReal());
         });
     co_await std::move(running);
 }

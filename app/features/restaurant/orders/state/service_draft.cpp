@@ -122,7 +122,7 @@ RestaurantNewOrderLine serviceDraftNewLine(const RestaurantOrderItemModel &line)
     added.modifiers = line.modifiers();
     added.quantity = line.quantity();
     added.requiresKitchen = line.requiresKitchen();
-    added.unitPrice = line.unitPrice();
+    added.unitPrice = Money::fromReal(line.unitPrice());
     // Through the server: a line of this device alone would never reach the kitchen.
     added.syncToServer = true;
     return added;

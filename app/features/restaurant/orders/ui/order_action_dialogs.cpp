@@ -380,7 +380,7 @@ QCoro::Task<std::optional<TableModel>> showOrderTransferDialog(QWidget *parent,
 
 // ---- tip ----
 
-OrderTipDialog::OrderTipDialog(QWidget *parent, QList<int> presets, double orderTotal)
+OrderTipDialog::OrderTipDialog(QWidget *parent, QList<int> presets, Money orderTotal)
     : QDialog(parent)
 {
     setObjectName(u"orderTipDialog"_s);
@@ -410,7 +410,7 @@ OrderTipDialog::OrderTipDialog(QWidget *parent, QList<int> presets, double order
 }
 
 QCoro::Task<std::optional<QString>> showOrderTipDialog(QWidget *parent, QList<int> presets,
-                                                       double orderTotal)
+                                                       Money orderTotal)
 {
     QPointer<OrderTipDialog> dialog = new OrderTipDialog(parent, std::move(presets), orderTotal);
     auto running = showModal(dialog);

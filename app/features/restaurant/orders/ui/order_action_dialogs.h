@@ -96,7 +96,7 @@ QCoro::Task<std::optional<TableModel>> showOrderTransferDialog(QWidget *parent,
 class OrderTipDialog : public QDialog {
     Q_OBJECT
 public:
-    OrderTipDialog(QWidget *parent, QList<int> presets, double orderTotal);
+    OrderTipDialog(QWidget *parent, QList<int> presets, Money orderTotal);
 
     // One chip per preset, in order.
     const QList<QPushButton *> &chipButtons() const { return m_chips; }
@@ -113,7 +113,7 @@ private:
 
 // The amount as typed for "Add"; none for "Cancel" or a dismissal.
 QCoro::Task<std::optional<QString>> showOrderTipDialog(QWidget *parent, QList<int> presets,
-                                                       double orderTotal);
+                                                       Money orderTotal);
 
 struct OrderDiscountInput {
     OrderDiscountType type = OrderDiscountType::percentage;

@@ -137,11 +137,11 @@ QCoro::Task<> orderActionsTip(OrderActionsScreen screen)
     const std::optional<RestaurantOrderModel> order = screen->state().order();
     if (!order)
         co_return;
-    auto asking = showOrderTipDialog(screen, presets, order->total());
+    auto asking = showOrderTipDialog(screen, presets, orderActionTotal(*order));
     const std::optional<QString> typed = co_await std::move(asking);
     if (!typed || !screen)
         co_return;
-    const std::optional<double> amount = parseOrderTip(*typed);
+    const std::optional<Money> amount = parseOrderTip(*typed);
     if (!amount) {
         screen->showError(order_action_text::invalidTip());
         co_return;
@@ -169,7 +169,7 @@ QCoro::Task<> orderActionsDiscount(OrderActionsScreen screen)
     if (!order)
         co_return;
     const std::optional<OrderDiscountRequest> request =
-        orderDiscountRequest(input->type, input->value, input->reason, order->total());
+        orderDiscountRequest(input->type, input->value, input->reason, orderActionTotal(*order));
     if (!request) {
         screen->showError(order_action_text::invalidDiscount());
         co_return;

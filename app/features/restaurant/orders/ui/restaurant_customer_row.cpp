@@ -1,6 +1,7 @@
 #include "features/restaurant/orders/ui/restaurant_customer_row.h"
 
 #include "features/restaurant/orders/state/order_entry_state.h"
+#include "features/restaurant/orders/state/restaurant_customer_name.h"
 #include "features/restaurant/orders/state/restaurant_order_provider.h"
 #include "features/restaurant/orders/ui/restaurant_customer_picker.h"
 #include "features/restaurant/orders/ui/table_order_screen.h"
@@ -117,10 +118,8 @@ QCoro::Task<> RestaurantCustomerRow::selectCustomer()
             refresh();
         co_return;
     }
-    const Json &id = json::member(*customer, "id");
-    auto linking = container.notifier(currentOrderProvider)
-                       ->setCustomer(id.is_null() ? std::optional<QString>()
-                                                  : std::optional<QString>(json::textOf(id)));
+    auto linking =
+        container.notifier(currentOrderProvider)->setCustomer(restaurantCustomerId(*customer));
     co_await std::move(linking);
 }
 

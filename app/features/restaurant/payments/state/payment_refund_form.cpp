@@ -95,7 +95,7 @@ QString PaymentRefundForm::totalText() const
     return m_transaction.currency() + u' ' + formatAmountCents(totalCents());
 }
 
-void PaymentRefundForm::setReturnItems(QList<Json> items)
+void PaymentRefundForm::setReturnItems(QList<PaymentReturnableItem> items)
 {
     m_returnItems = std::move(items);
     m_itemsLoaded = true;
@@ -103,9 +103,9 @@ void PaymentRefundForm::setReturnItems(QList<Json> items)
 
 int PaymentRefundForm::remaining(const QString &orderItemId) const
 {
-    for (const Json &item : m_returnItems) {
-        if (json::toQString(item["order_item_id"]) == orderItemId)
-            return static_cast<int>(item["remaining_quantity"].get<std::int64_t>());
+    for (const PaymentReturnableItem &item : m_returnItems) {
+        if (item.orderItemId == orderItemId)
+            return static_cast<int>(item.remainingQuantity);
     }
     return 0;
 }
@@ -131,9 +131,9 @@ bool PaymentRefundForm::restockOffered(const QString &orderItemId) const
 {
     if (quantity(orderItemId) <= 0)
         return false;
-    for (const Json &item : m_returnItems) {
-        if (json::toQString(item["order_item_id"]) == orderItemId)
-            return item["stock_tracked"].get<bool>();
+    for (const PaymentReturnableItem &item : m_returnItems) {
+        if (item.orderItemId == orderItemId)
+            return item.stockTracked;
     }
     return false;
 }
@@ -168,8 +168,8 @@ std::optional<PaymentRefundRequest> PaymentRefundForm::prepare()
     request.tipAmount = Money::fromCents(tipShown() ? typedCents(tipText).value_or(0) : 0,
                                          m_transaction.currency());
     request.reason = reasonText.trimmed();
-    for (const Json &item : m_returnItems) {
-        const QString id = json::toQString(item["order_item_id"]);
+    for (const PaymentReturnableItem &item : m_returnItems) {
+        const QString id = item.orderItemId;
         const int count = quantity(id);
         if (count >= 1)
             request.returnItems.append({id, count, m_restock.contains(id)});

@@ -84,8 +84,8 @@ public:
     QString totalText() const;
 
     // ---- returned items ----
-    void setReturnItems(QList<Json> items);
-    const QList<Json> &returnItems() const { return m_returnItems; }
+    void setReturnItems(QList<PaymentReturnableItem> items);
+    const QList<PaymentReturnableItem> &returnItems() const { return m_returnItems; }
     bool itemsLoaded() const { return m_itemsLoaded; }
     int quantity(const QString &orderItemId) const { return m_quantities.value(orderItemId); }
     int remaining(const QString &orderItemId) const;
@@ -118,7 +118,7 @@ private:
     PaymentTransaction m_transaction;
     std::function<QString()> m_newId;
     QString m_requestId;
-    QList<Json> m_returnItems;
+    QList<PaymentReturnableItem> m_returnItems;
     bool m_itemsLoaded = false;
     QHash<QString, int> m_quantities;
     QSet<QString> m_restock;

@@ -114,7 +114,7 @@ QCoro::Task<> PaymentsNotifier::load(std::optional<PaymentsFilter> filter, int p
     const LifeToken life = lifeToken();
     if (!life)
         co_return;
-    const std::uint64_t generation = ++m_generation;
+    const LatestLoad::Ticket ticket = m_loads.begin();
     const PaymentsFilter used = filter.value_or(state().filter);
     {
         PaymentsState starting;
@@ -162,7 +162,7 @@ QCoro::Task<> PaymentsNotifier::load(std::optional<PaymentsFilter> filter, int p
     if (failure)
         qCWarning(lcPayments).noquote()
             << u"Restaurant transactions load failed: "_s + paymentsFailureText(failure);
-    if (!life || generation != m_generation)
+    if (!life || !m_loads.isLatest(ticket))
         co_return;
     PaymentsState done;
     done.filter = used;
@@ -194,11 +194,15 @@ QCoro::Task<PaymentTransaction> PaymentsNotifier::details(QString paymentId)
     co_return transaction;
 }
 
-QCoro::Task<QList<Json>> PaymentsNotifier::returnableItems(QString paymentId)
+QCoro::Task<QList<PaymentReturnableItem>> PaymentsNotifier::returnableItems(QString paymentId)
 {
     const auto api = m_api;
     auto reading = api->returnableItems(std::move(paymentId));
-    co_return co_await std::move(reading);
+    const QList<Json> answer = co_await std::move(reading);
+    QList<PaymentReturnableItem> items;
+    for (const Json &item : answer)
+        items.append(PaymentReturnableItem::fromJson(item));
+    co_return items;
 }
 
 QCoro::Task<> PaymentsNotifier::refund(QString paymentId, Money amount, Money tipAmount,

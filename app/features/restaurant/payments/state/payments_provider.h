@@ -9,6 +9,7 @@
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
+#include "foundation/utils/async/latest_load.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -86,12 +87,12 @@ public:
                          QString requestId, QList<PaymentReturnItem> returnItems);
 
     // The returnable items of one transaction.
-    QCoro::Task<QList<Json>> returnableItems(QString paymentId);
+    QCoro::Task<QList<PaymentReturnableItem>> returnableItems(QString paymentId);
 
 private:
     std::shared_ptr<PaymentApi> m_api;
     std::optional<QString> m_restaurantId;
-    std::uint64_t m_generation = 0;
+    LatestLoad m_loads;
 };
 
 // Made afresh whenever the selected store's identifier or backend kind changes; discarded

@@ -97,7 +97,7 @@ TipsNotifier::TipsNotifier(std::shared_ptr<TipApi> api, TipsRange range)
 QCoro::Task<> TipsNotifier::load()
 {
     const LifeToken life = lifeToken();
-    const std::uint64_t generation = ++m_loadGeneration;
+    const LatestLoad::Ticket ticket = m_loads.begin();
     TipsState loading = state();
     loading.isLoading = true;
     loading.error.reset();
@@ -130,7 +130,7 @@ QCoro::Task<> TipsNotifier::load()
         if (!failure)
             failure = std::current_exception();
     }
-    if (!life || generation != m_loadGeneration)
+    if (!life || !m_loads.isLatest(ticket))
         co_return;
 
     TipsState done = state();
@@ -223,11 +223,8 @@ QCoro::Task<bool> TipsNotifier::distributePool(QString poolId)
 
 void TipsNotifier::clearError()
 {
-    if (!state().error)
-        return;
-    TipsState cleared = state();
-    cleared.error.reset();
-    setState(std::move(cleared));
+    if (auto cleared = withoutError(state(), &TipsState::error))
+        setState(std::move(*cleared));
 }
 
 const NotifierProvider<TipsNotifier> tipsProvider(

@@ -6,6 +6,7 @@
 
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
+#include "foundation/utils/async/latest_load.h"
 #include "foundation/utils/json.h"
 
 #include <QtCore/QDate>
@@ -89,7 +90,7 @@ public:
 
 private:
     std::shared_ptr<TipApi> m_api;
-    std::uint64_t m_loadGeneration = 0;
+    LatestLoad m_loads;
     // A distribution's key per pool while its allocations are unchanged, so a distribution
     // whose answer was lost is resent as the same write.
     struct TipsDistributionKey {

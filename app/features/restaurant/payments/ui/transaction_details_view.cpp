@@ -98,11 +98,6 @@ QWidget *transactionSection(const QString &title, QWidget *body, QWidget *parent
     return section;
 }
 
-QString transactionNumberText(const Json &value)
-{
-    return value.is_null() ? u"0"_s : json::textOf(value);
-}
-
 } // namespace
 
 QString paymentMoney(const Money &amount)
@@ -203,7 +198,6 @@ void TransactionDetailsView::build()
 QWidget *TransactionDetailsView::buildSummary()
 {
     const PaymentTransaction &t = m_transaction;
-    const Json &raw = t.json();
     auto *box = new QWidget(this);
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
@@ -219,8 +213,7 @@ QWidget *TransactionDetailsView::buildSummary()
     if (auth.selectedStore())
         storeCurrency = auth.selectedStore()->currency();
     const std::optional<QString> served = t.restaurantCurrency();
-    const std::optional<QString> restaurantCurrency =
-        json::member(raw, "restaurant_currency").is_null() ? storeCurrency : served;
+    const std::optional<QString> restaurantCurrency = served ? served : storeCurrency;
     QString warning;
     if (restaurantCurrency && !restaurantCurrency->isEmpty() && *restaurantCurrency != t.currency())
         warning = u"Currency mismatch: this payment was recorded in "_s + t.currency() +
@@ -255,7 +248,6 @@ QWidget *TransactionDetailsView::buildSummary()
 QWidget *TransactionDetailsView::buildDetails()
 {
     const PaymentTransaction &t = m_transaction;
-    const Json &raw = t.json();
     auto *page = new QWidget(this);
     auto *column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
@@ -263,28 +255,21 @@ QWidget *TransactionDetailsView::buildDetails()
     auto *audit = new QWidget(page);
     auto *auditColumn = new QVBoxLayout(audit);
     auditColumn->setContentsMargins(8, 0, 0, 0);
-    const Json &staff = json::member(raw, "staff_name");
-    auditColumn->addWidget(transactionDetailRow(
-        u"Recorded by"_s, staff.is_string() ? json::toQString(staff) : u"Unavailable"_s, audit));
+    auditColumn->addWidget(
+        transactionDetailRow(u"Recorded by"_s, t.staffName().value_or(u"Unavailable"_s), audit));
     auditColumn->addWidget(transactionDetailRow(u"Payment ID"_s, t.id(), audit));
-    if (raw.contains("timezone"))
+    if (const std::optional<QString> zone = t.timezone())
+        auditColumn->addWidget(transactionDetailRow(u"Timezone"_s, *zone, audit));
+    if (const std::optional<QString> cash = t.cashTenderedText()) {
         auditColumn->addWidget(
-            transactionDetailRow(u"Timezone"_s, json::textOf(raw["timezone"]), audit));
-    if (raw.contains("cash_tendered")) {
+            transactionDetailRow(u"Cash received"_s, t.currency() + u' ' + *cash, audit));
         auditColumn->addWidget(transactionDetailRow(
-            u"Cash received"_s, t.currency() + u' ' + transactionNumberText(raw["cash_tendered"]),
-            audit));
-        auditColumn->addWidget(transactionDetailRow(
-            u"Change"_s,
-            t.currency() + u' ' + transactionNumberText(json::member(raw, "change_due")), audit));
+            u"Change"_s, t.currency() + u' ' + t.changeDueText().value_or(QString()), audit));
     }
-    if (json::member(raw, "last_four").is_string())
-        auditColumn->addWidget(
-            transactionDetailRow(u"Card ending"_s, json::toQString(raw["last_four"]), audit));
-    const Json &reference = json::member(json::member(raw, "metadata"), "reference");
-    if (!reference.is_null())
-        auditColumn->addWidget(
-            transactionDetailRow(u"External reference"_s, json::textOf(reference), audit));
+    if (const std::optional<QString> lastFour = t.lastFour())
+        auditColumn->addWidget(transactionDetailRow(u"Card ending"_s, *lastFour, audit));
+    if (const std::optional<QString> reference = t.externalReference())
+        auditColumn->addWidget(transactionDetailRow(u"External reference"_s, *reference, audit));
     column->addWidget(transactionSection(u"Payment & audit details"_s, audit, page));
 
     m_viewReceipt = makeButton(ButtonKind::outlined, u"View receipt"_s, page);
@@ -292,32 +277,29 @@ QWidget *TransactionDetailsView::buildDetails()
             [this] { m_scope.start(runReceipt(), u"[Restaurant] transaction receipt"_s); });
     column->addWidget(m_viewReceipt, 0, Qt::AlignLeft);
 
-    const QList<Json> refunds = t.refunds();
+    const QList<PaymentRefundEntry> refunds = t.refunds();
     if (!refunds.isEmpty()) {
         auto *history = new QWidget(page);
         auto *historyColumn = new QVBoxLayout(history);
         historyColumn->setContentsMargins(8, 0, 0, 0);
-        for (const Json &refund : refunds) {
+        for (const PaymentRefundEntry &refund : refunds) {
             auto *row = new QWidget(history);
             auto *line = new QHBoxLayout(row);
             line->setContentsMargins(0, 2, 0, 2);
             auto *texts = new QVBoxLayout;
-            texts->addWidget(transactionText(
-                t.currency() + u' ' + transactionNumberText(json::member(refund, "amount")) +
-                    u" · "_s + json::toQString(json::member(refund, "status")),
-                u"bodyLarge"_s, row));
-            texts->addWidget(transactionText(
-                json::toQString(json::member(refund, "reason")) + u'\n' +
-                    json::toQString(json::member(refund, "processed_at")) + u" · Tip "_s +
-                    transactionNumberText(json::member(refund, "tip_amount")),
-                u"bodySmall"_s, row));
+            texts->addWidget(
+                transactionText(t.currency() + u' ' + refund.amountText + u" · "_s + refund.status,
+                                u"bodyLarge"_s, row));
+            texts->addWidget(transactionText(refund.reason + u'\n' + refund.processedAt +
+                                                 u" · Tip "_s + refund.tipText,
+                                             u"bodySmall"_s, row));
             line->addLayout(texts, 1);
             auto *receipt = new QToolButton(row);
             receipt->setIcon(lineIcon(LineIcon::longReceipt, appliedTheme().colors().onSurface,
                                       appliedTheme().colors().outline));
             receipt->setToolTip(u"Refund receipt"_s);
-            const QString refundId = json::textOf(json::member(refund, "id"));
-            const bool completed = json::member(refund, "status") == Json("completed");
+            const QString refundId = refund.id;
+            const bool completed = refund.completed();
             receipt->setProperty("refundCompleted", completed);
             connect(receipt, &QToolButton::clicked, this, [this, refundId] {
                 m_scope.start(runRefundReceipt(refundId), u"[Restaurant] refund receipt"_s);
@@ -450,14 +432,14 @@ void TransactionDetailsView::rebuildItems()
             controls.minus->parentWidget()->deleteLater();
     }
     m_itemControls.clear();
-    for (const Json &item : m_form.returnItems()) {
+    for (const PaymentReturnableItem &item : m_form.returnItems()) {
         ItemControls controls;
-        controls.id = json::toQString(item["order_item_id"]);
+        controls.id = item.orderItemId;
         auto *row = new QWidget(m_items);
         auto *column = new QVBoxLayout(row);
         column->setContentsMargins(0, 0, 0, 0);
         auto *line = new QHBoxLayout;
-        line->addWidget(transactionText(json::toQString(item["name"]) + u" · "_s +
+        line->addWidget(transactionText(item.name + u" · "_s +
                                             QString::number(m_form.remaining(controls.id)) +
                                             u" returnable"_s,
                                         u"bodyMedium"_s, row),
@@ -602,7 +584,7 @@ QCoro::Task<> TransactionDetailsView::loadReturnItems()
     m_form.setError(std::nullopt);
     refresh();
     std::exception_ptr failure;
-    QList<Json> items;
+    QList<PaymentReturnableItem> items;
     try {
         auto reading = m_container.notifier(paymentsProvider)->returnableItems(m_transaction.id());
         items = co_await std::move(reading);
