@@ -19,7 +19,7 @@ CashDrawerState cashEntryTestDrawer(bool blindClose)
     drawer.session = CashDrawerSession::fromJson(Json{
         {"id", "cds-1"}, {"status", "open"}, {"currency", "MVR"}, {"blind_close", blindClose}});
     drawer.summary = CashDrawerFigures::fromJson(Json{{"expected_amount", "1500.00"}});
-    drawer.configuration = Json{{"can_manage", false}};
+    drawer.configuration = CashDrawerConfiguration::fromJson(Json{{"can_manage", false}});
     return drawer;
 }
 

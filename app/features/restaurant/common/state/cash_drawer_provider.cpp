@@ -46,14 +46,6 @@ std::optional<QString> cashDrawerText(const Json &object, std::string_view key)
     return json::textOf(value);
 }
 
-bool cashDrawerTerminalRegistered(const Json &terminals, const QString &terminalId)
-{
-    return std::any_of(terminals.begin(), terminals.end(), [&terminalId](const Json &terminal) {
-        const Json &id = json::member(terminal, "id");
-        return (id.is_string() || id.is_number()) && json::textOf(id) == terminalId;
-    });
-}
-
 // The text of one member of a refusal's "errors": a list's messages joined by spaces.
 QString cashDrawerErrorLine(const Json &value)
 {
@@ -131,12 +123,12 @@ QString CashDrawerState::currency() const
 {
     if (session && session->currency())
         return *session->currency();
-    return cashDrawerText(configuration, "currency").value_or(QString());
+    return configuration.currency().value_or(QString());
 }
 
 bool CashDrawerState::perTerminal() const
 {
-    return cashDrawerText(configuration, "mode") == u"terminal"_s;
+    return configuration.mode() == u"terminal"_s;
 }
 
 CashDrawerSessionRead readCashDrawerSession(const Json &payload)
@@ -171,8 +163,7 @@ CashDrawerActivity cashDrawerActivity(const QList<CashDrawerMovement> &transacti
 
 bool CashDrawerState::canManage() const
 {
-    const Json &value = json::member(configuration, "can_manage");
-    return value.is_boolean() && value.get<bool>();
+    return configuration.canManage();
 }
 
 bool CashDrawerState::blindClose() const
@@ -180,44 +171,14 @@ bool CashDrawerState::blindClose() const
     return session && session->blindClose();
 }
 
-QList<Json> CashDrawerState::terminals() const
-{
-    QList<Json> list;
-    const Json &served = json::member(configuration, "terminals");
-    if (!served.is_array())
-        return list;
-    for (const Json &terminal : served) {
-        if (terminal.is_object())
-            list.append(terminal);
-    }
-    return list;
-}
-
 QList<CashDrawerTerminal> CashDrawerState::namedTerminals() const
 {
     QList<CashDrawerTerminal> named;
-    for (const Json &terminal : terminals()) {
-        const Json &id = json::member(terminal, "id");
-        const Json &name = json::member(terminal, "name");
-        if (id.is_string() && name.is_string())
-            named.append({json::textOf(id), json::textOf(name)});
+    for (const CashDrawerRegisteredTerminal &terminal : configuration.terminals()) {
+        if (terminal.idIsText && terminal.name)
+            named.append({terminal.id, *terminal.name});
     }
     return named;
-}
-
-QString CashDrawerState::timezone() const
-{
-    return cashDrawerText(configuration, "timezone").value_or(QString());
-}
-
-double CashDrawerState::varianceThreshold() const
-{
-    const Json &value = json::member(configuration, "variance_threshold");
-    if (value.is_number())
-        return value.get<double>();
-    if (value.is_string())
-        return json::parseRealText(json::textOf(value)).value_or(5.0);
-    return 5.0;
 }
 
 QString cashError(std::exception_ptr failure)
@@ -257,15 +218,15 @@ CashDrawerNotifier::CashDrawerNotifier(std::shared_ptr<CashDrawerApi> api,
     , m_closeGuard(std::move(closeGuard))
 {}
 
-bool CashDrawerNotifier::current(const LifeToken &life, std::uint64_t generation) const
+bool CashDrawerNotifier::current(const LifeToken &life, const LatestLoad::Ticket &ticket) const
 {
-    return life && !m_forgotten && generation == m_generation;
+    return life && !m_forgotten && m_loads.isLatest(ticket);
 }
 
 void CashDrawerNotifier::forget()
 {
     m_forgotten = true;
-    ++m_generation;
+    m_loads.forget();
     setState(CashDrawerState{});
 }
 
@@ -273,9 +234,8 @@ void CashDrawerNotifier::clearError()
 {
     if (!mounted())
         return;
-    CashDrawerState::Changes cleared;
-    cleared.clearError = true;
-    setState(state().copyWith(cleared));
+    if (std::optional<CashDrawerState> next = withoutError(state(), &CashDrawerState::error))
+        setState(std::move(*next));
 }
 
 std::optional<QString> CashDrawerNotifier::errorMessage() const
@@ -291,7 +251,7 @@ QCoro::Task<bool> CashDrawerNotifier::save(std::function<QCoro::Task<Json>()> re
     if (!mounted() || state().isSaving || state().isLoading)
         co_return false;
     // A load still running drops its results.
-    ++m_generation;
+    m_loads.begin();
     CashDrawerState::Changes starting;
     starting.isSaving = true;
     starting.clearError = true;
@@ -403,9 +363,7 @@ QCoro::Task<bool> CashDrawerNotifier::assignTerminal(std::optional<QString> term
         co_return false;
     if (terminalId && terminalId->isEmpty())
         terminalId.reset();
-    if (state().perTerminal() &&
-        (!terminalId || !cashDrawerTerminalRegistered(
-                            json::member(state().configuration, "terminals"), *terminalId))) {
+    if (state().perTerminal() && (!terminalId || !state().configuration.registers(*terminalId))) {
         CashDrawerState::Changes refused;
         refused.error = u"Select a registered terminal."_s;
         setState(state().copyWith(refused));
@@ -443,7 +401,7 @@ QCoro::Task<> CashDrawerNotifier::load()
     const LifeToken life = lifeToken();
     if (!mounted() || state().isSaving)
         co_return;
-    const std::uint64_t generation = ++m_generation;
+    const LatestLoad::Ticket ticket = m_loads.begin();
     CashDrawerState::Changes starting;
     starting.isLoading = true;
     starting.clearError = true;
@@ -455,7 +413,8 @@ QCoro::Task<> CashDrawerNotifier::load()
     std::exception_ptr failure;
     try {
         auto configurationReading = api->configuration();
-        const Json configuration = cashDrawerData(co_await std::move(configurationReading));
+        const CashDrawerConfiguration configuration = CashDrawerConfiguration::fromJson(
+            cashDrawerData(co_await std::move(configurationReading)));
         auto denominationsReading = api->denominations();
         const DenominationPreset denominations =
             DenominationPreset::fromJson(cashDrawerData(co_await std::move(denominationsReading)));
@@ -465,17 +424,16 @@ QCoro::Task<> CashDrawerNotifier::load()
         if (terminalId && terminalId->isEmpty())
             terminalId.reset();
 
-        const Json &terminals = json::member(configuration, "terminals");
-        if (!terminals.is_array())
+        if (!configuration.terminalsListed())
             throw FormatException(u"The cash drawer configuration has no terminal list."_s);
-        const bool shared = cashDrawerText(configuration, "mode") == u"shared"_s;
+        const bool shared = configuration.mode() == u"shared"_s;
         // A shared drawer, or a terminal no longer registered: the assignment is forgotten.
-        if (terminalId && (shared || !cashDrawerTerminalRegistered(terminals, *terminalId))) {
+        if (terminalId && (shared || !configuration.registers(*terminalId))) {
             terminalId.reset();
             auto forgetting = storage->remove(terminalKey);
             co_await std::move(forgetting);
         }
-        if (!current(life, generation))
+        if (!current(life, ticket))
             co_return;
         CashDrawerState::Changes configured;
         configured.configuration = configuration;
@@ -490,7 +448,7 @@ QCoro::Task<> CashDrawerNotifier::load()
             auto sessionReading = api->currentSession(shared ? std::nullopt : terminalId);
             read = readCashDrawerSession(cashDrawerData(co_await std::move(sessionReading)));
         }
-        if (!current(life, generation))
+        if (!current(life, ticket))
             co_return;
         CashDrawerState done = state();
         done.session = std::move(read.session);
@@ -506,7 +464,7 @@ QCoro::Task<> CashDrawerNotifier::load()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure && current(life, generation)) {
+    if (failure && current(life, ticket)) {
         CashDrawerState::Changes failed;
         failed.isLoading = false;
         failed.error = cashError(failure);
