@@ -285,6 +285,20 @@ bool CashDrawerConfiguration::registers(const QString &terminalId) const
                        });
 }
 
+CashDrawerSessionRead readCashDrawerSession(const Json &payload)
+{
+    CashDrawerSessionRead read;
+    const Json &served = json::member(payload, "session");
+    const Json &summary = json::member(payload, "summary");
+    if (served.is_object() && !summary.is_object())
+        throw FormatException(QStringLiteral("Missing session reconciliation."));
+    if (served.is_object())
+        read.session = CashDrawerSession::fromJson(served);
+    if (summary.is_object())
+        read.summary = CashDrawerFigures::fromJson(summary);
+    return read;
+}
+
 CashDrawerHistoryEntry CashDrawerHistoryEntry::fromJson(const Json &json)
 {
     CashDrawerHistoryEntry entry;

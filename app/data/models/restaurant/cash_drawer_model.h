@@ -201,6 +201,16 @@ private:
     bool m_terminalsListed = false;
 };
 
+// The current-session payload as the holder keeps it: "session" (none when absent or not an
+// object) with its "transactions" objects, newest first, and its "summary" (required with a
+// session: FormatException "Missing session reconciliation."). An amount beyond the shop's
+// range fails the read.
+struct CashDrawerSessionRead {
+    std::optional<CashDrawerSession> session;
+    CashDrawerFigures summary;
+};
+CashDrawerSessionRead readCashDrawerSession(const Json &payload);
+
 // One session of the drawer's history list.
 class CashDrawerHistoryEntry {
 public:

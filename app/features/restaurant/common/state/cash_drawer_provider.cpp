@@ -3,6 +3,7 @@
 #include "data/api/request_failure.h"
 #include "data/api/restaurant/cash_drawer_api.h"
 #include "data/api/uncertain_outcome.h"
+#include "data/repositories/restaurant/cash_drawer_repository.h"
 #include "data/repositories/restaurant/restaurant_order_state_error.h"
 #include "features/restaurant/common/state/restaurant_drawer_service.h"
 #include "features/restaurant/common/state/restaurant_offline_sales_provider.h"
@@ -28,15 +29,6 @@ using namespace Qt::StringLiterals;
 
 namespace kelvra {
 namespace {
-
-// `_data`: the payload of a drawer answer, which must be an object.
-Json cashDrawerData(const Json &answer)
-{
-    const Json &data = json::member(answer, "data");
-    if (!data.is_object())
-        throw FormatException(u"Invalid cash drawer response."_s);
-    return data;
-}
 
 std::optional<QString> cashDrawerText(const Json &object, std::string_view key)
 {
@@ -129,20 +121,6 @@ QString CashDrawerState::currency() const
 bool CashDrawerState::perTerminal() const
 {
     return configuration.mode() == u"terminal"_s;
-}
-
-CashDrawerSessionRead readCashDrawerSession(const Json &payload)
-{
-    CashDrawerSessionRead read;
-    const Json &served = json::member(payload, "session");
-    const Json &summary = json::member(payload, "summary");
-    if (served.is_object() && !summary.is_object())
-        throw FormatException(u"Missing session reconciliation."_s);
-    if (served.is_object())
-        read.session = CashDrawerSession::fromJson(served);
-    if (summary.is_object())
-        read.summary = CashDrawerFigures::fromJson(summary);
-    return read;
 }
 
 CashDrawerActivity cashDrawerActivity(const QList<CashDrawerMovement> &transactions,
@@ -412,12 +390,11 @@ QCoro::Task<> CashDrawerNotifier::load()
     const QString terminalKey = StorageKeys::restaurantCashTerminal(m_restaurantId);
     std::exception_ptr failure;
     try {
-        auto configurationReading = api->configuration();
-        const CashDrawerConfiguration configuration = CashDrawerConfiguration::fromJson(
-            cashDrawerData(co_await std::move(configurationReading)));
-        auto denominationsReading = api->denominations();
-        const DenominationPreset denominations =
-            DenominationPreset::fromJson(cashDrawerData(co_await std::move(denominationsReading)));
+        CashDrawerRepository drawer(api);
+        auto configurationReading = drawer.configuration();
+        const CashDrawerConfiguration configuration = co_await std::move(configurationReading);
+        auto denominationsReading = drawer.denominations();
+        const DenominationPreset denominations = co_await std::move(denominationsReading);
         // A failed read counts as no assignment.
         auto terminalReading = storage->read(terminalKey);
         std::optional<QString> terminalId = co_await std::move(terminalReading);
@@ -445,8 +422,8 @@ QCoro::Task<> CashDrawerNotifier::load()
 
         CashDrawerSessionRead read;
         if (shared || terminalId) {
-            auto sessionReading = api->currentSession(shared ? std::nullopt : terminalId);
-            read = readCashDrawerSession(cashDrawerData(co_await std::move(sessionReading)));
+            auto sessionReading = drawer.currentSession(shared ? std::nullopt : terminalId);
+            read = co_await std::move(sessionReading);
         }
         if (!current(life, ticket))
             co_return;

@@ -98,16 +98,6 @@ struct CashDrawerState {
     bool operator==(const CashDrawerState &) const = default;
 };
 
-// The current-session payload as the holder keeps it: "session" (none when absent or not an
-// object) with its "transactions" objects, newest first, and its "summary" (required with a
-// session: FormatException "Missing session reconciliation."). An amount beyond the shop's
-// range fails the read.
-struct CashDrawerSessionRead {
-    std::optional<CashDrawerSession> session;
-    CashDrawerFigures summary;
-};
-CashDrawerSessionRead readCashDrawerSession(const Json &payload);
-
 // The "Session activity" filters: every movement, cash sales and refunds, or the rest.
 enum class CashDrawerActivityFilter { all, sales, manual };
 inline constexpr qsizetype kCashDrawerActivityRows = 100;
