@@ -240,6 +240,65 @@ bool CashDrawerMovement::isInward() const
     return m_type == u"cash_in" || m_type == u"paid_in";
 }
 
+CashDrawerConfiguration CashDrawerConfiguration::fromJson(const Json &json)
+{
+    CashDrawerConfiguration configuration;
+    configuration.m_mode = cashDrawerText(json, "mode");
+    const Json &currency = json::member(json, "currency");
+    if (currency.is_string())
+        configuration.m_currency = json::textOf(currency);
+    configuration.m_timezone = cashDrawerText(json, "timezone");
+    configuration.m_canManage = json::member(json, "can_manage") == true;
+    configuration.m_blindClose = json::member(json, "blind_close") == true;
+    // Unreadable keeps the default; readable but beyond the range fails.
+    const Json &threshold = json::member(json, "variance_threshold");
+    if (cashDrawerReal(threshold)) {
+        configuration.m_varianceThresholdCents = cashDrawerFigureCents(
+            threshold, QStringLiteral("CashDrawerConfiguration.variance_threshold"));
+    }
+    const Json &terminals = json::member(json, "terminals");
+    configuration.m_terminalsListed = terminals.is_array();
+    if (terminals.is_array()) {
+        for (const Json &terminal : terminals) {
+            if (!terminal.is_object())
+                continue;
+            CashDrawerRegisteredTerminal registered;
+            const Json &id = json::member(terminal, "id");
+            if (id.is_string() || id.is_number())
+                registered.id = json::textOf(id);
+            registered.idIsText = id.is_string();
+            const Json &name = json::member(terminal, "name");
+            if (name.is_string())
+                registered.name = json::textOf(name);
+            configuration.m_terminals.append(std::move(registered));
+        }
+    }
+    return configuration;
+}
+
+bool CashDrawerConfiguration::registers(const QString &terminalId) const
+{
+    // A terminal without an id registers none, not the empty one.
+    return std::any_of(m_terminals.cbegin(), m_terminals.cend(),
+                       [&terminalId](const CashDrawerRegisteredTerminal &terminal) {
+                           return !terminal.id.isEmpty() && terminal.id == terminalId;
+                       });
+}
+
+CashDrawerSessionRead readCashDrawerSession(const Json &payload)
+{
+    CashDrawerSessionRead read;
+    const Json &served = json::member(payload, "session");
+    const Json &summary = json::member(payload, "summary");
+    if (served.is_object() && !summary.is_object())
+        throw FormatException(QStringLiteral("Missing session reconciliation."));
+    if (served.is_object())
+        read.session = CashDrawerSession::fromJson(served);
+    if (summary.is_object())
+        read.summary = CashDrawerFigures::fromJson(summary);
+    return read;
+}
+
 CashDrawerHistoryEntry CashDrawerHistoryEntry::fromJson(const Json &json)
 {
     CashDrawerHistoryEntry entry;

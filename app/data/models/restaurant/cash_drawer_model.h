@@ -1,7 +1,7 @@
 #pragma once
 // The restaurant cash drawer's records: the bills and coins of its currency, the current
 // session with its movements and the reconciliation figures. Every amount is read into whole
-// cents; the drawer's configuration is still kept as the JSON object the server sends.
+// cents.
 
 #include "data/models/money.h"
 #include "foundation/utils/json.h"
@@ -154,6 +154,62 @@ private:
     QString m_openedBy;
     QList<CashDrawerMovement> m_movements;
 };
+
+// A registered cash terminal: its "id" as text (a number too, empty without one) and its
+// "name" when that is text.
+struct CashDrawerRegisteredTerminal {
+    QString id;
+    bool idIsText = false;
+    std::optional<QString> name;
+    bool operator==(const CashDrawerRegisteredTerminal &) const = default;
+};
+
+// The drawer's configuration.
+class CashDrawerConfiguration {
+public:
+    CashDrawerConfiguration() = default;
+    // Lenient but for two things: a "variance_threshold" beyond the shop's range fails the
+    // read (RecordFormatException), and `terminalsListed` tells whether "terminals" was a list.
+    static CashDrawerConfiguration fromJson(const Json &json);
+
+    // "shared" or "terminal" as sent; empty when no text.
+    const QString &mode() const { return m_mode; }
+    // The "currency" text; none when absent.
+    const std::optional<QString> &currency() const { return m_currency; }
+    const QString &timezone() const { return m_timezone; }
+    // "can_manage" and "blind_close" are true.
+    bool canManage() const { return m_canManage; }
+    bool blindClose() const { return m_blindClose; }
+    // The "variance_threshold", 5.00 when absent or unreadable.
+    qint64 varianceThresholdCents() const { return m_varianceThresholdCents; }
+    // The registered terminals that are objects, in the server's order.
+    const QList<CashDrawerRegisteredTerminal> &terminals() const { return m_terminals; }
+    bool terminalsListed() const { return m_terminalsListed; }
+    // `terminalId` names a registered terminal.
+    bool registers(const QString &terminalId) const;
+
+    bool operator==(const CashDrawerConfiguration &) const = default;
+
+private:
+    QString m_mode;
+    std::optional<QString> m_currency;
+    QString m_timezone;
+    bool m_canManage = false;
+    bool m_blindClose = false;
+    qint64 m_varianceThresholdCents = 500;
+    QList<CashDrawerRegisteredTerminal> m_terminals;
+    bool m_terminalsListed = false;
+};
+
+// The current-session payload as the holder keeps it: "session" (none when absent or not an
+// object) with its "transactions" objects, newest first, and its "summary" (required with a
+// session: FormatException "Missing session reconciliation."). An amount beyond the shop's
+// range fails the read.
+struct CashDrawerSessionRead {
+    std::optional<CashDrawerSession> session;
+    CashDrawerFigures summary;
+};
+CashDrawerSessionRead readCashDrawerSession(const Json &payload);
 
 // One session of the drawer's history list.
 class CashDrawerHistoryEntry {

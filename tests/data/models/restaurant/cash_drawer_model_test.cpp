@@ -151,3 +151,33 @@ TEST(CashDrawerModelTest, AnAmountBeyondTheShopsRangeFailsTheRead)
 }
 
 } // namespace kelvra
+
+namespace kelvra {
+
+TEST(CashDrawerModelTest, TheConfigurationKeepsItsThresholdInCentsAndItsTerminals)
+{
+    const CashDrawerConfiguration configuration = CashDrawerConfiguration::fromJson(Json{
+        {"mode", "terminal"},
+        {"can_manage", true},
+        {"variance_threshold", "2.5"},
+        {"terminals", {{{"id", "t1"}, {"name", "Bar"}}, {{"id", 7}}, "loose", {{"name", "X"}}}}});
+    EXPECT_EQ(configuration.varianceThresholdCents(), 250);
+    EXPECT_TRUE(configuration.canManage());
+    EXPECT_TRUE(configuration.terminalsListed());
+    ASSERT_EQ(configuration.terminals().size(), 3) << "objects only";
+    EXPECT_TRUE(configuration.registers(u"t1"_s));
+    EXPECT_TRUE(configuration.registers(u"7"_s)) << "a number id registers as its text";
+    EXPECT_FALSE(configuration.terminals().at(1).idIsText);
+    EXPECT_FALSE(configuration.registers(QString())) << "a terminal without an id registers none";
+
+    EXPECT_EQ(CashDrawerConfiguration::fromJson(Json::object()).varianceThresholdCents(), 500);
+    EXPECT_EQ(CashDrawerConfiguration::fromJson(Json{{"variance_threshold", "lots"}})
+                  .varianceThresholdCents(),
+              500)
+        << "unreadable keeps the default";
+    EXPECT_FALSE(CashDrawerConfiguration::fromJson(Json{{"terminals", "none"}}).terminalsListed());
+    EXPECT_THROW(CashDrawerConfiguration::fromJson(Json{{"variance_threshold", 1e10}}),
+                 AppException);
+}
+
+} // namespace kelvra

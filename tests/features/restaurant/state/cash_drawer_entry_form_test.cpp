@@ -19,7 +19,7 @@ CashDrawerState cashEntryTestDrawer(bool blindClose)
     drawer.session = CashDrawerSession::fromJson(Json{
         {"id", "cds-1"}, {"status", "open"}, {"currency", "MVR"}, {"blind_close", blindClose}});
     drawer.summary = CashDrawerFigures::fromJson(Json{{"expected_amount", "1500.00"}});
-    drawer.configuration = Json{{"can_manage", false}};
+    drawer.configuration = CashDrawerConfiguration::fromJson(Json{{"can_manage", false}});
     return drawer;
 }
 
@@ -37,6 +37,14 @@ TEST(CashDrawerEntryFormTest, AmountsAndReasonsAreCheckedByKind)
         std::optional<QString> notesProblem;
     } cases[] = {
         {"a paid out of 0", "paid_out", false, u"0"_s, u"Ice"_s, u"Enter a valid amount"_s, {}},
+        {"a paid in past the shop's range",
+         "paid_in",
+         false,
+         u"1000000000.01"_s,
+         u"Float"_s,
+         u"Enter a valid amount"_s,
+         {}},
+        {"a paid in at the range's end", "paid_in", false, u"1000000000"_s, u"Float"_s, {}, {}},
         {"a movement without a reason",
          "safe_drop",
          false,

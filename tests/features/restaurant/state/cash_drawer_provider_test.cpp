@@ -154,6 +154,14 @@ TEST_F(CashDrawerProviderTest, AFailedLoadKeepsWhatItHadAndShowsTheReason)
          FakeResponse::json(200,
                             Json{{"data", {{"session", {{"id", "s-2"}, {"status", "open"}}}}}}),
          u"Missing session reconciliation."_s},
+        {"an answer whose data is no object", kCashDrawerTestConfigPath,
+         FakeResponse::json(200, Json{{"data", Json::array()}}),
+         u"Invalid cash drawer response."_s},
+        {"an expected amount past the shop's range", kCashDrawerTestSessionPath,
+         FakeResponse::json(200, Json{{"data",
+                                       {{"session", {{"id", "s-2"}, {"status", "open"}}},
+                                        {"summary", {{"expected_amount", 5e9}}}}}}),
+         u"CashDrawerFigures.expected_amount: an amount within ±1000000000.00 expected"_s},
     };
     const CashDrawerState before = loaded();
     ASSERT_TRUE(before.isOpen());

@@ -14,7 +14,7 @@ namespace {
 CashDrawerState cashSettingsTestDrawer(Json configuration)
 {
     CashDrawerState drawer;
-    drawer.configuration = std::move(configuration);
+    drawer.configuration = CashDrawerConfiguration::fromJson(configuration);
     return drawer;
 }
 

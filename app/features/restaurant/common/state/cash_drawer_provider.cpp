@@ -3,6 +3,7 @@
 #include "data/api/request_failure.h"
 #include "data/api/restaurant/cash_drawer_api.h"
 #include "data/api/uncertain_outcome.h"
+#include "data/repositories/restaurant/cash_drawer_repository.h"
 #include "data/repositories/restaurant/restaurant_order_state_error.h"
 #include "features/restaurant/common/state/restaurant_drawer_service.h"
 #include "features/restaurant/common/state/restaurant_offline_sales_provider.h"
@@ -29,29 +30,12 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 namespace {
 
-// `_data`: the payload of a drawer answer, which must be an object.
-Json cashDrawerData(const Json &answer)
-{
-    const Json &data = json::member(answer, "data");
-    if (!data.is_object())
-        throw FormatException(u"Invalid cash drawer response."_s);
-    return data;
-}
-
 std::optional<QString> cashDrawerText(const Json &object, std::string_view key)
 {
     const Json &value = json::member(object, key);
     if (!value.is_string())
         return std::nullopt;
     return json::textOf(value);
-}
-
-bool cashDrawerTerminalRegistered(const Json &terminals, const QString &terminalId)
-{
-    return std::any_of(terminals.begin(), terminals.end(), [&terminalId](const Json &terminal) {
-        const Json &id = json::member(terminal, "id");
-        return (id.is_string() || id.is_number()) && json::textOf(id) == terminalId;
-    });
 }
 
 // The text of one member of a refusal's "errors": a list's messages joined by spaces.
@@ -131,26 +115,12 @@ QString CashDrawerState::currency() const
 {
     if (session && session->currency())
         return *session->currency();
-    return cashDrawerText(configuration, "currency").value_or(QString());
+    return configuration.currency().value_or(QString());
 }
 
 bool CashDrawerState::perTerminal() const
 {
-    return cashDrawerText(configuration, "mode") == u"terminal"_s;
-}
-
-CashDrawerSessionRead readCashDrawerSession(const Json &payload)
-{
-    CashDrawerSessionRead read;
-    const Json &served = json::member(payload, "session");
-    const Json &summary = json::member(payload, "summary");
-    if (served.is_object() && !summary.is_object())
-        throw FormatException(u"Missing session reconciliation."_s);
-    if (served.is_object())
-        read.session = CashDrawerSession::fromJson(served);
-    if (summary.is_object())
-        read.summary = CashDrawerFigures::fromJson(summary);
-    return read;
+    return configuration.mode() == u"terminal"_s;
 }
 
 CashDrawerActivity cashDrawerActivity(const QList<CashDrawerMovement> &transactions,
@@ -171,8 +141,7 @@ CashDrawerActivity cashDrawerActivity(const QList<CashDrawerMovement> &transacti
 
 bool CashDrawerState::canManage() const
 {
-    const Json &value = json::member(configuration, "can_manage");
-    return value.is_boolean() && value.get<bool>();
+    return configuration.canManage();
 }
 
 bool CashDrawerState::blindClose() const
@@ -180,44 +149,14 @@ bool CashDrawerState::blindClose() const
     return session && session->blindClose();
 }
 
-QList<Json> CashDrawerState::terminals() const
-{
-    QList<Json> list;
-    const Json &served = json::member(configuration, "terminals");
-    if (!served.is_array())
-        return list;
-    for (const Json &terminal : served) {
-        if (terminal.is_object())
-            list.append(terminal);
-    }
-    return list;
-}
-
 QList<CashDrawerTerminal> CashDrawerState::namedTerminals() const
 {
     QList<CashDrawerTerminal> named;
-    for (const Json &terminal : terminals()) {
-        const Json &id = json::member(terminal, "id");
-        const Json &name = json::member(terminal, "name");
-        if (id.is_string() && name.is_string())
-            named.append({json::textOf(id), json::textOf(name)});
+    for (const CashDrawerRegisteredTerminal &terminal : configuration.terminals()) {
+        if (terminal.idIsText && terminal.name)
+            named.append({terminal.id, *terminal.name});
     }
     return named;
-}
-
-QString CashDrawerState::timezone() const
-{
-    return cashDrawerText(configuration, "timezone").value_or(QString());
-}
-
-double CashDrawerState::varianceThreshold() const
-{
-    const Json &value = json::member(configuration, "variance_threshold");
-    if (value.is_number())
-        return value.get<double>();
-    if (value.is_string())
-        return json::parseRealText(json::textOf(value)).value_or(5.0);
-    return 5.0;
 }
 
 QString cashError(std::exception_ptr failure)
@@ -257,15 +196,15 @@ CashDrawerNotifier::CashDrawerNotifier(std::shared_ptr<CashDrawerApi> api,
     , m_closeGuard(std::move(closeGuard))
 {}
 
-bool CashDrawerNotifier::current(const LifeToken &life, std::uint64_t generation) const
+bool CashDrawerNotifier::current(const LifeToken &life, const LatestLoad::Ticket &ticket) const
 {
-    return life && !m_forgotten && generation == m_generation;
+    return life && !m_forgotten && m_loads.isLatest(ticket);
 }
 
 void CashDrawerNotifier::forget()
 {
     m_forgotten = true;
-    ++m_generation;
+    m_loads.forget();
     setState(CashDrawerState{});
 }
 
@@ -273,9 +212,8 @@ void CashDrawerNotifier::clearError()
 {
     if (!mounted())
         return;
-    CashDrawerState::Changes cleared;
-    cleared.clearError = true;
-    setState(state().copyWith(cleared));
+    if (std::optional<CashDrawerState> next = withoutError(state(), &CashDrawerState::error))
+        setState(std::move(*next));
 }
 
 std::optional<QString> CashDrawerNotifier::errorMessage() const
@@ -291,7 +229,7 @@ QCoro::Task<bool> CashDrawerNotifier::save(std::function<QCoro::Task<Json>()> re
     if (!mounted() || state().isSaving || state().isLoading)
         co_return false;
     // A load still running drops its results.
-    ++m_generation;
+    m_loads.begin();
     CashDrawerState::Changes starting;
     starting.isSaving = true;
     starting.clearError = true;
@@ -403,9 +341,7 @@ QCoro::Task<bool> CashDrawerNotifier::assignTerminal(std::optional<QString> term
         co_return false;
     if (terminalId && terminalId->isEmpty())
         terminalId.reset();
-    if (state().perTerminal() &&
-        (!terminalId || !cashDrawerTerminalRegistered(
-                            json::member(state().configuration, "terminals"), *terminalId))) {
+    if (state().perTerminal() && (!terminalId || !state().configuration.registers(*terminalId))) {
         CashDrawerState::Changes refused;
         refused.error = u"Select a registered terminal."_s;
         setState(state().copyWith(refused));
@@ -443,7 +379,7 @@ QCoro::Task<> CashDrawerNotifier::load()
     const LifeToken life = lifeToken();
     if (!mounted() || state().isSaving)
         co_return;
-    const std::uint64_t generation = ++m_generation;
+    const LatestLoad::Ticket ticket = m_loads.begin();
     CashDrawerState::Changes starting;
     starting.isLoading = true;
     starting.clearError = true;
@@ -454,28 +390,27 @@ QCoro::Task<> CashDrawerNotifier::load()
     const QString terminalKey = StorageKeys::restaurantCashTerminal(m_restaurantId);
     std::exception_ptr failure;
     try {
-        auto configurationReading = api->configuration();
-        const Json configuration = cashDrawerData(co_await std::move(configurationReading));
-        auto denominationsReading = api->denominations();
-        const DenominationPreset denominations =
-            DenominationPreset::fromJson(cashDrawerData(co_await std::move(denominationsReading)));
+        CashDrawerRepository drawer(api);
+        auto configurationReading = drawer.configuration();
+        const CashDrawerConfiguration configuration = co_await std::move(configurationReading);
+        auto denominationsReading = drawer.denominations();
+        const DenominationPreset denominations = co_await std::move(denominationsReading);
         // A failed read counts as no assignment.
         auto terminalReading = storage->read(terminalKey);
         std::optional<QString> terminalId = co_await std::move(terminalReading);
         if (terminalId && terminalId->isEmpty())
             terminalId.reset();
 
-        const Json &terminals = json::member(configuration, "terminals");
-        if (!terminals.is_array())
+        if (!configuration.terminalsListed())
             throw FormatException(u"The cash drawer configuration has no terminal list."_s);
-        const bool shared = cashDrawerText(configuration, "mode") == u"shared"_s;
+        const bool shared = configuration.mode() == u"shared"_s;
         // A shared drawer, or a terminal no longer registered: the assignment is forgotten.
-        if (terminalId && (shared || !cashDrawerTerminalRegistered(terminals, *terminalId))) {
+        if (terminalId && (shared || !configuration.registers(*terminalId))) {
             terminalId.reset();
             auto forgetting = storage->remove(terminalKey);
             co_await std::move(forgetting);
         }
-        if (!current(life, generation))
+        if (!current(life, ticket))
             co_return;
         CashDrawerState::Changes configured;
         configured.configuration = configuration;
@@ -487,10 +422,10 @@ QCoro::Task<> CashDrawerNotifier::load()
 
         CashDrawerSessionRead read;
         if (shared || terminalId) {
-            auto sessionReading = api->currentSession(shared ? std::nullopt : terminalId);
-            read = readCashDrawerSession(cashDrawerData(co_await std::move(sessionReading)));
+            auto sessionReading = drawer.currentSession(shared ? std::nullopt : terminalId);
+            read = co_await std::move(sessionReading);
         }
-        if (!current(life, generation))
+        if (!current(life, ticket))
             co_return;
         CashDrawerState done = state();
         done.session = std::move(read.session);
@@ -506,7 +441,7 @@ QCoro::Task<> CashDrawerNotifier::load()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure && current(life, generation)) {
+    if (failure && current(life, ticket)) {
         CashDrawerState::Changes failed;
         failed.isLoading = false;
         failed.error = cashError(failure);

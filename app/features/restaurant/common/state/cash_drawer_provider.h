@@ -7,7 +7,7 @@
 //
 // Two modes come from the configuration's "mode": "shared", one drawer session for the whole
 // restaurant and no terminal assignment; "terminal", a session per registered cash terminal,
-// fetched under the terminal this device is assigned to. A load generation lets the newest
+// fetched under the terminal this device is assigned to. A latest-load ticket lets the newest
 // load alone change the state; a discarded holder changes nothing.
 //
 // Writes (open, close, movement, no-sale, settings) run one at a time, never beside a load,
@@ -17,6 +17,7 @@
 #include "data/models/restaurant/cash_drawer_model.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
+#include "foundation/utils/async/latest_load.h"
 #include "foundation/utils/json.h"
 
 #include <QtCore/QList>
@@ -46,7 +47,7 @@ struct CashDrawerState {
     // movements are newest first.
     std::optional<CashDrawerSession> session;
     CashDrawerFigures summary;
-    Json configuration = Json::object();
+    CashDrawerConfiguration configuration;
     std::optional<DenominationPreset> denominations;
     // The registered terminal this device is assigned to.
     std::optional<QString> terminalId;
@@ -61,7 +62,7 @@ struct CashDrawerState {
     // fields. Session, movements and summary are kept: only a completed load replaces them.
     struct Changes {
         Changes() {}
-        std::optional<Json> configuration;
+        std::optional<CashDrawerConfiguration> configuration;
         std::optional<DenominationPreset> denominations;
         std::optional<QString> terminalId;
         std::optional<bool> isLoading;
@@ -89,27 +90,13 @@ struct CashDrawerState {
     bool canManage() const;
     // The session's "blind_close" is true: its count is closed without an expected total.
     bool blindClose() const;
-    // The configuration's registered terminals (objects only).
-    QList<Json> terminals() const;
     // The registered terminals whose id and name are both texts, in the server's order.
     QList<CashDrawerTerminal> namedTerminals() const;
     // The configuration's "timezone" text, empty without one.
-    QString timezone() const;
-    // The configuration's "variance_threshold", 5 when absent or unreadable.
-    double varianceThreshold() const;
+    QString timezone() const { return configuration.timezone(); }
 
     bool operator==(const CashDrawerState &) const = default;
 };
-
-// The current-session payload as the holder keeps it: "session" (none when absent or not an
-// object) with its "transactions" objects, newest first, and its "summary" (required with a
-// session: FormatException "Missing session reconciliation."). An amount beyond the shop's
-// range fails the read.
-struct CashDrawerSessionRead {
-    std::optional<CashDrawerSession> session;
-    CashDrawerFigures summary;
-};
-CashDrawerSessionRead readCashDrawerSession(const Json &payload);
 
 // The "Session activity" filters: every movement, cash sales and refunds, or the rest.
 enum class CashDrawerActivityFilter { all, sales, manual };
@@ -183,7 +170,7 @@ public:
 
 private:
     // The newest load of a holder still in its entry.
-    bool current(const LifeToken &life, std::uint64_t generation) const;
+    bool current(const LifeToken &life, const LatestLoad::Ticket &ticket) const;
     // `_save`: one write, then the reload.
     QCoro::Task<bool> save(std::function<QCoro::Task<Json>()> request);
 
@@ -192,7 +179,7 @@ private:
     QString m_restaurantId;
     DrawerOpener m_openDrawer;
     CloseGuard m_closeGuard;
-    std::uint64_t m_generation = 0;
+    LatestLoad m_loads;
     bool m_lastWriteRefused = false;
     bool m_forgotten = false;
 };

@@ -117,7 +117,7 @@ MenuAdminNotifier::~MenuAdminNotifier()
 QCoro::Task<> MenuAdminNotifier::loadAll()
 {
     const LifeToken life = lifeToken();
-    const std::uint64_t generation = m_generation;
+    const LatestLoad::Ticket ticket = m_restaurantLoads.action();
     MenuAdminState::Changes starting;
     starting.isLoading = true;
     starting.clearError = true;
@@ -134,7 +134,7 @@ QCoro::Task<> MenuAdminNotifier::loadAll()
     QList<MenuCategoryModel> categories = co_await std::move(categoriesRequest);
     QList<MenuItemModel> items = co_await std::move(itemsRequest);
     QList<ModifierGroupModel> groups = co_await std::move(groupsRequest);
-    if (!life || generation != m_generation)
+    if (!life || !m_restaurantLoads.isRemembered(ticket))
         co_return;
 
     MenuAdminState::Changes done;
@@ -155,7 +155,7 @@ QCoro::Task<> MenuAdminNotifier::loadAll()
 QCoro::Task<> MenuAdminNotifier::loadItems()
 {
     const LifeToken life = lifeToken();
-    const std::uint64_t generation = m_generation;
+    const LatestLoad::Ticket ticket = m_restaurantLoads.action();
     MenuAdminState::Changes starting;
     starting.isLoading = true;
     starting.clearError = true;
@@ -171,7 +171,7 @@ QCoro::Task<> MenuAdminNotifier::loadItems()
         done.error = failureTextForm(std::current_exception());
         done.failure = std::current_exception();
     }
-    if (!life || generation != m_generation)
+    if (!life || !m_restaurantLoads.isRemembered(ticket))
         co_return;
     setState(state().copyWith(done));
 }
@@ -179,9 +179,9 @@ QCoro::Task<> MenuAdminNotifier::loadItems()
 QCoro::Task<bool> MenuAdminNotifier::write(std::function<QCoro::Task<Apply>()> send)
 {
     const LifeToken life = lifeToken();
-    // Writes carry the generation too: an answer for the previous restaurant changes nothing
+    // Writes carry a ticket too: an answer for the previous restaurant changes nothing
     // of the next one's lists.
-    const std::uint64_t generation = m_generation;
+    const LatestLoad::Ticket ticket = m_restaurantLoads.action();
     MenuAdminState::Changes starting;
     starting.isSaving = true;
     starting.clearError = true;
@@ -195,7 +195,7 @@ QCoro::Task<bool> MenuAdminNotifier::write(std::function<QCoro::Task<Apply>()> s
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!life || generation != m_generation)
+    if (!life || !m_restaurantLoads.isRemembered(ticket))
         co_return false;
     MenuAdminState::Changes done;
     done.isSaving = false;
@@ -374,7 +374,7 @@ QCoro::Task<bool> MenuAdminNotifier::markAvailable(QString itemId)
 QCoro::Task<bool> MenuAdminNotifier::deleteItems(QString restaurantId, QStringList itemIds)
 {
     const LifeToken life = lifeToken();
-    const std::uint64_t generation = m_generation;
+    const LatestLoad::Ticket ticket = m_restaurantLoads.action();
     MenuAdminState::Changes starting;
     starting.isSaving = true;
     starting.clearError = true;
@@ -406,7 +406,7 @@ QCoro::Task<bool> MenuAdminNotifier::deleteItems(QString restaurantId, QStringLi
         done.error = u"Could not confirm deletion ("_s + failureTextForm(std::current_exception()) +
                      u")."_s + refreshFirstSuffix();
     }
-    if (!life || generation != m_generation)
+    if (!life || !m_restaurantLoads.isRemembered(ticket))
         co_return false;
     if (deleted)
         done.items = menuAdminRemoved(state().items, ids);
@@ -442,7 +442,7 @@ QCoro::Task<std::optional<QString>> MenuAdminNotifier::ensureDefaultMenu()
 
 void MenuAdminNotifier::changeRestaurant(bool load)
 {
-    ++m_generation;
+    m_restaurantLoads.forget();
     setState(MenuAdminState());
     if (load)
         m_tasks.start(loadAll(), u"menu administration load"_s);

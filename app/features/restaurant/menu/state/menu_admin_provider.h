@@ -6,13 +6,14 @@
 // this one holder, so an item marked sold out on one shows so on the others.
 //
 // Writes answer true or false and leave the failure's text form in `error`; loads never fail
-// and leave theirs there too. A generation number, raised by every restaurant change, keeps
+// and leave theirs there too. A latest-load ticket, forgotten on every restaurant change, keeps
 // an answer that was asked for the previous restaurant out of the new state.
 
 #include "data/api/restaurant/menu_api.h"
 #include "data/models/restaurant/menu_model.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
+#include "foundation/utils/async/latest_load.h"
 #include "foundation/utils/async/task_scope.h"
 
 #include <QtCore/QList>
@@ -105,8 +106,8 @@ public:
     // "Main Menu". None when that creation fails.
     QCoro::Task<std::optional<QString>> ensureDefaultMenu();
 
-    // Back to the initial state under a new generation; with `load`, loadAll starts without
-    // being waited for.
+    // Back to the initial state, every answer under way dropped; with `load`, loadAll starts
+    // without being waited for.
     void changeRestaurant(bool load);
     void clearError();
 
@@ -137,7 +138,8 @@ private:
     QCoro::Task<bool> mutateItem(QString itemId, std::function<QCoro::Task<MenuItemModel>()> send);
 
     std::shared_ptr<MenuApi> m_api;
-    std::uint64_t m_generation = 0;
+    // Forgotten on every restaurant change; loads do not overtake one another.
+    LatestLoad m_restaurantLoads;
     TaskScope m_tasks;
 };
 

@@ -1,6 +1,7 @@
 #include "features/restaurant/menu/state/menu_import_review.h"
 
 #include "foundation/errors/exceptions.h"
+#include "foundation/utils/format/parsing.h"
 
 #include <QtCore/QRegularExpression>
 
@@ -9,7 +10,7 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 namespace {
 
-constexpr double kMenuImportMaxPrice = 99999999.0;
+constexpr qint64 kMenuImportMaxPriceCents = 9'999'999'900;
 
 // A field of an extraction row in its text form; empty when absent or null.
 QString menuImportAnswerText(const Json &row, const char *key)
@@ -33,9 +34,8 @@ bool menuImportPriceIsValid(const QString &price)
     const QString trimmed = price.trimmed();
     if (!pattern.match(trimmed).hasMatch())
         return false;
-    bool read = false;
-    const double value = trimmed.toDouble(&read);
-    return read && value <= kMenuImportMaxPrice;
+    const std::optional<qint64> cents = parseMoneyToCents(trimmed);
+    return cents && *cents <= kMenuImportMaxPriceCents;
 }
 
 std::optional<QString> menuImportRowsError(const QList<MenuImportRow> &rows)

@@ -138,9 +138,9 @@ QCoro::Task<> ModifierManagementNotifier::load()
         co_return;
     }
     const LifeToken life = lifeToken();
-    const std::uint64_t generation = ++m_generation;
-    const auto current = [this, life, generation, restaurant] {
-        return life && generation == m_generation && restaurantId() == restaurant;
+    const LatestLoad::Ticket ticket = m_loads.begin();
+    const auto current = [this, life, ticket, restaurant] {
+        return life && m_loads.isLatest(ticket) && restaurantId() == restaurant;
     };
     setState(withFlags(true, state().isSaving, std::nullopt));
 

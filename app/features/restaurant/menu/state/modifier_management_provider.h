@@ -6,13 +6,14 @@
 // this holder reads its own lists again.
 //
 // One write at a time: a write asked for while another runs is refused without a word. Loads
-// carry a generation, so the newest load alone applies its lists; loads and writes both drop
+// take a latest-load ticket, so the newest load alone applies its lists; loads and writes drop
 // an outcome that arrives once another restaurant is selected.
 
 #include "data/models/restaurant/menu_model.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
 #include "foundation/state/provider.h"
+#include "foundation/utils/async/latest_load.h"
 #include "foundation/utils/json.h"
 
 #include <QtCore/QList>
@@ -81,10 +82,10 @@ private:
                                       std::optional<QString> error) const;
 
     ProviderContainer &m_container;
-    std::uint64_t m_generation = 0;
+    LatestLoad m_loads;
 };
 
-// A new holder (initial state, generation 0) whenever the selected restaurant changes;
+// A new holder (initial state, nothing loaded) whenever the selected restaurant changes;
 // creation loads nothing. Store-scoped.
 extern const NotifierProvider<ModifierManagementNotifier> modifierManagementProvider;
 

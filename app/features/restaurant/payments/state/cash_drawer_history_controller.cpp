@@ -1,6 +1,7 @@
 #include "features/restaurant/payments/state/cash_drawer_history_controller.h"
 
 #include "data/api/restaurant/cash_drawer_api.h"
+#include "data/repositories/restaurant/cash_drawer_repository.h"
 #include "features/restaurant/common/state/cash_drawer_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
@@ -159,24 +160,10 @@ QCoro::Task<> CashDrawerHistoryController::load()
         last = m_range->last;
     }
     std::exception_ptr failure;
-    QList<CashDrawerHistoryEntry> entries;
-    int lastPage = 1;
+    CashDrawerHistoryPage read;
     try {
-        auto asking = api->history(first, page, status, last);
-        const Json answer = co_await std::move(asking);
-        const Json &data = json::member(answer, "data");
-        const Json &list = json::member(data, "data");
-        const Json &served = json::member(json::member(data, "meta"), "last_page");
-        if (!data.is_object() || !list.is_array() || !served.is_number())
-            throw FormatException(invalidAnswerMessage());
-        const double number = served.get<double>();
-        if (!std::isfinite(number))
-            throw FormatException(invalidAnswerMessage());
-        // A page count of 0 (nothing found) still shows as one page.
-        lastPage = std::max(1, static_cast<int>(std::clamp(number, 0.0, 1.0e9)));
-        for (const Json &entry : list)
-            if (entry.is_object())
-                entries.append(CashDrawerHistoryEntry::fromJson(entry));
+        auto asking = CashDrawerRepository(api).history(first, page, status, last);
+        read = co_await std::move(asking);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -186,8 +173,8 @@ QCoro::Task<> CashDrawerHistoryController::load()
     if (failure) {
         m_error = cashError(failure);
     } else {
-        m_entries = std::move(entries);
-        m_lastPage = lastPage;
+        m_entries = std::move(read.entries);
+        m_lastPage = read.lastPage;
     }
     notify();
 }

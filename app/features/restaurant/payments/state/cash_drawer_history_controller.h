@@ -7,6 +7,7 @@
 // loads after the next frame with the same filters. Also what a row and the details show of
 // one session entry (a JSON map read by key; a missing currency or summary reads as empty).
 
+#include "data/repositories/restaurant/cash_drawer_repository.h"
 #include "features/restaurant/payments/state/cash_report.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
@@ -85,7 +86,7 @@ public:
     static QString emptyMessage() { return QStringLiteral("No sessions match these filters."); }
     static QString invalidAnswerMessage()
     {
-        return QStringLiteral("Invalid cash drawer history response.");
+        return QString::fromLatin1(kCashDrawerHistoryInvalidMessage);
     }
     // The first day the range may start on.
     static QDate firstSelectableDay() { return QDate(2020, 1, 1); }

@@ -13,33 +13,35 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 namespace {
 
-// "5.0" for a whole threshold, its shortest form otherwise.
-QString cashSettingsThresholdText(double threshold)
+// "5.0" for a whole threshold, its shortest form otherwise ("2.5", "0.25").
+QString cashSettingsThresholdText(qint64 cents)
 {
-    if (std::floor(threshold) == threshold && std::abs(threshold) < 1e15)
-        return QString::number(threshold, 'f', 1);
-    return QString::number(threshold, 'g', 15);
+    const QString shortest = cashDrawerDenominationKey(cents);
+    return shortest.contains(u'.') ? shortest : shortest + u".0"_s;
 }
 
-std::optional<double> cashSettingsThreshold(const QString &text)
+// Typed decimals past the cent are rounded once; beyond the shop's range is none.
+std::optional<Money> cashSettingsThreshold(const QString &text)
 {
-    return parseDecimal(text, ParseOptions{.maxDecimals = -1});
+    const std::optional<double> real = parseDecimal(text, ParseOptions{.maxDecimals = -1});
+    if (!real || !isMoneyInRange(*real))
+        return std::nullopt;
+    return Money::fromReal(*real);
 }
 
 } // namespace
 
 CashDrawerSettingsForm::CashDrawerSettingsForm(const CashDrawerState &drawer)
     : m_mode(drawer.perTerminal() ? u"terminal"_s : u"shared"_s)
-    , m_blindClose(json::member(drawer.configuration, "blind_close") == true)
-    , m_threshold(cashSettingsThresholdText(drawer.varianceThreshold()))
+    , m_blindClose(drawer.configuration.blindClose())
+    , m_threshold(cashSettingsThresholdText(drawer.configuration.varianceThresholdCents()))
     , m_currency(drawer.currency())
-    , m_registered(drawer.terminals())
+    , m_registered(drawer.configuration.terminals())
 {
     QStringList names;
-    for (const Json &terminal : std::as_const(m_registered)) {
-        const Json &name = json::member(terminal, "name");
-        if (name.is_string())
-            names << json::toQString(name);
+    for (const CashDrawerRegisteredTerminal &terminal : std::as_const(m_registered)) {
+        if (terminal.name)
+            names << *terminal.name;
     }
     m_names = names.join(u'\n');
 }
@@ -62,10 +64,9 @@ Json CashDrawerSettingsForm::terminalList() const
         if (name.isEmpty())
             continue;
         Json terminal{{"name", name.toStdString()}};
-        for (const Json &registered : std::as_const(m_registered)) {
-            const Json &id = json::member(registered, "id");
-            if (json::member(registered, "name") == name.toStdString() && id.is_string()) {
-                terminal["id"] = id;
+        for (const CashDrawerRegisteredTerminal &registered : std::as_const(m_registered)) {
+            if (registered.name == name && registered.idIsText) {
+                terminal["id"] = registered.id.toStdString();
                 break;
             }
         }
@@ -76,10 +77,11 @@ Json CashDrawerSettingsForm::terminalList() const
 
 Json CashDrawerSettingsForm::body() const
 {
-    return Json{{"mode", m_mode.toStdString()},
-                {"blind_close", m_blindClose},
-                {"variance_threshold", cashSettingsThreshold(m_threshold).value_or(0.0)},
-                {"terminals", terminalList()}};
+    return Json{
+        {"mode", m_mode.toStdString()},
+        {"blind_close", m_blindClose},
+        {"variance_threshold", cashSettingsThreshold(m_threshold).value_or(Money()).toReal()},
+        {"terminals", terminalList()}};
 }
 
 QCoro::Task<bool> CashDrawerSettingsForm::submit(std::shared_ptr<CashDrawerNotifier> notifier,

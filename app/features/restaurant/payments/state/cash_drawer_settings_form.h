@@ -4,6 +4,7 @@
 // terminal names, one a line. A name already registered keeps its terminal's id, so renaming
 // nothing never makes a terminal anew on the server.
 
+#include "data/models/restaurant/cash_drawer_model.h"
 #include "foundation/utils/json.h"
 
 #include <QtCore/QString>
@@ -64,7 +65,7 @@ private:
     QString m_threshold;
     QString m_names;
     QString m_currency;
-    QList<Json> m_registered;
+    QList<CashDrawerRegisteredTerminal> m_registered;
     bool m_saving = false;
     std::optional<QString> m_error;
 };

@@ -1,0 +1,71 @@
+#include "data/repositories/restaurant/cash_drawer_repository.h"
+
+#include "data/api/restaurant/cash_drawer_api.h"
+#include "foundation/errors/exceptions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace kelvra {
+
+Json cashDrawerData(const Json &answer)
+{
+    const Json &data = json::member(answer, "data");
+    if (!data.is_object())
+        throw FormatException(QString::fromLatin1(kCashDrawerInvalidAnswerMessage));
+    return data;
+}
+
+CashDrawerRepository::CashDrawerRepository(std::shared_ptr<CashDrawerApi> api)
+    : m_api(std::move(api))
+{}
+
+QCoro::Task<CashDrawerConfiguration> CashDrawerRepository::configuration()
+{
+    const auto api = m_api;
+    auto reading = api->configuration();
+    co_return CashDrawerConfiguration::fromJson(cashDrawerData(co_await std::move(reading)));
+}
+
+QCoro::Task<DenominationPreset> CashDrawerRepository::denominations()
+{
+    const auto api = m_api;
+    auto reading = api->denominations();
+    co_return DenominationPreset::fromJson(cashDrawerData(co_await std::move(reading)));
+}
+
+QCoro::Task<CashDrawerSessionRead>
+CashDrawerRepository::currentSession(std::optional<QString> terminalId)
+{
+    const auto api = m_api;
+    auto reading = api->currentSession(std::move(terminalId));
+    co_return readCashDrawerSession(cashDrawerData(co_await std::move(reading)));
+}
+
+QCoro::Task<CashDrawerHistoryPage> CashDrawerRepository::history(std::optional<QDate> startDate,
+                                                                 int page,
+                                                                 std::optional<QString> status,
+                                                                 std::optional<QDate> endDate)
+{
+    const auto api = m_api;
+    auto asking = api->history(startDate, page, std::move(status), endDate);
+    const Json answer = co_await std::move(asking);
+    const Json &data = json::member(answer, "data");
+    const Json &list = json::member(data, "data");
+    const Json &served = json::member(json::member(data, "meta"), "last_page");
+    if (!data.is_object() || !list.is_array() || !served.is_number())
+        throw FormatException(QString::fromLatin1(kCashDrawerHistoryInvalidMessage));
+    const double number = served.get<double>();
+    if (!std::isfinite(number))
+        throw FormatException(QString::fromLatin1(kCashDrawerHistoryInvalidMessage));
+    CashDrawerHistoryPage read;
+    read.lastPage = std::max(1, static_cast<int>(std::clamp(number, 0.0, 1.0e9)));
+    for (const Json &entry : list) {
+        if (entry.is_object())
+            read.entries.append(CashDrawerHistoryEntry::fromJson(entry));
+    }
+    co_return read;
+}
+
+} // namespace kelvra
