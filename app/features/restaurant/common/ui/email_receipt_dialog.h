@@ -2,7 +2,7 @@
 // Asks for the address a restaurant receipt or check is e-mailed to; the caller's send action
 // does the sending. Closes accepted after a send that worked; while one runs nothing closes it.
 
-#include "features/restaurant/common/ui/email_receipt_form.h"
+#include "features/restaurant/common/state/email_receipt_form.h"
 #include "foundation/utils/async/task_scope.h"
 
 #include <QtWidgets/QDialog>

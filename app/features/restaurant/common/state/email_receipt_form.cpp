@@ -1,4 +1,4 @@
-#include "features/restaurant/common/ui/email_receipt_form.h"
+#include "features/restaurant/common/state/email_receipt_form.h"
 
 #include "data/api/request_failure.h"
 #include "foundation/errors/exceptions.h"
