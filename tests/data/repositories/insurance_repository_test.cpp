@@ -44,7 +44,7 @@ TEST_F(InsuranceRepositoryTest, ListsKeepOnlyObjectsAndSendTheInactiveFlag)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         retail.onJson("GET", kInsurancePayers, c.body);
-        const QList<Json> payers = await(repository.getPayers(false));
+        const QList<InsurancePayer> payers = await(repository.getPayers(false));
         EXPECT_EQ(payers.size(), c.size);
         EXPECT_EQ(retail.lastRequest().queryValue(QStringLiteral("include_inactive")), "false");
     }
@@ -60,17 +60,19 @@ TEST_F(InsuranceRepositoryTest, ListsKeepOnlyObjectsAndSendTheInactiveFlag)
     // The admin panel's entry asks for inactive policies too.
     const Subscription admin = container.listen(
         customerInsurancePoliciesAdminProvider(QStringLiteral("c1")),
-        [](const AsyncValue<QList<Json>> *, const AsyncValue<QList<Json>> &) {}, true);
+        [](const auto *, const auto &) {}, true);
     ASSERT_TRUE(waitUntil([&] { return retail.count("GET", kInsurancePolicies) == 2; }));
     EXPECT_EQ(retail.lastRequest().queryValue(QStringLiteral("include_inactive")), "true");
 }
 
 TEST_F(InsuranceRepositoryTest, WritesCarryTheirStepUpTokenAndIdempotencyKeyOnlyWhenGiven)
 {
-    retail.onJson("POST", kInsurancePayers, {{"data", {{"id", "p1"}, {"name", "Allied"}}}});
-    const Json payer = await(repository.createPayer(
+    retail.onJson("POST", kInsurancePayers,
+                  {{"data", {{"payer", {{"id", "p1"}, {"name", "Allied"}}}}}});
+    const InsurancePayer payer = await(repository.createPayer(
         QStringLiteral("Allied"), QStringLiteral("step"), QStringLiteral("key-1")));
-    EXPECT_EQ(fieldOf(payer, "id"), "p1");
+    EXPECT_EQ(payer.id, "p1");
+    EXPECT_EQ(payer.name, "Allied");
     EXPECT_EQ(retail.lastRequest().json(), (Json{{"name", "Allied"}}));
     EXPECT_EQ(retail.lastRequest().header("authorization"), "Bearer step");
     EXPECT_EQ(retail.lastRequest().header("idempotency-key"), "key-1");
@@ -97,7 +99,7 @@ TEST_F(InsuranceRepositoryTest, WritesCarryTheirStepUpTokenAndIdempotencyKeyOnly
     EXPECT_EQ(await(repository.createCustomerPolicy(
                   QStringLiteral("c1"), {{"payer_id", "p1"}, {"member_reference", "M1"}},
                   std::nullopt, QStringLiteral("key-4"))),
-              Json::object());
+              std::nullopt);
     EXPECT_EQ(retail.lastRequest().header("idempotency-key"), "key-4");
     EXPECT_FALSE(retail.lastRequest().hasHeader("authorization"));
 }
@@ -106,11 +108,11 @@ TEST_F(InsuranceRepositoryTest, SettingsGoThroughThePointOfSaleSettings)
 {
     const QString settings = QStringLiteral("/api/v1/settings/pos");
     retail.onJson("GET", settings, {{"data", {{"insurance_enabled", false}, {"tax", 1}}}});
-    EXPECT_EQ(await(repository.getSettings()), (Json{{"insurance_enabled", false}, {"tax", 1}}));
+    EXPECT_EQ(await(repository.getSettings()), InsuranceSettings{false});
 
     retail.onJson("PUT", settings, {{"data", {{"insurance_enabled", true}}}});
     EXPECT_EQ(await(repository.updateEnabled(true, QStringLiteral("step"))),
-              (Json{{"insurance_enabled", true}}));
+              InsuranceSettings{true});
     EXPECT_EQ(retail.lastRequest().json(), (Json{{"insurance_enabled", true}}));
     EXPECT_EQ(retail.lastRequest().header("authorization"), "Bearer step");
 
@@ -120,7 +122,7 @@ TEST_F(InsuranceRepositoryTest, SettingsGoThroughThePointOfSaleSettings)
     EXPECT_EQ(await(api.getPosSettings()), (Json{{"data", {1, 2}}}));
     retail.on("GET", settings, FakeResponse::empty(200));
     EXPECT_EQ(await(api.getPosSettings()), Json::object());
-    EXPECT_EQ(await(repository.getSettings()), Json::object());
+    EXPECT_EQ(await(repository.getSettings()), InsuranceSettings{false});
     retail.onJson("GET", settings, {{"message", "Forbidden"}}, 403);
     EXPECT_ANY_THROW(await(repository.getSettings()));
 }
