@@ -136,3 +136,42 @@ TEST_F(InsuranceRepositoryTest, TheReportAsksForWholeCalendarDays)
     EXPECT_EQ(retail.lastRequest().queryValue(QStringLiteral("to")), "2025-03-31");
     EXPECT_EQ(InsuranceRepository::dateText(QDate(987, 1, 2)), "0987-01-02");
 }
+
+TEST_F(InsuranceRepositoryTest, SavesAnswerTheirPolicyAndPayerAsRecords)
+{
+    const QString policyPath = QStringLiteral("/api/v1/customers/:id/insurance-policies/:policy");
+    struct Case {
+        const char *name;
+        Json data;
+        std::optional<QString> id;
+    };
+    const Case cases[] = {
+        {"a policy with a numeric id", {{"policy", {{"id", 5}, {"is_active", false}}}}, u"5"_qs},
+        {"a policy without an id", {{"policy", {{"member_reference", "M1"}}}}, std::nullopt},
+        {"a policy that is no object", {{"policy", "P1"}}, std::nullopt},
+        {"no policy", Json::object(), std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        retail.onJson("PUT", policyPath, {{"data", c.data}});
+        const std::optional<CustomerInsurancePolicyRecord> saved =
+            await(repository.updateCustomerPolicy(QStringLiteral("c1"), QStringLiteral("p1"),
+                                                  {{"member_reference", "M1"}}));
+        EXPECT_EQ(saved ? std::optional(saved->id) : std::nullopt, c.id);
+    }
+    retail.onJson("PUT", policyPath,
+                  {{"data", {{"policy", {{"id", "p1"}, {"payer_id", 7}, {"is_active", false}}}}}});
+    const std::optional<CustomerInsurancePolicyRecord> saved =
+        await(repository.updateCustomerPolicy(QStringLiteral("c1"), QStringLiteral("p1"),
+                                              {{"member_reference", "M1"}}));
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->payerId, "7");
+    EXPECT_EQ(saved->isActive, false);
+
+    // A payer without a name offers an empty one to the policy editor.
+    retail.onJson("PUT", QStringLiteral("/api/v1/insurance/payers/:id"),
+                  {{"data", {{"payer", {{"id", 9}, {"is_active", true}}}}}});
+    const InsurancePayer payer = await(repository.updatePayer(QStringLiteral("9")));
+    EXPECT_EQ(payer, (InsurancePayer{u"9"_qs, std::nullopt, true}));
+    EXPECT_EQ(InsurancePayerRecord::of(payer), (InsurancePayerRecord{u"9"_qs, QString()}));
+}
