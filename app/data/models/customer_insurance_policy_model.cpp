@@ -30,6 +30,20 @@ QList<InsurancePayerRecord> InsurancePayerRecord::listFromJson(const QList<Json>
     return out;
 }
 
+InsurancePayerRecord InsurancePayerRecord::of(const InsurancePayer &payer)
+{
+    return {payer.id, payer.name.value_or(QString())};
+}
+
+QList<InsurancePayerRecord> InsurancePayerRecord::listOf(const QList<InsurancePayer> &payers)
+{
+    QList<InsurancePayerRecord> out;
+    out.reserve(payers.size());
+    for (const InsurancePayer &payer : payers)
+        out << of(payer);
+    return out;
+}
+
 Json InsurancePayerRecord::toJson() const
 {
     return {{"id", insurancePolicyTextJson(id)}, {"name", insurancePolicyTextJson(name)}};

@@ -4,6 +4,7 @@
 // its decimal text), null or missing as empty; the active flag only as a JSON boolean.
 // toJson writes the same members back, so a record handed on reads as it came.
 
+#include "data/models/insurance_payer.h"
 #include "foundation/utils/json.h"
 
 #include <QtCore/QList>
@@ -19,6 +20,9 @@ struct InsurancePayerRecord {
 
     static InsurancePayerRecord fromJson(const Json &payer);
     static QList<InsurancePayerRecord> listFromJson(const QList<Json> &payers);
+    // The id and name of the settings' payer record, a payer without a name as empty.
+    static InsurancePayerRecord of(const InsurancePayer &payer);
+    static QList<InsurancePayerRecord> listOf(const QList<InsurancePayer> &payers);
     Json toJson() const;
     bool operator==(const InsurancePayerRecord &) const = default;
 };

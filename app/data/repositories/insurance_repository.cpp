@@ -46,6 +46,20 @@ QList<Json> insuranceListOf(const Json &body, const char *key)
     return out;
 }
 
+// The member `key` of "data" as a map: absent or no object is empty.
+Json insuranceDataMemberOf(const Json &body, const char *key)
+{
+    return insuranceMapOf(json::member(insuranceDataOf(body), key));
+}
+
+std::optional<CustomerInsurancePolicyRecord> insuranceSavedPolicyOf(const Json &body)
+{
+    const Json policy = insuranceDataMemberOf(body, "policy");
+    if (json::member(policy, "id").is_null())
+        return std::nullopt;
+    return CustomerInsurancePolicyRecord::fromJson(policy);
+}
+
 RequestOptions insuranceOptions(const InsuranceRepository::Token &elevatedToken,
                                 const QString &idempotencyKey = {})
 {
@@ -77,44 +91,44 @@ QString InsuranceRepository::dateText(const QDate &date)
         .arg(date.day(), 2, 10, QLatin1Char('0'));
 }
 
-QCoro::Task<Json> InsuranceRepository::getSettings()
+QCoro::Task<InsuranceSettings> InsuranceRepository::getSettings()
 {
     auto api = m_settingsApi;
     auto request = api->getPosSettings();
     const Json body = co_await std::move(request);
-    co_return insuranceDataOf(body);
+    co_return InsuranceSettings::fromJson(insuranceDataOf(body));
 }
 
-QCoro::Task<Json> InsuranceRepository::updateEnabled(bool enabled, Token elevatedToken)
+QCoro::Task<InsuranceSettings> InsuranceRepository::updateEnabled(bool enabled, Token elevatedToken)
 {
     auto api = m_settingsApi;
     auto request = api->updatePosSettings(Json{{"insurance_enabled", enabled}}, elevatedToken);
     const Json body = co_await std::move(request);
-    co_return insuranceDataOf(body);
+    co_return InsuranceSettings::fromJson(insuranceDataOf(body));
 }
 
-QCoro::Task<QList<Json>> InsuranceRepository::getPayers(bool includeInactive)
+QCoro::Task<QList<InsurancePayer>> InsuranceRepository::getPayers(bool includeInactive)
 {
     auto client = m_client;
     auto request = client->get(kInsurancePayersPath,
                                {{u"include_inactive"_s, insuranceFlagText(includeInactive)}});
     HttpResponse response = co_await std::move(request);
-    co_return insuranceListOf(response.body, "payers");
+    co_return InsurancePayer::listFrom(insuranceListOf(response.body, "payers"));
 }
 
-QCoro::Task<Json> InsuranceRepository::createPayer(QString name, Token elevatedToken,
-                                                   QString idempotencyKey)
+QCoro::Task<InsurancePayer> InsuranceRepository::createPayer(QString name, Token elevatedToken,
+                                                             QString idempotencyKey)
 {
     auto client = m_client;
     auto request = client->post(kInsurancePayersPath, Json{{"name", name.toStdString()}},
                                 insuranceOptions(elevatedToken, idempotencyKey));
     HttpResponse response = co_await std::move(request);
-    co_return insuranceDataOf(response.body);
+    co_return InsurancePayer::fromJson(insuranceDataMemberOf(response.body, "payer"));
 }
 
-QCoro::Task<Json> InsuranceRepository::updatePayer(QString payerId, Token elevatedToken,
-                                                   std::optional<QString> name,
-                                                   std::optional<bool> isActive)
+QCoro::Task<InsurancePayer> InsuranceRepository::updatePayer(QString payerId, Token elevatedToken,
+                                                             std::optional<QString> name,
+                                                             std::optional<bool> isActive)
 {
     const QString path = ApiConstants::insurancePayer(payerId);
     Json body = Json::object();
@@ -125,10 +139,10 @@ QCoro::Task<Json> InsuranceRepository::updatePayer(QString payerId, Token elevat
     auto client = m_client;
     auto request = client->put(path, std::move(body), insuranceOptions(elevatedToken));
     HttpResponse response = co_await std::move(request);
-    co_return insuranceDataOf(response.body);
+    co_return InsurancePayer::fromJson(insuranceDataMemberOf(response.body, "payer"));
 }
 
-QCoro::Task<QList<Json>>
+QCoro::Task<QList<CustomerInsurancePolicyRecord>>
 InsuranceRepository::getCustomerPolicies(QString customerId, std::optional<bool> includeInactive)
 {
     const QString path = ApiConstants::customerInsurancePolicies(customerId);
@@ -136,29 +150,31 @@ InsuranceRepository::getCustomerPolicies(QString customerId, std::optional<bool>
     auto request = client->get(
         path, {{u"include_inactive"_s, insuranceFlagText(includeInactive.value_or(false))}});
     HttpResponse response = co_await std::move(request);
-    co_return insuranceListOf(response.body, "policies");
+    co_return CustomerInsurancePolicyRecord::listFromJson(
+        insuranceListOf(response.body, "policies"));
 }
 
-QCoro::Task<Json> InsuranceRepository::createCustomerPolicy(QString customerId, Json policy,
-                                                            Token elevatedToken,
-                                                            QString idempotencyKey)
+QCoro::Task<std::optional<CustomerInsurancePolicyRecord>>
+InsuranceRepository::createCustomerPolicy(QString customerId, Json policy, Token elevatedToken,
+                                          QString idempotencyKey)
 {
     const QString path = ApiConstants::customerInsurancePolicies(customerId);
     auto client = m_client;
     auto request =
         client->post(path, std::move(policy), insuranceOptions(elevatedToken, idempotencyKey));
     HttpResponse response = co_await std::move(request);
-    co_return insuranceDataOf(response.body);
+    co_return insuranceSavedPolicyOf(response.body);
 }
 
-QCoro::Task<Json> InsuranceRepository::updateCustomerPolicy(QString customerId, QString policyId,
-                                                            Json policy, Token elevatedToken)
+QCoro::Task<std::optional<CustomerInsurancePolicyRecord>>
+InsuranceRepository::updateCustomerPolicy(QString customerId, QString policyId, Json policy,
+                                          Token elevatedToken)
 {
     const QString path = ApiConstants::customerInsurancePolicy(customerId, policyId);
     auto client = m_client;
     auto request = client->put(path, std::move(policy), insuranceOptions(elevatedToken));
     HttpResponse response = co_await std::move(request);
-    co_return insuranceDataOf(response.body);
+    co_return insuranceSavedPolicyOf(response.body);
 }
 
 QCoro::Task<Json> InsuranceRepository::getReport(QDate from, QDate to)
@@ -193,38 +209,41 @@ const Provider<std::shared_ptr<InsuranceRepository>> insuranceRepositoryProvider
     },
     ProviderOptions{u"insuranceRepositoryProvider"_s});
 
-const FutureProvider<Json> insuranceSettingsProvider(
-    [](Ref &ref) -> QCoro::Task<Json> {
+const FutureProvider<InsuranceSettings> insuranceSettingsProvider(
+    [](Ref &ref) -> QCoro::Task<InsuranceSettings> {
         auto repository = ref.read(insuranceRepositoryProvider);
         auto request = repository->getSettings();
         co_return co_await std::move(request);
     },
     ProviderOptions{u"insuranceSettingsProvider"_s, true, {QString::fromLatin1(kStoreScopedTag)}});
 
-const Family<bool, FutureProvider<QList<Json>>> insurancePayersProvider(
-    [](Ref &ref, bool includeInactive) -> QCoro::Task<QList<Json>> {
+const Family<bool, FutureProvider<QList<InsurancePayer>>> insurancePayersProvider(
+    [](Ref &ref, bool includeInactive) -> QCoro::Task<QList<InsurancePayer>> {
         auto repository = ref.read(insuranceRepositoryProvider);
         auto request = repository->getPayers(includeInactive);
         co_return co_await std::move(request);
     },
     ProviderOptions{u"insurancePayersProvider"_s, true, {QString::fromLatin1(kStoreScopedTag)}});
 
-const Family<QString, FutureProvider<QList<Json>>> customerInsurancePoliciesProvider(
-    [](Ref &ref, QString customerId) -> QCoro::Task<QList<Json>> {
-        auto repository = ref.read(insuranceRepositoryProvider);
-        auto request = repository->getCustomerPolicies(customerId);
-        co_return co_await std::move(request);
-    },
-    ProviderOptions{
-        u"customerInsurancePoliciesProvider"_s, true, {QString::fromLatin1(kStoreScopedTag)}});
+const Family<QString, FutureProvider<QList<CustomerInsurancePolicyRecord>>>
+    customerInsurancePoliciesProvider(
+        [](Ref &ref, QString customerId) -> QCoro::Task<QList<CustomerInsurancePolicyRecord>> {
+            auto repository = ref.read(insuranceRepositoryProvider);
+            auto request = repository->getCustomerPolicies(customerId);
+            co_return co_await std::move(request);
+        },
+        ProviderOptions{
+            u"customerInsurancePoliciesProvider"_s, true, {QString::fromLatin1(kStoreScopedTag)}});
 
-const Family<QString, FutureProvider<QList<Json>>> customerInsurancePoliciesAdminProvider(
-    [](Ref &ref, QString customerId) -> QCoro::Task<QList<Json>> {
-        auto repository = ref.read(insuranceRepositoryProvider);
-        auto request = repository->getCustomerPolicies(customerId, true);
-        co_return co_await std::move(request);
-    },
-    ProviderOptions{
-        u"customerInsurancePoliciesAdminProvider"_s, true, {QString::fromLatin1(kStoreScopedTag)}});
+const Family<QString, FutureProvider<QList<CustomerInsurancePolicyRecord>>>
+    customerInsurancePoliciesAdminProvider(
+        [](Ref &ref, QString customerId) -> QCoro::Task<QList<CustomerInsurancePolicyRecord>> {
+            auto repository = ref.read(insuranceRepositoryProvider);
+            auto request = repository->getCustomerPolicies(customerId, true);
+            co_return co_await std::move(request);
+        },
+        ProviderOptions{u"customerInsurancePoliciesAdminProvider"_s,
+                        true,
+                        {QString::fromLatin1(kStoreScopedTag)}});
 
 } // namespace kelvra

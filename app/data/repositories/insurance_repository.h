@@ -1,11 +1,14 @@
 #pragma once
 // Store insurance: the module switch (in the point-of-sale settings), the payers, each
 // customer's policies, the claim payments and the period report. The server owns every rule;
-// records are the answers' plain JSON objects. Nothing is caught: failures reach the caller.
+// the answers are read into their records. Nothing is caught: failures reach the caller.
 //
 // Writes a manager must approve take the step-up token the screen obtained; creates take an
 // idempotency key the dialog makes once and reuses on every retry.
 
+#include "data/models/customer_insurance_policy_model.h"
+#include "data/models/insurance_payer.h"
+#include "data/models/insurance_settings.h"
 #include "foundation/state/family.h"
 #include "foundation/state/future_provider.h"
 #include "foundation/state/provider.h"
@@ -32,24 +35,27 @@ public:
                         std::shared_ptr<AdminSettingsApi> settingsApi);
 
     // The point-of-sale settings' "data" ("insurance_enabled" among them).
-    QCoro::Task<Json> getSettings();
-    QCoro::Task<Json> updateEnabled(bool enabled, Token elevatedToken = std::nullopt);
+    QCoro::Task<InsuranceSettings> getSettings();
+    QCoro::Task<InsuranceSettings> updateEnabled(bool enabled, Token elevatedToken = std::nullopt);
 
-    QCoro::Task<QList<Json>> getPayers(bool includeInactive);
-    QCoro::Task<Json> createPayer(QString name, Token elevatedToken = std::nullopt,
-                                  QString idempotencyKey = {});
+    QCoro::Task<QList<InsurancePayer>> getPayers(bool includeInactive);
+    // The answer's "payer".
+    QCoro::Task<InsurancePayer> createPayer(QString name, Token elevatedToken = std::nullopt,
+                                            QString idempotencyKey = {});
     // "name" and "is_active" go only when given.
-    QCoro::Task<Json> updatePayer(QString payerId, Token elevatedToken = std::nullopt,
-                                  std::optional<QString> name = std::nullopt,
-                                  std::optional<bool> isActive = std::nullopt);
+    QCoro::Task<InsurancePayer> updatePayer(QString payerId, Token elevatedToken = std::nullopt,
+                                            std::optional<QString> name = std::nullopt,
+                                            std::optional<bool> isActive = std::nullopt);
 
-    QCoro::Task<QList<Json>>
+    QCoro::Task<QList<CustomerInsurancePolicyRecord>>
     getCustomerPolicies(QString customerId, std::optional<bool> includeInactive = std::nullopt);
-    QCoro::Task<Json> createCustomerPolicy(QString customerId, Json policy,
-                                           Token elevatedToken = std::nullopt,
-                                           QString idempotencyKey = {});
-    QCoro::Task<Json> updateCustomerPolicy(QString customerId, QString policyId, Json policy,
-                                           Token elevatedToken = std::nullopt);
+    // The saved policy: the answer's "policy", none when it carries no id.
+    QCoro::Task<std::optional<CustomerInsurancePolicyRecord>>
+    createCustomerPolicy(QString customerId, Json policy, Token elevatedToken = std::nullopt,
+                         QString idempotencyKey = {});
+    QCoro::Task<std::optional<CustomerInsurancePolicyRecord>>
+    updateCustomerPolicy(QString customerId, QString policyId, Json policy,
+                         Token elevatedToken = std::nullopt);
 
     QCoro::Task<Json> getReport(QDate from, QDate to);
     // "reference" goes trimmed, and only when not blank.
@@ -66,10 +72,12 @@ private:
 
 extern const Provider<std::shared_ptr<InsuranceRepository>> insuranceRepositoryProvider;
 // Store data, discarded by the clear-all; each goes when no screen watches it.
-extern const FutureProvider<Json> insuranceSettingsProvider;
-extern const Family<bool, FutureProvider<QList<Json>>> insurancePayersProvider;
+extern const FutureProvider<InsuranceSettings> insuranceSettingsProvider;
+extern const Family<bool, FutureProvider<QList<InsurancePayer>>> insurancePayersProvider;
 // Active policies only, and all of them for the admin panel.
-extern const Family<QString, FutureProvider<QList<Json>>> customerInsurancePoliciesProvider;
-extern const Family<QString, FutureProvider<QList<Json>>> customerInsurancePoliciesAdminProvider;
+extern const Family<QString, FutureProvider<QList<CustomerInsurancePolicyRecord>>>
+    customerInsurancePoliciesProvider;
+extern const Family<QString, FutureProvider<QList<CustomerInsurancePolicyRecord>>>
+    customerInsurancePoliciesAdminProvider;
 
 } // namespace kelvra

@@ -19,10 +19,9 @@ CustomerInsurancePolicyRegistration::CustomerInsurancePolicyRegistration(
     registeredPolicyEditor() = std::move(show);
 }
 
-QCoro::Task<std::optional<Json>>
-showCustomerInsurancePolicyDialog(QWidget *parent, QList<Json> payers,
-                                  std::optional<QString> initialPayerId,
-                                  std::optional<Json> existing, QDate today)
+QCoro::Task<std::optional<Json>> showCustomerInsurancePolicyDialog(
+    QWidget *parent, QList<InsurancePayerRecord> payers, std::optional<QString> initialPayerId,
+    std::optional<CustomerInsurancePolicyRecord> existing, QDate today)
 {
     const CustomerInsurancePolicyShow show = registeredPolicyEditor();
     if (!show)

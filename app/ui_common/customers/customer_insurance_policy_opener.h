@@ -3,9 +3,10 @@
 // feature registers its dialog here at start-up; without it every request answers nothing, as
 // a cancel would.
 //
-//   auto map = co_await showCustomerInsurancePolicyDialog(parent, payers, initialPayerId,
+//   auto body = co_await showCustomerInsurancePolicyDialog(parent, payers, initialPayerId,
 //                                                         existingPolicyOrNone, today);
 
+#include "data/models/customer_insurance_policy_model.h"
 #include "foundation/utils/json.h"
 
 #include <QtCore/QDate>
@@ -23,13 +24,13 @@ namespace kelvra {
 // `initialPayerId` is preselected when the policy names no offered payer; `existing` is the
 // policy being edited, none when adding; the date pickers open on `today` when a date is unset.
 struct CustomerInsurancePolicyRequest {
-    QList<Json> payers;
+    QList<InsurancePayerRecord> payers;
     std::optional<QString> initialPayerId;
-    std::optional<Json> existing;
+    std::optional<CustomerInsurancePolicyRecord> existing;
     QDate today;
 };
 
-// The policy map to save, or none when cancelled; it sends nothing itself.
+// The policy body to send, or none when cancelled; it sends nothing itself.
 using CustomerInsurancePolicyShow = std::function<QCoro::Task<std::optional<Json>>(
     QWidget *parent, CustomerInsurancePolicyRequest request)>;
 
@@ -40,9 +41,8 @@ public:
 };
 
 // Opens the editor window-modal over `parent`.
-QCoro::Task<std::optional<Json>>
-showCustomerInsurancePolicyDialog(QWidget *parent, QList<Json> payers,
-                                  std::optional<QString> initialPayerId,
-                                  std::optional<Json> existing, QDate today);
+QCoro::Task<std::optional<Json>> showCustomerInsurancePolicyDialog(
+    QWidget *parent, QList<InsurancePayerRecord> payers, std::optional<QString> initialPayerId,
+    std::optional<CustomerInsurancePolicyRecord> existing, QDate today);
 
 } // namespace kelvra

@@ -44,7 +44,7 @@ TEST_F(InsuranceRepositoryTest, ListsKeepOnlyObjectsAndSendTheInactiveFlag)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         retail.onJson("GET", kInsurancePayers, c.body);
-        const QList<Json> payers = await(repository.getPayers(false));
+        const QList<InsurancePayer> payers = await(repository.getPayers(false));
         EXPECT_EQ(payers.size(), c.size);
         EXPECT_EQ(retail.lastRequest().queryValue(QStringLiteral("include_inactive")), "false");
     }
@@ -60,17 +60,19 @@ TEST_F(InsuranceRepositoryTest, ListsKeepOnlyObjectsAndSendTheInactiveFlag)
     // The admin panel's entry asks for inactive policies too.
     const Subscription admin = container.listen(
         customerInsurancePoliciesAdminProvider(QStringLiteral("c1")),
-        [](const AsyncValue<QList<Json>> *, const AsyncValue<QList<Json>> &) {}, true);
+        [](const auto *, const auto &) {}, true);
     ASSERT_TRUE(waitUntil([&] { return retail.count("GET", kInsurancePolicies) == 2; }));
     EXPECT_EQ(retail.lastRequest().queryValue(QStringLiteral("include_inactive")), "true");
 }
 
 TEST_F(InsuranceRepositoryTest, WritesCarryTheirStepUpTokenAndIdempotencyKeyOnlyWhenGiven)
 {
-    retail.onJson("POST", kInsurancePayers, {{"data", {{"id", "p1"}, {"name", "Allied"}}}});
-    const Json payer = await(repository.createPayer(
+    retail.onJson("POST", kInsurancePayers,
+                  {{"data", {{"payer", {{"id", "p1"}, {"name", "Allied"}}}}}});
+    const InsurancePayer payer = await(repository.createPayer(
         QStringLiteral("Allied"), QStringLiteral("step"), QStringLiteral("key-1")));
-    EXPECT_EQ(fieldOf(payer, "id"), "p1");
+    EXPECT_EQ(payer.id, "p1");
+    EXPECT_EQ(payer.name, "Allied");
     EXPECT_EQ(retail.lastRequest().json(), (Json{{"name", "Allied"}}));
     EXPECT_EQ(retail.lastRequest().header("authorization"), "Bearer step");
     EXPECT_EQ(retail.lastRequest().header("idempotency-key"), "key-1");
@@ -97,7 +99,7 @@ TEST_F(InsuranceRepositoryTest, WritesCarryTheirStepUpTokenAndIdempotencyKeyOnly
     EXPECT_EQ(await(repository.createCustomerPolicy(
                   QStringLiteral("c1"), {{"payer_id", "p1"}, {"member_reference", "M1"}},
                   std::nullopt, QStringLiteral("key-4"))),
-              Json::object());
+              std::nullopt);
     EXPECT_EQ(retail.lastRequest().header("idempotency-key"), "key-4");
     EXPECT_FALSE(retail.lastRequest().hasHeader("authorization"));
 }
@@ -106,11 +108,11 @@ TEST_F(InsuranceRepositoryTest, SettingsGoThroughThePointOfSaleSettings)
 {
     const QString settings = QStringLiteral("/api/v1/settings/pos");
     retail.onJson("GET", settings, {{"data", {{"insurance_enabled", false}, {"tax", 1}}}});
-    EXPECT_EQ(await(repository.getSettings()), (Json{{"insurance_enabled", false}, {"tax", 1}}));
+    EXPECT_EQ(await(repository.getSettings()), InsuranceSettings{false});
 
     retail.onJson("PUT", settings, {{"data", {{"insurance_enabled", true}}}});
     EXPECT_EQ(await(repository.updateEnabled(true, QStringLiteral("step"))),
-              (Json{{"insurance_enabled", true}}));
+              InsuranceSettings{true});
     EXPECT_EQ(retail.lastRequest().json(), (Json{{"insurance_enabled", true}}));
     EXPECT_EQ(retail.lastRequest().header("authorization"), "Bearer step");
 
@@ -120,7 +122,7 @@ TEST_F(InsuranceRepositoryTest, SettingsGoThroughThePointOfSaleSettings)
     EXPECT_EQ(await(api.getPosSettings()), (Json{{"data", {1, 2}}}));
     retail.on("GET", settings, FakeResponse::empty(200));
     EXPECT_EQ(await(api.getPosSettings()), Json::object());
-    EXPECT_EQ(await(repository.getSettings()), Json::object());
+    EXPECT_EQ(await(repository.getSettings()), InsuranceSettings{false});
     retail.onJson("GET", settings, {{"message", "Forbidden"}}, 403);
     EXPECT_ANY_THROW(await(repository.getSettings()));
 }
@@ -133,4 +135,43 @@ TEST_F(InsuranceRepositoryTest, TheReportAsksForWholeCalendarDays)
     EXPECT_EQ(retail.lastRequest().queryValue(QStringLiteral("from")), "2025-03-01");
     EXPECT_EQ(retail.lastRequest().queryValue(QStringLiteral("to")), "2025-03-31");
     EXPECT_EQ(InsuranceRepository::dateText(QDate(987, 1, 2)), "0987-01-02");
+}
+
+TEST_F(InsuranceRepositoryTest, SavesAnswerTheirPolicyAndPayerAsRecords)
+{
+    const QString policyPath = QStringLiteral("/api/v1/customers/:id/insurance-policies/:policy");
+    struct Case {
+        const char *name;
+        Json data;
+        std::optional<QString> id;
+    };
+    const Case cases[] = {
+        {"a policy with a numeric id", {{"policy", {{"id", 5}, {"is_active", false}}}}, u"5"_qs},
+        {"a policy without an id", {{"policy", {{"member_reference", "M1"}}}}, std::nullopt},
+        {"a policy that is no object", {{"policy", "P1"}}, std::nullopt},
+        {"no policy", Json::object(), std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        retail.onJson("PUT", policyPath, {{"data", c.data}});
+        const std::optional<CustomerInsurancePolicyRecord> saved =
+            await(repository.updateCustomerPolicy(QStringLiteral("c1"), QStringLiteral("p1"),
+                                                  {{"member_reference", "M1"}}));
+        EXPECT_EQ(saved ? std::optional(saved->id) : std::nullopt, c.id);
+    }
+    retail.onJson("PUT", policyPath,
+                  {{"data", {{"policy", {{"id", "p1"}, {"payer_id", 7}, {"is_active", false}}}}}});
+    const std::optional<CustomerInsurancePolicyRecord> saved =
+        await(repository.updateCustomerPolicy(QStringLiteral("c1"), QStringLiteral("p1"),
+                                              {{"member_reference", "M1"}}));
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->payerId, "7");
+    EXPECT_EQ(saved->isActive, false);
+
+    // A payer without a name offers an empty one to the policy editor.
+    retail.onJson("PUT", QStringLiteral("/api/v1/insurance/payers/:id"),
+                  {{"data", {{"payer", {{"id", 9}, {"is_active", true}}}}}});
+    const InsurancePayer payer = await(repository.updatePayer(QStringLiteral("9")));
+    EXPECT_EQ(payer, (InsurancePayer{u"9"_qs, std::nullopt, true}));
+    EXPECT_EQ(InsurancePayerRecord::of(payer), (InsurancePayerRecord{u"9"_qs, QString()}));
 }

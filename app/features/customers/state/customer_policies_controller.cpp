@@ -49,11 +49,6 @@ QString customerPolicySubtitle(const CustomerInsurancePolicyRecord &policy)
     return parts.join(u" \u00b7 "_s);
 }
 
-bool customerInsuranceEnabled(const Json &settings)
-{
-    return json::member(settings, "insurance_enabled") == Json(true);
-}
-
 bool customerPolicySaveNeedsStepUp(const AuthState &auth)
 {
     return !(auth.isAdmin() || auth.hasPermission(u"customers:write"_s) ||
@@ -108,7 +103,7 @@ CustomerPoliciesController::editPolicy(std::optional<CustomerInsurancePolicyReco
     QList<InsurancePayerRecord> payers;
     try {
         auto fetching = repository->getPayers(false);
-        payers = InsurancePayerRecord::listFromJson(co_await std::move(fetching));
+        payers = InsurancePayerRecord::listOf(co_await std::move(fetching));
     } catch (...) {
         // The action ends before the dialog; the panel shows nothing for it.
         co_return;

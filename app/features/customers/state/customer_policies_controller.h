@@ -28,8 +28,6 @@ QString customerPolicyTitle(const CustomerInsurancePolicyRecord &policy);
 // "Member <ref> · <subscriber> · <relationship> · Starts <d> · Ends <d> · Inactive", each part
 // only where it applies.
 QString customerPolicySubtitle(const CustomerInsurancePolicyRecord &policy);
-// The point-of-sale settings switch the policies on only with an exact true.
-bool customerInsuranceEnabled(const Json &settings);
 // Administrators and holders of "customers:write" (or its elevated form) save without one.
 bool customerPolicySaveNeedsStepUp(const AuthState &auth);
 

@@ -137,16 +137,8 @@ CustomerInsurancePoliciesPanel::CustomerInsurancePoliciesPanel(ProviderContainer
         if (!self)
             co_return std::nullopt;
         const QDate today = self->m_container.read(clockProvider)->now().toLocalTime().date();
-        // The shared opener takes the records as the server's objects.
-        QList<Json> offered;
-        for (const InsurancePayerRecord &payer : payers)
-            offered << payer.toJson();
-        std::optional<Json> existing;
-        if (policy)
-            existing = policy->toJson();
-        auto editing = showCustomerInsurancePolicyDialog(self->window(), std::move(offered),
-                                                         std::move(initialPayerId),
-                                                         std::move(existing), today);
+        auto editing = showCustomerInsurancePolicyDialog(
+            self->window(), std::move(payers), std::move(initialPayerId), std::move(policy), today);
         co_return co_await std::move(editing);
     };
     ui.stepUp = [self]() -> QCoro::Task<std::optional<QString>> {
@@ -188,9 +180,9 @@ CustomerInsurancePoliciesPanel::CustomerInsurancePoliciesPanel(ProviderContainer
         });
     }
 
-    m_settings =
-        container.listen(insuranceSettingsProvider,
-                         [this](const AsyncValue<Json> *, const AsyncValue<Json> &) { refresh(); });
+    m_settings = container.listen(insuranceSettingsProvider,
+                                  [this](const AsyncValue<InsuranceSettings> *,
+                                         const AsyncValue<InsuranceSettings> &) { refresh(); });
     refresh();
 }
 
@@ -208,7 +200,7 @@ bool CustomerInsurancePoliciesPanel::isSaving() const
 
 void CustomerInsurancePoliciesPanel::refresh()
 {
-    const AsyncValue<Json> settings = m_container.read(insuranceSettingsProvider);
+    const AsyncValue<InsuranceSettings> settings = m_container.read(insuranceSettingsProvider);
     if (settings.hasError())
         m_settingsFailure =
             u"Could not check whether insurance is enabled. "_s + describe(settings.error());
@@ -216,8 +208,7 @@ void CustomerInsurancePoliciesPanel::refresh()
         m_settingsFailure.reset();
     // Loading (again) keeps what the last answer showed.
     const bool failed = m_settingsFailure.has_value();
-    const bool enabled =
-        !failed && settings.hasValue() && customerInsuranceEnabled(settings.value());
+    const bool enabled = !failed && settings.hasValue() && settings.value().enabled;
     if (failed)
         m_settingsText->setText(*m_settingsFailure);
     m_settingsCard->setVisible(failed);
@@ -227,8 +218,7 @@ void CustomerInsurancePoliciesPanel::refresh()
     if (enabled && !m_watchingPolicies) {
         m_watchingPolicies = true;
         m_policies = m_container.listen(customerInsurancePoliciesAdminProvider(m_customerId),
-                                        [this](const AsyncValue<QList<Json>> *,
-                                               const AsyncValue<QList<Json>> &) { rebuildList(); });
+                                        [this](const auto *, const auto &) { rebuildList(); });
         rebuildList();
     } else if (!enabled && !failed && settings.hasValue() && m_watchingPolicies) {
         m_watchingPolicies = false;
@@ -258,7 +248,7 @@ void CustomerInsurancePoliciesPanel::rebuildList()
         delete item;
     }
     m_editButtons.clear();
-    const AsyncValue<QList<Json>> policies =
+    const AsyncValue<QList<CustomerInsurancePolicyRecord>> policies =
         m_container.read(customerInsurancePoliciesAdminProvider(m_customerId));
     if (policies.hasError())
         m_policiesFailure = describe(policies.error());
@@ -296,8 +286,7 @@ void CustomerInsurancePoliciesPanel::rebuildList()
         setStyleProperty(empty, "muted", true);
         m_listLayout->addWidget(empty);
     } else {
-        for (const CustomerInsurancePolicyRecord &policy :
-             CustomerInsurancePolicyRecord::listFromJson(*policies.valueOrNull())) {
+        for (const CustomerInsurancePolicyRecord &policy : *policies.valueOrNull()) {
             auto *row = new QWidget(m_list);
             row->setObjectName(u"policyRow"_s);
             auto *line = new QHBoxLayout(row);

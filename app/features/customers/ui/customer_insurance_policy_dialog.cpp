@@ -297,12 +297,9 @@ QCoro::Task<std::optional<Json>> showPolicyEditor(QWidget *parent,
                                                   CustomerInsurancePolicyRequest request)
 {
     // Owned by the parent; a parent closed meanwhile takes the dialog with it.
-    std::optional<CustomerInsurancePolicyRecord> existing;
-    if (request.existing)
-        existing = CustomerInsurancePolicyRecord::fromJson(*request.existing);
     QPointer<CustomerInsurancePolicyDialog> dialog = new CustomerInsurancePolicyDialog(
-        InsurancePayerRecord::listFromJson(request.payers), std::move(request.initialPayerId),
-        std::move(existing), request.today, parent);
+        std::move(request.payers), std::move(request.initialPayerId), std::move(request.existing),
+        request.today, parent);
     co_await showModal(dialog);
     if (!dialog)
         co_return std::nullopt;

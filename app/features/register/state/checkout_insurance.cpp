@@ -17,31 +17,16 @@ namespace kelvra {
 
 namespace {
 
-// Identifiers compare as text, whatever JSON type the server used.
-QString insuranceIdText(const Json &value)
+template<typename T> QList<T> insuranceListOf(const AsyncValue<QList<T>> &async)
 {
-    return value.is_null() ? QString() : json::textOf(value);
-}
-
-QString insuranceFieldText(const Json &map, const char *key)
-{
-    const Json &value = json::member(map, key);
-    return value.is_null() ? QString() : json::textOf(value);
-}
-
-std::optional<QString> insuranceOptionalId(const Json &map, const char *key)
-{
-    const Json &value = json::member(map, key);
-    if (value.is_null())
-        return std::nullopt;
-    return json::textOf(value);
-}
-
-template<typename V> QList<Json> insuranceListOf(const V &async)
-{
-    if (const QList<Json> *list = async.valueOrNull())
+    if (const QList<T> *list = async.valueOrNull())
         return *list;
     return {};
+}
+
+bool insuranceAvailable(const AsyncValue<InsuranceSettings> &settings)
+{
+    return settings.hasValue() && settings.value().enabled;
 }
 
 } // namespace
@@ -61,11 +46,6 @@ std::optional<QString> checkoutInsuranceValidation(const CheckoutModel &model, b
     if (cover <= 0 || cover > model.orderTotalWithTipCents())
         return u"Enter coverage no greater than the order total."_s;
     return std::nullopt;
-}
-
-Json asInsuranceMap(const Json &value)
-{
-    return value.is_object() ? value : Json::object();
 }
 
 CheckoutInsurance::CheckoutInsurance(ProviderContainer &container, CheckoutModel &model,
@@ -114,9 +94,7 @@ void CheckoutInsurance::notifyChanged()
 // current customer; each goes when not watched.
 void CheckoutInsurance::follow()
 {
-    const AsyncValue<Json> settings = m_container.read(insuranceSettingsProvider);
-    const bool available =
-        settings.hasValue() && json::member(settings.value(), "insurance_enabled") == Json(true);
+    const bool available = insuranceAvailable(m_container.read(insuranceSettingsProvider));
     if (!available) {
         m_payers.reset();
         m_policies.reset();
@@ -137,14 +115,15 @@ void CheckoutInsurance::follow()
     }
 }
 
-QList<Json> CheckoutInsurance::payers() const
+QList<InsurancePayerRecord> CheckoutInsurance::payers() const
 {
     if (!m_payers)
         return {};
-    return insuranceListOf(m_container.read(insurancePayersProvider(false)));
+    return InsurancePayerRecord::listOf(
+        insuranceListOf(m_container.read(insurancePayersProvider(false))));
 }
 
-QList<Json> CheckoutInsurance::policies() const
+QList<CustomerInsurancePolicyRecord> CheckoutInsurance::policies() const
 {
     const std::optional<QString> customer = customerId();
     if (!m_policies || !customer)
@@ -152,14 +131,14 @@ QList<Json> CheckoutInsurance::policies() const
     return insuranceListOf(m_container.read(customerInsurancePoliciesProvider(*customer)));
 }
 
-std::optional<Json> CheckoutInsurance::chosenPolicy() const
+std::optional<CustomerInsurancePolicyRecord> CheckoutInsurance::chosenPolicy() const
 {
     const CheckoutModel::Sections &s = m_model.sections();
     const std::optional<QString> customer = customerId();
     if (!s.insurancePolicyId || !customer || s.insurancePolicyCustomerId != customer)
         return std::nullopt;
-    for (const Json &policy : policies()) {
-        if (insuranceIdText(json::member(policy, "id")) == *s.insurancePolicyId)
+    for (const CustomerInsurancePolicyRecord &policy : policies()) {
+        if (policy.id == *s.insurancePolicyId)
             return policy;
     }
     return std::nullopt;
@@ -168,9 +147,7 @@ std::optional<Json> CheckoutInsurance::chosenPolicy() const
 InsuranceSectionView CheckoutInsurance::view() const
 {
     InsuranceSectionView view;
-    const AsyncValue<Json> settings = m_container.read(insuranceSettingsProvider);
-    view.available =
-        settings.hasValue() && json::member(settings.value(), "insurance_enabled") == Json(true);
+    view.available = insuranceAvailable(m_container.read(insuranceSettingsProvider));
     const CheckoutModel::Sections &s = m_model.sections();
     view.enabled = s.insuranceEnabled;
     view.controlsEnabled = !m_model.isProcessing();
@@ -183,35 +160,32 @@ InsuranceSectionView CheckoutInsurance::view() const
         const QString name = customer->displayName().trimmed();
         view.customerName = name.isEmpty() ? u"Customer"_s : name;
         view.customerInitial = name.isEmpty() ? u"C"_s : name.left(1).toUpper();
-        for (const Json &policy : policies())
-            view.policyChoices << InsuranceChoice{
-                insuranceIdText(json::member(policy, "id")),
-                insuranceFieldText(policy, "payer_name") + u" · "_s +
-                    insuranceFieldText(policy, "member_reference")};
+        for (const CustomerInsurancePolicyRecord &policy : policies())
+            view.policyChoices << InsuranceChoice{policy.id, policy.payerName + u" · "_s +
+                                                                 policy.memberReference};
         view.policyChoices << InsuranceChoice{kInsuranceManualPolicyValue,
                                               u"Enter details manually"_s};
         view.policiesFailed =
             m_policies &&
             m_container.read(customerInsurancePoliciesProvider(customer->id())).hasError();
     }
-    const std::optional<Json> policy = chosenPolicy();
+    const std::optional<CustomerInsurancePolicyRecord> policy = chosenPolicy();
     view.policyChosen = policy.has_value();
     view.policyValue = policy ? *s.insurancePolicyId : kInsuranceManualPolicyValue;
     if (policy) {
-        view.memberTitle = u"Member "_s + insuranceFieldText(*policy, "member_reference");
-        QString relationship = insuranceFieldText(*policy, "relationship_to_subscriber");
+        view.memberTitle = u"Member "_s + policy->memberReference;
+        QString relationship = policy->relationship;
         if (relationship.isEmpty())
             relationship = u"self"_s;
-        const QString subscriber = insuranceFieldText(*policy, "subscriber_name");
+        const QString &subscriber = policy->subscriberName;
         view.memberSubtitle =
             subscriber.isEmpty() ? relationship : relationship + u" · "_s + subscriber;
     } else {
         view.payerValue = kInsuranceOtherPayerValue;
-        for (const Json &payer : payers()) {
-            const QString id = insuranceIdText(json::member(payer, "id"));
-            view.payerChoices << InsuranceChoice{id, insuranceFieldText(payer, "name")};
-            if (s.insurancePayerId && id == *s.insurancePayerId)
-                view.payerValue = id;
+        for (const InsurancePayerRecord &payer : payers()) {
+            view.payerChoices << InsuranceChoice{payer.id, payer.name};
+            if (s.insurancePayerId && payer.id == *s.insurancePayerId)
+                view.payerValue = payer.id;
         }
         view.payerChoices << InsuranceChoice{kInsuranceOtherPayerValue, u"Other"_s};
         view.payersFailed = m_payers && m_container.read(insurancePayersProvider(false)).hasError();
@@ -260,10 +234,10 @@ void CheckoutInsurance::choosePayer(const QString &value)
         });
         return;
     }
-    for (const Json &payer : payers()) {
-        if (insuranceIdText(json::member(payer, "id")) != value)
+    for (const InsurancePayerRecord &payer : payers()) {
+        if (payer.id != value)
             continue;
-        const QString name = insuranceFieldText(payer, "name");
+        const QString name = payer.name;
         m_model.updateSections([&value, &name](CheckoutModel::Sections &s) {
             s.insurancePayerId = value;
             s.payerName = name;
@@ -283,18 +257,19 @@ void CheckoutInsurance::clearChoice()
     });
 }
 
-void CheckoutInsurance::takePolicy(const Json &policy, const QString &customer)
+void CheckoutInsurance::takePolicy(const CustomerInsurancePolicyRecord &policy,
+                                   const QString &customer)
 {
-    const QString id = insuranceIdText(json::member(policy, "id"));
-    const std::optional<QString> payerId = insuranceOptionalId(policy, "payer_id");
-    const QString payerName = insuranceFieldText(policy, "payer_name");
-    const QString member = insuranceFieldText(policy, "member_reference");
+    // The record reads a missing payer as empty; the order then names none.
+    std::optional<QString> payerId;
+    if (!policy.payerId.isEmpty())
+        payerId = policy.payerId;
     m_model.updateSections([&](CheckoutModel::Sections &s) {
-        s.insurancePolicyId = id;
+        s.insurancePolicyId = policy.id;
         s.insurancePolicyCustomerId = customer;
         s.insurancePayerId = payerId;
-        s.payerName = payerName;
-        s.memberReference = member;
+        s.payerName = policy.payerName;
+        s.memberReference = policy.memberReference;
     });
 }
 
@@ -307,8 +282,8 @@ void CheckoutInsurance::choosePolicy(const QString &value)
     const std::optional<QString> customer = customerId();
     if (!customer)
         return;
-    for (const Json &policy : policies()) {
-        if (insuranceIdText(json::member(policy, "id")) == value) {
+    for (const CustomerInsurancePolicyRecord &policy : policies()) {
+        if (policy.id == value) {
             takePolicy(policy, *customer);
             return;
         }
@@ -344,9 +319,10 @@ QCoro::Task<> CheckoutInsurance::saveFromSection()
     co_await std::move(saving);
 }
 
-QCoro::Task<> CheckoutInsurance::saveCustomerPolicy(CustomerModel customer,
-                                                    std::optional<Json> existing,
-                                                    QList<Json> payerList)
+QCoro::Task<>
+CheckoutInsurance::saveCustomerPolicy(CustomerModel customer,
+                                      std::optional<CustomerInsurancePolicyRecord> existing,
+                                      QList<InsurancePayerRecord> payerList)
 {
     const TaskScope::Token token = m_tasks.token();
     if (payerList.isEmpty()) {
@@ -376,20 +352,18 @@ QCoro::Task<> CheckoutInsurance::saveCustomerPolicy(CustomerModel customer,
 
     auto repository = m_container.read(insuranceRepositoryProvider);
     const QString customerId = customer.id();
-    Json saved;
+    std::optional<CustomerInsurancePolicyRecord> saved;
     std::exception_ptr failure;
     try {
-        Json answer;
         if (existing) {
-            auto updating = repository->updateCustomerPolicy(
-                customerId, insuranceIdText(json::member(*existing, "id")), *map, elevated);
-            answer = co_await std::move(updating);
+            auto updating =
+                repository->updateCustomerPolicy(customerId, existing->id, *map, elevated);
+            saved = co_await std::move(updating);
         } else {
             auto creating = repository->createCustomerPolicy(customerId, *map, elevated);
-            answer = co_await std::move(creating);
+            saved = co_await std::move(creating);
         }
-        saved = asInsuranceMap(json::member(answer, "policy"));
-        if (json::member(saved, "id").is_null())
+        if (!saved)
             throw AppException(u"The saved policy was not returned by the server."_s);
     } catch (...) {
         failure = std::current_exception();
@@ -402,10 +376,10 @@ QCoro::Task<> CheckoutInsurance::saveCustomerPolicy(CustomerModel customer,
         co_return;
     }
     m_container.invalidate(customerInsurancePoliciesProvider(customerId));
-    if (json::member(saved, "is_active") == Json(false))
+    if (saved->isActive == false)
         clearChoice();
     else
-        takePolicy(saved, customerId);
+        takePolicy(*saved, customerId);
 }
 
 } // namespace kelvra

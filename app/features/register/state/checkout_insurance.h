@@ -8,6 +8,7 @@
 // The choice lists mix server records with one fixed entry each; the reserved values below
 // stand for those entries and never reach the model or the server.
 
+#include "data/models/customer_insurance_policy_model.h"
 #include "data/models/customer_model.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
@@ -32,9 +33,6 @@ inline const QString kInsuranceManualPolicyValue = QStringLiteral("__manual_poli
 // The first failing rule's message, or none: a customer, a member reference, a payer name,
 // then a cover above 0 and not above the order total with tip (in cents). None while off.
 std::optional<QString> checkoutInsuranceValidation(const CheckoutModel &model, bool hasCustomer);
-
-// A string-keyed map from an answer value: the value when it is an object, else empty.
-Json asInsuranceMap(const Json &value);
 
 struct InsuranceChoice {
     QString value;
@@ -70,9 +68,10 @@ struct InsuranceCheckoutUi {
     std::function<bool()> isShown;
     // The customer search; it sets or clears the cart's customer itself.
     std::function<QCoro::Task<std::optional<CustomerModel>>()> searchCustomer;
-    // The policy dialog: the map to save, or none when cancelled.
+    // The policy dialog: the body to send, or none when cancelled.
     std::function<QCoro::Task<std::optional<Json>>(
-        QList<Json> payers, std::optional<QString> preferredPayerId, std::optional<Json> existing)>
+        QList<InsurancePayerRecord> payers, std::optional<QString> preferredPayerId,
+        std::optional<CustomerInsurancePolicyRecord> existing)>
         editPolicy;
     // The manager's approval: the elevated token, or none when cancelled.
     std::function<QCoro::Task<std::optional<QString>>()> stepUp;
@@ -91,10 +90,10 @@ public:
     void setOnChanged(std::function<void()> onChanged) { m_onChanged = std::move(onChanged); }
 
     InsuranceSectionView view() const;
-    QList<Json> payers() const;
-    QList<Json> policies() const;
+    QList<InsurancePayerRecord> payers() const;
+    QList<CustomerInsurancePolicyRecord> policies() const;
     // The chosen saved policy while it is the current customer's and still listed.
-    std::optional<Json> chosenPolicy() const;
+    std::optional<CustomerInsurancePolicyRecord> chosenPolicy() const;
 
     // Turning on fills an empty cover with the order total with tip.
     void setEnabled(bool on);
@@ -108,8 +107,9 @@ public:
     // texts, never the cover.
     QCoro::Task<std::optional<CustomerModel>> selectInsuranceCustomer();
     // Creates (no `existing`) or corrects a policy of `customer`, then chooses it.
-    QCoro::Task<> saveCustomerPolicy(CustomerModel customer, std::optional<Json> existing,
-                                     QList<Json> payers);
+    QCoro::Task<> saveCustomerPolicy(CustomerModel customer,
+                                     std::optional<CustomerInsurancePolicyRecord> existing,
+                                     QList<InsurancePayerRecord> payers);
     // The section's add / edit button: the current customer and chosen policy.
     QCoro::Task<> saveFromSection();
 
@@ -118,7 +118,7 @@ public:
 private:
     void follow();
     void clearChoice();
-    void takePolicy(const Json &policy, const QString &customerId);
+    void takePolicy(const CustomerInsurancePolicyRecord &policy, const QString &customerId);
     bool shown(const TaskScope::Token &token) const;
     void notifyChanged();
     std::optional<QString> customerId() const;

@@ -232,8 +232,9 @@ CheckoutInsuranceSection::CheckoutInsuranceSection(ProviderContainer &container,
         auto searching = showCustomerSearchDialog(self->window(), self->m_container);
         co_return co_await std::move(searching);
     };
-    ui.editPolicy = [self](QList<Json> payers, std::optional<QString> preferred,
-                           std::optional<Json> existing) -> QCoro::Task<std::optional<Json>> {
+    ui.editPolicy = [self](QList<InsurancePayerRecord> payers, std::optional<QString> preferred,
+                           std::optional<CustomerInsurancePolicyRecord> existing)
+        -> QCoro::Task<std::optional<Json>> {
         if (!self)
             co_return std::nullopt;
         const QDate today = self->m_container.read(clockProvider)->now().toLocalTime().date();

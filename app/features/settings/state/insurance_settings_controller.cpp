@@ -51,11 +51,6 @@ std::optional<QString> InsuranceSettingsController::payerNameError(const QString
     return std::nullopt;
 }
 
-bool InsuranceSettingsController::insuranceEnabled(const Json &settings)
-{
-    return json::member(settings, "insurance_enabled") == Json(true);
-}
-
 // Called after an await only once the token said the controller is still there.
 bool InsuranceSettingsController::shown(const TaskScope::Token &token) const
 {

@@ -12,7 +12,6 @@
 #include "data/models/step_up_result.h"
 #include "data/repositories/insurance_repository.h"
 #include "foundation/utils/async/task_scope.h"
-#include "foundation/utils/json.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
@@ -77,8 +76,6 @@ public:
 
     // "Enter a payer name" for a name blank after trimming; none for a good one.
     static std::optional<QString> payerNameError(const QString &text);
-    // "insurance_enabled" exactly true.
-    static bool insuranceEnabled(const Json &settings);
 
     TaskScope &tasks() { return m_tasks; }
 

@@ -315,7 +315,7 @@ void InsuranceSettingsScreen::startWrite(QCoro::Task<> write, const QString &ori
 
 void InsuranceSettingsScreen::showSettings()
 {
-    const AsyncValue<Json> settings = m_container.read(insuranceSettingsProvider);
+    const AsyncValue<InsuranceSettings> settings = m_container.read(insuranceSettingsProvider);
     if (settings.hasError()) {
         m_loadError->setText(u"Unable to load insurance settings. "_s + describe(settings.error()));
         m_pages->setCurrentIndex(static_cast<int>(Page::error));
@@ -326,7 +326,7 @@ void InsuranceSettingsScreen::showSettings()
         return;
     }
     const QSignalBlocker blocker(m_module);
-    m_module->setChecked(InsuranceSettingsController::insuranceEnabled(*settings.valueOrNull()));
+    m_module->setChecked(settings.valueOrNull()->enabled);
     m_pages->setCurrentIndex(static_cast<int>(Page::settings));
 }
 
@@ -342,16 +342,16 @@ void InsuranceSettingsScreen::clearRows()
 
 void InsuranceSettingsScreen::showPayers()
 {
-    const AsyncValue<QList<Json>> payers = m_container.read(insurancePayersProvider(true));
+    const AsyncValue<QList<InsurancePayer>> payers =
+        m_container.read(insurancePayersProvider(true));
     const bool failed = payers.hasError();
-    const QList<Json> *list = failed ? nullptr : payers.valueOrNull();
+    const QList<InsurancePayer> *list = failed ? nullptr : payers.valueOrNull();
     m_payersLoading->setVisible(!failed && !list);
     m_payersError->setVisible(failed);
     m_payersErrorText->setText(failed ? describe(payers.error()) : QString());
     m_noPayers->setVisible(list && list->isEmpty());
     m_rowsBox->setVisible(list && !list->isEmpty());
-    const QList<InsurancePayer> shown =
-        list ? InsurancePayer::listFrom(*list) : QList<InsurancePayer>();
+    const QList<InsurancePayer> shown = list ? *list : QList<InsurancePayer>();
     if (shown == m_shownPayers)
         return;
     clearRows();

@@ -1,6 +1,7 @@
 // The insurance policy editor without widgets: which payer it starts on, what it starts from a
 // stored policy, its checks in order and the map it answers.
 
+#include "data/models/insurance_settings.h"
 #include "features/customers/state/customer_insurance_policy_form.h"
 #include "features/customers/state/customer_policies_controller.h"
 #include "support/json_fields.h"
@@ -178,7 +179,7 @@ TEST(CustomerInsurancePolicyFormTest, ThePolicyRecordReadsLenientlyAndReadsBackA
     const InsurancePayerRecord payer = InsurancePayerRecord::fromJson({{"id", 8}, {"name", "A"}});
     EXPECT_EQ(InsurancePayerRecord::fromJson(payer.toJson()), payer);
 
-    EXPECT_TRUE(customerInsuranceEnabled({{"insurance_enabled", true}}));
-    EXPECT_FALSE(customerInsuranceEnabled({{"insurance_enabled", "true"}}));
-    EXPECT_FALSE(customerInsuranceEnabled(Json::object()));
+    EXPECT_TRUE(InsuranceSettings::fromJson({{"insurance_enabled", true}}).enabled);
+    EXPECT_FALSE(InsuranceSettings::fromJson({{"insurance_enabled", "true"}}).enabled);
+    EXPECT_FALSE(InsuranceSettings::fromJson(Json::object()).enabled);
 }

@@ -206,8 +206,9 @@ TEST_F(CustomerInsurancePolicyDialogTest, ClearedDatesGoBackAsNullAndCancelAnswe
                       {"coverage_starts_on", "2026-01-01"},
                       {"coverage_ends_on", "2026-12-31"},
                       {"is_active", nullptr}};
-    auto editing =
-        showCustomerInsurancePolicyDialog(&window, kPolicyDialogPayers, u"98"_s, policy, kToday);
+    auto editing = showCustomerInsurancePolicyDialog(
+        &window, InsurancePayerRecord::listFromJson(kPolicyDialogPayers), u"98"_s,
+        CustomerInsurancePolicyRecord::fromJson(policy), kToday);
     CustomerInsurancePolicyDialog *dialog = nullptr;
     ASSERT_TRUE(waitUntil(
         [&] { return (dialog = window.findChild<CustomerInsurancePolicyDialog *>()) != nullptr; }));
@@ -222,8 +223,9 @@ TEST_F(CustomerInsurancePolicyDialogTest, ClearedDatesGoBackAsNullAndCancelAnswe
     EXPECT_EQ(fieldOf((*saved), "is_active"), Json(true));
     drainEvents();
 
-    auto cancelling = showCustomerInsurancePolicyDialog(&window, kPolicyDialogPayers, std::nullopt,
-                                                        std::nullopt, kToday);
+    auto cancelling = showCustomerInsurancePolicyDialog(
+        &window, InsurancePayerRecord::listFromJson(kPolicyDialogPayers), std::nullopt,
+        std::nullopt, kToday);
     ASSERT_TRUE(waitUntil([&] {
         dialog = window.findChild<CustomerInsurancePolicyDialog *>();
         return dialog && dialog->isVisible();

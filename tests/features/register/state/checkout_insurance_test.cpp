@@ -45,8 +45,9 @@ protected:
                 chooseCustomer(searchPicks);
             co_return container.read(cartProvider).customer();
         };
-        ui.editPolicy = [this](QList<Json>, std::optional<QString> preferred,
-                               std::optional<Json> existing) -> QCoro::Task<std::optional<Json>> {
+        ui.editPolicy = [this](QList<InsurancePayerRecord>, std::optional<QString> preferred,
+                               std::optional<CustomerInsurancePolicyRecord> existing)
+            -> QCoro::Task<std::optional<Json>> {
             preferredPayers << preferred;
             edited << existing.has_value();
             co_return std::optional<Json>(policyAnswer); // copies: co_return moves members
@@ -199,7 +200,9 @@ TEST_F(CheckoutInsuranceTest, StaffWithoutCustomerWritePassTheStepUpAndSaveUnder
     auth->set(signedIn({u"customers:write"_s}));
     backend.onJson("PUT", u"/api/v1/customers/c1/insurance-policies/P1"_s,
                    {{"data", {{"policy", Json::object()}}}});
-    await(insurance.saveCustomerPolicy(customer, kInsuranceTestPolicy, insurance.payers()));
+    await(insurance.saveCustomerPolicy(
+        customer, CustomerInsurancePolicyRecord::fromJson(kInsuranceTestPolicy),
+        insurance.payers()));
     EXPECT_EQ(stepUps, 2);
     EXPECT_TRUE(lastRequest("PUT", u"/api/v1/customers/c1/insurance-policies/P1"_s)
                     .header("Authorization")
@@ -211,7 +214,9 @@ TEST_F(CheckoutInsuranceTest, StaffWithoutCustomerWritePassTheStepUpAndSaveUnder
     // Saved inactive: the choice and both texts go.
     backend.onJson("PUT", u"/api/v1/customers/c1/insurance-policies/P1"_s,
                    {{"data", {{"policy", {{"id", "P1"}, {"is_active", false}}}}}});
-    await(insurance.saveCustomerPolicy(customer, kInsuranceTestPolicy, insurance.payers()));
+    await(insurance.saveCustomerPolicy(
+        customer, CustomerInsurancePolicyRecord::fromJson(kInsuranceTestPolicy),
+        insurance.payers()));
     EXPECT_EQ(model.sections().insurancePolicyId, std::nullopt);
     EXPECT_EQ(model.sections().payerName, "");
 

@@ -199,21 +199,20 @@ TEST_F(InsuranceSettingsControllerTest, ASuccessReloadsTheSettingsAndBothPayerLi
         const auto list = container.read(insurancePayersProvider(false));
         return list.hasValue() && !list.isLoading() && list.value().size() == 1;
     }));
-    EXPECT_EQ(json::textOf(
-                  fieldOf(container.read(insurancePayersProvider(false)).value().front(), "name")),
+    EXPECT_EQ(container.read(insurancePayersProvider(false)).value().front().name,
               u"Allied Insurance"_s);
     ASSERT_TRUE(
         waitUntil([&] { return !container.read(insurancePayersProvider(true)).isLoading(); }));
-    const QList<Json> everyone = container.read(insurancePayersProvider(true)).value();
+    const QList<InsurancePayer> everyone = container.read(insurancePayersProvider(true)).value();
     ASSERT_EQ(everyone.size(), 2) << "a deactivated payer stays listed here";
-    EXPECT_EQ(fieldOf(everyone.front(), "is_active"), Json(false));
+    EXPECT_FALSE(everyone.front().active);
     EXPECT_TRUE(waitUntil([&] { return retail.count("GET", kInsuranceControllerSettings) == 2; }));
 
     // A refused write reloads nothing.
     retail.on("PUT", kInsuranceControllerPayer,
               FakeResponse::json(422, {{"message", "The name field is required."}}));
     typedName = u"Allied"_s;
-    await(controller.editPayer(InsurancePayer::fromJson(everyone.back())));
+    await(controller.editPayer(everyone.back()));
     EXPECT_EQ(initialNames.back(), u"Allied Insurance"_s);
     drainEvents();
     EXPECT_EQ(retail.count("GET", kInsuranceControllerSettings), 2);
@@ -311,10 +310,11 @@ TEST_F(InsuranceSettingsControllerTest, ANewPayerKeepsItsOneKeyOnEveryRetry)
     ASSERT_EQ(posts.size(), 2);
     EXPECT_NE(posts[0].header("Idempotency-Key"), key) << "a new confirmation, a new key";
     EXPECT_EQ(posts[1].header("Idempotency-Key"), posts[0].header("Idempotency-Key"));
-    const QList<Json> payers = await(container.read(insuranceRepositoryProvider)->getPayers(true));
+    const QList<InsurancePayer> payers =
+        await(container.read(insuranceRepositoryProvider)->getPayers(true));
     QStringList names;
-    for (const Json &payer : payers)
-        names << json::toQString(fieldOf(payer, "name"));
+    for (const InsurancePayer &payer : payers)
+        names << payer.name.value_or(QString());
     EXPECT_EQ(names, QStringList({"Aasandha", "Allied Insurance", "Island Care"}));
 }
 
@@ -339,11 +339,10 @@ TEST(InsuranceSettingsRules, PayerNamesAndFlags)
     EXPECT_EQ(InsurancePayer::fromJson(Json{{"id", 3}}).id, u"3"_s);
     for (const Json &flag : {Json("true"), Json(1), Json(nullptr)}) {
         EXPECT_FALSE(InsurancePayer::fromJson(Json{{"is_active", flag}}).active);
-        EXPECT_FALSE(
-            InsuranceSettingsController::insuranceEnabled(Json{{"insurance_enabled", flag}}));
+        EXPECT_FALSE(InsuranceSettings::fromJson(Json{{"insurance_enabled", flag}}).enabled);
     }
     EXPECT_TRUE(InsurancePayer::fromJson(Json{{"is_active", true}}).active);
-    EXPECT_TRUE(InsuranceSettingsController::insuranceEnabled(Json{{"insurance_enabled", true}}));
+    EXPECT_TRUE(InsuranceSettings::fromJson(Json{{"insurance_enabled", true}}).enabled);
 }
 
 } // namespace

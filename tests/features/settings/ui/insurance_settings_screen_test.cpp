@@ -144,10 +144,10 @@ TEST_F(InsuranceSettingsScreenTest, ShowsTheStoredValuesAndKeepsADeactivatedPaye
     saveSnapshot(screen.get(), u"insurance_settings_deactivated"_s);
 
     // Policy entry offers only the active ones.
-    const QList<Json> offered =
+    const QList<InsurancePayer> offered =
         await(container.read(insuranceRepositoryProvider)->getPayers(false));
     ASSERT_EQ(offered.size(), 1);
-    EXPECT_EQ(fieldOf(offered.front(), "name"), Json("Aasandha"));
+    EXPECT_EQ(offered.front().name, u"Aasandha"_s);
 }
 
 TEST_F(InsuranceSettingsScreenTest, LoadFailuresSayWhatFailed)
