@@ -307,8 +307,9 @@ QWidget *RefundScreen::buildForm()
                                             refundQuantityText(line.quantity()),
                                         u"bodySmall"_s, true, row));
         const OrderLineReturns held = form().held(id);
-        const QString heldText =
-            orderLineReturnsText(held, [this](double amount) { return money(amount); });
+        const QString heldText = orderLineReturnsText(held, [this](const Money &amount) {
+            return formatMoneyCents(amount.cents(), m_controller->currency());
+        });
         if (!heldText.isEmpty()) {
             QLabel *note = orderSheetText(heldText, u"bodySmall"_s, false, row);
             note->setObjectName(u"refundLineHeld"_s);
