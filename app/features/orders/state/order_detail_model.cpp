@@ -67,7 +67,7 @@ bool isNonPosOrder(const OrderModel &order)
 bool hasFulfillmentActivity(const OrderModel &order)
 {
     const QString status = order.fulfillmentStatus().value_or(QString());
-    return (!status.isEmpty() && status != u"unfulfilled"_s) || order.totalShipping() > 0 ||
+    return (!status.isEmpty() && status != u"unfulfilled"_s) || order.totalShippingCents() > 0 ||
            order.shippingAddress().has_value();
 }
 
@@ -236,7 +236,7 @@ QString orderShippingLabel(const OrderModel &order)
 
 bool showOrderShippingRow(const OrderModel &order)
 {
-    return order.totalShipping() > 0 || !order.shippingLines().isEmpty();
+    return order.totalShippingCents() > 0 || !order.shippingLines().isEmpty();
 }
 
 // ---- insurance --------------------------------------------------------------------------
@@ -278,7 +278,7 @@ std::optional<OrderInsuranceFigures> orderInsuranceFigures(const OrderModel &ord
         if (transaction.gateway().value_or(QString()) == u"insurance"_s &&
             transaction.status().toLower() == u"success"_s &&
             (kind == u"sale"_s || kind == u"capture"_s))
-            paidCents = addCents(paidCents, toCents(transaction.amount()));
+            paidCents = addCents(paidCents, transaction.amountCents());
     }
     const qint64 dueCents = toCents(figures.approved.value_or(figures.expected));
     figures.paid = centsToDouble(paidCents);
@@ -648,7 +648,7 @@ ReceiptData::OrderExtras orderReceiptExtras(const OrderModel &order, const AuthS
         extras.paymentMethod = order.isPaid() ? u"paid"_s : u"unpaid"_s;
     if (auth.staff())
         extras.staffName = auth.staff()->name();
-    extras.amountPaid = order.totalPrice();
+    extras.amountPaid = order.totalPrice().toReal();
     extras.storeName = u"Kelvra POS"_s;
     if (const auto &store = auth.selectedStore()) {
         if (store->address())

@@ -263,7 +263,8 @@ QWidget *RefundScreen::buildForm()
     details->entries()->addWidget(refundRow(u"Order"_s, order.displayOrderNumber(), details));
     details->entries()->addWidget(refundRow(u"Date"_s, refundDateText(order.createdAt()), details));
     details->entries()->addWidget(refundRow(u"Customer"_s, refundCustomerText(order), details));
-    details->entries()->addWidget(refundRow(u"Total"_s, money(order.totalPrice()), details));
+    details->entries()->addWidget(refundRow(
+        u"Total"_s, formatMoneyCents(order.totalPriceCents(), m_controller->currency()), details));
     details->entries()->addWidget(
         refundRow(u"Status"_s, order.financialStatus().toUpper(), details));
     layout->addWidget(details);
