@@ -23,7 +23,7 @@ std::int64_t RefundService::refundedCents(const OrderModel &order)
     std::int64_t cents = 0;
     for (const TransactionModel &transaction : order.transactions()) {
         if (transaction.kind() == u"refund"_s && transaction.status() == u"success"_s)
-            cents = addCents(cents, toCents(transaction.amount()));
+            cents = addCents(cents, transaction.amountCents());
     }
     return cents;
 }
@@ -40,7 +40,7 @@ RefundEligibility RefundService::checkRefundEligibility(const OrderModel &order)
         status != u"partially_refunded"_s)
         return refused(u"Order has not been paid"_s);
     // In cents, so 30 + 70 of 100 leaves exactly nothing.
-    const std::int64_t remaining = subtractCents(toCents(order.totalPrice()), refundedCents(order));
+    const std::int64_t remaining = subtractCents(order.totalPriceCents(), refundedCents(order));
     if (remaining > 0)
         return RefundEligibility{true, std::nullopt, remaining};
     return refused(u"No payments available to refund"_s);

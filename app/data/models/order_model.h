@@ -3,10 +3,12 @@
 // answer's JSON: the raw object is normalised first (empty arrays the server sends for
 // missing objects, free-text addresses), then every key is read by one rule. Texts, flags,
 // times, objects and lists are strict: a value of the wrong kind fails the whole order.
-// Ids, money and optional counts are lenient and never fail.
+// Ids and optional counts are lenient and never fail; unreadable money reads as 0, but money
+// beyond the shop's range fails the order.
 
 #include "data/models/customer_model.h"
 #include "data/models/location_model.h"
+#include "data/models/money.h"
 #include "data/models/product_model.h"
 #include "data/models/record_fields.h"
 #include "data/models/shipping_model.h"
@@ -227,7 +229,7 @@ KELVRA_RECORD_QHASH(LineItemModel)
     X(kind, "kind", field::OptionalText)                                                           \
     X(gateway, "gateway", field::OptionalText)                                                     \
     X(status, "status", order_field::TextOr<order_field::kSuccessStatus>)                          \
-    X(amount, "amount", order_field::Amount)                                                       \
+    X(amountCents, "amount", field::LenientAmount)                                                 \
     X(currency, "currency", field::OptionalText)                                                   \
     X(authorization, "authorization", field::OptionalText)                                         \
     X(errorCode, "error_code", field::OptionalText)                                                \
@@ -238,6 +240,11 @@ KELVRA_RECORD_QHASH(LineItemModel)
 class TransactionModel {
 public:
     KELVRA_RECORD_MEMBERS(TransactionModel, KELVRA_TRANSACTION_MODEL_FIELDS)
+    // In the transaction's own currency, else the default one.
+    Money amount() const
+    {
+        return Money::fromCents(m_fields.amountCents, m_fields.currency.value_or(QString()));
+    }
     KELVRA_RECORD_VALUE(TransactionModel)
     static TransactionModel fromJson(const Json &json);
     Json toJson() const;
@@ -301,12 +308,12 @@ KELVRA_RECORD_QHASH(OrderActor)
     X(readyForPickupAt, "ready_for_pickup_at", order_field::Time)                                  \
     X(pickedUpAt, "picked_up_at", order_field::Time)                                               \
     X(currency, "currency", field::OptionalText)                                                   \
-    X(subtotalPrice, "subtotal_price", order_field::Amount)                                        \
-    X(totalShipping, "total_shipping", order_field::Amount)                                        \
-    X(totalTax, "total_tax", order_field::Amount)                                                  \
-    X(totalDiscounts, "total_discounts", order_field::Amount)                                      \
-    X(totalPrice, "total_price", order_field::Amount)                                              \
-    X(tipAmount, "tip_amount", order_field::Amount)                                                \
+    X(subtotalPriceCents, "subtotal_price", field::LenientAmount)                                  \
+    X(totalShippingCents, "total_shipping", field::LenientAmount)                                  \
+    X(totalTaxCents, "total_tax", field::LenientAmount)                                            \
+    X(totalDiscountsCents, "total_discounts", field::LenientAmount)                                \
+    X(totalPriceCents, "total_price", field::LenientAmount)                                        \
+    X(tipAmountCents, "tip_amount", field::LenientAmount)                                          \
     X(taxesIncluded, "taxes_included", field::Flag)                                                \
     X(isPaid, "is_paid", field::Flag)                                                              \
     X(isFulfilled, "is_fulfilled", field::Flag)                                                    \
@@ -334,11 +341,20 @@ KELVRA_RECORD_QHASH(OrderActor)
     X(updatedByUserId, "updated_by_user_id", order_field::OptionalId)                              \
     X(updatedBy, "updated_by", field::OptionalRecord<OrderActor>)
 
-// Money is the server's double in the order's currency, never rounded on reading. Statuses
+// Money is whole cents in the order's currency; an unreadable amount reads as 0, one beyond
+// the shop's range fails the order. Statuses
 // stay the server's free text ("pending" when absent).
 class OrderModel {
 public:
     KELVRA_RECORD_MEMBERS(OrderModel, KELVRA_ORDER_MODEL_FIELDS)
+    // The order's money in its currency, else the default one.
+    QString moneyCurrency() const { return m_fields.currency.value_or(QString()); }
+    Money subtotalPrice() const { return money(m_fields.subtotalPriceCents); }
+    Money totalShipping() const { return money(m_fields.totalShippingCents); }
+    Money totalTax() const { return money(m_fields.totalTaxCents); }
+    Money totalDiscounts() const { return money(m_fields.totalDiscountsCents); }
+    Money totalPrice() const { return money(m_fields.totalPriceCents); }
+    Money tipAmount() const { return money(m_fields.tipAmountCents); }
     KELVRA_RECORD_VALUE(OrderModel)
     // Normalises first (preprocessOrderJson); the caller's object is never changed.
     static OrderModel fromJson(const Json &json);
@@ -366,6 +382,8 @@ public:
     QString displayItemSummary() const;
 
 private:
+    Money money(std::int64_t cents) const { return Money::fromCents(cents, moneyCurrency()); }
+
     Fields m_fields;
     std::optional<QString> m_updatedAtText;
 };

@@ -118,15 +118,6 @@ QList<ReturnStatus> offeredNextReturnStatuses(ReturnStatus current)
 
 namespace returns_field {
 
-std::optional<double> Real::read(const Json &value, const QString &)
-{
-    return NullableDoubleConverter::fromJson(value);
-}
-Json Real::write(const std::optional<double> &value)
-{
-    return value ? Json(*value) : Json(nullptr);
-}
-
 std::int64_t Quantity::read(const Json &value, const QString &where)
 {
     if (value.is_number_integer())

@@ -3,6 +3,7 @@
 // condition and restocking, the money to give back and where the return stands. This
 // program never creates one; it lists an order's requests and moves them on.
 
+#include "data/models/money.h"
 #include "data/models/record_fields.h"
 
 #include <QtCore/QList>
@@ -54,13 +55,6 @@ QList<ReturnStatus> offeredNextReturnStatuses(ReturnStatus current);
 // How the return records read their fields.
 namespace returns_field {
 
-// Null or missing is none; a number is taken, a text parsed (no number in it: none), any
-// other value none.
-struct Real : field::Plain<std::optional<double>> {
-    static std::optional<double> read(const Json &value, const QString &where);
-    static Json write(const std::optional<double> &value);
-};
-
 // A JSON number that must be there, truncated toward zero.
 struct Quantity : field::Plain<std::int64_t> {
     static std::int64_t read(const Json &value, const QString &where);
@@ -97,10 +91,10 @@ struct Condition : field::Plain<std::optional<ReturnItemCondition>> {
     X(reason, "reason", ::kelvra::field::OptionalText)                                             \
     X(condition, "condition", ::kelvra::returns_field::Condition)                                  \
     X(conditionNotes, "condition_notes", ::kelvra::field::OptionalText)                            \
-    X(unitPrice, "unit_price", ::kelvra::returns_field::Real)                                      \
-    X(totalPrice, "total_price", ::kelvra::returns_field::Real)                                    \
-    X(taxAmount, "tax_amount", ::kelvra::returns_field::Real)                                      \
-    X(refundAmount, "refund_amount", ::kelvra::returns_field::Real)                                \
+    X(unitPriceCents, "unit_price", ::kelvra::field::OptionalLenientAmount)                        \
+    X(totalPriceCents, "total_price", ::kelvra::field::OptionalLenientAmount)                      \
+    X(taxAmountCents, "tax_amount", ::kelvra::field::OptionalLenientAmount)                        \
+    X(refundAmountCents, "refund_amount", ::kelvra::field::OptionalLenientAmount)                  \
     X(restock, "restock", ::kelvra::field::Flag)                                                   \
     X(restocked, "restocked", ::kelvra::field::Flag)                                               \
     X(restockLocationId, "restock_location_id", ::kelvra::field::OptionalText)
@@ -118,11 +112,35 @@ public:
     KELVRA_RETURN_LINE_ITEM_FIELDS(KELVRA_RECORD_GETTER)
     const Fields &fields() const { return m_fields; }
 
+    // A line carries no currency: its request's code is passed in.
+    std::optional<Money> unitPrice(const QString &currency) const
+    {
+        return money(m_fields.unitPriceCents, currency);
+    }
+    std::optional<Money> totalPrice(const QString &currency) const
+    {
+        return money(m_fields.totalPriceCents, currency);
+    }
+    std::optional<Money> taxAmount(const QString &currency) const
+    {
+        return money(m_fields.taxAmountCents, currency);
+    }
+    std::optional<Money> refundAmount(const QString &currency) const
+    {
+        return money(m_fields.refundAmountCents, currency);
+    }
+
     KELVRA_RECORD_VALUE(ReturnLineItemModel)
     static ReturnLineItemModel fromJson(const Json &json);
     Json toJson() const;
 
 private:
+    static std::optional<Money> money(const std::optional<std::int64_t> &cents,
+                                      const QString &currency)
+    {
+        return cents ? std::optional(Money::fromCents(*cents, currency)) : std::nullopt;
+    }
+
     Fields m_fields;
 };
 KELVRA_RECORD_QHASH(ReturnLineItemModel)
@@ -142,11 +160,11 @@ KELVRA_RECORD_QHASH(ReturnLineItemModel)
     X(carrier, "carrier", ::kelvra::field::OptionalText)                                           \
     X(returnLabelUrl, "return_label_url", ::kelvra::field::OptionalText)                           \
     X(currency, "currency", ::kelvra::field::OptionalText)                                         \
-    X(subtotal, "subtotal", ::kelvra::returns_field::Real)                                         \
-    X(totalTax, "total_tax", ::kelvra::returns_field::Real)                                        \
-    X(shippingRefund, "shipping_refund", ::kelvra::returns_field::Real)                            \
-    X(restockingFee, "restocking_fee", ::kelvra::returns_field::Real)                              \
-    X(totalRefund, "total_refund", ::kelvra::returns_field::Real)                                  \
+    X(subtotalCents, "subtotal", ::kelvra::field::OptionalLenientAmount)                           \
+    X(totalTaxCents, "total_tax", ::kelvra::field::OptionalLenientAmount)                          \
+    X(shippingRefundCents, "shipping_refund", ::kelvra::field::OptionalLenientAmount)              \
+    X(restockingFeeCents, "restocking_fee", ::kelvra::field::OptionalLenientAmount)                \
+    X(totalRefundCents, "total_refund", ::kelvra::field::OptionalLenientAmount)                    \
     X(refundMethod, "refund_method", ::kelvra::field::OptionalText)                                \
     X(refundTransactionId, "refund_transaction_id", ::kelvra::field::OptionalText)                 \
     X(refundedAt, "refunded_at", ::kelvra::field::OptionalText)                                    \
@@ -173,11 +191,24 @@ public:
     KELVRA_RETURN_REQUEST_FIELDS(KELVRA_RECORD_GETTER)
     const Fields &fields() const { return m_fields; }
 
+    // The request's code, else the default one.
+    QString moneyCurrency() const { return m_fields.currency.value_or(QString()); }
+    std::optional<Money> subtotal() const { return money(m_fields.subtotalCents); }
+    std::optional<Money> totalTax() const { return money(m_fields.totalTaxCents); }
+    std::optional<Money> shippingRefund() const { return money(m_fields.shippingRefundCents); }
+    std::optional<Money> restockingFee() const { return money(m_fields.restockingFeeCents); }
+    std::optional<Money> totalRefund() const { return money(m_fields.totalRefundCents); }
+
     KELVRA_RECORD_VALUE(ReturnRequestModel)
     static ReturnRequestModel fromJson(const Json &json);
     Json toJson() const;
 
 private:
+    std::optional<Money> money(const std::optional<std::int64_t> &cents) const
+    {
+        return cents ? std::optional(Money::fromCents(*cents, moneyCurrency())) : std::nullopt;
+    }
+
     Fields m_fields;
 };
 KELVRA_RECORD_QHASH(ReturnRequestModel)

@@ -38,9 +38,10 @@ ReceiptItem receiptItemFromOrderLine(const LineItemModel &line, const QString &c
 
 double receiptTaxRateOfOrder(const OrderModel &order)
 {
-    const double tax = order.totalTax();
-    const double net = order.taxesIncluded() ? order.subtotalPrice() - tax : order.subtotalPrice();
-    return tax > 0 && net > 0 ? tax / net * 100 : 0;
+    const qint64 tax = order.totalTaxCents();
+    const qint64 net = order.taxesIncluded() ? subtractCents(order.subtotalPriceCents(), tax)
+                                             : order.subtotalPriceCents();
+    return tax > 0 && net > 0 ? static_cast<double>(tax) / static_cast<double>(net) * 100 : 0;
 }
 
 } // namespace
@@ -52,6 +53,7 @@ ReceiptData ReceiptData::fromOrder(const OrderModel &order, const OrderExtras &e
                                  ? QStringLiteral("MVR")
                                  : *order.currency();
     const auto money = [&currency](double amount) { return Money::fromReal(amount, currency); };
+    const auto cents = [&currency](qint64 amount) { return Money::fromCents(amount, currency); };
     QList<ReceiptItem> items;
     items.reserve(order.lineItems().size());
     for (const LineItemModel &line : order.lineItems())
@@ -65,13 +67,13 @@ ReceiptData ReceiptData::fromOrder(const OrderModel &order, const OrderExtras &e
         .storePhone = extras.storePhone,
         .storeEmail = extras.storeEmail,
         .items = std::move(items),
-        .subtotal = money(order.subtotalPrice()),
+        .subtotal = cents(order.subtotalPriceCents()),
         .taxRate = receiptTaxRateOfOrder(order),
-        .taxAmount = money(order.totalTax()),
+        .taxAmount = cents(order.totalTaxCents()),
         .taxLabel = std::nullopt,
-        .total = money(order.totalPrice()),
-        .discountAmount = order.totalDiscounts() > 0
-                              ? std::optional<Money>(money(order.totalDiscounts()))
+        .total = cents(order.totalPriceCents()),
+        .discountAmount = order.totalDiscountsCents() > 0
+                              ? std::optional<Money>(cents(order.totalDiscountsCents()))
                               : std::nullopt,
         .discountCode = std::nullopt,
         .paymentMethod = extras.paymentMethod.value_or(QString()),

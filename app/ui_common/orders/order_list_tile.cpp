@@ -507,9 +507,10 @@ void OrderListTile::bind(const OrderModel &order, std::function<void()> onTap)
 
     static_cast<OrderTileElidedLabel *>(m_subtitle)
         ->setFullText(resolveOrderCustomerName(order) + u" \u00b7 "_s + order.displayItemSummary());
-    m_total->setText(m_formatMoney ? m_formatMoney(order.totalPrice())
-                                   : kelvra::formatMoney(order.totalPrice(),
-                                                         order.currency().value_or(QString())));
+    m_total->setText(m_formatMoney
+                         ? m_formatMoney(order.totalPrice().toReal())
+                         : kelvra::formatMoneyCents(order.totalPriceCents(),
+                                                    order.currency().value_or(QString())));
     m_date->setText(formatOrderRelative(order.createdAt(), *m_clock));
     if (QLayout *column = m_main->layout())
         column->invalidate();

@@ -12,6 +12,7 @@
 
 using kelvra::test::fieldOf;
 using namespace kelvra;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -83,12 +84,12 @@ TEST(OrderModelTest, ReadsLenientKeysWithoutFailing)
     const Case cases[] = {
         {"money text",
          {{"subtotal_price", "12.50"}},
-         [](const OrderModel &o) { EXPECT_DOUBLE_EQ(o.subtotalPrice(), 12.5); }},
+         [](const OrderModel &o) { EXPECT_EQ(o.subtotalPriceCents(), 1250); }},
         {"money unreadable",
          {{"subtotal_price", "abc"}, {"total_price", nullptr}},
          [](const OrderModel &o) {
-             EXPECT_EQ(o.subtotalPrice(), 0);
-             EXPECT_EQ(o.totalPrice(), 0);
+             EXPECT_EQ(o.subtotalPriceCents(), 0);
+             EXPECT_EQ(o.totalPriceCents(), 0);
          }},
         {"number text",
          {{"order_number", "1001"}},
@@ -145,6 +146,36 @@ TEST(OrderModelTest, AValueOfTheWrongKindFailsTheWholeOrder)
     }
 }
 
+TEST(OrderModelTest, MoneyIsWholeCentsInTheOrdersCurrencyAndWritesTheSameNumber)
+{
+    const OrderModel order = OrderModel::fromJson(
+        orderModelWith({{"currency", "USD"},
+                        {"total_price", "12.345"},
+                        {"total_tax", 0.125},
+                        {"subtotal_price", 12.5},
+                        {"transactions", {{{"amount", 7.1}, {"currency", "EUR"}}}}}));
+    EXPECT_EQ(order.totalPrice(), Money::fromCents(1235, u"USD"_s));
+    EXPECT_EQ(order.totalTax(), Money::fromCents(13, u"USD"_s));
+    EXPECT_EQ(order.transactions().at(0).amount(), Money::fromCents(710, u"EUR"_s));
+    EXPECT_EQ(OrderModel::fromJson(orderModelWith({})).tipAmount(), Money());
+    const Json written = order.toJson();
+    EXPECT_EQ(fieldOf(written, "subtotal_price").dump(), "12.5");
+    EXPECT_EQ(fieldOf(written, "total_price").dump(), "12.35");
+    EXPECT_EQ(fieldOf(fieldOf(written, "transactions")[0], "amount").dump(), "7.1");
+
+    // Beyond the shop's range no total can be shown, refunded or summed.
+    const Json beyond[] = {
+        {{"total_price", kMaxMoneyAmount * 10}},
+        {{"total_discounts", "-1e12"}},
+        {{"tip_amount", 1e300}},
+        {{"transactions", {{{"amount", 2e9}}}}},
+    };
+    for (const Json &extra : beyond) {
+        SCOPED_TRACE(extra.dump());
+        EXPECT_THROW(OrderModel::fromJson(orderModelWith(extra)), RecordFormatException);
+    }
+}
+
 TEST(OrderModelTest, LinesAndTransactionsReadTheirDefaults)
 {
     const OrderModel order = OrderModel::fromJson(orderModelWith(
@@ -167,7 +198,7 @@ TEST(OrderModelTest, LinesAndTransactionsReadTheirDefaults)
 
     const TransactionModel &payment = order.transactions().at(0);
     EXPECT_EQ(payment.status(), "success");
-    EXPECT_DOUBLE_EQ(payment.amount(), 25);
+    EXPECT_EQ(payment.amountCents(), 2500);
     EXPECT_FALSE(payment.id());
 }
 

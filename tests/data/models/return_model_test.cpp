@@ -6,6 +6,7 @@
 
 using kelvra::test::fieldOf;
 using namespace kelvra;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -40,7 +41,8 @@ TEST(ReturnModelTest, ReadsLenientAmountsAndWritesTheWireTextsBack)
     const ReturnRequestModel request = ReturnRequestModel::fromJson(returnModelRequestJson());
     EXPECT_EQ(request.returnType(), ReturnType::storeCredit);
     EXPECT_EQ(request.status(), ReturnStatus::requested);
-    EXPECT_EQ(request.subtotal(), 12.5);
+    EXPECT_EQ(request.subtotalCents(), 1250);
+    EXPECT_EQ(request.subtotal(), Money::fromCents(1250, u"MVR"_s));
     EXPECT_FALSE(request.totalRefund());
     EXPECT_FALSE(request.restockingFee());
     ASSERT_EQ(request.lineItems().size(), 2);
@@ -59,6 +61,38 @@ TEST(ReturnModelTest, ReadsLenientAmountsAndWritesTheWireTextsBack)
     EXPECT_EQ(fieldOf(written, "line_items")[0].size(), 18u);
     EXPECT_EQ(ReturnRequestModel::fromJson(written), request);
     EXPECT_EQ(request.hash(), ReturnRequestModel::fromJson(written).hash());
+}
+
+TEST(ReturnModelTest, AmountsAreWholeCentsInTheRequestsCurrencyAndWriteTheSameNumber)
+{
+    Json j = returnModelRequestJson();
+    j["currency"] = "USD";
+    j["subtotal"] = 12.5;
+    j["total_refund"] = "12.345";
+    j["line_items"][0]["refund_amount"] = 0.125;
+    j["line_items"][0]["unit_price"] = "n/a";
+    const ReturnRequestModel request = ReturnRequestModel::fromJson(j);
+    EXPECT_EQ(request.totalRefund(), Money::fromCents(1235, u"USD"_s));
+    const ReturnLineItemModel &line = request.lineItems().front();
+    EXPECT_EQ(line.refundAmount(request.moneyCurrency()), Money::fromCents(13, u"USD"_s));
+    EXPECT_FALSE(line.unitPrice(request.moneyCurrency()));
+    EXPECT_EQ(fieldOf(request.toJson(), "subtotal").dump(), "12.5");
+    EXPECT_EQ(fieldOf(request.toJson(), "total_refund").dump(), "12.35");
+    EXPECT_TRUE(fieldOf(fieldOf(request.toJson(), "line_items")[0], "unit_price").is_null());
+
+    // Beyond the shop's range no refund or price can be shown or summed.
+    const std::pair<const char *, Json> beyond[] = {
+        {"total_refund", kMaxMoneyAmount * 10},
+        {"subtotal", "-1e15"},
+    };
+    for (const auto &[key, value] : beyond) {
+        Json far = returnModelRequestJson();
+        far[key] = value;
+        EXPECT_THROW(ReturnRequestModel::fromJson(far), RecordFormatException) << key;
+    }
+    Json farLine = returnModelRequestJson();
+    farLine["line_items"][1]["total_price"] = 1e300;
+    EXPECT_THROW(ReturnRequestModel::fromJson(farLine), RecordFormatException);
 }
 
 TEST(ReturnModelTest, MissingLinesAndConditionReadAsEmptyAndWriteAsNull)

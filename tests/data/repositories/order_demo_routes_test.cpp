@@ -94,10 +94,10 @@ TEST_F(OrderDemoRoutesTest, AnOrderIsPricedFromTheCatalogueWithTheStoresTaxAndCu
               "Cola | Cola Classic 330 ml | COLA-C-330 | MVR 36.00; "
               "Coconut water | 330 ml | CW-330 | MVR 30.00; Gift wrapping | - | - | MVR 40.00")
         << "a price sent is the price sold at";
-    EXPECT_EQ(toCents(order->subtotalPrice()), 10600);
-    EXPECT_EQ(toCents(order->totalTax()), 462) << "7 % of the 66.00 that is taxable";
-    EXPECT_EQ(toCents(order->totalShipping()), 2500);
-    EXPECT_EQ(toCents(order->totalPrice()), 13562);
+    EXPECT_EQ(order->subtotalPriceCents(), 10600);
+    EXPECT_EQ(order->totalTaxCents(), 462) << "7 % of the 66.00 that is taxable";
+    EXPECT_EQ(order->totalShippingCents(), 2500);
+    EXPECT_EQ(order->totalPriceCents(), 13562);
     EXPECT_EQ(order->customerName().value_or(QString()).toStdString(), "Ahmed Rasheed");
     EXPECT_EQ(order->financialStatus(), u"pending"_s);
     EXPECT_FALSE(order->isPaid());
@@ -141,7 +141,7 @@ TEST_F(OrderDemoRoutesTest, ThePdfExportListsTheOrdersTheFiltersSelect)
     for (const OrderModel &order : listed) {
         EXPECT_TRUE(some.pages[0].contains(order.displayOrderNumber()))
             << order.displayOrderNumber().toStdString();
-        sum += toCents(order.totalPrice());
+        sum += order.totalPriceCents();
     }
     EXPECT_FALSE(some.pages[0].contains(u"#1003"_s));
     EXPECT_TRUE(some.pages[0].contains(QString::number(listed.size()) + u" orders"_s));

@@ -165,8 +165,8 @@ TEST_F(QuotationDemoRoutesTest, AConvertedQuotationsOrderIsListedUnderItsNumber)
         EXPECT_EQ(await(repository.get(quotation.id())).convertedOrderId(), order.id());
         EXPECT_EQ(order.customerName().value_or(QString()),
                   quotation.customerName().value_or(QString()));
-        EXPECT_EQ(quotationDemoCents(order.totalPrice()), quotation.totalCents());
-        EXPECT_EQ(quotationDemoCents(order.totalTax()), quotation.totalTaxCents());
+        EXPECT_EQ(order.totalPriceCents(), quotation.totalCents());
+        EXPECT_EQ(order.totalTaxCents(), quotation.totalTaxCents());
         EXPECT_EQ(order.financialStatus(), u"pending"_s);
         ASSERT_EQ(order.lineItems().size(), quotation.items().size());
         for (qsizetype i = 0; i < quotation.items().size(); ++i) {

@@ -807,7 +807,7 @@ QCoro::Task<std::optional<NewOrderCreated>> NewOrderController::submit()
         NewOrderCreated created{order, order.displayOrderNumber(), {}};
         created.message = u"Order "_s + created.displayNumber + u" created."_s;
         // The order's own figures: what the server booked, not what this screen worked out.
-        const qint64 booked = toCents(order.totalPrice());
+        const qint64 booked = order.totalPriceCents();
         if (booked > 0)
             created.message += u" Total "_s + moneyCents(booked) + u'.';
         if (const qint64 due = booked - orderExcessPaidCents(order); due > 0)

@@ -36,7 +36,7 @@ bool orderActionFulfilmentApplies(const OrderActionBarInputs &inputs)
                             {u"pending"_s, u"partially_paid"_s, u"on_credit"_s}))
         return true;
     return inputs.isNonPosOrder || order.fulfillmentType() == u"shipping"_s ||
-           order.shippingAddress().has_value() || order.totalShipping() > 0;
+           order.shippingAddress().has_value() || order.totalShippingCents() > 0;
 }
 
 // Presence only: an empty address still counts.
@@ -74,9 +74,9 @@ qint64 orderExcessPaidCents(const OrderModel &order)
         const QString gateway = transaction.gateway().value_or(QString());
         if ((kind == u"sale"_s || kind == u"capture"_s) && gateway != u"credit"_s &&
             gateway != u"insurance"_s)
-            paidIn += toCents(transaction.amount());
+            paidIn = addCents(paidIn, transaction.amountCents());
         else if (kind == u"refund"_s)
-            refundedOut += toCents(transaction.amount());
+            refundedOut = addCents(refundedOut, transaction.amountCents());
     }
     return paidIn - refundedOut;
 }
@@ -112,7 +112,7 @@ QList<OrderActionButton> orderActionButtons(const OrderActionBarInputs &inputs)
     add(perms.canWrite && perms.canRefund && guards.canExchangeItems, Kind::exchange, u"Exchange"_s,
         Style::outlined);
     add(perms.canWrite && perms.canRefund && guards.canEditDetails &&
-            orderExcessPaidCents(order) > toCents(order.totalPrice()),
+            orderExcessPaidCents(order) > order.totalPriceCents(),
         Kind::settleRefundDue, u"Settle refund due"_s, Style::outlined);
     add(perms.canWrite && guards.canEditDetails, Kind::editDetails, u"Edit details"_s,
         Style::outlined);

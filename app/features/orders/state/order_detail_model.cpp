@@ -37,10 +37,17 @@ const Json &orderSheetMap(const Json &metadata, std::string_view key)
 
 OrderMoneyFormat orderMoneyFormat(const std::optional<QString> &currency)
 {
-    const QString code = hasText(currency) ? *currency : QString::fromLatin1(kDefaultCurrency);
-    return [code](double amount) {
-        return code + u' ' + formatAmountSeparated(amount, u","_s, u"."_s);
-    };
+    return OrderMoneyFormat(hasText(currency) ? *currency : QString::fromLatin1(kDefaultCurrency));
+}
+
+QString OrderMoneyFormat::operator()(const Money &amount) const
+{
+    return m_code + u' ' + formatAmountSeparatedCents(amount.cents(), u","_s, u"."_s);
+}
+
+QString OrderMoneyFormat::operator()(double amount) const
+{
+    return m_code + u' ' + formatAmountSeparated(amount, u","_s, u"."_s);
 }
 
 QString orderSheetCurrency(const AuthState &auth)
@@ -60,7 +67,7 @@ bool isNonPosOrder(const OrderModel &order)
 bool hasFulfillmentActivity(const OrderModel &order)
 {
     const QString status = order.fulfillmentStatus().value_or(QString());
-    return (!status.isEmpty() && status != u"unfulfilled"_s) || order.totalShipping() > 0 ||
+    return (!status.isEmpty() && status != u"unfulfilled"_s) || order.totalShippingCents() > 0 ||
            order.shippingAddress().has_value();
 }
 
@@ -229,7 +236,7 @@ QString orderShippingLabel(const OrderModel &order)
 
 bool showOrderShippingRow(const OrderModel &order)
 {
-    return order.totalShipping() > 0 || !order.shippingLines().isEmpty();
+    return order.totalShippingCents() > 0 || !order.shippingLines().isEmpty();
 }
 
 // ---- insurance --------------------------------------------------------------------------
@@ -271,7 +278,7 @@ std::optional<OrderInsuranceFigures> orderInsuranceFigures(const OrderModel &ord
         if (transaction.gateway().value_or(QString()) == u"insurance"_s &&
             transaction.status().toLower() == u"success"_s &&
             (kind == u"sale"_s || kind == u"capture"_s))
-            paidCents = addCents(paidCents, toCents(transaction.amount()));
+            paidCents = addCents(paidCents, transaction.amountCents());
     }
     const qint64 dueCents = toCents(figures.approved.value_or(figures.expected));
     figures.paid = centsToDouble(paidCents);
@@ -591,27 +598,30 @@ QHash<QString, OrderLineReturns> orderLineReturns(const QList<ReturnRequestModel
                 continue;
             OrderLineReturns &held = byLine[line.orderLineItemId()];
             if (!paidOut) {
-                held.otherUnits += line.quantity();
+                held.otherUnits = addCents(held.otherUnits, line.quantity());
                 continue;
             }
-            held.refundedUnits += line.quantity();
-            if (line.refundAmount())
-                held.refundedCents += toCents(*line.refundAmount());
-            else if (line.totalPrice())
-                held.refundedCents += toCents(*line.totalPrice());
-            else if (line.unitPrice())
-                held.refundedCents += toCents(*line.unitPrice()) * line.quantity();
+            held.refundedUnits = addCents(held.refundedUnits, line.quantity());
+            const QString currency = request.moneyCurrency();
+            std::optional<Money> paid = line.refundAmount(currency);
+            if (!paid)
+                paid = line.totalPrice(currency);
+            if (!paid && line.unitPrice(currency))
+                paid = *line.unitPrice(currency) * line.quantity();
+            if (paid)
+                held.refundedCents = addCents(held.refundedCents, paid->cents());
         }
     }
     return byLine;
 }
 
-QString orderLineReturnsText(const OrderLineReturns &held, const OrderMoneyFormat &money)
+QString orderLineReturnsText(const OrderLineReturns &held,
+                             const std::function<QString(const Money &)> &money)
 {
     QStringList parts;
     if (held.refundedUnits > 0)
         parts << u"Refunded %1 · %2"_s.arg(held.refundedUnits)
-                     .arg(money(centsToDouble(held.refundedCents)));
+                     .arg(money(Money::fromCents(held.refundedCents)));
     if (held.otherUnits > 0)
         parts << u"In returns: %1"_s.arg(held.otherUnits);
     return parts.join(u" · "_s);
@@ -638,7 +648,7 @@ ReceiptData::OrderExtras orderReceiptExtras(const OrderModel &order, const AuthS
         extras.paymentMethod = order.isPaid() ? u"paid"_s : u"unpaid"_s;
     if (auth.staff())
         extras.staffName = auth.staff()->name();
-    extras.amountPaid = order.totalPrice();
+    extras.amountPaid = order.totalPrice().toReal();
     extras.storeName = u"Kelvra POS"_s;
     if (const auto &store = auth.selectedStore()) {
         if (store->address())

@@ -24,8 +24,20 @@ namespace kelvra {
 class AuthState;
 
 // The sheet's money: the store's currency code, a blank, the amount grouped by thousands
-// with two decimals ("MVR 1,520.50").
-using OrderMoneyFormat = std::function<QString(double)>;
+// with two decimals ("MVR 1,520.50"). The sheet's code wins over the amount's.
+class OrderMoneyFormat {
+public:
+    OrderMoneyFormat() = default;
+    explicit OrderMoneyFormat(QString code)
+        : m_code(std::move(code))
+    {}
+    QString operator()(const Money &amount) const;
+    // A real from a figure the server sends loosely; rounded once to cents.
+    QString operator()(double amount) const;
+
+private:
+    QString m_code = QString::fromLatin1(kDefaultCurrency);
+};
 OrderMoneyFormat orderMoneyFormat(const std::optional<QString> &currency);
 // The selected store's code, "MVR" without a store or a code.
 QString orderSheetCurrency(const AuthState &auth);
@@ -152,7 +164,8 @@ struct OrderLineReturns {
 // By order line id.
 QHash<QString, OrderLineReturns> orderLineReturns(const QList<ReturnRequestModel> &returns);
 // "Refunded 1 · MVR 45.00", "In returns: 2", or both joined with " · "; empty for nothing.
-QString orderLineReturnsText(const OrderLineReturns &held, const OrderMoneyFormat &money);
+QString orderLineReturnsText(const OrderLineReturns &held,
+                             const std::function<QString(const Money &)> &money);
 // The payment card's row of what went back: "Refunded", with " · 1 item" or " · 3 items"
 // when the returns name the units.
 QString orderRefundedLabel(const QHash<QString, OrderLineReturns> &byLine);

@@ -531,16 +531,16 @@ QWidget *OrderDetailSheet::buildBlocks()
         card->entries()->setSpacing(4);
         card->entries()->addWidget(
             orderTotalRow(u"Subtotal"_s, m_money(order.subtotalPrice()), card));
-        if (order.totalDiscounts() > 0)
+        if (order.totalDiscountsCents() > 0)
             card->entries()->addWidget(orderTotalRow(
                 u"Discount"_s, u"- "_s + m_money(order.totalDiscounts()), card, true));
         if (showOrderShippingRow(order))
             card->entries()->addWidget(orderTotalRow(
                 orderShippingLabel(order),
-                order.totalShipping() > 0 ? m_money(order.totalShipping()) : u"Free"_s, card));
-        if (order.totalTax() > 0)
+                order.totalShippingCents() > 0 ? m_money(order.totalShipping()) : u"Free"_s, card));
+        if (order.totalTaxCents() > 0)
             card->entries()->addWidget(orderTotalRow(u"Tax"_s, m_money(order.totalTax()), card));
-        if (order.tipAmount() > 0)
+        if (order.tipAmountCents() > 0)
             card->entries()->addWidget(orderTotalRow(u"Tip"_s, m_money(order.tipAmount()), card));
         card->entries()->addWidget(divider(card));
         card->entries()->addWidget(

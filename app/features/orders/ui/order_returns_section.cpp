@@ -84,7 +84,7 @@ OrderReturnTile::OrderReturnTile(ProviderContainer &container, const QString &or
     texts->addLayout(titleRow);
     m_subtitle = orderSheetText(returnTypeLabel(request.returnType()) + u" · "_s +
                                     QString::number(request.lineItems().size()) + u" item(s) · "_s +
-                                    money(request.totalRefund().value_or(0)),
+                                    money(request.totalRefund().value_or(Money())),
                                 u"bodySmall"_s, true, m_header);
     texts->addWidget(m_subtitle);
     head->addLayout(texts, 1);
@@ -105,8 +105,10 @@ OrderReturnTile::OrderReturnTile(ProviderContainer &container, const QString &or
             orderSheetText(QString::number(line.quantity()) + u"× "_s + line.productTitle(),
                            u"bodySmall"_s, false, m_body),
             1);
+        const QString currency = request.moneyCurrency();
         QLabel *amount =
-            orderSheetText(money(line.refundAmount().value_or(line.totalPrice().value_or(0))),
+            orderSheetText(money(line.refundAmount(currency).value_or(
+                               line.totalPrice(currency).value_or(Money::fromCents(0, currency)))),
                            u"bodySmall"_s, false, m_body);
         amount->setAlignment(Qt::AlignRight);
         row->addWidget(amount);

@@ -445,7 +445,7 @@ QWidget *PaymentProofsScreen::buildSummary(const OrderModel &order)
     const QString currency =
         order.currency() && !order.currency()->isEmpty() ? *order.currency() : m_currency;
     card->entries()->addWidget(
-        proofRow(u"Total"_s, currency + u' ' + formatAmount(order.totalPrice()), card));
+        proofRow(u"Total"_s, currency + u' ' + order.totalPrice().amountText(), card));
     return card;
 }
 

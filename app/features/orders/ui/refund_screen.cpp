@@ -263,7 +263,8 @@ QWidget *RefundScreen::buildForm()
     details->entries()->addWidget(refundRow(u"Order"_s, order.displayOrderNumber(), details));
     details->entries()->addWidget(refundRow(u"Date"_s, refundDateText(order.createdAt()), details));
     details->entries()->addWidget(refundRow(u"Customer"_s, refundCustomerText(order), details));
-    details->entries()->addWidget(refundRow(u"Total"_s, money(order.totalPrice()), details));
+    details->entries()->addWidget(refundRow(
+        u"Total"_s, formatMoneyCents(order.totalPriceCents(), m_controller->currency()), details));
     details->entries()->addWidget(
         refundRow(u"Status"_s, order.financialStatus().toUpper(), details));
     layout->addWidget(details);
@@ -307,8 +308,9 @@ QWidget *RefundScreen::buildForm()
                                             refundQuantityText(line.quantity()),
                                         u"bodySmall"_s, true, row));
         const OrderLineReturns held = form().held(id);
-        const QString heldText =
-            orderLineReturnsText(held, [this](double amount) { return money(amount); });
+        const QString heldText = orderLineReturnsText(held, [this](const Money &amount) {
+            return formatMoneyCents(amount.cents(), m_controller->currency());
+        });
         if (!heldText.isEmpty()) {
             QLabel *note = orderSheetText(heldText, u"bodySmall"_s, false, row);
             note->setObjectName(u"refundLineHeld"_s);

@@ -218,7 +218,7 @@ QStringList sessionOrderMethodChips(const OrderModel &order, const QString &curr
             tenders.append({gateway, 0});
             found = tenders.end() - 1;
         }
-        found->cents += toCents(transaction.amount());
+        found->cents = addCents(found->cents, transaction.amountCents());
     }
     if (tenders.isEmpty()) {
         const QString own = order.gateway().value_or(QString());
@@ -257,8 +257,8 @@ SessionOrderRow::SessionOrderRow(const OrderModel &order, const QString &currenc
     top->addWidget(sessionDetailLabel(order.displayOrderNumber(), this, QString(), false,
                                       u"font-weight: 700;"_s),
                    1);
-    top->addWidget(sessionDetailLabel(sessionAdminMoney(order.totalPrice(), currency), this,
-                                      QString(), false, u"font-weight: 700;"_s));
+    top->addWidget(sessionDetailLabel(sessionAdminMoneyCents(order.totalPriceCents(), currency),
+                                      this, QString(), false, u"font-weight: 700;"_s));
     column->addLayout(top);
 
     auto *middle = new QHBoxLayout;

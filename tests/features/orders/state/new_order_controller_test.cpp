@@ -368,12 +368,12 @@ TEST_F(NewOrderControllerTest, TheTotalTakenHoldsTheStoresTaxAndTheServerBooksTh
     EXPECT_EQ(fieldOf(fieldOf(body, "transactions")[0], "amount"), 257.08);
     ASSERT_TRUE(created);
     EXPECT_EQ(created->message, u"Order #1003 created. Total MVR 257.08."_qs);
-    EXPECT_EQ(toCents(created->order.totalTax()), 1518);
-    EXPECT_EQ(toCents(created->order.totalPrice()), 25708);
+    EXPECT_EQ(created->order.totalTaxCents(), 1518);
+    EXPECT_EQ(created->order.totalPriceCents(), 25708);
     const QList<OrderModel> listed = await(container.read(orderRepositoryProvider)->getOrders(20));
     ASSERT_FALSE(listed.isEmpty());
     EXPECT_EQ(listed.first().id(), created->order.id()) << "newest first";
-    EXPECT_EQ(toCents(listed.first().totalPrice()), 25708);
+    EXPECT_EQ(listed.first().totalPriceCents(), 25708);
     EXPECT_EQ(listed.first().financialStatus(), u"paid"_qs);
 
     // Part of it by card leaves the rest due; cash above it gives change.

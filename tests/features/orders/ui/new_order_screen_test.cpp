@@ -317,7 +317,7 @@ TEST_F(NewOrderScreenTest, TheTotalsHoldTheStoresTaxAndTheOrderIsBookedAndListed
         waitUntil([&] { return !list->state().isLoading && !list->state().orders.isEmpty(); }));
     const OrderModel listed = list->state().orders.first();
     EXPECT_EQ(listed.displayOrderNumber(), u"#1003"_qs);
-    EXPECT_EQ(toCents(listed.totalPrice()), 25708);
-    EXPECT_EQ(toCents(listed.totalTax()), 1518);
+    EXPECT_EQ(listed.totalPriceCents(), 25708);
+    EXPECT_EQ(listed.totalTaxCents(), 1518);
     EXPECT_TRUE(listed.isPaid());
 }

@@ -100,7 +100,7 @@ TEST_P(SaleDemoOrderTest, TheBackOfficeShowsTheSaleTheTillCharged)
     ASSERT_FALSE(listed.isEmpty());
     const OrderModel &row = listed.front();
     EXPECT_EQ(row.displayOrderNumber().toStdString(), "#1003");
-    EXPECT_EQ(toCents(row.totalPrice()), sale.totalCents);
+    EXPECT_EQ(row.totalPriceCents(), sale.totalCents);
     EXPECT_EQ(row.customerName().value_or(QString()).toStdString(), "Mariyam Shareef");
     EXPECT_EQ(row.financialStatus(), u"paid"_s);
     EXPECT_TRUE(row.isPosOrder());
@@ -116,19 +116,19 @@ TEST_P(SaleDemoOrderTest, TheBackOfficeShowsTheSaleTheTillCharged)
     EXPECT_EQ(lines.join(u" | "_s).toStdString(),
               "Basmati rice 5 kg x1 = MVR 145.00 | Reef-safe sunscreen SPF 50 x1 = MVR 210.00 | "
               "Tuna flakes 185 g x2 = MVR 64.00");
-    EXPECT_EQ(toCents(detail->subtotalPrice()), 41900);
-    EXPECT_EQ(toCents(detail->totalDiscounts()), toCents(sale.manualDiscount));
-    EXPECT_EQ(toCents(detail->totalTax()), sale.taxCents);
-    EXPECT_EQ(toCents(detail->totalPrice()), sale.totalCents);
-    EXPECT_EQ(toCents(detail->subtotalPrice()) - toCents(detail->totalDiscounts()) +
-                  toCents(detail->totalTax()),
-              toCents(detail->totalPrice()))
+    EXPECT_EQ(detail->subtotalPriceCents(), 41900);
+    EXPECT_EQ(detail->totalDiscountsCents(), toCents(sale.manualDiscount));
+    EXPECT_EQ(detail->totalTaxCents(), sale.taxCents);
+    EXPECT_EQ(detail->totalPriceCents(), sale.totalCents);
+    EXPECT_EQ(detail->subtotalPriceCents() - detail->totalDiscountsCents() +
+                  detail->totalTaxCents(),
+              detail->totalPriceCents())
         << "the totals card adds up";
     QStringList payments;
     for (const TransactionModel &transaction : detail->transactions())
         payments << transaction.kind().value_or(QString()) + u" "_s +
                         transaction.gateway().value_or(QString()) + u" "_s + transaction.status() +
-                        u" "_s + formatMoney(transaction.amount(), u"MVR"_s);
+                        u" "_s + formatMoneyCents(transaction.amountCents(), u"MVR"_s);
     EXPECT_EQ(payments.join(u" | "_s).toStdString(),
               std::string("sale card success MVR ") + sale.cardLeg + " | sale cash success MVR " +
                   sale.cashLeg);
