@@ -13,6 +13,8 @@
 #include "data/models/restaurant/restaurant_order_model.h"
 #include "data/repositories/restaurant/restaurant_order_repository.h"
 #include "features/restaurant/common/state/restaurant_order_failure.h"
+#include "features/restaurant/orders/state/restaurant_order_lines.h"
+#include "features/restaurant/orders/state/restaurant_order_payment.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
 #include "foundation/state/stream_provider.h"
@@ -63,19 +65,6 @@ struct CurrentOrderState {
 
 // The table with `status` and nothing of an order, a server or guests left on it.
 TableModel freedRestaurantTable(const TableModel &table, TableStatus status);
-
-// A payment as the payment sheet takes it; `requestId` is made once per opening of the sheet.
-struct RestaurantOrderPayment {
-    RestaurantOrderPayment() {}
-    double amount = 0;
-    QString method;
-    QString reference;
-    QString requestId;
-    std::optional<double> cashTendered;
-    std::optional<double> tipAmount;
-    std::optional<QString> currency;
-    std::optional<QString> transferId;
-};
 
 class CurrentOrderNotifier final : public Notifier<CurrentOrderState> {
 public:
@@ -146,11 +135,6 @@ public:
 private:
     using OrderAction = std::function<QCoro::Task<RestaurantOrderModel>(
         std::shared_ptr<RestaurantOrderApi>, QString)>;
-    // A request id kept for a retry of the same action.
-    struct PendingRequest {
-        QString fingerprint;
-        QString requestId;
-    };
 
     bool modifiable() const;
     // isSaving set, error and canRetrySend cleared.
@@ -167,8 +151,6 @@ private:
     void applyTable(const TableModel &table);
     // The floor plan's copy of the table, when it has one.
     std::optional<TableModel> floorTable(const QString &tableId) const;
-    QString requestIdFor(std::optional<PendingRequest> &pending, const QString &fingerprint);
-    static void settleRequest(std::optional<PendingRequest> &pending, std::exception_ptr failure);
 
     // A new load of the order `read` answers; a load started after it drops its answer.
     QCoro::Task<> loadOrder(std::function<QCoro::Task<std::optional<RestaurantOrderModel>>()> read);
@@ -190,8 +172,8 @@ private:
     std::shared_ptr<RestaurantOrderRepository> m_repository;
     ProviderContainer &m_container;
     std::uint64_t m_loads = 0;
-    std::optional<PendingRequest> m_pendingCreate;
-    std::optional<PendingRequest> m_pendingLine;
+    RetainedRequestId m_pendingCreate;
+    RetainedRequestId m_pendingLine;
 };
 
 // Lives as long as the container; a new repository brings a new holder. Store-scoped.
