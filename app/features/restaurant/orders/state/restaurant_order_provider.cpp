@@ -155,7 +155,7 @@ QCoro::Task<> CurrentOrderNotifier::loadOrder(
     std::function<QCoro::Task<std::optional<RestaurantOrderModel>>()> read)
 {
     const LifeToken life = lifeToken();
-    const std::uint64_t load = ++m_loads;
+    const LatestLoad::Ticket load = m_loads.begin();
     CurrentOrderState loading;
     loading.isLoading = true;
     setState(std::move(loading));
@@ -167,7 +167,7 @@ QCoro::Task<> CurrentOrderNotifier::loadOrder(
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!life || load != m_loads)
+    if (!life || !m_loads.isLatest(load))
         co_return;
     if (failure) {
         CurrentOrderState::Changes changes;
@@ -205,7 +205,7 @@ QCoro::Task<> CurrentOrderNotifier::loadOrderById(QString orderId)
 
 void CurrentOrderNotifier::clearOrder()
 {
-    ++m_loads;
+    m_loads.forget();
     setState(CurrentOrderState{});
 }
 

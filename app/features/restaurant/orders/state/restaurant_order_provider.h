@@ -9,6 +9,13 @@
 // A create and a new line keep their request id from the first attempt until a definite
 // answer: a retry of the same action after a time-out, a 408 or a 5xx sends the same
 // "Idempotency-Key".
+//
+// The holder keeps the order of the steps, the state and the life of each action; the steps'
+// own decisions sit beside it, each testable alone: restaurant_order_lines (a create's and a
+// line's fingerprint, the request id kept for a retry, which lines may change),
+// restaurant_order_send (the ticket kind, a fired course's lines, what printing left undone),
+// restaurant_order_payment (what an offline draft takes, the request, the drawer's key) and
+// restaurant_order_release (what a payment leaves of the order and whether it still closes).
 
 #include "data/models/restaurant/restaurant_order_model.h"
 #include "data/repositories/restaurant/restaurant_order_repository.h"
@@ -18,6 +25,7 @@
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
 #include "foundation/state/stream_provider.h"
+#include "foundation/utils/async/latest_load.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -171,7 +179,7 @@ private:
 
     std::shared_ptr<RestaurantOrderRepository> m_repository;
     ProviderContainer &m_container;
-    std::uint64_t m_loads = 0;
+    LatestLoad m_loads;
     RetainedRequestId m_pendingCreate;
     RetainedRequestId m_pendingLine;
 };
