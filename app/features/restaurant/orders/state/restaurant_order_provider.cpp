@@ -3,8 +3,8 @@
 #include "data/api/request_failure.h"
 #include "data/api/restaurant/restaurant_order_api.h"
 #include "data/api/restaurant/restaurant_order_api_provider.h"
-#include "data/api/uncertain_outcome.h"
 #include "features/restaurant/floor/state/floor_plan_provider.h"
+#include "features/restaurant/orders/state/restaurant_order_lines.h"
 #include "features/restaurant/orders/state/restaurant_order_repository_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
@@ -149,29 +149,13 @@ std::optional<TableModel> CurrentOrderNotifier::floorTable(const QString &tableI
     return std::nullopt;
 }
 
-QString CurrentOrderNotifier::requestIdFor(std::optional<PendingRequest> &pending,
-                                           const QString &fingerprint)
-{
-    if (!pending || pending->fingerprint != fingerprint)
-        pending = PendingRequest{fingerprint, newIdempotencyKey()};
-    return pending->requestId;
-}
-
-void CurrentOrderNotifier::settleRequest(std::optional<PendingRequest> &pending,
-                                         std::exception_ptr failure)
-{
-    // Only an open outcome keeps the id: the server may hold what it was sent.
-    if (!failure || !RestaurantOrderRepository::isUncertainWrite(failure))
-        pending.reset();
-}
-
 // ---- loads -------------------------------------------------------------------------------
 
 QCoro::Task<> CurrentOrderNotifier::loadOrder(
     std::function<QCoro::Task<std::optional<RestaurantOrderModel>>()> read)
 {
     const LifeToken life = lifeToken();
-    const std::uint64_t load = ++m_loads;
+    const LatestLoad::Ticket load = m_loads.begin();
     CurrentOrderState loading;
     loading.isLoading = true;
     setState(std::move(loading));
@@ -183,7 +167,7 @@ QCoro::Task<> CurrentOrderNotifier::loadOrder(
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!life || load != m_loads)
+    if (!life || !m_loads.isLatest(load))
         co_return;
     if (failure) {
         CurrentOrderState::Changes changes;
@@ -221,7 +205,7 @@ QCoro::Task<> CurrentOrderNotifier::loadOrderById(QString orderId)
 
 void CurrentOrderNotifier::clearOrder()
 {
-    ++m_loads;
+    m_loads.forget();
     setState(CurrentOrderState{});
 }
 
@@ -276,16 +260,7 @@ CurrentOrderNotifier::createOrder(RestaurantNewOrder request)
         request.tableId.reset();
 
     // The same order asked for again (a retry) carries the first attempt's id.
-    Json fingerprint = Json::object();
-    fingerprint["store"] = request.storeId.toStdString();
-    fingerprint["staff"] = request.serverId.toStdString();
-    fingerprint["type"] = wireText(request.orderType).toStdString();
-    fingerprint["table"] = json::fromOptionalQString(request.tableId);
-    fingerprint["guests"] = request.guestCount;
-    fingerprint["customer"] = json::fromOptionalQString(request.customerId);
-    fingerprint["guest"] = json::fromOptionalQString(request.guestName);
-    fingerprint["items"] = request.items;
-    request.requestId = requestIdFor(m_pendingCreate, QString::fromUtf8(json::dump(fingerprint)));
+    request.requestId = m_pendingCreate.idFor(newOrderFingerprint(request));
     const std::optional<QString> tableId = request.tableId;
 
     const auto repository = m_repository;
@@ -299,7 +274,7 @@ CurrentOrderNotifier::createOrder(RestaurantNewOrder request)
     }
     if (!life)
         co_return failure ? std::nullopt : std::optional<RestaurantOrderModel>(result.order);
-    settleRequest(m_pendingCreate, failure);
+    m_pendingCreate.settle(failure);
     if (failure) {
         failSaving(failure);
         co_return std::nullopt;
@@ -337,17 +312,7 @@ QCoro::Task<> CurrentOrderNotifier::addItem(RestaurantNewOrderLine line)
     const QString orderId = state().order->id();
     startSaving();
 
-    Json fingerprint = Json::object();
-    fingerprint["order"] = orderId.toStdString();
-    fingerprint["item"] = line.menuItemId.toStdString();
-    fingerprint["quantity"] = line.quantity;
-    fingerprint["price"] = line.unitPrice.toReal();
-    Json modifiers = Json::array();
-    for (const OrderItemModifier &modifier : line.modifiers)
-        modifiers.push_back(modifier.toJson());
-    fingerprint["modifiers"] = std::move(modifiers);
-    fingerprint["sync"] = line.syncToServer;
-    line.requestId = requestIdFor(m_pendingLine, QString::fromUtf8(json::dump(fingerprint)));
+    line.requestId = m_pendingLine.idFor(newLineFingerprint(orderId, line));
 
     const auto repository = m_repository;
     std::exception_ptr failure;
@@ -360,25 +325,13 @@ QCoro::Task<> CurrentOrderNotifier::addItem(RestaurantNewOrderLine line)
     }
     if (!life)
         co_return;
-    settleRequest(m_pendingLine, failure);
+    m_pendingLine.settle(failure);
     if (failure) {
         failSaving(failure);
         co_return;
     }
     finishSaving(order);
 }
-
-namespace {
-
-bool restaurantOrderHasUnsentLine(const RestaurantOrderModel &order, const QString &itemId)
-{
-    for (const RestaurantOrderItemModel &line : order.items())
-        if (line.id() == itemId && !line.isFired() && line.status() == OrderItemStatus::pending)
-            return true;
-    return false;
-}
-
-} // namespace
 
 QCoro::Task<> CurrentOrderNotifier::changeUnsentLine(QString itemId,
                                                      std::function<QCoro::Task<>(QString)> change)

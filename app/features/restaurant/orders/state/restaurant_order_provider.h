@@ -9,13 +9,23 @@
 // A create and a new line keep their request id from the first attempt until a definite
 // answer: a retry of the same action after a time-out, a 408 or a 5xx sends the same
 // "Idempotency-Key".
+//
+// The holder keeps the order of the steps, the state and the life of each action; the steps'
+// own decisions sit beside it, each testable alone: restaurant_order_lines (a create's and a
+// line's fingerprint, the request id kept for a retry, which lines may change),
+// restaurant_order_send (the ticket kind, a fired course's lines, what printing left undone),
+// restaurant_order_payment (what an offline draft takes, the request, the drawer's key) and
+// restaurant_order_release (what a payment leaves of the order and whether it still closes).
 
 #include "data/models/restaurant/restaurant_order_model.h"
 #include "data/repositories/restaurant/restaurant_order_repository.h"
 #include "features/restaurant/common/state/restaurant_order_failure.h"
+#include "features/restaurant/orders/state/restaurant_order_lines.h"
+#include "features/restaurant/orders/state/restaurant_order_payment.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
 #include "foundation/state/stream_provider.h"
+#include "foundation/utils/async/latest_load.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -63,19 +73,6 @@ struct CurrentOrderState {
 
 // The table with `status` and nothing of an order, a server or guests left on it.
 TableModel freedRestaurantTable(const TableModel &table, TableStatus status);
-
-// A payment as the payment sheet takes it; `requestId` is made once per opening of the sheet.
-struct RestaurantOrderPayment {
-    RestaurantOrderPayment() {}
-    double amount = 0;
-    QString method;
-    QString reference;
-    QString requestId;
-    std::optional<double> cashTendered;
-    std::optional<double> tipAmount;
-    std::optional<QString> currency;
-    std::optional<QString> transferId;
-};
 
 class CurrentOrderNotifier final : public Notifier<CurrentOrderState> {
 public:
@@ -146,11 +143,6 @@ public:
 private:
     using OrderAction = std::function<QCoro::Task<RestaurantOrderModel>(
         std::shared_ptr<RestaurantOrderApi>, QString)>;
-    // A request id kept for a retry of the same action.
-    struct PendingRequest {
-        QString fingerprint;
-        QString requestId;
-    };
 
     bool modifiable() const;
     // isSaving set, error and canRetrySend cleared.
@@ -167,8 +159,6 @@ private:
     void applyTable(const TableModel &table);
     // The floor plan's copy of the table, when it has one.
     std::optional<TableModel> floorTable(const QString &tableId) const;
-    QString requestIdFor(std::optional<PendingRequest> &pending, const QString &fingerprint);
-    static void settleRequest(std::optional<PendingRequest> &pending, std::exception_ptr failure);
 
     // A new load of the order `read` answers; a load started after it drops its answer.
     QCoro::Task<> loadOrder(std::function<QCoro::Task<std::optional<RestaurantOrderModel>>()> read);
@@ -189,9 +179,9 @@ private:
 
     std::shared_ptr<RestaurantOrderRepository> m_repository;
     ProviderContainer &m_container;
-    std::uint64_t m_loads = 0;
-    std::optional<PendingRequest> m_pendingCreate;
-    std::optional<PendingRequest> m_pendingLine;
+    LatestLoad m_loads;
+    RetainedRequestId m_pendingCreate;
+    RetainedRequestId m_pendingLine;
 };
 
 // Lives as long as the container; a new repository brings a new holder. Store-scoped.

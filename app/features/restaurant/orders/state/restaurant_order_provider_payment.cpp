@@ -8,21 +8,15 @@
 #include "features/restaurant/common/state/restaurant_drawer_service.h"
 #include "features/restaurant/common/state/restaurant_offline_sales_provider.h"
 #include "features/restaurant/floor/state/floor_plan_provider.h"
+#include "features/restaurant/orders/state/restaurant_order_release.h"
 #include "foundation/state/provider_container.h"
 #include "services/restaurant_offline/restaurant_offline_sales.h"
 
-#include <algorithm>
 #include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace kelvra {
-
-namespace {
-
-constexpr double kRestaurantPaymentSettledTolerance = 0.005;
-
-} // namespace
 
 QCoro::Task<bool> CurrentOrderNotifier::processPayment(RestaurantOrderPayment payment)
 {
@@ -52,7 +46,7 @@ QCoro::Task<bool> CurrentOrderNotifier::processPayment(RestaurantOrderPayment pa
 QCoro::Task<bool> CurrentOrderNotifier::payOfflineCash(RestaurantOrderModel order,
                                                        RestaurantOrderPayment payment)
 {
-    if (payment.method != u"cash"_s || !payment.cashTendered)
+    if (!offlineDraftTakes(payment))
         throw RestaurantOrderStateError(offlineCashOnlyMessage());
     const LifeToken life = lifeToken();
     const std::shared_ptr<RestaurantOfflineSales> engine =
@@ -79,43 +73,25 @@ QCoro::Task<bool> CurrentOrderNotifier::payOnServer(RestaurantOrderModel order,
     const LifeToken life = lifeToken();
     const auto repository = m_repository;
     const auto orders = api();
-    const bool cashToRestaurant = payment.method == u"cash"_s && restaurantBackend();
+    const std::optional<QString> drawerKey = serverPaymentDrawerKey(payment, restaurantBackend());
     const std::shared_ptr<RestaurantDrawerService> drawer =
         m_container.read(restaurantDrawerServiceProvider);
 
-    OrderPaymentRequest request;
-    request.amount = payment.amount;
-    request.method = payment.method;
-    request.reference = payment.reference;
-    request.requestId = payment.requestId;
-    request.tipAmount = payment.tipAmount;
-    request.cashTendered = payment.cashTendered;
-    request.currency = payment.currency;
-    request.transferId = payment.transferId;
-    auto recording = orders->processPayment(order.id(), std::move(request));
+    auto recording = orders->processPayment(order.id(), orderPaymentRequest(payment));
     const OrderPaymentResult recorded = co_await std::move(recording);
     if (!life)
         co_return true;
 
-    const double dueBefore = order.amountDue() > 0
-                                 ? order.amountDue()
-                                 : std::max(order.total() - order.amountPaid(), 0.0);
-    RestaurantOrderModel paid = recorded.order.value_or(order.copyWith({
-        .amountPaid = order.amountPaid() + recorded.amount,
-        .amountDue = std::max(dueBefore - recorded.amount, 0.0),
-    }));
+    RestaurantPaymentRelease release = restaurantPaymentRelease(order, recorded);
+    RestaurantOrderModel &paid = release.paid;
+    const bool stillOpen = release.stillOpen;
     if (recorded.table)
         applyTable(*recorded.table);
 
-    const bool stillOpen = paid.amountDue() > kRestaurantPaymentSettledTolerance &&
-                           paid.total() > paid.amountPaid() + kRestaurantPaymentSettledTolerance &&
-                           paid.total() > recorded.amount + kRestaurantPaymentSettledTolerance;
     // A close that failed leaves the money recorded: the order stays on screen as paid, and no
     // drawer opens for a payment the cashier may be tempted to take again.
     std::exception_ptr closeFailure;
-    const RestaurantOrderStatus status = paid.status();
-    if (!stillOpen && status != RestaurantOrderStatus::completed &&
-        status != RestaurantOrderStatus::closed && status != RestaurantOrderStatus::paid) {
+    if (release.needsClose) {
         try {
             auto closing = orders->closeOrder(order.id());
             const OrderMutationResult closed = co_await std::move(closing);
@@ -144,8 +120,8 @@ QCoro::Task<bool> CurrentOrderNotifier::payOnServer(RestaurantOrderModel order,
         finishSaving(paid);
     else
         finishWithoutOrder();
-    if (cashToRestaurant) {
-        auto opening = drawer->openAfterRecordedCash(payment.requestId);
+    if (drawerKey) {
+        auto opening = drawer->openAfterRecordedCash(*drawerKey);
         co_await std::move(opening);
     }
     co_return true;

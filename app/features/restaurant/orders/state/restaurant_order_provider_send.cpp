@@ -8,6 +8,7 @@
 #include "features/restaurant/common/state/restaurant_offline_sales_provider.h"
 #include "features/restaurant/common/state/restaurant_print_services_provider.h"
 #include "features/restaurant/floor/state/floor_plan_provider.h"
+#include "features/restaurant/orders/state/restaurant_order_send.h"
 #include "foundation/state/provider_container.h"
 #include "services/printing/restaurant/restaurant_preparation_print_service.h"
 #include "services/restaurant_offline/restaurant_offline_sales.h"
@@ -42,13 +43,7 @@ CurrentOrderNotifier::recordPreparationIntent(RestaurantOrderModel order,
     const bool offline = co_await std::move(checking);
     if (!life)
         throw RestaurantOrderStateError(u"The order screen was closed."_s);
-    PreparationPrintKind kind = PreparationPrintKind::initial;
-    for (const RestaurantOrderItemModel &line : order.items()) {
-        if (line.isFired() || line.status() != OrderItemStatus::pending) {
-            kind = PreparationPrintKind::addition;
-            break;
-        }
-    }
+    const PreparationPrintKind kind = preparationSendKind(order);
     auto recording = tickets->recordSendIntent(std::move(order), std::move(lineIds), kind, offline);
     co_return co_await std::move(recording);
 }
@@ -65,15 +60,10 @@ QCoro::Task<> CurrentOrderNotifier::completePreparationIntent(std::optional<QStr
     try {
         auto completing = tickets->completeSendIntent(*intentId, sentOrder);
         const PreparationPrintBatchResult result = co_await std::move(completing);
-        if (result.succeeded())
+        const std::optional<QString> problems = preparationPrintProblems(result);
+        if (!problems)
             co_return;
-        QStringList problems;
-        for (const PreparationPrintJob &job : result.jobs) {
-            if (job.status == PreparationPrintStatus::submitted)
-                continue;
-            problems << job.message.value_or(preparationPrintStatusName(job.status));
-        }
-        throw RestaurantOrderStateError(problems.join(u'\n'));
+        throw RestaurantOrderStateError(*problems);
     } catch (...) {
         notice = printingNoticePrefix() + restaurantOrderFailureText(std::current_exception()) +
                  printingNoticeSuffix();
@@ -141,12 +131,8 @@ QCoro::Task<> CurrentOrderNotifier::fireCourse(QString courseId)
         [self, before, courseId, intent](std::shared_ptr<RestaurantOrderApi> api,
                                          QString orderId) -> QCoro::Task<RestaurantOrderModel> {
             if (before) {
-                QStringList lineIds;
-                for (const RestaurantOrderItemModel &line : before->items())
-                    if (!line.isFired() && line.status() == OrderItemStatus::pending &&
-                        line.courseId() == courseId)
-                        lineIds << line.id();
-                auto recording = self->recordPreparationIntent(*before, lineIds);
+                auto recording =
+                    self->recordPreparationIntent(*before, unsentCourseLineIds(*before, courseId));
                 *intent = co_await std::move(recording);
             }
             auto firing = api->fireCourse(orderId, courseId);

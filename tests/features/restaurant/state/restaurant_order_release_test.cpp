@@ -1,0 +1,91 @@
+// The release decisions of a recorded payment on their own: the order as the payment leaves it,
+// whether a balance keeps it open (half a cent is the line) and whether the server must still
+// close it to free the table.
+
+#include "features/restaurant/orders/state/restaurant_order_release.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace kelvra;
+
+namespace {
+
+RestaurantOrderModel orderOf(const char *status, double total, double paid, double due)
+{
+    return RestaurantOrderModel::fromJson(Json{{"id", "order-1"},
+                                               {"restaurant_id", "bistro"},
+                                               {"order_number", "B-1"},
+                                               {"status", status},
+                                               {"order_type", "dine_in"},
+                                               {"created_at", "2026-12-15T08:00:00Z"},
+                                               {"updated_at", "2026-12-15T08:00:00Z"},
+                                               {"currency", "MVR"},
+                                               {"items", Json::array()},
+                                               {"subtotal", total},
+                                               {"tax", 0.0},
+                                               {"total", total},
+                                               {"amount_paid", paid},
+                                               {"amount_due", due}});
+}
+
+OrderPaymentResult recordedOf(double amount, std::optional<RestaurantOrderModel> order = {})
+{
+    OrderPaymentResult recorded;
+    recorded.amount = amount;
+    recorded.order = std::move(order);
+    return recorded;
+}
+
+TEST(RestaurantOrderRelease, TheBalanceLeftDecidesBetweenOpenAndClosing)
+{
+    struct Case {
+        const char *name;
+        RestaurantOrderModel before;
+        double recorded;
+        double paid;
+        double due;
+        bool stillOpen;
+    };
+    const Case cases[] = {
+        {"part of the check", orderOf("open", 50, 0, 50), 20, 20, 30, true},
+        {"0.004 left is settled", orderOf("open", 50, 0, 50), 49.996, 49.996, 0.004, false},
+        {"0.006 left is not", orderOf("open", 50, 0, 50), 49.994, 49.994, 0.006, true},
+        // No due on the order: what the total leaves after the payments made so far.
+        {"due read from the total", orderOf("open", 50, 10, 0), 40, 50, 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const RestaurantPaymentRelease release =
+            restaurantPaymentRelease(c.before, recordedOf(c.recorded));
+        EXPECT_DOUBLE_EQ(release.paid.amountPaid(), c.paid);
+        EXPECT_NEAR(release.paid.amountDue(), c.due, 1e-9);
+        EXPECT_EQ(release.stillOpen, c.stillOpen);
+        EXPECT_EQ(release.needsClose, !c.stillOpen);
+    }
+}
+
+TEST(RestaurantOrderRelease, TheServersOrderDecidesWhetherACloseIsStillNeeded)
+{
+    const RestaurantOrderModel before = orderOf("open", 50, 0, 50);
+
+    const RestaurantPaymentRelease alreadyPaid =
+        restaurantPaymentRelease(before, recordedOf(50, orderOf("paid", 50, 50, 0)));
+    EXPECT_FALSE(alreadyPaid.stillOpen);
+    EXPECT_FALSE(alreadyPaid.needsClose);
+    EXPECT_EQ(alreadyPaid.paid.status(), RestaurantOrderStatus::paid);
+
+    const RestaurantPaymentRelease settledButOpen =
+        restaurantPaymentRelease(before, recordedOf(50, orderOf("open", 50, 50, 0)));
+    EXPECT_TRUE(settledButOpen.needsClose);
+
+    // The server's copy still owes: the order stays, and nothing is closed.
+    const RestaurantPaymentRelease owing =
+        restaurantPaymentRelease(before, recordedOf(20, orderOf("open", 50, 20, 30)));
+    EXPECT_TRUE(owing.stillOpen);
+    EXPECT_FALSE(owing.needsClose);
+    EXPECT_DOUBLE_EQ(owing.paid.amountDue(), 30);
+}
+
+} // namespace
