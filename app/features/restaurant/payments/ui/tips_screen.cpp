@@ -18,6 +18,7 @@
 #include "ui_common/show_modal.h"
 #include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
+#include "ui_common/widgets/card_column.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
@@ -83,18 +84,9 @@ QFrame *tipsCard(const QString &objectName, QLabel *icon, const QString &title,
 }
 
 // A scrolling column of cards inside `pages`.
-QWidget *tipsScrollingColumn(QStackedWidget *pages, QVBoxLayout *&column, const QString &name)
+QWidget *tipsScrollingColumn(QStackedWidget *pages, CardColumn *&column, const QString &name)
 {
-    auto *scroll = new QScrollArea(pages);
-    scroll->setObjectName(name);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *holder = new QWidget(scroll);
-    column = new QVBoxLayout(holder);
-    column->setContentsMargins(16, 12, 16, 16);
-    column->setSpacing(8);
-    column->addStretch(1);
-    scroll->setWidget(holder);
+    QScrollArea *scroll = CardColumn::scrolling(pages, column, name, QMargins(16, 12, 16, 16));
     pages->addWidget(scroll);
     return scroll;
 }
@@ -107,29 +99,6 @@ QLabel *tipsCentredText(const QString &name, QWidget *parent)
     label->setProperty("textStyle", u"titleMedium"_s);
     label->setProperty("muted", true);
     return label;
-}
-
-void tipsClearColumn(QVBoxLayout *column)
-{
-    // Everything but the closing stretch.
-    while (column->count() > 1) {
-        QLayoutItem *item = column->takeAt(0);
-        // Later: a card may be rebuilt from a signal of one of its own buttons.
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-}
-
-QList<QFrame *> tipsCardsOf(QVBoxLayout *column)
-{
-    QList<QFrame *> out;
-    for (int i = 0; i < column->count(); ++i)
-        if (auto *card = qobject_cast<QFrame *>(column->itemAt(i)->widget()))
-            out.append(card);
-    return out;
 }
 
 } // namespace
@@ -270,12 +239,12 @@ QStringList TipsScreen::summaryValues() const
 
 QList<QFrame *> TipsScreen::tipCards() const
 {
-    return tipsCardsOf(m_tipsColumn);
+    return m_tipsColumn->cards();
 }
 
 QList<QFrame *> TipsScreen::poolCards() const
 {
-    return tipsCardsOf(m_poolsColumn);
+    return m_poolsColumn->cards();
 }
 
 QPushButton *TipsScreen::distributeButton(QFrame *poolCard)
@@ -335,14 +304,13 @@ void TipsScreen::renderTips()
     m_shownTips = state.tips;
     m_shownTipsLoading = state.isLoading;
     if (state.tips.isEmpty()) {
-        tipsClearColumn(m_tipsColumn);
+        m_tipsColumn->clear();
         m_tipsPages->setCurrentWidget(state.isLoading ? m_tipsLoading
                                                       : static_cast<QWidget *>(m_tipsEmpty));
         return;
     }
     const ColorScheme &colors = appliedTheme().colors();
-    tipsClearColumn(m_tipsColumn);
-    int at = 0;
+    m_tipsColumn->clear();
     for (const Json &tip : state.tips) {
         const TipCardFacts facts = tipCardFacts(tip);
         QLabel *amount = plainLabel(facts.amount);
@@ -352,7 +320,7 @@ void TipsScreen::renderTips()
             u"tipCard"_s,
             tipsIconLabel(LineIcon::payments, colors.primary, nullptr, devicePixelRatioF()),
             facts.title, facts.subtitle, amount, m_tipsList);
-        m_tipsColumn->insertWidget(at++, card);
+        m_tipsColumn->addCard(card);
     }
     m_tipsPages->setCurrentWidget(m_tipsList);
 }
@@ -364,13 +332,12 @@ void TipsScreen::renderPools()
         return;
     m_shownPools = state.pools;
     m_shownSaving = state.isSaving;
-    tipsClearColumn(m_poolsColumn);
+    m_poolsColumn->clear();
     if (state.pools.isEmpty()) {
         m_poolsPages->setCurrentWidget(m_poolsEmpty);
         return;
     }
     const ColorScheme &colors = appliedTheme().colors();
-    int at = 0;
     for (const Json &pool : state.pools) {
         const TipPoolCardFacts facts = tipPoolCardFacts(pool);
         QLabel *icon = tipsIconLabel(
@@ -391,7 +358,7 @@ void TipsScreen::renderPools()
         QFrame *card =
             tipsCard(u"tipPoolCard"_s, icon, facts.title, facts.subtitle, distribute, m_poolsList);
         card->setProperty("poolId", facts.id);
-        m_poolsColumn->insertWidget(at++, card);
+        m_poolsColumn->addCard(card);
     }
     m_poolsPages->setCurrentWidget(m_poolsList);
 }

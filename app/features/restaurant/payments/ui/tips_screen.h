@@ -26,6 +26,8 @@ class QVBoxLayout;
 
 namespace kelvra {
 
+class CardColumn;
+
 class ProgressRing;
 class ProviderContainer;
 class RestaurantDataGate;
@@ -86,11 +88,11 @@ private:
     QWidget *m_tipsLoading = nullptr;
     QLabel *m_tipsEmpty = nullptr;
     QWidget *m_tipsList = nullptr;
-    QVBoxLayout *m_tipsColumn = nullptr;
+    CardColumn *m_tipsColumn = nullptr;
     QStackedWidget *m_poolsPages = nullptr;
     QLabel *m_poolsEmpty = nullptr;
     QWidget *m_poolsList = nullptr;
-    QVBoxLayout *m_poolsColumn = nullptr;
+    CardColumn *m_poolsColumn = nullptr;
     // What the lists were last built from.
     std::optional<QList<Json>> m_shownTips;
     bool m_shownTipsLoading = false;
