@@ -217,8 +217,8 @@ TEST_F(TipsProviderTest, APoolThatCannotBeDistributedIsRefusedWithoutARequest)
         EXPECT_EQ(tipsState().error, TipsNotifier::needsAllocationsMessage()) << id;
     }
     EXPECT_EQ(restaurant.count("POST", u"/api/v1/tips/pools/:id/distribute"_s), 0);
-    EXPECT_FALSE(tipPoolCardFacts(pools[0]).distributable);
-    EXPECT_EQ(tipPoolCardFacts(pools[1]).subtitle,
+    EXPECT_FALSE(tipPoolCardFacts(TipPoolRecord::fromJson(pools[0])).distributable);
+    EXPECT_EQ(tipPoolCardFacts(TipPoolRecord::fromJson(pools[1])).subtitle,
               u"2026-12-15 · 90.00 · pending · Staff allocations required"_s);
 }
 
@@ -250,5 +250,5 @@ TEST_F(TipsProviderTest, ADistributionSendsTheSavedAllocationsOnceAndReloads)
     const TipsState state = tipsState();
     EXPECT_EQ(state.error, std::nullopt);
     ASSERT_EQ(state.pools.size(), 1);
-    EXPECT_EQ(fieldOf(state.pools[0], "status"), "distributed");
+    EXPECT_EQ(state.pools[0].status, u"distributed"_s);
 }

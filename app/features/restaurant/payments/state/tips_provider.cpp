@@ -26,10 +26,21 @@ const Json &tipsDataOrWhole(const Json &answer)
     return data.is_null() ? answer : data;
 }
 
-QList<Json> tipsListOf(const Json &answer)
+QList<TipRecord> tipsListOf(const Json &answer)
 {
     const Json &data = json::member(answer, "data");
-    return tipsAsList(data.is_null() ? json::member(answer, "tips") : data);
+    QList<TipRecord> out;
+    for (const Json &tip : tipsAsList(data.is_null() ? json::member(answer, "tips") : data))
+        out << TipRecord::fromJson(tip);
+    return out;
+}
+
+QList<TipPoolRecord> tipPoolsOf(const Json &answer)
+{
+    QList<TipPoolRecord> out;
+    for (const Json &pool : tipsAsList(json::member(tipsAsMap(tipsDataOrWhole(answer)), "pools")))
+        out << TipPoolRecord::fromJson(pool);
+    return out;
 }
 
 } // namespace
@@ -42,47 +53,6 @@ QString tipsDay(const QDate &day)
 TipsRange tipsDefaultRange(const QDate &today)
 {
     return TipsRange{tipsDay(today.addDays(-6)), tipsDay(today)};
-}
-
-double tipsNumber(const Json &value)
-{
-    if (value.is_number())
-        return value.get<double>();
-    if (value.is_string()) {
-        if (const std::optional<double> parsed =
-                json::parseRealText(QString::fromStdString(value.get<std::string>()).trimmed()))
-            return *parsed;
-    }
-    return 0;
-}
-
-std::optional<QString> tipsText(const Json &map, std::initializer_list<const char *> keys)
-{
-    for (const char *key : keys) {
-        const Json &value = json::member(map, key);
-        if (value.is_null())
-            continue;
-        const QString text = json::textOf(value);
-        if (!text.isEmpty())
-            return text;
-    }
-    return std::nullopt;
-}
-
-Json tipsAsMap(const Json &value)
-{
-    return value.is_object() ? value : Json::object();
-}
-
-QList<Json> tipsAsList(const Json &value)
-{
-    QList<Json> out;
-    if (!value.is_array())
-        return out;
-    for (const Json &entry : value)
-        if (entry.is_object())
-            out.append(entry);
-    return out;
 }
 
 TipsNotifier::TipsNotifier(std::shared_ptr<TipApi> api, TipsRange range)
@@ -139,8 +109,8 @@ QCoro::Task<> TipsNotifier::load()
         done.error = failureSentence(failure);
     } else {
         done.tips = tipsListOf(tipsAnswer);
-        done.summary = tipsAsMap(tipsDataOrWhole(summaryAnswer));
-        done.pools = tipsAsList(json::member(tipsAsMap(tipsDataOrWhole(poolsAnswer)), "pools"));
+        done.summary = TipsSummaryRecord::fromJson(tipsAsMap(tipsDataOrWhole(summaryAnswer)));
+        done.pools = tipPoolsOf(poolsAnswer);
         done.hasLoaded = true;
     }
     setState(std::move(done));
@@ -165,18 +135,16 @@ QCoro::Task<> TipsNotifier::setRange(TipsRange range)
 QCoro::Task<bool> TipsNotifier::distributePool(QString poolId)
 {
     const LifeToken life = lifeToken();
-    std::optional<Json> pool;
-    for (const Json &candidate : state().pools) {
+    std::optional<TipPoolRecord> pool;
+    for (const TipPoolRecord &candidate : state().pools) {
         // A whole-number id matches its digits too, as the screen hands ids over as text.
-        const Json &id = json::member(candidate, "id");
-        if ((id.is_string() || id.is_number_integer()) && json::textOf(id) == poolId) {
+        if (candidate.hasMatchableId && candidate.id == poolId) {
             pool = candidate;
             break;
         }
     }
-    const QList<Json> allocations =
-        pool ? tipsAsList(json::member(*pool, "distribution")) : QList<Json>();
-    if (!pool || json::member(*pool, "status") != Json("pending") || allocations.isEmpty()) {
+    const QList<Json> allocations = pool ? tipsAsList(pool->distribution) : QList<Json>();
+    if (!pool || !pool->isPending() || allocations.isEmpty()) {
         TipsState refused = state();
         refused.error = needsAllocationsMessage();
         setState(std::move(refused));
@@ -186,7 +154,7 @@ QCoro::Task<bool> TipsNotifier::distributePool(QString poolId)
         co_return false;
 
     // The saved list goes back exactly as the server sent it.
-    const Json sent = json::member(*pool, "distribution");
+    const Json sent = pool->distribution;
     TipsDistributionKey &kept = m_distributionKeys[poolId];
     if (kept.key.isEmpty() || kept.allocations != sent)
         kept = TipsDistributionKey{sent, newIdempotencyKey()};

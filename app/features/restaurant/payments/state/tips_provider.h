@@ -4,6 +4,7 @@
 // staff allocations saved on it. A new holder (with the default range and nothing loaded) comes
 // with every change of the selected restaurant or of the tip client. Store-scoped.
 
+#include "data/models/restaurant/tip_records.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
 #include "foundation/utils/async/latest_load.h"
@@ -37,23 +38,11 @@ struct TipsRange {
 TipsRange tipsDefaultRange(const QDate &today);
 QString tipsDay(const QDate &day);
 
-// ---- lenient reading of the server's maps ----
-
-// A number unchanged, a text that parses as a number parsed, anything else 0.
-double tipsNumber(const Json &value);
-// The text of the first value under `keys`, in order, that is present, not null and not empty
-// as text; none when there is none.
-std::optional<QString> tipsText(const Json &map, std::initializer_list<const char *> keys);
-// A copy of a map, else an empty map.
-Json tipsAsMap(const Json &value);
-// The maps of a list, in order (anything else dropped); an empty list for anything else.
-QList<Json> tipsAsList(const Json &value);
-
 struct TipsState {
     TipsRange range;
-    QList<Json> tips;
-    Json summary = Json::object();
-    QList<Json> pools;
+    QList<TipRecord> tips;
+    TipsSummaryRecord summary;
+    QList<TipPoolRecord> pools;
     bool isLoading = false;
     bool isSaving = false;
     // The current range has loaded once.

@@ -2,7 +2,7 @@
 // What the tips page shows of the server's maps, without widgets: a tip's card, a pool's card
 // and whether it may be distributed, the three totals, and the confirmation's title.
 
-#include "foundation/utils/json.h"
+#include "data/models/restaurant/tip_records.h"
 
 #include <QtCore/QString>
 
@@ -18,7 +18,7 @@ struct TipCardFacts {
 
     bool operator==(const TipCardFacts &) const = default;
 };
-TipCardFacts tipCardFacts(const Json &tip);
+TipCardFacts tipCardFacts(const TipRecord &tip);
 
 struct TipPoolCardFacts {
     // The pool's id as text, empty when it has none.
@@ -34,7 +34,7 @@ struct TipPoolCardFacts {
 
     bool operator==(const TipPoolCardFacts &) const = default;
 };
-TipPoolCardFacts tipPoolCardFacts(const Json &pool);
+TipPoolCardFacts tipPoolCardFacts(const TipPoolRecord &pool);
 
 struct TipsSummaryFigures {
     QString total;
@@ -43,7 +43,7 @@ struct TipsSummaryFigures {
 
     bool operator==(const TipsSummaryFigures &) const = default;
 };
-TipsSummaryFigures tipsSummaryFigures(const Json &summary);
+TipsSummaryFigures tipsSummaryFigures(const TipsSummaryRecord &summary);
 
 // "Distribute " + the pool's title + "?".
 QString tipPoolConfirmTitle(const QString &poolTitle);

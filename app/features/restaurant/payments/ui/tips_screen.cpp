@@ -311,7 +311,7 @@ void TipsScreen::renderTips()
     }
     const ColorScheme &colors = appliedTheme().colors();
     m_tipsColumn->clear();
-    for (const Json &tip : state.tips) {
+    for (const TipRecord &tip : state.tips) {
         const TipCardFacts facts = tipCardFacts(tip);
         QLabel *amount = plainLabel(facts.amount);
         amount->setObjectName(u"tipAmount"_s);
@@ -338,7 +338,7 @@ void TipsScreen::renderPools()
         return;
     }
     const ColorScheme &colors = appliedTheme().colors();
-    for (const Json &pool : state.pools) {
+    for (const TipPoolRecord &pool : state.pools) {
         const TipPoolCardFacts facts = tipPoolCardFacts(pool);
         QLabel *icon = tipsIconLabel(
             LineIcon::people, facts.pending ? colors.onPrimaryContainer : colors.onSurfaceVariant,

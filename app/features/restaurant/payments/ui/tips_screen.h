@@ -4,10 +4,10 @@
 // Everything shown is the tips holder's; the page loads after its first frame and again after
 // the frame that follows a change of restaurant.
 
+#include "data/models/restaurant/tip_records.h"
 #include "features/restaurant/common/ui/restaurant_error_band.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
-#include "foundation/utils/json.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QString>
@@ -94,9 +94,9 @@ private:
     QWidget *m_poolsList = nullptr;
     CardColumn *m_poolsColumn = nullptr;
     // What the lists were last built from.
-    std::optional<QList<Json>> m_shownTips;
+    std::optional<QList<TipRecord>> m_shownTips;
     bool m_shownTipsLoading = false;
-    std::optional<QList<Json>> m_shownPools;
+    std::optional<QList<TipPoolRecord>> m_shownPools;
     bool m_shownSaving = false;
 };
 
