@@ -203,6 +203,12 @@ QCoro::Task<bool> FloorPlanEditorController::run(Action action)
     } catch (...) {
         failure = std::current_exception();
     }
+    auto settling = settle(life, failure);
+    co_return co_await std::move(settling);
+}
+
+QCoro::Task<bool> FloorPlanEditorController::settle(LifeToken life, std::exception_ptr failure)
+{
     if (!failure && stillFor(life)) {
         auto loading = load();
         co_await std::move(loading);
@@ -381,19 +387,9 @@ QCoro::Task<bool> FloorPlanEditorController::bulkAdd(FloorBulkAddDraft draft, QS
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!failure && stillFor(life)) {
-        auto loading = load();
-        co_await std::move(loading);
-    }
-    if (!life)
-        co_return !failure;
     // The tables made before a failure stay; they show with the next load.
-    if (failure && stillFor(life))
-        m_state.error = floorFailureText(failure);
-    m_state.saving = false;
-    changed();
-    refreshFloorState();
-    co_return !failure;
+    auto settling = settle(life, failure);
+    co_return co_await std::move(settling);
 }
 
 } // namespace kelvra

@@ -17,6 +17,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -87,6 +88,8 @@ private:
     // Saving on, the action, then a load; off again and the floor state asked to reload.
     QCoro::Task<bool> run(Action action);
     std::shared_ptr<FloorPlanApi> api() const;
+    // After an action: reload on success, word a failure, end the saving; the action's result.
+    QCoro::Task<bool> settle(LifeToken life, std::exception_ptr failure);
     bool stillFor(const LifeToken &life) const;
     void refreshFloorState();
     void changed();
