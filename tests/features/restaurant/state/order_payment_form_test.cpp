@@ -1,7 +1,8 @@
 // The payment sheet's widget-free rules: the balance that still opens it, what "Record payment"
-// refuses and in which order (with the 0.01 and 0.005 tolerances), the tip chips and what they
-// write, the change, the fields an attempt sent keeps as sent, and the order the customer
-// display shows as paid.
+// refuses and in which order (the cent the amount may exceed the balance by, amounts read to
+// the cent), the tip chips and what they write, the change and the cash that follows the
+// amount, the fields an attempt sent keeps as sent, and the order the customer display shows
+// as paid.
 
 #include "features/restaurant/orders/state/order_payment_form.h"
 
@@ -40,7 +41,7 @@ OrderPaymentOpening orderPaymentTestOpening(Json changes = Json::object(), bool 
     OrderPaymentOpening opening;
     opening.order = orderPaymentTestOrder(std::move(changes));
     opening.localOffline = offline;
-    opening.amountDue = orderPaymentAmountDue(opening.order);
+    opening.amountDueCents = orderPaymentAmountDue(opening.order);
     opening.currency = u"MVR"_s;
     opening.restaurantId = u"bistro"_s;
     opening.tipPercentages = {15, 18, 20, 25};
@@ -50,25 +51,26 @@ OrderPaymentOpening orderPaymentTestOpening(Json changes = Json::object(), bool 
 const std::optional<QString> kOrderPaymentTestStore = u"bistro"_s;
 const std::optional<QString> kOrderPaymentTestOrderId = u"ro-7"_s;
 
-TEST(OrderPaymentFormTest, ABalanceOfHalfACentOrLessIsSettled)
+TEST(OrderPaymentFormTest, ABalanceThatRoundsToNoCentIsSettled)
 {
     struct Case {
         Json order;
-        double due;
+        qint64 dueCents;
         bool opens;
     } cases[] = {
-        {{{"amount_due", 0.004}}, 0.004, false},
-        {{{"amount_due", 0.005}}, 0.005, false},
-        {{{"amount_due", 0.006}}, 0.006, true},
+        {{{"amount_due", 0.004}}, 0, false},
+        // Half a cent rounds up to a whole one, which is owed.
+        {{{"amount_due", 0.005}}, 1, true},
+        {{{"amount_due", 0.006}}, 1, true},
         // No amount due from the server: total less paid, never below 0.
-        {{{"amount_due", 0.0}, {"amount_paid", 100.0}}, 8.0, true},
-        {{{"amount_due", 0.0}, {"amount_paid", 120.0}}, 0.0, false},
-        {{{"amount_due", 0.0}, {"amount_paid", 107.995}}, 0.005, false},
+        {{{"amount_due", 0.0}, {"amount_paid", 100.0}}, 800, true},
+        {{{"amount_due", 0.0}, {"amount_paid", 120.0}}, 0, false},
+        {{{"amount_due", 0.0}, {"amount_paid", 107.995}}, 0, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.order.dump());
-        const double due = orderPaymentAmountDue(orderPaymentTestOrder(c.order));
-        EXPECT_NEAR(due, c.due, 1e-9);
+        const qint64 due = orderPaymentAmountDue(orderPaymentTestOrder(c.order));
+        EXPECT_EQ(due, c.dueCents);
         EXPECT_EQ(orderPaymentHasBalance(due), c.opens);
     }
 }
@@ -95,7 +97,12 @@ TEST(OrderPaymentFormTest, RecordingRefusesInOrderWithTheTolerances)
          kOrderPaymentTestOrderId, std::nullopt},
         {"due plus a cent", PaymentTender::cash, "108.01", "", "108.01", kOrderPaymentTestStore,
          kOrderPaymentTestOrderId, std::nullopt},
-        {"due plus more than a cent", PaymentTender::cash, "108.011", "", "200",
+        {"due plus two cents", PaymentTender::cash, "108.02", "", "200", kOrderPaymentTestStore,
+         kOrderPaymentTestOrderId, tooHigh},
+        // Typed decimals past the cent round to it, as the retail tender reads them.
+        {"due plus a cent and a tenth", PaymentTender::cash, "108.011", "", "200",
+         kOrderPaymentTestStore, kOrderPaymentTestOrderId, std::nullopt},
+        {"due plus a cent and a half", PaymentTender::cash, "108.015", "", "200",
          kOrderPaymentTestStore, kOrderPaymentTestOrderId, tooHigh},
         {"another store", PaymentTender::cash, "abc", "", "", u"cafe"_s, kOrderPaymentTestOrderId,
          changed},
@@ -117,9 +124,11 @@ TEST(OrderPaymentFormTest, RecordingRefusesInOrderWithTheTolerances)
          kOrderPaymentTestOrderId, badTip},
         {"negative tip", PaymentTender::creditCard, "50", "-2", "", kOrderPaymentTestStore,
          kOrderPaymentTestOrderId, badTip},
-        {"cash half a cent short", PaymentTender::cash, "50", "5", "54.995", kOrderPaymentTestStore,
-         kOrderPaymentTestOrderId, std::nullopt},
-        {"cash more than half a cent short", PaymentTender::cash, "50", "5", "54.994",
+        {"cash that rounds to the sum", PaymentTender::cash, "50", "5", "54.996",
+         kOrderPaymentTestStore, kOrderPaymentTestOrderId, std::nullopt},
+        {"cash a cent short", PaymentTender::cash, "50", "5", "54.99", kOrderPaymentTestStore,
+         kOrderPaymentTestOrderId, short_},
+        {"cash that rounds to a cent short", PaymentTender::cash, "50", "5", "54.994",
          kOrderPaymentTestStore, kOrderPaymentTestOrderId, short_},
         {"no cash", PaymentTender::cash, "50", "", "", kOrderPaymentTestStore,
          kOrderPaymentTestOrderId, short_},
@@ -158,7 +167,7 @@ TEST(OrderPaymentFormTest, TheFieldsStartAtTheBalanceAndTheCashLinesFollowThem)
     EXPECT_EQ(payment.amount, 54.5);
     EXPECT_EQ(payment.method, u"cash"_s);
     EXPECT_EQ(payment.tipAmount, 5.0);
-    EXPECT_EQ(payment.cashTendered, 59.496);
+    EXPECT_EQ(payment.cashTendered, 59.5) << "sent to the cent";
     EXPECT_EQ(payment.currency, u"MVR"_s);
     EXPECT_EQ(payment.requestId, u"req-1"_s);
 
@@ -177,6 +186,31 @@ TEST(OrderPaymentFormTest, TheFieldsStartAtTheBalanceAndTheCashLinesFollowThem)
     EXPECT_EQ(external.reference, u"TID 9981"_s);
     form.setReference(QString(150, u'x'));
     EXPECT_EQ(form.reference().size(), OrderPaymentForm::kReferenceMaxLength);
+}
+
+TEST(OrderPaymentFormTest, TheCashReceivedFollowsTheAmountUntilTypedAndTheChangeIsOfThisPayment)
+{
+    OrderPaymentForm form(orderPaymentTestOpening({{"amount_due", 1886.29}}), u"req-1"_s);
+    EXPECT_EQ(form.cashReceivedText(), u"1886.29"_s);
+    form.setAmountText(u"900"_s);
+    EXPECT_EQ(form.cashReceivedText(), u"900"_s) << "a part payment is not paid in full cash";
+    EXPECT_EQ(form.changeText(), u"Change MVR 0.00"_s);
+    form.setCashReceivedText(u"1000"_s);
+    EXPECT_EQ(form.changeText(), u"Change MVR 100.00"_s);
+    form.setAmountText(u"950"_s);
+    EXPECT_EQ(form.cashReceivedText(), u"1000"_s) << "typed cash stays";
+    EXPECT_EQ(form.changeText(), u"Change MVR 50.00"_s);
+    form.setTipText(u"10"_s);
+    EXPECT_EQ(form.changeText(), u"Change MVR 40.00"_s);
+
+    // An amount typed past the cent is read, checked and sent to the cent.
+    OrderPaymentForm fine(orderPaymentTestOpening(), u"req-2"_s);
+    fine.setAmountText(u"108.011"_s);
+    fine.setCashReceivedText(u"110"_s);
+    EXPECT_EQ(fine.refusal(kOrderPaymentTestStore, kOrderPaymentTestOrderId), std::nullopt);
+    EXPECT_EQ(fine.payment().amount, 108.01);
+    EXPECT_EQ(fine.changeText(), u"Change MVR 1.99"_s);
+    EXPECT_EQ(fine.collectText(), u"Collect MVR 108.01 including additional tip."_s);
 }
 
 TEST(OrderPaymentFormTest, TipChipsWriteTheirShareAndGoWithAnAutomaticGratuity)
@@ -307,9 +341,9 @@ TEST(OrderPaymentFormTest, ThePaidOrderShownIsTheHoldersElseTheOpeningOneWithThe
     form.setTipText(u"3"_s);
     form.setCashReceivedText(u"110"_s);
     const OrderPaymentOutcome settled = form.outcome(std::nullopt);
-    EXPECT_DOUBLE_EQ(settled.remaining, 8.0);
-    EXPECT_DOUBLE_EQ(settled.amountTendered, 110.0);
-    EXPECT_DOUBLE_EQ(settled.change, 7.0);
+    EXPECT_EQ(settled.remainingCents, 800);
+    EXPECT_EQ(settled.amountTenderedCents, 11000);
+    EXPECT_EQ(settled.changeCents, 700);
     EXPECT_DOUBLE_EQ(settled.paidOrder.tipAmount(), 4.0);
     EXPECT_DOUBLE_EQ(settled.paidOrder.amountPaid(), 100.0);
     EXPECT_DOUBLE_EQ(settled.paidOrder.amountDue(), 8.0);
@@ -317,8 +351,8 @@ TEST(OrderPaymentFormTest, ThePaidOrderShownIsTheHoldersElseTheOpeningOneWithThe
     const RestaurantOrderModel held = orderPaymentTestOrder({{"amount_due", 8.0}, {"id", "x"}});
     EXPECT_EQ(form.outcome(held).paidOrder, held);
     form.chooseTender(PaymentTender::creditCard);
-    EXPECT_DOUBLE_EQ(form.outcome(held).amountTendered, 100.0);
-    EXPECT_DOUBLE_EQ(form.outcome(held).change, 0.0);
+    EXPECT_EQ(form.outcome(held).amountTenderedCents, 10000);
+    EXPECT_EQ(form.outcome(held).changeCents, 0);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // Taking payment at the order screen offscreen against the demo bistro on loopback: which
 // balances open the sheet, the cent the amount may exceed the balance by, a partial payment
-// that leaves the screen on the new balance, a recording whose answer was lost sent again with
-// the same body, a full payment that offers the receipt and closes the screen while neither
+// that leaves the screen on the new balance with the change of that payment, a payment whose
+// table release failed retried as the release alone, a recording whose answer was lost sent again
+// with the same body, a full payment that offers the receipt and closes the screen while neither
 // the customer display nor the printer answers, an offline cash draft settled on the device,
 // the bank-transfer wait, and a change of restaurant while the sheet is open.
 
@@ -35,7 +36,7 @@ const QString kPaymentSheetOrder = u"ro-1003"_s;
 
 class RestaurantPaymentSheetTest : public OrderPaymentFixture {
 protected:
-    double due() { return orderPaymentAmountDue(*current().order); }
+    double due() { return centsToDouble(orderPaymentAmountDue(*current().order)); }
     // Types into the field as a cashier would.
     static void type(QLineEdit *field, const QString &text)
     {
@@ -46,16 +47,18 @@ protected:
     static QString money(double value) { return QString::number(value, 'f', 3); }
 };
 
-TEST_F(RestaurantPaymentSheetTest, OnlyABalanceAboveHalfACentWithAKnownCurrencyOpensTheSheet)
+TEST_F(RestaurantPaymentSheetTest, OnlyABalanceOfACentWithAKnownCurrencyOpensTheSheet)
 {
     struct Case {
         const char *name;
         Json changes;
         const char *refusal;
     } cases[] = {
-        {"half a cent", Json{{"amount_due", 0.005}}, "This order has no remaining balance"},
+        {"under half a cent", Json{{"amount_due", 0.004}}, "This order has no remaining balance"},
         {"a bad currency", Json{{"currency", "mv"}},
          "Restaurant currency is unavailable. Refresh restaurant settings before taking payment."},
+        // Half a cent and more round to a cent owed.
+        {"half a cent", Json{{"amount_due", 0.005}}, nullptr},
         {"more than half a cent", Json{{"amount_due", 0.006}}, nullptr},
     };
     Json laid = Json::object();
@@ -117,7 +120,8 @@ TEST_F(RestaurantPaymentSheetTest, TheAmountMayExceedTheBalanceByACentAndNoMore)
     QCoreApplication::processEvents();
     saveSnapshot(sheet->panel(), u"restaurant_payment_sheet"_s);
 
-    type(sheet->amountField(), money(balance + 0.011));
+    // Read to the cent, 0.011 over would be a cent over and taken: two cents are not.
+    type(sheet->amountField(), money(balance + 0.02));
     type(sheet->cashReceivedField(), u"5000"_s);
     QTest::mouseClick(sheet->recordButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return snackOver(sheet) != nullptr; }));
@@ -177,6 +181,76 @@ TEST_F(RestaurantPaymentSheetTest, APartialPaymentKeepsTheScreenOnTheNewBalance)
     EXPECT_EQ(sheet->amountField()->text(), QString::number(balance - 100, 'f', 2));
     EXPECT_NE(sheet->form().requestId().toStdString(), firstId);
     QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
+}
+
+TEST_F(RestaurantPaymentSheetTest, APartPaymentsChangeIsOfThatPaymentAndTheCashFollowsTheAmount)
+{
+    ASSERT_TRUE(open(kPaymentSheetOrder));
+    RestaurantPaymentSheet *sheet = pay();
+    ASSERT_TRUE(sheet);
+    const qint64 balance = orderPaymentAmountDue(*current().order);
+    const QString full = QString::number(due(), 'f', 2);
+    EXPECT_EQ(sheet->cashReceivedField()->text(), full);
+    type(sheet->amountField(), u"900"_s);
+    EXPECT_EQ(sheet->cashReceivedField()->text(), u"900"_s) << "until the cash is typed";
+    EXPECT_EQ(sheet->changeLabel()->text(), u"Change MVR 0.00"_s);
+    type(sheet->cashReceivedField(), u"1000"_s);
+    EXPECT_EQ(sheet->changeLabel()->text(), u"Change MVR 100.00"_s);
+    type(sheet->amountField(), u"950"_s);
+    EXPECT_EQ(sheet->cashReceivedField()->text(), u"1000"_s) << "typed cash stays";
+    EXPECT_EQ(sheet->changeLabel()->text(), u"Change MVR 50.00"_s);
+    type(sheet->amountField(), u"900"_s);
+    QTest::mouseClick(sheet->recordButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return snackOver(screen.get()) != nullptr; }));
+    ASSERT_EQ(payments(kPaymentSheetOrder).size(), 1);
+    const Json body = payments(kPaymentSheetOrder).at(0).json();
+    EXPECT_EQ(fieldOf(body, "amount"), 900.0);
+    EXPECT_EQ(fieldOf(body, "cash_tendered"), 1000.0);
+    ASSERT_TRUE(current().order);
+    EXPECT_EQ(orderPaymentAmountDue(*current().order), balance - 90000);
+}
+
+TEST_F(RestaurantPaymentSheetTest, AFailedTableReleaseIsRetriedWithoutPayingAgain)
+{
+    // A backend that leaves a paid order open until it is closed, and whose first close fails.
+    restaurant.onFilter(
+        "POST", u"/api/v1/orders/:id/payment"_s,
+        [](const RecordedRequest &, const RouteParams &, const FakeBackend::Next &next) {
+            FakeResponse answer = next();
+            if (answer.body.contains("order"))
+                answer.body["order"]["status"] = "served";
+            return answer;
+        });
+    int closes = 0;
+    restaurant.onFilter(
+        "POST", u"/api/v1/orders/:id/close"_s,
+        [&closes](const RecordedRequest &, const RouteParams &, const FakeBackend::Next &next) {
+            if (++closes == 1)
+                return FakeResponse::json(409, Json{{"message", "Table locked"}});
+            return next();
+        });
+    ASSERT_TRUE(open(kPaymentSheetOrder));
+    RestaurantPaymentSheet *sheet = pay();
+    ASSERT_TRUE(sheet);
+    type(sheet->cashReceivedField(), u"5000"_s);
+    QTest::mouseClick(sheet->recordButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return sheet->errorLabel()->isVisible(); }));
+    EXPECT_EQ(sheet->errorLabel()->text(),
+              u"Payment recorded, but table release failed. Do not pay again. Table locked"_s);
+    EXPECT_EQ(sheet->recordButton()->text(), u"Release settled table"_s);
+    EXPECT_TRUE(sheet->recordButton()->isEnabled());
+    EXPECT_FALSE(sheet->lockedNoteLabel()->isVisible());
+    ASSERT_EQ(payments(kPaymentSheetOrder).size(), 1);
+
+    QTest::mouseClick(sheet->recordButton(), Qt::LeftButton);
+    RestaurantReceiptCompletionDialog *receipt = receiptDialog();
+    ASSERT_TRUE(receipt) << "released: the order is settled";
+    EXPECT_EQ(closes, 2);
+    EXPECT_EQ(payments(kPaymentSheetOrder).size(), 1) << "the payment is posted once";
+    EXPECT_FALSE(current().order);
+    EXPECT_EQ(snackOver(screen.get())->text(), u"Payment recorded"_s);
+    QTest::mouseClick(receipt->doneButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return router->stack().size() == 1u; }));
 }
 
 TEST_F(RestaurantPaymentSheetTest, ARecordingWhoseAnswerWasLostIsSentAgainUnchanged)

@@ -34,21 +34,8 @@ namespace {
 Q_LOGGING_CATEGORY(lcOrderPayment, "kelvra.restaurant.order_payment")
 
 constexpr double kOrderPaymentDefaultTips[] = {15, 18, 20, 25};
-// Millionths of the currency unit.
-constexpr double kOrderPaymentMicrosPerUnit = 1e6;
-constexpr qint64 kOrderPaymentSettledMicros = 5'000;   // 0.005
-constexpr qint64 kOrderPaymentOverpaidMicros = 10'000; // 0.01
-constexpr qint64 kOrderPaymentCashShortMicros = 5'000; // 0.005
-
-qint64 orderPaymentMicros(double value)
-{
-    return std::llround(value * kOrderPaymentMicrosPerUnit);
-}
-
-double orderPaymentFromMicros(qint64 micros)
-{
-    return double(micros) / kOrderPaymentMicrosPerUnit;
-}
+// The amount may exceed the balance by a cent, no more.
+constexpr qint64 kOrderPaymentOverpaidCents = 1;
 
 bool orderPaymentIsCurrencyCode(const QString &code)
 {
@@ -59,11 +46,9 @@ bool orderPaymentIsCurrencyCode(const QString &code)
 }
 
 // What is handed back: the cash less the amount and the tip, never below 0.
-double orderPaymentChange(double cash, double amount, double tip)
+qint64 orderPaymentChange(qint64 cash, qint64 amount, qint64 tip)
 {
-    const qint64 change =
-        orderPaymentMicros(cash) - orderPaymentMicros(amount) - orderPaymentMicros(tip);
-    return orderPaymentFromMicros(std::max<qint64>(change, 0));
+    return std::max<qint64>(subtractCents(subtractCents(cash, amount), tip), 0);
 }
 
 } // namespace
@@ -112,7 +97,7 @@ QString paymentTenderLabel(PaymentTender tender)
 
 // ---- amounts ----
 
-std::optional<double> readPaymentAmount(const QString &text)
+std::optional<qint64> readPaymentAmount(const QString &text)
 {
     ParseOptions options;
     options.maxDecimals = -1;
@@ -120,19 +105,19 @@ std::optional<double> readPaymentAmount(const QString &text)
     const std::optional<double> value = parseDecimal(text.trimmed(), options);
     if (!value || !isMoneyInRange(*value))
         return std::nullopt;
-    return value;
+    return toCents(*value);
 }
 
-double orderPaymentAmountDue(const RestaurantOrderModel &order)
+qint64 orderPaymentAmountDue(const RestaurantOrderModel &order)
 {
     if (order.amountDue() > 0)
-        return order.amountDue();
-    return std::max(order.total() - order.amountPaid(), 0.0);
+        return std::max<qint64>(toCents(order.amountDue()), 0);
+    return std::max<qint64>(subtractCents(toCents(order.total()), toCents(order.amountPaid())), 0);
 }
 
-bool orderPaymentHasBalance(double amountDue)
+bool orderPaymentHasBalance(qint64 amountDueCents)
 {
-    return orderPaymentMicros(amountDue) > kOrderPaymentSettledMicros;
+    return amountDueCents > 0;
 }
 
 // ---- tip chips ----
@@ -209,8 +194,8 @@ QCoro::Task<OrderPaymentStart> prepareOrderPayment(ProviderContainer &container,
         }
     }
 
-    opening.amountDue = orderPaymentAmountDue(*order);
-    if (!orderPaymentHasBalance(opening.amountDue)) {
+    opening.amountDueCents = orderPaymentAmountDue(*order);
+    if (!orderPaymentHasBalance(opening.amountDueCents)) {
         start.refusal = order_payment_text::noBalance();
         co_return start;
     }
@@ -236,7 +221,7 @@ OrderPaymentForm::OrderPaymentForm(OrderPaymentOpening opening, QString requestI
     : m_opening(std::move(opening))
     , m_requestId(std::move(requestId))
 {
-    m_amount = formatAmount(m_opening.amountDue);
+    m_amount = formatAmountCents(m_opening.amountDueCents);
     m_cashReceived = m_amount;
 }
 
@@ -251,19 +236,24 @@ void OrderPaymentForm::dropConfirmation()
     m_matchedTransfer.reset();
 }
 
-std::optional<double> OrderPaymentForm::amount() const
+std::optional<qint64> OrderPaymentForm::amount() const
 {
     return readPaymentAmount(m_amount);
 }
 
-std::optional<double> OrderPaymentForm::tip() const
+std::optional<qint64> OrderPaymentForm::tip() const
 {
     return readPaymentAmount(m_tip);
 }
 
+QString OrderPaymentForm::money(qint64 cents) const
+{
+    return formatMoneyCents(cents, m_opening.currency);
+}
+
 QString OrderPaymentForm::money(double value) const
 {
-    return formatMoney(value, m_opening.currency);
+    return money(toCents(value));
 }
 
 void OrderPaymentForm::chooseTender(PaymentTender tender)
@@ -279,6 +269,8 @@ void OrderPaymentForm::setAmountText(const QString &text)
     if (amountReadOnly() || text == m_amount)
         return;
     m_amount = text;
+    if (!m_cashTyped)
+        m_cashReceived = text;
     dropConfirmation();
 }
 
@@ -295,7 +287,8 @@ void OrderPaymentForm::chooseTip(std::optional<double> percent)
     if (!tipEnabled())
         return;
     if (percent)
-        m_tip = formatAmount(amount().value_or(0.0) * *percent / 100.0);
+        m_tip = formatAmountCents(
+            std::llround(static_cast<double>(amount().value_or(0)) * *percent / 100.0));
     else
         m_tip.clear();
     dropConfirmation();
@@ -303,8 +296,10 @@ void OrderPaymentForm::chooseTip(std::optional<double> percent)
 
 void OrderPaymentForm::setCashReceivedText(const QString &text)
 {
-    if (cashReceivedEnabled())
-        m_cashReceived = text;
+    if (!cashReceivedEnabled() || text == m_cashReceived)
+        return;
+    m_cashReceived = text;
+    m_cashTyped = true;
 }
 
 void OrderPaymentForm::setReference(const QString &text)
@@ -324,7 +319,7 @@ void OrderPaymentForm::setConfirmed(bool confirmed)
 
 QString OrderPaymentForm::balanceText() const
 {
-    return u"Balance "_s + money(m_opening.amountDue);
+    return u"Balance "_s + money(m_opening.amountDueCents);
 }
 
 std::optional<QString> OrderPaymentForm::offlineNote() const
@@ -397,8 +392,8 @@ QString OrderPaymentForm::cashNote() const
 
 QString OrderPaymentForm::changeText() const
 {
-    return u"Change "_s + money(orderPaymentChange(readPaymentAmount(m_cashReceived).value_or(0.0),
-                                                   amount().value_or(0.0), tip().value_or(0.0)));
+    return u"Change "_s + money(orderPaymentChange(readPaymentAmount(m_cashReceived).value_or(0),
+                                                   amount().value_or(0), tip().value_or(0)));
 }
 
 QString OrderPaymentForm::referenceLabel() const
@@ -418,19 +413,20 @@ QString OrderPaymentForm::confirmationTitle() const
 
 QString OrderPaymentForm::collectText() const
 {
-    const qint64 collect =
-        orderPaymentMicros(amount().value_or(0.0)) + orderPaymentMicros(tip().value_or(0.0));
-    return u"Collect "_s + money(orderPaymentFromMicros(collect)) + u" including additional tip."_s;
+    const qint64 collect = addCents(amount().value_or(0), tip().value_or(0));
+    return u"Collect "_s + money(collect) + u" including additional tip."_s;
 }
 
 QString OrderPaymentForm::recordLabel() const
 {
+    if (m_releasePending)
+        return u"Release settled table"_s;
     return m_recording ? u"Recording…"_s : u"Record payment"_s;
 }
 
 std::optional<QString> OrderPaymentForm::lockedNote() const
 {
-    if (!m_sent || m_recording || m_completed)
+    if (!m_sent || m_recording || m_completed || m_releasePending)
         return std::nullopt;
     return u"The payment is kept as it was sent, so recording it again cannot take it twice. "
            "Cancel to change it."_s;
@@ -500,20 +496,17 @@ OrderPaymentForm::refusal(const std::optional<QString> &selectedStoreId,
     using Place = OrderPaymentRefusalPlace;
     if (selectedStoreId != m_opening.restaurantId || currentOrderId != m_opening.order.id())
         return OrderPaymentRefusal{Place::sheet, order_payment_text::orderChanged()};
-    const std::optional<double> paying = amount();
+    const std::optional<qint64> paying = amount();
     if (!paying || *paying <= 0)
         return OrderPaymentRefusal{Place::snack, order_payment_text::invalidAmount()};
-    if (orderPaymentMicros(*paying) >
-        orderPaymentMicros(m_opening.amountDue) + kOrderPaymentOverpaidMicros)
+    if (*paying > addCents(m_opening.amountDueCents, kOrderPaymentOverpaidCents))
         return OrderPaymentRefusal{Place::snack, order_payment_text::amountTooHigh()};
-    const std::optional<double> tipping = tip();
+    const std::optional<qint64> tipping = tip();
     if (!m_tip.isEmpty() && (!tipping || *tipping < 0))
         return OrderPaymentRefusal{Place::sheet, order_payment_text::invalidTip()};
     if (isCash()) {
-        const std::optional<double> received = readPaymentAmount(m_cashReceived);
-        if (!received ||
-            orderPaymentMicros(*received) + kOrderPaymentCashShortMicros <
-                orderPaymentMicros(*paying) + orderPaymentMicros(tipping.value_or(0.0)))
+        const std::optional<qint64> received = readPaymentAmount(m_cashReceived);
+        if (!received || *received < addCents(*paying, tipping.value_or(0)))
             return OrderPaymentRefusal{Place::sheet, order_payment_text::cashShort()};
     }
     return std::nullopt;
@@ -522,13 +515,19 @@ OrderPaymentForm::refusal(const std::optional<QString> &selectedStoreId,
 RestaurantOrderPayment OrderPaymentForm::payment() const
 {
     RestaurantOrderPayment payment;
-    payment.amount = amount().value_or(0.0);
+    // The holder's payment still carries reals; they are written from the cents once, here.
+    const auto real = [](std::optional<qint64> cents) -> std::optional<double> {
+        if (!cents)
+            return std::nullopt;
+        return centsToDouble(*cents);
+    };
+    payment.amount = centsToDouble(amount().value_or(0));
     payment.method = paymentTenderKey(m_tender);
     payment.currency = m_opening.currency;
     if (!m_tip.isEmpty())
-        payment.tipAmount = tip();
+        payment.tipAmount = real(tip());
     if (isCash())
-        payment.cashTendered = readPaymentAmount(m_cashReceived);
+        payment.cashTendered = real(readPaymentAmount(m_cashReceived));
     payment.reference = m_reference.trimmed();
     payment.requestId = m_requestId;
     payment.transferId = m_matchedTransfer;
@@ -546,40 +545,44 @@ void OrderPaymentForm::failRecording(const std::optional<QString> &error)
 {
     m_recording = false;
     m_error = error && !error->isEmpty() ? *error : order_payment_text::paymentFailed();
+    if (m_error->startsWith(CurrentOrderNotifier::releaseFailedPrefix()))
+        m_releasePending = true;
 }
 
 void OrderPaymentForm::completeRecording(bool settled)
 {
     m_recording = false;
     m_completed = settled;
+    if (settled)
+        m_releasePending = false;
 }
 
 OrderPaymentOutcome
 OrderPaymentForm::outcome(const std::optional<RestaurantOrderModel> &current) const
 {
-    const double paying = amount().value_or(0.0);
-    const double tipping = tip().value_or(0.0);
+    const qint64 paying = amount().value_or(0);
+    const qint64 tipping = tip().value_or(0);
     OrderPaymentOutcome outcome;
-    outcome.remaining = orderPaymentFromMicros(
-        std::max<qint64>(orderPaymentMicros(m_opening.amountDue) - orderPaymentMicros(paying), 0));
-    outcome.amountTendered = isCash() ? readPaymentAmount(m_cashReceived).value_or(0.0) : paying;
-    outcome.change = isCash() ? orderPaymentChange(outcome.amountTendered, paying, tipping) : 0.0;
+    outcome.remainingCents = std::max<qint64>(subtractCents(m_opening.amountDueCents, paying), 0);
+    outcome.amountTenderedCents = isCash() ? readPaymentAmount(m_cashReceived).value_or(0) : paying;
+    outcome.changeCents =
+        isCash() ? orderPaymentChange(outcome.amountTenderedCents, paying, tipping) : 0;
+    // The order record still holds reals: its copy is written from the cents.
     const RestaurantOrderModel &before = m_opening.order;
     outcome.paidOrder = current.value_or(before.copyWith({
-        .tipAmount = before.tipAmount() + tipping,
-        .amountPaid = before.total() - outcome.remaining,
-        .amountDue = outcome.remaining,
+        .tipAmount = centsToDouble(addCents(toCents(before.tipAmount()), tipping)),
+        .amountPaid = centsToDouble(subtractCents(toCents(before.total()), outcome.remainingCents)),
+        .amountDue = centsToDouble(outcome.remainingCents),
     }));
     return outcome;
 }
 
-std::optional<double> OrderPaymentForm::transferSum() const
+std::optional<Money> OrderPaymentForm::transferSum() const
 {
-    const qint64 sum =
-        orderPaymentMicros(amount().value_or(0.0)) + orderPaymentMicros(tip().value_or(0.0));
+    const qint64 sum = addCents(amount().value_or(0), tip().value_or(0));
     if (sum <= 0)
         return std::nullopt;
-    return orderPaymentFromMicros(sum);
+    return Money::fromCents(sum, m_opening.currency);
 }
 
 void OrderPaymentForm::startTransferCheck()
@@ -618,7 +621,8 @@ QCoro::Task<> showOrderPaymentOnDisplay(ProviderContainer &container, OrderPayme
         case OrderPaymentDisplayMoment::payment: {
             if (!shown.order)
                 co_return;
-            auto showing = display->showPayment(*shown.order, shown.currency, shown.amountDue);
+            auto showing = display->showPayment(*shown.order, shown.currency,
+                                                centsToDouble(shown.amountDueCents));
             co_await std::move(showing);
             co_return;
         }
@@ -626,7 +630,8 @@ QCoro::Task<> showOrderPaymentOnDisplay(ProviderContainer &container, OrderPayme
             if (!shown.order)
                 co_return;
             auto showing = display->showPaymentSuccess(*shown.order, shown.currency, shown.method,
-                                                       shown.amountTendered, shown.change);
+                                                       centsToDouble(shown.amountTenderedCents),
+                                                       centsToDouble(shown.changeCents));
             co_await std::move(showing);
             co_return;
         }

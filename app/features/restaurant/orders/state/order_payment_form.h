@@ -10,9 +10,10 @@
 // an attempt whose answer was lost may be recorded already, and its retry under the same id
 // must carry the same body, never another payment.
 //
-// Money is compared in millionths of the currency unit: the tolerances (0.005, 0.01) are finer
-// than a cent, and typed amounts may carry more decimals than two.
+// Money is whole cents: a typed amount is read into cents as the retail tender reads it (more
+// than two decimals round to the cent), and every comparison, sum and change is in cents.
 
+#include "data/models/money.h"
 #include "data/models/restaurant/restaurant_order_model.h"
 #include "features/restaurant/orders/state/restaurant_order_provider.h"
 #include "foundation/utils/json.h"
@@ -42,14 +43,15 @@ QString paymentTenderLabel(PaymentTender tender);
 
 // ---- amounts ----
 
-// A typed amount: blanks around it ignored, digits with one optional point and any number of
-// decimals, an optional leading "-"; none for text that is no such number or no amount of
-// money a shop handles.
-std::optional<double> readPaymentAmount(const QString &text);
-// The order's amount due when above 0, else its total minus what was paid, never below 0.
-double orderPaymentAmountDue(const RestaurantOrderModel &order);
-// More than 0.005 is left to pay.
-bool orderPaymentHasBalance(double amountDue);
+// A typed amount in cents: blanks around it ignored, digits with one optional point and any
+// number of decimals (rounded to the cent), an optional leading "-"; none for text that is no
+// such number or no amount of money a shop handles.
+std::optional<qint64> readPaymentAmount(const QString &text);
+// In cents: the order's amount due when above 0, else its total minus what was paid, never
+// below 0.
+qint64 orderPaymentAmountDue(const RestaurantOrderModel &order);
+// At least a cent is left to pay.
+bool orderPaymentHasBalance(qint64 amountDueCents);
 
 // ---- tip chips ----
 
@@ -73,7 +75,7 @@ struct OrderPaymentOpening {
     RestaurantOrderModel order;
     // The order has a sale draft on this device: only its full balance, only in cash.
     bool localOffline = false;
-    double amountDue = 0;
+    qint64 amountDueCents = 0;
     // Three capital letters.
     QString currency;
     // The selected store at opening.
@@ -114,9 +116,9 @@ struct OrderPaymentRefusal {
 // What a recorded payment leaves: the balance left, what was handed over, the change, and
 // the order the customer display shows as paid.
 struct OrderPaymentOutcome {
-    double remaining = 0;
-    double amountTendered = 0;
-    double change = 0;
+    qint64 remainingCents = 0;
+    qint64 amountTenderedCents = 0;
+    qint64 changeCents = 0;
     RestaurantOrderModel paidOrder;
 };
 
@@ -143,6 +145,9 @@ public:
     // An attempt was sent: what it carried can no longer change.
     bool locked() const { return m_sent; }
     bool completed() const { return m_completed; }
+    // The payment is recorded but its table was not released: the sheet offers the release
+    // alone, never the payment again.
+    bool releasePending() const { return m_releasePending; }
 
     // The edits. Each is ignored while the control it belongs to takes no input; a change of
     // tender, amount, tip or a tip chip clears the confirmation and the matched transfer.
@@ -151,6 +156,7 @@ public:
     void setTipText(const QString &text);
     // "No tip" for none: empties the tip field; a percentage writes its share of the amount.
     void chooseTip(std::optional<double> percent);
+    // Until typed here, the cash received follows the amount.
     void setCashReceivedText(const QString &text);
     // Cut to kReferenceMaxLength.
     void setReference(const QString &text);
@@ -204,6 +210,7 @@ public:
     // Recording set, the error cleared, the fields locked.
     void startRecording();
     // Recording cleared with the holder's error, else "Payment failed"; the fields stay locked.
+    // A recorded payment whose table release failed leaves only the release to retry.
     void failRecording(const std::optional<QString> &error);
     // `settled`: the holder holds no order any more.
     void completeRecording(bool settled);
@@ -212,7 +219,7 @@ public:
 
     // ---- the bank-transfer check ----
     // The amount plus the tip when above 0; none otherwise.
-    std::optional<double> transferSum() const;
+    std::optional<Money> transferSum() const;
     void startTransferCheck();
     // The wait's answer: ticked, with the chosen bank alert's id when one was matched.
     void confirmTransfer(std::optional<QString> transferId);
@@ -222,8 +229,9 @@ public:
 private:
     void dropConfirmation();
     bool editable() const;
-    std::optional<double> amount() const;
-    std::optional<double> tip() const;
+    std::optional<qint64> amount() const;
+    std::optional<qint64> tip() const;
+    QString money(qint64 cents) const;
     QString money(double value) const;
 
     OrderPaymentOpening m_opening;
@@ -232,6 +240,7 @@ private:
     QString m_amount;
     QString m_tip;
     QString m_cashReceived;
+    bool m_cashTyped = false;
     QString m_reference;
     bool m_confirmed = false;
     std::optional<QString> m_matchedTransfer;
@@ -240,6 +249,7 @@ private:
     bool m_checkingTransfer = false;
     bool m_sent = false;
     bool m_completed = false;
+    bool m_releasePending = false;
 };
 
 // The one road to the customer display of the payment's three moments: the payment view at
@@ -252,10 +262,10 @@ struct OrderPaymentDisplay {
     OrderPaymentDisplayMoment moment = OrderPaymentDisplayMoment::payment;
     std::optional<RestaurantOrderModel> order;
     QString currency;
-    double amountDue = 0;
+    qint64 amountDueCents = 0;
     QString method;
-    double amountTendered = 0;
-    double change = 0;
+    qint64 amountTenderedCents = 0;
+    qint64 changeCents = 0;
 };
 
 QCoro::Task<> showOrderPaymentOnDisplay(ProviderContainer &container, OrderPaymentDisplay shown);

@@ -120,6 +120,9 @@ public:
     QCoro::Task<> submitOrder();
     // True when the payment was recorded.
     QCoro::Task<bool> processPayment(RestaurantOrderPayment payment);
+    // After a recorded payment whose table release failed: the close alone, never the payment
+    // again; recorded cash then opens the drawer as a settled payment does. True once released.
+    QCoro::Task<bool> releasePaidOrder(RestaurantOrderPayment payment);
     QCoro::Task<> setCustomer(std::optional<QString> customerId);
     QCoro::Task<> compItem(QString itemId, int percentage, QString reason);
     QCoro::Task<> voidItem(QString itemId, QString reason, bool restock);

@@ -127,4 +127,43 @@ QCoro::Task<bool> CurrentOrderNotifier::payOnServer(RestaurantOrderModel order,
     co_return true;
 }
 
+QCoro::Task<bool> CurrentOrderNotifier::releasePaidOrder(RestaurantOrderPayment payment)
+{
+    if (!state().order || state().isSaving)
+        co_return false;
+    const LifeToken life = lifeToken();
+    const QString orderId = state().order->id();
+    const auto repository = m_repository;
+    const std::optional<QString> drawerKey = serverPaymentDrawerKey(payment, restaurantBackend());
+    const std::shared_ptr<RestaurantDrawerService> drawer =
+        m_container.read(restaurantDrawerServiceProvider);
+    startSaving();
+    try {
+        auto closing = api()->closeOrder(orderId);
+        const OrderMutationResult closed = co_await std::move(closing);
+        if (!life)
+            co_return true;
+        if (closed.table)
+            applyTable(*closed.table);
+        auto saving = repository->saveServerOrder(closed.order);
+        co_await std::move(saving);
+        if (!life)
+            co_return true;
+        finishWithoutOrder();
+    } catch (...) {
+        if (life) {
+            CurrentOrderState::Changes changes;
+            changes.isSaving = false;
+            changes.error = releaseFailedPrefix() + restaurantOrderError(std::current_exception());
+            setState(state().copyWith(changes));
+        }
+        co_return false;
+    }
+    if (drawerKey) {
+        auto opening = drawer->openAfterRecordedCash(*drawerKey);
+        co_await std::move(opening);
+    }
+    co_return true;
+}
+
 } // namespace kelvra

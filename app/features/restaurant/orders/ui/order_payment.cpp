@@ -52,7 +52,7 @@ QCoro::Task<> orderPaymentFlow(QPointer<TableOrderScreen> screen,
     shown.moment = OrderPaymentDisplayMoment::payment;
     shown.order = opening.order;
     shown.currency = opening.currency;
-    shown.amountDue = opening.amountDue;
+    shown.amountDueCents = opening.amountDueCents;
     auto showing = showOrderPaymentOnDisplay(container, std::move(shown));
     startDetached(std::move(showing), u"[Restaurant] payment display"_s);
 

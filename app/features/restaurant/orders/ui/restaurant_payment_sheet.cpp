@@ -492,7 +492,10 @@ QCoro::Task<> RestaurantPaymentSheet::runRecord()
     sync();
     const RestaurantOrderPayment payment = m_form.payment();
     const std::shared_ptr<CurrentOrderNotifier> orders = container.notifier(currentOrderProvider);
-    auto paying = orders->processPayment(payment);
+    // A payment already recorded whose table stayed taken is never sent again: only the
+    // release is retried.
+    auto paying = m_form.releasePending() ? orders->releasePaidOrder(payment)
+                                          : orders->processPayment(payment);
     const bool recorded = co_await std::move(paying);
     if (!screen || !self)
         co_return;
@@ -513,8 +516,8 @@ QCoro::Task<> RestaurantPaymentSheet::runRecord()
     shown.moment = OrderPaymentDisplayMoment::paid;
     shown.order = outcome.paidOrder;
     shown.method = paymentTenderKey(m_form.tender());
-    shown.amountTendered = outcome.amountTendered;
-    shown.change = outcome.change;
+    shown.amountTenderedCents = outcome.amountTenderedCents;
+    shown.changeCents = outcome.changeCents;
     auto showing = showOrderPaymentOnDisplay(container, std::move(shown));
     startDetached(std::move(showing), u"[Restaurant] payment display"_s);
 
@@ -537,7 +540,7 @@ void RestaurantPaymentSheet::checkTransfer(bool automatic)
 
 QCoro::Task<> RestaurantPaymentSheet::runTransferCheck(bool automatic)
 {
-    const std::optional<double> sum = m_form.transferSum();
+    const std::optional<Money> sum = m_form.transferSum();
     if (!sum || !m_options.transferWait)
         co_return;
     const RestaurantPaymentTransferWait wait = *m_options.transferWait;
@@ -552,7 +555,7 @@ QCoro::Task<> RestaurantPaymentSheet::runTransferCheck(bool automatic)
             go = co_await std::move(reading);
         }
         if (go && self && self->isVisible()) {
-            auto waiting = wait.await(self, currency, *sum);
+            auto waiting = wait.await(self, currency, sum->toReal());
             const std::optional<RestaurantTransferAwaitAnswer> answer = co_await std::move(waiting);
             if (answer && self && self->isVisible())
                 self->m_form.confirmTransfer(answer->matchedTransferId);
