@@ -254,8 +254,10 @@ void registerDemoRestaurantPaymentRoutes(FakeBackend &restaurant)
                 const auto returned = refunds->returned.find(itemId);
                 const int left = std::max(
                     0, sold - (returned == refunds->returned.end() ? 0 : returned->second));
+                // A line without a name of its own goes by its menu item's.
                 items.push_back(Json{{"order_item_id", itemId},
                                      {"name", json::member(item, "name")},
+                                     {"menu_item_name", json::member(item, "menu_item_name")},
                                      {"remaining_quantity", left},
                                      {"stock_tracked", line++ % 2 == 0}});
             }

@@ -230,10 +230,23 @@ std::optional<QString> PaymentTransaction::externalReference() const
     return json::textOf(reference);
 }
 
+namespace {
+
+// An item the server gives no name of its own is known by its line's menu item.
+const Json &returnableItemName(const Json &item)
+{
+    const Json &own = json::member(item, "name");
+    if (!own.is_null())
+        return own;
+    return json::member(item, "menu_item_name");
+}
+
+} // namespace
+
 void checkReturnableItem(const Json &item)
 {
     if (!item.is_object() || !json::member(item, "order_item_id").is_string() ||
-        !json::member(item, "name").is_string() ||
+        !returnableItemName(item).is_string() ||
         !json::member(item, "remaining_quantity").is_number_integer() ||
         !json::member(item, "stock_tracked").is_boolean())
         throw FormatException(u"Invalid returnable item."_s);
@@ -244,7 +257,7 @@ PaymentReturnableItem PaymentReturnableItem::fromJson(const Json &item)
     checkReturnableItem(item);
     PaymentReturnableItem read;
     read.orderItemId = json::toQString(item["order_item_id"]);
-    read.name = json::toQString(item["name"]);
+    read.name = json::toQString(returnableItemName(item));
     read.remainingQuantity = item["remaining_quantity"].get<std::int64_t>();
     read.stockTracked = item["stock_tracked"].get<bool>();
     return read;

@@ -100,9 +100,9 @@ private:
     Cents m_cents;
 };
 
-// Checks one element of a returnable-items answer: "order_item_id" and "name" texts,
-// "remaining_quantity" an integer, "stock_tracked" a boolean. Throws FormatException
-// "Invalid returnable item." otherwise.
+// Checks one element of a returnable-items answer: "order_item_id" and "name" texts (an
+// absent or null "name" reads the line's "menu_item_name"), "remaining_quantity" an integer,
+// "stock_tracked" a boolean. Throws FormatException "Invalid returnable item." otherwise.
 void checkReturnableItem(const Json &item);
 
 // One line of a payment's order that can still be returned.

@@ -185,4 +185,40 @@ TEST(PaymentTransactionTest, AuditDetailsAndRefundsReadAsTheServerWroteThem)
     EXPECT_THROW(PaymentReturnableItem::fromJson(fractional), FormatException);
 }
 
+TEST(PaymentTransactionTest, AnUnnamedReturnableItemGoesByItsLinesMenuItem)
+{
+    struct Case {
+        const char *name;
+        Json changes;
+        std::optional<QString> readAs;
+    } cases[] = {
+        {"its own name first", Json{{"menu_item_name", "Soup of the day"}}, u"Soup"_s},
+        {"no name", Json{{"name", nullptr}, {"menu_item_name", "Soup of the day"}},
+         u"Soup of the day"_s},
+        {"no name key", Json{{"menu_item_name", "Soup of the day"}, {"drop", true}},
+         u"Soup of the day"_s},
+        {"neither", Json{{"name", nullptr}}, std::nullopt},
+        {"a name of the wrong shape", Json{{"name", 5}, {"menu_item_name", "Soup"}}, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Json item{{"order_item_id", "oi-1"},
+                  {"name", "Soup"},
+                  {"remaining_quantity", 2},
+                  {"stock_tracked", false}};
+        for (const auto &[key, value] : c.changes.items())
+            item[key] = value;
+        if (item.contains("drop")) {
+            item.erase("drop");
+            item.erase("name");
+        }
+        if (c.readAs) {
+            EXPECT_NO_THROW(checkReturnableItem(item));
+            EXPECT_EQ(PaymentReturnableItem::fromJson(item).name, *c.readAs);
+        } else {
+            EXPECT_THROW(checkReturnableItem(item), FormatException);
+        }
+    }
+}
+
 } // namespace kelvra

@@ -1,13 +1,16 @@
 // The transactions screen and a transaction's details offscreen against the demo bistro's
-// payments on loopback: the first page, paging and the filters as sent, the details view of a
-// card, and the refund form after an uncertain answer (locked, the same request again) and
-// after a definite refusal (its message, unlocked).
+// payments on loopback: the first page, paging and the filters as sent, the moments in local
+// time, the details view of a card, and the refund form after an uncertain answer (locked, the
+// same request again), after a definite refusal (its message, unlocked) and without its
+// returned items.
 
 #include "features/restaurant/payments/ui/payments_screen.h"
 
 #include "features/restaurant/state/restaurant_offline_till_fixture.h"
 #include "foundation/theme/app_theme.h"
 #include "support/demo_routes.h"
+#include "support/json_fields.h"
+#include "support/scoped_time_zone.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/theme_applier.h"
 
@@ -20,6 +23,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
+
+#include <QtCore/QTimeZone>
 
 #include <memory>
 
@@ -246,4 +251,109 @@ TEST_F(PaymentsScreenTest, ARecordedRefundClosesTheViewAndReloadsTheList)
             EXPECT_FALSE(t.canRefund());
         }
     }
+}
+
+TEST_F(PaymentsScreenTest, TheMomentsShowInLocalTime)
+{
+    ScopedTimeZone zone("Indian/Maldives");
+    open();
+    ASSERT_FALSE(state().transactions.isEmpty());
+    const PaymentTransaction &first = state().transactions.first();
+    const QDateTime sent = QDateTime::fromString(first.processedAt(), Qt::ISODateWithMs);
+    ASSERT_TRUE(sent.isValid()) << first.processedAt().toStdString();
+    ASSERT_EQ(sent.offsetFromUtc(), 0) << "the server writes UTC";
+    // Malé is five hours ahead of UTC all year.
+    const QString local =
+        QLocale::c().toString(sent.addSecs(5 * 3600).toUTC(), u"d MMM yyyy, HH:mm"_s);
+    QLabel *line = screen->cards().at(0)->findChild<QLabel *>(u"paymentsCardLastLine"_s);
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->text().startsWith(first.methodLabel() + u" · "_s + local))
+        << line->text().toStdString();
+
+    TransactionDetailsView *view = openRefundable();
+    ASSERT_TRUE(view);
+    const QDateTime viewed =
+        QDateTime::fromString(view->form().transaction().processedAt(), Qt::ISODateWithMs);
+    QStringList texts;
+    for (QLabel *label : view->findChildren<QLabel *>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains(
+        QLocale::c().toString(viewed.addSecs(5 * 3600).toUTC(), u"d MMM yyyy, HH:mm"_s)))
+        << texts.join(u" | "_s).toStdString();
+    EXPECT_FALSE(texts.contains(view->form().transaction().processedAt()));
+}
+
+TEST_F(PaymentsScreenTest, WithoutItsReturnedItemsAManualRefundIsRecordedOnce)
+{
+    restaurant.on("GET", u"/api/v1/payments/:id/returnable-items"_s,
+                  [](const RecordedRequest &, const RouteParams &) {
+                      return FakeResponse::json(503, Json{{"message", "Unavailable"}});
+                  });
+    // The first refund is recorded, but its answer is lost on the way back.
+    int refunds = 0;
+    restaurant.onFilter(
+        "POST", u"/api/v1/payments/:id/refund"_s,
+        [&refunds](const RecordedRequest &, const RouteParams &, const FakeBackend::Next &next) {
+            FakeResponse answer = next();
+            if (++refunds == 1)
+                return FakeResponse::json(504, Json{{"message", "Gateway timeout"}});
+            return answer;
+        });
+    open();
+    TransactionDetailsView *view = openRefundable();
+    ASSERT_TRUE(view);
+    const QString paymentId = view->form().transaction().id();
+    const qint64 refundedBefore = view->form().transaction().refunded().cents();
+    view->primaryButton()->click();
+    ASSERT_TRUE(waitUntil([view] { return view->retryItemsButton()->isVisible(); }));
+    EXPECT_FALSE(view->form().itemsLoaded());
+    EXPECT_FALSE(view->errorLabel()->text().isEmpty());
+    QTest::keyClicks(view->reasonEdit(), u"Cold food"_s);
+    view->confirmBox()->setChecked(true);
+    ASSERT_TRUE(view->primaryButton()->isEnabled()) << "the returned items are optional";
+
+    view->primaryButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return refunds == 1 && !view->busy(); }));
+    EXPECT_TRUE(view->form().uncertain());
+    QPointer<TransactionDetailsView> alive(view);
+    view->primaryButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return !alive || !alive->isVisible(); }));
+    const QList<RecordedRequest> sent =
+        restaurant.requests("POST", u"/api/v1/payments/:id/refund"_s);
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[0].json()["request_id"], sent[1].json()["request_id"]);
+    EXPECT_FALSE(sent[0].json().contains("return_items"));
+    bool seen = false;
+    for (const PaymentTransaction &t : state().transactions) {
+        if (t.id() != paymentId)
+            continue;
+        seen = true;
+        EXPECT_EQ(t.refunded().cents() - refundedBefore,
+                  toCents(fieldOf(sent[0].json(), "amount").get<double>()))
+            << "recorded once";
+    }
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(PaymentsScreenTest, AReturnableLineWithoutANameIsListedUnderItsMenuItem)
+{
+    restaurant.onFilter(
+        "GET", u"/api/v1/payments/:id/returnable-items"_s,
+        [](const RecordedRequest &, const RouteParams &, const FakeBackend::Next &next) {
+            FakeResponse answer = next();
+            Json &items = answer.body["data"];
+            if (items.is_array() && !items.empty()) {
+                items[0]["name"] = nullptr;
+                items[0]["menu_item_name"] = "Reef Fish Curry";
+            }
+            return answer;
+        });
+    open();
+    TransactionDetailsView *view = openRefundable();
+    ASSERT_TRUE(view);
+    view->primaryButton()->click();
+    ASSERT_TRUE(waitUntil([view] { return view->form().itemsLoaded(); }));
+    ASSERT_FALSE(view->form().returnItems().isEmpty());
+    EXPECT_EQ(view->form().returnItems().first().name, u"Reef Fish Curry"_s);
+    EXPECT_TRUE(view->errorLabel()->text().isEmpty());
 }

@@ -1,6 +1,7 @@
 #include "features/restaurant/payments/ui/payments_screen.h"
 
 #include "features/restaurant/payments/state/payment_documents.h"
+#include "features/restaurant/payments/state/payment_moment_text.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/clock.h"
@@ -360,7 +361,8 @@ QWidget *PaymentsScreen::card(const PaymentTransaction &transaction, QWidget *pa
     texts->addLayout(titleRow);
     texts->addWidget(
         styledPlainLabel(u"Order "_s + transaction.orderNumber(), u"bodyMedium"_s, frame));
-    QString last = transaction.methodLabel() + u" · "_s + transaction.processedAt();
+    QString last =
+        transaction.methodLabel() + u" · "_s + paymentMomentText(transaction.processedAt());
     const std::optional<QString> restaurantCurrency = transaction.restaurantCurrency();
     if (restaurantCurrency && *restaurantCurrency != transaction.currency()) {
         texts->addWidget(styledPlainLabel(last, u"bodySmall"_s, frame));

@@ -3,6 +3,7 @@
 #include "features/restaurant/common/ui/document_preview_dialog.h"
 #include "features/restaurant/common/ui/email_receipt_dialog.h"
 #include "features/restaurant/payments/state/payment_documents.h"
+#include "features/restaurant/payments/state/payment_moment_text.h"
 #include "features/restaurant/payments/state/payments_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
@@ -205,7 +206,7 @@ QWidget *TransactionDetailsView::buildSummary()
     column->addWidget(transactionText(paymentMoney(t.total()), u"headlineSmall"_s, box));
     column->addWidget(
         transactionText(t.statusLabel() + u" · "_s + t.methodLabel(), u"labelLarge"_s, box));
-    column->addWidget(transactionText(t.processedAt(), u"bodySmall"_s, box));
+    column->addWidget(transactionText(paymentMomentText(t.processedAt()), u"bodySmall"_s, box));
 
     // The restaurant's currency, else the store's when the answer names none.
     const AuthState auth = m_container.read(sessionContextProvider);
@@ -290,7 +291,8 @@ QWidget *TransactionDetailsView::buildDetails()
             texts->addWidget(
                 transactionText(t.currency() + u' ' + refund.amountText + u" · "_s + refund.status,
                                 u"bodyLarge"_s, row));
-            texts->addWidget(transactionText(refund.reason + u'\n' + refund.processedAt +
+            texts->addWidget(transactionText(refund.reason + u'\n' +
+                                                 paymentMomentText(refund.processedAt) +
                                                  u" · Tip "_s + refund.tipText,
                                              u"bodySmall"_s, row));
             line->addLayout(texts, 1);
@@ -554,7 +556,8 @@ void TransactionDetailsView::refresh()
     m_primary->setText(m_busy     ? u"Recording..."_s
                        : formMode ? u"Confirm refund"_s
                                   : u"Record refund"_s);
-    m_primary->setEnabled(!m_busy && (!formMode || (m_form.confirmed && m_form.itemsLoaded())));
+    // The returned items are optional: a list that could not be read holds no refund back.
+    m_primary->setEnabled(!m_busy && (!formMode || m_form.confirmed));
 }
 
 void TransactionDetailsView::setBusy(bool busy)
