@@ -96,6 +96,38 @@ TEST_F(HotelRoomChargeControllerTest, TheLookupSendsTheGivenFieldsAndHoldsTheGue
     EXPECT_EQ(controller->error(), u"Enter a room number or a last name."_s);
 }
 
+TEST_F(HotelRoomChargeControllerTest, TheGuestIsReadWhereverTheHotelPutsIt)
+{
+    struct Case {
+        Json answer;
+        bool shown;
+        QString name;
+        QString room;
+        QString chargedTo;
+    };
+    const Case cases[] = {
+        {Json{{"data", {{"id", 9}, {"name", "Lena Brandt"}, {"room_number", 512}}}}, true,
+         u"Lena Brandt"_s, u"Room 512"_s, u"512"_s},
+        {Json{{"guest", {{"guest_name", "Ali Shareef"}, {"name", ""}}}}, true, u"Ali Shareef"_s,
+         u""_s, u"301"_s},
+        {Json{{"name", "Top Level"}, {"room_number", " 7 "}}, true, u"Top Level"_s, u"Room  7 "_s,
+         u"7"_s},
+        // Found but nothing to show: held, so a charge may still go to the room looked up.
+        {Json{{"data", Json::object()}}, false, u"—"_s, u""_s, u"301"_s},
+        {Json{{"data", Json::array({1})}}, false, u"—"_s, u""_s, u"301"_s},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.answer.dump());
+        restaurant.onSequence("POST", kHotelLookupPath, {FakeResponse::json(200, c.answer)});
+        lookUp(u"301"_s);
+        ASSERT_TRUE(controller->guest());
+        EXPECT_EQ(controller->showsGuest(), c.shown);
+        EXPECT_EQ(controller->guestName(), c.name);
+        EXPECT_EQ(controller->guestRoomLine(), c.room);
+        EXPECT_EQ(controller->chargeRoom(), c.chargedTo);
+    }
+}
+
 TEST_F(HotelRoomChargeControllerTest, AChargeGoesToTheGuestsRoomAndAnEditedRoomLetsGoOfTheGuest)
 {
     // Found by last name alone: the guest's own room goes with the charge.

@@ -5,6 +5,9 @@
 #include "features/restaurant/history/state/order_history_controller.h"
 #include "features/restaurant/history/state/order_history_details_controller.h"
 
+#include "data/api/restaurant/restaurant_order_api_provider.h"
+#include "foundation/utils/format/formatting.h"
+
 #include "features/restaurant/state/order_entry_fixture.h"
 #include "support/restaurant_state_error.h"
 
@@ -234,9 +237,55 @@ TEST_F(OrderHistoryControllerTest, DetailsWithoutPaymentsOrStillInServiceCannotB
     EXPECT_FALSE(details->error());
 }
 
+TEST_F(OrderHistoryControllerTest, ACheckFinishedTodayShowsItsTaxCustomerAndTableAsItsRowDoes)
+{
+    // Paid today through the order routes, which write the tax as "tax" and the customer and
+    // table flat on the order, as the list reads them.
+    const std::shared_ptr<RestaurantOrderApi> orders = container.read(restaurantOrderApiProvider);
+    RestaurantOrderCreateRequest request;
+    request.type = RestaurantOrderType::dineIn;
+    request.tableId = u"tbl-1"_s;
+    request.customerId = u"rc-1"_s;
+    request.items = Json::array({Json{{"menu_item_id", "mi-5"}, {"quantity", 1}}});
+    const OrderMutationResult created = await(orders->createOrder(request, u"history-today"_s));
+    OrderPaymentRequest payment;
+    payment.amount = created.order.total();
+    payment.method = u"card"_s;
+    payment.requestId = u"history-today-pay"_s;
+    await(orders->processPayment(created.order.id(), payment));
+
+    const auto list = makeList();
+    list->load();
+    settle(*list);
+    std::optional<OrderHistoryRow> row;
+    for (const OrderHistoryRow &each : list->rows())
+        if (each.orderId == created.order.id())
+            row = each;
+    ASSERT_TRUE(row);
+
+    const auto details = makeDetails(row->orderId);
+    details->reload();
+    ASSERT_TRUE(waitUntil([&] { return details->order().has_value(); }));
+    const RestaurantHistoryOrder &order = *details->order();
+    const OrderHistorySummary summary = OrderHistoryDetailsController::summary(order, u"MVR"_s);
+    ASSERT_GE(summary.charges.size(), 2);
+    EXPECT_EQ(summary.charges[1].label, u"GST"_s);
+    EXPECT_EQ(summary.charges[1].value, orderHistoryMoney(toCents(created.order.tax()), u"MVR"_s));
+    EXPECT_NE(summary.charges[1].value, u"-"_s);
+    EXPECT_EQ(summary.totals[0].value, row->total);
+    QStringList fields;
+    for (const OrderHistoryField &field : OrderHistoryDetailsController::information(order))
+        fields << field.label + u" = "_s + field.value;
+    EXPECT_TRUE(fields.contains(u"Linked customer = "_s + row->customer +
+                                u" \u00b7 +960 777 1201 \u00b7 ann.lee@example.mv"_s))
+        << fields.join(u" | "_s).toStdString();
+    EXPECT_TRUE(fields.contains(u"Table = "_s + row->table)) << fields.join(u" | "_s).toStdString();
+    EXPECT_EQ(OrderHistoryDetailsController::proposedEmail(order), u"ann.lee@example.mv"_s);
+}
+
 TEST_F(OrderHistoryControllerTest, TheSectionsShowWhatTheOrderHoldsAndNothingItLeavesOut)
 {
-    const Json order = Json::parse(R"({
+    const Json answer = Json::parse(R"({
         "id": "o-1", "status": "voided", "type": "dine_in", "currency": "USD",
         "subtotal": 20, "tax_amount": "1.6", "tax_label": "GST", "tax_inclusive": true,
         "discount_amount": 0, "tip_amount": "2.5", "service_fee": null, "total": 24.1,
@@ -256,6 +305,7 @@ TEST_F(OrderHistoryControllerTest, TheSectionsShowWhatTheOrderHoldsAndNothingItL
         "payments": [{"method": "gift_card", "amount": 24.1, "status": "completed"}],
         "created_at": "2026-12-14T15:05:00Z", "completed_at": "2026-12-14T16:00:00Z"
     })");
+    const RestaurantHistoryOrder order = RestaurantHistoryOrder::fromJson(answer);
     const OrderHistorySummary summary = OrderHistoryDetailsController::summary(order, u"USD"_s);
     QStringList charges;
     for (const OrderHistoryTotal &row : summary.charges)
@@ -288,9 +338,11 @@ TEST_F(OrderHistoryControllerTest, TheSectionsShowWhatTheOrderHoldsAndNothingItL
                            u"Scheduled for = soon"_s}));
     // A linked customer without an e-mail proposes none, not the guest's.
     EXPECT_EQ(OrderHistoryDetailsController::proposedEmail(order), std::nullopt);
-    Json guestOnly = order;
+    Json guestOnly = answer;
     guestOnly.erase("customer");
-    EXPECT_EQ(OrderHistoryDetailsController::proposedEmail(guestOnly), u"guest@example.mv"_s);
+    EXPECT_EQ(
+        OrderHistoryDetailsController::proposedEmail(RestaurantHistoryOrder::fromJson(guestOnly)),
+        u"guest@example.mv"_s);
 
     const auto payments = OrderHistoryDetailsController::payments(order, u"USD"_s);
     ASSERT_TRUE(payments);
@@ -307,9 +359,9 @@ TEST_F(OrderHistoryControllerTest, TheSectionsShowWhatTheOrderHoldsAndNothingItL
 
     EXPECT_EQ(orderHistoryLabel(u"in_progress"_s), u"In Progress"_s);
     EXPECT_EQ(orderHistoryLabel(u"a__b"_s), u"A  B"_s);
-    EXPECT_EQ(orderHistoryMoney(Json("12.5"), u"MVR"_s), u"MVR 12.50"_s);
-    EXPECT_EQ(orderHistoryMoney(Json("inf"), u"MVR"_s), u"-"_s);
-    EXPECT_EQ(orderHistoryTimestamp(Json()), u"-"_s);
+    EXPECT_EQ(orderHistoryMoney(historyAmountCents(Json("12.5")), u"MVR"_s), u"MVR 12.50"_s);
+    EXPECT_EQ(orderHistoryMoney(historyAmountCents(Json("inf")), u"MVR"_s), u"-"_s);
+    EXPECT_EQ(orderHistoryTimestamp(historyPresentText(Json())), u"-"_s);
 }
 
 namespace {

@@ -4,12 +4,12 @@
 #include "features/restaurant/common/state/restaurant_order_failure.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/clock.h"
+#include "foundation/utils/format/formatting.h"
 #include "session/session_context.h"
 
 #include <QtCore/QLocale>
 #include <QtCore/QLoggingCategory>
 
-#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -39,28 +39,11 @@ QString orderHistoryLabel(const QString &text)
     return words.join(u' ');
 }
 
-std::optional<double> orderHistoryAmount(const Json &value)
+QString orderHistoryMoney(const std::optional<std::int64_t> &cents, const QString &currency)
 {
-    if (value.is_number())
-        return value.get<double>();
-    if (value.is_null())
-        return std::nullopt;
-    const QString text =
-        value.is_string() ? json::toQString(value).trimmed() : QString::fromStdString(value.dump());
-    bool ok = false;
-    const double parsed = QLocale::c().toDouble(text, &ok);
-    // "inf" and "nan" are no amounts.
-    if (!ok || !std::isfinite(parsed) || text.contains(u','))
-        return std::nullopt;
-    return parsed;
-}
-
-QString orderHistoryMoney(const Json &value, const QString &currency)
-{
-    const std::optional<double> amount = orderHistoryAmount(value);
-    if (!amount)
+    if (!cents)
         return u"-"_s;
-    return currency + u' ' + QString::number(*amount, 'f', 2);
+    return currency + u' ' + formatAmountCents(*cents);
 }
 
 QString orderHistoryTimestamp(const QDateTime &moment)
@@ -69,15 +52,13 @@ QString orderHistoryTimestamp(const QDateTime &moment)
         .toString(moment.toLocalTime(), u"MMM d, yyyy h:mm AP"_s);
 }
 
-QString orderHistoryTimestamp(const Json &value)
+QString orderHistoryTimestamp(const std::optional<QString> &text)
 {
-    if (value.is_null())
+    if (!text)
         return u"-"_s;
-    const QString text =
-        value.is_string() ? json::toQString(value) : QString::fromStdString(value.dump());
-    const QDateTime moment = QDateTime::fromString(text, Qt::ISODateWithMs);
+    const QDateTime moment = QDateTime::fromString(*text, Qt::ISODateWithMs);
     if (!moment.isValid())
-        return text;
+        return *text;
     return orderHistoryTimestamp(moment);
 }
 
@@ -274,7 +255,7 @@ QList<OrderHistoryRow> OrderHistoryController::rows() const
         row.type = restaurantOrderTypeLabel(order.orderType());
         row.status = wireText(order.status());
         row.created = orderHistoryTimestamp(order.createdAt());
-        row.total = orderHistoryMoney(Json(order.total()),
+        row.total = orderHistoryMoney(toCents(order.total()),
                                       orderHistoryCurrency(order.currency(), m_container));
         out.append(std::move(row));
     }

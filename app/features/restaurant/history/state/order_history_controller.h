@@ -6,7 +6,6 @@
 
 #include "data/models/restaurant/restaurant_order_model.h"
 #include "foundation/utils/async/task_scope.h"
-#include "foundation/utils/json.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
@@ -30,14 +29,11 @@ QString orderHistoryDay(const QDate &day);
 // Split at "_", each word's first character upper-cased, joined by spaces: "gift_card" gives
 // "Gift Card"; an empty word stays empty.
 QString orderHistoryLabel(const QString &text);
-// A JSON number as it is; any other value's text parsed as a number; none otherwise (a missing
-// value included).
-std::optional<double> orderHistoryAmount(const Json &value);
 // "-" without an amount, else the currency, a space and two decimals: "MVR 12.50".
-QString orderHistoryMoney(const Json &value, const QString &currency);
+QString orderHistoryMoney(const std::optional<std::int64_t> &cents, const QString &currency);
 // "-" for a missing value; the text unchanged when it is no ISO 8601 moment; else the moment in
 // local time as "Dec 14, 2026 3:05 PM".
-QString orderHistoryTimestamp(const Json &value);
+QString orderHistoryTimestamp(const std::optional<QString> &text);
 QString orderHistoryTimestamp(const QDateTime &moment);
 // The order's own currency, else the selected store's, else "MVR".
 QString orderHistoryCurrency(const std::optional<QString> &own, ProviderContainer &container);

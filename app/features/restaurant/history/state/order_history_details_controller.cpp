@@ -1,6 +1,7 @@
 #include "features/restaurant/history/state/order_history_details_controller.h"
 
 #include "data/api/restaurant/restaurant_order_api_provider.h"
+#include "data/repositories/restaurant/restaurant_history_repository.h"
 #include "data/repositories/restaurant/restaurant_order_state_error.h"
 #include "features/restaurant/common/state/restaurant_order_failure.h"
 #include "features/restaurant/common/state/restaurant_print_services_provider.h"
@@ -30,22 +31,9 @@ std::optional<QString> orderHistoryDetailsStoreId(ProviderContainer &container)
     return auth.selectedStore()->id();
 }
 
-// A key that is there with a text that is not empty.
-std::optional<QString> orderHistoryDetailsText(const Json &object, std::string_view key)
+bool orderHistoryDetailsNonZero(const std::optional<std::int64_t> &cents)
 {
-    const Json &value = json::member(object, key);
-    if (value.is_null())
-        return std::nullopt;
-    const QString text = OrderHistoryDetailsController::valueText(value);
-    if (text.isEmpty())
-        return std::nullopt;
-    return text;
-}
-
-bool orderHistoryDetailsNonZero(const Json &value)
-{
-    const std::optional<double> amount = orderHistoryAmount(value);
-    return amount && *amount != 0;
+    return cents && *cents != 0;
 }
 
 } // namespace
@@ -83,22 +71,23 @@ bool OrderHistoryDetailsController::restaurantUnchanged() const
 
 void OrderHistoryDetailsController::reload()
 {
-    m_scope.start(runLoad(++m_loads), u"[Restaurant] history order details"_s);
+    m_scope.start(runLoad(m_loads.begin()), u"[Restaurant] history order details"_s);
 }
 
-QCoro::Task<> OrderHistoryDetailsController::runLoad(std::uint64_t serial)
+QCoro::Task<> OrderHistoryDetailsController::runLoad(LatestLoad::Ticket ticket)
 {
     const TaskScope::Token alive = m_scope.token();
-    const std::shared_ptr<RestaurantOrderApi> orders = m_container.read(restaurantOrderApiProvider);
+    const std::shared_ptr<RestaurantHistoryRepository> history =
+        m_container.read(restaurantHistoryRepositoryProvider);
     std::exception_ptr failure;
-    Json order;
+    std::optional<RestaurantHistoryOrder> order;
     try {
-        auto loading = orders->getHistoryOrderDetails(m_orderId);
+        auto loading = history->orderDetails(m_orderId);
         order = co_await std::move(loading);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!alive || serial != m_loads)
+    if (!alive || !m_loads.isLatest(ticket))
         co_return;
     if (failure) {
         qCWarning(lcOrderHistoryDetails).noquote()
@@ -155,185 +144,133 @@ QCoro::Task<> emailHistoryReceipt(ProviderContainer &container, std::optional<QS
 
 // ---- the sections ----
 
-QString OrderHistoryDetailsController::valueText(const Json &value)
-{
-    if (value.is_null())
-        return {};
-    if (value.is_string())
-        return json::toQString(value);
-    return QString::fromStdString(value.dump());
-}
-
 QString OrderHistoryDetailsController::failureSentence(std::exception_ptr failure)
 {
     return restaurantOrderError(std::move(failure));
 }
 
-QString OrderHistoryDetailsController::currency(const Json &order) const
+QString OrderHistoryDetailsController::currency(const RestaurantHistoryOrder &order) const
 {
-    const std::optional<QString> own = orderHistoryDetailsText(order, "currency");
-    return orderHistoryCurrency(own, m_container);
+    return orderHistoryCurrency(order.currency, m_container);
 }
 
-QString OrderHistoryDetailsController::statusText(const Json &order)
+QString OrderHistoryDetailsController::typeText(const RestaurantHistoryOrder &order)
 {
-    return valueText(json::member(order, "status"));
+    return orderHistoryLabel(order.type);
 }
 
-QString OrderHistoryDetailsController::typeText(const Json &order)
-{
-    const Json &type = json::member(order, "type");
-    return orderHistoryLabel(valueText(type.is_null() ? json::member(order, "order_type") : type));
-}
-
-OrderHistorySummary OrderHistoryDetailsController::summary(const Json &order,
+OrderHistorySummary OrderHistoryDetailsController::summary(const RestaurantHistoryOrder &order,
                                                            const QString &currency)
 {
     OrderHistorySummary out;
-    const auto money = [&](const char *key) {
-        return orderHistoryMoney(json::member(order, key), currency);
+    const auto money = [&](const std::optional<std::int64_t> &cents) {
+        return orderHistoryMoney(cents, currency);
     };
-    out.charges.append({u"Subtotal"_s, money("subtotal")});
-    QString taxLabel = orderHistoryDetailsText(order, "tax_label").value_or(u"Tax"_s);
-    if (json::member(order, "tax_inclusive") == Json(true))
+    out.charges.append({u"Subtotal"_s, money(order.subtotalCents)});
+    QString taxLabel = order.taxLabel.value_or(u"Tax"_s);
+    if (order.taxInclusive)
         taxLabel += u" (item tax included)"_s;
-    out.charges.append({taxLabel, money("tax_amount")});
-    const std::pair<const char *, QString> optional[] = {
-        {"discount_amount", u"Discount"_s},           {"tip_amount", u"Tip"_s},
-        {"auto_gratuity_amount", u"Auto gratuity"_s}, {"service_fee", u"Service charge"_s},
-        {"delivery_fee", u"Delivery fee"_s},
+    out.charges.append({taxLabel, money(order.taxCents)});
+    const std::pair<const std::optional<std::int64_t> &, QString> optional[] = {
+        {order.discountCents, u"Discount"_s},          {order.tipCents, u"Tip"_s},
+        {order.autoGratuityCents, u"Auto gratuity"_s}, {order.serviceFeeCents, u"Service charge"_s},
+        {order.deliveryFeeCents, u"Delivery fee"_s},
     };
-    for (const auto &[key, label] : optional)
-        if (orderHistoryDetailsNonZero(json::member(order, key)))
-            out.charges.append({label, money(key)});
-    out.totals.append({u"Total"_s, money("total"), true});
-    out.totals.append({u"Paid"_s, money("amount_paid"), false});
-    out.totals.append({u"Balance due"_s, money("amount_due"), true});
+    for (const auto &[cents, label] : optional)
+        if (orderHistoryDetailsNonZero(cents))
+            out.charges.append({label, money(cents)});
+    out.totals.append({u"Total"_s, money(order.totalCents), true});
+    out.totals.append({u"Paid"_s, money(order.amountPaidCents), false});
+    out.totals.append({u"Balance due"_s, money(order.amountDueCents), true});
     return out;
 }
 
-QList<OrderHistoryItemLine> OrderHistoryDetailsController::items(const Json &order,
-                                                                 const QString &currency)
+QList<OrderHistoryItemLine>
+OrderHistoryDetailsController::items(const RestaurantHistoryOrder &order, const QString &currency)
 {
     QList<OrderHistoryItemLine> out;
-    const Json &items = json::member(order, "items");
-    if (!items.is_array())
-        return out;
-    for (const Json &item : items) {
-        if (!item.is_object())
-            continue;
+    for (const RestaurantHistoryOrderLine &item : order.lines) {
         OrderHistoryItemLine line;
-        // The menu's name of the line when the backend left its own "name" out.
-        const Json &name = json::member(item, "name");
-        line.title = valueText(json::member(item, "quantity")) + u" \u00d7 "_s +
-                     valueText(name.is_null() ? json::member(item, "menu_item_name") : name);
-        line.amount = orderHistoryMoney(json::member(item, "total_price"), currency);
-        QStringList parts;
-        const Json &modifiers = json::member(item, "modifiers");
-        if (modifiers.is_array())
-            for (const Json &modifier : modifiers)
-                if (modifier.is_object())
-                    parts << valueText(json::member(modifier, "name"));
-        if (const auto text = orderHistoryDetailsText(item, "special_instructions"))
-            parts << *text;
-        if (const auto text = orderHistoryDetailsText(item, "void_reason"))
-            parts << u"Void: "_s + *text;
-        if (const auto text = orderHistoryDetailsText(item, "comp_reason"))
-            parts << u"Comp: "_s + *text;
-        parts << orderHistoryLabel(valueText(json::member(item, "status")));
+        line.title = item.quantity + u" \u00d7 "_s + item.name;
+        line.amount = orderHistoryMoney(item.totalPriceCents, currency);
+        QStringList parts = item.modifierNames;
+        if (item.specialInstructions)
+            parts << *item.specialInstructions;
+        if (item.voidReason)
+            parts << u"Void: "_s + *item.voidReason;
+        if (item.compReason)
+            parts << u"Comp: "_s + *item.compReason;
+        parts << orderHistoryLabel(item.status);
         line.detail = parts.join(u" \u00b7 "_s);
         out.append(std::move(line));
     }
     return out;
 }
 
-QList<OrderHistoryField> OrderHistoryDetailsController::information(const Json &order)
+QList<OrderHistoryField>
+OrderHistoryDetailsController::information(const RestaurantHistoryOrder &order)
 {
     QList<OrderHistoryField> out;
-    const Json &customer = json::member(order, "customer");
-    if (customer.is_object()) {
+    if (const std::optional<RestaurantHistoryCustomer> &customer = order.customer) {
         QStringList parts;
-        std::optional<QString> name = orderHistoryDetailsText(customer, "full_name");
-        if (!name)
-            name = orderHistoryDetailsText(customer, "name");
-        for (const std::optional<QString> &part : {name, orderHistoryDetailsText(customer, "phone"),
-                                                   orderHistoryDetailsText(customer, "email")})
+        for (const std::optional<QString> &part :
+             {customer->name, customer->phone, customer->email})
             if (part)
                 parts << *part;
         out.append({u"Linked customer"_s, parts.join(u" \u00b7 "_s)});
     }
-    const std::pair<const char *, QString> texts[] = {
-        {"guest_name", u"Recipient"_s},
-        {"guest_phone", u"Contact phone"_s},
-        {"guest_email", u"Contact email"_s},
-        {"delivery_instructions", u"Delivery instructions"_s},
-        {"notes", u"Notes"_s},
-        {"cancel_reason", u"Cancellation reason"_s},
+    const std::pair<const std::optional<QString> &, QString> texts[] = {
+        {order.guestName, u"Recipient"_s},
+        {order.guestPhone, u"Contact phone"_s},
+        {order.guestEmail, u"Contact email"_s},
+        {order.deliveryInstructions, u"Delivery instructions"_s},
+        {order.notes, u"Notes"_s},
+        {order.cancelReason, u"Cancellation reason"_s},
     };
-    for (const auto &[key, label] : texts)
-        if (const auto text = orderHistoryDetailsText(order, key))
+    for (const auto &[text, label] : texts)
+        if (text)
             out.append({label, *text});
-    const Json &table = json::member(order, "table");
-    if (table.is_object())
-        out.append({u"Table"_s, valueText(json::member(table, "name"))});
-    const Json &server = json::member(order, "server");
-    if (server.is_object()) {
-        const Json &display = json::member(server, "display_name");
-        out.append({u"Server"_s,
-                    valueText(display.is_null() ? json::member(server, "full_name") : display)});
-    }
-    const Json &address = json::member(order, "delivery_address");
-    if (address.is_object()) {
-        QStringList parts;
-        for (const char *key : {"street", "apartment", "city", "state", "zip", "country"})
-            if (const auto text = orderHistoryDetailsText(address, key))
-                parts << *text;
-        out.append({u"Delivery address"_s, parts.join(u", "_s)});
-    }
-    const Json &scheduled = json::member(order, "scheduled_at");
-    if (!scheduled.is_null())
-        out.append({u"Scheduled for"_s, orderHistoryTimestamp(scheduled)});
+    if (order.tableName)
+        out.append({u"Table"_s, *order.tableName});
+    if (order.serverName)
+        out.append({u"Server"_s, *order.serverName});
+    if (order.deliveryAddress)
+        out.append({u"Delivery address"_s, order.deliveryAddress->join(u", "_s)});
+    if (order.scheduledAt)
+        out.append({u"Scheduled for"_s, orderHistoryTimestamp(order.scheduledAt)});
     return out;
 }
 
 std::optional<QList<OrderHistoryPaymentLine>>
-OrderHistoryDetailsController::payments(const Json &order, const QString &currency)
+OrderHistoryDetailsController::payments(const RestaurantHistoryOrder &order,
+                                        const QString &currency)
 {
-    const Json &payments = json::member(order, "payments");
-    if (!payments.is_array())
+    if (!order.payments)
         return std::nullopt;
     QList<OrderHistoryPaymentLine> out;
-    for (const Json &payment : payments) {
-        if (!payment.is_object())
-            continue;
-        out.append({orderHistoryLabel(valueText(json::member(payment, "method"))),
-                    orderHistoryMoney(json::member(payment, "amount"), currency),
-                    orderHistoryLabel(valueText(json::member(payment, "status"))) + u" \u00b7 "_s +
-                        orderHistoryTimestamp(json::member(payment, "created_at"))});
-    }
+    for (const RestaurantHistoryOrderPayment &payment : *order.payments)
+        out.append({orderHistoryLabel(payment.method),
+                    orderHistoryMoney(payment.amountCents, currency),
+                    orderHistoryLabel(payment.status) + u" \u00b7 "_s +
+                        orderHistoryTimestamp(payment.createdAt)});
     return out;
 }
 
-QList<OrderHistoryField> OrderHistoryDetailsController::timeline(const Json &order)
+QList<OrderHistoryField>
+OrderHistoryDetailsController::timeline(const RestaurantHistoryOrder &order)
 {
     QList<OrderHistoryField> out;
-    for (const char *key : {"created_at", "submitted_at", "confirmed_at", "ready_at", "served_at",
-                            "completed_at", "cancelled_at"}) {
-        const Json &value = json::member(order, key);
-        if (value.is_null())
-            continue;
-        const QString name = QString::fromLatin1(key);
-        out.append({orderHistoryLabel(name.left(name.size() - 3)), orderHistoryTimestamp(value)});
-    }
+    for (const RestaurantHistoryMoment &moment : order.timeline)
+        out.append({orderHistoryLabel(moment.step), orderHistoryTimestamp(moment.at)});
     return out;
 }
 
-std::optional<QString> OrderHistoryDetailsController::proposedEmail(const Json &order)
+std::optional<QString>
+OrderHistoryDetailsController::proposedEmail(const RestaurantHistoryOrder &order)
 {
-    const Json &customer = json::member(order, "customer");
-    if (customer.is_object())
-        return orderHistoryDetailsText(customer, "email");
-    return orderHistoryDetailsText(order, "guest_email");
+    if (order.customer)
+        return order.customer->email;
+    return order.guestEmail;
 }
 
 } // namespace kelvra

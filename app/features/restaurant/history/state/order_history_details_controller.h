@@ -1,10 +1,11 @@
 #pragma once
-// One finished order of the history without widgets: its details as the backend sends them
-// (read by key, not into a record), the sections built from them, and the receipt's reprint,
-// preview and e-mail, each refused once the selected restaurant is no longer the order's.
+// One finished order of the history without widgets: its details read into their record, the
+// sections built from them, and the receipt's reprint, preview and e-mail, each refused once
+// the selected restaurant is no longer the order's.
 
+#include "data/models/restaurant/restaurant_history_order.h"
+#include "foundation/utils/async/latest_load.h"
 #include "foundation/utils/async/task_scope.h"
-#include "foundation/utils/json.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
@@ -105,7 +106,7 @@ public:
     // "Order #" + the number.
     QString title() const;
     const std::optional<QString> &restaurantId() const { return m_restaurantId; }
-    const std::optional<Json> &order() const { return m_order; }
+    const std::optional<RestaurantHistoryOrder> &order() const { return m_order; }
     // The failure's sentence while the latest answer was one.
     const std::optional<QString> &error() const { return m_error; }
     bool isWaitingForFirstAnswer() const { return !m_order && !m_error; }
@@ -121,27 +122,28 @@ public:
     QCoro::Task<QByteArray> loadReceiptPdf();
 
     // ---- what the sections show ----
-    QString currency(const Json &order) const;
-    static QString statusText(const Json &order);
-    // The order type in label form; "order_type" when the backend sent no "type".
-    static QString typeText(const Json &order);
-    static OrderHistorySummary summary(const Json &order, const QString &currency);
-    static QList<OrderHistoryItemLine> items(const Json &order, const QString &currency);
-    static QList<OrderHistoryField> information(const Json &order);
-    // None when "payments" is no list; an empty list shows noPaymentsText().
-    static std::optional<QList<OrderHistoryPaymentLine>> payments(const Json &order,
-                                                                  const QString &currency);
-    static QList<OrderHistoryField> timeline(const Json &order);
+    QString currency(const RestaurantHistoryOrder &order) const;
+    static QString statusText(const RestaurantHistoryOrder &order) { return order.status; }
+    // The order type in label form.
+    static QString typeText(const RestaurantHistoryOrder &order);
+    static OrderHistorySummary summary(const RestaurantHistoryOrder &order,
+                                       const QString &currency);
+    static QList<OrderHistoryItemLine> items(const RestaurantHistoryOrder &order,
+                                             const QString &currency);
+    static QList<OrderHistoryField> information(const RestaurantHistoryOrder &order);
+    // None when the order came without a list of payments; an empty list shows
+    // noPaymentsText().
+    static std::optional<QList<OrderHistoryPaymentLine>>
+    payments(const RestaurantHistoryOrder &order, const QString &currency);
+    static QList<OrderHistoryField> timeline(const RestaurantHistoryOrder &order);
     // The linked customer's e-mail when there is a customer (none when it has none), else the
     // guest's.
-    static std::optional<QString> proposedEmail(const Json &order);
-    // A value's text form: a text as it is, a number or flag as JSON writes it, "" for none.
-    static QString valueText(const Json &value);
+    static std::optional<QString> proposedEmail(const RestaurantHistoryOrder &order);
     // The failure's sentence after "Receipt could not be printed: ".
     static QString failureSentence(std::exception_ptr failure);
 
 private:
-    QCoro::Task<> runLoad(std::uint64_t serial);
+    QCoro::Task<> runLoad(LatestLoad::Ticket ticket);
     void notify();
 
     ProviderContainer &m_container;
@@ -149,9 +151,9 @@ private:
     QString m_orderNumber;
     Ui m_ui;
     std::optional<QString> m_restaurantId;
-    std::optional<Json> m_order;
+    std::optional<RestaurantHistoryOrder> m_order;
     std::optional<QString> m_error;
-    std::uint64_t m_loads = 0;
+    LatestLoad m_loads;
     TaskScope m_scope;
 };
 

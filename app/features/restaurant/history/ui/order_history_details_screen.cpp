@@ -253,7 +253,7 @@ void OrderHistoryDetailsScreen::renderContent()
         delete item;
     }
     m_sections = nullptr;
-    const Json &order = *m_controller->order();
+    const RestaurantHistoryOrder &order = *m_controller->order();
     const QString currency = m_controller->currency(order);
 
     auto *top = new QWidget(m_content);
@@ -325,8 +325,8 @@ QWidget *OrderHistoryDetailsScreen::section(const QString &title, const QString 
     return card;
 }
 
-QWidget *OrderHistoryDetailsScreen::summarySection(const Json &order, const QString &currency,
-                                                   QWidget *parent)
+QWidget *OrderHistoryDetailsScreen::summarySection(const RestaurantHistoryOrder &order,
+                                                   const QString &currency, QWidget *parent)
 {
     QWidget *card = section(u"Order summary"_s, u"orderHistorySummary"_s, parent);
     auto *column = static_cast<QVBoxLayout *>(card->layout());
@@ -339,8 +339,8 @@ QWidget *OrderHistoryDetailsScreen::summarySection(const Json &order, const QStr
     return card;
 }
 
-QWidget *OrderHistoryDetailsScreen::itemsSection(const Json &order, const QString &currency,
-                                                 QWidget *parent)
+QWidget *OrderHistoryDetailsScreen::itemsSection(const RestaurantHistoryOrder &order,
+                                                 const QString &currency, QWidget *parent)
 {
     QWidget *card = section(u"Items"_s, u"orderHistoryItems"_s, parent);
     auto *column = static_cast<QVBoxLayout *>(card->layout());
@@ -370,7 +370,8 @@ QWidget *OrderHistoryDetailsScreen::itemsSection(const Json &order, const QStrin
     return card;
 }
 
-QWidget *OrderHistoryDetailsScreen::informationSection(const Json &order, QWidget *parent)
+QWidget *OrderHistoryDetailsScreen::informationSection(const RestaurantHistoryOrder &order,
+                                                       QWidget *parent)
 {
     QWidget *card = section(u"Customer & service"_s, u"orderHistoryInformation"_s, parent);
     auto *column = static_cast<QVBoxLayout *>(card->layout());
@@ -379,8 +380,8 @@ QWidget *OrderHistoryDetailsScreen::informationSection(const Json &order, QWidge
     return card;
 }
 
-QWidget *OrderHistoryDetailsScreen::paymentsSection(const Json &order, const QString &currency,
-                                                    QWidget *parent)
+QWidget *OrderHistoryDetailsScreen::paymentsSection(const RestaurantHistoryOrder &order,
+                                                    const QString &currency, QWidget *parent)
 {
     QWidget *card = section(u"Payments"_s, u"orderHistoryPayments"_s, parent);
     auto *column = static_cast<QVBoxLayout *>(card->layout());
@@ -406,7 +407,8 @@ QWidget *OrderHistoryDetailsScreen::paymentsSection(const Json &order, const QSt
     return card;
 }
 
-QWidget *OrderHistoryDetailsScreen::timelineCard(const Json &order, QWidget *parent)
+QWidget *OrderHistoryDetailsScreen::timelineCard(const RestaurantHistoryOrder &order,
+                                                 QWidget *parent)
 {
     const ColorScheme &colors = appliedTheme().colors();
     auto *card = new QFrame(parent);
@@ -522,7 +524,7 @@ QCoro::Task<> OrderHistoryDetailsScreen::previewFlow()
 
 QCoro::Task<> OrderHistoryDetailsScreen::emailFlow()
 {
-    const std::optional<Json> order = m_controller->order();
+    const std::optional<RestaurantHistoryOrder> order = m_controller->order();
     if (!order)
         co_return;
     const QPointer<OrderHistoryDetailsScreen> self(this);

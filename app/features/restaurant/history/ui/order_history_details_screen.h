@@ -67,11 +67,14 @@ private:
     QCoro::Task<> emailFlow();
 
     QWidget *section(const QString &title, const QString &name, QWidget *parent);
-    QWidget *summarySection(const Json &order, const QString &currency, QWidget *parent);
-    QWidget *itemsSection(const Json &order, const QString &currency, QWidget *parent);
-    QWidget *informationSection(const Json &order, QWidget *parent);
-    QWidget *paymentsSection(const Json &order, const QString &currency, QWidget *parent);
-    QWidget *timelineCard(const Json &order, QWidget *parent);
+    QWidget *summarySection(const RestaurantHistoryOrder &order, const QString &currency,
+                            QWidget *parent);
+    QWidget *itemsSection(const RestaurantHistoryOrder &order, const QString &currency,
+                          QWidget *parent);
+    QWidget *informationSection(const RestaurantHistoryOrder &order, QWidget *parent);
+    QWidget *paymentsSection(const RestaurantHistoryOrder &order, const QString &currency,
+                             QWidget *parent);
+    QWidget *timelineCard(const RestaurantHistoryOrder &order, QWidget *parent);
 
     ProviderContainer &m_container;
     std::function<void()> m_goBack;

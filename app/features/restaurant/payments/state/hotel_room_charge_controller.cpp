@@ -1,8 +1,8 @@
 #include "features/restaurant/payments/state/hotel_room_charge_controller.h"
 
 #include "data/api/failure_sentence.h"
-#include "data/api/restaurant/hotel_room_charge_api_provider.h"
 #include "data/api/uncertain_outcome.h"
+#include "data/repositories/restaurant/hotel_room_charge_repository.h"
 #include "foundation/state/provider_container.h"
 #include "session/entries/restaurant_context_provider.h"
 
@@ -14,18 +14,6 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 
 namespace {
-
-// The text of a present, non-null, non-empty value under `key`.
-std::optional<QString> hotelChargeText(const Json &map, const char *key)
-{
-    const Json &value = json::member(map, key);
-    if (value.is_null())
-        return std::nullopt;
-    QString text = json::textOf(value);
-    if (text.isEmpty())
-        return std::nullopt;
-    return text;
-}
 
 std::optional<QString> hotelChargeTrimmedOrNone(const QString &text)
 {
@@ -65,8 +53,7 @@ void HotelRoomChargeController::notify()
 
 void HotelRoomChargeController::restaurantChanged()
 {
-    ++m_generation;
-    ++m_lookupSerial;
+    m_loads.forget();
     m_guest.reset();
     m_guestRestaurant.reset();
     m_lookedUpRoom.clear();
@@ -88,7 +75,7 @@ void HotelRoomChargeController::setRoomNumber(const QString &text)
         return;
     m_roomNumber = text;
     // The guest belongs to the room they were found by; a lookup still under way is dropped.
-    ++m_lookupSerial;
+    m_loads.begin();
     const bool hadGuest = m_guest.has_value() || m_lookingUp;
     m_guest.reset();
     m_guestRestaurant.reset();
@@ -108,28 +95,24 @@ void HotelRoomChargeController::setOrderId(const QString &text)
 
 QString HotelRoomChargeController::guestName() const
 {
-    if (!m_guest)
-        return u"—"_s;
-    if (const auto name = hotelChargeText(*m_guest, "name"))
-        return *name;
-    return hotelChargeText(*m_guest, "guest_name").value_or(u"—"_s);
+    return m_guest && m_guest->name ? *m_guest->name : u"—"_s;
 }
 
 QString HotelRoomChargeController::guestRoomLine() const
 {
-    const auto room = m_guest ? hotelChargeText(*m_guest, "room_number") : std::nullopt;
+    const auto room = m_guest ? m_guest->roomNumber : std::nullopt;
     return room ? u"Room "_s + *room : QString();
 }
 
 QString HotelRoomChargeController::guestCheckOutLine() const
 {
-    const auto checkOut = m_guest ? hotelChargeText(*m_guest, "check_out") : std::nullopt;
+    const auto checkOut = m_guest ? m_guest->checkOut : std::nullopt;
     return checkOut ? u"Check-out: "_s + *checkOut : QString();
 }
 
 QString HotelRoomChargeController::chargeRoom() const
 {
-    const auto own = m_guest ? hotelChargeText(*m_guest, "room_number") : std::nullopt;
+    const auto own = m_guest ? m_guest->roomNumber : std::nullopt;
     return own ? own->trimmed() : m_lookedUpRoom;
 }
 
@@ -159,8 +142,7 @@ QCoro::Task<> HotelRoomChargeController::runLookup()
     if (!canLookUp())
         co_return;
     const TaskScope::Token open = m_tasks.token();
-    const std::uint64_t generation = m_generation;
-    const std::uint64_t serial = ++m_lookupSerial;
+    const LatestLoad::Ticket ticket = m_loads.begin();
     m_lookingUp = true;
     m_error.reset();
     m_guest.reset();
@@ -169,28 +151,25 @@ QCoro::Task<> HotelRoomChargeController::runLookup()
     notify();
 
     const QString room = m_roomNumber.trimmed();
-    const auto api = m_container.read(hotelRoomChargeApiProvider);
-    Json answer;
+    const auto hotel = m_container.read(hotelRoomChargeRepositoryProvider);
+    std::optional<HotelGuestRecord> found;
     std::exception_ptr failure;
     try {
-        auto looking = api->guestLookup(*restaurantId, hotelChargeTrimmedOrNone(m_lastName),
+        auto looking = hotel->findGuest(*restaurantId, hotelChargeTrimmedOrNone(m_lastName),
                                         hotelChargeTrimmedOrNone(room));
-        answer = co_await std::move(looking);
+        found = co_await std::move(looking);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!open || generation != m_generation || selectedRestaurant() != restaurantId)
+    if (!open || !m_loads.isRemembered(ticket) || selectedRestaurant() != restaurantId)
         co_return;
-    if (serial != m_lookupSerial)
+    if (!m_loads.isLatest(ticket))
         co_return; // the room was edited meanwhile: that edit ended the lookup
     m_lookingUp = false;
     if (failure) {
         m_error = failureSentence(failure);
     } else {
-        const Json &data = json::member(answer, "data");
-        const Json &guest = json::member(answer, "guest");
-        const Json &picked = !data.is_null() ? data : !guest.is_null() ? guest : answer;
-        m_guest = picked.is_object() ? picked : Json::object();
+        m_guest = std::move(found);
         m_guestRestaurant = restaurantId;
         m_lookedUpRoom = room;
     }
@@ -213,10 +192,9 @@ QCoro::Task<> HotelRoomChargeController::runPost()
     if (!canPost())
         co_return;
     const TaskScope::Token open = m_tasks.token();
-    const std::uint64_t generation = m_generation;
+    const LatestLoad::Ticket ticket = m_loads.action();
 
-    HotelRoomCharge charge(m_orderId.trimmed(), chargeRoom(), hotelChargeText(*m_guest, "id"),
-                           QString());
+    HotelRoomCharge charge(m_orderId.trimmed(), chargeRoom(), m_guest->id, QString());
     // The same charge sent again keeps its id; any other charge is a new write.
     if (m_unsettled && m_unsettled->orderId == charge.orderId &&
         m_unsettled->roomNumber == charge.roomNumber && m_unsettled->guestId == charge.guestId)
@@ -229,16 +207,16 @@ QCoro::Task<> HotelRoomChargeController::runPost()
     m_uncertain.reset();
     notify();
 
-    const auto api = m_container.read(hotelRoomChargeApiProvider);
-    Json answer;
+    const auto hotel = m_container.read(hotelRoomChargeRepositoryProvider);
+    std::optional<HotelChargeReceipt> receipt;
     std::exception_ptr failure;
     try {
-        auto posting = api->postCharge(*restaurantId, charge);
-        answer = co_await std::move(posting);
+        auto posting = hotel->postCharge(*restaurantId, charge);
+        receipt = co_await std::move(posting);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!open || generation != m_generation || selectedRestaurant() != restaurantId)
+    if (!open || !m_loads.isRemembered(ticket) || selectedRestaurant() != restaurantId)
         co_return;
     m_posting = false;
     if (failure) {
@@ -251,10 +229,7 @@ QCoro::Task<> HotelRoomChargeController::runPost()
         co_return;
     }
     m_unsettled.reset();
-    const Json &data = json::member(answer, "data");
-    const Json result = data.is_object() ? data : data.is_null() ? answer : Json::object();
-    m_confirmation = hotelChargeText(result, "confirmation")
-                         .value_or(hotelChargeText(result, "charge_id").value_or(u"Posted"_s));
+    m_confirmation = receipt->confirmation;
     m_orderId.clear();
     notify();
 }

@@ -8,14 +8,14 @@
 // of the selected restaurant empties the page and drops every answer still on its way.
 
 #include "data/api/restaurant/hotel_room_charge_api.h"
+#include "data/models/restaurant/hotel_room_charge_records.h"
 #include "foundation/state/subscription.h"
+#include "foundation/utils/async/latest_load.h"
 #include "foundation/utils/async/task_scope.h"
-#include "foundation/utils/json.h"
 
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>
 
-#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -67,8 +67,8 @@ public:
     const QString &lastName() const { return m_lastName; }
     const QString &orderId() const { return m_orderId; }
     // The last lookup's guest, while it is held (an empty answer is held but not shown).
-    const std::optional<Json> &guest() const { return m_guest; }
-    bool showsGuest() const { return m_guest && !m_guest->empty(); }
+    const std::optional<HotelGuestRecord> &guest() const { return m_guest; }
+    bool showsGuest() const { return m_guest && !m_guest->blank; }
     // The guest's name, or "—".
     QString guestName() const;
     // "Room 204" / "Check-out: 2026-12-18", empty when the guest has none.
@@ -98,7 +98,7 @@ private:
     QString m_roomNumber;
     QString m_lastName;
     QString m_orderId;
-    std::optional<Json> m_guest;
+    std::optional<HotelGuestRecord> m_guest;
     std::optional<QString> m_guestRestaurant;
     // The trimmed room number the guest was found by.
     QString m_lookedUpRoom;
@@ -109,8 +109,8 @@ private:
     std::optional<QString> m_uncertain;
     // The last charge not known to be recorded, with its request id.
     std::optional<HotelRoomCharge> m_unsettled;
-    std::uint64_t m_generation = 0;
-    std::uint64_t m_lookupSerial = 0;
+    // Lookups are the loads; a charge is an action. A restaurant change forgets both.
+    LatestLoad m_loads;
     Subscription m_restaurantWatch;
     TaskScope m_tasks;
 };
