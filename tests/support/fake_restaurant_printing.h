@@ -26,17 +26,19 @@ public:
         bool offlineLocalSend;
     };
 
-    QCoro::Task<std::optional<QString>> recordSendIntent(RestaurantOrderModel order,
-                                                         std::optional<QStringList> lineIds,
-                                                         PreparationPrintKind kind,
-                                                         bool offlineLocalSend) override
+    QCoro::Task<std::optional<RecordedSendIntent>>
+    recordKeyedSendIntent(RestaurantOrderModel order, std::optional<QStringList> lineIds,
+                          PreparationPrintKind kind, bool offlineLocalSend, QString sendKey,
+                          bool) override
     {
         recorded.append({order.id(), lineIds, kind, offlineLocalSend});
         if (onRecord)
             onRecord();
         if (recordFailure)
             std::rethrow_exception(recordFailure);
-        co_return intentId;
+        if (!intentId)
+            co_return std::nullopt;
+        co_return RecordedSendIntent{*intentId, sendKey};
     }
     QCoro::Task<PreparationPrintBatchResult>
     completeSendIntent(QString id, RestaurantOrderModel sent, QMap<QString, QString>) override

@@ -359,11 +359,18 @@ QCoro::Task<> RestaurantOrderApi::removeOrderItem(QString orderId, QString itemI
     co_await std::move(call);
 }
 
-QCoro::Task<OrderMutationResult> RestaurantOrderApi::submitOrder(QString orderId)
+QCoro::Task<OrderMutationResult> RestaurantOrderApi::submitOrder(QString orderId,
+                                                                 QString idempotencyKey)
 {
-    auto call = restaurantOrderApiPostChange(m_client, RestaurantApiEndpoints::orderSubmit(orderId),
-                                             {}, u"order submit"_s);
-    co_return co_await std::move(call);
+    const auto client = m_client;
+    RequestOptions options = idempotencyKey.isEmpty()
+                                 ? restaurantOrderApiWriteOptions()
+                                 : restaurantOrderApiKeyedOptions(idempotencyKey, "An order send");
+    auto request =
+        client->post(RestaurantApiEndpoints::orderSubmit(orderId), {}, std::move(options));
+    const HttpResponse response = co_await std::move(request);
+    co_return OrderMutationResult::fromJson(
+        restaurantOrderApiData(response.body, u"order submit"_s));
 }
 
 QCoro::Task<OrderMutationResult> RestaurantOrderApi::closeOrder(QString orderId)

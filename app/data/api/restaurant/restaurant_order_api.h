@@ -183,7 +183,9 @@ public:
     QCoro::Task<> updateOrderItem(QString orderId, QString itemId, std::int64_t quantity);
     QCoro::Task<> removeItem(QString orderId, QString itemId);
     QCoro::Task<> removeOrderItem(QString orderId, QString itemId);
-    QCoro::Task<OrderMutationResult> submitOrder(QString orderId);
+    // The send to preparation under the caller's key, kept for every retry of the same send;
+    // no key gives a fresh one (a send with no retry of its own).
+    QCoro::Task<OrderMutationResult> submitOrder(QString orderId, QString idempotencyKey = {});
     QCoro::Task<OrderMutationResult> closeOrder(QString orderId);
     // The close request; its order.
     QCoro::Task<RestaurantOrderModel> cancelOrder(QString orderId);

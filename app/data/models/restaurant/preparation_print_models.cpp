@@ -545,6 +545,7 @@ PreparationSendIntent PreparationSendIntent::fromJson(const Json &json)
     }
     intent.completed = preparationFlag(json, "completed", record, false);
     intent.lastError = preparationOptionalText(json, "last_error", record);
+    intent.sendKey = preparationOptionalText(json, "send_key", record);
     return intent;
 }
 
@@ -574,6 +575,8 @@ Json PreparationSendIntent::toJson() const
     json["resolved_line_ids"] = std::move(resolved);
     json["completed"] = completed;
     json["last_error"] = json::fromOptionalQString(lastError);
+    if (sendKey)
+        json["send_key"] = sendKey->toStdString();
     return json;
 }
 

@@ -198,6 +198,9 @@ struct PreparationSendIntent {
     bool completed = false;
     std::optional<QString> lastError;
     QList<Json> stationOutputSnapshot;
+    // The send's Idempotency-Key, so a send asked again after a restart goes under the key of
+    // the attempt the server may already hold.
+    std::optional<QString> sendKey;
 
     // The order through its own normaliser and reader, the lines through theirs; map keys and
     // values read as texts. FormatException for a missing or mistyped value.

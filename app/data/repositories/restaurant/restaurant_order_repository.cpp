@@ -697,7 +697,8 @@ QCoro::Task<> RestaurantOrderRepository::removeItemFromOrder(QString orderId, QS
 
 // ---- send and cancel ---------------------------------------------------------------------
 
-QCoro::Task<OrderMutationResult> RestaurantOrderRepository::submitOrder(QString orderId)
+QCoro::Task<OrderMutationResult> RestaurantOrderRepository::submitOrder(QString orderId,
+                                                                        QString idempotencyKey)
 {
     auto self = shared_from_this();
     const auto database = m_database;
@@ -707,7 +708,7 @@ QCoro::Task<OrderMutationResult> RestaurantOrderRepository::submitOrder(QString 
     if (!sale.present) {
         if (!online())
             throw RestaurantOrderStateError(reconnectToSendMessage());
-        auto sending = api->submitOrder(orderId);
+        auto sending = api->submitOrder(orderId, idempotencyKey);
         const OrderMutationResult result = co_await std::move(sending);
         auto saving = saveServerOrder(result.order);
         co_await std::move(saving);

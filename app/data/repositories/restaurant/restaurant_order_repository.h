@@ -131,7 +131,8 @@ public:
     QCoro::Task<RestaurantOrderModel> addItemToOrder(QString orderId, RestaurantNewOrderLine line);
     QCoro::Task<> updateItemQuantity(QString orderId, QString itemId, std::int64_t quantity);
     QCoro::Task<> removeItemFromOrder(QString orderId, QString itemId);
-    QCoro::Task<OrderMutationResult> submitOrder(QString orderId);
+    // A server order is sent under `idempotencyKey`, the one key of this send and its retries.
+    QCoro::Task<OrderMutationResult> submitOrder(QString orderId, QString idempotencyKey);
     // A server-owned order is cancelled, and its table freed, only once the server confirmed
     // it; its failure is raised. A draft is abandoned on the device.
     QCoro::Task<> cancelOrder(QString orderId);

@@ -54,6 +54,13 @@ struct RestaurantPreparationPrintSetup {
     Clock *clock = nullptr;
 };
 
+// A recorded send intent and the Idempotency-Key its send goes under (empty: none journalled).
+struct RecordedSendIntent {
+    QString id;
+    QString sendKey;
+    bool operator==(const RecordedSendIntent &) const = default;
+};
+
 class RestaurantPreparationPrintService
     : public std::enable_shared_from_this<RestaurantPreparationPrintService> {
 public:
@@ -71,6 +78,13 @@ public:
                                                                  std::optional<QStringList> lineIds,
                                                                  PreparationPrintKind kind,
                                                                  bool offlineLocalSend);
+    // As recordSendIntent, with the send's Idempotency-Key journalled beside it. An intent
+    // already recorded for the same lines keeps the key it has unless `replaceKey` (the caller
+    // ended that key with a definite answer); `sendKey` empty journals none.
+    virtual QCoro::Task<std::optional<RecordedSendIntent>>
+    recordKeyedSendIntent(RestaurantOrderModel order, std::optional<QStringList> lineIds,
+                          PreparationPrintKind kind, bool offlineLocalSend, QString sendKey,
+                          bool replaceKey);
     // Prints the confirmed lines' tickets and resolves the intent; RestaurantOrderStateError
     // "Preparation send intent was not found." when there is none. `resolvedLineIds`: recorded
     // line id to the order item id the server gave it.

@@ -62,6 +62,20 @@ QCoro::Task<std::optional<QString>> RestaurantPreparationPrintService::recordSen
     bool offlineLocalSend)
 {
     const auto self = shared_from_this();
+    auto recording = recordKeyedSendIntent(std::move(order), std::move(lineIds), kind,
+                                           offlineLocalSend, QString(), false);
+    const std::optional<RecordedSendIntent> recorded = co_await std::move(recording);
+    co_return recorded ? std::optional<QString>(recorded->id) : std::nullopt;
+}
+
+QCoro::Task<std::optional<RecordedSendIntent>>
+RestaurantPreparationPrintService::recordKeyedSendIntent(RestaurantOrderModel order,
+                                                         std::optional<QStringList> lineIds,
+                                                         PreparationPrintKind kind,
+                                                         bool offlineLocalSend, QString sendKey,
+                                                         bool replaceKey)
+{
+    const auto self = shared_from_this();
     const QString restaurantId = restaurantIdOrThrow();
     if (order.storeId() != restaurantId)
         throw RestaurantOrderStateError(u"The order does not belong to the selected restaurant."_s);
@@ -119,9 +133,17 @@ QCoro::Task<std::optional<QString>> RestaurantPreparationPrintService::recordSen
 
     auto reading = readSendIntents(restaurantId);
     QList<PreparationSendIntent> intents = co_await std::move(reading);
-    for (const PreparationSendIntent &stored : intents)
-        if (stored.id == intentId)
-            co_return intentId;
+    for (PreparationSendIntent &stored : intents) {
+        if (stored.id != intentId)
+            continue;
+        if (sendKey.isEmpty() || stored.sendKey == sendKey || (stored.sendKey && !replaceKey))
+            co_return RecordedSendIntent{intentId, stored.sendKey.value_or(sendKey)};
+        stored.sendKey = sendKey;
+        auto rewriting = writeSendIntents(restaurantId, std::move(intents));
+        co_await std::move(rewriting);
+        ensureRestaurant(restaurantId);
+        co_return RecordedSendIntent{intentId, sendKey};
+    }
 
     PreparationSendIntent intent;
     intent.id = intentId;
@@ -133,13 +155,15 @@ QCoro::Task<std::optional<QString>> RestaurantPreparationPrintService::recordSen
     intent.kind = kind;
     intent.offlineLocalSend = offlineLocalSend;
     intent.createdAt = m_setup.clock->now();
+    if (!sendKey.isEmpty())
+        intent.sendKey = sendKey;
     for (const KitchenStationModel &station : policies)
         intent.stationOutputSnapshot << station.toJson();
     intents.append(std::move(intent));
     auto writing = writeSendIntents(restaurantId, std::move(intents));
     co_await std::move(writing);
     ensureRestaurant(restaurantId);
-    co_return intentId;
+    co_return RecordedSendIntent{intentId, sendKey};
 }
 
 QCoro::Task<PreparationPrintBatchResult> RestaurantPreparationPrintService::completeSendIntent(

@@ -169,7 +169,7 @@ TEST_F(RestaurantOrderRepositoryTest, AServerOwnedOrderIsReadOnlyOffline)
          }},
         {"send", RestaurantOrderRepository::reconnectToSendMessage(),
          [&]() -> QCoro::Task<> {
-             auto task = repository->submitOrder(u"srv-9"_s);
+             auto task = repository->submitOrder(u"srv-9"_s, u"K-send"_s);
              co_await std::move(task);
          }},
         {"cancel", RestaurantOrderRepository::reconnectToCancelMessage(),

@@ -1,9 +1,9 @@
 // The current order holder over the real repository, the loopback order server, the bistro's
 // offline cash engine, the floor state, the drawer service and recording printing services:
-// the create's request id across an open outcome, the send with its intent written first and
-// its printing notice, a cancel the server refused, payments settled, left open or not
-// released, cash that stands while the drawer's printer never answers, offline cash only, and
-// a load that was overtaken.
+// the create's request id across an open outcome, the send with its intent written first, its
+// printing notice and its one key until a definite answer, a cancel the server refused, payments
+// settled, left open or not released, cash that stands while the drawer's printer never answers,
+// offline cash only, and a load that was overtaken.
 
 #include "features/restaurant/orders/state/restaurant_order_provider.h"
 
@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -141,6 +142,40 @@ protected:
         payment.requestId = requestId;
         payment.cashTendered = amount;
         return payment;
+    }
+
+    // The order server honouring a send's key: a key seen before answers its first result and
+    // sends nothing again. The first send's answer never reaches the device as the server gave
+    // it: `lost` arrives instead, after the server sent the lines when `committed`.
+    void loseFirstSendAnswer(FakeResponse lost, bool committed)
+    {
+        auto answers = std::make_shared<std::map<QByteArray, FakeResponse>>();
+        auto lostOne = std::make_shared<bool>(false);
+        restaurant.onFilter("POST", u"/api/v1/orders/:id/submit"_s,
+                            [answers, lostOne, lost, committed](const RecordedRequest &request,
+                                                                const RouteParams &,
+                                                                const FakeBackend::Next &next) {
+                                const QByteArray key = request.header("idempotency-key");
+                                if (const auto seen = answers->find(key); seen != answers->end())
+                                    return seen->second;
+                                if (!*lostOne) {
+                                    *lostOne = true;
+                                    if (committed)
+                                        answers->emplace(key, next());
+                                    return lost;
+                                }
+                                FakeResponse answer = next();
+                                answers->emplace(key, answer);
+                                return answer;
+                            });
+    }
+    QList<QByteArray> sendKeys()
+    {
+        QList<QByteArray> keys;
+        for (const RecordedRequest &request :
+             restaurant.requests("POST", u"/api/v1/orders/:id/submit"_s))
+            keys << request.header("idempotency-key");
+        return keys;
     }
 
     std::shared_ptr<FakeNetworkStateSource> network =
@@ -399,4 +434,67 @@ TEST_F(CurrentOrderTest, AServerActionOfAHolderClearedMeanwhileSendsNothing)
     await(std::move(acting));
     drainEvents();
     EXPECT_EQ(writes(), before);
+}
+
+TEST_F(CurrentOrderTest, ASendKeepsOneKeyUntilADefiniteAnswer)
+{
+    struct Case {
+        const char *name;
+        FakeResponse lost;
+        bool committed;
+        // A line added before "Send" is pressed again: another send.
+        bool linesChange;
+        // "Send" pressed again goes under the first attempt's key.
+        bool sameKey;
+    };
+    const QList<Case> cases{
+        {"a 500 the server did not act on",
+         FakeResponse::json(500, Json{{"message", "Server Error"}}), false, false, true},
+        {"an unreadable answer after the lines went",
+         FakeResponse::raw(200, "<html><body>Portal</body></html>", "text/html"), true, false,
+         true},
+        {"a connection dropped after the lines went",
+         FakeResponse::json(200, Json::object()).withEnding(FakeResponse::Ending::reset), true,
+         false, true},
+        {"a 500, then the unsent lines changed",
+         FakeResponse::json(500, Json{{"message", "Server Error"}}), false, true, false},
+        {"a refusal, a definite answer",
+         FakeResponse::json(422, Json{{"message", "Station closed"}}), false, false, false},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string id = "srv-k" + std::to_string(++n);
+        serveOrders();
+        openOrderWithLine(id);
+        restaurant.clearRequests();
+        loseFirstSendAnswer(c.lost, c.committed);
+
+        await(holder()->submitOrder());
+        if (current().order->hasUnsentItems()) {
+            EXPECT_TRUE(current().canRetrySend);
+            if (c.linesChange) {
+                serverOrders[id]["items"].push_back(serverLine(id + "-l2", id, "item-2", 1, 4.0));
+                reprice(serverOrders[id]);
+                await(holder()->loadOrderById(QString::fromStdString(id)));
+            }
+            await(holder()->submitOrder());
+        }
+        EXPECT_FALSE(current().error);
+        EXPECT_FALSE(current().order->hasUnsentItems());
+        const QList<QByteArray> keys = sendKeys();
+        ASSERT_GE(keys.size(), 2);
+        EXPECT_FALSE(keys.first().isEmpty());
+        for (const QByteArray &key : keys.mid(1))
+            EXPECT_EQ(key == keys.first(), c.sameKey);
+
+        // A send that went through ends its key: the next lines go under a new one.
+        serverOrders[id]["items"].push_back(serverLine(id + "-l3", id, "item-3", 1, 2.0));
+        reprice(serverOrders[id]);
+        await(holder()->loadOrderById(QString::fromStdString(id)));
+        await(holder()->submitOrder());
+        const QList<QByteArray> after = sendKeys();
+        ASSERT_EQ(after.size(), keys.size() + 1);
+        EXPECT_FALSE(keys.contains(after.last()));
+    }
 }

@@ -1,7 +1,8 @@
 // A send from the current order holder through the session's own preparation print service:
 // the intent is on disk before the server hears of the send, the Bar's ticket reaches its
-// loopback printer once, and a Bar without a printer leaves the order sent with the notice
-// not to resend it.
+// loopback printer once, a Bar without a printer leaves the order sent with the notice not to
+// resend it, and the send's key is journalled with the intent for a send asked again after a
+// restart.
 
 #include "features/restaurant/orders/state/restaurant_order_provider.h"
 
@@ -186,4 +187,59 @@ TEST_F(RestaurantPreparationSendTest, ABarWithoutAPrinterLeavesTheOrderSentWithT
     EXPECT_EQ(container.read(restaurantPreparationOrderErrorsProvider).value(u"srv-p2"_s),
               *state.error);
     EXPECT_TRUE(storedIntents().first().completed) << "the failed ticket is in the journal";
+}
+
+TEST_F(RestaurantPreparationSendTest, TheSendKeyIsJournalledWithTheIntentUntilADefiniteAnswer)
+{
+    struct Case {
+        const char *name;
+        int status;
+        // The program starts again before "Send" is pressed again: a new holder, the send
+        // intent still on disk.
+        bool restart;
+        bool sameKey;
+    };
+    const QList<Case> cases{
+        {"a time-out, then a restart", 504, true, true},
+        {"a refusal", 422, false, false},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string id = "srv-r" + std::to_string(++n);
+        const QString orderId = QString::fromStdString(id);
+        saveBarPrinter();
+        openBarAndGrill(id);
+        restaurant.clearRequests();
+        restaurant.onJson("POST", u"/api/v1/orders/:id/submit"_s, Json{{"message", "No"}},
+                          c.status);
+        await(container.notifier(currentOrderProvider)->submitOrder());
+        ASSERT_TRUE(container.read(currentOrderProvider).canRetrySend);
+        const QByteArray first = restaurant.lastRequest().header("idempotency-key");
+        ASSERT_FALSE(first.isEmpty());
+        const auto intentOf = [&]() -> std::optional<PreparationSendIntent> {
+            for (const PreparationSendIntent &intent : storedIntents())
+                if (intent.orderId == orderId)
+                    return intent;
+            return std::nullopt;
+        };
+        ASSERT_TRUE(intentOf());
+        EXPECT_EQ(intentOf()->sendKey, QString::fromUtf8(first));
+
+        if (c.restart) {
+            container.invalidate(currentOrderProvider);
+            await(container.notifier(currentOrderProvider)->loadOrderById(orderId));
+        }
+        serveOrders();
+        await(container.notifier(currentOrderProvider)->submitOrder());
+        const QList<RecordedRequest> sends =
+            restaurant.requests("POST", u"/api/v1/orders/:id/submit"_s);
+        ASSERT_EQ(sends.size(), 2);
+        EXPECT_EQ(sends[1].header("idempotency-key") == first, c.sameKey);
+        EXPECT_EQ(container.read(currentOrderProvider).order->status(),
+                  RestaurantOrderStatus::sent);
+        ASSERT_TRUE(intentOf());
+        EXPECT_TRUE(intentOf()->completed);
+        EXPECT_EQ(intentOf()->sendKey, QString::fromUtf8(sends[1].header("idempotency-key")));
+    }
 }

@@ -6,9 +6,10 @@
 // failure ends in `error` as one sentence (restaurantOrderError). The floor follows the tables
 // the server answers with; recorded cash opens the drawer once.
 //
-// A create and a new line keep their request id from the first attempt until a definite
-// answer: a retry of the same action after a time-out, a 408 or a 5xx sends the same
-// "Idempotency-Key".
+// A create, a new line and a send keep their request id from the first attempt until a definite
+// answer: a retry of the same action after a time-out, a 408, a 5xx or an unreadable answer
+// sends the same "Idempotency-Key". A send's key is journalled with its send intent, so the
+// same lines sent again after a restart go under it too.
 //
 // The holder keeps the order of the steps, the state and the life of each action; the steps'
 // own decisions sit beside it, each testable alone: restaurant_order_lines (a create's and a
@@ -22,6 +23,7 @@
 #include "features/restaurant/common/state/restaurant_order_failure.h"
 #include "features/restaurant/orders/state/restaurant_order_lines.h"
 #include "features/restaurant/orders/state/restaurant_order_payment.h"
+#include "features/restaurant/orders/state/restaurant_order_send.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
 #include "foundation/state/stream_provider.h"
@@ -42,6 +44,7 @@ namespace kelvra {
 
 class ProviderContainer;
 class RestaurantOrderApi;
+struct RecordedSendIntent;
 
 struct CurrentOrderState {
     std::optional<RestaurantOrderModel> order;
@@ -172,8 +175,10 @@ private:
     QCoro::Task<> requireServerOrder(QString orderId, QString refusal);
     QCoro::Task<> runOrderAction(OrderAction action);
     QCoro::Task<bool> isOfflineOrder(QString orderId);
-    QCoro::Task<std::optional<QString>> recordPreparationIntent(RestaurantOrderModel order,
-                                                                std::optional<QStringList> lineIds);
+    // The intent's id and the key its send goes under; `sendKey` empty journals none.
+    QCoro::Task<std::optional<RecordedSendIntent>>
+    recordPreparationIntent(RestaurantOrderModel order, std::optional<QStringList> lineIds,
+                            QString sendKey = {}, bool replaceKey = false);
     // Never raises: a printing problem becomes the order's notice.
     QCoro::Task<> completePreparationIntent(std::optional<QString> intentId,
                                             RestaurantOrderModel sentOrder);
@@ -185,6 +190,7 @@ private:
     LatestLoad m_loads;
     RetainedRequestId m_pendingCreate;
     RetainedRequestId m_pendingLine;
+    RetainedSendKey m_pendingSend;
 };
 
 // Lives as long as the container; a new repository brings a new holder. Store-scoped.

@@ -30,9 +30,10 @@ QCoro::Task<bool> CurrentOrderNotifier::isOfflineOrder(QString orderId)
     co_return record.has_value();
 }
 
-QCoro::Task<std::optional<QString>>
+QCoro::Task<std::optional<RecordedSendIntent>>
 CurrentOrderNotifier::recordPreparationIntent(RestaurantOrderModel order,
-                                              std::optional<QStringList> lineIds)
+                                              std::optional<QStringList> lineIds, QString sendKey,
+                                              bool replaceKey)
 {
     if (!restaurantBackend())
         co_return std::nullopt;
@@ -44,7 +45,8 @@ CurrentOrderNotifier::recordPreparationIntent(RestaurantOrderModel order,
     if (!life)
         throw RestaurantOrderStateError(u"The order screen was closed."_s);
     const PreparationPrintKind kind = preparationSendKind(order);
-    auto recording = tickets->recordSendIntent(std::move(order), std::move(lineIds), kind, offline);
+    auto recording = tickets->recordKeyedSendIntent(std::move(order), std::move(lineIds), kind,
+                                                    offline, std::move(sendKey), replaceKey);
     co_return co_await std::move(recording);
 }
 
@@ -92,13 +94,29 @@ QCoro::Task<> CurrentOrderNotifier::submitOrder()
     const auto repository = m_repository;
     std::optional<QString> intentId;
     OrderMutationResult result;
+    // One key for these lines until a definite answer; after a restart the intent's.
+    const RetainedSendKey::Offer offer = m_pendingSend.offerFor(preparationSendFingerprint(order));
     try {
-        auto recording = recordPreparationIntent(order, std::nullopt);
-        intentId = co_await std::move(recording);
-        auto sending = repository->submitOrder(order.id());
-        result = co_await std::move(sending);
+        auto recording = recordPreparationIntent(order, std::nullopt, offer.key, offer.held);
+        const std::optional<RecordedSendIntent> intent = co_await std::move(recording);
         if (!life)
             co_return;
+        const QString sendKey = intent && !intent->sendKey.isEmpty() ? intent->sendKey : offer.key;
+        m_pendingSend.hold(sendKey);
+        if (intent)
+            intentId = intent->id;
+        std::exception_ptr failure;
+        try {
+            auto sending = repository->submitOrder(order.id(), sendKey);
+            result = co_await std::move(sending);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!life)
+            co_return;
+        m_pendingSend.settle(failure);
+        if (failure)
+            std::rethrow_exception(failure);
         CurrentOrderState::Changes changes;
         changes.order = result.order;
         setState(state().copyWith(changes));
@@ -133,7 +151,9 @@ QCoro::Task<> CurrentOrderNotifier::fireCourse(QString courseId)
             if (before) {
                 auto recording =
                     self->recordPreparationIntent(*before, unsentCourseLineIds(*before, courseId));
-                *intent = co_await std::move(recording);
+                const std::optional<RecordedSendIntent> recorded = co_await std::move(recording);
+                if (recorded)
+                    *intent = recorded->id;
             }
             auto firing = api->fireCourse(orderId, courseId);
             co_return co_await std::move(firing);
