@@ -5,10 +5,13 @@
 #include "support/fake_backend.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QMutex>
 #include <QtCore/QSet>
 #include <QtCore/QStringList>
 
 #include <algorithm>
+#include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +29,7 @@ struct Account {
     const char *firstName;
     const char *lastName;
     bool secondFactor;
+    bool registered = false; // made through the registration route, not a fixture
 
     QString name() const
     {
@@ -57,6 +61,81 @@ const std::vector<RetailStore> &retailStores()
         {demo::kOutletId, "Kelvra Demo Outlet", demo::kOutletSlug, "admin", "Chandhanee Magu 4"},
     };
     return list;
+}
+
+// ---- accounts and stores made while the backend runs ---------------------------------------
+// One book for the three services, as one account signs in on all of them; it starts empty
+// whenever the authentication routes are registered. Entries never move or change their
+// texts, so the fixture views into them stay valid; the mutable parts are read under the lock.
+
+struct CreatedRetailStore {
+    std::string id;
+    std::string name;
+    std::string slug;
+    RetailStore view{};
+};
+
+struct RegisteredAccount {
+    std::string id;
+    std::string email;
+    std::string firstName;
+    std::string lastName;
+    std::string password;
+    std::string phone; // "+" dial code and national number; empty without one
+    bool emailVerified = false;
+    bool phoneVerified = false;
+    std::vector<const CreatedRetailStore *> stores;
+    std::vector<Json> restaurants;
+    Account view{};
+};
+
+struct AccountBook {
+    QMutex mutex;
+    std::deque<RegisteredAccount> accounts;
+    std::deque<CreatedRetailStore> stores;
+    // The first answer of each create, by its "Idempotency-Key".
+    std::map<std::string, Json> storeCreates;
+    std::map<std::string, Json> restaurantCreates;
+    int nextRestaurant = 1;
+};
+
+AccountBook &accountBook()
+{
+    static AccountBook book;
+    return book;
+}
+
+void resetAccountBook()
+{
+    AccountBook &book = accountBook();
+    QMutexLocker lock(&book.mutex);
+    book.accounts.clear();
+    book.stores.clear();
+    book.storeCreates.clear();
+    book.restaurantCreates.clear();
+    book.nextRestaurant = 1;
+}
+
+// Under the book's lock.
+RegisteredAccount *registeredAccountLocked(const QString &id)
+{
+    for (RegisteredAccount &account : accountBook().accounts) {
+        if (id == QString::fromStdString(account.id))
+            return &account;
+    }
+    return nullptr;
+}
+
+const RetailStore *createdRetailStore(const QString &id, const QString &slug)
+{
+    AccountBook &book = accountBook();
+    QMutexLocker lock(&book.mutex);
+    for (const CreatedRetailStore &store : book.stores) {
+        if ((!id.isEmpty() && id == QString::fromStdString(store.id)) ||
+            (!slug.isEmpty() && slug == QString::fromStdString(store.slug)))
+            return &store.view;
+    }
+    return nullptr;
 }
 
 struct StaffMember {
@@ -160,7 +239,9 @@ const Account *accountById(const QString &id)
         if (id == QLatin1String(account.id))
             return &account;
     }
-    return nullptr;
+    QMutexLocker lock(&accountBook().mutex);
+    const RegisteredAccount *registered = registeredAccountLocked(id);
+    return registered ? &registered->view : nullptr;
 }
 
 const RetailStore *retailStoreById(const QString &id)
@@ -169,7 +250,7 @@ const RetailStore *retailStoreById(const QString &id)
         if (id == QLatin1String(store.id))
             return &store;
     }
-    return nullptr;
+    return id.isEmpty() ? nullptr : createdRetailStore(id, QString());
 }
 
 const RetailStore *retailStoreBySlug(const QString &slug)
@@ -178,7 +259,7 @@ const RetailStore *retailStoreBySlug(const QString &slug)
         if (slug == QLatin1String(store.slug))
             return &store;
     }
-    return nullptr;
+    return slug.isEmpty() ? nullptr : createdRetailStore(QString(), slug);
 }
 
 const StaffMember *staffById(const std::vector<StaffMember> &staff, const QString &id)
@@ -211,11 +292,28 @@ QString isoAgo(qint64 seconds)
 
 // ---- records in the shapes the readers take ------------------------------------------------
 
+// A registered account's phone, "+" dial code and number; none for the fixtures.
+std::optional<std::string> phoneOf(const Account &account)
+{
+    if (!account.registered)
+        return std::nullopt;
+    QMutexLocker lock(&accountBook().mutex);
+    const RegisteredAccount *registered = registeredAccountLocked(QString::fromUtf8(account.id));
+    if (!registered || registered->phone.empty())
+        return std::nullopt;
+    return registered->phone;
+}
+
+Json optionalJson(const std::optional<std::string> &value)
+{
+    return value ? Json(*value) : Json(nullptr);
+}
+
 Json authUserJson(const Account &account)
 {
     return Json{{"id", account.id},
                 {"email", account.email},
-                {"phone_number", nullptr},
+                {"phone_number", optionalJson(phoneOf(account))},
                 {"first_name", account.firstName},
                 {"last_name", account.lastName},
                 {"avatar_url", nullptr}};
@@ -308,17 +406,35 @@ Json storeJson(const RetailStore &store)
 Json platformUserJson(const Account &account)
 {
     Json stores = Json::array();
-    for (const RetailStore &store : retailStores())
-        stores.push_back(platformStoreJson(store, account));
+    bool emailVerified = true;
+    bool phoneVerified = false;
+    std::optional<std::string> phone;
+    if (account.registered) {
+        // A new account owns only what it created.
+        QMutexLocker lock(&accountBook().mutex);
+        if (const RegisteredAccount *registered =
+                registeredAccountLocked(QString::fromUtf8(account.id))) {
+            for (const CreatedRetailStore *store : registered->stores)
+                stores.push_back(platformStoreJson(store->view, account));
+            emailVerified = registered->emailVerified;
+            phoneVerified = registered->phoneVerified;
+            if (!registered->phone.empty())
+                phone = registered->phone;
+        }
+    } else {
+        for (const RetailStore &store : retailStores())
+            stores.push_back(platformStoreJson(store, account));
+    }
+    const Json primary = stores.empty() ? Json(nullptr) : json::member(stores.front(), "id");
     return Json{{"id", account.id},
                 {"name", text(account.name())},
                 {"email", account.email},
-                {"phone", nullptr},
+                {"phone", optionalJson(phone)},
                 {"avatar_url", nullptr},
-                {"email_verified", true},
-                {"phone_verified", false},
-                {"has_store", true},
-                {"primary_store_id", demo::kMartId},
+                {"email_verified", emailVerified},
+                {"phone_verified", phoneVerified},
+                {"has_store", !stores.empty()},
+                {"primary_store_id", primary},
                 {"created_at", kSince},
                 {"updated_at", kSince},
                 {"stores", stores},
@@ -841,11 +957,340 @@ QString demo::summary()
     return lines.join(QLatin1Char('\n'));
 }
 
+// ---- self-service onboarding ---------------------------------------------------------------
+
+namespace {
+
+bool demoEmailTaken(const QString &email)
+{
+    for (const Account &account : accounts()) {
+        if (email.compare(QLatin1String(account.email), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    QMutexLocker lock(&accountBook().mutex);
+    for (const RegisteredAccount &account : accountBook().accounts) {
+        if (email.compare(QString::fromStdString(account.email), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The registered account that `identifier` (an e-mail or the full phone number) and
+// `password` sign in; none otherwise.
+const Account *registeredSignIn(const QString &identifier, const QString &password)
+{
+    QMutexLocker lock(&accountBook().mutex);
+    for (const RegisteredAccount &account : accountBook().accounts) {
+        const bool known =
+            identifier.compare(QString::fromStdString(account.email), Qt::CaseInsensitive) == 0 ||
+            (!account.phone.empty() && identifier == QString::fromStdString(account.phone));
+        if (known && password == QString::fromStdString(account.password))
+            return &account.view;
+    }
+    return nullptr;
+}
+
+FakeResponse wrongVerificationCode()
+{
+    return invalid("code", "The verification code is not correct.");
+}
+
+// Five free names near a taken one.
+Json slugSuggestions(const QString &slug)
+{
+    Json out = Json::array();
+    for (const char *pattern : {"%1-1", "%1-store", "%1-shop", "my-%1", "%1-mv"})
+        out.push_back(text(QString::fromLatin1(pattern).arg(slug)));
+    return out;
+}
+
+Json slugAnswer(const QString &slug, bool taken)
+{
+    if (!taken)
+        return Json{{"available", true}, {"message", "This subdomain is available."}};
+    return Json{{"available", false},
+                {"message", "This subdomain is already taken."},
+                {"suggestions", slugSuggestions(slug)}};
+}
+
+bool retailSlugTaken(const QString &slug)
+{
+    return retailStoreBySlug(slug) != nullptr;
+}
+
+bool restaurantSlugTaken(const QString &slug)
+{
+    if (slug == QLatin1String(kBistroSlug))
+        return true;
+    QMutexLocker lock(&accountBook().mutex);
+    for (const RegisteredAccount &account : accountBook().accounts) {
+        for (const Json &restaurant : account.restaurants) {
+            if (json::member(restaurant, "slug") == Json(text(slug)))
+                return true;
+        }
+    }
+    return false;
+}
+
+void registerDemoOnboardingAuthRoutes(FakeBackend &auth)
+{
+    auth.on("POST", QStringLiteral("/api/auth/register"),
+            [](const RecordedRequest &request, const RouteParams &) {
+                const QString email = bodyText(request, "email").toLower();
+                const QString password = json::toQString(json::member(request.json(), "password"));
+                const QString confirmation =
+                    json::toQString(json::member(request.json(), "password_confirmation"));
+                const QString number = bodyText(request, "phone_number");
+                if (email.isEmpty() && number.isEmpty())
+                    return invalid("email", "The email field is required.");
+                if (!email.isEmpty() && demoEmailTaken(email))
+                    return invalid("email", "The email has already been taken.");
+                if (password.size() < 8)
+                    return invalid("password", "The password must be at least 8 characters.");
+                if (password != confirmation)
+                    return invalid("password", "The password confirmation does not match.");
+                AccountBook &book = accountBook();
+                QMutexLocker lock(&book.mutex);
+                RegisteredAccount &account = book.accounts.emplace_back();
+                account.id = std::to_string(3001 + book.accounts.size() - 1);
+                account.email = text(email);
+                account.firstName = text(bodyText(request, "first_name"));
+                account.lastName = text(bodyText(request, "last_name"));
+                account.password = text(password);
+                if (!number.isEmpty())
+                    account.phone = text(bodyText(request, "phone_country_code") + number);
+                account.view = Account{account.id.c_str(),
+                                       account.email.c_str(),
+                                       account.firstName.c_str(),
+                                       account.lastName.c_str(),
+                                       false,
+                                       true};
+                return FakeResponse::json(
+                    201, Json{{"success", true},
+                              {"message", "Account created. Check your inbox for a code."},
+                              {"user", {{"id", account.id}, {"email", account.email}}}});
+            });
+
+    // The caller's registered account, under the book's lock; none for the fixtures, whose
+    // addresses are verified already.
+    const auto verifying = [](const RecordedRequest &request,
+                              const std::function<FakeResponse(RegisteredAccount *)> &act) {
+        const std::optional<Bearer> bearer = bearerOf(request);
+        if (!bearer || bearer->kind != QLatin1String(kAccess) || !bearer->scope.isEmpty() ||
+            !accountById(bearer->account))
+            return unauthenticated();
+        QMutexLocker lock(&accountBook().mutex);
+        return act(registeredAccountLocked(bearer->account));
+    };
+    auth.on("POST", QStringLiteral("/api/auth/email/verify/request"),
+            [verifying](const RecordedRequest &request, const RouteParams &) {
+                return verifying(request, [](RegisteredAccount *account) {
+                    if (!account || account->emailVerified)
+                        return ok(Json{{"success", true}, {"already_verified", true}});
+                    return ok(Json{{"success", true},
+                                   {"already_verified", false},
+                                   {"message", "A verification code has been sent."}});
+                });
+            });
+    auth.on("POST", QStringLiteral("/api/auth/email/verify/confirm"),
+            [verifying](const RecordedRequest &request, const RouteParams &) {
+                const bool right =
+                    bodyText(request, "code") == QLatin1String(demo::kVerificationCode);
+                return verifying(request, [right](RegisteredAccount *account) {
+                    if (!right)
+                        return wrongVerificationCode();
+                    if (account)
+                        account->emailVerified = true;
+                    return ok(Json{{"success", true}, {"message", "Email verified."}});
+                });
+            });
+    auth.on("POST", QStringLiteral("/api/auth/phone/verify/request"),
+            [verifying](const RecordedRequest &request, const RouteParams &) {
+                return verifying(request, [](RegisteredAccount *account) {
+                    if (!account || account->phone.empty())
+                        return invalid("phone", "This account has no phone number.");
+                    return ok(Json{{"success", true},
+                                   {"message", "A verification code has been sent by SMS."}});
+                });
+            });
+    auth.on("POST", QStringLiteral("/api/auth/phone/verify/confirm"),
+            [verifying](const RecordedRequest &request, const RouteParams &) {
+                const bool right =
+                    bodyText(request, "code") == QLatin1String(demo::kVerificationCode);
+                return verifying(request, [right](RegisteredAccount *account) {
+                    if (!account || account->phone.empty())
+                        return invalid("phone", "This account has no phone number.");
+                    if (!right)
+                        return wrongVerificationCode();
+                    account->phoneVerified = true;
+                    return ok(Json{{"success", true}, {"message", "Phone verified."}});
+                });
+            });
+}
+
+void registerDemoOnboardingRetailRoutes(FakeBackend &retail)
+{
+    retail.on("GET", QStringLiteral("/api/v1/platform/check-slug"),
+              [](const RecordedRequest &request, const RouteParams &) {
+                  if (!retailCaller(request))
+                      return unauthenticated();
+                  const QString slug = request.queryValue(QStringLiteral("slug"));
+                  return ok(Json{{"data", slugAnswer(slug, retailSlugTaken(slug))}});
+              });
+    // A few choices, the demo's own not first, so a screen's preselection shows.
+    retail.onJson("GET", QStringLiteral("/api/v1/platform/currencies"),
+                  Json{{"data",
+                        {{"USD", {{"name", "US Dollar"}, {"symbol", "$"}}},
+                         {"MVR", {{"name", "Maldivian Rufiyaa"}, {"symbol", "Rf"}}},
+                         {"EUR", {{"name", "Euro"}, {"symbol", "€"}}},
+                         {"INR", {{"name", "Indian Rupee"}, {"symbol", "₹"}}}}}});
+    retail.onJson("GET", QStringLiteral("/api/v1/platform/timezones"),
+                  Json{{"data",
+                        {{"UTC", "Coordinated Universal Time"},
+                         {"Indian/Maldives", "Maldives Time"},
+                         {"Asia/Kolkata", "India Standard Time"},
+                         {"Europe/London", "London"}}}});
+
+    retail.on(
+        "POST", QStringLiteral("/api/v1/platform/stores"),
+        [](const RecordedRequest &request, const RouteParams &) {
+            const std::optional<RetailCaller> caller = retailCaller(request);
+            if (!caller)
+                return unauthenticated();
+            const std::optional<Json> body = demoObjectBody(request);
+            if (!body)
+                return FakeResponse::json(400, Json{{"message", "The body must be an object."}});
+            const std::string key = request.header("idempotency-key").toStdString();
+            AccountBook &book = accountBook();
+            {
+                QMutexLocker lock(&book.mutex);
+                if (const auto seen = book.storeCreates.find(key);
+                    !key.empty() && seen != book.storeCreates.end())
+                    return FakeResponse::json(201, seen->second);
+            }
+            const QString name = bodyText(request, "name");
+            const QString slug = bodyText(request, "slug");
+            if (name.isEmpty())
+                return invalid("name", "The name field is required.");
+            if (slug.isEmpty())
+                return invalid("slug", "The slug field is required.");
+            if (bodyText(request, "email").isEmpty())
+                return invalid("email", "The email field is required.");
+            if (retailSlugTaken(slug))
+                return invalid("slug", "The slug has already been taken.");
+            QMutexLocker lock(&book.mutex);
+            RegisteredAccount *owner =
+                registeredAccountLocked(QString::fromUtf8(caller->account->id));
+            if (!owner)
+                return failure(403, "This demo account cannot create stores.");
+            CreatedRetailStore &store = book.stores.emplace_back();
+            store.id = std::to_string(41 + book.stores.size() - 1);
+            store.name = text(name);
+            store.slug = text(slug);
+            store.view = RetailStore{store.id.c_str(), store.name.c_str(), store.slug.c_str(),
+                                     "owner", "Majeedhee Magu 12"};
+            owner->stores.push_back(&store);
+            Json answer{{"success", true},
+                        {"data",
+                         {{"store", platformStoreJson(store.view, owner->view)},
+                          {"message", "Store created."}}}};
+            if (!key.empty())
+                book.storeCreates.emplace(key, answer);
+            return FakeResponse::json(201, std::move(answer));
+        });
+}
+
+void registerDemoOnboardingRestaurantRoutes(FakeBackend &restaurant)
+{
+    restaurant.on("GET", QStringLiteral("/api/v1/platform/slug-check"),
+                  [](const RecordedRequest &request, const RouteParams &) {
+                      if (!restaurantCaller(request))
+                          return unauthenticated();
+                      const QString slug = request.queryValue(QStringLiteral("slug"));
+                      return ok(Json{{"success", true},
+                                     {"data", slugAnswer(slug, restaurantSlugTaken(slug))}});
+                  });
+    restaurant.on(
+        "POST", QStringLiteral("/api/v1/restaurants"),
+        [](const RecordedRequest &request, const RouteParams &) {
+            const std::optional<RestaurantCaller> caller = restaurantCaller(request);
+            if (!caller)
+                return unauthenticated();
+            const std::optional<Json> body = demoObjectBody(request);
+            if (!body)
+                return FakeResponse::json(400, Json{{"message", "The body must be an object."}});
+            const std::string key = request.header("idempotency-key").toStdString();
+            AccountBook &book = accountBook();
+            {
+                QMutexLocker lock(&book.mutex);
+                if (const auto seen = book.restaurantCreates.find(key);
+                    !key.empty() && seen != book.restaurantCreates.end())
+                    return FakeResponse::json(201, seen->second);
+            }
+            const QString name = bodyText(request, "name");
+            const QString slug = bodyText(request, "slug");
+            if (name.isEmpty())
+                return invalid("name", "The name field is required.");
+            if (slug.isEmpty())
+                return invalid("slug", "The slug field is required.");
+            if (restaurantSlugTaken(slug))
+                return invalid("slug", "The slug has already been taken.");
+            QMutexLocker lock(&book.mutex);
+            RegisteredAccount *owner =
+                registeredAccountLocked(QString::fromUtf8(caller->account->id));
+            if (!owner)
+                return failure(403, "This demo account cannot create restaurants.");
+            const QString id = QStringLiteral("r-%1").arg(book.nextRestaurant++);
+            Json created{{"id", text(id)},
+                         {"name", text(name)},
+                         {"slug", text(slug)},
+                         {"type", text(bodyText(request, "type"))},
+                         {"email", text(bodyText(request, "email"))},
+                         {"logo_url", nullptr},
+                         {"website", text(QStringLiteral("https://") + slug +
+                                          QStringLiteral(".kelvrapos.store"))},
+                         {"currency", json::member(*body, "currency")},
+                         {"currency_symbol", json::member(*body, "currency")},
+                         {"timezone", json::member(*body, "timezone")},
+                         {"country", json::member(*body, "country")}};
+            owner->restaurants.push_back(created);
+            Json answer{{"success", true},
+                        {"message", "Restaurant created."},
+                        {"data", {{"restaurant", created}}}};
+            if (!key.empty())
+                book.restaurantCreates.emplace(key, answer);
+            return FakeResponse::json(201, std::move(answer));
+        });
+}
+
+// The restaurants a registered account created, as bootstrap memberships; none for others.
+std::optional<Json> registeredMemberships(const Account &account)
+{
+    if (!account.registered)
+        return std::nullopt;
+    QMutexLocker lock(&accountBook().mutex);
+    Json memberships = Json::array();
+    if (const RegisteredAccount *registered =
+            registeredAccountLocked(QString::fromUtf8(account.id))) {
+        for (const Json &restaurant : registered->restaurants)
+            memberships.push_back(
+                Json{{"id", "m-" + registered->id + "-" +
+                                json::member(restaurant, "id").get<std::string>()},
+                     {"role", "owner"},
+                     {"restaurant", restaurant}});
+    }
+    return memberships;
+}
+
+} // namespace
+
 // ---- authentication service ----------------------------------------------------------------
 
 void registerDemoAuthRoutes(FakeBackend &auth)
 {
+    resetAccountBook();
     auth.onJson("GET", QStringLiteral("/api/auth/health"), Json{{"status", "ok"}});
+    registerDemoOnboardingAuthRoutes(auth);
 
     auto signedIn = [](const Account &account) {
         return ok(Json{{"access_token", text(token(kAccess, QString::fromUtf8(account.id)))},
@@ -876,6 +1321,8 @@ void registerDemoAuthRoutes(FakeBackend &auth)
                                    {"mfa_method", "email"},
                                    {"mfa_target_hint", "m***@kelvra.test"}});
                 }
+                if (const Account *registered = registeredSignIn(identifier, password))
+                    return signedIn(*registered);
                 return invalid("identifier", "These credentials do not match our records.");
             });
 
@@ -1243,6 +1690,7 @@ void registerDemoRetailRoutes(FakeBackend &retail, int catalogueProducts)
     registerDemoOrderCorrectionRoutes(retail);
     registerDemoOrderProofRoutes(retail);
     registerDemoCustomerImportRoutes(retail);
+    registerDemoOnboardingRetailRoutes(retail);
 }
 
 // ---- restaurant backend --------------------------------------------------------------------
@@ -1284,15 +1732,18 @@ void registerDemoRestaurantRoutes(FakeBackend &restaurant)
             if (!caller)
                 return unauthenticated();
             const Account &account = *caller->account;
-            Json membership{{"id", text(QStringLiteral("m-") + QString::fromUtf8(account.id))},
-                            {"role", "owner"},
-                            {"restaurant", restaurantJson()}};
+            Json memberships = registeredMemberships(account).value_or(Json::array());
+            if (!account.registered)
+                memberships.push_back(
+                    Json{{"id", text(QStringLiteral("m-") + QString::fromUtf8(account.id))},
+                         {"role", "owner"},
+                         {"restaurant", restaurantJson()}});
             return ok(Json{
                 {"success", true},
                 {"data",
                  {{"user",
                    {{"id", account.id}, {"name", text(account.name())}, {"email", account.email}}},
-                  {"restaurants", Json::array({membership})}}}});
+                  {"restaurants", std::move(memberships)}}}});
         });
 
     restaurant.on("GET", QStringLiteral("/api/v1/auth/staff/current"),
@@ -1369,6 +1820,7 @@ void registerDemoRestaurantRoutes(FakeBackend &restaurant)
     registerDemoRestaurantTableQrRoutes(restaurant, floor);
     registerDemoRestaurantGuestRequestRoutes(restaurant);
     registerDemoRestaurantSchedulingRoutes(restaurant, demoToday());
+    registerDemoOnboardingRestaurantRoutes(restaurant);
 }
 
 void registerDemoRoutes(FakeBackend &retail, FakeBackend &restaurant, FakeBackend &auth,

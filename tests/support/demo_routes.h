@@ -35,6 +35,8 @@ inline constexpr auto kEmail = "demo@kelvra.test";
 inline constexpr auto kMfaEmail = "mfa@kelvra.test";
 inline constexpr auto kPassword = "demo1234";
 inline constexpr auto kMfaCode = "123456";
+// The code that confirms a new account's e-mail address or phone number.
+inline constexpr auto kVerificationCode = "123456";
 
 inline constexpr auto kRetailManagerPin = "1111";
 inline constexpr auto kRetailCashierPin = "2222";

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 namespace kelvra::test {
@@ -246,12 +247,12 @@ Json demoPlatformConfiguration()
         {"ghost_kitchen", concept_("Ghost Kitchen", "Delivery and pickup only", "off_premise")},
     };
     Json currencies = Json::array();
-    for (const auto &[code, name] :
-         {std::pair{"MVR", "Maldivian Rufiyaa"}, std::pair{"USD", "US Dollar"},
-          std::pair{"EUR", "Euro"}, std::pair{"GBP", "British Pound"},
-          std::pair{"INR", "Indian Rupee"}, std::pair{"LKR", "Sri Lankan Rupee"},
-          std::pair{"AED", "UAE Dirham"}, std::pair{"SGD", "Singapore Dollar"}})
-        currencies.push_back(Json{{"code", code}, {"name", name}});
+    for (const auto &[code, name, symbol] :
+         {std::tuple{"MVR", "Maldivian Rufiyaa", "Rf"}, std::tuple{"USD", "US Dollar", "$"},
+          std::tuple{"EUR", "Euro", "€"}, std::tuple{"GBP", "British Pound", "£"},
+          std::tuple{"INR", "Indian Rupee", "₹"}, std::tuple{"LKR", "Sri Lankan Rupee", "Rs"},
+          std::tuple{"AED", "UAE Dirham", "AED"}, std::tuple{"SGD", "Singapore Dollar", "S$"}})
+        currencies.push_back(Json{{"code", code}, {"name", name}, {"symbol", symbol}});
     Json timezones = Json::array();
     for (const auto &[value, label] :
          {std::pair{"Indian/Maldives", "Malé (UTC+05:00)"},

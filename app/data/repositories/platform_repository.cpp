@@ -246,10 +246,11 @@ QCoro::Task<> PlatformRepository::clearProfileIncomplete()
     co_await storage->remove(StorageKeys::profileCompletionDismissed);
 }
 
-QCoro::Task<CreateStoreResponse> PlatformRepository::createStore(NewStore store)
+QCoro::Task<CreateStoreResponse> PlatformRepository::createStore(NewStore store,
+                                                                 QString idempotencyKey)
 {
     const auto with = m_with;
-    auto request = with->api->createStore(std::move(store));
+    auto request = with->api->createStore(std::move(store), std::move(idempotencyKey));
     const Json answer = co_await std::move(request);
     const Json &data = json::member(answer, "data");
     if (!data.is_object())

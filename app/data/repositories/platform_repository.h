@@ -72,7 +72,8 @@ public:
     QCoro::Task<> dismissProfileCompletion();
     QCoro::Task<> clearProfileIncomplete();
 
-    QCoro::Task<CreateStoreResponse> createStore(NewStore store);
+    // `idempotencyKey` as PlatformApi::createStore sends it.
+    QCoro::Task<CreateStoreResponse> createStore(NewStore store, QString idempotencyKey = {});
     QCoro::Task<> markOnboardingCompleted();
     QCoro::Task<SlugCheckResponse> checkSlug(QString slug);
     QCoro::Task<QList<TimezoneOption>> getTimezones();

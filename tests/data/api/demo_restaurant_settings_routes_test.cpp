@@ -137,7 +137,7 @@ TEST_F(DemoRestaurantSettingsRoutesTest, StationsConfigurationAndWhoMayAsk)
     ASSERT_EQ(config.status, 200);
     const Json &data = fieldOf(config.body, "data");
     EXPECT_EQ(fieldOf(data, "currencies").at(0),
-              (Json{{"code", "MVR"}, {"name", "Maldivian Rufiyaa"}}));
+              (Json{{"code", "MVR"}, {"name", "Maldivian Rufiyaa"}, {"symbol", "Rf"}}));
     EXPECT_EQ(fieldOf(fieldOf(data, "timezones").at(0), "value"), "Indian/Maldives");
     EXPECT_TRUE(fieldOf(data, "restaurant_types").is_object());
 

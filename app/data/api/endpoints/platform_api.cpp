@@ -64,9 +64,13 @@ QCoro::Task<Json> PlatformApi::checkSlug(QString slug)
     return getBody(m_client, checkSlugPath(), {{QStringLiteral("slug"), slug}});
 }
 
-QCoro::Task<Json> PlatformApi::createStore(NewStore store)
+QCoro::Task<Json> PlatformApi::createStore(NewStore store, QString idempotencyKey)
 {
-    return postJson(m_client, storesPath(), store.toJson(), platformAnswer(storesPath()));
+    RequestOptions options;
+    if (!idempotencyKey.isEmpty())
+        options.headers.insert("Idempotency-Key", idempotencyKey.toUtf8());
+    return postJson(m_client, storesPath(), store.toJson(), platformAnswer(storesPath()),
+                    std::move(options));
 }
 
 QCoro::Task<Json> PlatformApi::getTimezones()

@@ -48,7 +48,8 @@ public:
 
     QCoro::Task<Json> getUser();
     QCoro::Task<Json> checkSlug(QString slug);
-    QCoro::Task<Json> createStore(NewStore store);
+    // The key is sent as "Idempotency-Key" when not empty, so a retried create makes one store.
+    QCoro::Task<Json> createStore(NewStore store, QString idempotencyKey = {});
     QCoro::Task<Json> getTimezones();
     QCoro::Task<Json> getCurrencies();
 

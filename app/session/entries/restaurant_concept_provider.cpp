@@ -1,4 +1,4 @@
-#include "features/restaurant/common/state/restaurant_concept_provider.h"
+#include "session/entries/restaurant_concept_provider.h"
 
 #include "data/api/endpoints/restaurant_platform_api.h"
 #include "foundation/state/ref.h"
