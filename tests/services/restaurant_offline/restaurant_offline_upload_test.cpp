@@ -1,5 +1,6 @@
 // The offline sales upload against the bistro's loopback fake: newest first, one at a time,
-// the same "request_id" on every attempt; each answer reconciled and the local order replaced
+// the same "request_id" on every attempt, as the terminal the sale was taken at; each answer
+// reconciled (this restaurant's order, settled to the cent) and the local order replaced
 // by the server's in one commit; a failure ends the run with its record marked retry (no
 // verdict) or attention (the server refused, or its answer does not add up).
 
@@ -19,6 +20,8 @@ namespace kelvra::test {
 namespace {
 
 const QString kUploadTestPath = u"/api/v1/offline-sales"_s;
+const QString kUploadTestMismatch =
+    u"Offline synchronization returned a different scope, balance or settlement state."_s;
 
 class RestaurantOfflineUploadTest : public RestaurantOfflineCashFixture {
 protected:
@@ -301,6 +304,56 @@ TEST(RestaurantOfflineDiscrepancyMessage, OneLinePerEntry)
         u"Invalid discrepancy details; review the sale."_s);
     EXPECT_EQ(restaurantOfflineDiscrepancyMessage(Json::array({Json::object()})),
               u"Sale synchronized. Stock needs manager review:\nItem: Review stock."_s);
+}
+
+TEST_F(RestaurantOfflineUploadTest, TheServersOrderMustBeThisRestaurantsAndSettledToTheCent)
+{
+    const struct {
+        const char *name;
+        std::function<void(Json &order)> change;
+        const char *status;
+        QString run;
+    } cases[] = {
+        {"a cent still due", [](Json &order) { order["amount_due"] = 0.01; }, "attention",
+         kUploadTestMismatch},
+        {"under half a cent due is settled",
+         [](Json &order) { order["amount_due"] = 0.004; },
+         "synced",
+         {}},
+        {"another restaurant's order",
+         [](Json &order) { order["store_id"] = "restaurant-elsewhere"; }, "attention",
+         kUploadTestMismatch},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const RestaurantOrderModel sale = storeCollected(clock.now().addSecs(60 * ++n));
+        const auto change = c.change;
+        reviseAnswers([change](Json &answer) { change(answer["data"]["order"]); });
+        if (c.run.isEmpty())
+            await(engine->syncPending());
+        else
+            EXPECT_EQ(runFailure(), c.run);
+        EXPECT_EQ(statusOf(sale.id()), QString::fromLatin1(c.status));
+        EXPECT_TRUE(await(database->restaurantOrderDao().getOrder(sale.id())).has_value() ==
+                    (QString::fromLatin1(c.status) == u"attention"_s))
+            << "a sale that does not add up keeps its local order";
+        registerDemoRestaurantRoutes(restaurant);
+    }
+}
+
+TEST_F(RestaurantOfflineUploadTest, AnUploadGoesAsTheTerminalTheSaleWasTakenAt)
+{
+    terminal = u"term-7"_s;
+    const RestaurantOrderModel sale = storeCollected(clock.now());
+    // The device has been moved to another terminal since.
+    terminal = u"term-9"_s;
+    await(engine->syncPending());
+    const QList<RecordedRequest> uploads = restaurant.requests("POST", kUploadTestPath);
+    ASSERT_EQ(uploads.size(), 1);
+    EXPECT_EQ(uploads[0].header("X-Cash-Terminal-Id"), "term-7");
+    EXPECT_EQ(fieldOf(uploads[0].json(), "terminal_id"), "term-7");
+    EXPECT_EQ(statusOf(sale.id()), u"synced"_s);
 }
 
 } // namespace kelvra::test

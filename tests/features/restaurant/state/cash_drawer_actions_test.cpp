@@ -1,7 +1,8 @@
 // The cash drawer holder's writes over the bistro's demo drawer on loopback, the offline cash
 // journal in a real database file and a receipt printer on loopback TCP: the terminal this
 // device works as, the close refused while offline cash is unsettled, the no-sale that opens
-// the drawer once, and the dialog rules that keep one request id per opening.
+// the drawer once, the dialog rules that keep one request id per opening, and a count over or
+// short that goes only with its explanation.
 
 #include "features/restaurant/common/state/cash_drawer_provider.h"
 #include "features/restaurant/payments/state/cash_drawer_entry_form.h"
@@ -235,6 +236,41 @@ TEST_F(CashDrawerActionsTest, ARestaurantChangeLeavesTheOldDialogUnableToSend)
     EXPECT_EQ(form->error(), u"Restaurant configuration changed. Close this dialog and refresh."_s);
     EXPECT_EQ(captured->errorMessage(), u"Restaurant changed."_s);
     EXPECT_EQ(restaurant.count("POST", kCashActionsMovementPath), 0);
+}
+
+TEST_F(CashDrawerActionsTest, ACountOverOrShortIsSentOnlyWithItsExplanation)
+{
+    const struct {
+        const char *name;
+        QString counted;
+        bool sentWithoutNotes;
+    } cases[] = {
+        {"short by a cent", u"1499.99"_s, false},
+        {"over by a cent", u"1500.01"_s, false},
+        {"the expected amount", u"1500.00"_s, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const CashDrawerState &state = loaded();
+        ASSERT_TRUE(state.isOpen());
+        restaurant.clearRequests();
+        auto form = std::make_shared<CashDrawerEntryForm>(u"close"_s, state);
+        form->setAmountText(c.counted);
+        await(form->submit(drawer(), {}));
+        EXPECT_EQ(restaurant.count("POST", kCashActionsClosePath), c.sentWithoutNotes ? 1 : 0);
+        if (c.sentWithoutNotes)
+            break;
+        EXPECT_EQ(form->validate().notes, u"Explain the over/short variance"_s);
+        form->setNotes(u"Counted twice"_s);
+        EXPECT_TRUE(await(form->submit(drawer(), {})))
+            << form->error().value_or(QString()).toStdString();
+        ASSERT_EQ(restaurant.count("POST", kCashActionsClosePath), 1);
+        EXPECT_EQ(fieldOf(restaurant.requests("POST", kCashActionsClosePath)[0].json(), "notes"),
+                  "Counted twice");
+        // A new session for the next count.
+        ASSERT_TRUE(await(drawer()->openSession(u"Float"_s, Money::fromCents(150000), std::nullopt,
+                                                u"open-"_s + c.counted)));
+    }
 }
 
 } // namespace kelvra::test

@@ -1,5 +1,6 @@
 // Order entry's flows against the demo bistro on loopback: a table order created with the
-// first item (the party size chosen, else the table's seats), two quick taps making one order,
+// first item (the party size chosen, else the table's seats; its chosen options sent with it),
+// two quick taps making one order,
 // the walk-in draft, the search waiting for a pause, the scan's repeat guard, the send and its
 // failure, and the placeholder of a table-less order that did not load.
 
@@ -49,6 +50,35 @@ TEST_F(OrderEntryStateTest, TheFirstItemOfATableCreatesItsOrderWithTheChosenPart
     EXPECT_EQ(current().order->items().size(), 1) << "the created order carries the line";
     EXPECT_FALSE(entry->pendingGuestCount()) << "used up by the order";
     EXPECT_FALSE(entry->isAddingItem());
+}
+
+TEST_F(OrderEntryStateTest, TheFirstItemOfATableGoesToTheServerWithItsChosenOptions)
+{
+    const std::optional<TableModel> t1 = floorTable(u"T1"_s);
+    ASSERT_TRUE(t1);
+    const auto entry = openEntry({*t1, std::nullopt, std::nullopt});
+    const MenuItemModel latte = *menuItem(u"Iced Latte"_s);
+    OrderItemModifier::Fields oat;
+    oat.id = u"mo-10"_s;
+    oat.name = u"Oat milk"_s;
+    oat.price = 10;
+    oat.quantity = 2;
+    modifierAnswers.push_back(QList<OrderItemModifier>{OrderItemModifier(oat)});
+    await(entry->addItemToOrder(latte));
+
+    ASSERT_EQ(creates().size(), 1);
+    EXPECT_EQ(fieldOf(creates().at(0).json(), "items"),
+              Json::array({Json{{"menu_item_id", latte.id().toStdString()},
+                                {"quantity", 1},
+                                {"modifiers", Json::array({Json{{"modifier_option_id", "mo-10"},
+                                                                {"quantity", 2}}})}}}));
+    ASSERT_TRUE(current().order);
+    ASSERT_EQ(current().order->items().size(), 1);
+    const RestaurantOrderItemModel line = current().order->items().at(0);
+    ASSERT_EQ(line.modifiers().size(), 1);
+    EXPECT_EQ(line.modifiers().at(0).id(), u"mo-10"_s);
+    EXPECT_EQ(restaurant.count("POST", u"/api/v1/orders/:id/items"_s), 0)
+        << "the line came with the order";
 }
 
 TEST_F(OrderEntryStateTest, WithoutAPartySizeTheTableSeatsAreTheGuests)

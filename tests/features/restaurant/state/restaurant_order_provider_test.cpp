@@ -1,9 +1,10 @@
 // The current order holder over the real repository, the loopback order server, the bistro's
 // offline cash engine, the floor state, the drawer service and recording printing services:
 // the create's request id across an open outcome, the send with its intent written first, its
-// printing notice and its one key until a definite answer, a cancel the server refused, payments
-// settled, left open or not released, cash that stands while the drawer's printer never answers,
-// offline cash only, and a load that was overtaken.
+// printing notice and its one key until a definite answer, an addition told from a first send,
+// a fired course's intent, a cancel the server refused, payments settled, left open or not
+// released as the server's answer has it, cash that stands while the drawer's printer never
+// answers, offline cash only, and a load that was overtaken.
 
 #include "features/restaurant/orders/state/restaurant_order_provider.h"
 
@@ -496,5 +497,127 @@ TEST_F(CurrentOrderTest, ASendKeepsOneKeyUntilADefiniteAnswer)
         const QList<QByteArray> after = sendKeys();
         ASSERT_EQ(after.size(), keys.size() + 1);
         EXPECT_FALSE(keys.contains(after.last()));
+    }
+}
+
+TEST_F(CurrentOrderTest, ASendAfterLinesReachedTheKitchenIsRecordedAsAnAddition)
+{
+    struct Case {
+        const char *name;
+        const char *earlierLine; // the status of a line before the new one; none: no line
+        PreparationPrintKind kind;
+    };
+    const QList<Case> cases{
+        {"the order's first send", nullptr, PreparationPrintKind::initial},
+        {"a line already at the kitchen", "sent", PreparationPrintKind::addition},
+        {"a line already served", "served", PreparationPrintKind::addition},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string id = "srv-add" + std::to_string(++n);
+        Json lines = Json::array();
+        if (c.earlierLine)
+            lines.push_back(serverLine(id + "-l0", id, "item-0", 1, 3.0, c.earlierLine));
+        lines.push_back(serverLine(id + "-l1", id, "item-1", 1, 5.0));
+        storeServerOrder(serverOrder(id, "open", std::nullopt, lines));
+        await(holder()->loadOrderById(QString::fromStdString(id)));
+        tickets->recorded.clear();
+
+        await(holder()->submitOrder());
+        ASSERT_EQ(tickets->recorded.size(), 1);
+        EXPECT_EQ(tickets->recorded[0].kind, c.kind);
+        EXPECT_EQ(current().order->status(), RestaurantOrderStatus::sent);
+    }
+}
+
+TEST_F(CurrentOrderTest, AFiredCourseRecordsItsUnsentLinesBeforeTheServerFiresThem)
+{
+    Json mains = serverLine("srv-c1-main", "srv-c1", "item-main", 1, 20.0);
+    mains["course_id"] = "crs-2";
+    Json dessert = serverLine("srv-c1-dessert", "srv-c1", "item-dessert", 1, 8.0);
+    dessert["course_id"] = "crs-3";
+    Json starter = serverLine("srv-c1-starter", "srv-c1", "item-starter", 1, 6.0, "sent");
+    starter["course_id"] = "crs-1";
+    storeServerOrder(
+        serverOrder("srv-c1", "open", std::nullopt, Json::array({starter, mains, dessert})));
+    await(holder()->loadOrderById(u"srv-c1"_s));
+    restaurant.on("POST", u"/api/v1/orders/:id/courses/:course/fire"_s,
+                  [this](const RecordedRequest &, const RouteParams &params) {
+                      Json &order = serverOrders[params.value(u"id"_s).toStdString()];
+                      for (Json &line : order["items"]) {
+                          if (line["course_id"] != params.value(u"course"_s).toStdString())
+                              continue;
+                          line["status"] = "sent";
+                          line["is_fired"] = true;
+                      }
+                      return FakeResponse::json(200, Json{{"data", {{"order", order}}}});
+                  });
+    int firesWhenRecorded = -1;
+    tickets->onRecord = [&] {
+        firesWhenRecorded = restaurant.count("POST", u"/api/v1/orders/:id/courses/:course/fire"_s);
+    };
+
+    await(holder()->fireCourse(u"crs-2"_s));
+    EXPECT_FALSE(current().error);
+    EXPECT_EQ(firesWhenRecorded, 0);
+    ASSERT_EQ(tickets->recorded.size(), 1);
+    EXPECT_EQ(tickets->recorded[0].lineIds, QStringList{u"srv-c1-main"_s});
+    EXPECT_EQ(tickets->recorded[0].kind, PreparationPrintKind::addition);
+    ASSERT_EQ(tickets->completed.size(), 1);
+    EXPECT_EQ(tickets->completed[0], std::make_pair(u"intent-1"_s, u"srv-c1"_s));
+    EXPECT_TRUE(current().order->hasUnsentItems()) << "the dessert waits for its course";
+}
+
+TEST_F(CurrentOrderTest, WhatTheServersAnswerToAPaymentLeavesOpenOrReleases)
+{
+    struct Case {
+        const char *name;
+        double amount;
+        // The order the answer carries beside the payment: paid and due; none: no order.
+        std::optional<std::pair<double, double>> answered;
+        bool stillOpen;
+        double paid;
+        double due;
+    };
+    const QList<Case> cases{
+        {"the server's copy still owes", 4.0, std::make_pair(4.0, 6.0), true, 4.0, 6.0},
+        // Read before the payment landed, the copy owes all; the payment covers the total.
+        {"a copy from before the payment of the whole check", 10.0, std::make_pair(0.0, 10.0),
+         false, 0, 0},
+        {"no order in the answer, part of the check", 4.0, std::nullopt, true, 4.0, 6.0},
+        {"no order in the answer, the whole check", 10.0, std::nullopt, false, 0, 0},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string id = "srv-pay" + std::to_string(++n);
+        openOrderWithLine(id, 10.0);
+        restaurant.clearRequests();
+        Json answer{{"data", {{"payment", {{"amount", c.amount}}}}}};
+        if (c.answered) {
+            Json order = serverOrders[id];
+            order["amount_paid"] = c.answered->first;
+            order["amount_due"] = c.answered->second;
+            answer["order"] = order;
+        }
+        restaurant.onJson("POST", u"/api/v1/orders/:id/payment"_s, answer);
+        RestaurantOrderPayment card;
+        card.amount = c.amount;
+        card.method = u"card"_s;
+        card.requestId = QString::fromStdString("pay-" + id);
+
+        EXPECT_TRUE(await(holder()->processPayment(card)));
+        EXPECT_FALSE(current().error);
+        EXPECT_EQ(restaurant.count("POST", u"/api/v1/orders/:id/close"_s), c.stillOpen ? 0 : 1);
+        ASSERT_EQ(current().order.has_value(), c.stillOpen);
+        if (c.stillOpen) {
+            EXPECT_DOUBLE_EQ(current().order->amountPaid(), c.paid);
+            EXPECT_DOUBLE_EQ(current().order->amountDue(), c.due);
+            EXPECT_DOUBLE_EQ(localOrder(QString::fromStdString(id))->amountDue(), c.due);
+        } else {
+            EXPECT_EQ(localOrder(QString::fromStdString(id))->status(),
+                      RestaurantOrderStatus::closed);
+        }
     }
 }
