@@ -160,8 +160,8 @@ void registerDemoRestaurantFloorEditorRoutes(FakeBackend &restaurant,
 void registerDemoRestaurantOrderRoutes(FakeBackend &restaurant,
                                        std::shared_ptr<DemoBistroFloor> floor);
 // The kitchen tickets of that floor's orders, all or one station's: a ticket per station of
-// each open order with lines sent, its lines carrying their "order_item_id". Registered by
-// registerDemoRestaurantRoutes.
+// each order with lines sent that was not cancelled, its lines carrying their "order_item_id";
+// a paid order's ticket stays until it is bumped. Registered by registerDemoRestaurantRoutes.
 void registerDemoRestaurantKitchenRoutes(FakeBackend &restaurant,
                                          std::shared_ptr<DemoBistroFloor> floor);
 // The all-day counts of that floor's dishes still to make (all or one station's) and the five

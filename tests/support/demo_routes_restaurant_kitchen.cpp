@@ -1,5 +1,6 @@
 // Demo routes of the bistro's kitchen display: a ticket for each station of every order that
-// has lines out to the kitchen, built on each request from the floor's orders, so a line sent
+// has lines out to the kitchen, whatever its payment (a settled order's ticket until it is
+// bumped), built on each request from the floor's orders, so a line sent
 // by an order call shows on its station's ticket at once. The stations themselves are served
 // by the settings routes (GET /api/v1/kitchen/stations), whose list these tickets name.
 
@@ -17,12 +18,18 @@ namespace kelvra::test {
 
 namespace {
 
-const char *const kDemoKitchenFinishedOrders[] = {"completed", "paid",   "closed",
-                                                  "cancelled", "voided", "refunded"};
-
-bool demoKitchenOrderFinished(const Json &order)
+// An order taken back: the kitchen makes none of it.
+bool demoKitchenOrderWithdrawn(const Json &order)
 {
-    for (const char *status : kDemoKitchenFinishedOrders) {
+    return json::member(order, "status") == Json("cancelled") ||
+           json::member(order, "status") == Json("voided");
+}
+
+// Paid, closed or refunded: the money is settled, the kitchen may still be making it (a counter
+// order is paid before it is cooked).
+bool demoKitchenOrderSettled(const Json &order)
+{
+    for (const char *status : {"completed", "paid", "closed", "refunded"}) {
         if (json::member(order, "status") == Json(status))
             return true;
     }
@@ -139,9 +146,12 @@ Json demoKitchenTickets(const DemoBistroFloor &floor, const std::string *onlySta
 {
     Json tickets = Json::array();
     for (const Json &order : floor.orders) {
-        if (demoKitchenOrderFinished(order))
+        if (demoKitchenOrderWithdrawn(order))
             continue;
         for (Json &ticket : demoKitchenTicketsOf(order)) {
+            // A settled order's ticket leaves the kitchen once it is bumped.
+            if (demoKitchenOrderSettled(order) && ticket["status"] == Json("served"))
+                continue;
             if (!onlyStation || ticket["kitchen_station_id"] == Json(*onlyStation))
                 tickets.push_back(std::move(ticket));
         }

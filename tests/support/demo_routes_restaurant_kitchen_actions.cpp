@@ -33,13 +33,11 @@ struct DemoKitchenActionBook {
     std::map<std::string, std::pair<QByteArray, FakeResponse>> keyedAnswers;
 };
 
+// Every order but one taken back: a paid order's lines are still the kitchen's to make.
 bool demoKitchenActionOrderOpen(const Json &order)
 {
-    for (const char *status : {"completed", "paid", "closed", "cancelled", "voided", "refunded"}) {
-        if (json::member(order, "status") == Json(status))
-            return false;
-    }
-    return true;
+    return json::member(order, "status") != Json("cancelled") &&
+           json::member(order, "status") != Json("voided");
 }
 
 bool demoKitchenActionLineOut(const Json &line)

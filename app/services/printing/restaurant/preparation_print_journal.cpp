@@ -25,6 +25,21 @@ bool jobSettled(const PreparationPrintJob &job)
 
 } // namespace
 
+std::optional<PreparationPrintJob> preparationJobLeftUnsettled(const PreparationPrintJob &job,
+                                                               const QDateTime &now)
+{
+    if (job.status == PreparationPrintStatus::sending)
+        return job.copyWith(
+            PreparationPrintStatus::uncertain,
+            u"The app stopped during transfer. Check physical output before any reprint."_s);
+    if (job.status == PreparationPrintStatus::preparing && job.createdAt.isValid() &&
+        job.createdAt < now.addDays(-kSettledRetentionDays))
+        return job.copyWith(PreparationPrintStatus::uncertain,
+                            u"The app stopped before this ticket was sent, and it is too old to "
+                            u"send now. Check with the station before any reprint."_s);
+    return std::nullopt;
+}
+
 PreparationPrintJournal::PreparationPrintJournal(std::shared_ptr<AppDatabase> database,
                                                  Clock *clock)
     : m_database(std::move(database))

@@ -5,6 +5,7 @@
 
 #include "data/models/restaurant/preparation_print_models.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>
@@ -16,6 +17,13 @@ namespace kelvra {
 
 class AppDatabase;
 class Clock;
+
+// How a journal entry that a stopped program left unsettled reads when no print of this
+// service is running: one left sending was cut off during its transfer and may be on paper;
+// one left preparing never reached the transport, and once older than settled entries are
+// kept it is too old to print. Both read as uncertain; anything else, none.
+std::optional<PreparationPrintJob> preparationJobLeftUnsettled(const PreparationPrintJob &job,
+                                                               const QDateTime &now);
 
 class PreparationPrintJournal : public std::enable_shared_from_this<PreparationPrintJournal> {
 public:

@@ -80,14 +80,13 @@ QCoro::Task<QList<PreparationPrintJob>> RestaurantPreparationPrintService::histo
     auto reading = m_journal->read(restaurantId);
     QList<PreparationPrintJob> jobs = co_await std::move(reading);
     ensureRestaurant(restaurantId);
+    const QDateTime now = m_setup.clock->now();
     if (!m_printing) {
         bool changed = false;
         for (PreparationPrintJob &job : jobs) {
             if (job.status != PreparationPrintStatus::sending)
                 continue;
-            job = job.copyWith(
-                PreparationPrintStatus::uncertain,
-                u"The app stopped during transfer. Check physical output before any reprint."_s);
+            job = *preparationJobLeftUnsettled(job, now);
             changed = true;
         }
         if (changed) {
@@ -95,6 +94,11 @@ QCoro::Task<QList<PreparationPrintJob>> RestaurantPreparationPrintService::histo
             co_await std::move(writing);
         }
     }
+    // Shown, not stored: written as uncertain it would be past the keeping age and dropped.
+    for (PreparationPrintJob &job : jobs)
+        if (job.status == PreparationPrintStatus::preparing)
+            if (std::optional<PreparationPrintJob> left = preparationJobLeftUnsettled(job, now))
+                job = std::move(*left);
     std::reverse(jobs.begin(), jobs.end());
     co_return jobs;
 }
@@ -183,7 +187,34 @@ QCoro::Task<PreparationPrintBatchResult> RestaurantPreparationPrintService::prin
             continue;
         // A station ticket is made once, whatever became of the first attempt.
         if (journalled.contains(made->id)) {
-            result.jobs << journalled.value(made->id);
+            PreparationPrintJob stored = journalled.value(made->id);
+            const QDateTime now = m_setup.clock->now();
+            if (stored.status == PreparationPrintStatus::sending) {
+                // No other print of this service runs, so a stopped program cut it off during
+                // its transfer: it may be on paper. Kept as uncertain, as the activity reads it.
+                stored = *preparationJobLeftUnsettled(stored, now);
+                for (PreparationPrintJob &entry : journal)
+                    if (entry.id == stored.id)
+                        entry = stored;
+                auto writing = m_journal->write(restaurantId, journal);
+                co_await std::move(writing);
+            } else if (stored.status == PreparationPrintStatus::preparing) {
+                if (std::optional<PreparationPrintJob> stale =
+                        preparationJobLeftUnsettled(stored, now)) {
+                    stored = std::move(*stale);
+                } else {
+                    // Journalled by a program that stopped before the transfer: nothing can be
+                    // on paper yet, so this is its one print.
+                    auto sending = m_dispatcher->dispatch(restaurantId, stored, true);
+                    const PreparationPrintJob sent = co_await std::move(sending);
+                    for (PreparationPrintJob &entry : journal)
+                        if (entry.id == sent.id)
+                            entry = sent;
+                    result.jobs << sent;
+                    continue;
+                }
+            }
+            result.jobs << stored;
             result.duplicate = true;
             continue;
         }
@@ -283,7 +314,11 @@ RestaurantPreparationPrintService::reprintJob(QString jobId, bool acknowledgeDup
                      [&](const PreparationPrintJob &job) { return job.id == jobId; });
     if (found == journal.cend())
         throw RestaurantOrderStateError(u"Preparation print job not found."_s);
-    const PreparationPrintJob original = *found;
+    // As the print activity showed it: an entry left preparing too long ago is uncertain.
+    const PreparationPrintJob original =
+        found->status == PreparationPrintStatus::preparing
+            ? preparationJobLeftUnsettled(*found, m_setup.clock->now()).value_or(*found)
+            : *found;
 
     // The station's output mode as the server has it now.
     const std::shared_ptr<KitchenApi> kitchen = m_setup.kitchen();

@@ -99,12 +99,15 @@ public:
     // This device's printers for the selected restaurant's stations.
     QCoro::Task<QList<PreparationPrinterDestination>> configuration();
     // One ticket per paper-printing station for `lines`; a ticket already journalled is
-    // returned, not printed again. `itemToLine`: order item id to recorded line id.
+    // returned, not printed again, except one a stopped program journalled and never handed to
+    // the transport, which goes out now; one it left sending comes back uncertain.
+    // `itemToLine`: order item id to recorded line id.
     QCoro::Task<PreparationPrintBatchResult>
     printOrder(QList<RestaurantOrderItemModel> lines, PreparationPrintKind kind,
                bool offlineLocalSend, RestaurantOrderModel order, QMap<QString, QString> itemToLine,
                QList<KitchenStationModel> stations);
-    // The journal, newest first; a job left sending by a stopped program reads as uncertain.
+    // The journal, newest first; a job left sending by a stopped program reads as uncertain,
+    // and so does one left preparing for longer than settled entries are kept.
     QCoro::Task<QList<PreparationPrintJob>> history();
     // One kitchen display ticket on its station's printer, once per line unless `manual`.
     QCoro::Task<PreparationPrintJob> printKdsTicket(KitchenTicketModel ticket,

@@ -30,6 +30,25 @@ const QString kSendIntentNoConfirmation =
     u"pending for recovery."_s;
 const QString kSendIntentOfflineSnapshotInvalid = u"Invalid offline station output snapshot."_s;
 
+// The failed and uncertain tickets' messages, as the intent keeps them.
+QString sendIntentFailures(const PreparationPrintBatchResult &batch)
+{
+    QStringList messages;
+    for (const PreparationPrintJob &job : batch.jobs)
+        if ((job.status == PreparationPrintStatus::failed ||
+             job.status == PreparationPrintStatus::uncertain) &&
+            job.message)
+            messages << *job.message;
+    return messages.join(u' ');
+}
+
+// The order's notice when a recovery pass leaves a ticket for someone to check.
+QString sendIntentAttention(const QString &problem)
+{
+    return u"Preparation printing needs attention. "_s + problem +
+           u" Check Print activity before reprinting; do not resend the order."_s;
+}
+
 QList<KitchenStationModel> sendIntentStations(const PreparationSendIntent &intent)
 {
     QList<KitchenStationModel> stations;
@@ -252,13 +271,7 @@ QCoro::Task<PreparationPrintBatchResult> RestaurantPreparationPrintService::comp
                 unsent << lineId;
         std::optional<QString> lastError;
         if (batch.hasFailures()) {
-            QStringList messages;
-            for (const PreparationPrintJob &job : batch.jobs)
-                if ((job.status == PreparationPrintStatus::failed ||
-                     job.status == PreparationPrintStatus::uncertain) &&
-                    job.message)
-                    messages << *job.message;
-            lastError = messages.join(u' ');
+            lastError = sendIntentFailures(batch);
         } else if (!unsent.isEmpty()) {
             lastError =
                 u"Waiting for server confirmation of line(s): "_s + unsent.join(u", "_s) + u'.';
@@ -343,7 +356,12 @@ RestaurantPreparationPrintService::recoverSendIntents()
                 throw RestaurantOrderStateError(
                     u"The recorded order is not available for recovery."_s);
             auto completing = completeSendIntent(intent.id, *order, intent.resolvedLineIds);
-            batches << co_await std::move(completing);
+            const PreparationPrintBatchResult batch = co_await std::move(completing);
+            // Completed, but a ticket failed or may already be on paper: a recovery pass has
+            // no send screen to word it, so the order's notice says where to look.
+            if (batch.hasFailures())
+                setOrderError(intent.orderId, sendIntentAttention(sendIntentFailures(batch)));
+            batches << batch;
         } catch (...) {
             failure = std::current_exception();
         }
@@ -358,9 +376,7 @@ RestaurantPreparationPrintService::recoverSendIntents()
             // The problem is reported below either way; the stored copy is only a hint.
         }
         ensureRestaurant(restaurantId);
-        setOrderError(intent.orderId, u"Preparation printing needs attention. "_s + text +
-                                          u" Check Print activity before reprinting; do not "
-                                          u"resend the order."_s);
+        setOrderError(intent.orderId, sendIntentAttention(text));
     }
     if (!problems.isEmpty())
         throw RestaurantOrderStateError(u"Preparation send recovery needs attention: "_s +

@@ -393,4 +393,55 @@ TEST_F(KitchenApiTest, TheBistroKitchenMovesATicketAndAnswersARepeatedKeyOnce)
     }
 }
 
+TEST_F(KitchenApiTest, APaidCounterOrderStaysOnItsStationUntilItIsBumped)
+{
+    test::registerDemoRestaurantRoutes(restaurant);
+    store->set(u"auth_token_restaurant"_s, u"demo-restaurant.1001"_s);
+    store->set(u"selected_restaurant_id"_s, QString::fromLatin1(test::demo::kBistroId));
+    // Counter service: the takeout order is sent and paid in full before the Grill cooks it.
+    auto creating = restaurantClient()->post(
+        u"/api/v1/orders"_s, Json{{"type", "takeout"},
+                                  {"guest_count", 1},
+                                  {"items", {{{"menu_item_id", "mi-7"}, {"quantity", 1}}}}});
+    const Json created = fieldOf(fieldOf(test::await(std::move(creating)).body, "data"), "order");
+    const QString orderId = QString::fromStdString(fieldOf(created, "id").get<std::string>());
+    auto submitting = restaurantClient()->post(u"/api/v1/orders/"_s + orderId + u"/submit"_s);
+    test::await(std::move(submitting));
+    auto reading = restaurantClient()->get(u"/api/v1/orders/"_s + orderId);
+    const Json due = fieldOf(fieldOf(test::await(std::move(reading)).body, "data"), "amount_due");
+    auto paying = restaurantClient()->post(
+        u"/api/v1/orders/"_s + orderId + u"/payment"_s,
+        Json{{"method", "credit_card"}, {"amount", due}, {"request_id", "counter-pay-1"}});
+    ASSERT_EQ(fieldOf(fieldOf(test::await(std::move(paying)).body, "order"), "status"), "paid");
+
+    const QString ticketId = u"kt-"_s + orderId + u"-ks-1"_s;
+    const auto listed = [this, &ticketId] {
+        QStringList where;
+        for (const KitchenTicketModel &ticket : test::await(kitchen().getTickets()))
+            if (ticket.id() == ticketId)
+                where << u"all="_s + wireText(ticket.status());
+        for (const KitchenTicketModel &ticket :
+             test::await(kitchen().getTicketsByStation(u"ks-1"_s)))
+            if (ticket.id() == ticketId)
+                where << u"ks-1="_s + wireText(ticket.status());
+        return where;
+    };
+    EXPECT_EQ(listed(), (QStringList{u"all=new"_s, u"ks-1=new"_s}));
+    const auto curries = [](const AllDayCount &counts) {
+        for (const AllDayCountItem &item : counts.items)
+            if (item.name == u"Reef Fish Curry"_s)
+                return item.totalQuantity;
+        return std::int64_t(0);
+    };
+    const std::int64_t toMake = curries(test::await(kitchen().getAllDayCount(u"ks-1"_s)));
+    EXPECT_GE(toMake, 1) << "the paid dish is still to make";
+
+    EXPECT_EQ(test::await(kitchen().startTicket(ticketId)).status(),
+              KitchenTicketStatus::inProgress);
+    EXPECT_EQ(listed(), (QStringList{u"all=in_progress"_s, u"ks-1=in_progress"_s}));
+    EXPECT_EQ(test::await(kitchen().bumpTicket(ticketId)).status(), KitchenTicketStatus::served);
+    EXPECT_TRUE(listed().isEmpty()) << "a bumped ticket of a paid order leaves the kitchen";
+    EXPECT_EQ(curries(test::await(kitchen().getAllDayCount(u"ks-1"_s))), toMake - 1);
+}
+
 } // namespace kelvra

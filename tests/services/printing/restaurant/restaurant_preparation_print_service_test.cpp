@@ -422,6 +422,49 @@ TEST_F(RestaurantPreparationPrintServiceTest, HistoryRecoversACrashedTransferBut
     EXPECT_FALSE(service->isPrinting());
 }
 
+TEST_F(RestaurantPreparationPrintServiceTest, AnEntryLeftPreparingPastTheKeepingAgeIsUncertain)
+{
+    const PreparationPrinterDestination grill = preparationPrinter(u"st-grill"_s, u"Grill"_s, 9100);
+    struct Case {
+        const char *name;
+        int daysOld;
+        PreparationPrintStatus shown;
+    };
+    const QList<Case> cases{
+        {"left yesterday: the next recovery sends it", 1, PreparationPrintStatus::preparing},
+        {"left 29 days ago", 29, PreparationPrintStatus::preparing},
+        {"left 31 days ago: too old to send", 31, PreparationPrintStatus::uncertain},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PreparationPrintJob left = storedJob(u"prep-1"_s, PreparationPrintStatus::preparing, grill);
+        left.createdAt = clock.now().addDays(-c.daysOld);
+        storeJobs({left});
+        const QList<PreparationPrintJob> shown = await(service->history());
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown.first().status, c.shown);
+        if (c.shown == PreparationPrintStatus::uncertain)
+            EXPECT_EQ(shown.first().message,
+                      u"The app stopped before this ticket was sent, and it is too old to send "
+                      u"now. Check with the station before any reprint."_s);
+        EXPECT_EQ(journal(), QList<PreparationPrintJob>{left})
+            << "stored as it was, so the next write keeps it";
+    }
+
+    // What the print activity offers for it: a reprint, once a duplicate is acknowledged.
+    serveKitchenStations(kitchenStations());
+    EXPECT_EQ(preparationRefusal(service->reprintJob(u"prep-1"_s, false)),
+              u"Confirm that this may print a duplicate before reprinting."_s);
+    RawTcpFake grillPrinter;
+    grillPrinter.hang();
+    PreparationPrintJob old = journal().first();
+    old.destination = preparationPrinter(u"st-grill"_s, u"Grill"_s, grillPrinter.port());
+    storeJobs({old});
+    const PreparationPrintJob copy = await(service->reprintJob(u"prep-1"_s, true));
+    EXPECT_EQ(copy.parentJobId, u"prep-1"_s);
+    EXPECT_EQ(copy.status, PreparationPrintStatus::submitted);
+}
+
 TEST_F(RestaurantPreparationPrintServiceTest, AJournalThatVanishesDuringAPrintFailsIt)
 {
     UnansweredPort silent;

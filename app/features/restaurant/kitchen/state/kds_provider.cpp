@@ -239,7 +239,7 @@ void KdsNotifier::onTick()
 
 void KdsNotifier::stopPolling()
 {
-    ++m_loadGeneration;
+    m_loads.begin();
     ++m_pollingGeneration;
     m_polling = false;
     m_refreshing = false;
@@ -257,7 +257,7 @@ QCoro::Task<> KdsNotifier::refreshTickets()
         co_return;
     }
     const LifeToken life = lifeToken();
-    const std::uint64_t generation = m_loadGeneration;
+    const LatestLoad::Ticket loadTicket = m_loads.action();
     m_refreshing = true;
     std::exception_ptr failure;
     do {
@@ -269,7 +269,7 @@ QCoro::Task<> KdsNotifier::refreshTickets()
             failure = std::current_exception();
         }
         // Made stale by a stop or a switch: the flags are theirs now.
-        if (!life || !isCurrent(generation)) {
+        if (!life || !isCurrent(loadTicket)) {
             if (failure)
                 std::rethrow_exception(failure);
             co_return;
@@ -286,7 +286,7 @@ QCoro::Task<> KdsNotifier::loadStations()
     if (m_disposed)
         co_return;
     const LifeToken life = lifeToken();
-    const std::uint64_t generation = m_loadGeneration;
+    const LatestLoad::Ticket loadTicket = m_loads.action();
     {
         KdsState::Changes loading;
         loading.isLoading = true;
@@ -302,7 +302,7 @@ QCoro::Task<> KdsNotifier::loadStations()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!life || !isCurrent(generation))
+    if (!life || !isCurrent(loadTicket))
         co_return;
     if (failure) {
         KdsState::Changes failed;
@@ -343,7 +343,7 @@ QCoro::Task<> KdsNotifier::loadStations()
 
     auto tickets = loadTickets(*chosen);
     co_await std::move(tickets);
-    if (!life || !isCurrent(generation))
+    if (!life || !isCurrent(loadTicket))
         co_return;
     auto allDay = loadAllDay(*chosen);
     co_await std::move(allDay);
@@ -355,7 +355,7 @@ QCoro::Task<> KdsNotifier::loadTickets(QString stationId)
         co_return;
     const LifeToken life = lifeToken();
     const bool expo = state().expoMode;
-    const std::uint64_t generation = m_loadGeneration;
+    const LatestLoad::Ticket loadTicket = m_loads.action();
     std::optional<QList<KitchenTicketModel>> tickets;
     std::exception_ptr failure;
     try {
@@ -365,7 +365,7 @@ QCoro::Task<> KdsNotifier::loadTickets(QString stationId)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!life || !isCurrent(generation))
+    if (!life || !isCurrent(loadTicket))
         co_return;
     if (failure) {
         recordError(kdsFailureText(failure));
@@ -405,7 +405,7 @@ QCoro::Task<> KdsNotifier::loadAllDay(std::optional<QString> stationId)
     if (m_disposed)
         co_return;
     const LifeToken life = lifeToken();
-    const std::uint64_t generation = m_loadGeneration;
+    const LatestLoad::Ticket loadTicket = m_loads.action();
     std::optional<QString> filter;
     if (!state().expoMode)
         filter = stationId ? stationId : state().selectedStationId;
@@ -418,7 +418,7 @@ QCoro::Task<> KdsNotifier::loadAllDay(std::optional<QString> stationId)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!life || !isCurrent(generation))
+    if (!life || !isCurrent(loadTicket))
         co_return;
     if (failure) {
         recordError(allDayFailurePrefix() + kdsFailureText(failure));
@@ -433,10 +433,9 @@ QCoro::Task<> KdsNotifier::selectStation(QString stationId)
 {
     if (m_disposed)
         co_return;
-    ++m_loadGeneration;
+    const LatestLoad::Ticket loadTicket = m_loads.begin();
     m_refreshing = false;
     m_refreshAgain = false;
-    const std::uint64_t generation = m_loadGeneration;
     const LifeToken life = lifeToken();
     {
         KdsState::Changes switched;
@@ -447,7 +446,7 @@ QCoro::Task<> KdsNotifier::selectStation(QString stationId)
     }
     auto tickets = loadTickets(stationId);
     co_await std::move(tickets);
-    if (!life || !isCurrent(generation))
+    if (!life || !isCurrent(loadTicket))
         co_return;
     auto allDay = loadAllDay(stationId);
     co_await std::move(allDay);
@@ -457,7 +456,7 @@ void KdsNotifier::toggleExpoMode()
 {
     if (m_disposed)
         return;
-    ++m_loadGeneration;
+    m_loads.begin();
     m_refreshing = false;
     m_refreshAgain = false;
     KdsState::Changes flipped;
@@ -501,6 +500,7 @@ void KdsNotifier::dispose()
     if (m_disposed)
         return;
     stopPolling();
+    m_loads.forget();
     m_disposed = true;
     m_tasks.end();
 }

@@ -3,15 +3,16 @@
 // station in expo mode), the all-day counts and the board's figures, kept fresh by polling on
 // the Clock while the screen asks for it. Ticket actions show at once and are put back when
 // the backend refuses; the last bump stays open for an undo (recall, then requeue) until the
-// first poll tick more than five seconds after it. Overlapping work is kept apart by two flags
-// and two generation counters: a switch of station or mode, or a stop, wins over loads in
-// flight. Store-scoped: the clear-all disposes it, timer included.
+// first poll tick more than five seconds after it. Overlapping work is kept apart by two flags,
+// a latest-load ticket and a polling generation: a switch of station or mode, or a stop, wins
+// over loads in flight. Store-scoped: the clear-all disposes it, timer included.
 
 #include "data/models/restaurant/kitchen_model.h"
 #include "features/restaurant/common/state/kds_failure.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
 #include "foundation/state/provider.h"
+#include "foundation/utils/async/latest_load.h"
 #include "foundation/utils/async/task_scope.h"
 
 #include <QtCore/QDateTime>
@@ -183,9 +184,9 @@ public:
 private:
     enum class Action { start, ready, bump, recall, requeue };
 
-    bool isCurrent(std::uint64_t loadGeneration) const
+    bool isCurrent(const LatestLoad::Ticket &load) const
     {
-        return !m_disposed && loadGeneration == m_loadGeneration;
+        return !m_disposed && m_loads.isLatest(load);
     }
     void onTick();
     void clearExpiredUndoWindow();
@@ -203,7 +204,10 @@ private:
     bool m_refreshing = false;
     bool m_refreshAgain = false;
     bool m_disposed = false;
-    std::uint64_t m_loadGeneration = 0;
+    // A switch of station or mode, or a stop, begins a load that overtakes every one before
+    // it; the reads of a refresh or a switch go on under its ticket without overtaking each
+    // other (expo's tickets and counts load side by side).
+    LatestLoad m_loads;
     std::uint64_t m_pollingGeneration = 0;
     KdsTicketTimes m_ticketTimes;
     TaskScope m_tasks;
