@@ -101,9 +101,9 @@ RestaurantOrderItemModel restaurantOrderItemFromRow(const RestaurantOrderItem &r
                          : QList<OrderItemModifier>(),
         .notes = row.notes(),
         .courseType = course,
-        .courseId = std::nullopt,
-        .courseName = std::nullopt,
-        .courseStatus = QStringLiteral("pending"),
+        .courseId = row.courseId(),
+        .courseName = row.courseName(),
+        .courseStatus = row.courseStatus(),
         .prepStationId = row.prepStationId(),
         .requiresKitchen = row.requiresKitchen(),
         .status = orderItemStatusFromName(row.status()).value_or(OrderItemStatus::pending),
@@ -149,6 +149,9 @@ RestaurantOrderItemsCompanion restaurantOrderItemChanges(const RestaurantOrderIt
     changes.readyAt = item.readyAt();
     changes.createdAt = item.createdAt();
     changes.updatedAt = item.updatedAt().value_or(now);
+    changes.courseId = item.courseId();
+    changes.courseName = item.courseName();
+    changes.courseStatus = item.courseStatus();
     return changes;
 }
 
