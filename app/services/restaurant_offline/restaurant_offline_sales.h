@@ -37,6 +37,7 @@ struct RestaurantOfflineJournalMemo {
 };
 class AppDatabase;
 class Clock;
+class SqliteConnection;
 struct RequestOptions;
 
 // An offline operation refused; the message is a complete sentence shown unchanged.
@@ -103,6 +104,12 @@ public:
 
     // ---- drafts and pricing -----------------------------------------------------------------
     QCoro::Task<> startDraft(RestaurantOrderModel order);
+    // A new order's draft opened, its `lines` seeded and priced as seed does, then its record
+    // written in one transaction with what `alongside` writes (the order's rows): a kill at any
+    // moment leaves the draft with its order or neither. Answers the seeded order.
+    QCoro::Task<RestaurantOrderModel>
+    openDraft(RestaurantOrderModel order, Json lines,
+              std::function<void(SqliteConnection &, const RestaurantOrderModel &)> alongside);
     // `lines`: objects with "menu_item_id", "quantity", "notes", "modifiers" of
     // {"modifier_option_id", "quantity"}.
     QCoro::Task<RestaurantOrderModel> seed(RestaurantOrderModel order, Json lines);
@@ -126,6 +133,11 @@ public:
     QCoro::Task<std::optional<int>> unsyncedOfflineSaleCount();
 
 private:
+    // startDraft's checks and the record it writes, not written.
+    QCoro::Task<Json> draftRecordFor(RestaurantOrderModel order);
+    // seed and price against a draft record already at hand.
+    QCoro::Task<RestaurantOrderModel> seedFrom(Json record, RestaurantOrderModel order, Json lines);
+    QCoro::Task<RestaurantOrderModel> priceFrom(Json record, RestaurantOrderModel order);
     // Throws "Select the original restaurant and staff session." when out of scope.
     void guard() const;
     QCoro::Task<RequestOptions> options(std::optional<QString> terminalId);
