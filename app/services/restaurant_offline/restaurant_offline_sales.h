@@ -69,6 +69,14 @@ struct RestaurantOfflineSalesSetup {
     std::function<QCoro::Task<>()> preparationRecovery;
 };
 
+// Sales a finished upload run left in the journal: those of another staff scope, which only
+// that scope uploads, and this scope's that the server refused and that wait for a retry.
+struct RestaurantOfflineLeftUnsent {
+    int otherStaff = 0;
+    int awaitingRetry = 0;
+    bool operator==(const RestaurantOfflineLeftUnsent &) const = default;
+};
+
 class RestaurantOfflineSales final : public RestaurantOfflineSync,
                                      public std::enable_shared_from_this<RestaurantOfflineSales> {
 public:
@@ -131,6 +139,9 @@ public:
     // Records of every staff scope in "draft", "pending", "retry" or "attention"; none when
     // the journal cannot be read.
     QCoro::Task<std::optional<int>> unsyncedOfflineSaleCount();
+    // The journal's "pending" and "retry" records of other staff scopes, and this scope's in
+    // "attention"; a journal that cannot be read fails.
+    QCoro::Task<RestaurantOfflineLeftUnsent> leftUnsent();
 
 private:
     // startDraft's checks and the record it writes, not written.
