@@ -172,7 +172,7 @@ void validateOfflineDraftLine(const RestaurantOrderItemModel &line, const Json &
 
 } // namespace
 
-QCoro::Task<> RestaurantOfflineSales::startDraft(RestaurantOrderModel order)
+QCoro::Task<Json> RestaurantOfflineSales::draftRecordFor(RestaurantOrderModel order)
 {
     const std::shared_ptr<RestaurantOfflineSales> self = shared_from_this();
     guard();
@@ -218,11 +218,44 @@ QCoro::Task<> RestaurantOfflineSales::startDraft(RestaurantOrderModel order)
     record["order_id"] = order.id().toStdString();
     record["order_number"] = order.orderNumber().toStdString();
     record["created_at"] = offlineDraftStamp(order.createdAt()).toStdString();
+    co_return record;
+}
+
+QCoro::Task<> RestaurantOfflineSales::startDraft(RestaurantOrderModel order)
+{
+    const std::shared_ptr<RestaurantOfflineSales> self = shared_from_this();
+    const QString key = recordKey(order.id());
+    auto opening = draftRecordFor(std::move(order));
+    const Json record = co_await std::move(opening);
     guard();
-    auto writing = m_setup.database->cacheDao().set(recordKey(order.id()),
-                                                    QString::fromUtf8(json::dump(record)));
+    auto writing = m_setup.database->cacheDao().set(key, QString::fromUtf8(json::dump(record)));
     co_await std::move(writing);
     bumpRevision();
+}
+
+QCoro::Task<RestaurantOrderModel> RestaurantOfflineSales::openDraft(
+    RestaurantOrderModel order, Json lines,
+    std::function<void(SqliteConnection &, const RestaurantOrderModel &)> alongside)
+{
+    const std::shared_ptr<RestaurantOfflineSales> self = shared_from_this();
+    const QString key = recordKey(order.id());
+    auto opening = draftRecordFor(order);
+    const Json record = co_await std::move(opening);
+    auto seeding = seedFrom(record, std::move(order), std::move(lines));
+    const RestaurantOrderModel seeded = co_await std::move(seeding);
+    guard();
+    const QString text = QString::fromUtf8(json::dump(record));
+    const QDateTime stamp = now();
+    // The record and the order's rows together: a kill at any moment leaves both or neither.
+    auto committing = m_setup.database->transaction(
+        [key, text, stamp, seeded, alongside](SqliteConnection &connection) {
+            CacheDao::set(connection, key, text, std::nullopt, stamp);
+            if (alongside)
+                alongside(connection, seeded);
+        });
+    co_await std::move(committing);
+    bumpRevision();
+    co_return seeded;
 }
 
 QCoro::Task<std::optional<Json>> RestaurantOfflineSales::draft(QString orderId)
@@ -253,7 +286,15 @@ QCoro::Task<RestaurantOrderModel> RestaurantOfflineSales::seed(RestaurantOrderMo
     const std::optional<Json> record = co_await std::move(looking);
     if (!record)
         throw RestaurantOfflineStateError(u"Offline draft is unavailable."_s);
-    const Json &snapshot = json::member(*record, "context");
+    auto seeding = seedFrom(*record, std::move(order), std::move(lines));
+    co_return co_await std::move(seeding);
+}
+
+QCoro::Task<RestaurantOrderModel>
+RestaurantOfflineSales::seedFrom(Json record, RestaurantOrderModel order, Json lines)
+{
+    const std::shared_ptr<RestaurantOfflineSales> self = shared_from_this();
+    const Json &snapshot = json::member(record, "context");
     const Json &items = json::member(snapshot, "items");
     const Json &options = json::member(snapshot, "modifier_options");
 
@@ -301,7 +342,7 @@ QCoro::Task<RestaurantOrderModel> RestaurantOfflineSales::seed(RestaurantOrderMo
         });
         built << made.copyWith({.totalPrice = made.calculatedTotalPrice()});
     }
-    auto pricing = price(order.copyWith({.items = built}));
+    auto pricing = priceFrom(std::move(record), order.copyWith({.items = built}));
     co_return co_await std::move(pricing);
 }
 
@@ -310,9 +351,19 @@ QCoro::Task<RestaurantOrderModel> RestaurantOfflineSales::price(RestaurantOrderM
     const std::shared_ptr<RestaurantOfflineSales> self = shared_from_this();
     auto looking = draft(order.id());
     const std::optional<Json> record = co_await std::move(looking);
-    if (!record || !isOfflineDraftText(json::member(*record, "status"), u"draft"_s))
+    if (!record)
         throw RestaurantOfflineStateError(u"Only an unpaid local offline order can be edited."_s);
-    const Json snapshot = json::member(*record, "context");
+    auto pricing = priceFrom(*record, std::move(order));
+    co_return co_await std::move(pricing);
+}
+
+QCoro::Task<RestaurantOrderModel> RestaurantOfflineSales::priceFrom(Json record,
+                                                                    RestaurantOrderModel order)
+{
+    const std::shared_ptr<RestaurantOfflineSales> self = shared_from_this();
+    if (!isOfflineDraftText(json::member(record, "status"), u"draft"_s))
+        throw RestaurantOfflineStateError(u"Only an unpaid local offline order can be edited."_s);
+    const Json snapshot = json::member(record, "context");
 
     const Json &sessionId = json::member(snapshot, "session_id");
     auto requiring = requirePreparedContext(

@@ -37,6 +37,7 @@ struct RestaurantOfflineJournalMemo {
 };
 class AppDatabase;
 class Clock;
+class SqliteConnection;
 struct RequestOptions;
 
 // An offline operation refused; the message is a complete sentence shown unchanged.
@@ -66,6 +67,14 @@ struct RestaurantOfflineSalesSetup {
     std::function<QCoro::Task<std::optional<QString>>()> terminalSource;
     // Finishes or retires unfinished preparation sends before an upload; may throw.
     std::function<QCoro::Task<>()> preparationRecovery;
+};
+
+// Sales a finished upload run left in the journal: those of another staff scope, which only
+// that scope uploads, and this scope's that the server refused and that wait for a retry.
+struct RestaurantOfflineLeftUnsent {
+    int otherStaff = 0;
+    int awaitingRetry = 0;
+    bool operator==(const RestaurantOfflineLeftUnsent &) const = default;
 };
 
 class RestaurantOfflineSales final : public RestaurantOfflineSync,
@@ -103,6 +112,12 @@ public:
 
     // ---- drafts and pricing -----------------------------------------------------------------
     QCoro::Task<> startDraft(RestaurantOrderModel order);
+    // A new order's draft opened, its `lines` seeded and priced as seed does, then its record
+    // written in one transaction with what `alongside` writes (the order's rows): a kill at any
+    // moment leaves the draft with its order or neither. Answers the seeded order.
+    QCoro::Task<RestaurantOrderModel>
+    openDraft(RestaurantOrderModel order, Json lines,
+              std::function<void(SqliteConnection &, const RestaurantOrderModel &)> alongside);
     // `lines`: objects with "menu_item_id", "quantity", "notes", "modifiers" of
     // {"modifier_option_id", "quantity"}.
     QCoro::Task<RestaurantOrderModel> seed(RestaurantOrderModel order, Json lines);
@@ -124,8 +139,16 @@ public:
     // Records of every staff scope in "draft", "pending", "retry" or "attention"; none when
     // the journal cannot be read.
     QCoro::Task<std::optional<int>> unsyncedOfflineSaleCount();
+    // The journal's "pending" and "retry" records of other staff scopes, and this scope's in
+    // "attention"; a journal that cannot be read fails.
+    QCoro::Task<RestaurantOfflineLeftUnsent> leftUnsent();
 
 private:
+    // startDraft's checks and the record it writes, not written.
+    QCoro::Task<Json> draftRecordFor(RestaurantOrderModel order);
+    // seed and price against a draft record already at hand.
+    QCoro::Task<RestaurantOrderModel> seedFrom(Json record, RestaurantOrderModel order, Json lines);
+    QCoro::Task<RestaurantOrderModel> priceFrom(Json record, RestaurantOrderModel order);
     // Throws "Select the original restaurant and staff session." when out of scope.
     void guard() const;
     QCoro::Task<RequestOptions> options(std::optional<QString> terminalId);

@@ -353,4 +353,27 @@ QCoro::Task<std::optional<int>> RestaurantOfflineSales::unsyncedOfflineSaleCount
     }
 }
 
+QCoro::Task<RestaurantOfflineLeftUnsent> RestaurantOfflineSales::leftUnsent()
+{
+    RestaurantOfflineLeftUnsent left;
+    if (m_setup.restaurantId.isEmpty())
+        co_return left;
+    const std::shared_ptr<RestaurantOfflineSales> self = shared_from_this();
+    auto reading = m_setup.database->cacheDao().entriesWithPrefix(recordPrefix());
+    const QMap<QString, QString> entries = co_await std::move(reading);
+    const Json own(m_setup.staffScope.toStdString());
+    for (const QString &text : entries) {
+        const Json record = json::parse(text);
+        if (!record.is_object())
+            throw FormatException(u"Invalid offline sale record."_s);
+        const Json &status = json::member(record, "status");
+        const bool mine = json::member(record, "staff_id") == own;
+        if (!mine && (status == Json("pending") || status == Json("retry")))
+            ++left.otherStaff;
+        else if (mine && status == Json("attention"))
+            ++left.awaitingRetry;
+    }
+    co_return left;
+}
+
 } // namespace kelvra

@@ -276,7 +276,7 @@ TEST_F(RestaurantFloorPlanDaoTest, StoredPlanJsonReadsWithItsDefaults)
               })});
 }
 
-TEST_F(RestaurantFloorPlanDaoTest, TableIsStoredWholeAndReadsBackWithoutColumnlessFields)
+TEST_F(RestaurantFloorPlanDaoTest, TableIsStoredWholeAndReadsBackWithEveryMember)
 {
     const TableModel seated = seatedTable("T1");
     TableModel::Fields bare = table("T2").fields();
@@ -314,20 +314,8 @@ TEST_F(RestaurantFloorPlanDaoTest, TableIsStoredWholeAndReadsBackWithoutColumnle
                   "FROM restaurant_tables WHERE id = 'T2'"),
               (QStringList{"", "<null>", "<null>", "available", "square"}));
 
-    TableModel::Fields expected = seated.fields();
-    expected.currentOrderNumber.reset();
-    expected.currentOrderStatus.reset();
-    expected.currentOrderTotal.reset();
-    expected.currentOrderSubtotal.reset();
-    expected.unsentItemCount.reset();
-    expected.lastActivityAt.reset();
-    expected.combinationId.reset();
-    expected.isCombinationPrimary = false;
-    expected.combinedCapacity.reset();
-    expected.reservationGuestName.reset();
-    expected.reservationPartySize.reset();
-    expected.nextReservationAt.reset();
-    EXPECT_EQ(test::await(floor.getTable("T1")), TableModel(expected));
+    // The members without a column too: the order at the table and its reservation.
+    EXPECT_EQ(test::await(floor.getTable("T1")), seated);
     EXPECT_EQ(test::await(floor.getTable("T2")), TableModel(bare));
     EXPECT_FALSE(test::await(floor.getTable("nope")));
 }
@@ -470,6 +458,13 @@ TEST_F(RestaurantFloorPlanDaoTest, StatusChangesWriteOnlyTheServiceColumns)
                   (QStringList{"<null>", "<null>", "<null>", "<null>", "<null>", nowSeconds()}));
         EXPECT_EQ(row(untouched), before);
         EXPECT_EQ(row("SELECT * FROM restaurant_tables WHERE id = 'T2'"), otherBefore);
+        // The order the server last described is gone with the service; the booking stays.
+        const std::optional<TableModel> changed = test::await(floor.getTable("T1"));
+        ASSERT_TRUE(changed);
+        EXPECT_EQ(changed->currentOrderNumber(), std::nullopt);
+        EXPECT_EQ(changed->currentOrderStatus(), std::nullopt);
+        EXPECT_FALSE(changed->isFoodReady());
+        EXPECT_EQ(changed->reservationGuestName(), std::optional<QString>("Hassan"));
     }
 }
 

@@ -136,7 +136,7 @@ TEST_F(RestaurantMenuDaoTest, MenusReadBackNestedInSortOrderAndKeptPerRestaurant
               (QStringList{"IX", "I1", "I2"}));
 }
 
-TEST_F(RestaurantMenuDaoTest, RecordsKeepTheirColumnsAndReadTheRestAtDefaults)
+TEST_F(RestaurantMenuDaoTest, RecordsReadBackWithEveryMemberTheyWereSavedWith)
 {
     const MenuAvailabilityModel lunchtime(MenuAvailabilityModel::Fields{
         .isAllDay = false, .startTime = "11:00", .endTime = "15:00", .daysOfWeek = {1, 5}});
@@ -207,29 +207,9 @@ TEST_F(RestaurantMenuDaoTest, RecordsKeepTheirColumnsAndReadTheRestAtDefaults)
     };
     test::await(menus.saveMenu(RestaurantMenuModel(menuFields)));
 
-    // What has no column comes back at the record's defaults.
-    MenuItemModel::Fields itemBack = full.fields();
-    itemBack.categoryIds = {};
-    itemBack.taxCategory = "standard";
-    itemBack.costPriceCents = std::nullopt;
-    itemBack.shortName = std::nullopt;
-    itemBack.sku = std::nullopt;
-    itemBack.barcode = std::nullopt;
-    itemBack.imageUrls = {};
-    itemBack.tags = {};
-    itemBack.maxPerOrder = std::nullopt;
-    itemBack.calories = std::nullopt;
-    MenuCategoryModel::Fields categoryBack = menuFields.categories[0].fields();
-    categoryBack.parentId = std::nullopt;
-    categoryBack.itemCount = 0;
-    categoryBack.items = {MenuItemModel(itemBack)};
-    RestaurantMenuModel::Fields menuBack = menuFields;
-    menuBack.typeWire = std::nullopt;
-    menuBack.isPublished = false;
-    menuBack.availableDays = {};
-    menuBack.itemCount = 0;
-    menuBack.categories = {MenuCategoryModel(categoryBack)};
-    EXPECT_EQ(test::await(menus.getMenus("R1")), QList{RestaurantMenuModel(menuBack)});
+    // Every member comes back, those without a column of their own too (the menu's type and
+    // publication, the category's parent, the item's SKU, cost and second category).
+    EXPECT_EQ(test::await(menus.getMenus("R1")), QList{RestaurantMenuModel(menuFields)});
 
     EXPECT_EQ(row("SELECT availability_json, synced_at = " +
                   QString::number(clock.now().toSecsSinceEpoch()) + " FROM restaurant_menus"),
@@ -468,11 +448,10 @@ TEST_F(RestaurantMenuDaoTest, ModifierGroupsRoundTripWithTheirOptions)
     test::await(menus.saveModifierGroup(ModifierGroupModel(
         ModifierGroupModel::Fields{.id = "G9", .name = "Other", .storeId = "R2"})));
 
-    ModifierGroupModel::Fields back = toppings;
-    back.freeSelections = 0; // no column
+    // The free selections too, which have no column of their own.
     const QList<ModifierGroupModel> groups = test::await(menus.getModifierGroups("R1"));
     ASSERT_EQ(menuDaoIds(groups), (QStringList{"G0", "G1"}));
-    EXPECT_EQ(groups[1], ModifierGroupModel(back));
+    EXPECT_EQ(groups[1], ModifierGroupModel(toppings));
     EXPECT_TRUE(groups[0].modifiers().isEmpty());
     EXPECT_EQ(row("SELECT modifiers_json FROM restaurant_modifier_groups WHERE id = 'G0'"),
               QStringList{"[]"});

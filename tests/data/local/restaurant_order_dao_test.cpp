@@ -457,6 +457,7 @@ TEST_F(RestaurantOrderDaoTest, LinesKeepTheirStoredFormsAndReadWithFallbacks)
                 .notes = QString("cold"),
                 .courseType = OrderItemCourseType::beverage,
                 .courseId = QString("course-1"),
+                .courseName = QString("Drinks"),
                 .courseStatus = QString("held"),
                 .prepStationId = QString("bar"),
                 .requiresKitchen = false,
@@ -472,17 +473,16 @@ TEST_F(RestaurantOrderDaoTest, LinesKeepTheirStoredFormsAndReadWithFallbacks)
                   "restaurant_order_items WHERE id = 'L1'"),
               (QStringList{"<null>", "<null>", "pending", secs(clock.now())}));
     EXPECT_EQ(
-        row("SELECT modifiers_json, course_type, status FROM restaurant_order_items "
-            "WHERE id = 'L2'"),
+        row("SELECT modifiers_json, course_type, status, course_id, course_name, course_status "
+            "FROM restaurant_order_items WHERE id = 'L2'"),
         (QStringList{R"([{"id":"m","name":"Ice","group_name":null,"price":0.5,"quantity":1}])",
-                     "beverage", "cooking"}));
+                     "beverage", "cooking", "course-1", "Drinks", "held"}));
 
     const auto lines = test::await(dao.getOrderItems("O1"));
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0].id(), "L2") << "oldest created_at first";
-    // Course id, name and status are not kept.
-    EXPECT_EQ(lines[0],
-              full.copyWith({.courseId = std::nullopt, .courseStatus = QString("pending")}));
+    // The course too: a line of a held course reads back held, in its course.
+    EXPECT_EQ(lines[0], full);
     EXPECT_EQ(lines[1], plain.copyWith({.updatedAt = clock.now()}));
 
     exec("UPDATE restaurant_order_items SET status = 'in_progress', course_type = 'Main', "

@@ -255,6 +255,7 @@ const std::vector<ExpectedTable> &expectedSchema()
              {"created_at", "INTEGER", 0, nullptr, 0, kPlain},
              {"updated_at", "INTEGER", 0, nullptr, 0, kPlain},
              {"synced_at", "INTEGER", 1, kNow, 0, kPlain},
+             {"record_json", "TEXT", 0, nullptr, 0, kPlain},
          }},
         {"restaurant_menus",
          {
@@ -269,6 +270,7 @@ const std::vector<ExpectedTable> &expectedSchema()
              {"created_at", "INTEGER", 0, nullptr, 0, kPlain},
              {"updated_at", "INTEGER", 0, nullptr, 0, kPlain},
              {"synced_at", "INTEGER", 1, kNow, 0, kPlain},
+             {"record_json", "TEXT", 0, nullptr, 0, kPlain},
          }},
         {"restaurant_menu_categories",
          {
@@ -283,6 +285,7 @@ const std::vector<ExpectedTable> &expectedSchema()
              {"created_at", "INTEGER", 0, nullptr, 0, kPlain},
              {"updated_at", "INTEGER", 0, nullptr, 0, kPlain},
              {"synced_at", "INTEGER", 1, kNow, 0, kPlain},
+             {"record_json", "TEXT", 0, nullptr, 0, kPlain},
          }},
         {"restaurant_menu_items",
          {
@@ -311,6 +314,7 @@ const std::vector<ExpectedTable> &expectedSchema()
              {"created_at", "INTEGER", 0, nullptr, 0, kPlain},
              {"updated_at", "INTEGER", 0, nullptr, 0, kPlain},
              {"synced_at", "INTEGER", 1, kNow, 0, kPlain},
+             {"record_json", "TEXT", 0, nullptr, 0, kPlain},
          }},
         {"restaurant_modifier_groups",
          {
@@ -327,6 +331,7 @@ const std::vector<ExpectedTable> &expectedSchema()
              {"created_at", "INTEGER", 0, nullptr, 0, kPlain},
              {"updated_at", "INTEGER", 0, nullptr, 0, kPlain},
              {"synced_at", "INTEGER", 1, kNow, 0, kPlain},
+             {"record_json", "TEXT", 0, nullptr, 0, kPlain},
          }},
         {"restaurant_orders",
          {
@@ -397,6 +402,9 @@ const std::vector<ExpectedTable> &expectedSchema()
              {"void_reason", "TEXT", 0, nullptr, 0, kPlain},
              {"created_at", "INTEGER", 1, kNow, 0, kPlain},
              {"updated_at", "INTEGER", 1, kNow, 0, kPlain},
+             {"course_id", "TEXT", 0, nullptr, 0, kPlain},
+             {"course_name", "TEXT", 0, nullptr, 0, kPlain},
+             {"course_status", "TEXT", 1, "'pending'", 0, kPlain},
          }},
         {"catalogue_products",
          {
@@ -429,7 +437,7 @@ void openFreshDatabase()
 
 } // namespace
 
-TEST(DatabaseSchema, FreshStartCreatesVersionElevenFileWithNineteenEmptyTables)
+TEST(DatabaseSchema, FreshStartCreatesVersionTwelveFileWithNineteenEmptyTables)
 {
     EXPECT_EQ(AppDatabase::defaultPath(), dbPath());
     AppDatabase db(AppDatabase::defaultPath());
@@ -439,7 +447,7 @@ TEST(DatabaseSchema, FreshStartCreatesVersionElevenFileWithNineteenEmptyTables)
 
     ASSERT_TRUE(QFileInfo::exists(dbPath()));
     test::RawSqlite raw(dbPath());
-    EXPECT_EQ(raw.userVersion(), 11);
+    EXPECT_EQ(raw.userVersion(), 12);
     QStringList expectedNames;
     for (const auto &table : expectedSchema())
         expectedNames << QString::fromLatin1(table.name);

@@ -1,6 +1,8 @@
 // Files left by older builds: each upgrade step runs exactly when its version says so, rows
 // survive with the new columns' defaults, and a failure part-way changes nothing.
 
+#include "data/local/daos/restaurant_menu_dao.h"
+#include "data/local/daos/restaurant_order_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/schema.h"
 #include "data/local/qt_printers.h"
@@ -25,7 +27,7 @@ const QStringList kRestaurantTables{
 
 const QStringList kCatalogueTables{"catalogue_products", "catalogue_codes"};
 
-// Every ADD COLUMN a version-4 file needs, in the order the steps run.
+// Every ADD COLUMN a version-4 file needs up to version 11, in the order the steps run.
 const QStringList kAllAddedColumns{
     "restaurant_orders.customer_phone",
     "restaurant_orders.customer_email",
@@ -43,6 +45,14 @@ const QStringList kAllAddedColumns{
     "restaurant_menu_items.track_stock",
     "restaurant_menu_items.allow_oversell",
     "restaurant_menu_items.stock_quantity",
+};
+
+// What version 12 adds: the records' own forms and the lines' courses.
+const QStringList kVersionTwelveColumns{
+    "restaurant_tables.record_json",          "restaurant_menus.record_json",
+    "restaurant_menu_categories.record_json", "restaurant_menu_items.record_json",
+    "restaurant_modifier_groups.record_json", "restaurant_order_items.course_id",
+    "restaurant_order_items.course_name",     "restaurant_order_items.course_status",
 };
 
 class SchemaUpgrade : public ::testing::Test {
@@ -131,7 +141,7 @@ TEST_F(SchemaUpgrade, VersionOneGainsOutboxCacheAndRestaurantTablesWholeAndKeeps
     EXPECT_TRUE(addedColumns().isEmpty());
     expectCurrentColumns();
     test::RawSqlite raw(path());
-    EXPECT_EQ(raw.userVersion(), 11);
+    EXPECT_EQ(raw.userVersion(), Schema::kVersion);
     EXPECT_EQ(raw.rows("SELECT local_id, store_id, status FROM sessions"),
               (std::vector<QStringList>{{"s1", "3", "open"}}));
     EXPECT_EQ(raw.scalar("SELECT record_local_id FROM sync_logs"), "o1");
@@ -160,10 +170,10 @@ TEST_F(SchemaUpgrade, VersionFourRunsEveryColumnStepInOrderAndRowsTakeDefaults)
     }
     openWithTrace();
     EXPECT_EQ(createdTables(), kCatalogueTables);
-    EXPECT_EQ(addedColumns(), kAllAddedColumns);
+    EXPECT_EQ(addedColumns(), kAllAddedColumns + kVersionTwelveColumns);
     expectCurrentColumns();
     test::RawSqlite raw(path());
-    EXPECT_EQ(raw.userVersion(), 11);
+    EXPECT_EQ(raw.userVersion(), Schema::kVersion);
     EXPECT_EQ(raw.scalar("SELECT is_reservable FROM restaurant_tables WHERE id = 't1'"), "1");
     EXPECT_EQ(raw.rows("SELECT delivery_fee, customer_phone, pricing_display_json "
                        "FROM restaurant_orders"),
@@ -182,25 +192,71 @@ TEST_F(SchemaUpgrade, VersionNineGetsOnlyTheStockColumns)
     openWithTrace();
     EXPECT_EQ(addedColumns(), (QStringList{"restaurant_menu_items.track_stock",
                                            "restaurant_menu_items.allow_oversell",
-                                           "restaurant_menu_items.stock_quantity"}));
+                                           "restaurant_menu_items.stock_quantity"} +
+                               kVersionTwelveColumns));
     test::RawSqlite raw(path());
     EXPECT_EQ(raw.rows("SELECT requires_kitchen, track_stock, allow_oversell, stock_quantity "
                        "FROM restaurant_menu_items"),
               (std::vector<QStringList>{{"1", "0", "0", "0"}}));
 }
 
+TEST_F(SchemaUpgrade, VersionElevenUpgradesInPlaceAndItsRowsStillRead)
+{
+    test::createFixture(path(), 11);
+    {
+        test::RawSqlite raw(path());
+        raw.exec("INSERT INTO restaurant_orders (id, store_id, items_json, created_at, updated_at) "
+                 "VALUES ('o1', 's', '[]', 100, 100)");
+        raw.exec("INSERT INTO restaurant_order_items (id, order_id, menu_item_id, menu_item_name, "
+                 "unit_price, total_price, course_type, created_at, updated_at) "
+                 "VALUES ('l1', 'o1', 'm1', 'Soup', 2.5, 2.5, 'soup', 100, 100)");
+        raw.exec("INSERT INTO restaurant_menu_items (id, category_id, menu_id, name, price) "
+                 "VALUES ('i1', 'c1', 'm1', 'Tea', 1.5)");
+    }
+    openWithTrace();
+    EXPECT_TRUE(createdTables().isEmpty());
+    EXPECT_EQ(addedColumns(), kVersionTwelveColumns);
+    expectCurrentColumns();
+    {
+        test::RawSqlite raw(path());
+        EXPECT_EQ(raw.userVersion(), 12);
+        EXPECT_EQ(raw.rows("SELECT menu_item_name, course_id, course_name, course_status "
+                           "FROM restaurant_order_items"),
+                  (std::vector<QStringList>{{"Soup", "<null>", "<null>", "pending"}}));
+        EXPECT_EQ(raw.scalar("SELECT record_json FROM restaurant_menu_items"), "<null>");
+    }
+    // The rows written before read as they did; a line saved now keeps its course.
+    AppDatabase db(path());
+    const std::optional<RestaurantOrderModel> order =
+        test::await(db.restaurantOrderDao().getOrder("o1"));
+    ASSERT_TRUE(order);
+    ASSERT_EQ(order->items().size(), 1);
+    EXPECT_EQ(order->items()[0].courseType(), OrderItemCourseType::soup);
+    EXPECT_EQ(order->items()[0].courseStatus(), "pending");
+    const QList<MenuItemModel> items =
+        test::await(db.restaurantMenuDao().getItemsForCategory("c1"));
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0].priceCents(), 150);
+    const RestaurantOrderItemModel held =
+        order->items()[0].copyWith({.courseId = QString("c-2"),
+                                    .courseName = QString("Second"),
+                                    .courseStatus = QString("held")});
+    test::await(db.restaurantOrderDao().saveOrderItem(held));
+    EXPECT_EQ(test::await(db.restaurantOrderDao().getOrderItems("o1")), QList{held});
+}
+
 TEST_F(SchemaUpgrade, CurrentAndNewerVersionsRunNoStep)
 {
-    for (const int stored : {11, 12}) {
+    for (const int stored : {12, 13}) {
         SCOPED_TRACE(stored);
-        test::createFixture(path(), 11);
+        test::createFixture(path(), 12);
         test::RawSqlite(path()).exec(QStringLiteral("PRAGMA user_version = %1").arg(stored));
         openWithTrace();
         EXPECT_TRUE(createdTables().isEmpty());
         EXPECT_TRUE(addedColumns().isEmpty());
         EXPECT_EQ(traced("PRAGMA foreign_keys").size(), 1);
-        EXPECT_EQ(traced("PRAGMA user_version = ").size(), stored == 11 ? 0 : 1);
-        EXPECT_EQ(test::RawSqlite(path()).userVersion(), 11);
+        EXPECT_EQ(traced("PRAGMA user_version = ").size(), stored == 12 ? 0 : 1);
+        EXPECT_EQ(test::RawSqlite(path()).userVersion(), Schema::kVersion);
         QFile::remove(path());
     }
 }
@@ -240,7 +296,7 @@ TEST_F(SchemaUpgrade, FailurePartWayKeepsOldVersionAndNoColumnsAndRetriesNextSta
         raw.exec(Schema::tables()[16]->createSql(4));
     }
     openWithTrace();
-    EXPECT_EQ(test::RawSqlite(path()).userVersion(), 11);
+    EXPECT_EQ(test::RawSqlite(path()).userVersion(), Schema::kVersion);
     expectCurrentColumns();
 }
 
@@ -253,8 +309,9 @@ TEST_F(SchemaUpgrade, ColumnAlreadyPresentIsSkipped)
         "DEFAULT 0 CHECK (\"track_stock\" IN (0, 1));");
     openWithTrace();
     EXPECT_EQ(addedColumns(), (QStringList{"restaurant_menu_items.allow_oversell",
-                                           "restaurant_menu_items.stock_quantity"}));
-    EXPECT_EQ(test::RawSqlite(path()).userVersion(), 11);
+                                           "restaurant_menu_items.stock_quantity"} +
+                               kVersionTwelveColumns));
+    EXPECT_EQ(test::RawSqlite(path()).userVersion(), Schema::kVersion);
     expectCurrentColumns();
 }
 
@@ -297,7 +354,7 @@ TEST_F(SchemaUpgrade, VersionTenMovesTheCatalogueEntryIntoItsTablesOnce)
         openWithTrace();
         EXPECT_EQ(createdTables(), kCatalogueTables);
         test::RawSqlite raw(path());
-        EXPECT_EQ(raw.userVersion(), 11);
+        EXPECT_EQ(raw.userVersion(), Schema::kVersion);
         EXPECT_EQ(raw.scalar("SELECT COUNT(*) FROM cache_entries WHERE key = 'products_all'"), "0");
         EXPECT_EQ(raw.scalar("SELECT COUNT(*) FROM cache_entries WHERE key = 'collections'"), "1");
         QStringList ids;

@@ -192,8 +192,18 @@ void RestaurantFloorPlanDao::updateTableStatus(SqliteConnection &connection, con
                                                const std::optional<QString> &currentOrderId,
                                                const QDateTime &now)
 {
-    TableWriter::update(connection, floorPlanStatusChange(status, currentOrderId, now),
-                        QStringLiteral("\"id\" = ?"), {tableId});
+    connection.transaction([&](SqliteConnection &c) {
+        TableWriter::update(c, floorPlanStatusChange(status, currentOrderId, now),
+                            QStringLiteral("\"id\" = ?"), {tableId});
+        // The order the kept form describes is no longer the table's.
+        c.execute(QStringLiteral("UPDATE \"restaurant_tables\" SET \"record_json\" = "
+                                 "json_remove(\"record_json\", '$.current_order_number', "
+                                 "'$.current_order_status', '$.current_order_total', "
+                                 "'$.current_order_subtotal', '$.unsent_item_count', "
+                                 "'$.last_activity_at') WHERE \"id\" = ? AND \"record_json\" "
+                                 "IS NOT NULL"),
+                  {tableId});
+    });
 }
 
 void RestaurantFloorPlanDao::clearTable(SqliteConnection &connection, const QString &tableId,
@@ -293,8 +303,15 @@ FloorPlanModel RestaurantFloorPlanDao::floorPlanFromRow(const RestaurantFloorPla
 
 TableModel RestaurantFloorPlanDao::tableFromRow(const RestaurantTable &row)
 {
-    // The fields the table has no column for keep their "none" and false defaults.
+    // The fields without a column come from the table's own JSON form, the columns over it; a
+    // row written before that form was kept reads their "none" and false defaults.
     TableModel::Fields fields;
+    if (row.recordJson()) {
+        const Json record = floorPlanColumnJson(*row.recordJson(), "record_json");
+        if (!record.is_object())
+            throw RecordFormatException(QStringLiteral("record_json does not hold a JSON object"));
+        fields = TableModel::fromJson(record).fields();
+    }
     fields.id = row.id();
     fields.name = row.name();
     fields.floorPlanId = row.floorPlanId();
@@ -316,6 +333,7 @@ TableModel RestaurantFloorPlanDao::tableFromRow(const RestaurantTable &row)
     fields.isActive = row.isActive();
     fields.isReservable = row.isReservable();
     fields.isCombined = row.isCombined();
+    fields.combinedTableIds.clear();
     if (row.combinedTableIdsJson()) {
         for (const Json &element :
              floorPlanColumnArray(*row.combinedTableIdsJson(), "combined_table_ids_json")) {
@@ -368,6 +386,7 @@ RestaurantTablesCompanion RestaurantFloorPlanDao::tableToCompanion(const TableMo
     changes.createdAt = table.createdAt();
     changes.updatedAt = table.updatedAt();
     changes.syncedAt = now;
+    changes.recordJson = std::optional<QString>(floorPlanJsonText(table.toJson()));
     return changes;
 }
 

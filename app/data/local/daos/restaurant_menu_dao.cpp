@@ -116,6 +116,41 @@ QList<ModifierModel> restaurantMenuModifiers(const std::optional<QString> &text)
     return modifiers;
 }
 
+// The record's own JSON form beside its columns, so the members without a column (a menu's
+// type and publication, an item's SKU, cost and categories...) read back as saved. The nested
+// lists have rows of their own and stay out.
+std::optional<QString> restaurantMenuRecordText(Json json,
+                                                std::initializer_list<const char *> nested)
+{
+    for (const char *key : nested)
+        json.erase(key);
+    return restaurantMenuJsonText(json);
+}
+
+// The stored form read back as its record's fields; a row written before the form was kept
+// reads the defaults. The columns are laid over these afterwards.
+template<class Record>
+typename Record::Fields restaurantMenuRecordFields(const std::optional<QString> &text,
+                                                   const QString &where)
+{
+    if (!text)
+        return typename Record::Fields{};
+    const Json value = restaurantMenuJsonColumn(*text, where);
+    if (!value.is_object())
+        throw RecordFormatException(where + QStringLiteral(": expected a JSON object"));
+    return Record::fromJson(value).fields();
+}
+
+// An item row whose kept "category_ids" name one of `categories` (a parenthesised list or
+// SELECT).
+QString restaurantMenuListedIn(const QString &categories)
+{
+    return QStringLiteral(
+               "EXISTS (SELECT 1 FROM json_each(\"restaurant_menu_items\".\"record_json\", "
+               "'$.category_ids') WHERE \"value\" IN ") +
+           categories + QLatin1Char(')');
+}
+
 // A finished task. Not a coroutine around run(): GCC 12 destroys a lambda handed to run()
 // inside a co_await twice.
 QCoro::Task<QList<ModifierGroupModel>> restaurantMenuNoModifierGroups()
@@ -280,16 +315,28 @@ QList<MenuCategoryModel> RestaurantMenuDao::categoriesWhere(SqliteConnection &co
         args);
     if (rows.empty())
         return {};
-    // Each category takes the items carrying its id, whatever their menu, by sort order.
+    // Each category takes the items carrying its id or listing it, whatever their menu, by
+    // sort order: an item of two categories is under both.
+    const QString selected =
+        QStringLiteral("(SELECT \"id\" FROM \"restaurant_menu_categories\" WHERE ") + condition +
+        QLatin1Char(')');
+    SqlArgs itemArgs = args;
+    itemArgs.insert(itemArgs.end(), args.begin(), args.end());
     const auto itemRows = restaurantMenuRows<RestaurantMenuItem>(
         connection,
-        QStringLiteral("SELECT * FROM \"restaurant_menu_items\" WHERE \"category_id\" IN "
-                       "(SELECT \"id\" FROM \"restaurant_menu_categories\" WHERE ") +
-            condition + QStringLiteral(") ORDER BY \"sort_order\""),
-        args);
+        QStringLiteral("SELECT * FROM \"restaurant_menu_items\" WHERE \"category_id\" IN ") +
+            selected + QStringLiteral(" OR ") + restaurantMenuListedIn(selected) +
+            QStringLiteral(" ORDER BY \"sort_order\""),
+        itemArgs);
     QHash<QString, QList<MenuItemModel>> itemsByCategory;
-    for (const RestaurantMenuItem &itemRow : itemRows)
-        itemsByCategory[itemRow.categoryId()].append(itemFromRow(itemRow));
+    for (const RestaurantMenuItem &itemRow : itemRows) {
+        const MenuItemModel item = itemFromRow(itemRow);
+        QStringList categoryIds{itemRow.categoryId()};
+        categoryIds << item.categoryIds();
+        categoryIds.removeDuplicates();
+        for (const QString &categoryId : std::as_const(categoryIds))
+            itemsByCategory[categoryId].append(item);
+    }
     QList<MenuCategoryModel> categories;
     categories.reserve(static_cast<qsizetype>(rows.size()));
     for (const RestaurantMenuCategory &row : rows)
@@ -303,8 +350,10 @@ QList<MenuItemModel> RestaurantMenuDao::getItemsForCategory(SqliteConnection &co
     QList<MenuItemModel> items;
     for (const RestaurantMenuItem &row : restaurantMenuRows<RestaurantMenuItem>(
              connection,
-             QStringLiteral("SELECT * FROM \"restaurant_menu_items\" WHERE \"category_id\" = ? "
-                            "ORDER BY \"sort_order\""),
+             QStringLiteral("SELECT * FROM \"restaurant_menu_items\" WHERE \"category_id\" = ?1 "
+                            "OR ") +
+                 restaurantMenuListedIn(QStringLiteral("(?1)")) +
+                 QStringLiteral(" ORDER BY \"sort_order\""),
              {categoryId}))
         items << itemFromRow(row);
     return items;
@@ -463,7 +512,8 @@ void RestaurantMenuDao::saveModifierGroup(SqliteConnection &connection,
 RestaurantMenuModel RestaurantMenuDao::menuFromRow(const RestaurantMenusData &row,
                                                    QList<MenuCategoryModel> categories)
 {
-    RestaurantMenuModel::Fields fields;
+    RestaurantMenuModel::Fields fields = restaurantMenuRecordFields<RestaurantMenuModel>(
+        row.recordJson(), QStringLiteral("restaurant_menus.record_json"));
     fields.id = row.id();
     fields.name = row.name();
     fields.storeId = row.storeId();
@@ -482,7 +532,8 @@ RestaurantMenuModel RestaurantMenuDao::menuFromRow(const RestaurantMenusData &ro
 MenuCategoryModel RestaurantMenuDao::categoryFromRow(const RestaurantMenuCategory &row,
                                                      QList<MenuItemModel> items)
 {
-    MenuCategoryModel::Fields fields;
+    MenuCategoryModel::Fields fields = restaurantMenuRecordFields<MenuCategoryModel>(
+        row.recordJson(), QStringLiteral("restaurant_menu_categories.record_json"));
     fields.id = row.id();
     fields.name = row.name();
     fields.menuId = row.menuId();
@@ -500,7 +551,8 @@ MenuCategoryModel RestaurantMenuDao::categoryFromRow(const RestaurantMenuCategor
 
 ModifierGroupModel RestaurantMenuDao::modifierGroupFromRow(const RestaurantModifierGroup &row)
 {
-    ModifierGroupModel::Fields fields;
+    ModifierGroupModel::Fields fields = restaurantMenuRecordFields<ModifierGroupModel>(
+        row.recordJson(), QStringLiteral("restaurant_modifier_groups.record_json"));
     fields.id = row.id();
     fields.name = row.name();
     fields.storeId = row.storeId();
@@ -518,7 +570,8 @@ ModifierGroupModel RestaurantMenuDao::modifierGroupFromRow(const RestaurantModif
 
 MenuItemModel RestaurantMenuDao::itemFromRow(const RestaurantMenuItem &row)
 {
-    MenuItemModel::Fields fields;
+    MenuItemModel::Fields fields = restaurantMenuRecordFields<MenuItemModel>(
+        row.recordJson(), QStringLiteral("restaurant_menu_items.record_json"));
     fields.id = row.id();
     fields.name = row.name();
     fields.categoryId = row.categoryId();
@@ -570,6 +623,7 @@ RestaurantMenusCompanion RestaurantMenuDao::menuToCompanion(const RestaurantMenu
         .createdAt = menu.createdAt(),
         .updatedAt = menu.updatedAt(),
         .syncedAt = now,
+        .recordJson = restaurantMenuRecordText(menu.toJson(), {"categories"}),
     };
 }
 
@@ -588,6 +642,7 @@ RestaurantMenuDao::categoryToCompanion(const MenuCategoryModel &category, const 
         .createdAt = category.createdAt(),
         .updatedAt = category.updatedAt(),
         .syncedAt = now,
+        .recordJson = restaurantMenuRecordText(category.toJson(), {"items"}),
     };
 }
 
@@ -612,6 +667,7 @@ RestaurantMenuDao::modifierGroupToCompanion(const ModifierGroupModel &group, con
         .createdAt = group.createdAt(),
         .updatedAt = group.updatedAt(),
         .syncedAt = now,
+        .recordJson = restaurantMenuRecordText(group.toJson(), {}),
     };
 }
 
@@ -647,6 +703,7 @@ RestaurantMenuItemsCompanion RestaurantMenuDao::itemToCompanion(const MenuItemMo
         .createdAt = item.createdAt(),
         .updatedAt = item.updatedAt(),
         .syncedAt = now,
+        .recordJson = restaurantMenuRecordText(item.toJson(), {}),
     };
 }
 

@@ -34,7 +34,8 @@ public:
     // with its items by `sort_order`. A stored JSON text of the wrong shape fails the whole read.
     QCoro::Task<QList<RestaurantMenuModel>> getMenus(QString storeId);
     QCoro::Task<QList<MenuCategoryModel>> getCategoriesForMenu(QString menuId);
-    // Every item carrying that category id, of any menu, inactive and sold-out ones included.
+    // Every item carrying that category id or listing it among its "category_ids", of any
+    // menu, inactive and sold-out ones included.
     QCoro::Task<QList<MenuItemModel>> getItemsForCategory(QString categoryId);
     // The items of the menu whose name or description contains `query` by SQL LIKE: ASCII
     // letters match in either case, and "%" and "_" in the query act as wildcards. Unordered.
@@ -89,7 +90,8 @@ public:
                                   const QDateTime &now);
 
 private:
-    // Row and record mappings. The fields without a column read back at their defaults.
+    // Row and record mappings. The fields without a column come from the record's JSON form
+    // kept in `record_json`; the columns are laid over it.
     static RestaurantMenuModel menuFromRow(const RestaurantMenusData &row,
                                            QList<MenuCategoryModel> categories);
     static MenuCategoryModel categoryFromRow(const RestaurantMenuCategory &row,

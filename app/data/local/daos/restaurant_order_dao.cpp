@@ -1,5 +1,6 @@
 #include "data/local/daos/restaurant_order_dao.h"
 
+#include "data/local/cache_keys.h"
 #include "data/local/database/app_database.h"
 #include "data/local/tables/table_writer.h"
 #include "data/models/record_format_exception.h"
@@ -101,9 +102,9 @@ RestaurantOrderItemModel restaurantOrderItemFromRow(const RestaurantOrderItem &r
                          : QList<OrderItemModifier>(),
         .notes = row.notes(),
         .courseType = course,
-        .courseId = std::nullopt,
-        .courseName = std::nullopt,
-        .courseStatus = QStringLiteral("pending"),
+        .courseId = row.courseId(),
+        .courseName = row.courseName(),
+        .courseStatus = row.courseStatus(),
         .prepStationId = row.prepStationId(),
         .requiresKitchen = row.requiresKitchen(),
         .status = orderItemStatusFromName(row.status()).value_or(OrderItemStatus::pending),
@@ -149,6 +150,9 @@ RestaurantOrderItemsCompanion restaurantOrderItemChanges(const RestaurantOrderIt
     changes.readyAt = item.readyAt();
     changes.createdAt = item.createdAt();
     changes.updatedAt = item.updatedAt().value_or(now);
+    changes.courseId = item.courseId();
+    changes.courseName = item.courseName();
+    changes.courseStatus = item.courseStatus();
     return changes;
 }
 
@@ -587,6 +591,21 @@ QList<RestaurantOrderItemModel> RestaurantOrderDao::getOrderItems(SqliteConnecti
                                                                   const QString &orderId)
 {
     return restaurantOrderLinesOf(connection, {orderId}).value(orderId);
+}
+
+int RestaurantOrderDao::removeOrphanDrafts(SqliteConnection &connection)
+{
+    // A record that is not JSON is left for the journal's own reader to report.
+    const int removed = connection.execute(
+        QStringLiteral("DELETE FROM \"cache_entries\" WHERE substr(\"key\", 1, ?1) = ?2 AND "
+                       "json_valid(\"data\") AND json_extract(\"data\", '$.status') = 'draft' "
+                       "AND NOT EXISTS (SELECT 1 FROM \"restaurant_orders\" WHERE \"id\" = "
+                       "json_extract(\"cache_entries\".\"data\", '$.order_id'))"),
+        {std::int64_t(cache_keys::restaurantOfflineSalePrefix.size()),
+         cache_keys::restaurantOfflineSalePrefix});
+    if (removed > 0)
+        connection.markChanged(QStringLiteral("cache_entries"));
+    return removed;
 }
 
 } // namespace kelvra

@@ -99,6 +99,10 @@ public:
                               const QDateTime &now);
     static QList<RestaurantOrderItemModel> getOrderItems(SqliteConnection &connection,
                                                          const QString &orderId);
+    // Removes the offline sale records still in "draft" whose order has no row: what a run
+    // killed between the two writes of an older build left, which could be neither reopened nor
+    // cancelled and kept counting as unsynchronised. Run as the file opens; answers how many.
+    static int removeOrphanDrafts(SqliteConnection &connection);
 
 private:
     AppDatabase &m_database;

@@ -37,6 +37,26 @@ QObject *resumeContext()
 
 } // namespace detail
 
+namespace {
+
+// What a run killed half-way may have left, put right once as the file opens. A repair that
+// fails is logged and the file opens all the same: the rows it would remove stay as they were.
+void removeOrphansAtOpen(SqliteConnection &connection)
+{
+    try {
+        connection.transaction([](SqliteConnection &c) {
+            if (const int removed = RestaurantOrderDao::removeOrphanDrafts(c))
+                qCInfo(lcDatabase)
+                    << "[Database] removed offline drafts without their order:" << removed;
+        });
+    } catch (...) {
+        qCWarning(lcDatabase).noquote()
+            << "[Database] offline drafts left unchecked:" << describe(std::current_exception());
+    }
+}
+
+} // namespace
+
 // What the worker thread owns: the connection and the memory of a failed opening. Jobs
 // touch it only on the worker.
 struct AppDatabase::Engine {
@@ -56,6 +76,7 @@ struct AppDatabase::Engine {
         try {
             created->open();
             Schema::open(*created);
+            removeOrphansAtOpen(*created);
         } catch (...) {
             // Remembered for the rest of the run; the next start of the program tries again.
             openFailure = std::current_exception();

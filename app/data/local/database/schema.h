@@ -14,7 +14,7 @@ class SqliteConnection;
 
 class Schema {
 public:
-    static constexpr int kVersion = 11;
+    static constexpr int kVersion = 12;
 
     // Creation order of a new file.
     static const std::vector<const TableInfo *> &tables();
@@ -24,7 +24,7 @@ public:
     // part-way leaves the file as it was and the next start tries again.
     static void open(SqliteConnection &connection);
 
-    // The steps for a file at `fromVersion` (1 to 10). A column already present (a file that
+    // The steps for a file at `fromVersion` (1 to 11). A column already present (a file that
     // a newer build touched) is skipped rather than failing the upgrade. From 10, the
     // catalogue's "products_all" cache entry moves into the catalogue tables.
     static void upgrade(SqliteConnection &connection, int fromVersion);

@@ -17,7 +17,8 @@ namespace kelvra {
     X(sortOrder, "sort_order", Integer, NotNull, .def("0"))                                        \
     X(createdAt, "created_at", DateTime, Nullable, )                                               \
     X(updatedAt, "updated_at", DateTime, Nullable, )                                               \
-    X(syncedAt, "synced_at", DateTime, NotNull, .now())
+    X(syncedAt, "synced_at", DateTime, NotNull, .now())                                            \
+    X(recordJson, "record_json", Text, Nullable, .since(12))
 
 const TableInfo &restaurantMenusTable();
 
@@ -37,7 +38,8 @@ KELVRA_DECLARE_CHANGE_SET(RestaurantMenusCompanion, KELVRA_RESTAURANT_MENUS_COLU
     X(availabilityJson, "availability_json", Text, Nullable, )                                     \
     X(createdAt, "created_at", DateTime, Nullable, )                                               \
     X(updatedAt, "updated_at", DateTime, Nullable, )                                               \
-    X(syncedAt, "synced_at", DateTime, NotNull, .now())
+    X(syncedAt, "synced_at", DateTime, NotNull, .now())                                            \
+    X(recordJson, "record_json", Text, Nullable, .since(12))
 
 const TableInfo &restaurantMenuCategoriesTable();
 
@@ -72,7 +74,8 @@ KELVRA_DECLARE_CHANGE_SET(RestaurantMenuCategoriesCompanion,
     X(sortOrder, "sort_order", Integer, NotNull, .def("0"))                                        \
     X(createdAt, "created_at", DateTime, Nullable, )                                               \
     X(updatedAt, "updated_at", DateTime, Nullable, )                                               \
-    X(syncedAt, "synced_at", DateTime, NotNull, .now())
+    X(syncedAt, "synced_at", DateTime, NotNull, .now())                                            \
+    X(recordJson, "record_json", Text, Nullable, .since(12))
 
 const TableInfo &restaurantMenuItemsTable();
 
@@ -95,7 +98,8 @@ KELVRA_DECLARE_CHANGE_SET(RestaurantMenuItemsCompanion, KELVRA_RESTAURANT_MENU_I
     X(sortOrder, "sort_order", Integer, NotNull, .def("0"))                                        \
     X(createdAt, "created_at", DateTime, Nullable, )                                               \
     X(updatedAt, "updated_at", DateTime, Nullable, )                                               \
-    X(syncedAt, "synced_at", DateTime, NotNull, .now())
+    X(syncedAt, "synced_at", DateTime, NotNull, .now())                                            \
+    X(recordJson, "record_json", Text, Nullable, .since(12))
 
 const TableInfo &restaurantModifierGroupsTable();
 

@@ -79,7 +79,10 @@ KELVRA_DECLARE_CHANGE_SET(RestaurantOrdersCompanion, KELVRA_RESTAURANT_ORDERS_CO
     X(isVoided, "is_voided", Boolean, NotNull, .def("0"))                                          \
     X(voidReason, "void_reason", Text, Nullable, )                                                 \
     X(createdAt, "created_at", DateTime, NotNull, .now())                                          \
-    X(updatedAt, "updated_at", DateTime, NotNull, .now())
+    X(updatedAt, "updated_at", DateTime, NotNull, .now())                                          \
+    X(courseId, "course_id", Text, Nullable, .since(12))                                           \
+    X(courseName, "course_name", Text, Nullable, .since(12))                                       \
+    X(courseStatus, "course_status", Text, NotNull, .def("'pending'").since(12))
 
 const TableInfo &restaurantOrderItemsTable();
 

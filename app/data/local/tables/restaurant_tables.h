@@ -51,7 +51,8 @@ KELVRA_DECLARE_CHANGE_SET(RestaurantFloorPlansCompanion, KELVRA_RESTAURANT_FLOOR
     X(reservationId, "reservation_id", Text, Nullable, )                                           \
     X(createdAt, "created_at", DateTime, Nullable, )                                               \
     X(updatedAt, "updated_at", DateTime, Nullable, )                                               \
-    X(syncedAt, "synced_at", DateTime, NotNull, .now())
+    X(syncedAt, "synced_at", DateTime, NotNull, .now())                                            \
+    X(recordJson, "record_json", Text, Nullable, .since(12))
 
 const TableInfo &restaurantTablesTable();
 

@@ -9,9 +9,12 @@
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 
 namespace kelvra {
+
+class SqliteConnection;
 
 class RestaurantOfflineDrafts {
 public:
@@ -20,9 +23,12 @@ public:
     // The order's offline sale record (its "status" tells a draft from a settled sale), none for
     // an order that has none; the engine's refusals pass through.
     virtual QCoro::Task<std::optional<Json>> draft(QString orderId) = 0;
-    virtual QCoro::Task<> startDraft(RestaurantOrderModel order) = 0;
-    // `items`: the create request's line entries.
-    virtual QCoro::Task<RestaurantOrderModel> seed(RestaurantOrderModel order, Json items) = 0;
+    // A new order's draft opened and seeded with `items` (the create request's line entries),
+    // its record written in one transaction with what `alongside` writes (the order's rows), so
+    // a kill never leaves a draft without its order. Answers the seeded order.
+    virtual QCoro::Task<RestaurantOrderModel>
+    openDraft(RestaurantOrderModel order, Json items,
+              std::function<void(SqliteConnection &, const RestaurantOrderModel &)> alongside) = 0;
     virtual QCoro::Task<RestaurantOrderModel> price(RestaurantOrderModel order) = 0;
     // The order cancelled on the device with its record, in one transaction.
     virtual QCoro::Task<> abandonDraft(RestaurantOrderModel order) = 0;

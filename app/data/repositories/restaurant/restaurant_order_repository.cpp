@@ -2,7 +2,6 @@
 
 #include "data/api/request_failure.h"
 #include "data/api/uncertain_outcome.h"
-#include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/daos/restaurant_floor_plan_dao.h"
 #include "data/local/daos/restaurant_order_dao.h"
@@ -332,26 +331,13 @@ RestaurantOrderRepository::createOffline(RestaurantOrderModel order, Json items)
 {
     auto self = shared_from_this();
     const auto engine = m_offlineSales;
-    const auto database = m_database;
-    auto start = engine->startDraft(order);
-    co_await std::move(start);
-    RestaurantOrderModel seeded;
-    std::exception_ptr seedFailure;
-    try {
-        auto seeding = engine->seed(order, std::move(items));
-        seeded = co_await std::move(seeding);
-    } catch (...) {
-        seedFailure = std::current_exception();
-    }
-    if (seedFailure) {
-        // The sale record startDraft wrote must not outlive the order it was for.
-        auto removing = database->cacheDao().remove(
-            cache_keys::restaurantOfflineSale(order.storeId(), order.id()));
-        co_await std::move(removing);
-        std::rethrow_exception(seedFailure);
-    }
-    auto saving = database->transaction(restaurantOrderOccupyingSave(seeded, now()));
-    co_await std::move(saving);
+    const QDateTime stamp = now();
+    // The draft's record, the order's rows and its table in one transaction.
+    auto opening = engine->openDraft(
+        order, std::move(items), [stamp](SqliteConnection &c, const RestaurantOrderModel &seeded) {
+            restaurantOrderOccupyingSave(seeded, stamp)(c);
+        });
+    const RestaurantOrderModel seeded = co_await std::move(opening);
     co_return OrderMutationResult{seeded, std::nullopt, std::nullopt};
 }
 

@@ -40,7 +40,6 @@ TEST_F(MenuRepositoryProviderTest, ReadsWhileOnlineAndForgetsItsMemoryOnTheClear
 {
     EXPECT_TRUE(
         menuRepositoryProvider.options().tags.contains(QString::fromLatin1(kStoreScopedTag)));
-    // "type" has no column: a menu read back from the tables has none.
     restaurant.onJson(
         "GET", "/api/v1/menus",
         Json{{"data", Json::array({Json{{"id", "M1"}, {"name", "Lunch"}, {"type", "lunch"}}})}});
@@ -56,12 +55,17 @@ TEST_F(MenuRepositoryProviderTest, ReadsWhileOnlineAndForgetsItsMemoryOnTheClear
     EXPECT_EQ(await(repository->getMenus("r1")).value(0).typeWire(), "lunch");
     EXPECT_EQ(restaurant.count("GET", "/api/v1/menus"), 1);
 
+    // The stored row told apart from the memory of the answer.
+    await(container.read(databaseProvider)->run([](SqliteConnection &c) {
+        c.execute(QStringLiteral("UPDATE restaurant_menus SET name = 'Lunch (stored)'"));
+    }));
     await(container.read(clearAllCachesProvider)());
 
     // The old instance's memory is gone; the rows, kept across stores, answer.
     const QList<RestaurantMenuModel> after = await(repository->localMenus("r1"));
     ASSERT_EQ(after.size(), 1);
-    EXPECT_EQ(after[0].typeWire(), std::nullopt);
+    EXPECT_EQ(after[0].name(), "Lunch (stored)");
+    EXPECT_EQ(after[0].typeWire(), "lunch") << "kept with the row";
     EXPECT_NE(container.read(menuRepositoryProvider), repository);
 }
 

@@ -40,6 +40,20 @@ QCoro::Task<> restaurantOfflinePanelSync(ProviderContainer *container)
     co_await std::move(task);
 }
 
+QCoro::Task<RestaurantOfflineLeftUnsent>
+restaurantOfflinePanelLeftUnsent(ProviderContainer *container)
+{
+    const std::shared_ptr<RestaurantOfflineSales> engine =
+        container->read(restaurantOfflineSalesProvider);
+    auto task = engine->leftUnsent();
+    co_return co_await std::move(task);
+}
+
+QString restaurantOfflinePanelSales(int count)
+{
+    return QString::number(count) + (count == 1 ? u" sale"_s : u" sales"_s);
+}
+
 QCoro::Task<> restaurantOfflinePanelRetry(ProviderContainer *container, QString orderId)
 {
     const std::shared_ptr<RestaurantOfflineSales> engine =
@@ -65,6 +79,7 @@ const Provider<RestaurantOfflinePanelCalls> restaurantOfflinePanelCallsProvider(
         calls.refreshReadiness = [container] { return restaurantOfflinePanelRefresh(container); };
         calls.requireReady = [container] { return restaurantOfflinePanelRequireReady(container); };
         calls.syncPending = [container] { return restaurantOfflinePanelSync(container); };
+        calls.leftUnsent = [container] { return restaurantOfflinePanelLeftUnsent(container); };
         calls.retry = [container](QString orderId) {
             return restaurantOfflinePanelRetry(container, std::move(orderId));
         };
@@ -139,12 +154,30 @@ QCoro::Task<> RestaurantOfflinePanelController::refreshOfflineData()
     co_await std::move(task);
 }
 
+QString
+RestaurantOfflinePanelController::synchronizedMessage(const RestaurantOfflineLeftUnsent &left)
+{
+    if (left.otherStaff > 0)
+        return restaurantOfflinePanelSales(left.otherStaff) +
+               u" awaiting sync. Sales captured under another account or staff member wait until "
+               "that staff member synchronizes them."_s;
+    if (left.awaitingRetry > 0)
+        return restaurantOfflinePanelSales(left.awaitingRetry) +
+               (left.awaitingRetry == 1 ? u" awaiting sync needs"_s : u" awaiting sync need"_s) +
+               u" review. Check each below, then retry the same sale safely."_s;
+    return QString::fromLatin1(kSynchronized);
+}
+
 QCoro::Task<> RestaurantOfflinePanelController::synchronizeNow()
 {
     const auto sync = m_calls.syncPending;
-    auto task = run([sync]() -> QCoro::Task<std::optional<QString>> {
+    const auto leftUnsent = m_calls.leftUnsent;
+    auto task = run([sync, leftUnsent]() -> QCoro::Task<std::optional<QString>> {
         co_await sync();
-        co_return QString::fromLatin1(kSynchronized);
+        RestaurantOfflineLeftUnsent left;
+        if (leftUnsent)
+            left = co_await leftUnsent();
+        co_return synchronizedMessage(left);
     });
     co_await std::move(task);
 }

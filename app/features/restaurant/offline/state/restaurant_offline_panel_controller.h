@@ -5,6 +5,7 @@
 // the closed panel's state changes afterwards.
 
 #include "foundation/state/provider.h"
+#include "services/restaurant_offline/restaurant_offline_sales.h"
 
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>
@@ -31,6 +32,8 @@ struct RestaurantOfflinePanelCalls {
     std::function<QCoro::Task<>()> refreshReadiness;
     std::function<QCoro::Task<>()> requireReady;
     std::function<QCoro::Task<>()> syncPending;
+    // What the run left unsent; none counts as nothing left.
+    std::function<QCoro::Task<RestaurantOfflineLeftUnsent>()> leftUnsent;
     std::function<QCoro::Task<>(QString orderId)> retry;
     std::function<QCoro::Task<>()> checkConnectivity;
 };
@@ -66,6 +69,9 @@ public:
     // Forced offline off, the connection checked, the readiness refreshed, the sales sent.
     QCoro::Task<> reconnect();
     QCoro::Task<> retrySale(QString orderId);
+
+    // What "Synchronize now" says once its run ended: finished only when no sale was left.
+    static QString synchronizedMessage(const RestaurantOfflineLeftUnsent &left);
 
     // The sentence a failed action shows: a state error's own, else the failure's text.
     static QString failureSentence(std::exception_ptr failure);

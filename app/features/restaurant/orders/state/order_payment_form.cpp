@@ -7,6 +7,7 @@
 #include "features/restaurant/common/state/restaurant_print_services_provider.h"
 #include "features/restaurant/common/state/restaurant_settings_provider.h"
 #include "features/restaurant/orders/state/order_action_forms.h"
+#include "features/restaurant/orders/state/payment_reference_check.h"
 #include "features/settings/state/thermal_printer_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/format/formatting.h"
@@ -504,6 +505,8 @@ OrderPaymentForm::refusal(const std::optional<QString> &selectedStoreId,
     const std::optional<qint64> tipping = tip();
     if (!m_tip.isEmpty() && (!tipping || *tipping < 0))
         return OrderPaymentRefusal{Place::sheet, order_payment_text::invalidTip()};
+    if (const std::optional<QString> card = paymentReferenceRefusal(m_reference))
+        return OrderPaymentRefusal{Place::sheet, *card};
     if (isCash()) {
         const std::optional<qint64> received = readPaymentAmount(m_cashReceived);
         if (!received || *received < addCents(*paying, tipping.value_or(0)))

@@ -27,17 +27,13 @@ public:
         auto lookup = engine->draft(std::move(orderId));
         co_return co_await std::move(lookup);
     }
-    QCoro::Task<> startDraft(RestaurantOrderModel order) override
+    QCoro::Task<RestaurantOrderModel> openDraft(
+        RestaurantOrderModel order, Json items,
+        std::function<void(SqliteConnection &, const RestaurantOrderModel &)> alongside) override
     {
         const auto engine = m_engine;
-        auto starting = engine->startDraft(std::move(order));
-        co_await std::move(starting);
-    }
-    QCoro::Task<RestaurantOrderModel> seed(RestaurantOrderModel order, Json items) override
-    {
-        const auto engine = m_engine;
-        auto seeding = engine->seed(std::move(order), std::move(items));
-        co_return co_await std::move(seeding);
+        auto opening = engine->openDraft(std::move(order), std::move(items), std::move(alongside));
+        co_return co_await std::move(opening);
     }
     QCoro::Task<RestaurantOrderModel> price(RestaurantOrderModel order) override
     {
