@@ -246,7 +246,7 @@ void ServiceOrderPhoneLookup::clearShown()
 {
     if (m_timer)
         m_timer->stop();
-    ++m_serial;
+    m_loads.begin();
     m_matches.clear();
     m_error.reset();
     m_searching = false;
@@ -257,13 +257,13 @@ void ServiceOrderPhoneLookup::phoneChanged(const QString &phone, bool customerLi
     if (m_closed)
         return;
     clearShown();
-    const int serial = m_serial;
+    const LatestLoad::Ticket ticket = m_loads.action();
     const QString trimmed = phone.trimmed();
     if (!customerLinked && trimmed.size() > 2) {
         if (!m_timer)
             m_timer = m_container.read(clockProvider)->createTimer();
-        m_timer->start(kDelay, false, [this, trimmed, serial] {
-            m_tasks.start(findMatches(trimmed, serial), u"[Restaurant] phone look-up"_s);
+        m_timer->start(kDelay, false, [this, trimmed, ticket] {
+            m_tasks.start(findMatches(trimmed, ticket), u"[Restaurant] phone look-up"_s);
         });
     }
     if (m_changed)
@@ -285,10 +285,10 @@ void ServiceOrderPhoneLookup::close()
     m_timer.reset();
 }
 
-QCoro::Task<> ServiceOrderPhoneLookup::findMatches(QString phone, int serial)
+QCoro::Task<> ServiceOrderPhoneLookup::findMatches(QString phone, LatestLoad::Ticket ticket)
 {
     const TaskScope::Token open = m_tasks.token();
-    if (m_closed || serial != m_serial)
+    if (m_closed || !m_loads.isLatest(ticket))
         co_return;
     m_searching = true;
     if (m_changed)
@@ -296,7 +296,7 @@ QCoro::Task<> ServiceOrderPhoneLookup::findMatches(QString phone, int serial)
     try {
         auto listing = listRestaurantCustomers(m_container, kPageSize, phone, 1);
         const RestaurantCustomerPage answer = co_await std::move(listing);
-        if (!open || m_closed || serial != m_serial)
+        if (!open || m_closed || !m_loads.isLatest(ticket))
             co_return;
         if (!answer.listed)
             throw RestaurantCustomerAnswerError(u"Customer list was not returned"_s);
@@ -304,7 +304,7 @@ QCoro::Task<> ServiceOrderPhoneLookup::findMatches(QString phone, int serial)
         m_searching = false;
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
-        if (!open || m_closed || serial != m_serial)
+        if (!open || m_closed || !m_loads.isLatest(ticket))
             co_return;
         qCWarning(lcRestaurantCustomers).noquote() << u"Service-order customer lookup failed: "_s +
                                                           restaurantCustomerFailureForLog(failure);

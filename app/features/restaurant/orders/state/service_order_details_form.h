@@ -2,11 +2,12 @@
 // The service order details dialog without its widgets: its ten fields (labels, limits, which
 // are required), the start values taken from earlier details, the linked customer and the
 // restaurant's own area, the checks run on confirm, and the map it answers. The phone look-up
-// beside it proposes customers 350 ms after typing pauses, on the clock; a serial raised by
-// every phone change and every customer choice drops older answers.
+// beside it proposes customers 350 ms after typing pauses, on the clock; a latest-load ticket
+// taken at every phone change and every customer choice drops older answers.
 
 #include "data/models/restaurant/restaurant_customer_record.h"
 #include "data/models/restaurant/restaurant_order_model.h"
+#include "foundation/utils/async/latest_load.h"
 #include "foundation/utils/async/task_scope.h"
 #include "foundation/utils/json.h"
 
@@ -101,14 +102,14 @@ public:
 
 private:
     void clearShown();
-    QCoro::Task<> findMatches(QString phone, int serial);
+    QCoro::Task<> findMatches(QString phone, LatestLoad::Ticket ticket);
 
     ProviderContainer &m_container;
     std::function<void()> m_changed;
     QList<RestaurantCustomerRecord> m_matches;
     bool m_searching = false;
     std::optional<QString> m_error;
-    int m_serial = 0;
+    LatestLoad m_loads;
     bool m_closed = false;
     std::unique_ptr<ClockTimer> m_timer;
     TaskScope m_tasks;
