@@ -249,7 +249,7 @@ QCoro::Task<bool> AuthNotifier::selectStore(StoreModel store)
     return m_storeSelection->selectStore(std::move(store));
 }
 
-QCoro::Task<> AuthNotifier::refreshSelectedRestaurantProfile(Json profile)
+QCoro::Task<> AuthNotifier::refreshSelectedRestaurantProfile(RestaurantLocalization profile)
 {
     return m_storeSelection->refreshSelectedRestaurantProfile(std::move(profile));
 }

@@ -9,6 +9,7 @@
 // list), StoreSelection, StaffSwitching (PIN sign-in and store switch) and SessionEnd
 // (sign-out, lock, expiry); the readable error rule is authErrorMessage.
 
+#include "data/models/restaurant/restaurant_localization.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
 #include "foundation/utils/async/task_scope.h"
@@ -82,7 +83,7 @@ public:
     QCoro::Task<bool> selectPlatformStore(PlatformStore store);
     QCoro::Task<bool> selectStore(StoreModel store);
     // Raises "Restaurant currency or timezone is invalid." for an unusable profile.
-    QCoro::Task<> refreshSelectedRestaurantProfile(Json profile);
+    QCoro::Task<> refreshSelectedRestaurantProfile(RestaurantLocalization profile);
 
     // Staff at the till.
     QCoro::Task<bool> pinLogin(QString pin);

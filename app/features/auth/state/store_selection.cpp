@@ -31,8 +31,6 @@
 #include "services/notification_poller.h"
 #include "storage/secure_storage_provider.h"
 
-#include <QtCore/QRegularExpression>
-
 #include <utility>
 
 namespace kelvra {
@@ -481,7 +479,7 @@ QCoro::Task<> StoreSelection::refreshRestaurantLocalization()
         const Json &profile = data.is_null() ? answer : data;
         if (!profile.is_object())
             throw AppException(QStringLiteral("Invalid restaurant profile response."));
-        co_await refreshSelectedRestaurantProfile(profile);
+        co_await refreshSelectedRestaurantProfile(RestaurantLocalization::fromProfile(profile));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -495,31 +493,22 @@ QCoro::Task<> StoreSelection::refreshRestaurantLocalization()
     m_host.update([&](AuthState::Fields &f) { f.errorMessage = text; });
 }
 
-QCoro::Task<> StoreSelection::refreshSelectedRestaurantProfile(Json profile)
+QCoro::Task<> StoreSelection::refreshSelectedRestaurantProfile(RestaurantLocalization profile)
 {
     m_host.requireCollaborators();
     const AuthState &current = m_host.state();
     if (!current.selectedStore() || current.selectedStoreBackend() != StoreBackend::restaurant ||
-        IdConverter::fromJson(json::member(profile, "id")) != current.selectedStore()->id())
+        profile.restaurantId != current.selectedStore()->id())
         co_return;
-
-    static const QRegularExpression kCurrencyCode(QStringLiteral("^[A-Z]{3}$"));
-    const Json &currency = json::member(profile, "currency");
-    const Json &timezone = json::member(profile, "timezone");
-    const Json &name = json::member(profile, "name");
-    const bool usable = currency.is_string() &&
-                        kCurrencyCode.match(json::toQString(currency)).hasMatch() &&
-                        timezone.is_string() && !json::toQString(timezone).isEmpty() &&
-                        (name.is_null() || name.is_string());
-    if (!usable)
+    if (!profile.isUsable())
         throw AppException(QStringLiteral("Restaurant currency or timezone is invalid."));
 
-    const QString code = json::toQString(currency);
+    const QString code = *profile.currency;
     const StoreModel updated = current.selectedStore()->copyWith({
-        .name = name.is_string() ? json::toQString(name) : current.selectedStore()->name(),
+        .name = profile.name.value_or(current.selectedStore()->name()),
         .currency = code,
         .currencySymbol = code,
-        .timezone = json::toQString(timezone),
+        .timezone = *profile.timezone,
     });
 
     const LifeToken alive = m_host.lifeToken();

@@ -5,6 +5,7 @@
 // session keys it had read first (see store_selection.cpp).
 
 #include "data/models/platform_models.h"
+#include "data/models/restaurant/restaurant_localization.h"
 #include "data/models/staff_model.h"
 #include "data/models/store_model.h"
 #include "data/models/unified_store.h"
@@ -26,7 +27,7 @@ public:
     QCoro::Task<bool> selectPlatformStore(PlatformStore store);
     QCoro::Task<bool> selectStore(StoreModel store);
     // Raises "Restaurant currency or timezone is invalid." for an unusable profile.
-    QCoro::Task<> refreshSelectedRestaurantProfile(Json profile);
+    QCoro::Task<> refreshSelectedRestaurantProfile(RestaurantLocalization profile);
     // The profile read from the restaurant's backend; a failure becomes the error text.
     QCoro::Task<> refreshRestaurantLocalization();
 

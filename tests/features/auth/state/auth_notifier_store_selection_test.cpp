@@ -204,14 +204,15 @@ TEST_F(AuthNotifierStoreSelectionTest, ProfileOfAnotherRestaurantOrWithBadFields
                      .selectedStore = grill,
                      .selectedStoreBackend = StoreBackend::restaurant}));
 
-    await(holder->refreshSelectedRestaurantProfile(
-        Json{{"id", "13"}, {"currency", "EUR"}, {"timezone", "Europe/Paris"}}));
+    await(holder->refreshSelectedRestaurantProfile(RestaurantLocalization::fromProfile(
+        Json{{"id", "13"}, {"currency", "EUR"}, {"timezone", "Europe/Paris"}})));
     EXPECT_EQ(state().selectedStore(), grill);
 
     for (const Json &bad : {Json{{"id", 12}, {"currency", "mvr"}, {"timezone", "Indian/Maldives"}},
                             Json{{"id", 12}, {"currency", "MVR"}, {"timezone", ""}}}) {
         try {
-            await(holder->refreshSelectedRestaurantProfile(bad));
+            await(
+                holder->refreshSelectedRestaurantProfile(RestaurantLocalization::fromProfile(bad)));
             ADD_FAILURE() << "accepted " << bad.dump();
         } catch (...) {
             EXPECT_EQ(userMessage(std::current_exception()),

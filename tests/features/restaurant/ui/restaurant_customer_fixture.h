@@ -22,8 +22,9 @@ namespace kelvra::test {
 inline const QString kRestaurantCustomersPath = QStringLiteral("/api/v1/customers");
 
 // Keeps what a dialog answers; the pointers outlive the task.
-inline QCoro::Task<> keepDialogAnswer(QCoro::Task<std::optional<Json>> dialog,
-                                      std::optional<Json> *answer, bool *answered)
+template<class Answer>
+QCoro::Task<> keepDialogAnswer(QCoro::Task<std::optional<Answer>> dialog,
+                               std::optional<Answer> *answer, bool *answered)
 {
     *answer = co_await std::move(dialog);
     *answered = true;

@@ -43,8 +43,8 @@ protected:
     static QStringList names(const RestaurantCustomerPicker *picker)
     {
         QStringList out;
-        for (const Json &row : picker->controller().rows())
-            out << restaurantCustomerName(row);
+        for (const RestaurantCustomerRecord &row : picker->controller().rows())
+            out << row.name;
         return out;
     }
     // A page of `page` with two guests and the paging "meta".
@@ -61,7 +61,7 @@ protected:
         return answer;
     }
 
-    std::optional<Json> answer;
+    std::optional<RestaurantCustomerRecord> answer;
     bool answered = false;
 
 private:
@@ -105,8 +105,8 @@ TEST_F(RestaurantCustomerPickerTest, ThreeQuickLettersMakeOneSearchAfterThePause
                       picker->list()->visualItemRect(picker->list()->item(1)).center());
     ASSERT_TRUE(waitUntil([&] { return answered; }));
     ASSERT_TRUE(answer.has_value());
-    EXPECT_EQ((*answer)["id"], "rc-2");
-    EXPECT_EQ((*answer)["email"], "annette@example.mv");
+    EXPECT_EQ(answer->map["id"], "rc-2");
+    EXPECT_EQ(answer->map["email"], "annette@example.mv");
 }
 
 TEST_F(RestaurantCustomerPickerTest, AnAnswerToAnOlderSearchNeverReplacesTheRows)
@@ -205,12 +205,13 @@ TEST(RestaurantCustomerPickerPages, TheLastPageIsReadFromItsText)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(RestaurantCustomerPickerController::lastPageOf(c.answer), c.lastPage);
+        EXPECT_EQ(RestaurantCustomerPage::fromAnswer(c.answer).lastPage, c.lastPage);
     }
-    EXPECT_EQ(RestaurantCustomerPickerController::rowDetails(
-                  Json{{"phone", "+960 1"}, {"email", nullptr}}),
+    EXPECT_EQ(RestaurantCustomerPickerController::rowDetails(RestaurantCustomerRecord::fromJson(
+                  Json{{"phone", "+960 1"}, {"email", nullptr}})),
               u"+960 1"_s);
-    EXPECT_EQ(RestaurantCustomerPickerController::rowDetails(Json{{"phone", ""}, {"email", 5}}),
+    EXPECT_EQ(RestaurantCustomerPickerController::rowDetails(
+                  RestaurantCustomerRecord::fromJson(Json{{"phone", ""}, {"email", 5}})),
               QString());
 }
 
@@ -232,7 +233,7 @@ TEST_F(RestaurantCustomerPickerTest, ARefusedFirstPageReadsUnavailableAndRetryLo
 
 TEST_F(RestaurantCustomerPickerTest, NewCustomerSplitsTheNameChecksTheMailAndLinksTheCreated)
 {
-    std::optional<Json> created;
+    std::optional<RestaurantCustomerRecord> created;
     bool done = false;
     auto creating = [&]() -> QCoro::Task<> {
         created = co_await showCreateRestaurantCustomerDialog(
@@ -270,8 +271,8 @@ TEST_F(RestaurantCustomerPickerTest, NewCustomerSplitsTheNameChecksTheMailAndLin
                                           {"phone", "+960 777 9999"},
                                           {"email", "ann@mail.mv"}}));
     ASSERT_TRUE(created.has_value());
-    EXPECT_EQ((*created)["id"], "rc-13");
-    EXPECT_EQ((*created)["full_name"], "Ann Marie Lee");
+    EXPECT_EQ(created->map["id"], "rc-13");
+    EXPECT_EQ(created->map["full_name"], "Ann Marie Lee");
 }
 
 TEST_F(RestaurantCustomerPickerTest, NewCustomerFromThePickerClosesItWithTheCreated)
@@ -287,7 +288,7 @@ TEST_F(RestaurantCustomerPickerTest, NewCustomerFromThePickerClosesItWithTheCrea
     dialog->saveButton()->click();
     ASSERT_TRUE(waitUntil([&] { return answered; }));
     ASSERT_TRUE(answer.has_value());
-    EXPECT_EQ((*answer)["full_name"], "Zoe");
+    EXPECT_EQ(answer->map["full_name"], "Zoe");
     EXPECT_EQ(restaurant.requests("POST", kRestaurantCustomersPath).first().json(),
               (Json{{"first_name", "Zoe"}, {"last_name", ""}}))
         << "both names always sent; no empty phone or e-mail";

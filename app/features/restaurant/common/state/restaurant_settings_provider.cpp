@@ -192,7 +192,8 @@ QCoro::Task<> RestaurantSettingsNotifier::load()
 
         const Json profile = validatedProfile(profileAnswer);
         const auto session = m_links.session();
-        auto refreshing = session->refreshSelectedRestaurantProfile(profile);
+        auto refreshing =
+            session->refreshSelectedRestaurantProfile(RestaurantLocalization::fromProfile(profile));
         co_await std::move(refreshing);
         if (!current())
             co_return;
@@ -252,7 +253,8 @@ QCoro::Task<bool> RestaurantSettingsNotifier::updateProfile(Json changes)
             co_return false;
         const Json profile = validatedProfile(answer);
         const auto session = m_links.session();
-        auto refreshing = session->refreshSelectedRestaurantProfile(profile);
+        auto refreshing =
+            session->refreshSelectedRestaurantProfile(RestaurantLocalization::fromProfile(profile));
         co_await std::move(refreshing);
         if (!current())
             co_return false;

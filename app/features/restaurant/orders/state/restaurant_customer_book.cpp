@@ -11,23 +11,20 @@ namespace kelvra {
 
 Q_LOGGING_CATEGORY(lcRestaurantCustomers, "kelvra.restaurant.customers")
 
-QCoro::Task<Json> listRestaurantCustomers(ProviderContainer &container, int perPage, QString search,
-                                          int page)
+QCoro::Task<RestaurantCustomerPage> listRestaurantCustomers(ProviderContainer &container,
+                                                            int perPage, QString search, int page)
 {
-    const std::shared_ptr<CustomerApi> api = container.read(customerApiProvider);
-    auto listing = api->list(perPage, std::optional<QString>(std::move(search)), page);
+    RestaurantCustomerRepository book(container.read(customerApiProvider));
+    auto listing = book.page(perPage, std::move(search), page);
     co_return co_await std::move(listing);
 }
 
-QCoro::Task<Json> createRestaurantCustomer(ProviderContainer &container, Json body)
+QCoro::Task<RestaurantCustomerRecord> createRestaurantCustomer(ProviderContainer &container,
+                                                               Json body)
 {
-    const std::shared_ptr<CustomerApi> api = container.read(customerApiProvider);
-    auto creating = api->create(std::move(body));
-    const Json answer = co_await std::move(creating);
-    const Json &customer = json::member(answer, "data");
-    if (!customer.is_object() || json::member(customer, "id").is_null())
-        throw RestaurantCustomerAnswerError(u"Customer ID was not returned"_s);
-    co_return Json(customer);
+    RestaurantCustomerRepository book(container.read(customerApiProvider));
+    auto creating = book.create(std::move(body));
+    co_return co_await std::move(creating);
 }
 
 QString restaurantCustomerFailureForLog(std::exception_ptr error)
@@ -74,23 +71,6 @@ QString restaurantCustomerErrorText(std::exception_ptr error)
     } catch (...) {
     }
     return fallback;
-}
-
-QList<Json> restaurantCustomerRows(const Json &list)
-{
-    QList<Json> rows;
-    if (!list.is_array())
-        return rows;
-    for (const Json &element : list)
-        if (element.is_object())
-            rows.append(element);
-    return rows;
-}
-
-QString restaurantCustomerText(const Json &customer, std::string_view key)
-{
-    const Json &value = json::member(customer, key);
-    return value.is_null() ? QString() : json::textOf(value);
 }
 
 } // namespace kelvra

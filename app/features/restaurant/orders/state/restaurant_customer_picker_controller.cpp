@@ -68,16 +68,15 @@ QCoro::Task<> RestaurantCustomerPickerController::runLoad(int serial, int page, 
     const TaskScope::Token open = m_tasks.token();
     try {
         auto listing = listRestaurantCustomers(m_container, kPageSize, m_search.trimmed(), page);
-        const Json answer = co_await std::move(listing);
+        RestaurantCustomerPage answer = co_await std::move(listing);
         if (!open || m_closed || serial != m_serial)
             co_return;
-        const QList<Json> rows = restaurantCustomerRows(json::member(answer, "data"));
         if (more)
-            m_rows.append(rows);
+            m_rows.append(answer.customers);
         else
-            m_rows = rows;
+            m_rows = std::move(answer.customers);
         m_currentPage = page;
-        m_lastPage = lastPageOf(answer);
+        m_lastPage = answer.lastPage;
         m_loading = false;
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
@@ -94,27 +93,6 @@ void RestaurantCustomerPickerController::close()
 {
     m_closed = true;
     m_debounce.reset();
-}
-
-QString RestaurantCustomerPickerController::rowDetails(const Json &customer)
-{
-    QStringList parts;
-    for (const char *key : {"phone", "email"}) {
-        const Json &value = json::member(customer, key);
-        if (value.is_string() && !value.get_ref<const std::string &>().empty())
-            parts.append(json::toQString(value));
-    }
-    return parts.join(u" - "_s);
-}
-
-int RestaurantCustomerPickerController::lastPageOf(const Json &answer)
-{
-    const Json &meta = json::member(answer, "meta");
-    if (!meta.is_object() || !meta.contains("last_page"))
-        return 1;
-    const std::optional<std::int64_t> page =
-        json::parseIntegerText(json::textOf(meta.at("last_page")));
-    return page ? int(*page) : 1;
 }
 
 CreateRestaurantCustomerForm::Fields

@@ -4,6 +4,7 @@
 // raised by every load and every keystroke drops answers that arrive late. The creation
 // dialog's form sits beside it: the name split, the checks and the body it posts.
 
+#include "data/models/restaurant/restaurant_customer_record.h"
 #include "foundation/utils/async/task_scope.h"
 #include "foundation/utils/json.h"
 
@@ -38,7 +39,7 @@ public:
     const QString &search() const { return m_search; }
     bool loading() const { return m_loading; }
     const std::optional<QString> &error() const { return m_error; }
-    const QList<Json> &rows() const { return m_rows; }
+    const QList<RestaurantCustomerRecord> &rows() const { return m_rows; }
     int currentPage() const { return m_currentPage; }
     int lastPage() const { return m_lastPage; }
     bool showsLoadMore() const { return m_currentPage < m_lastPage; }
@@ -55,9 +56,10 @@ public:
     void close();
 
     // The row's second line: its non-empty "phone" and "email" joined by " - ".
-    static QString rowDetails(const Json &customer);
-    // "last_page" read as an integer text; 1 when absent or not one.
-    static int lastPageOf(const Json &answer);
+    static QString rowDetails(const RestaurantCustomerRecord &customer)
+    {
+        return customer.contactLine;
+    }
 
     TaskScope &tasks() { return m_tasks; }
 
@@ -69,7 +71,7 @@ private:
     QString m_search;
     bool m_loading = true;
     std::optional<QString> m_error;
-    QList<Json> m_rows;
+    QList<RestaurantCustomerRecord> m_rows;
     int m_currentPage = 1;
     int m_lastPage = 1;
     int m_serial = 0;

@@ -58,12 +58,12 @@ RestaurantCustomerRowFacts restaurantCustomerRowFacts(const OrderEntryState &sta
     return facts;
 }
 
-Json serviceDetailsWithCustomer(const Json &details, const Json &customer)
+Json serviceDetailsWithCustomer(const Json &details, const RestaurantCustomerRecord &customer)
 {
     Json next = details.is_object() ? details : Json::object();
-    next["guest_name"] = restaurantCustomerName(customer).toStdString();
-    next["guest_phone"] = restaurantCustomerText(customer, "phone").toStdString();
-    next["guest_email"] = restaurantCustomerText(customer, "email").toStdString();
+    next["guest_name"] = customer.name.toStdString();
+    next["guest_phone"] = customer.phone.toStdString();
+    next["guest_email"] = customer.email.toStdString();
     return next;
 }
 

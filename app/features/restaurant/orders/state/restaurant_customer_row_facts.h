@@ -3,6 +3,7 @@
 // guest, else the customer and contact chosen before the order exists), and whether its
 // buttons act.
 
+#include "data/models/restaurant/restaurant_customer_record.h"
 #include "foundation/utils/json.h"
 
 #include <QtCore/QString>
@@ -26,6 +27,6 @@ struct RestaurantCustomerRowFacts {
 RestaurantCustomerRowFacts restaurantCustomerRowFacts(const OrderEntryState &state);
 
 // The walk-in contact with the chosen customer's name, phone and e-mail; the other keys stay.
-Json serviceDetailsWithCustomer(const Json &details, const Json &customer);
+Json serviceDetailsWithCustomer(const Json &details, const RestaurantCustomerRecord &customer);
 
 } // namespace kelvra

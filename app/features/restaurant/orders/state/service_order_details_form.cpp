@@ -109,7 +109,8 @@ ServiceOrderDetailsForm::start(const std::optional<QString> &countryCode,
                                const std::optional<Json> &customer)
 {
     Start start;
-    start.customer = customer;
+    if (customer)
+        start.customer = RestaurantCustomerRecord::fromJson(*customer);
     const Json &addressMember = json::member(initialDetails, "delivery_address");
     const Json address = addressMember.is_object() ? addressMember : Json::object();
 
@@ -140,7 +141,7 @@ ServiceOrderDetailsForm::start(const std::optional<QString> &countryCode,
 
     // A linked customer fills the contact fields the earlier details never held at all.
     if (customer) {
-        const Texts contact = contactOf(*customer);
+        const Texts contact = contactOf(*start.customer);
         for (auto it = contact.begin(); it != contact.end(); ++it)
             if (!initialDetails.is_object() || !initialDetails.contains(it.key().toStdString()))
                 start.texts[it.key()] = it.value();
@@ -181,11 +182,11 @@ QMap<QString, QString> ServiceOrderDetailsForm::validateAll(const Texts &texts, 
 }
 
 Json ServiceOrderDetailsForm::result(bool delivery, const Texts &texts,
-                                     const std::optional<Json> &customer,
+                                     const std::optional<RestaurantCustomerRecord> &customer,
                                      const std::optional<QDateTime> &scheduledAt)
 {
     Json result = Json::object();
-    result["customer"] = customer ? *customer : Json();
+    result["customer"] = customer ? customer->map : Json();
     for (const QString &key : {u"guest_name"_s, u"guest_phone"_s, u"guest_email"_s}) {
         const QString value = texts.value(key).trimmed();
         if (!value.isEmpty())
@@ -225,11 +226,12 @@ QString ServiceOrderDetailsForm::regionSubtitle(const QString &city, const QStri
     return parts.isEmpty() ? u"City, region and postal code"_s : parts.join(u" · "_s);
 }
 
-ServiceOrderDetailsForm::Texts ServiceOrderDetailsForm::contactOf(const Json &customer)
+ServiceOrderDetailsForm::Texts
+ServiceOrderDetailsForm::contactOf(const RestaurantCustomerRecord &customer)
 {
-    return Texts{{u"guest_name"_s, restaurantCustomerName(customer)},
-                 {u"guest_phone"_s, restaurantCustomerText(customer, "phone")},
-                 {u"guest_email"_s, restaurantCustomerText(customer, "email")}};
+    return Texts{{u"guest_name"_s, customer.name},
+                 {u"guest_phone"_s, customer.phone},
+                 {u"guest_email"_s, customer.email}};
 }
 
 ServiceOrderPhoneLookup::ServiceOrderPhoneLookup(ProviderContainer &container,
@@ -244,7 +246,7 @@ void ServiceOrderPhoneLookup::clearShown()
 {
     if (m_timer)
         m_timer->stop();
-    ++m_serial;
+    m_loads.begin();
     m_matches.clear();
     m_error.reset();
     m_searching = false;
@@ -255,13 +257,13 @@ void ServiceOrderPhoneLookup::phoneChanged(const QString &phone, bool customerLi
     if (m_closed)
         return;
     clearShown();
-    const int serial = m_serial;
+    const LatestLoad::Ticket ticket = m_loads.action();
     const QString trimmed = phone.trimmed();
     if (!customerLinked && trimmed.size() > 2) {
         if (!m_timer)
             m_timer = m_container.read(clockProvider)->createTimer();
-        m_timer->start(kDelay, false, [this, trimmed, serial] {
-            m_tasks.start(findMatches(trimmed, serial), u"[Restaurant] phone look-up"_s);
+        m_timer->start(kDelay, false, [this, trimmed, ticket] {
+            m_tasks.start(findMatches(trimmed, ticket), u"[Restaurant] phone look-up"_s);
         });
     }
     if (m_changed)
@@ -283,27 +285,26 @@ void ServiceOrderPhoneLookup::close()
     m_timer.reset();
 }
 
-QCoro::Task<> ServiceOrderPhoneLookup::findMatches(QString phone, int serial)
+QCoro::Task<> ServiceOrderPhoneLookup::findMatches(QString phone, LatestLoad::Ticket ticket)
 {
     const TaskScope::Token open = m_tasks.token();
-    if (m_closed || serial != m_serial)
+    if (m_closed || !m_loads.isLatest(ticket))
         co_return;
     m_searching = true;
     if (m_changed)
         m_changed();
     try {
         auto listing = listRestaurantCustomers(m_container, kPageSize, phone, 1);
-        const Json answer = co_await std::move(listing);
-        if (!open || m_closed || serial != m_serial)
+        const RestaurantCustomerPage answer = co_await std::move(listing);
+        if (!open || m_closed || !m_loads.isLatest(ticket))
             co_return;
-        const Json &data = json::member(answer, "data");
-        if (!data.is_array())
+        if (!answer.listed)
             throw RestaurantCustomerAnswerError(u"Customer list was not returned"_s);
-        m_matches = restaurantCustomerRows(data).mid(0, kPageSize);
+        m_matches = answer.customers.mid(0, kPageSize);
         m_searching = false;
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
-        if (!open || m_closed || serial != m_serial)
+        if (!open || m_closed || !m_loads.isLatest(ticket))
             co_return;
         qCWarning(lcRestaurantCustomers).noquote() << u"Service-order customer lookup failed: "_s +
                                                           restaurantCustomerFailureForLog(failure);

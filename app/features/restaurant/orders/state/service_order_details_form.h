@@ -2,10 +2,12 @@
 // The service order details dialog without its widgets: its ten fields (labels, limits, which
 // are required), the start values taken from earlier details, the linked customer and the
 // restaurant's own area, the checks run on confirm, and the map it answers. The phone look-up
-// beside it proposes customers 350 ms after typing pauses, on the clock; a serial raised by
-// every phone change and every customer choice drops older answers.
+// beside it proposes customers 350 ms after typing pauses, on the clock; a latest-load ticket
+// taken at every phone change and every customer choice drops older answers.
 
+#include "data/models/restaurant/restaurant_customer_record.h"
 #include "data/models/restaurant/restaurant_order_model.h"
+#include "foundation/utils/async/latest_load.h"
 #include "foundation/utils/async/task_scope.h"
 #include "foundation/utils/json.h"
 
@@ -46,7 +48,7 @@ public:
 
     struct Start {
         Texts texts;
-        std::optional<Json> customer;
+        std::optional<RestaurantCustomerRecord> customer;
         std::optional<QDateTime> scheduledAt;
         bool regionExpanded = false;
     };
@@ -58,16 +60,17 @@ public:
     // Every shown field's message.
     static QMap<QString, QString> validateAll(const Texts &texts, bool delivery);
 
-    // "customer" first, then the non-empty contact fields, "scheduled_at", and for a delivery
-    // "delivery_address" and "delivery_instructions".
-    static Json result(bool delivery, const Texts &texts, const std::optional<Json> &customer,
+    // "customer" (as the backend sent it) first, then the non-empty contact fields,
+    // "scheduled_at", and for a delivery "delivery_address" and "delivery_instructions".
+    static Json result(bool delivery, const Texts &texts,
+                       const std::optional<RestaurantCustomerRecord> &customer,
                        const std::optional<QDateTime> &scheduledAt);
     // Local time without an offset, seconds and milliseconds zero.
     static QString scheduledAtText(const QDateTime &at);
     // City, state and postal code joined by " · ", else "City, region and postal code".
     static QString regionSubtitle(const QString &city, const QString &state, const QString &zip);
     // "guest_name", "guest_phone" and "guest_email" as a linked customer fills them.
-    static Texts contactOf(const Json &customer);
+    static Texts contactOf(const RestaurantCustomerRecord &customer);
 };
 
 class ServiceOrderPhoneLookup {
@@ -86,7 +89,7 @@ public:
     ServiceOrderPhoneLookup(const ServiceOrderPhoneLookup &) = delete;
     ServiceOrderPhoneLookup &operator=(const ServiceOrderPhoneLookup &) = delete;
 
-    const QList<Json> &matches() const { return m_matches; }
+    const QList<RestaurantCustomerRecord> &matches() const { return m_matches; }
     bool searching() const { return m_searching; }
     const std::optional<QString> &error() const { return m_error; }
 
@@ -99,14 +102,14 @@ public:
 
 private:
     void clearShown();
-    QCoro::Task<> findMatches(QString phone, int serial);
+    QCoro::Task<> findMatches(QString phone, LatestLoad::Ticket ticket);
 
     ProviderContainer &m_container;
     std::function<void()> m_changed;
-    QList<Json> m_matches;
+    QList<RestaurantCustomerRecord> m_matches;
     bool m_searching = false;
     std::optional<QString> m_error;
-    int m_serial = 0;
+    LatestLoad m_loads;
     bool m_closed = false;
     std::unique_ptr<ClockTimer> m_timer;
     TaskScope m_tasks;

@@ -201,7 +201,7 @@ void RestaurantCustomerPicker::done(int result)
 
 void RestaurantCustomerPicker::chooseRow(int index)
 {
-    const QList<Json> &rows = m_controller->rows();
+    const QList<RestaurantCustomerRecord> &rows = m_controller->rows();
     if (m_controller->loading() || index < 0 || index >= rows.size())
         return;
     m_chosen = rows.at(index);
@@ -225,15 +225,15 @@ void RestaurantCustomerPicker::refresh()
     } else {
         m_area->setCurrentWidget(m_list);
     }
-    const QList<Json> &rows = state.rows();
+    const QList<RestaurantCustomerRecord> &rows = state.rows();
     const int scrolled = m_list->verticalScrollBar() ? m_list->verticalScrollBar()->value() : 0;
     m_list->clear();
     const QIcon person = customerPickerIcon(LineIcon::person);
     const QFontMetrics metrics(m_list->font());
     const int width = std::max(120, m_list->viewport()->width() - 48);
-    for (const Json &customer : rows) {
+    for (const RestaurantCustomerRecord &customer : rows) {
         // The name in at most two lines; what is left is cut with an ellipsis.
-        QString name = restaurantCustomerName(customer);
+        QString name = customer.name;
         if (metrics.horizontalAdvance(name) > 2 * width)
             name = metrics.elidedText(name, Qt::ElideRight, 2 * width);
         auto *item = new QListWidgetItem(
@@ -251,7 +251,7 @@ QCoro::Task<> RestaurantCustomerPicker::create()
     const TaskScope::Token open = m_tasks.token();
     auto creating =
         showCreateRestaurantCustomerDialog(this, m_container, QString(), QString(), QString());
-    const std::optional<Json> created = co_await std::move(creating);
+    const std::optional<RestaurantCustomerRecord> created = co_await std::move(creating);
     if (!open || !created || !isVisible())
         co_return;
     m_chosen = *created;
@@ -368,7 +368,7 @@ QCoro::Task<> CreateRestaurantCustomerDialog::runSave(Json body)
     std::exception_ptr failure;
     try {
         auto creating = createRestaurantCustomer(m_container, std::move(body));
-        Json customer = co_await std::move(creating);
+        RestaurantCustomerRecord customer = co_await std::move(creating);
         if (!open)
             co_return;
         m_created = std::move(customer);
@@ -402,14 +402,14 @@ void CreateRestaurantCustomerDialog::refresh()
     m_cancel->setEnabled(!m_saving);
 }
 
-QCoro::Task<std::optional<Json>>
+QCoro::Task<std::optional<RestaurantCustomerRecord>>
 pickRestaurantCustomer(QWidget *parent, ProviderContainer &container, QString initialSearch)
 {
     QPointer<RestaurantCustomerPicker> dialog =
         new RestaurantCustomerPicker(container, std::move(initialSearch), parent);
     auto showing = showModal(dialog);
     const int result = co_await std::move(showing);
-    std::optional<Json> chosen;
+    std::optional<RestaurantCustomerRecord> chosen;
     if (dialog) {
         if (result == QDialog::Accepted)
             chosen = dialog->chosen();
@@ -418,7 +418,7 @@ pickRestaurantCustomer(QWidget *parent, ProviderContainer &container, QString in
     co_return chosen;
 }
 
-QCoro::Task<std::optional<Json>>
+QCoro::Task<std::optional<RestaurantCustomerRecord>>
 showCreateRestaurantCustomerDialog(QWidget *parent, ProviderContainer &container,
                                    QString initialName, QString initialPhone, QString initialEmail)
 {
@@ -426,7 +426,7 @@ showCreateRestaurantCustomerDialog(QWidget *parent, ProviderContainer &container
         container, initialName, initialPhone, initialEmail, parent);
     auto showing = showModal(dialog);
     const int result = co_await std::move(showing);
-    std::optional<Json> created;
+    std::optional<RestaurantCustomerRecord> created;
     if (dialog) {
         if (result == QDialog::Accepted)
             created = dialog->created();

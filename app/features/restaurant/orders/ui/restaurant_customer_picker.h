@@ -3,6 +3,7 @@
 // with "New Customer" to add one and link it at once; and "New Customer" itself. Both answer a
 // customer map as the backend sent it, or nothing; neither changes an order.
 
+#include "data/models/restaurant/restaurant_customer_record.h"
 #include "features/restaurant/orders/state/restaurant_customer_picker_controller.h"
 #include "foundation/utils/async/task_scope.h"
 #include "foundation/utils/json.h"
@@ -35,7 +36,7 @@ public:
     ~RestaurantCustomerPicker() override;
 
     // The chosen or created customer once the dialog was accepted.
-    const std::optional<Json> &chosen() const { return m_chosen; }
+    const std::optional<RestaurantCustomerRecord> &chosen() const { return m_chosen; }
     const RestaurantCustomerPickerController &controller() const { return *m_controller; }
 
     QLineEdit *searchField() const { return m_search; }
@@ -61,7 +62,7 @@ private:
 
     ProviderContainer &m_container;
     std::unique_ptr<RestaurantCustomerPickerController> m_controller;
-    std::optional<Json> m_chosen;
+    std::optional<RestaurantCustomerRecord> m_chosen;
     bool m_started = false;
     QLineEdit *m_search = nullptr;
     QProgressBar *m_progress = nullptr;
@@ -86,7 +87,7 @@ public:
     ~CreateRestaurantCustomerDialog() override;
 
     // A copy of the created customer once the dialog was accepted.
-    const std::optional<Json> &created() const { return m_created; }
+    const std::optional<RestaurantCustomerRecord> &created() const { return m_created; }
     bool saving() const { return m_saving; }
 
     QLabel *errorLabel() const { return m_error; }
@@ -110,7 +111,7 @@ private:
     void refresh();
 
     ProviderContainer &m_container;
-    std::optional<Json> m_created;
+    std::optional<RestaurantCustomerRecord> m_created;
     bool m_saving = false;
     std::optional<QString> m_failure;
     QLabel *m_error = nullptr;
@@ -139,11 +140,11 @@ CustomerLookupWidgets addCustomerLookupWidgets(QVBoxLayout *column, QWidget *par
 
 // Opens the picker window-modal over `parent` and answers the chosen customer, or nothing
 // when it was cancelled or dismissed.
-QCoro::Task<std::optional<Json>>
+QCoro::Task<std::optional<RestaurantCustomerRecord>>
 pickRestaurantCustomer(QWidget *parent, ProviderContainer &container, QString initialSearch);
 
 // Opens "New Customer" and answers the created customer, or nothing.
-QCoro::Task<std::optional<Json>>
+QCoro::Task<std::optional<RestaurantCustomerRecord>>
 showCreateRestaurantCustomerDialog(QWidget *parent, ProviderContainer &container,
                                    QString initialName, QString initialPhone, QString initialEmail);
 

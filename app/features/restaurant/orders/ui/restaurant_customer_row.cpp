@@ -106,20 +106,19 @@ QCoro::Task<> RestaurantCustomerRow::selectCustomer()
     QPointer<TableOrderScreen> shown(&screen);
     ProviderContainer &container = screen.container();
     auto picking = pickRestaurantCustomer(screen.window(), container, QString());
-    const std::optional<Json> customer = co_await std::move(picking);
+    const std::optional<RestaurantCustomerRecord> customer = co_await std::move(picking);
     if (!customer || !shown)
         co_return;
     OrderEntryState &state = shown->state();
     if (!state.order()) {
-        state.setDraftCustomer(*customer);
+        state.setDraftCustomer(customer->map);
         if (!state.usesTable() && state.serviceDetails())
             state.setServiceDetails(serviceDetailsWithCustomer(*state.serviceDetails(), *customer));
         if (open)
             refresh();
         co_return;
     }
-    auto linking =
-        container.notifier(currentOrderProvider)->setCustomer(restaurantCustomerId(*customer));
+    auto linking = container.notifier(currentOrderProvider)->setCustomer(customer->id);
     co_await std::move(linking);
 }
 

@@ -302,7 +302,7 @@ ServiceOrderDetailsForm::Texts ServiceOrderDetailsDialog::texts() const
     return all;
 }
 
-void ServiceOrderDetailsDialog::linkCustomer(const Json &customer)
+void ServiceOrderDetailsDialog::linkCustomer(const RestaurantCustomerRecord &customer)
 {
     m_customer = customer;
     const ServiceOrderDetailsForm::Texts contact = ServiceOrderDetailsForm::contactOf(customer);
@@ -386,8 +386,7 @@ void ServiceOrderDetailsDialog::refreshSections()
 void ServiceOrderDetailsDialog::refresh()
 {
     const bool linked = m_customer.has_value();
-    m_status->setText(linked ? u"Customer: "_s + restaurantCustomerName(*m_customer)
-                             : u"Guest order"_s);
+    m_status->setText(linked ? u"Customer: "_s + m_customer->name : u"Guest order"_s);
     m_find->setText(linked ? u"Change customer"_s : u"Find customer"_s);
     m_saveCustomer->setVisible(!linked);
 
@@ -398,11 +397,9 @@ void ServiceOrderDetailsDialog::refresh()
     for (QPushButton *button : m_matchButtons)
         button->deleteLater();
     m_matchButtons.clear();
-    for (const Json &match : lookup.matches()) {
+    for (const RestaurantCustomerRecord &match : lookup.matches()) {
         QPushButton *row = makeButton(ButtonKind::text,
-                                      restaurantCustomerName(match) + QLatin1Char('\n') +
-                                          restaurantCustomerText(match, "phone"),
-                                      m_matchesBox);
+                                      match.name + QLatin1Char('\n') + match.phone, m_matchesBox);
         row->setObjectName(u"service-order.match"_s);
         row->setAutoDefault(false);
         row->setStyleSheet(u"text-align: left;"_s);
@@ -422,7 +419,7 @@ QCoro::Task<> ServiceOrderDetailsDialog::findCustomer()
     const TaskScope::Token open = m_tasks.token();
     auto picking = pickRestaurantCustomer(this, m_container,
                                           m_fields.value(u"guest_phone"_s)->text().trimmed());
-    const std::optional<Json> chosen = co_await std::move(picking);
+    const std::optional<RestaurantCustomerRecord> chosen = co_await std::move(picking);
     if (open && chosen && isVisible())
         linkCustomer(*chosen);
 }
@@ -434,7 +431,7 @@ QCoro::Task<> ServiceOrderDetailsDialog::saveCustomer()
         this, m_container, m_fields.value(u"guest_name"_s)->text().trimmed(),
         m_fields.value(u"guest_phone"_s)->text().trimmed(),
         m_fields.value(u"guest_email"_s)->text().trimmed());
-    const std::optional<Json> created = co_await std::move(creating);
+    const std::optional<RestaurantCustomerRecord> created = co_await std::move(creating);
     if (open && created && isVisible())
         linkCustomer(*created);
 }

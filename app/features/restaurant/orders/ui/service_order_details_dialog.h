@@ -38,7 +38,7 @@ public:
 
     // The answered map once the dialog was accepted.
     const std::optional<Json> &result() const { return m_result; }
-    const std::optional<Json> &customer() const { return m_customer; }
+    const std::optional<RestaurantCustomerRecord> &customer() const { return m_customer; }
     const std::optional<QDateTime> &scheduledAt() const { return m_scheduledAt; }
     const ServiceOrderPhoneLookup &lookup() const { return *m_lookup; }
 
@@ -65,7 +65,7 @@ public:
     QPushButton *cancelButton() const { return m_cancel; }
     QPushButton *confirmButton() const { return m_confirm; }
 
-    void linkCustomer(const Json &customer);
+    void linkCustomer(const RestaurantCustomerRecord &customer);
     void continueAsGuest();
     void setRegionExpanded(bool expanded);
     void setOptionalExpanded(bool expanded);
@@ -91,7 +91,7 @@ private:
     ProviderContainer &m_container;
     ServiceOrderDetailsArgs m_args;
     std::unique_ptr<ServiceOrderPhoneLookup> m_lookup;
-    std::optional<Json> m_customer;
+    std::optional<RestaurantCustomerRecord> m_customer;
     std::optional<QDateTime> m_scheduledAt;
     std::optional<Json> m_result;
     bool m_regionExpanded = false;
