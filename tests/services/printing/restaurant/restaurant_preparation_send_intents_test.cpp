@@ -1,8 +1,9 @@
 // Send intents over a real database file, the loopback restaurant fake (stations, kitchen
 // tickets and the order as the server keeps it) and a loopback Bar printer: what gets recorded
 // before a send, how a confirmed send completes it with one ticket per paper station, what a
-// second completion or a recovery after a crash prints (nothing), how renumbered or withdrawn
-// lines are matched, and what recovery reports when intents cannot be finished.
+// second completion or a recovery after a crash prints (nothing again; a ticket the stop left
+// unsent, unless it is a month old), how renumbered or withdrawn lines are matched, and what
+// recovery reports when intents cannot be finished.
 
 #include "services/printing/restaurant/restaurant_preparation_print_service.h"
 
@@ -415,6 +416,53 @@ TEST_F(PreparationSendIntentsTest, RecoveryAfterACrashBeforeTheIntentUpdatePrint
     EXPECT_EQ(journal().size(), 1);
     // Nothing is left for the next pass.
     EXPECT_TRUE(await(service->recoverSendIntents()).isEmpty());
+}
+
+TEST_F(PreparationSendIntentsTest, RecoverySendsATicketLeftPreparingUnlessItIsTooOld)
+{
+    struct Case {
+        const char *name;
+        int daysOld;
+        int tickets; // on the Bar printer after the recovery
+        PreparationPrintStatus recovered;
+        bool notice;
+    };
+    const std::vector<Case> cases = {
+        {"journalled just before the stop", 0, 1, PreparationPrintStatus::submitted, false},
+        {"journalled 31 days before", 31, 0, PreparationPrintStatus::uncertain, true},
+    };
+    int orderNumber = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string id = "o-p" + std::to_string(++orderNumber);
+        const RestaurantOrderModel order = barAndGrill(id);
+        const QString intentId = *record(order);
+        const std::optional<QString> recorded = storedIntentsText();
+        const PreparationPrintBatchResult first = complete(intentId, submit(order.id()));
+        ASSERT_EQ(first.jobs.size(), 1);
+        ASSERT_TRUE(bar.waitForConnections(orderNumber));
+        const int before = barTickets();
+        // As a stop before the transfer leaves it: the ticket journalled as preparing, the
+        // intent as recorded.
+        PreparationPrintJob left = first.jobs.first().copyWith(PreparationPrintStatus::preparing);
+        left.createdAt = clock.now().addDays(-c.daysOld);
+        await(
+            database->cacheDao().set(cache_keys::restaurantPrintJobsPreparation(kIntentsRestaurant),
+                                     preparationJobsDocument({left})));
+        await(database->cacheDao().set(
+            cache_keys::restaurantPrintJobsPreparationIntents(kIntentsRestaurant), *recorded));
+        orderErrors.clear();
+
+        const QList<PreparationPrintBatchResult> batches = await(service->recoverSendIntents());
+        ASSERT_EQ(batches.size(), 1);
+        ASSERT_EQ(batches.first().jobs.size(), 1);
+        EXPECT_EQ(batches.first().jobs.first().status, c.recovered);
+        EXPECT_TRUE(storedIntent(intentId)->completed);
+        EXPECT_EQ(orderErrors.contains(order.id()), c.notice);
+        waitUntil([&] { return barTickets() > before + c.tickets; },
+                  std::chrono::milliseconds(300));
+        EXPECT_EQ(barTickets(), before + c.tickets);
+    }
 }
 
 TEST_F(PreparationSendIntentsTest, ARenumberedLineIsFoundByItsMapOrItsContent)
