@@ -11,23 +11,27 @@
 // sends the same "Idempotency-Key". A send's key is journalled with its send intent, so the
 // same lines sent again after a restart go under it too.
 //
-// The holder keeps the order of the steps, the state and the life of each action; the steps'
-// own decisions sit beside it, each testable alone: restaurant_order_lines (a create's and a
-// line's fingerprint, the request id kept for a retry, which lines may change),
-// restaurant_order_send (the ticket kind, a fired course's lines, what printing left undone),
-// restaurant_order_payment (what an offline draft takes, the request, the drawer's key) and
-// restaurant_order_release (what a payment leaves of the order and whether it still closes).
+// The holder orders the steps and keeps the state and the life of each action; each step is an
+// object of its own behind the narrow host it is given (restaurant_order_step_host: the state,
+// publishing it, the holder's life, the floor, where an order lives): load, lines (create and
+// line changes with their request ids), send (intent, send key, tickets), payment and release.
+// Their decisions sit beside them, each testable alone: restaurant_order_lines,
+// restaurant_order_send, restaurant_order_payment and restaurant_order_release.
 
 #include "data/models/restaurant/restaurant_order_model.h"
 #include "data/repositories/restaurant/restaurant_order_repository.h"
 #include "features/restaurant/common/state/restaurant_order_failure.h"
-#include "features/restaurant/orders/state/restaurant_order_lines.h"
+#include "features/restaurant/orders/state/current_order_state.h"
+#include "features/restaurant/orders/state/restaurant_order_lines_step.h"
+#include "features/restaurant/orders/state/restaurant_order_load_step.h"
 #include "features/restaurant/orders/state/restaurant_order_payment.h"
-#include "features/restaurant/orders/state/restaurant_order_send.h"
+#include "features/restaurant/orders/state/restaurant_order_payment_step.h"
+#include "features/restaurant/orders/state/restaurant_order_release_step.h"
+#include "features/restaurant/orders/state/restaurant_order_send_step.h"
+#include "features/restaurant/orders/state/restaurant_order_step_host.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
 #include "foundation/state/stream_provider.h"
-#include "foundation/utils/async/latest_load.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -35,7 +39,6 @@
 #include <qcoro/qcorotask.h>
 
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -44,40 +47,10 @@ namespace kelvra {
 
 class ProviderContainer;
 class RestaurantOrderApi;
-struct RecordedSendIntent;
 
-struct CurrentOrderState {
-    std::optional<RestaurantOrderModel> order;
-    bool isLoading = false;
-    bool isSaving = false;
-    std::optional<QString> error;
-    // Only after a send that failed before or at the server.
-    bool canRetrySend = false;
-
-    // A value given replaces; clearOrder empties the order, clearError both the error and
-    // canRetrySend. No order given keeps it.
-    struct Changes {
-        Changes() {}
-        std::optional<RestaurantOrderModel> order;
-        std::optional<bool> isLoading;
-        std::optional<bool> isSaving;
-        std::optional<QString> error;
-        std::optional<bool> canRetrySend;
-        bool clearOrder = false;
-        bool clearError = false;
-    };
-    CurrentOrderState copyWith(const Changes &changes) const;
-
-    // The order's lines, empty without an order.
-    QList<RestaurantOrderItemModel> items() const;
-
-    bool operator==(const CurrentOrderState &) const = default;
-};
-
-// The table with `status` and nothing of an order, a server or guests left on it.
-TableModel freedRestaurantTable(const TableModel &table, TableStatus status);
-
-class CurrentOrderNotifier final : public Notifier<CurrentOrderState> {
+class CurrentOrderNotifier final : public Notifier<CurrentOrderState>,
+                                   private CurrentOrderStepHost,
+                                   private CurrentOrderFloor {
 public:
     static QString noSessionMessage() { return QStringLiteral("No active session"); }
     static QString noActiveOrderMessage() { return QStringLiteral("No active order"); }
@@ -150,47 +123,27 @@ private:
     using OrderAction = std::function<QCoro::Task<RestaurantOrderModel>(
         std::shared_ptr<RestaurantOrderApi>, QString)>;
 
-    bool modifiable() const;
-    // isSaving set, error and canRetrySend cleared.
-    void startSaving();
-    // The error sentence set, isSaving cleared.
-    void failSaving(std::exception_ptr failure);
-    // isSaving cleared; an order given replaces the shown one.
-    void finishSaving(std::optional<RestaurantOrderModel> order = std::nullopt);
-    // isSaving cleared and the order off the screen: it is done with (cancelled, settled).
-    void finishWithoutOrder();
-    std::shared_ptr<RestaurantOrderApi> api() const;
-    bool restaurantBackend() const;
-    std::optional<QString> selectedStoreId() const;
-    void applyTable(const TableModel &table);
-    // The floor plan's copy of the table, when it has one.
-    std::optional<TableModel> floorTable(const QString &tableId) const;
+    const CurrentOrderState &current() const override { return state(); }
+    void publish(CurrentOrderState next) override { setState(std::move(next)); }
+    LifeToken life() const override { return lifeToken(); }
+    void applyTable(const TableModel &table) override;
+    std::optional<TableModel> floorTable(const QString &tableId) const override;
+    QCoro::Task<> refreshFloor() override;
 
-    // A new load of the order `read` answers; a load started after it drops its answer.
-    QCoro::Task<> loadOrder(std::function<QCoro::Task<std::optional<RestaurantOrderModel>>()> read);
-    // An unsent line of the modifiable order changed through `change` (given the order id),
-    // then the order read again.
-    QCoro::Task<> changeUnsentLine(QString itemId, std::function<QCoro::Task<>(QString)> change);
+    std::shared_ptr<RestaurantOrderApi> api() const;
+    std::optional<QString> selectedStoreId() const;
     // Raises `refusal` unless the device is online and the order is no offline draft.
     QCoro::Task<> requireServerOrder(QString orderId, QString refusal);
     QCoro::Task<> runOrderAction(OrderAction action);
-    QCoro::Task<bool> isOfflineOrder(QString orderId);
-    // The intent's id and the key its send goes under; `sendKey` empty journals none.
-    QCoro::Task<std::optional<RecordedSendIntent>>
-    recordPreparationIntent(RestaurantOrderModel order, std::optional<QStringList> lineIds,
-                            QString sendKey = {}, bool replaceKey = false);
-    // Never raises: a printing problem becomes the order's notice.
-    QCoro::Task<> completePreparationIntent(std::optional<QString> intentId,
-                                            RestaurantOrderModel sentOrder);
-    QCoro::Task<bool> payOfflineCash(RestaurantOrderModel order, RestaurantOrderPayment payment);
-    QCoro::Task<bool> payOnServer(RestaurantOrderModel order, RestaurantOrderPayment payment);
 
     std::shared_ptr<RestaurantOrderRepository> m_repository;
     ProviderContainer &m_container;
-    LatestLoad m_loads;
-    RetainedRequestId m_pendingCreate;
-    RetainedRequestId m_pendingLine;
-    RetainedSendKey m_pendingSend;
+    CurrentOrderOrigin m_origin;
+    CurrentOrderLoadStep m_load;
+    CurrentOrderLinesStep m_lines;
+    CurrentOrderSendStep m_send;
+    CurrentOrderReleaseStep m_release;
+    CurrentOrderPaymentStep m_payment;
 };
 
 // Lives as long as the container; a new repository brings a new holder. Store-scoped.

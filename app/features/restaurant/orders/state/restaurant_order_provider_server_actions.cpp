@@ -1,14 +1,12 @@
-// The actions only the server performs (line and check actions, courses, split, transfer),
-// the check print and the cancel.
+// The actions only the server performs: line and check actions, courses (a fired course under
+// a send intent), split and transfer. An offline draft or a device offline is refused first.
 
 #include "features/restaurant/orders/state/restaurant_order_provider.h"
 
 #include "data/api/restaurant/restaurant_order_api.h"
-#include "features/restaurant/common/state/restaurant_print_services_provider.h"
-#include "features/restaurant/floor/state/floor_plan_provider.h"
+#include "data/repositories/restaurant/restaurant_order_state_error.h"
 #include "foundation/state/provider_container.h"
 #include "services/connectivity_service.h"
-#include "services/printing/restaurant/restaurant_document_service.h"
 
 #include <utility>
 
@@ -19,7 +17,7 @@ namespace kelvra {
 QCoro::Task<> CurrentOrderNotifier::requireServerOrder(QString orderId, QString refusal)
 {
     const bool online = m_container.read(isOnlineProvider);
-    auto checking = isOfflineOrder(orderId);
+    auto checking = m_origin.isOfflineOrder(orderId);
     const bool offline = co_await std::move(checking);
     if (!online || offline)
         throw RestaurantOrderStateError(refusal);
@@ -108,6 +106,39 @@ QCoro::Task<> CurrentOrderNotifier::holdCourse(QString courseId)
     co_await std::move(running);
 }
 
+QCoro::Task<> CurrentOrderNotifier::fireCourse(QString courseId)
+{
+    const LifeToken life = lifeToken();
+    const std::optional<RestaurantOrderModel> before = state().order;
+    auto intent = std::make_shared<std::optional<QString>>();
+    CurrentOrderSendStep *const send = &m_send;
+    auto running = runOrderAction(
+        [send, before, courseId, intent](std::shared_ptr<RestaurantOrderApi> api,
+                                         QString orderId) -> QCoro::Task<RestaurantOrderModel> {
+            if (before) {
+                auto recording = send->recordCourse(*before, courseId);
+                *intent = co_await std::move(recording);
+            }
+            auto firing = api->fireCourse(orderId, courseId);
+            co_return co_await std::move(firing);
+        });
+    co_await std::move(running);
+    if (!life || state().error)
+        co_return;
+    if (before && state().order) {
+        CurrentOrderState::Changes saving;
+        saving.isSaving = true;
+        setState(state().copyWith(saving));
+        auto completing = m_send.complete(*intent, *state().order);
+        co_await std::move(completing);
+        if (!life)
+            co_return;
+        finishSaving();
+    }
+    auto refreshing = refreshFloor();
+    co_await std::move(refreshing);
+}
+
 QCoro::Task<> CurrentOrderNotifier::addTip(Money amount)
 {
     auto running =
@@ -173,58 +204,9 @@ QCoro::Task<> CurrentOrderNotifier::transferToTable(QString tableId)
         if (result.table)
             applyTable(*result.table);
         if (!result.sourceTable || !result.table) {
-            auto refreshing = m_container.notifier(floorPlanProvider)->refresh();
+            auto refreshing = refreshFloor();
             co_await std::move(refreshing);
         }
-    } catch (...) {
-        if (life)
-            failSaving(std::current_exception());
-    }
-}
-
-QCoro::Task<bool> CurrentOrderNotifier::printCheck()
-{
-    if (!state().order || state().isSaving)
-        co_return false;
-    const LifeToken life = lifeToken();
-    const RestaurantOrderModel order = *state().order;
-    startSaving();
-    const std::shared_ptr<RestaurantDocumentService> documents =
-        m_container.read(restaurantDocumentServiceProvider);
-    try {
-        auto printing = documents->print(RestaurantDocument::check, order.id(), order.orderNumber(),
-                                         std::nullopt, true, false);
-        const bool printed = co_await std::move(printing);
-        if (life)
-            finishSaving();
-        co_return printed;
-    } catch (...) {
-        if (life)
-            failSaving(std::current_exception());
-    }
-    co_return false;
-}
-
-QCoro::Task<> CurrentOrderNotifier::cancelOrder()
-{
-    if (!state().order)
-        co_return;
-    const LifeToken life = lifeToken();
-    const QString orderId = state().order->id();
-    const std::optional<QString> tableId = state().order->tableId();
-    startSaving();
-    const auto repository = m_repository;
-    try {
-        auto cancelling = repository->cancelOrder(orderId);
-        co_await std::move(cancelling);
-        if (!life)
-            co_return;
-        finishWithoutOrder();
-        // The floor shows the table as free as the device now holds it.
-        if (tableId && !tableId->isEmpty())
-            if (const std::optional<TableModel> table = floorTable(*tableId);
-                table && table->currentOrderId() == orderId)
-                applyTable(freedRestaurantTable(*table, TableStatus::available));
     } catch (...) {
         if (life)
             failSaving(std::current_exception());

@@ -1,0 +1,135 @@
+#include "features/restaurant/orders/state/restaurant_order_send_step.h"
+
+#include "data/repositories/restaurant/restaurant_order_state_error.h"
+#include "features/restaurant/common/state/restaurant_order_failure.h"
+#include "services/printing/restaurant/restaurant_preparation_print_service.h"
+
+#include <exception>
+#include <utility>
+
+namespace kelvra {
+
+CurrentOrderSendStep::CurrentOrderSendStep(CurrentOrderStepHost &host, CurrentOrderFloor &floor,
+                                           const CurrentOrderOrigin &origin, Parts parts)
+    : m_host(host)
+    , m_floor(floor)
+    , m_origin(origin)
+    , m_parts(std::move(parts))
+{}
+
+QCoro::Task<std::optional<RecordedSendIntent>>
+CurrentOrderSendStep::record(RestaurantOrderModel order, std::optional<QStringList> lineIds,
+                             QString sendKey, bool replaceKey)
+{
+    if (!m_origin.restaurantBackend())
+        co_return std::nullopt;
+    const LifeToken life = m_host.life();
+    const std::shared_ptr<RestaurantPreparationPrintService> tickets = m_parts.tickets();
+    const QString closed = m_parts.closedMessage;
+    auto checking = m_origin.isOfflineOrder(order.id());
+    const bool offline = co_await std::move(checking);
+    if (!life)
+        throw RestaurantOrderStateError(closed);
+    const PreparationPrintKind kind = preparationSendKind(order);
+    auto recording = tickets->recordKeyedSendIntent(std::move(order), std::move(lineIds), kind,
+                                                    offline, std::move(sendKey), replaceKey);
+    co_return co_await std::move(recording);
+}
+
+QCoro::Task<std::optional<QString>> CurrentOrderSendStep::recordCourse(RestaurantOrderModel before,
+                                                                       QString courseId)
+{
+    const QStringList lineIds = unsentCourseLineIds(before, courseId);
+    auto recording = record(std::move(before), lineIds, QString(), false);
+    const std::optional<RecordedSendIntent> recorded = co_await std::move(recording);
+    co_return recorded ? std::optional<QString>(recorded->id) : std::nullopt;
+}
+
+QCoro::Task<> CurrentOrderSendStep::complete(std::optional<QString> intentId,
+                                             RestaurantOrderModel sentOrder)
+{
+    if (!intentId)
+        co_return;
+    const LifeToken life = m_host.life();
+    const std::shared_ptr<RestaurantPreparationPrintService> tickets = m_parts.tickets();
+    QString notice;
+    try {
+        auto completing = tickets->completeSendIntent(*intentId, sentOrder);
+        const PreparationPrintBatchResult result = co_await std::move(completing);
+        const std::optional<QString> problems = preparationPrintProblems(result);
+        if (!problems)
+            co_return;
+        throw RestaurantOrderStateError(*problems);
+    } catch (...) {
+        notice = restaurantOrderFailureText(std::current_exception());
+    }
+    if (!life || m_parts.selectedStoreId() != sentOrder.storeId())
+        co_return;
+    notice = m_parts.printingNoticePrefix + notice + m_parts.printingNoticeSuffix;
+    const CurrentOrderState &state = m_host.current();
+    if (state.order && state.order->id() == sentOrder.id()) {
+        CurrentOrderState::Changes changes;
+        changes.error = notice;
+        changes.canRetrySend = false;
+        m_host.publish(state.copyWith(changes));
+    }
+    m_parts.notePrintingProblem(sentOrder.id(), notice);
+}
+
+QCoro::Task<> CurrentOrderSendStep::submit()
+{
+    const CurrentOrderState &state = m_host.current();
+    if (!state.order || state.isSaving || !m_host.modifiable() || !state.order->hasUnsentItems())
+        co_return;
+    const LifeToken life = m_host.life();
+    const RestaurantOrderModel order = *state.order;
+    m_host.startSaving();
+    const auto repository = m_parts.repository;
+    std::optional<QString> intentId;
+    OrderMutationResult result;
+    // One key for these lines until a definite answer; after a restart the intent's.
+    const RetainedSendKey::Offer offer = m_pendingSend.offerFor(preparationSendFingerprint(order));
+    try {
+        auto recording = record(order, std::nullopt, offer.key, offer.held);
+        const std::optional<RecordedSendIntent> intent = co_await std::move(recording);
+        if (!life)
+            co_return;
+        const QString sendKey = intent && !intent->sendKey.isEmpty() ? intent->sendKey : offer.key;
+        m_pendingSend.hold(sendKey);
+        if (intent)
+            intentId = intent->id;
+        std::exception_ptr failure;
+        try {
+            auto sending = repository->submitOrder(order.id(), sendKey);
+            result = co_await std::move(sending);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!life)
+            co_return;
+        m_pendingSend.settle(failure);
+        if (failure)
+            std::rethrow_exception(failure);
+        CurrentOrderState::Changes changes;
+        changes.order = result.order;
+        m_host.publish(m_host.current().copyWith(changes));
+        if (result.table)
+            m_floor.applyTable(*result.table);
+    } catch (...) {
+        if (!life)
+            co_return;
+        CurrentOrderState::Changes changes;
+        changes.isSaving = false;
+        changes.error = restaurantOrderError(std::current_exception());
+        changes.canRetrySend = true;
+        m_host.publish(m_host.current().copyWith(changes));
+        co_return;
+    }
+    auto completing = complete(intentId, result.order);
+    co_await std::move(completing);
+    if (!life)
+        co_return;
+    m_host.finishSaving();
+}
+
+} // namespace kelvra
