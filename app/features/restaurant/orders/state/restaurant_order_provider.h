@@ -50,6 +50,9 @@ struct CurrentOrderState {
     std::optional<QString> error;
     // Only after a send that failed before or at the server.
     bool canRetrySend = false;
+    // The checks the order was split into, each printed and paid on its own; empty unless
+    // split. Another order (or none) drops them.
+    QList<RestaurantOrderModel> checks;
 
     // A value given replaces; clearOrder empties the order, clearError both the error and
     // canRetrySend. No order given keeps it.
@@ -60,6 +63,7 @@ struct CurrentOrderState {
         std::optional<bool> isSaving;
         std::optional<QString> error;
         std::optional<bool> canRetrySend;
+        std::optional<QList<RestaurantOrderModel>> checks;
         bool clearOrder = false;
         bool clearError = false;
     };
@@ -123,6 +127,9 @@ public:
     // After a recorded payment whose table release failed: the close alone, never the payment
     // again; recorded cash then opens the drawer as a settled payment does. True once released.
     QCoro::Task<bool> releasePaidOrder(RestaurantOrderPayment payment);
+    // A payment of one of the order's split checks; the last one settles the order, which then
+    // leaves the screen (closed first when the server left it open). True when recorded.
+    QCoro::Task<bool> processCheckPayment(QString checkId, RestaurantOrderPayment payment);
     QCoro::Task<> setCustomer(std::optional<QString> customerId);
     QCoro::Task<> compItem(QString itemId, int percentage, QString reason);
     QCoro::Task<> voidItem(QString itemId, QString reason, bool restock);
@@ -139,6 +146,7 @@ public:
     // True when the check went to the printer.
     QCoro::Task<bool> printCheck();
     QCoro::Task<> cancelOrder();
+    // The order's checks are the ones the split answered.
     // Loads still running drop their answers.
     void clearOrder();
     void clearError();

@@ -12,6 +12,7 @@
 #include "foundation/state/provider_container.h"
 #include "services/restaurant_offline/restaurant_offline_sales.h"
 
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -157,6 +158,89 @@ QCoro::Task<bool> CurrentOrderNotifier::releasePaidOrder(RestaurantOrderPayment 
             changes.error = releaseFailedPrefix() + restaurantOrderError(std::current_exception());
             setState(state().copyWith(changes));
         }
+        co_return false;
+    }
+    if (drawerKey) {
+        auto opening = drawer->openAfterRecordedCash(*drawerKey);
+        co_await std::move(opening);
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> CurrentOrderNotifier::processCheckPayment(QString checkId,
+                                                            RestaurantOrderPayment payment)
+{
+    if (!state().order || state().isSaving)
+        co_return false;
+    const LifeToken life = lifeToken();
+    const QString orderId = state().order->id();
+    const auto repository = m_repository;
+    const auto orders = api();
+    const std::optional<QString> drawerKey = serverPaymentDrawerKey(payment, restaurantBackend());
+    const std::shared_ptr<RestaurantDrawerService> drawer =
+        m_container.read(restaurantDrawerServiceProvider);
+    startSaving();
+    try {
+        auto recording = orders->processPayment(checkId, orderPaymentRequest(payment));
+        const OrderPaymentResult recorded = co_await std::move(recording);
+        if (!life)
+            co_return true;
+        if (recorded.table)
+            applyTable(*recorded.table);
+        QList<RestaurantOrderModel> checks = state().checks;
+        for (RestaurantOrderModel &check : checks) {
+            if (check.id() == checkId)
+                check = restaurantPaymentRelease(check, recorded).paid;
+        }
+        const bool settled =
+            std::none_of(checks.cbegin(), checks.cend(), [](const RestaurantOrderModel &check) {
+                return restaurantCheckOwesMoney(check);
+            });
+        if (!settled) {
+            CurrentOrderState::Changes changes;
+            changes.isSaving = false;
+            changes.checks = checks;
+            setState(state().copyWith(changes));
+        } else {
+            // The last check settles the order: read it as the server holds it now, and close
+            // it when the server left it open, so its table is released.
+            auto reading = orders->getOrder(orderId);
+            RestaurantOrderModel order = co_await std::move(reading);
+            if (!life)
+                co_return true;
+            const RestaurantOrderStatus status = order.status();
+            if (status != RestaurantOrderStatus::completed &&
+                status != RestaurantOrderStatus::closed && status != RestaurantOrderStatus::paid) {
+                try {
+                    auto closing = orders->closeOrder(orderId);
+                    const OrderMutationResult closed = co_await std::move(closing);
+                    if (!life)
+                        co_return true;
+                    if (closed.table)
+                        applyTable(*closed.table);
+                    order = closed.order;
+                } catch (...) {
+                    if (!life)
+                        co_return true;
+                    CurrentOrderState::Changes changes;
+                    changes.order = order;
+                    changes.checks = checks;
+                    changes.isSaving = false;
+                    changes.error =
+                        releaseFailedPrefix() + restaurantOrderError(std::current_exception());
+                    setState(state().copyWith(changes));
+                    co_return false;
+                }
+            }
+            auto saving = repository->saveServerOrder(order);
+            co_await std::move(saving);
+            if (!life)
+                co_return true;
+            finishWithoutOrder();
+        }
+    } catch (...) {
+        if (life)
+            failSaving(std::current_exception());
         co_return false;
     }
     if (drawerKey) {
