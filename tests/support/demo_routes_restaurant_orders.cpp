@@ -773,6 +773,15 @@ FakeResponse demoOrdersSplit(DemoBistroOrderBook &book, Json &order, const Json 
             order["order_number"].get<std::string>() + "-" + std::to_string(number);
         check["parent_order_id"] = order["id"];
         check["items"] = std::move(lines);
+        // A share is its own check: its part of the tax in it, the order's extras left on the
+        // order.
+        const double subtotal = demoOrdersRound(total / (1.0 + kDemoOrdersTaxRate));
+        check["subtotal"] = subtotal;
+        check["tax"] = demoOrdersRound(total - subtotal);
+        for (const char *extra :
+             {"discount_amount", "service_fee", "delivery_fee", "tip_amount", "tip_collected"})
+            check[extra] = 0.0;
+        check.erase("discount");
         check["total"] = total;
         check["amount_due"] = total;
         check["amount_paid"] = 0.0;
