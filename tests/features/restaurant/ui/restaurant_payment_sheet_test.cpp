@@ -345,6 +345,44 @@ TEST_F(RestaurantPaymentSheetTest, ASplitOrderIsPrintedAndPaidCheckByCheck)
     EXPECT_TRUE(waitUntil([&] { return router->stack().size() == 1u; }));
 }
 
+TEST_F(RestaurantPaymentSheetTest, AnOrderLeftOpenAfterItsLastCheckIsClosedToFreeTheTable)
+{
+    // A backend that settles the checks but leaves the order itself open until it is closed.
+    restaurant.onFilter(
+        "GET", u"/api/v1/orders/"_s + kPaymentSheetOrder,
+        [](const RecordedRequest &, const RouteParams &, const FakeBackend::Next &next) {
+            FakeResponse answer = next();
+            if (answer.body["data"].is_object() && answer.body["data"]["status"] == Json("paid"))
+                answer.body["data"]["status"] = "served";
+            return answer;
+        });
+    ASSERT_TRUE(open(kPaymentSheetOrder));
+    ASSERT_TRUE(await(container.notifier(currentOrderProvider)->splitOrder(2, u"evenly"_s)));
+    for (const char *suffix : {"-1", "-2"}) {
+        SCOPED_TRACE(suffix);
+        const QString checkId = kPaymentSheetOrder + QString::fromLatin1(suffix);
+        QPushButton *payButton = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (QWidget *row : screen->findChildren<QWidget *>(u"orderSplitCheck"_s))
+                if (row->isVisible() && row->property("checkId").toString() == checkId)
+                    payButton = row->findChild<QPushButton *>(u"orderSplitCheckPay"_s);
+            return payButton && payButton->isEnabled();
+        }));
+        QTest::mouseClick(payButton, Qt::LeftButton);
+        RestaurantPaymentSheet *sheet = waitForTopLevel<RestaurantPaymentSheet>();
+        ASSERT_TRUE(sheet);
+        type(sheet->cashReceivedField(), u"1000"_s);
+        QTest::mouseClick(sheet->recordButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !shownTopLevel<RestaurantPaymentSheet>(); }));
+        // The screen's payment has ended once its snack bar shows.
+        ASSERT_TRUE(waitUntil([&] { return snackOver(screen.get()) != nullptr; }));
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(receiptDialog());
+    EXPECT_EQ(restaurant.count("POST", u"/api/v1/orders/:id/close"_s), 1);
+    EXPECT_FALSE(current().order);
+}
+
 TEST_F(RestaurantPaymentSheetTest, ARecordingWhoseAnswerWasLostIsSentAgainUnchanged)
 {
     // The bistro records the first attempt but its answer never arrives.
