@@ -758,8 +758,9 @@ FakeResponse demoOrdersCourseAction(DemoBistroFloor &floor, DemoBistroOrderBook 
 }
 
 // The check's shares: evenly in `count` parts (the last takes the cents left), one per seat,
-// or one per line.
-FakeResponse demoOrdersSplit(Json &order, const Json &body)
+// or one per line. Each check is an order of its own (its "parent_order_id" names the order),
+// read, printed and paid by its id; a split again replaces the checks while none is paid.
+FakeResponse demoOrdersSplit(DemoBistroOrderBook &book, Json &order, const Json &body)
 {
     const Json &type = json::member(body, "split_type");
     if (!demoOrdersIsOneOf(type, kDemoOrdersSplitTypes))
@@ -772,10 +773,21 @@ FakeResponse demoOrdersSplit(Json &order, const Json &body)
             order["order_number"].get<std::string>() + "-" + std::to_string(number);
         check["parent_order_id"] = order["id"];
         check["items"] = std::move(lines);
+        // A share is its own check: its part of the tax in it, the order's extras left on the
+        // order.
+        const double subtotal = demoOrdersRound(total / (1.0 + kDemoOrdersTaxRate));
+        check["subtotal"] = subtotal;
+        check["tax"] = demoOrdersRound(total - subtotal);
+        for (const char *extra :
+             {"discount_amount", "service_fee", "delivery_fee", "tip_amount", "tip_collected"})
+            check[extra] = 0.0;
+        check.erase("discount");
         check["total"] = total;
         check["amount_due"] = total;
         check["amount_paid"] = 0.0;
+        check["payments"] = Json::array();
         check.erase("checks");
+        check.erase("table");
         return check;
     };
     Json checks = Json::array();
@@ -812,8 +824,33 @@ FakeResponse demoOrdersSplit(Json &order, const Json &body)
                 share(++number, lines, demoOrdersRound(subtotal * (1.0 + kDemoOrdersTaxRate))));
         }
     }
+    const Json parentId = order["id"];
+    Json &orders = book.floor->orders;
+    for (const Json &each : orders) {
+        if (json::member(each, "parent_order_id") == parentId &&
+            !json::member(each, "payments").empty())
+            return demoOrdersInvalid("order", "A check of this order is already paid.");
+    }
     order["checks"] = checks;
+    // `order` lies in the list rebuilt here: it is not touched after this.
+    Json kept = Json::array();
+    for (Json &each : orders) {
+        if (json::member(each, "parent_order_id") != parentId)
+            kept.push_back(std::move(each));
+    }
+    for (const Json &check : checks)
+        kept.push_back(check);
+    orders = std::move(kept);
     return demoOrdersOk(std::move(checks));
+}
+
+// A split check's own balance: its share less what was paid of it.
+void demoOrdersSettleCheck(Json &check)
+{
+    check["amount_due"] = std::max(
+        demoOrdersRound(demoOrdersNumber(check["total"]) - demoOrdersNumber(check["amount_paid"])),
+        0.0);
+    check["updated_at"] = demoOrdersIso();
 }
 
 FakeResponse demoOrdersPay(DemoBistroOrderBook &book, Json &order, const Json &body)
@@ -861,23 +898,44 @@ FakeResponse demoOrdersPay(DemoBistroOrderBook &book, Json &order, const Json &b
     // A tip given with a payment is paid on top of the check: the balance does not grow.
     order["tip_collected"] =
         demoOrdersRound(demoOrdersNumber(json::member(order, "tip_collected")) + tipped);
-    demoOrdersSettle(floor, order);
+    const Json parentId = json::member(order, "parent_order_id");
+    if (parentId.is_string())
+        demoOrdersSettleCheck(order);
+    else
+        demoOrdersSettle(floor, order);
     Json answer{{"data", {{"payment", payment}}}};
-    // Paid in full: the order is settled and its guests' table waits to be bussed.
-    if (demoOrdersNumber(order["amount_due"]) <= 0.005) {
-        order["status"] = "paid";
-        if (Json *table = demoOrdersTableOf(floor, order["id"])) {
-            for (const char *key :
-                 {"current_order_id", "current_order_number", "current_order_status",
-                  "current_order_total", "current_order_subtotal", "unsent_item_count",
-                  "current_server_id", "server_name", "guest_count", "seated_at"})
-                (*table)[key] = nullptr;
-            (*table)["status"] = "dirty";
-            (*table)["updated_at"] = now;
-            answer["table"] = *table;
-        }
-    }
     answer["order"] = demoOrdersServed(order);
+    if (demoOrdersNumber(order["amount_due"]) > 0.005)
+        return FakeResponse::json(200, std::move(answer));
+    order["status"] = "paid";
+    answer["order"] = demoOrdersServed(order);
+    // The last check paid settles the order it was split from.
+    Json *settled = &order;
+    if (parentId.is_string()) {
+        settled = demoOrdersFind(floor.orders, parentId);
+        for (const Json &each : floor.orders) {
+            if (settled && json::member(each, "parent_order_id") == parentId &&
+                !demoOrdersIsFinished(each))
+                settled = nullptr;
+        }
+        if (!settled)
+            return FakeResponse::json(200, std::move(answer));
+        (*settled)["status"] = "paid";
+        (*settled)["amount_paid"] = (*settled)["total"];
+        (*settled)["amount_due"] = 0.0;
+        (*settled)["updated_at"] = now;
+    }
+    // Paid in full: the order is settled and its guests' table waits to be bussed.
+    if (Json *table = demoOrdersTableOf(floor, (*settled)["id"])) {
+        for (const char *key :
+             {"current_order_id", "current_order_number", "current_order_status",
+              "current_order_total", "current_order_subtotal", "unsent_item_count",
+              "current_server_id", "server_name", "guest_count", "seated_at"})
+            (*table)[key] = nullptr;
+        (*table)["status"] = "dirty";
+        (*table)["updated_at"] = now;
+        answer["table"] = *table;
+    }
     return FakeResponse::json(200, std::move(answer));
 }
 
@@ -1076,6 +1134,9 @@ void registerDemoRestaurantOrderRoutes(FakeBackend &restaurant,
                       const QString status = request.queryValue("status");
                       Json orders = Json::array();
                       for (const Json &order : book->floor->orders) {
+                          // A split check is reached through the order it was split from.
+                          if (json::member(order, "parent_order_id").is_string())
+                              continue;
                           if (status.isEmpty() ||
                               json::toQString(json::member(order, "status")) == status)
                               orders.push_back(demoOrdersServed(order));
@@ -1263,9 +1324,10 @@ void registerDemoRestaurantOrderRoutes(FakeBackend &restaurant,
                       demoOrdersSettle(*book->floor, order);
                       return demoOrdersOk(Json{{"order", demoOrdersServed(order)}});
                   }));
-    restaurant.on("POST", QStringLiteral("/api/v1/orders/:id/split"),
-                  onOrder([](Json &order, const Json &body, const RecordedRequest &,
-                             const RouteParams &) { return demoOrdersSplit(order, body); }));
+    restaurant.on(
+        "POST", QStringLiteral("/api/v1/orders/:id/split"),
+        onOrder([book](Json &order, const Json &body, const RecordedRequest &,
+                       const RouteParams &) { return demoOrdersSplit(*book, order, body); }));
     restaurant.on(
         "POST", QStringLiteral("/api/v1/orders/:id/payment"),
         onOrder(

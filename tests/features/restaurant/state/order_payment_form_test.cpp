@@ -213,6 +213,24 @@ TEST(OrderPaymentFormTest, TheCashReceivedFollowsTheAmountUntilTypedAndTheChange
     EXPECT_EQ(fine.collectText(), u"Collect MVR 108.01 including additional tip."_s);
 }
 
+TEST(OrderPaymentFormTest, ASplitCheckIsPaidWhileItsOrderIsTheOneShown)
+{
+    OrderPaymentOpening opening =
+        orderPaymentTestOpening({{"id", "ro-7-1"}, {"total", 54.0}, {"amount_due", 54.0}});
+    opening.checkOf = u"ro-7"_s;
+    OrderPaymentForm form(opening, u"req-1"_s);
+    EXPECT_EQ(form.balanceText(), u"Balance MVR 54.00"_s);
+    EXPECT_EQ(form.refusal(kOrderPaymentTestStore, u"ro-7"_s), std::nullopt);
+    EXPECT_EQ(
+        form.refusal(kOrderPaymentTestStore, u"ro-7-1"_s),
+        (OrderPaymentRefusal{OrderPaymentRefusalPlace::sheet, order_payment_text::orderChanged()}));
+    form.setAmountText(u"54.02"_s);
+    EXPECT_EQ(
+        form.refusal(kOrderPaymentTestStore, u"ro-7"_s),
+        (OrderPaymentRefusal{OrderPaymentRefusalPlace::snack, order_payment_text::amountTooHigh()}))
+        << "the check's balance is the ceiling, not the order's";
+}
+
 TEST(OrderPaymentFormTest, TipChipsWriteTheirShareAndGoWithAnAutomaticGratuity)
 {
     EXPECT_EQ(orderPaymentTipPercentages(Json::object()), (QList<double>{15, 18, 20, 25}));

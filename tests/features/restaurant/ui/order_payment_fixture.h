@@ -4,6 +4,7 @@
 // to never answer (a device that hangs), and the finders the payment tests share.
 
 #include "features/customer_display/state/customer_display_provider.h"
+#include "features/restaurant/orders/ui/order_check_actions.h"
 #include "features/restaurant/orders/ui/order_payment.h"
 #include "features/restaurant/orders/ui/restaurant_payment_sheet.h"
 #include "features/restaurant/orders/ui/restaurant_receipt_dialog.h"
@@ -166,6 +167,8 @@ protected:
             };
         else
             extensions.pay = openOrderPayment;
+        extensions.paySplitCheck = openCheckPayment;
+        extensions.printSplitCheck = printOrderSplitCheck;
         screen = std::make_unique<TableOrderScreen>(container, *router, std::move(args),
                                                     std::move(extensions));
         screen->resize(1280, 900);

@@ -253,6 +253,136 @@ TEST_F(RestaurantPaymentSheetTest, AFailedTableReleaseIsRetriedWithoutPayingAgai
     EXPECT_TRUE(waitUntil([&] { return router->stack().size() == 1u; }));
 }
 
+TEST_F(RestaurantPaymentSheetTest, ASplitOrderIsPrintedAndPaidCheckByCheck)
+{
+    ASSERT_TRUE(open(kPaymentSheetOrder));
+    const qint64 balance = orderPaymentAmountDue(*current().order);
+    const QString number = current().order->orderNumber();
+    const auto split = await(container.notifier(currentOrderProvider)->splitOrder(2, u"evenly"_s));
+    ASSERT_TRUE(split);
+    ASSERT_EQ(split->size(), 2);
+    const auto checkRows = [&] {
+        QList<QWidget *> rows;
+        for (QWidget *row : screen->findChildren<QWidget *>(u"orderSplitCheck"_s))
+            if (row->isVisible())
+                rows << row;
+        return rows;
+    };
+    ASSERT_TRUE(waitUntil([&] { return checkRows().size() == 2; }));
+    const auto rowOf = [&](int n) -> QWidget * {
+        for (QWidget *row : checkRows())
+            if (row->property("checkId").toString() ==
+                kPaymentSheetOrder + u"-"_s + QString::number(n))
+                return row;
+        return nullptr;
+    };
+    qint64 shares = 0;
+    for (int n : {1, 2}) {
+        QWidget *row = rowOf(n);
+        ASSERT_TRUE(row) << n;
+        QStringList texts;
+        for (QLabel *label : row->findChildren<QLabel *>())
+            texts << label->text();
+        EXPECT_TRUE(texts.contains(u"Check #"_s + number + u"-"_s + QString::number(n)))
+            << texts.join(u" | "_s).toStdString();
+        const QString amount = row->findChild<QLabel *>(u"orderSplitCheckAmount"_s)->text();
+        ASSERT_TRUE(amount.startsWith(u"MVR "_s)) << amount.toStdString();
+        shares += *readPaymentAmount(amount.mid(4));
+    }
+    EXPECT_EQ(shares, balance) << "the checks share the balance to the cent";
+    EXPECT_FALSE(screen->findChild<QPushButton *>(u"orderPay"_s)->isEnabled())
+        << "a split order is paid check by check";
+
+    QTest::mouseClick(rowOf(1)->findChild<QPushButton *>(u"orderSplitCheckPrint"_s),
+                      Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return papers->printed.size() == 1; }));
+    EXPECT_EQ(papers->printed.at(0).document, RestaurantDocument::check);
+    EXPECT_EQ(papers->printed.at(0).orderId, kPaymentSheetOrder + u"-1"_s);
+
+    // The first check: the order stays, the row says it is paid.
+    QTest::mouseClick(rowOf(1)->findChild<QPushButton *>(u"orderSplitCheckPay"_s), Qt::LeftButton);
+    RestaurantPaymentSheet *sheet = waitForTopLevel<RestaurantPaymentSheet>();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->titleLabel()->text(), u"Take Payment · Check #"_s + number + u"-1"_s);
+    const QString firstShare = sheet->amountField()->text();
+    type(sheet->cashReceivedField(), u"1000"_s);
+    QTest::mouseClick(sheet->recordButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !shownTopLevel<RestaurantPaymentSheet>(); }));
+    ASSERT_EQ(payments(kPaymentSheetOrder + u"-1"_s).size(), 1);
+    EXPECT_EQ(
+        QString::number(
+            fieldOf(payments(kPaymentSheetOrder + u"-1"_s).at(0).json(), "amount").get<double>(),
+            'f', 2),
+        firstShare);
+    EXPECT_TRUE(payments(kPaymentSheetOrder).isEmpty()) << "nothing is paid on the order itself";
+    ASSERT_TRUE(current().order) << "one check is still open";
+    ASSERT_TRUE(waitUntil([&] {
+        QWidget *row = rowOf(1);
+        return row && row->findChild<QLabel *>(u"orderSplitCheckAmount"_s)->text() == u"Paid"_s;
+    }));
+    EXPECT_FALSE(rowOf(1)->findChild<QPushButton *>(u"orderSplitCheckPay"_s)->isEnabled());
+    EXPECT_TRUE(rowOf(2)->findChild<QPushButton *>(u"orderSplitCheckPay"_s)->isEnabled());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shownTopLevel<RestaurantReceiptCompletionDialog>());
+
+    // The second check settles the order: the receipt, then the screen closes.
+    QTest::mouseClick(rowOf(2)->findChild<QPushButton *>(u"orderSplitCheckPay"_s), Qt::LeftButton);
+    sheet = waitForTopLevel<RestaurantPaymentSheet>();
+    ASSERT_TRUE(sheet);
+    type(sheet->cashReceivedField(), u"1000"_s);
+    QTest::mouseClick(sheet->recordButton(), Qt::LeftButton);
+    RestaurantReceiptCompletionDialog *receipt = receiptDialog();
+    ASSERT_TRUE(receipt);
+    EXPECT_EQ(payments(kPaymentSheetOrder + u"-2"_s).size(), 1);
+    EXPECT_FALSE(current().order) << "settled by its last check";
+    std::optional<TableModel> table;
+    for (const TableModel &each : container.read(floorPlanProvider).tables)
+        if (each.id() == screen->state().args().table.id())
+            table = each;
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->status(), TableStatus::dirty) << "the table is released";
+    QTest::mouseClick(receipt->doneButton(), Qt::LeftButton);
+    EXPECT_TRUE(waitUntil([&] { return router->stack().size() == 1u; }));
+}
+
+TEST_F(RestaurantPaymentSheetTest, AnOrderLeftOpenAfterItsLastCheckIsClosedToFreeTheTable)
+{
+    // A backend that settles the checks but leaves the order itself open until it is closed.
+    restaurant.onFilter(
+        "GET", u"/api/v1/orders/"_s + kPaymentSheetOrder,
+        [](const RecordedRequest &, const RouteParams &, const FakeBackend::Next &next) {
+            FakeResponse answer = next();
+            if (answer.body["data"].is_object() && answer.body["data"]["status"] == Json("paid"))
+                answer.body["data"]["status"] = "served";
+            return answer;
+        });
+    ASSERT_TRUE(open(kPaymentSheetOrder));
+    ASSERT_TRUE(await(container.notifier(currentOrderProvider)->splitOrder(2, u"evenly"_s)));
+    for (const char *suffix : {"-1", "-2"}) {
+        SCOPED_TRACE(suffix);
+        const QString checkId = kPaymentSheetOrder + QString::fromLatin1(suffix);
+        QPushButton *payButton = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (QWidget *row : screen->findChildren<QWidget *>(u"orderSplitCheck"_s))
+                if (row->isVisible() && row->property("checkId").toString() == checkId)
+                    payButton = row->findChild<QPushButton *>(u"orderSplitCheckPay"_s);
+            return payButton && payButton->isEnabled();
+        }));
+        QTest::mouseClick(payButton, Qt::LeftButton);
+        RestaurantPaymentSheet *sheet = waitForTopLevel<RestaurantPaymentSheet>();
+        ASSERT_TRUE(sheet);
+        type(sheet->cashReceivedField(), u"1000"_s);
+        QTest::mouseClick(sheet->recordButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !shownTopLevel<RestaurantPaymentSheet>(); }));
+        // The screen's payment has ended once its snack bar shows.
+        ASSERT_TRUE(waitUntil([&] { return snackOver(screen.get()) != nullptr; }));
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(receiptDialog());
+    EXPECT_EQ(restaurant.count("POST", u"/api/v1/orders/:id/close"_s), 1);
+    EXPECT_FALSE(current().order);
+}
+
 TEST_F(RestaurantPaymentSheetTest, ARecordingWhoseAnswerWasLostIsSentAgainUnchanged)
 {
     // The bistro records the first attempt but its answer never arrives.

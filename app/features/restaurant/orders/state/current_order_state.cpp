@@ -9,6 +9,11 @@ CurrentOrderState CurrentOrderState::copyWith(const Changes &changes) const
         next.order.reset();
     else if (changes.order)
         next.order = changes.order;
+    // Split checks belong to the order they were split from.
+    if (!next.order || !order || next.order->id() != order->id())
+        next.checks.clear();
+    if (changes.checks)
+        next.checks = *changes.checks;
     if (changes.isLoading)
         next.isLoading = *changes.isLoading;
     if (changes.isSaving)

@@ -18,6 +18,9 @@ struct CurrentOrderState {
     std::optional<QString> error;
     // Only after a send that failed before or at the server.
     bool canRetrySend = false;
+    // The checks the order was split into, each printed and paid on its own; empty unless
+    // split. Another order (or none) drops them.
+    QList<RestaurantOrderModel> checks;
 
     // A value given replaces; clearOrder empties the order, clearError both the error and
     // canRetrySend. No order given keeps it.
@@ -28,6 +31,7 @@ struct CurrentOrderState {
         std::optional<bool> isSaving;
         std::optional<QString> error;
         std::optional<bool> canRetrySend;
+        std::optional<QList<RestaurantOrderModel>> checks;
         bool clearOrder = false;
         bool clearError = false;
     };

@@ -155,6 +155,36 @@ QString orderPaymentTipChipLabel(double percent)
 
 // ---- opening ----
 
+namespace {
+
+// The balance and currency checks of an opening, then the store and the tip chips.
+OrderPaymentStart orderPaymentOpened(ProviderContainer &container, OrderPaymentOpening opening)
+{
+    OrderPaymentStart start;
+    const RestaurantOrderModel &order = opening.order;
+    opening.amountDueCents = orderPaymentAmountDue(order);
+    if (!orderPaymentHasBalance(opening.amountDueCents)) {
+        start.refusal = order_payment_text::noBalance();
+        return start;
+    }
+    const AuthState now = container.read(sessionContextProvider);
+    QString currency = order.currency().value_or(QString());
+    if (currency.isEmpty() && now.selectedStore())
+        currency = now.selectedStore()->currency().value_or(QString());
+    if (!orderPaymentIsCurrencyCode(currency)) {
+        start.refusal = order_payment_text::currencyUnavailable();
+        return start;
+    }
+    opening.currency = currency;
+    opening.restaurantId = now.selectedStore() ? now.selectedStore()->id() : QString();
+    opening.tipPercentages =
+        orderPaymentTipPercentages(container.read(restaurantSettingsProvider).tipConfig);
+    start.opening = std::move(opening);
+    return start;
+}
+
+} // namespace
+
 QCoro::Task<OrderPaymentStart> prepareOrderPayment(ProviderContainer &container,
                                                    std::function<bool()> screenShown)
 {
@@ -195,25 +225,25 @@ QCoro::Task<OrderPaymentStart> prepareOrderPayment(ProviderContainer &container,
         }
     }
 
-    opening.amountDueCents = orderPaymentAmountDue(*order);
-    if (!orderPaymentHasBalance(opening.amountDueCents)) {
-        start.refusal = order_payment_text::noBalance();
-        co_return start;
+    co_return orderPaymentOpened(container, std::move(opening));
+}
+
+OrderPaymentStart prepareCheckPayment(ProviderContainer &container, const QString &checkId)
+{
+    const CurrentOrderState state = container.read(currentOrderProvider);
+    if (!state.order)
+        return {};
+    for (const RestaurantOrderModel &check : state.checks) {
+        if (check.id() != checkId)
+            continue;
+        OrderPaymentOpening opening;
+        opening.order = check;
+        opening.checkOf = state.order->id();
+        if (!check.currency() || check.currency()->isEmpty())
+            opening.order = check.copyWith({.currency = state.order->currency()});
+        return orderPaymentOpened(container, std::move(opening));
     }
-    const AuthState now = container.read(sessionContextProvider);
-    QString currency = order->currency().value_or(QString());
-    if (currency.isEmpty() && now.selectedStore())
-        currency = now.selectedStore()->currency().value_or(QString());
-    if (!orderPaymentIsCurrencyCode(currency)) {
-        start.refusal = order_payment_text::currencyUnavailable();
-        co_return start;
-    }
-    opening.currency = currency;
-    opening.restaurantId = now.selectedStore() ? now.selectedStore()->id() : QString();
-    opening.tipPercentages =
-        orderPaymentTipPercentages(container.read(restaurantSettingsProvider).tipConfig);
-    start.opening = std::move(opening);
-    co_return start;
+    return {};
 }
 
 // ---- the sheet's state ----
@@ -495,7 +525,8 @@ OrderPaymentForm::refusal(const std::optional<QString> &selectedStoreId,
                           const std::optional<QString> &currentOrderId) const
 {
     using Place = OrderPaymentRefusalPlace;
-    if (selectedStoreId != m_opening.restaurantId || currentOrderId != m_opening.order.id())
+    const QString &held = m_opening.checkOf ? *m_opening.checkOf : m_opening.order.id();
+    if (selectedStoreId != m_opening.restaurantId || currentOrderId != held)
         return OrderPaymentRefusal{Place::sheet, order_payment_text::orderChanged()};
     const std::optional<qint64> paying = amount();
     if (!paying || *paying <= 0)
@@ -731,6 +762,10 @@ namespace order_payment_text {
 QString title()
 {
     return u"Take Payment"_s;
+}
+QString checkTitle(const QString &checkNumber)
+{
+    return u"Take Payment · Check #"_s + checkNumber;
 }
 QString noBalance()
 {

@@ -71,8 +71,10 @@ struct OrderPaymentTipChip {
 // ---- opening ----
 
 struct OrderPaymentOpening {
-    // As it stood when the sheet opened.
+    // As it stood when the sheet opened: the order, or the split check paid.
     RestaurantOrderModel order;
+    // For a split check: the id of the order it was split from, which the screen holds.
+    std::optional<QString> checkOf;
     // The order has a sale draft on this device: only its full balance, only in cash.
     bool localOffline = false;
     qint64 amountDueCents = 0;
@@ -95,6 +97,9 @@ struct OrderPaymentStart {
 // each wait.
 QCoro::Task<OrderPaymentStart> prepareOrderPayment(ProviderContainer &container,
                                                    std::function<bool()> screenShown);
+// The same for one split check of the current order, as the split answered it or its last
+// payment left it; a split check lives on the server only.
+OrderPaymentStart prepareCheckPayment(ProviderContainer &container, const QString &checkId);
 
 // ---- the sheet's state ----
 
@@ -298,6 +303,7 @@ QCoro::Task<QByteArray> loadOrderReceiptPdf(ProviderContainer &container, QStrin
 
 namespace order_payment_text {
 QString title();
+QString checkTitle(const QString &checkNumber);
 QString noBalance();
 QString refreshFailed();
 QString localStatePrefix();

@@ -64,6 +64,38 @@ QCoro::Task<bool> CurrentOrderPaymentStep::releasePaid(RestaurantOrderPayment pa
     co_return true;
 }
 
+QCoro::Task<bool> CurrentOrderPaymentStep::payCheck(QString checkId, RestaurantOrderPayment payment)
+{
+    if (!m_host.current().order || m_host.current().isSaving)
+        co_return false;
+    const LifeToken life = m_host.life();
+    const QString orderId = m_host.current().order->id();
+    const auto orders = m_parts.api();
+    const std::optional<QString> drawerKey =
+        serverPaymentDrawerKey(payment, m_origin.restaurantBackend());
+    const std::shared_ptr<RestaurantDrawerService> drawer = m_parts.drawer();
+    m_host.startSaving();
+    try {
+        auto recording = orders->processPayment(checkId, orderPaymentRequest(payment));
+        const OrderPaymentResult recorded = co_await std::move(recording);
+        if (!life)
+            co_return true;
+        auto releasing = m_release.afterCheckPayment(orderId, checkId, recorded);
+        const bool released = co_await std::move(releasing);
+        if (!life || !released)
+            co_return released;
+    } catch (...) {
+        if (life)
+            m_host.failSaving(std::current_exception());
+        co_return false;
+    }
+    if (drawerKey) {
+        auto opening = drawer->openAfterRecordedCash(*drawerKey);
+        co_await std::move(opening);
+    }
+    co_return true;
+}
+
 QCoro::Task<bool> CurrentOrderPaymentStep::payOfflineCash(RestaurantOrderModel order,
                                                           RestaurantOrderPayment payment)
 {

@@ -32,6 +32,8 @@ public:
     // After a recorded payment whose table release failed: the close alone; recorded cash then
     // opens the drawer as a settled payment does. True once released.
     QCoro::Task<bool> releasePaid(RestaurantOrderPayment payment);
+    // One of the order's split checks; the last one paid settles the order. True when recorded.
+    QCoro::Task<bool> payCheck(QString checkId, RestaurantOrderPayment payment);
 
 private:
     QCoro::Task<bool> payOfflineCash(RestaurantOrderModel order, RestaurantOrderPayment payment);

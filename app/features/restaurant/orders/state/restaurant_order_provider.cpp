@@ -157,6 +157,12 @@ QCoro::Task<bool> CurrentOrderNotifier::releasePaidOrder(RestaurantOrderPayment 
     return m_payment.releasePaid(std::move(payment));
 }
 
+QCoro::Task<bool> CurrentOrderNotifier::processCheckPayment(QString checkId,
+                                                            RestaurantOrderPayment payment)
+{
+    return m_payment.payCheck(std::move(checkId), std::move(payment));
+}
+
 // ---- entries -----------------------------------------------------------------------------
 
 const NotifierProvider<CurrentOrderNotifier> currentOrderProvider(

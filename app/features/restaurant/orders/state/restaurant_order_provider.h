@@ -99,6 +99,9 @@ public:
     // After a recorded payment whose table release failed: the close alone, never the payment
     // again; recorded cash then opens the drawer as a settled payment does. True once released.
     QCoro::Task<bool> releasePaidOrder(RestaurantOrderPayment payment);
+    // A payment of one of the order's split checks; the last one settles the order, which then
+    // leaves the screen (closed first when the server left it open). True when recorded.
+    QCoro::Task<bool> processCheckPayment(QString checkId, RestaurantOrderPayment payment);
     QCoro::Task<> setCustomer(std::optional<QString> customerId);
     QCoro::Task<> compItem(QString itemId, int percentage, QString reason);
     QCoro::Task<> voidItem(QString itemId, QString reason, bool restock);

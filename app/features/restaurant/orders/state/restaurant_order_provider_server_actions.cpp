@@ -172,8 +172,12 @@ CurrentOrderNotifier::splitOrder(std::optional<int> count, QString splitType)
             parts = *count;
         auto splitting = api()->splitOrder(orderId, splitType, parts);
         QList<RestaurantOrderModel> orders = co_await std::move(splitting);
-        if (life)
-            finishSaving();
+        if (life) {
+            CurrentOrderState::Changes changes;
+            changes.isSaving = false;
+            changes.checks = orders;
+            setState(state().copyWith(changes));
+        }
         co_return orders;
     } catch (...) {
         if (life)

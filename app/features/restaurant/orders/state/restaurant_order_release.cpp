@@ -1,5 +1,7 @@
 #include "features/restaurant/orders/state/restaurant_order_release.h"
 
+#include "foundation/utils/format/formatting.h"
+
 #include <algorithm>
 
 namespace kelvra {
@@ -30,6 +32,11 @@ RestaurantPaymentRelease restaurantPaymentRelease(const RestaurantOrderModel &be
                          status != RestaurantOrderStatus::closed &&
                          status != RestaurantOrderStatus::paid;
     return release;
+}
+
+bool restaurantCheckOwesMoney(const RestaurantOrderModel &check)
+{
+    return !isFinishedRestaurantOrderStatus(check.status()) && toCents(check.amountDue()) > 0;
 }
 
 } // namespace kelvra

@@ -20,4 +20,7 @@ struct RestaurantPaymentRelease {
 RestaurantPaymentRelease restaurantPaymentRelease(const RestaurantOrderModel &before,
                                                   const OrderPaymentResult &recorded);
 
+// A split check with at least a cent still due.
+bool restaurantCheckOwesMoney(const RestaurantOrderModel &check);
+
 } // namespace kelvra

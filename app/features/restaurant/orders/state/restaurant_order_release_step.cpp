@@ -3,6 +3,7 @@
 #include "features/restaurant/common/state/restaurant_order_failure.h"
 #include "features/restaurant/orders/state/restaurant_order_release.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -110,6 +111,67 @@ QCoro::Task<bool> CurrentOrderReleaseStep::closePaid(QString orderId)
         }
         co_return false;
     }
+    co_return true;
+}
+
+QCoro::Task<bool> CurrentOrderReleaseStep::afterCheckPayment(QString orderId, QString checkId,
+                                                             OrderPaymentResult recorded)
+{
+    const LifeToken life = m_host.life();
+    const auto repository = m_repository;
+    const auto orders = m_api();
+    if (recorded.table)
+        m_floor.applyTable(*recorded.table);
+    QList<RestaurantOrderModel> checks = m_host.current().checks;
+    for (RestaurantOrderModel &check : checks) {
+        if (check.id() == checkId)
+            check = restaurantPaymentRelease(check, recorded).paid;
+    }
+    const bool settled =
+        std::none_of(checks.cbegin(), checks.cend(), [](const RestaurantOrderModel &check) {
+            return restaurantCheckOwesMoney(check);
+        });
+    if (!settled) {
+        CurrentOrderState::Changes changes;
+        changes.isSaving = false;
+        changes.checks = checks;
+        m_host.publish(m_host.current().copyWith(changes));
+        co_return true;
+    }
+    // The last check settles the order: read it as the server holds it now, and close it when
+    // the server left it open, so its table is released.
+    auto reading = orders->getOrder(orderId);
+    RestaurantOrderModel order = co_await std::move(reading);
+    if (!life)
+        co_return true;
+    const RestaurantOrderStatus status = order.status();
+    if (status != RestaurantOrderStatus::completed && status != RestaurantOrderStatus::closed &&
+        status != RestaurantOrderStatus::paid) {
+        try {
+            auto closing = orders->closeOrder(orderId);
+            const OrderMutationResult closed = co_await std::move(closing);
+            if (!life)
+                co_return true;
+            if (closed.table)
+                m_floor.applyTable(*closed.table);
+            order = closed.order;
+        } catch (...) {
+            if (!life)
+                co_return true;
+            CurrentOrderState::Changes changes;
+            changes.order = order;
+            changes.checks = checks;
+            changes.isSaving = false;
+            changes.error = m_releaseFailedPrefix + restaurantOrderError(std::current_exception());
+            m_host.publish(m_host.current().copyWith(changes));
+            co_return false;
+        }
+    }
+    auto saving = repository->saveServerOrder(order);
+    co_await std::move(saving);
+    if (!life)
+        co_return true;
+    m_host.finishWithoutOrder();
     co_return true;
 }
 

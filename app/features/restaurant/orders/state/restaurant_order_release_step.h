@@ -32,6 +32,11 @@ public:
     // After a recorded payment whose close failed: the close alone, never the payment again.
     // False when it failed again, with the same notice.
     QCoro::Task<bool> closePaid(QString orderId);
+    // A split check's recorded payment: the checks follow it; once none owes money the order
+    // is read as the server holds it, closed when left open, and leaves the screen. False when
+    // that close failed. Other failures raise.
+    QCoro::Task<bool> afterCheckPayment(QString orderId, QString checkId,
+                                        OrderPaymentResult recorded);
 
 private:
     CurrentOrderStepHost &m_host;

@@ -61,6 +61,21 @@ QCoro::Task<> printOrderCheckFlow(QPointer<TableOrderScreen> screen, QPointer<QW
         orderCheckSay(*screen, over, u"Check sent to printer"_s, false);
 }
 
+QCoro::Task<> printOrderSplitCheckFlow(QPointer<TableOrderScreen> screen, QString checkId)
+{
+    if (!screen)
+        co_return;
+    try {
+        auto printing = printSplitGuestCheck(screen->container(), std::move(checkId));
+        const bool printed = co_await std::move(printing);
+        if (screen && printed)
+            screen->showMessage(u"Check sent to printer"_s);
+    } catch (...) {
+        if (screen)
+            screen->showError(guestCheckFailureText(std::current_exception()));
+    }
+}
+
 QCoro::Task<> previewOrderCheckFlow(QPointer<TableOrderScreen> screen)
 {
     if (!screen)
@@ -118,6 +133,11 @@ QCoro::Task<> emailOrderCheckFlow(QPointer<TableOrderScreen> screen)
 void printOrderCheck(TableOrderScreen &screen)
 {
     startDetached(printOrderCheckFlow(&screen, nullptr), u"[Restaurant] print check"_s);
+}
+
+void printOrderSplitCheck(TableOrderScreen &screen, const QString &checkId)
+{
+    startDetached(printOrderSplitCheckFlow(&screen, checkId), u"[Restaurant] print split check"_s);
 }
 
 void previewOrderCheck(TableOrderScreen &screen)

@@ -10,6 +10,8 @@ namespace kelvra {
 class TableOrderScreen;
 
 void printOrderCheck(TableOrderScreen &screen);
+// One split check of the order, printed as its own guest check.
+void printOrderSplitCheck(TableOrderScreen &screen, const QString &checkId);
 void previewOrderCheck(TableOrderScreen &screen);
 void emailOrderCheck(TableOrderScreen &screen);
 

@@ -1,5 +1,6 @@
 #include "features/restaurant/orders/ui/order_entry_order_pane.h"
 
+#include "features/restaurant/orders/state/order_check_documents.h"
 #include "features/restaurant/orders/state/order_entry_lines.h"
 #include "features/restaurant/orders/state/order_entry_state.h"
 #include "features/restaurant/orders/ui/order_item_row.h"
@@ -473,6 +474,46 @@ QWidget *OrderEntryOrderPane::buildFooter(QWidget *parent, bool embedded)
     column->addLayout(totalRow);
     m_totals.append({u"Total"_s, facts.total});
 
+    // A split order is paid check by check: each check's row prints and pays it.
+    const TableOrderExtensions &hooks = m_screen.extensions();
+    for (const OrderSplitCheckRow &check :
+         orderSplitCheckRows(orderState.checks, state.currency(), orderState.isSaving)) {
+        auto *row = new QWidget(footer);
+        row->setObjectName(u"orderSplitCheck"_s);
+        row->setProperty("checkId", check.checkId);
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->addWidget(styledPlainLabel(check.title, u"bodyMedium"_s, row));
+        line->addStretch(1);
+        QLabel *amount = styledPlainLabel(check.amount, u"bodyMedium"_s, row);
+        amount->setObjectName(u"orderSplitCheckAmount"_s);
+        line->addWidget(amount);
+        const QString checkId = check.checkId;
+        if (hooks.printSplitCheck) {
+            QPushButton *print =
+                makeButton(ButtonKind::text, orderPaneIcon(LineIcon::print), u"Print"_s, row);
+            print->setObjectName(u"orderSplitCheckPrint"_s);
+            print->setEnabled(!orderState.isSaving);
+            connect(print, &QPushButton::clicked, this, [this, checkId] {
+                if (m_screen.extensions().printSplitCheck)
+                    m_screen.extensions().printSplitCheck(m_screen, checkId);
+            });
+            line->addWidget(print);
+        }
+        if (hooks.paySplitCheck) {
+            QPushButton *pay =
+                makeButton(ButtonKind::text, orderPaneIcon(LineIcon::payments), u"Pay"_s, row);
+            pay->setObjectName(u"orderSplitCheckPay"_s);
+            pay->setEnabled(check.payable);
+            connect(pay, &QPushButton::clicked, this, [this, checkId] {
+                if (m_screen.extensions().paySplitCheck)
+                    m_screen.extensions().paySplitCheck(m_screen, checkId);
+            });
+            line->addWidget(pay);
+        }
+        column->addWidget(row);
+    }
+
     m_send = makeButton(ButtonKind::filled, lineIcon(LineIcon::send, colors.onPrimary),
                         facts.sendLabel, footer);
     m_send->setObjectName(u"orderSend"_s);
@@ -504,7 +545,8 @@ QWidget *OrderEntryOrderPane::buildFooter(QWidget *parent, bool embedded)
                                footer);
             m_pay->setObjectName(u"orderPay"_s);
             m_pay->setMinimumHeight(48);
-            m_pay->setEnabled(facts.payEnabled);
+            // Split checks are paid one by one from their rows.
+            m_pay->setEnabled(facts.payEnabled && orderState.checks.isEmpty());
             connect(m_pay, &QPushButton::clicked, this, [this] {
                 if (m_screen.extensions().pay)
                     m_screen.extensions().pay(m_screen);

@@ -32,12 +32,18 @@ std::optional<QString> orderPaymentEmail(const RestaurantOrderModel &order)
 }
 
 QCoro::Task<> orderPaymentFlow(QPointer<TableOrderScreen> screen,
-                               RestaurantPaymentSheet::Options options)
+                               RestaurantPaymentSheet::Options options,
+                               std::optional<QString> checkId)
 {
     // The container outlives every screen.
     ProviderContainer &container = screen->container();
-    auto preparing = prepareOrderPayment(container, [screen] { return !screen.isNull(); });
-    const OrderPaymentStart start = co_await std::move(preparing);
+    OrderPaymentStart start;
+    if (checkId) {
+        start = prepareCheckPayment(container, *checkId);
+    } else {
+        auto preparing = prepareOrderPayment(container, [screen] { return !screen.isNull(); });
+        start = co_await std::move(preparing);
+    }
     if (!screen)
         co_return;
     if (start.refusal) {
@@ -82,10 +88,11 @@ QCoro::Task<> orderPaymentFlow(QPointer<TableOrderScreen> screen,
 }
 
 QCoro::Task<> orderPaymentGuarded(QPointer<TableOrderScreen> screen,
-                                  RestaurantPaymentSheet::Options options)
+                                  RestaurantPaymentSheet::Options options,
+                                  std::optional<QString> checkId)
 {
     screen->setProperty(kOrderPaymentRunning, true);
-    auto paying = orderPaymentFlow(screen, std::move(options));
+    auto paying = orderPaymentFlow(screen, std::move(options), std::move(checkId));
     co_await std::move(paying);
     if (screen)
         screen->setProperty(kOrderPaymentRunning, false);
@@ -98,13 +105,20 @@ void openOrderPayment(TableOrderScreen &screen)
     openOrderPaymentWith(screen, RestaurantPaymentSheet::Options());
 }
 
-void openOrderPaymentWith(TableOrderScreen &screen, RestaurantPaymentSheet::Options options)
+void openOrderPaymentWith(TableOrderScreen &screen, RestaurantPaymentSheet::Options options,
+                          std::optional<QString> checkId)
 {
     if (!screen.container().read(currentOrderProvider).order ||
         screen.property(kOrderPaymentRunning).toBool())
         return;
-    startDetached(orderPaymentGuarded(QPointer<TableOrderScreen>(&screen), std::move(options)),
+    startDetached(orderPaymentGuarded(QPointer<TableOrderScreen>(&screen), std::move(options),
+                                      std::move(checkId)),
                   u"[Restaurant] take payment"_s);
+}
+
+void openCheckPayment(TableOrderScreen &screen, const QString &checkId)
+{
+    openOrderPaymentWith(screen, RestaurantPaymentSheet::Options(), checkId);
 }
 
 } // namespace kelvra

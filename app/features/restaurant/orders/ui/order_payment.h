@@ -13,7 +13,11 @@ class TableOrderScreen;
 
 // The footer's "Pay" hook: the sheet without the cash drawer page and the bank-transfer wait.
 void openOrderPayment(TableOrderScreen &screen);
-// The same with the sheet's drawer page and transfer wait given.
-void openOrderPaymentWith(TableOrderScreen &screen, RestaurantPaymentSheet::Options options);
+// The same with the sheet's drawer page and transfer wait given; with a check id, for that
+// split check of the order alone.
+void openOrderPaymentWith(TableOrderScreen &screen, RestaurantPaymentSheet::Options options,
+                          std::optional<QString> checkId = std::nullopt);
+// One split check's payment, as "Pay" of the footer's check row.
+void openCheckPayment(TableOrderScreen &screen, const QString &checkId);
 
 } // namespace kelvra

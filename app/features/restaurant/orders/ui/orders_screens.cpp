@@ -50,12 +50,18 @@ TableOrderExtensions tableOrderExtensions(RestaurantPaymentSheet::Options paymen
     extensions.customerDisplaySettings = openOrderCustomerDisplaySettings;
     extensions.orderChanged = publishOrderToCustomerDisplay;
     extensions.printCheck = printOrderCheck;
-    if (payment.openCashDrawer || payment.transferWait)
+    extensions.printSplitCheck = printOrderSplitCheck;
+    if (payment.openCashDrawer || payment.transferWait) {
         extensions.pay = [payment](TableOrderScreen &screen) {
             openOrderPaymentWith(screen, payment);
         };
-    else
+        extensions.paySplitCheck = [payment](TableOrderScreen &screen, const QString &checkId) {
+            openOrderPaymentWith(screen, payment, checkId);
+        };
+    } else {
         extensions.pay = openOrderPayment;
+        extensions.paySplitCheck = openCheckPayment;
+    }
     extensions.serviceDetailsDialog = [](TableOrderScreen &screen, ServiceOrderDetailsArgs args) {
         return showServiceOrderDetailsDialog(&screen, screen.container(), std::move(args));
     };

@@ -168,8 +168,10 @@ void RestaurantPaymentSheet::build()
     scroll->setWidget(body);
     outer->addWidget(scroll, 1);
 
-    m_title = paymentSheetText(order_payment_text::title(), u"headlineSmall"_s, body,
-                               u"paymentSheetTitle"_s);
+    m_title = paymentSheetText(opening.checkOf
+                                   ? order_payment_text::checkTitle(opening.order.orderNumber())
+                                   : order_payment_text::title(),
+                               u"headlineSmall"_s, body, u"paymentSheetTitle"_s);
     column->addWidget(m_title);
     m_balance = paymentSheetText(m_form.balanceText(), u"titleMedium"_s, body, u"paymentBalance"_s);
     m_balance->setStyleSheet(u"color: %1; font-weight: bold;"_s.arg(colors.primary.name()));
@@ -495,7 +497,9 @@ QCoro::Task<> RestaurantPaymentSheet::runRecord()
     // A payment already recorded whose table stayed taken is never sent again: only the
     // release is retried.
     auto paying = m_form.releasePending() ? orders->releasePaidOrder(payment)
-                                          : orders->processPayment(payment);
+                  : m_form.opening().checkOf
+                      ? orders->processCheckPayment(m_form.opening().order.id(), payment)
+                      : orders->processPayment(payment);
     const bool recorded = co_await std::move(paying);
     if (!screen || !self)
         co_return;

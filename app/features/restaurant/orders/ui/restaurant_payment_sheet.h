@@ -1,7 +1,8 @@
 #pragma once
-// The order screen's "Take Payment" sheet: one payment against the order, over an
-// OrderPaymentForm. It closes only by "Cancel" or by a recorded payment (a tap beside it, a
-// drag or Escape leave it open), and it records through CurrentOrderNotifier.processPayment.
+// The order screen's "Take Payment" sheet: one payment against the order or one of its split
+// checks, over an OrderPaymentForm. It closes only by "Cancel" or by a recorded payment (a tap
+// beside it, a drag or Escape leave it open), and it records through CurrentOrderNotifier; a
+// recorded payment whose table release failed is followed by the release alone.
 // Its customer display calls are started without waiting: no display holds the payment or
 // the sheet's closing.
 

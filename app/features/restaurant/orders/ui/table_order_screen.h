@@ -50,6 +50,9 @@ struct TableOrderExtensions {
     // The footer's "Print Check" and "Pay".
     std::function<void(TableOrderScreen &)> printCheck;
     std::function<void(TableOrderScreen &)> pay;
+    // "Print" and "Pay" of one split check's row in the footer.
+    std::function<void(TableOrderScreen &, const QString &checkId)> printSplitCheck;
+    std::function<void(TableOrderScreen &, const QString &checkId)> paySplitCheck;
     // Every change of the shown order (none while there is none), the first included.
     std::function<void(TableOrderScreen &, const std::optional<RestaurantOrderModel> &)>
         orderChanged;
