@@ -50,20 +50,23 @@ OrderPaymentOpening orderPaymentTestOpening(Json changes = Json::object(), bool 
 const std::optional<QString> kOrderPaymentTestStore = u"bistro"_s;
 const std::optional<QString> kOrderPaymentTestOrderId = u"ro-7"_s;
 
-TEST(OrderPaymentFormTest, ABalanceOfHalfACentOrLessIsSettled)
+TEST(OrderPaymentFormTest, ABalanceUnderHalfACentIsSettled)
 {
     struct Case {
         Json order;
         double due;
         bool opens;
     } cases[] = {
-        {{{"amount_due", 0.004}}, 0.004, false},
-        {{{"amount_due", 0.005}}, 0.005, false},
-        {{{"amount_due", 0.006}}, 0.006, true},
+        // The order holds whole cents, each amount rounded half away from zero as it is read:
+        // under half a cent left is nothing, half a cent is a cent.
+        {{{"amount_due", 0.004}, {"amount_paid", 107.996}}, 0.0, false},
+        {{{"amount_due", 0.005}, {"amount_paid", 107.995}}, 0.01, true},
+        {{{"amount_due", 0.006}, {"amount_paid", 107.994}}, 0.01, true},
         // No amount due from the server: total less paid, never below 0.
         {{{"amount_due", 0.0}, {"amount_paid", 100.0}}, 8.0, true},
         {{{"amount_due", 0.0}, {"amount_paid", 120.0}}, 0.0, false},
-        {{{"amount_due", 0.0}, {"amount_paid", 107.995}}, 0.005, false},
+        {{{"amount_due", 0.0}, {"amount_paid", 107.995}}, 0.0, false},
+        {{{"amount_due", 0.0}, {"amount_paid", 107.994}}, 0.01, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.order.dump());
@@ -310,9 +313,9 @@ TEST(OrderPaymentFormTest, ThePaidOrderShownIsTheHoldersElseTheOpeningOneWithThe
     EXPECT_DOUBLE_EQ(settled.remaining, 8.0);
     EXPECT_DOUBLE_EQ(settled.amountTendered, 110.0);
     EXPECT_DOUBLE_EQ(settled.change, 7.0);
-    EXPECT_DOUBLE_EQ(settled.paidOrder.tipAmount(), 4.0);
-    EXPECT_DOUBLE_EQ(settled.paidOrder.amountPaid(), 100.0);
-    EXPECT_DOUBLE_EQ(settled.paidOrder.amountDue(), 8.0);
+    EXPECT_EQ(settled.paidOrder.tipAmountCents(), 400);
+    EXPECT_EQ(settled.paidOrder.amountPaidCents(), 10000);
+    EXPECT_EQ(settled.paidOrder.amountDueCents(), 800);
 
     const RestaurantOrderModel held = orderPaymentTestOrder({{"amount_due", 8.0}, {"id", "x"}});
     EXPECT_EQ(form.outcome(held).paidOrder, held);

@@ -294,7 +294,7 @@ TEST_F(CurrentOrderTest, SettledCashOpensTheDrawerOnceAndAFailedReleaseNever)
     EXPECT_EQ(current().error,
               u"Payment recorded, but table release failed. Do not pay again. Table locked"_s);
     ASSERT_TRUE(current().order);
-    EXPECT_DOUBLE_EQ(current().order->amountPaid(), 10.0);
+    EXPECT_EQ(current().order->amountPaidCents(), 1000);
     EXPECT_FALSE(drawerJournal(u"pay-cash-2"_s));
     EXPECT_EQ(printer.connectionCount(), 1);
 }
@@ -334,7 +334,7 @@ TEST_F(CurrentOrderTest, AnOfflineOrderTakesFullCashOnly)
     restaurant.clearRequests();
 
     RestaurantOrderPayment card;
-    card.amount = current().order->total();
+    card.amount = current().order->total().toReal();
     card.method = u"card"_s;
     card.requestId = u"pay-off-1"_s;
     EXPECT_FALSE(await(holder()->processPayment(card)));

@@ -274,7 +274,7 @@ QList<OrderHistoryRow> OrderHistoryController::rows() const
         row.type = restaurantOrderTypeLabel(order.orderType());
         row.status = wireText(order.status());
         row.created = orderHistoryTimestamp(order.createdAt());
-        row.total = orderHistoryMoney(Json(order.total()),
+        row.total = orderHistoryMoney(Json(order.total().toReal()),
                                       orderHistoryCurrency(order.currency(), m_container));
         out.append(std::move(row));
     }

@@ -125,9 +125,10 @@ std::optional<double> readPaymentAmount(const QString &text)
 
 double orderPaymentAmountDue(const RestaurantOrderModel &order)
 {
-    if (order.amountDue() > 0)
-        return order.amountDue();
-    return std::max(order.total() - order.amountPaid(), 0.0);
+    if (order.amountDueCents() > 0)
+        return order.amountDue().toReal();
+    return centsToDouble(
+        std::max<qint64>(subtractCents(order.totalCents(), order.amountPaidCents()), 0));
 }
 
 bool orderPaymentHasBalance(double amountDue)
@@ -338,22 +339,22 @@ std::optional<QString> OrderPaymentForm::offlineNote() const
 QList<OrderPaymentBreakdownRow> OrderPaymentForm::breakdown() const
 {
     const RestaurantOrderModel &order = m_opening.order;
-    QList<OrderPaymentBreakdownRow> rows{{u"Subtotal"_s, money(order.subtotal())}};
-    if (order.discountAmount() > 0)
-        rows.append({u"Discount"_s, u"-"_s + money(order.discountAmount())});
+    QList<OrderPaymentBreakdownRow> rows{{u"Subtotal"_s, money(order.subtotal().toReal())}};
+    if (order.discountAmountCents() > 0)
+        rows.append({u"Discount"_s, u"-"_s + money(order.discountAmount().toReal())});
     rows.append({order.taxLabel() + (order.taxInclusive() ? u" (item tax included)"_s : QString()),
-                 money(order.tax())});
-    const std::pair<QString, double> extras[] = {{u"Service charge"_s, order.serviceFee()},
-                                                 {u"Delivery fee"_s, order.deliveryFee()},
-                                                 {u"Auto-gratuity"_s, order.autoGratuityAmount()},
-                                                 {u"Tip"_s, order.tipAmount()}};
+                 money(order.tax().toReal())});
+    const std::pair<QString, Money> extras[] = {{u"Service charge"_s, order.serviceFee()},
+                                                {u"Delivery fee"_s, order.deliveryFee()},
+                                                {u"Auto-gratuity"_s, order.autoGratuityAmount()},
+                                                {u"Tip"_s, order.tipAmount()}};
     for (const auto &[label, value] : extras) {
-        if (value > 0)
-            rows.append({label, money(value)});
+        if (value.cents() > 0)
+            rows.append({label, money(value.toReal())});
     }
-    rows.append({u"Total"_s, money(order.total())});
-    if (order.amountPaid() > 0)
-        rows.append({u"Paid"_s, money(order.amountPaid())});
+    rows.append({u"Total"_s, money(order.total().toReal())});
+    if (order.amountPaidCents() > 0)
+        rows.append({u"Paid"_s, money(order.amountPaid().toReal())});
     return rows;
 }
 
@@ -371,7 +372,7 @@ std::optional<QString> OrderPaymentForm::externalNote() const
 std::optional<QString> OrderPaymentForm::tipNote() const
 {
     const RestaurantOrderModel &order = m_opening.order;
-    if (order.autoGratuityAmount() > 0 || order.tipAmount() > 0)
+    if (order.autoGratuityAmountCents() > 0 || order.tipAmountCents() > 0)
         return u"The balance already includes a tip or automatic gratuity. An additional tip is "
                "optional."_s;
     return std::nullopt;
@@ -380,7 +381,7 @@ std::optional<QString> OrderPaymentForm::tipNote() const
 QList<OrderPaymentTipChip> OrderPaymentForm::tipChips() const
 {
     QList<OrderPaymentTipChip> chips{{u"No tip"_s, std::nullopt}};
-    if (m_opening.order.autoGratuityAmount() != 0)
+    if (!m_opening.order.autoGratuityAmount().isZero())
         return chips;
     for (const double percent : m_opening.tipPercentages)
         chips.append({orderPaymentTipChipLabel(percent), percent});
@@ -566,9 +567,9 @@ OrderPaymentForm::outcome(const std::optional<RestaurantOrderModel> &current) co
     outcome.change = isCash() ? orderPaymentChange(outcome.amountTendered, paying, tipping) : 0.0;
     const RestaurantOrderModel &before = m_opening.order;
     outcome.paidOrder = current.value_or(before.copyWith({
-        .tipAmount = before.tipAmount() + tipping,
-        .amountPaid = before.total() - outcome.remaining,
-        .amountDue = outcome.remaining,
+        .tipAmountCents = addCents(before.tipAmountCents(), toCents(tipping)),
+        .amountPaidCents = subtractCents(before.totalCents(), toCents(outcome.remaining)),
+        .amountDueCents = toCents(outcome.remaining),
     }));
     return outcome;
 }
