@@ -23,8 +23,8 @@ kelvra::RestaurantOrderModel orderEntryBenchOrder(int lines)
         fields.menuItemId = u"item-"_s + QString::number(i % 30);
         fields.menuItemName = u"Dish "_s + QString::number(i);
         fields.quantity = 1 + i % 3;
-        fields.unitPrice = 12.5;
-        fields.totalPrice = 12.5 * double(fields.quantity);
+        fields.unitPriceCents = 1250;
+        fields.totalPriceCents = 1250 * fields.quantity;
         fields.createdAt = QDateTime::fromSecsSinceEpoch(1'700'000'000 + i, Qt::UTC);
         fields.status = statuses[i % 4];
         fields.isFired = fields.status != OrderItemStatus::pending;
@@ -37,9 +37,9 @@ kelvra::RestaurantOrderModel orderEntryBenchOrder(int lines)
     order.id = u"O1"_s;
     order.orderNumber = u"1042"_s;
     order.items = std::move(items);
-    order.subtotal = 1500;
-    order.tax = 120;
-    order.total = 1620;
+    order.subtotalCents = 150000;
+    order.taxCents = 12000;
+    order.totalCents = 162000;
     return RestaurantOrderModel(std::move(order));
 }
 

@@ -81,7 +81,8 @@ struct OfflineBench {
         for (const RestaurantOrderItemModel &line : priced.items())
             sent << line.copyWith({.status = OrderItemStatus::sent, .isFired = true});
         priced = priced.copyWith({.items = sent});
-        return QCoro::waitFor(engine->collectCash(priced, priced.total(), priced.total() + 5, 0));
+        return QCoro::waitFor(
+            engine->collectCash(priced, priced.total().toReal(), priced.total().toReal() + 5, 0));
     }
 
     QTemporaryDir dir;

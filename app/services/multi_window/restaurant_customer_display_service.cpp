@@ -63,22 +63,22 @@ Json RestaurantCustomerDisplayService::serializeOrder(
             continue;
         Json line = Json::object();
         line["displayTitle"] = json::fromQString(item.menuItemName());
-        line["price"] = item.unitPrice();
+        line["price"] = centsToDouble(item.unitPriceCents());
         line["quantity"] = item.quantity();
-        line["total"] = item.totalPrice();
+        line["total"] = centsToDouble(item.totalPriceCents());
         items.push_back(std::move(line));
-        totalItems += item.quantity();
+        totalItems = addCents(totalItems, item.quantity());
     }
     cart["items"] = std::move(items);
-    cart["subtotal"] = order->subtotal();
-    cart["taxAmount"] = order->tax();
-    cart["totalDiscount"] = order->discountAmount();
-    cart["total"] = order->total();
+    cart["subtotal"] = order->subtotal().toReal();
+    cart["taxAmount"] = order->tax().toReal();
+    cart["totalDiscount"] = order->discountAmount().toReal();
+    cart["total"] = order->total().toReal();
     cart["totalItems"] = totalItems;
-    cart["tipAmount"] = order->tipAmount();
+    cart["tipAmount"] = order->tipAmount().toReal();
     cart["totalIncludesTip"] = true;
-    cart["serviceCharge"] = order->serviceFee();
-    cart["amountDue"] = order->amountDue();
+    cart["serviceCharge"] = order->serviceFee().toReal();
+    cart["amountDue"] = order->amountDue().toReal();
     const std::optional<QString> own = order->currency();
     const QString currency = own && !own->isEmpty() ? *own
                              : fallbackCurrency && !fallbackCurrency->isEmpty()
@@ -180,7 +180,7 @@ QCoro::Task<bool> RestaurantCustomerDisplayService::showPayment(RestaurantOrderM
         co_return false;
     CustomerDisplayPayment payment;
     payment.amountDue = amountDue;
-    payment.tipAmount = order.tipAmount();
+    payment.tipAmount = order.tipAmount().toReal();
     if (!co_await send(QStringLiteral("update restaurant payment"),
                        display->updateCustomerDisplayPayment(payment)))
         co_return false;
@@ -212,10 +212,10 @@ QCoro::Task<bool> RestaurantCustomerDisplayService::showPaymentSuccess(Restauran
         co_return false;
     CustomerDisplayPayment payment;
     payment.paymentMethod = paymentMethod;
-    payment.amountDue = order.amountDue();
+    payment.amountDue = order.amountDue().toReal();
     payment.amountTendered = amountTendered;
     payment.changeAmount = change;
-    payment.tipAmount = order.tipAmount();
+    payment.tipAmount = order.tipAmount().toReal();
     if (!co_await send(QStringLiteral("update restaurant payment"),
                        display->updateCustomerDisplayPayment(payment)))
         co_return false;
@@ -223,7 +223,7 @@ QCoro::Task<bool> RestaurantCustomerDisplayService::showPaymentSuccess(Restauran
         co_return false;
     // Money still due sends the customer back to the order, not to the thank-you screen.
     const QString mode =
-        order.amountDue() > 0.005 ? QStringLiteral("cart") : QStringLiteral("success");
+        order.amountDueCents() > 0 ? QStringLiteral("cart") : QStringLiteral("success");
     if (!co_await send(QStringLiteral("show restaurant payment result"),
                        display->setCustomerDisplayMode(mode)))
         co_return false;

@@ -16,19 +16,10 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 namespace {
 
-// Settled amounts compare within half a cent.
-constexpr double kOfflineCashSettledTolerance = 0.005;
-
 const QString kOfflineCashNotLocal = u"Cash is already recorded or this is not a local order."_s;
 const QString kOfflineCashAlreadyRecorded = u"Cash is already recorded. Do not collect it again."_s;
 const QString kOfflineCashNotCancellable =
     u"Only an unpaid order with no preparation sends can be cancelled locally."_s;
-
-double offlineCashMoney(double value)
-{
-    const double rounded = restaurantMoney(value);
-    return rounded == 0 ? 0.0 : rounded;
-}
 
 bool offlineCashIsDraft(const std::optional<Json> &record)
 {
@@ -70,29 +61,33 @@ QCoro::Task<RestaurantOrderModel> RestaurantOfflineSales::collectCash(Restaurant
 
     auto pricing = price(order);
     const RestaurantOrderModel priced = co_await std::move(pricing);
-    const double total = priced.total();
+    const Money total = priced.total();
 
     if (order.items().isEmpty() || order.hasUnsentItems())
         throw RestaurantOfflineStateError(u"Send all items to preparation before taking cash."_s);
     const bool finite =
         std::isfinite(amount) && std::isfinite(cashTendered) && std::isfinite(tipAmount);
-    if (!finite || tipAmount < 0 || std::abs(amount - total) > kOfflineCashSettledTolerance ||
-        cashTendered + kOfflineCashSettledTolerance < amount + tipAmount)
+    // The entered amounts in whole cents: what is within half a cent of the balance settles it.
+    const QString currency = priced.moneyCurrency();
+    const Money paying = Money::fromCents(restaurantCents(amount), currency);
+    const Money tendered = Money::fromCents(restaurantCents(cashTendered), currency);
+    const Money tip = Money::fromCents(restaurantCents(tipAmount), currency);
+    if (!finite || tipAmount < 0 || paying != total || tendered < paying + tip)
         throw RestaurantOfflineStateError(
             u"Offline cash must settle the full balance, with sufficient cash for payment and tip."_s);
 
     const QDateTime stamp = now();
     const Json context = json::member(*record, "context");
     const Json payload =
-        restaurantOfflineUploadPayload(context, priced, total, cashTendered, tipAmount, stamp);
+        restaurantOfflineUploadPayload(context, priced, total, tendered, tip, stamp);
     const RestaurantOrderModel completed = priced.copyWith({
         .status = RestaurantOrderStatus::completed,
-        .total = total,
-        .amountPaid = total,
-        .amountDue = 0.0,
+        .totalCents = total.cents(),
+        .amountPaidCents = total.cents(),
+        .amountDueCents = 0,
         .updatedAt = std::optional<QDateTime>(stamp.toLocalTime()),
     });
-    const double change = offlineCashMoney(cashTendered - total - tipAmount);
+    const Money change = tendered - total - tip;
     const Json completedJson = completed.toJson();
 
     // The money rule: the sale, its lines, the table and the record are one commit, and
@@ -115,7 +110,7 @@ QCoro::Task<RestaurantOrderModel> RestaurantOfflineSales::collectCash(Restaurant
         pending["payload"] = payload;
         pending["cash_tendered"] = cashTendered;
         pending["tip_amount"] = tipAmount;
-        pending["change"] = change;
+        pending["change"] = change.toReal();
         pending["order"] = completedJson;
         CacheDao::set(connection, key, QString::fromStdString(pending.dump()), std::nullopt, stamp);
     });

@@ -108,7 +108,8 @@ void validateOfflineDraftLine(const RestaurantOrderItemModel &line, const Json &
         throw RestaurantOfflineStateError(u"Item was not included in offline preparation."_s);
     const Json &basePrice = json::member(*item, "base_price");
     if (!basePrice.is_number() ||
-        std::abs(basePrice.get<double>() - line.unitPrice()) > kOfflineDraftPriceTolerance)
+        std::abs(basePrice.get<double>() - centsToDouble(line.unitPriceCents())) >
+            kOfflineDraftPriceTolerance)
         throw RestaurantOfflineStateError(u"Item price changed. Refresh offline preparation."_s);
     const Json &requiresKitchen = json::member(*item, "requires_kitchen");
     const bool kitchen = requiresKitchen.is_null() || requiresKitchen == Json(true);
@@ -147,7 +148,7 @@ void validateOfflineDraftLine(const RestaurantOrderItemModel &line, const Json &
                     const Json &adjustment = json::member(option, "price_adjustment");
                     if (json::member(option, "is_available") != Json(true) ||
                         !adjustment.is_number() || modifier.quantity() < 1 ||
-                        std::abs(modifier.price() - adjustment.get<double>()) >
+                        std::abs(centsToDouble(modifier.priceCents()) - adjustment.get<double>()) >
                             kOfflineDraftPriceTolerance)
                         throw RestaurantOfflineStateError(
                             u"Modifier price or availability changed."_s);
@@ -179,8 +180,8 @@ QCoro::Task<Json> RestaurantOfflineSales::draftRecordFor(RestaurantOrderModel or
     auto requiring = requirePreparedContext(order.currency());
     const Json context = co_await std::move(requiring);
 
-    if (!isOfflineDraftOrderType(order.orderType()) || order.discountAmount() != 0 ||
-        order.deliveryFee() != 0 || order.autoGratuityAmount() != 0)
+    if (!isOfflineDraftOrderType(order.orderType()) || !order.discountAmount().isZero() ||
+        !order.deliveryFee().isZero() || !order.autoGratuityAmount().isZero())
         throw RestaurantOfflineStateError(u"Offline cash supports new dine-in, takeaway and pickup "
                                           u"orders without discounts or delivery charges."_s);
 
@@ -320,7 +321,7 @@ RestaurantOfflineSales::seedFrom(Json record, RestaurantOrderModel order, Json l
                 {.id = json::textOf(json::member(*option, "id")),
                  .name = json::toQString(json::member(*option, "name")),
                  .groupName = std::nullopt,
-                 .price = adjustment.get<double>(),
+                 .priceCents = toCents(adjustment.get<double>()),
                  .quantity = offlineDraftCount(json::member(modifier, "quantity"), 1)});
         }
         const Json &requiresKitchen = json::member(*item, "requires_kitchen");
@@ -330,7 +331,7 @@ RestaurantOfflineSales::seedFrom(Json record, RestaurantOrderModel order, Json l
             .menuItemId = json::textOf(json::member(*item, "id")),
             .menuItemName = json::toQString(json::member(*item, "name")),
             .quantity = offlineDraftCount(json::member(line, "quantity"), 0),
-            .unitPrice = offlineDraftNumberOr(json::member(*item, "base_price"), 0),
+            .unitPriceCents = toCents(offlineDraftNumberOr(json::member(*item, "base_price"), 0)),
             .createdAt = created,
             .modifiers = modifiers,
             .notes = offlineDraftOptionalText(json::member(line, "notes")),
@@ -340,7 +341,7 @@ RestaurantOfflineSales::seedFrom(Json record, RestaurantOrderModel order, Json l
             .status = OrderItemStatus::pending,
             .isFired = false,
         });
-        built << made.copyWith({.totalPrice = made.calculatedTotalPrice()});
+        built << made.copyWith({.totalPriceCents = made.calculatedTotalPriceCents()});
     }
     auto pricing = priceFrom(std::move(record), order.copyWith({.items = built}));
     co_return co_await std::move(pricing);
@@ -408,21 +409,22 @@ QCoro::Task<RestaurantOrderModel> RestaurantOfflineSales::priceFrom(Json record,
     // edit left behind.
     QList<RestaurantOrderItemModel> lines;
     for (const RestaurantOrderItemModel &line : order.items())
-        lines << line.copyWith({.totalPrice = line.calculatedTotalPrice()});
+        lines << line.copyWith({.totalPriceCents = line.calculatedTotalPriceCents()});
     const RestaurantOrderModel priced = priceOfflineRestaurantOrder(
         order.copyWith({.items = lines}), json::member(snapshot, "pricing"), taxCategories);
 
-    double gratuity = 0;
+    std::int64_t gratuity = 0;
     const std::optional<double> partySize =
         offlineDraftGratuityMember(snapshot, "auto_gratuity_party_size");
     if (restaurantOrderTypeWireValue(order.orderType()) == u"dine_in"_s && partySize &&
         static_cast<double>(order.guestCount()) >= *partySize) {
         const double percentage =
             offlineDraftGratuityMember(snapshot, "auto_gratuity_percentage").value_or(0);
-        gratuity = restaurantMoney(priced.subtotal() * percentage / 100);
+        gratuity = restaurantCents(priced.subtotal().toReal() * percentage / 100);
     }
-    const double total = restaurantMoney(priced.total() + gratuity);
-    co_return priced.copyWith({.autoGratuityAmount = gratuity, .total = total, .amountDue = total});
+    const std::int64_t total = addCents(priced.totalCents(), gratuity);
+    co_return priced.copyWith(
+        {.autoGratuityAmountCents = gratuity, .totalCents = total, .amountDueCents = total});
 }
 
 } // namespace kelvra

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -30,11 +31,10 @@ double restaurantOfflineRate(const Json &pricing, const char *name)
 
 } // namespace
 
-double restaurantMoney(double x)
+std::int64_t restaurantCents(double x)
 {
-    // std::round takes halves away from zero; the product is left as binary floating point
-    // gives it, so 1.005 (100.4999...) rounds down.
-    return std::round(x * 100) / 100;
+    // The product is left as binary floating point gives it, so 1.005 (100.4999...) rounds down.
+    return roundedRestaurantCents(x * 100);
 }
 
 RestaurantOrderModel priceOfflineRestaurantOrder(const RestaurantOrderModel &order,
@@ -46,9 +46,9 @@ RestaurantOrderModel priceOfflineRestaurantOrder(const RestaurantOrderModel &ord
     const double serviceRate = restaurantOfflineRate(pricing, "service_charge_rate");
     const bool inclusive = json::member(pricing, "tax_inclusive_pricing") == Json(true);
 
-    double subtotal = 0;
-    double alcohol = 0;
-    double exempt = 0;
+    std::int64_t subtotal = 0;
+    std::int64_t alcohol = 0;
+    std::int64_t exempt = 0;
     for (const RestaurantOrderItemModel &line : order.items()) {
         if (line.status() == OrderItemStatus::voided || line.status() == OrderItemStatus::cancelled)
             continue;
@@ -56,13 +56,14 @@ RestaurantOrderModel priceOfflineRestaurantOrder(const RestaurantOrderModel &ord
         if (category != u"standard"_s && category != u"alcohol"_s && category != u"exempt"_s)
             throw RestaurantOfflineStateError(
                 u"Refresh offline preparation: missing item tax policy."_s);
-        if (line.quantity() < 1 || !std::isfinite(line.totalPrice()) || line.totalPrice() < 0)
+        const std::int64_t lineTotal = line.totalPriceCents();
+        if (line.quantity() < 1 || lineTotal < 0 || !isCentsInRange(lineTotal))
             throw RestaurantOfflineStateError(u"Invalid offline order item."_s);
-        subtotal += line.totalPrice();
+        subtotal = addCents(subtotal, lineTotal);
         if (category == u"alcohol"_s)
-            alcohol += line.totalPrice();
+            alcohol = addCents(alcohol, lineTotal);
         else if (category == u"exempt"_s)
-            exempt += line.totalPrice();
+            exempt = addCents(exempt, lineTotal);
     }
 
     const Json &serviceTypes = json::member(pricing, "service_charge_order_types");
@@ -71,34 +72,41 @@ RestaurantOrderModel priceOfflineRestaurantOrder(const RestaurantOrderModel &ord
     const Json wire = restaurantOrderTypeWireValue(order.orderType()).toStdString();
     const bool paysService =
         std::find(serviceTypes.begin(), serviceTypes.end(), wire) != serviceTypes.end();
-    // On the whole subtotal, exempt and alcohol lines included.
-    const double service = paysService ? restaurantMoney(subtotal * serviceRate) : 0;
-    const double taxableService =
+    // On the whole subtotal, exempt and alcohol lines included. The rates apply to the amounts
+    // in the main unit, each share rounded to cents on its own.
+    const std::int64_t service =
+        paysService ? restaurantCents(centsToDouble(subtotal) * serviceRate) : 0;
+    const std::int64_t taxableService =
         json::member(pricing, "service_charge_taxable") == Json(true) ? service : 0;
-    const double standard = subtotal - alcohol - exempt;
+    const std::int64_t standard = subtractCents(subtractCents(subtotal, alcohol), exempt);
 
-    double tax = 0;
-    double addedTax = 0;
+    std::int64_t tax = 0;
+    std::int64_t addedTax = 0;
     if (inclusive) {
-        const double serviceTax = restaurantMoney(taxableService * defaultRate);
-        tax = restaurantMoney(standard - standard / (1 + defaultRate)) +
-              restaurantMoney(alcohol - alcohol / (1 + alcoholRate)) + serviceTax;
+        const std::int64_t serviceTax =
+            restaurantCents(centsToDouble(taxableService) * defaultRate);
+        const double standardReal = centsToDouble(standard);
+        const double alcoholReal = centsToDouble(alcohol);
+        tax = addCents(addCents(restaurantCents(standardReal - standardReal / (1 + defaultRate)),
+                                restaurantCents(alcoholReal - alcoholReal / (1 + alcoholRate))),
+                       serviceTax);
         addedTax = serviceTax;
     } else {
-        tax = restaurantMoney((standard + taxableService) * defaultRate) +
-              restaurantMoney(alcohol * alcoholRate);
+        tax = addCents(
+            restaurantCents(centsToDouble(addCents(standard, taxableService)) * defaultRate),
+            restaurantCents(centsToDouble(alcohol) * alcoholRate));
         addedTax = tax;
     }
-    const double total = restaurantMoney(subtotal + service + addedTax);
+    const std::int64_t total = addCents(addCents(subtotal, service), addedTax);
     const Json &label = json::member(pricing, "tax_label");
 
-    return order.copyWith({.subtotal = restaurantMoney(subtotal),
-                           .tax = restaurantMoney(tax),
+    return order.copyWith({.subtotalCents = subtotal,
+                           .taxCents = tax,
                            .taxLabel = label.is_string() ? json::textOf(label) : u"Tax"_s,
                            .taxInclusive = inclusive,
-                           .serviceFee = service,
-                           .total = total,
-                           .amountDue = total});
+                           .serviceFeeCents = service,
+                           .totalCents = total,
+                           .amountDueCents = total});
 }
 
 } // namespace kelvra

@@ -9,11 +9,13 @@
 #include <QtCore/QHash>
 #include <QtCore/QString>
 
+#include <cstdint>
+
 namespace kelvra {
 
-// x rounded to cents, halves away from zero, in binary floating point: 1.005 gives 1.00,
-// 0.125 gives 0.13 and -0.125 gives -0.13.
-double restaurantMoney(double x);
+// An amount in the main unit in whole cents, halves away from zero on x × 100 in binary
+// floating point: 1.005 gives 100, 0.125 gives 13 and -0.125 gives -13.
+std::int64_t restaurantCents(double x);
 
 // The order with subtotal, tax, tax label, tax-inclusive flag, service fee, total and amount
 // due recomputed from `pricing` and each menu item's tax category ("standard", "alcohol",

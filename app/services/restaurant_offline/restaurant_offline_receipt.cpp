@@ -7,10 +7,14 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 namespace {
 
-double offlineReceiptNumber(const Json &record, const char *key)
+// An amount the record keeps as entered, in whole cents; anything but a number is none.
+std::optional<Money> offlineReceiptAmount(const Json &record, const char *key,
+                                          const QString &currency)
 {
     const Json &value = json::member(record, key);
-    return value.is_number() ? value.get<double>() : 0.0;
+    if (!value.is_number())
+        return std::nullopt;
+    return Money::fromReal(value.get<double>(), currency);
 }
 
 // "2 x Sauces: Aioli (+EUR 1.50)": the group only when the modifier has one, the price only
@@ -21,9 +25,9 @@ QString offlineReceiptModifierText(const OrderItemModifier &modifier, const QStr
     if (modifier.groupName())
         text += *modifier.groupName() + u": "_s;
     text += modifier.name();
-    if (modifier.price() > 0)
+    if (modifier.priceCents() > 0)
         text += u" (+"_s + currency + u' ' +
-                QString::number(modifier.price() * double(modifier.quantity()), 'f', 2) + u')';
+                (modifier.price(currency) * modifier.quantity()).amountText() + u')';
     return text;
 }
 
@@ -39,8 +43,9 @@ std::optional<QString> offlineReceiptText(const std::optional<QString> &text)
 ReceiptData restaurantOfflineReceipt(const RestaurantOrderModel &order, const Json &record,
                                      const QString &storeName, bool check)
 {
-    const double tip = offlineReceiptNumber(record, "tip_amount");
     const QString currency = order.currency().value_or(QString());
+    const Money tip = offlineReceiptAmount(record, "tip_amount", currency)
+                          .value_or(Money::fromCents(0, currency));
     QList<ReceiptItem> items;
     for (const RestaurantOrderItemModel &line : order.items()) {
         QStringList modifiers;
@@ -48,8 +53,8 @@ ReceiptData restaurantOfflineReceipt(const RestaurantOrderModel &order, const Js
             modifiers << offlineReceiptModifierText(modifier, currency);
         items << ReceiptItem({.title = line.menuItemName(),
                               .quantity = double(line.quantity()),
-                              .unitPrice = Money::fromReal(line.unitPrice(), currency),
-                              .lineTotal = Money::fromReal(line.totalPrice(), currency),
+                              .unitPrice = line.unitPrice(currency),
+                              .lineTotal = line.totalPrice(currency),
                               .modifiers = modifiers,
                               .note = line.notes()});
     }
@@ -61,27 +66,25 @@ ReceiptData restaurantOfflineReceipt(const RestaurantOrderModel &order, const Js
               : u"OFFLINE CASH RECEIPT - "_s + (json::member(record, "status") == Json("synced")
                                                     ? u"SYNCHRONIZED"_s
                                                     : u"PENDING SYNCHRONIZATION"_s);
-    const Json &change = json::member(record, "change");
-    const auto money = [&currency](double amount) { return Money::fromReal(amount, currency); };
     // The layout prints this footer only when the store's receipt settings have none.
     return ReceiptData({
         .orderNumber = order.orderNumber(),
         .date = order.updatedAt().value_or(order.createdAt()),
         .storeName = storeName,
         .items = items,
-        .subtotal = money(order.subtotal()),
+        .subtotal = order.subtotal(),
         .taxRate = 0,
-        .taxAmount = money(order.tax()),
+        .taxAmount = order.tax(),
         .taxLabel = order.taxLabel(),
-        .total = money(order.total() + tip),
+        .total = order.total() + tip,
         .paymentMethod = check ? u"UNPAID CHECK"_s : u"Cash (offline)"_s,
-        .amountPaid = money(offlineReceiptNumber(record, "cash_tendered")),
-        .changeAmount =
-            change.is_number() ? std::optional<Money>(money(change.get<double>())) : std::nullopt,
-        .serviceCharge = order.serviceFee() != 0 ? std::optional<Money>(money(order.serviceFee()))
-                                                 : std::nullopt,
+        .amountPaid = offlineReceiptAmount(record, "cash_tendered", currency)
+                          .value_or(Money::fromCents(0, currency)),
+        .changeAmount = offlineReceiptAmount(record, "change", currency),
+        .serviceCharge =
+            order.serviceFee().isZero() ? std::nullopt : std::optional<Money>(order.serviceFee()),
         .pricesIncludeTax = order.taxInclusive(),
-        .tipAmount = tip != 0 ? std::optional<Money>(money(tip)) : std::nullopt,
+        .tipAmount = tip.isZero() ? std::nullopt : std::optional<Money>(tip),
         .customerName = offlineReceiptText(order.customerName()),
         .staffName = offlineReceiptText(order.serverName()),
         .currency = currency,

@@ -27,9 +27,6 @@ namespace kelvra {
 namespace {
 
 const QString kOfflineUploadPath = u"/api/v1/offline-sales"_s;
-// Settled amounts compare within half a cent.
-constexpr double kOfflineUploadSettledTolerance = 0.005;
-
 // The server answered and what it says of the sale differs from what the till recorded: a
 // person has to look, so this one is not sent again by itself.
 class OfflineUploadMismatch : public FormatException {
@@ -39,13 +36,6 @@ public:
               u"Offline synchronization returned a different scope, balance or settlement state."_s)
     {}
 };
-
-// -0.00 would be written as "-0.0".
-double offlineUploadMoney(double value)
-{
-    const double rounded = restaurantMoney(value);
-    return rounded == 0 ? 0.0 : rounded;
-}
 
 QString offlineUploadUtcText(const QDateTime &time)
 {
@@ -105,15 +95,15 @@ bool offlineUploadReconciles(const RestaurantOrderModel &server, const Json &pay
     const Json &currency = json::member(payload, "currency");
     if (!expected.is_number() || !currency.is_string())
         return false;
+    // Whole cents: amounts within half a cent of each other agree.
+    const std::int64_t expectedCents = toCents(expected.get<double>());
     const bool settled = server.status() == RestaurantOrderStatus::completed ||
                          server.status() == RestaurantOrderStatus::paid ||
                          server.status() == RestaurantOrderStatus::closed;
     return server.storeId() == restaurantId &&
            server.currency() == QString::fromStdString(currency.get<std::string>()) &&
-           std::abs(server.total() - expected.get<double>()) <= kOfflineUploadSettledTolerance &&
-           std::abs(server.amountDue()) <= kOfflineUploadSettledTolerance &&
-           std::abs(server.amountPaid() - server.total()) <= kOfflineUploadSettledTolerance &&
-           settled;
+           server.totalCents() == expectedCents && server.amountDueCents() == 0 &&
+           server.amountPaidCents() == server.totalCents() && settled;
 }
 
 // The server's order out of a 2xx answer. An answer that cannot be read this far may still
@@ -138,8 +128,8 @@ struct OfflineUploadRunMark {
 } // namespace
 
 Json restaurantOfflineUploadPayload(const Json &context, const RestaurantOrderModel &order,
-                                    double pricedTotal, double cashTendered, double tipAmount,
-                                    const QDateTime &occurredAt)
+                                    const Money &pricedTotal, const Money &cashTendered,
+                                    const Money &tipAmount, const QDateTime &occurredAt)
 {
     Json payload = Json::object();
     payload["request_id"] = order.id().toStdString();
@@ -154,10 +144,10 @@ Json restaurantOfflineUploadPayload(const Json &context, const RestaurantOrderMo
     if (order.tableId())
         payload["table_id"] = order.tableId()->toStdString();
     payload["guest_count"] = order.guestCount();
-    payload["expected_total"] = pricedTotal;
-    payload["cash_tendered"] = offlineUploadMoney(cashTendered);
-    payload["tip_amount"] = offlineUploadMoney(tipAmount);
-    payload["change_due"] = offlineUploadMoney(cashTendered - pricedTotal - tipAmount);
+    payload["expected_total"] = pricedTotal.toReal();
+    payload["cash_tendered"] = cashTendered.toReal();
+    payload["tip_amount"] = tipAmount.toReal();
+    payload["change_due"] = (cashTendered - pricedTotal - tipAmount).toReal();
     Json sent = Json::array();
     Json items = Json::array();
     for (const RestaurantOrderItemModel &line : order.items()) {
@@ -167,7 +157,7 @@ Json restaurantOfflineUploadPayload(const Json &context, const RestaurantOrderMo
         item["local_item_id"] = line.id().toStdString();
         item["menu_item_id"] = line.menuItemId().toStdString();
         item["quantity"] = line.quantity();
-        item["unit_price"] = line.unitPrice();
+        item["unit_price"] = centsToDouble(line.unitPriceCents());
         item["requires_kitchen"] = line.requiresKitchen();
         const Json *prepared = offlineUploadPreparedItem(context, line.menuItemId());
         if (prepared) {
@@ -180,7 +170,7 @@ Json restaurantOfflineUploadPayload(const Json &context, const RestaurantOrderMo
         for (const OrderItemModifier &modifier : line.modifiers())
             modifiers.push_back(Json{{"modifier_option_id", modifier.id().toStdString()},
                                      {"quantity", modifier.quantity()},
-                                     {"price_adjustment", modifier.price()}});
+                                     {"price_adjustment", centsToDouble(modifier.priceCents())}});
         item["modifiers"] = std::move(modifiers);
         items.push_back(std::move(item));
     }

@@ -15,10 +15,10 @@ namespace kelvra {
 
 // The body of POST "/api/v1/offline-sales" for a collected sale, stored in its record and sent
 // unchanged on every attempt: "request_id" is the local order id. `context` is the draft's
-// snapshot of the prepared context; `order` the priced order; amounts as entered.
+// snapshot of the prepared context; `order` the priced order; amounts as entered, in cents.
 Json restaurantOfflineUploadPayload(const Json &context, const RestaurantOrderModel &order,
-                                    double pricedTotal, double cashTendered, double tipAmount,
-                                    const QDateTime &occurredAt);
+                                    const Money &pricedTotal, const Money &cashTendered,
+                                    const Money &tipAmount, const QDateTime &occurredAt);
 
 // "Sale synchronized. Stock needs manager review:" and one line per entry of a non-empty
 // list; none for an empty list or anything that is not a list.

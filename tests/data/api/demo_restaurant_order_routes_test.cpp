@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -73,7 +74,7 @@ protected:
         return {};
     }
 
-    static double cents(double amount) { return std::round(amount * 100.0); }
+    static std::int64_t cents(double amount) { return std::llround(amount * 100.0); }
 };
 
 const QString kDemoOrderServerAhmed = demo::bistroStaffId(602);
@@ -94,23 +95,24 @@ TEST_F(DemoRestaurantOrderRoutesTest, EachOccupiedTablesOrderHasMenuLinesThatMak
         EXPECT_GE(order.items().size(), 2);
         EXPECT_LE(order.items().size(), 4);
         EXPECT_EQ(order.tableId(), json::toQString(fieldOf(each, "id")));
-        EXPECT_EQ(cents(order.total()), cents(fieldOf(each, "current_order_total").get<double>()));
+        EXPECT_EQ(order.totalCents(), cents(fieldOf(each, "current_order_total").get<double>()));
         EXPECT_EQ(order.unsentItems().size(), fieldOf(each, "unsent_item_count").get<int>());
         EXPECT_EQ(json::toQString(fieldOf(each, "current_order_status")), wireText(order.status()));
-        double subtotal = 0;
+        std::int64_t subtotal = 0;
         for (const RestaurantOrderItemModel &line : order.items()) {
-            subtotal += line.totalPrice();
-            EXPECT_EQ(cents(line.calculatedTotalPrice()), cents(line.totalPrice()));
+            subtotal += line.totalPriceCents();
+            EXPECT_EQ(line.calculatedTotalPriceCents(), line.totalPriceCents());
             bool onMenu = false;
             for (const Json &item : menu) {
                 onMenu = onMenu || (json::toQString(fieldOf(item, "id")) == line.menuItemId() &&
                                     json::toQString(fieldOf(item, "name")) == line.menuItemName() &&
-                                    fieldOf(item, "base_price").get<double>() == line.unitPrice());
+                                    cents(fieldOf(item, "base_price").get<double>()) ==
+                                        line.unitPriceCents());
             }
             EXPECT_TRUE(onMenu) << line.menuItemName().toStdString();
         }
-        EXPECT_EQ(cents(subtotal), cents(order.subtotal()));
-        EXPECT_EQ(cents(order.subtotal() * 1.08), cents(order.total()));
+        EXPECT_EQ(subtotal, order.subtotalCents());
+        EXPECT_EQ(cents(order.subtotal().toReal() * 1.08), order.totalCents());
     }
     EXPECT_EQ(occupied, 4);
 
@@ -151,15 +153,15 @@ TEST_F(DemoRestaurantOrderRoutesTest, AnOrderFromItsOpeningToItsPaymentCountsEac
     ASSERT_EQ(order.items().size(), 2);
     EXPECT_EQ(order.items()[1].id(), lineId);
     EXPECT_EQ(order.items()[1].modifiers().size(), 2);
-    EXPECT_EQ(order.items()[1].totalPrice(), 440.0) << "(195 + 25) x 2";
-    EXPECT_EQ(order.subtotal(), 680.0);
+    EXPECT_EQ(order.items()[1].totalPriceCents(), 44000) << "(195 + 25) x 2";
+    EXPECT_EQ(order.subtotalCents(), 68000);
     // The lobster is sold out tonight.
     EXPECT_EQ(failureStatus(
                   failureOf(orders().addItem(orderId, u"mi-11"_s, Json::array(), 1, u"add-2"_s))),
               422);
 
     await(orders().updateOrderItem(orderId, lineId, 1));
-    EXPECT_EQ(await(orders().getOrder(orderId)).subtotal(), 460.0);
+    EXPECT_EQ(await(orders().getOrder(orderId)).subtotalCents(), 46000);
     const OrderMutationResult sent = await(orders().submitOrder(orderId));
     EXPECT_FALSE(sent.order.hasUnsentItems());
     EXPECT_EQ(sent.order.status(), RestaurantOrderStatus::sent);
@@ -169,8 +171,8 @@ TEST_F(DemoRestaurantOrderRoutesTest, AnOrderFromItsOpeningToItsPaymentCountsEac
     // Sent lines stay: they are voided, not removed.
     EXPECT_EQ(failureStatus(failureOf(orders().removeOrderItem(orderId, lineId))), 422);
 
-    const double total = sent.order.total(); // 460 + 8 % GST
-    EXPECT_EQ(cents(total), cents(496.8));
+    const std::int64_t total = sent.order.totalCents(); // 460 + 8 % GST
+    EXPECT_EQ(total, 49680);
     OrderPaymentRequest first;
     first.amount = 200;
     first.method = u"card"_s;
@@ -178,21 +180,21 @@ TEST_F(DemoRestaurantOrderRoutesTest, AnOrderFromItsOpeningToItsPaymentCountsEac
     const OrderPaymentResult part = await(orders().processPayment(orderId, first));
     EXPECT_EQ(part.amount, 200.0);
     ASSERT_TRUE(part.order);
-    EXPECT_EQ(cents(part.order->amountDue()), cents(total - 200));
+    EXPECT_EQ(part.order->amountDueCents(), total - 20000);
     EXPECT_FALSE(part.table) << "the guests are still at the table";
     // Sent again with its request id: answered as before, recorded once.
-    EXPECT_EQ(await(orders().processPayment(orderId, first)).order->amountPaid(), 200.0);
-    EXPECT_EQ(await(orders().getOrder(orderId)).amountPaid(), 200.0);
+    EXPECT_EQ(await(orders().processPayment(orderId, first)).order->amountPaidCents(), 20000);
+    EXPECT_EQ(await(orders().getOrder(orderId)).amountPaidCents(), 20000);
 
     OrderPaymentRequest rest;
-    rest.amount = part.order->amountDue();
+    rest.amount = part.order->amountDue().toReal();
     rest.method = u"cash"_s;
     rest.cashTendered = 300;
     rest.requestId = u"pay-T1-2"_s;
     const OrderPaymentResult settled = await(orders().processPayment(orderId, rest));
     ASSERT_TRUE(settled.order);
     EXPECT_EQ(settled.order->status(), RestaurantOrderStatus::paid);
-    EXPECT_EQ(settled.order->amountDue(), 0.0);
+    EXPECT_EQ(settled.order->amountDueCents(), 0);
     ASSERT_TRUE(settled.table);
     EXPECT_EQ(settled.table->id(), json::toQString(fieldOf(t1, "id")));
     EXPECT_EQ(table("T1")["status"], "dirty");
@@ -238,28 +240,28 @@ TEST_F(DemoRestaurantOrderRoutesTest, CoursesAndLineActionsChangeTheOrderAndItsT
     const QString salad = order.items()[2].id();
     const QString burger = order.items()[1].id();
     order = await(orders().compItem(orderId, salad, 50, u"Too salty"_s));
-    EXPECT_EQ(order.items()[2].totalPrice(), 60.0);
-    EXPECT_EQ(order.subtotal(), 290.0);
+    EXPECT_EQ(order.items()[2].totalPriceCents(), 6000);
+    EXPECT_EQ(order.subtotalCents(), 29000);
     order = await(orders().voidItem(orderId, burger, u"Wrong table"_s, false));
     EXPECT_EQ(order.items()[1].status(), OrderItemStatus::voided);
-    EXPECT_EQ(order.subtotal(), 95.0);
-    EXPECT_EQ(cents(table("T2")["current_order_total"].get<double>()), cents(order.total()));
+    EXPECT_EQ(order.subtotalCents(), 9500);
+    EXPECT_EQ(cents(table("T2")["current_order_total"].get<double>()), order.totalCents());
     order = await(orders().rushItem(orderId, salad));
     order = await(orders().assignCourse(orderId, salad, std::nullopt));
     EXPECT_FALSE(order.items()[2].courseId());
 
     order = await(orders().applyDiscount(orderId, u"Regular"_s, u"percentage"_s, 10, u"Kind"_s));
-    EXPECT_EQ(order.discountAmount(), 9.5);
+    EXPECT_EQ(order.discountAmountCents(), 950);
     order = await(orders().addTip(orderId, 15));
-    EXPECT_EQ(order.tipAmount(), 15.0);
-    EXPECT_EQ(cents(order.total()), cents((95 - 9.5) * 1.08 + 15));
+    EXPECT_EQ(order.tipAmountCents(), 1500);
+    EXPECT_EQ(order.totalCents(), cents((95 - 9.5) * 1.08 + 15));
 
     const QList<RestaurantOrderModel> checks = await(orders().splitOrder(orderId, u"evenly"_s, 3));
     ASSERT_EQ(checks.size(), 3);
-    double shares = 0;
+    std::int64_t shares = 0;
     for (const RestaurantOrderModel &check : checks)
-        shares += check.total();
-    EXPECT_EQ(cents(shares), cents(order.amountDue()));
+        shares += check.totalCents();
+    EXPECT_EQ(shares, order.amountDueCents());
     EXPECT_EQ(failureStatus(failureOf(orders().splitOrder(orderId, u"evenly"_s, 1))), 422);
 
     order = await(orders().setCustomer(orderId, demo::customerId(1001)));

@@ -36,8 +36,8 @@ protected:
             .menuItemId = "menu-" + id,
             .menuItemName = "Dish " + id,
             .quantity = 1,
-            .unitPrice = 5.0,
-            .totalPrice = 5.0,
+            .unitPriceCents = 500,
+            .totalPriceCents = 500,
             .createdAt = kRestaurantOrderOpenedAt.addSecs(60 * minutesAfterOpening),
             .updatedAt = kRestaurantOrderOpenedAt,
         });
@@ -56,10 +56,10 @@ protected:
             .status = RestaurantOrderStatus::open,
             .tableId = "T1",
             .items = {line(id + "-a", id), line(id + "-b", id, 1)},
-            .subtotal = 10.0,
-            .tax = 1.0,
-            .total = 11.0,
-            .amountDue = 11.0,
+            .subtotalCents = 1000,
+            .taxCents = 100,
+            .totalCents = 1100,
+            .amountDueCents = 1100,
             .updatedAt = kRestaurantOrderOpenedAt,
         });
     }
@@ -137,7 +137,7 @@ TEST_F(RestaurantOrderDaoTest, OrdersRoundTripThroughTheirRows)
              f.taxLabel = "GST";
              f.currency = std::nullopt;
              f.taxInclusive = true;
-             f.autoGratuityAmount = 0.0;
+             f.autoGratuityAmountCents = 0;
          },
          "pricing_display_json",
          {R"({"tax_label":"GST","currency":null,"tax_inclusive":true,"auto_gratuity_amount":0.0})"},
@@ -145,28 +145,28 @@ TEST_F(RestaurantOrderDaoTest, OrdersRoundTripThroughTheirRows)
         {"currency and gratuity kept",
          [](F &f) {
              f.currency = "MVR";
-             f.autoGratuityAmount = 2.5;
+             f.autoGratuityAmountCents = 250;
          },
          "pricing_display_json",
          {R"({"tax_label":"Tax","currency":"MVR","tax_inclusive":false,"auto_gratuity_amount":2.5})"},
          {}},
         {"overpaid order owes nothing",
          [](F &f) {
-             f.total = 10.0;
-             f.amountPaid = 12.0;
-             f.amountDue = 3.0;
+             f.totalCents = 1000;
+             f.amountPaidCents = 1200;
+             f.amountDueCents = 300;
          },
          "total, paid_amount",
          {"10.0", "12.0"},
-         [](F &f) { f.amountDue = 0.0; }},
+         [](F &f) { f.amountDueCents = 0; }},
         {"amount due recomputed from total and paid",
          [](F &f) {
-             f.total = 10.0;
-             f.amountPaid = 4.0;
+             f.totalCents = 1000;
+             f.amountPaidCents = 400;
          },
          "paid_amount",
          {"4.0"},
-         [](F &f) { f.amountDue = 6.0; }},
+         [](F &f) { f.amountDueCents = 600; }},
         {"every optional field written",
          [](F &f) {
              f.tableName = "Window 4";
@@ -176,10 +176,10 @@ TEST_F(RestaurantOrderDaoTest, OrdersRoundTripThroughTheirRows)
              f.customerName = "Ali";
              f.customerPhone = "+9607771234";
              f.customerEmail = "ali@example.com";
-             f.serviceFee = 1.5;
-             f.discountAmount = 0.5;
-             f.tipAmount = 2.0;
-             f.deliveryFee = 3.0;
+             f.serviceFeeCents = 150;
+             f.discountAmountCents = 50;
+             f.tipAmountCents = 200;
+             f.deliveryFeeCents = 300;
              f.notes = "no nuts";
              f.guestName = "Guest";
              f.guestPhone = "123";
@@ -453,7 +453,7 @@ TEST_F(RestaurantOrderDaoTest, LinesKeepTheirStoredFormsAndReadWithFallbacks)
     RestaurantOrderItemModel full =
         line("L2", "O1", 1)
             .copyWith({
-                .modifiers = QList{OrderItemModifier({.id = "m", .name = "Ice", .price = 0.5})},
+                .modifiers = QList{OrderItemModifier({.id = "m", .name = "Ice", .priceCents = 50})},
                 .notes = QString("cold"),
                 .courseType = OrderItemCourseType::beverage,
                 .courseId = QString("course-1"),
@@ -508,8 +508,8 @@ TEST_F(RestaurantOrderDaoTest, ADamagedColumnFailsOnlyItsOrdersRead)
         {"UPDATE restaurant_order_items SET modifiers_json = '{\"id\":\"m\"}' WHERE id = 'bad-a'",
          "modifiers_json: expected a JSON array"},
         {"UPDATE restaurant_order_items SET modifiers_json = '[{\"id\":\"m\",\"name\":\"n\","
-         "\"price\":\"1\"}]' WHERE id = 'bad-a'",
-         "OrderItemModifier.price: expected a number"},
+         "\"price\":\"one\"}]' WHERE id = 'bad-a'",
+         "OrderItemModifier.price: expected an amount"},
         {"UPDATE restaurant_orders SET guest_names_json = '{' WHERE id = 'bad'",
          "order bad, guest_names_json: not valid JSON"},
         {"UPDATE restaurant_orders SET guest_names_json = '[1]' WHERE id = 'bad'",

@@ -72,11 +72,11 @@ protected:
         const struct {
             const char *menuItem;
             const char *name;
-            double price;
-        } dishes[] = {{"mi-1", "Dish one", 25.0},
-                      {"mi-2", "Dish two", 30.0},
-                      {"mi-3", "Dish three", 28.0},
-                      {"mi-4", "Dish four", 35.0}};
+            std::int64_t priceCents;
+        } dishes[] = {{"mi-1", "Dish one", 2500},
+                      {"mi-2", "Dish two", 3000},
+                      {"mi-3", "Dish three", 2800},
+                      {"mi-4", "Dish four", 3500}};
         int n = 0;
         for (const auto &dish : dishes)
             lines << RestaurantOrderItemModel(
@@ -85,19 +85,19 @@ protected:
                  .menuItemId = QString::fromLatin1(dish.menuItem),
                  .menuItemName = QString::fromLatin1(dish.name),
                  .quantity = 1,
-                 .unitPrice = dish.price,
-                 .totalPrice = dish.price,
+                 .unitPriceCents = dish.priceCents,
+                 .totalPriceCents = dish.priceCents,
                  .createdAt = createdAt,
                  .status = OrderItemStatus::sent,
                  .isFired = true});
-        const double total = 118.0;
+        const Money total = Money::fromCents(11800, order.moneyCurrency());
         const RestaurantOrderModel completed =
             order.copyWith({.status = RestaurantOrderStatus::completed,
                             .items = lines,
-                            .subtotal = total,
-                            .total = total,
-                            .amountPaid = total,
-                            .amountDue = 0.0});
+                            .subtotalCents = total.cents(),
+                            .totalCents = total.cents(),
+                            .amountPaidCents = total.cents(),
+                            .amountDueCents = 0});
         const Json context = demoConfig();
         const Json record{{"staff_id", staffScope.toStdString()},
                           {"status", "pending"},
@@ -105,8 +105,10 @@ protected:
                           {"order_id", order.id().toStdString()},
                           {"order_number", order.orderNumber().toStdString()},
                           {"created_at", stamp(createdAt).toStdString()},
-                          {"payload", restaurantOfflineUploadPayload(context, completed, total,
-                                                                     120.0, 2.0, createdAt)},
+                          {"payload", restaurantOfflineUploadPayload(
+                                          context, completed, total,
+                                          Money::fromCents(12000, order.moneyCurrency()),
+                                          Money::fromCents(200, order.moneyCurrency()), createdAt)},
                           {"cash_tendered", 120.0},
                           {"tip_amount", 2.0},
                           {"change", 0.0},

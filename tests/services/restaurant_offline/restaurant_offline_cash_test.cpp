@@ -41,7 +41,7 @@ TEST_F(RestaurantOfflineCashTest, TheWholeBalanceWithEnoughCashForPaymentAndTip)
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.amount << " / " << c.tendered << " / " << c.tip);
         const RestaurantOrderModel draft = sentDraftOf2770();
-        ASSERT_DOUBLE_EQ(await(engine->price(draft)).total(), 27.70);
+        ASSERT_EQ(await(engine->price(draft)).totalCents(), 2770);
         if (!c.accepted) {
             EXPECT_EQ(stateError(engine->collectCash(draft, c.amount, c.tendered, c.tip)),
                       kCashShort);
@@ -52,10 +52,10 @@ TEST_F(RestaurantOfflineCashTest, TheWholeBalanceWithEnoughCashForPaymentAndTip)
         const RestaurantOrderModel completed =
             await(engine->collectCash(draft, c.amount, c.tendered, c.tip));
         EXPECT_EQ(completed.status(), RestaurantOrderStatus::completed);
-        EXPECT_DOUBLE_EQ(completed.total(), 27.70);
-        EXPECT_DOUBLE_EQ(completed.amountPaid(), 27.70);
-        EXPECT_DOUBLE_EQ(completed.amountDue(), 0);
-        EXPECT_DOUBLE_EQ(completed.tipAmount(), 0) << "the tip stays in the record";
+        EXPECT_EQ(completed.totalCents(), 2770);
+        EXPECT_EQ(completed.amountPaidCents(), 2770);
+        EXPECT_EQ(completed.amountDueCents(), 0);
+        EXPECT_EQ(completed.tipAmountCents(), 0) << "the tip stays in the record";
         const Json kept = *record(draft.id());
         EXPECT_EQ(fieldOf(kept, "status"), "pending");
         EXPECT_DOUBLE_EQ(fieldOf(kept, "change").get<double>(), c.change);
@@ -67,7 +67,7 @@ TEST_F(RestaurantOfflineCashTest, TheWholeBalanceWithEnoughCashForPaymentAndTip)
             await(database->restaurantOrderDao().getOrder(draft.id()));
         ASSERT_TRUE(stored.has_value());
         EXPECT_EQ(stored->status(), RestaurantOrderStatus::completed);
-        EXPECT_DOUBLE_EQ(stored->amountPaid(), 27.70);
+        EXPECT_EQ(stored->amountPaidCents(), 2770);
         EXPECT_EQ(stored->items().size(), 3);
     }
 }

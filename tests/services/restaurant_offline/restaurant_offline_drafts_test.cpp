@@ -124,12 +124,13 @@ TEST_F(RestaurantOfflineDraftsTest, SeedingBuildsTheLinesFromThePreparedCatalogu
     EXPECT_EQ(first.menuItemId(), u"mi-8"_s);
     EXPECT_EQ(first.menuItemName(), u"Grilled Ribeye"_s);
     EXPECT_EQ(first.quantity(), 2);
-    EXPECT_DOUBLE_EQ(first.unitPrice(), 420);
-    EXPECT_DOUBLE_EQ(first.totalPrice(), 890) << "(420 + 0 + 25) × 2";
+    EXPECT_EQ(first.unitPriceCents(), 42000);
+    EXPECT_EQ(first.totalPriceCents(), 89000) << "(420 + 0 + 25) × 2";
     EXPECT_EQ(first.createdAt(), clock.now());
-    EXPECT_EQ(first.modifiers(),
-              (QList{OrderItemModifier({.id = u"mo-3"_s, .name = u"Medium"_s, .price = 0}),
-                     OrderItemModifier({.id = u"mo-5"_s, .name = u"Fries"_s, .price = 25})}));
+    EXPECT_EQ(
+        first.modifiers(),
+        (QList{OrderItemModifier({.id = u"mo-3"_s, .name = u"Medium"_s, .priceCents = 0}),
+               OrderItemModifier({.id = u"mo-5"_s, .name = u"Fries"_s, .priceCents = 2500})}));
     EXPECT_EQ(first.notes(), u"No pepper"_s);
     EXPECT_EQ(first.courseStatus(), u"pending"_s);
     EXPECT_EQ(first.prepStationId(), u"ks-1"_s);
@@ -140,17 +141,17 @@ TEST_F(RestaurantOfflineDraftsTest, SeedingBuildsTheLinesFromThePreparedCatalogu
     EXPECT_NE(coffee.id(), first.id());
     EXPECT_FALSE(coffee.requiresKitchen()) << "drinks skip the kitchen";
     EXPECT_EQ(coffee.prepStationId(), u"ks-3"_s);
-    EXPECT_DOUBLE_EQ(coffee.totalPrice(), 60);
+    EXPECT_EQ(coffee.totalPriceCents(), 6000);
     EXPECT_FALSE(coffee.notes());
 
     // A takeaway pays no service charge; GST at 8 %.
-    EXPECT_DOUBLE_EQ(priced.subtotal(), 950);
-    EXPECT_DOUBLE_EQ(priced.serviceFee(), 0);
-    EXPECT_DOUBLE_EQ(priced.tax(), 76);
+    EXPECT_EQ(priced.subtotalCents(), 95000);
+    EXPECT_EQ(priced.serviceFeeCents(), 0);
+    EXPECT_EQ(priced.taxCents(), 7600);
     EXPECT_EQ(priced.taxLabel(), u"GST"_s);
-    EXPECT_DOUBLE_EQ(priced.total(), 1026);
-    EXPECT_DOUBLE_EQ(priced.amountDue(), 1026);
-    EXPECT_DOUBLE_EQ(priced.autoGratuityAmount(), 0);
+    EXPECT_EQ(priced.totalCents(), 102600);
+    EXPECT_EQ(priced.amountDueCents(), 102600);
+    EXPECT_EQ(priced.autoGratuityAmountCents(), 0);
     EXPECT_EQ(await(engine->price(priced)), priced) << "pricing again changes nothing";
 }
 
@@ -189,7 +190,7 @@ TEST_F(RestaurantOfflineDraftsTest, EveryRefusalOfDraftsSeedingAndPricing)
         {"a discount",
          [&] {
              freshPreparation();
-             return refusedDraft(newOrder().copyWith({.discountAmount = 0.01}));
+             return refusedDraft(newOrder().copyWith({.discountAmountCents = 1}));
          },
          unsupported},
         {"a delivery order",
@@ -202,13 +203,13 @@ TEST_F(RestaurantOfflineDraftsTest, EveryRefusalOfDraftsSeedingAndPricing)
          [&] {
              freshPreparation();
              return refusedDraft(
-                 newOrder(RestaurantOrderType::pickup).copyWith({.deliveryFee = 5.0}));
+                 newOrder(RestaurantOrderType::pickup).copyWith({.deliveryFeeCents = 500}));
          },
          unsupported},
         {"an automatic gratuity",
          [&] {
              freshPreparation();
-             return refusedDraft(newOrder().copyWith({.autoGratuityAmount = 1.0}));
+             return refusedDraft(newOrder().copyWith({.autoGratuityAmountCents = 100}));
          },
          unsupported},
         {"dine-in without a table",
@@ -369,11 +370,13 @@ TEST_F(RestaurantOfflineDraftsTest, EveryRefusalOfDraftsSeedingAndPricing)
              }));
          },
          u"state: Item was not included in offline preparation."_s},
-        {"a price 0.002 off",
+        {"a prepared price 0.002 off the line's",
          [&] {
-             return priceFails(withFirstLine(seededTakeout(ribeye()), [](const auto &line) {
-                 return line.copyWith({.unitPrice = 420.002});
-             }));
+             const RestaurantOrderModel order = seededTakeout(ribeye());
+             updateRecord(order.id(), [](Json &stored) {
+                 itemOf(stored["context"], "mi-8")["base_price"] = 420.002;
+             });
+             return priceFails(order);
          },
          u"state: Item price changed. Refresh offline preparation."_s},
         {"a prepared price that is no number",
@@ -410,7 +413,7 @@ TEST_F(RestaurantOfflineDraftsTest, EveryRefusalOfDraftsSeedingAndPricing)
                  seededTakeout(Json::array({seedLine("mi-8", 1, {{"mo-3", 1}, {"mo-5", 1}})})),
                  [](const auto &line) {
                      QList<OrderItemModifier> modifiers = line.modifiers();
-                     modifiers[1] = modifiers[1].copyWith({.price = 26.0});
+                     modifiers[1] = modifiers[1].copyWith({.priceCents = 2600});
                      return line.copyWith({.modifiers = modifiers});
                  }));
          },
@@ -523,10 +526,10 @@ TEST_F(RestaurantOfflineDraftsTest, ADineInTableNeedsNoLocalRowOrAnAvailableOne)
     const RestaurantOrderModel bar = cases[3].order;
     const RestaurantOrderModel priced =
         await(engine->seed(bar, Json::array({seedLine("mi-12", 2, {{"mo-5", 1}})})));
-    EXPECT_DOUBLE_EQ(priced.subtotal(), 500);
-    EXPECT_DOUBLE_EQ(priced.serviceFee(), 50);
-    EXPECT_DOUBLE_EQ(priced.tax(), 44);
-    EXPECT_DOUBLE_EQ(priced.total(), 594);
+    EXPECT_EQ(priced.subtotalCents(), 50000);
+    EXPECT_EQ(priced.serviceFeeCents(), 5000);
+    EXPECT_EQ(priced.taxCents(), 4400);
+    EXPECT_EQ(priced.totalCents(), 59400);
 }
 
 TEST_F(RestaurantOfflineDraftsTest, APartyThatGrowsIntoAutomaticGratuityPaysIt)
@@ -539,22 +542,22 @@ TEST_F(RestaurantOfflineDraftsTest, APartyThatGrowsIntoAutomaticGratuityPaysIt)
     const RestaurantOrderModel priced =
         openAndSeed(six, Json::array({seedLine("mi-12", 2), seedLine("mi-19", 1)}));
     // 495 + 49.50 service + 8 % of 544.50.
-    EXPECT_DOUBLE_EQ(priced.subtotal(), 495);
-    EXPECT_DOUBLE_EQ(priced.autoGratuityAmount(), 0);
-    EXPECT_DOUBLE_EQ(priced.total(), 588.06);
+    EXPECT_EQ(priced.subtotalCents(), 49500);
+    EXPECT_EQ(priced.autoGratuityAmountCents(), 0);
+    EXPECT_EQ(priced.totalCents(), 58806);
 
     const RestaurantOrderModel eight =
         await(engine->price(priced.copyWith({.guestCount = std::int64_t{8}})));
-    EXPECT_DOUBLE_EQ(eight.autoGratuityAmount(), 89.10) << "18 % of the subtotal";
-    EXPECT_DOUBLE_EQ(eight.total(), 677.16);
-    EXPECT_DOUBLE_EQ(eight.amountDue(), 677.16);
-    EXPECT_DOUBLE_EQ(eight.tax(), priced.tax()) << "the gratuity is not taxed";
+    EXPECT_EQ(eight.autoGratuityAmountCents(), 8910) << "18 % of the subtotal";
+    EXPECT_EQ(eight.totalCents(), 67716);
+    EXPECT_EQ(eight.amountDueCents(), 67716);
+    EXPECT_EQ(eight.taxCents(), priced.taxCents()) << "the gratuity is not taxed";
 
     // A takeaway of eight pays none.
     const RestaurantOrderModel takeaway = newOrder(RestaurantOrderType::takeout, std::nullopt, 8);
     const RestaurantOrderModel bag = openAndSeed(takeaway, Json::array({seedLine("mi-12", 2)}));
-    EXPECT_DOUBLE_EQ(bag.autoGratuityAmount(), 0);
-    EXPECT_DOUBLE_EQ(bag.total(), 486);
+    EXPECT_EQ(bag.autoGratuityAmountCents(), 0);
+    EXPECT_EQ(bag.totalCents(), 48600);
 }
 
 TEST_F(RestaurantOfflineDraftsTest,
@@ -562,9 +565,12 @@ TEST_F(RestaurantOfflineDraftsTest,
 {
     const RestaurantOrderModel order =
         seededTakeout(Json::array({seedLine("mi-8", 1, {{"mo-3", 1}}), seedLine("mi-1", 1)}));
-    const RestaurantOrderModel close = withFirstLine(
-        order, [](const auto &line) { return line.copyWith({.unitPrice = 420.0009}); });
-    EXPECT_DOUBLE_EQ(await(engine->price(close)).subtotal(), 565);
+    // The line holds 420.00; a prepared price a tenth of a cent off still agrees with it.
+    updateRecord(order.id(),
+                 [](Json &stored) { itemOf(stored["context"], "mi-8")["base_price"] = 420.0009; });
+    EXPECT_EQ(await(engine->price(order)).subtotalCents(), 56500);
+    updateRecord(order.id(),
+                 [](Json &stored) { itemOf(stored["context"], "mi-8")["base_price"] = 420; });
 
     const auto voidedSecond = [&](const RestaurantOrderModel &from) {
         QList<RestaurantOrderItemModel> lines = from.items();
@@ -572,8 +578,8 @@ TEST_F(RestaurantOfflineDraftsTest,
         return from.copyWith({.items = lines});
     };
     const RestaurantOrderModel voided = await(engine->price(voidedSecond(order)));
-    EXPECT_DOUBLE_EQ(voided.subtotal(), 420);
-    EXPECT_DOUBLE_EQ(voided.total(), 453.60);
+    EXPECT_EQ(voided.subtotalCents(), 42000);
+    EXPECT_EQ(voided.totalCents(), 45360);
     EXPECT_EQ(voided.items().size(), 2) << "the voided line stays on the order";
 
     QList<RestaurantOrderItemModel> lines = voidedSecond(order).items();
@@ -588,7 +594,7 @@ TEST_F(RestaurantOfflineDraftsTest, AnOptionalGroupLeftEmptyPassesEvenWhenInacti
         seededTakeout(Json::array({seedLine("mi-9", 1, {{"mo-1", 1}})}), [](Json &config) {
             itemOf(config, "mi-9")["modifier_groups"][1]["is_active"] = false;
         });
-    EXPECT_DOUBLE_EQ(burger.subtotal(), 195);
+    EXPECT_EQ(burger.subtotalCents(), 19500);
     EXPECT_EQ(refusal(engine->seed(burger,
                                    Json::array({seedLine("mi-9", 1, {{"mo-1", 1}, {"mo-6", 1}})}))),
               u"state: Review the required modifiers for Chicken Burger."_s);
@@ -602,11 +608,11 @@ TEST_F(RestaurantOfflineDraftsTest, AStaleLineTotalIsPricedFromItsCheckedPrices)
         seededTakeout(Json::array({seedLine("mi-8", 1, {{"mo-3", 1}, {"mo-5", 1}})}));
     const RestaurantOrderModel three = withFirstLine(
         order, [](const auto &line) { return line.copyWith({.quantity = std::int64_t{3}}); });
-    ASSERT_DOUBLE_EQ(three.items().at(0).totalPrice(), 445);
+    ASSERT_EQ(three.items().at(0).totalPriceCents(), 44500);
     const RestaurantOrderModel priced = await(engine->price(three));
-    EXPECT_DOUBLE_EQ(priced.items().at(0).totalPrice(), 1335);
-    EXPECT_DOUBLE_EQ(priced.subtotal(), 1335);
-    EXPECT_DOUBLE_EQ(priced.total(), 1441.80);
+    EXPECT_EQ(priced.items().at(0).totalPriceCents(), 133500);
+    EXPECT_EQ(priced.subtotalCents(), 133500);
+    EXPECT_EQ(priced.totalCents(), 144180);
 }
 
 // The draft keeps the context it was opened with: a later download changes nothing for it.
@@ -615,6 +621,6 @@ TEST_F(RestaurantOfflineDraftsTest, ADraftIsPricedAgainstItsOwnSnapshot)
     const RestaurantOrderModel order = seededTakeout(ribeye());
     const Json snapshot = (*record(order.id()))["context"];
     freshPreparation([](Json &config) { itemOf(config, "mi-8")["base_price"] = 450; });
-    EXPECT_DOUBLE_EQ(await(engine->price(order)).subtotal(), 420);
+    EXPECT_EQ(await(engine->price(order)).subtotalCents(), 42000);
     EXPECT_EQ((*record(order.id()))["context"], snapshot);
 }

@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
-#include <limits>
 
 using namespace kelvra;
 using namespace Qt::StringLiterals;
@@ -24,8 +24,8 @@ RestaurantOrderItemModel offlinePricingLine(const char *menuItemId, double total
                                      .menuItemId = QString::fromLatin1(menuItemId),
                                      .menuItemName = QString::fromLatin1(menuItemId),
                                      .quantity = quantity,
-                                     .unitPrice = total,
-                                     .totalPrice = total,
+                                     .unitPriceCents = toCents(total),
+                                     .totalPriceCents = toCents(total),
                                      .status = status});
 }
 
@@ -41,8 +41,8 @@ offlinePricingOrder(RestaurantOrderType type = RestaurantOrderType::dineIn,
                                  .orderType = type,
                                  .items = std::move(lines),
                                  .currency = u"MVR"_s,
-                                 .tipAmount = 3,
-                                 .amountPaid = 0});
+                                 .tipAmountCents = 300,
+                                 .amountPaidCents = 0});
 }
 
 const QHash<QString, QString> kOfflinePricingCategories{{u"food-1"_s, u"standard"_s},
@@ -81,46 +81,46 @@ TEST(RestaurantMoney, RoundsToCentsHalvesAwayFromZeroInBinaryFloatingPoint)
 {
     const struct {
         double in;
-        double out;
+        std::int64_t out;
     } cases[] = {
-        {1.005, 1.00}, // 100.4999... cents
-        {0.125, 0.13},   {-0.125, -0.13}, {1.015, 1.01}, {2.675, 2.68},    {0.005, 0.01},
-        {-0.005, -0.01}, {29.4, 29.4},    {0, 0},        {1.234999, 1.23},
+        {1.005, 100}, // 100.4999... cents
+        {0.125, 13},  {-0.125, -13}, {1.015, 101}, {2.675, 268},    {0.005, 1},
+        {-0.005, -1}, {29.4, 2940},  {0, 0},       {1.234999, 123},
     };
     for (const auto &c : cases)
-        EXPECT_DOUBLE_EQ(restaurantMoney(c.in), c.out) << c.in;
+        EXPECT_EQ(restaurantCents(c.in), c.out) << c.in;
 }
 
 TEST(RestaurantOfflinePricing, TheWorkedExamplesExclusiveAndInclusive)
 {
     const RestaurantOrderModel exclusive = priceOfflineRestaurantOrder(
         offlinePricingOrder(), offlinePricingPolicy(false), kOfflinePricingCategories);
-    EXPECT_DOUBLE_EQ(exclusive.subtotal(), 25.00);
-    EXPECT_DOUBLE_EQ(exclusive.serviceFee(), 2.50);
-    EXPECT_DOUBLE_EQ(exclusive.tax(), 1.90);
-    EXPECT_DOUBLE_EQ(exclusive.total(), 29.40);
-    EXPECT_DOUBLE_EQ(exclusive.amountDue(), 29.40);
+    EXPECT_EQ(exclusive.subtotalCents(), 2500);
+    EXPECT_EQ(exclusive.serviceFeeCents(), 250);
+    EXPECT_EQ(exclusive.taxCents(), 190);
+    EXPECT_EQ(exclusive.totalCents(), 2940);
+    EXPECT_EQ(exclusive.amountDueCents(), 2940);
     EXPECT_FALSE(exclusive.taxInclusive());
     EXPECT_EQ(exclusive.taxLabel(), u"GST"_s);
 
     const RestaurantOrderModel inclusive = priceOfflineRestaurantOrder(
         offlinePricingOrder(), offlinePricingPolicy(true), kOfflinePricingCategories);
-    EXPECT_DOUBLE_EQ(inclusive.subtotal(), 25.00);
-    EXPECT_DOUBLE_EQ(inclusive.serviceFee(), 2.50);
-    EXPECT_DOUBLE_EQ(inclusive.tax(), 1.76);
-    EXPECT_DOUBLE_EQ(inclusive.total(), 27.70);
-    EXPECT_DOUBLE_EQ(inclusive.amountDue(), 27.70);
+    EXPECT_EQ(inclusive.subtotalCents(), 2500);
+    EXPECT_EQ(inclusive.serviceFeeCents(), 250);
+    EXPECT_EQ(inclusive.taxCents(), 176);
+    EXPECT_EQ(inclusive.totalCents(), 2770);
+    EXPECT_EQ(inclusive.amountDueCents(), 2770);
     EXPECT_TRUE(inclusive.taxInclusive());
 
     // Only the money members change.
-    EXPECT_EQ(exclusive.copyWith({.subtotal = 0.0,
-                                  .tax = 0.0,
+    EXPECT_EQ(exclusive.copyWith({.subtotalCents = 0,
+                                  .taxCents = 0,
                                   .taxLabel = u"Tax"_s,
-                                  .serviceFee = 0.0,
-                                  .total = 0.0,
-                                  .amountDue = 0.0}),
+                                  .serviceFeeCents = 0,
+                                  .totalCents = 0,
+                                  .amountDueCents = 0}),
               offlinePricingOrder());
-    EXPECT_DOUBLE_EQ(exclusive.tipAmount(), 3);
+    EXPECT_EQ(exclusive.tipAmountCents(), 300);
 }
 
 TEST(RestaurantOfflinePricing, ServiceChargeAndTaxFollowTheOrderTypeAndCategories)
@@ -133,42 +133,42 @@ TEST(RestaurantOfflinePricing, ServiceChargeAndTaxFollowTheOrderTypeAndCategorie
         const char *name;
         RestaurantOrderModel order;
         Json policy;
-        double serviceFee;
-        double tax;
-        double total;
+        std::int64_t serviceFeeCents;
+        std::int64_t taxCents;
+        std::int64_t totalCents;
         QString label;
     } cases[] = {
         // No service for a takeaway: (15 × 0.08) + (5 × 0.10).
         {"takeout", offlinePricingOrder(RestaurantOrderType::takeout), offlinePricingPolicy(), 0,
-         1.70, 26.70, u"GST"_s},
+         170, 2670, u"GST"_s},
         // A bar order travels as dine-in and pays the service charge.
-        {"bar", offlinePricingOrder(RestaurantOrderType::bar), offlinePricingPolicy(), 2.50, 1.90,
-         29.40, u"GST"_s},
-        {"service not taxed", offlinePricingOrder(), untaxedService, 2.50, 1.70, 29.20, u"GST"_s},
-        {"no label", offlinePricingOrder(), unlabelled, 2.50, 1.90, 29.40, u"Tax"_s},
+        {"bar", offlinePricingOrder(RestaurantOrderType::bar), offlinePricingPolicy(), 250, 190,
+         2940, u"GST"_s},
+        {"service not taxed", offlinePricingOrder(), untaxedService, 250, 170, 2920, u"GST"_s},
+        {"no label", offlinePricingOrder(), unlabelled, 250, 190, 2940, u"Tax"_s},
         // Two standard lines of 10.00 and one alcohol line of 5.00: a standard base of 20.00,
         // so ((20 + 2.50) × 0.08) + (5 × 0.10).
         {"without the exempt line",
          offlinePricingOrder(RestaurantOrderType::dineIn,
                              {offlinePricingLine("food-1", 10), offlinePricingLine("food-2", 10),
                               offlinePricingLine("wine", 5)}),
-         offlinePricingPolicy(), 2.50, 2.30, 29.80, u"GST"_s},
+         offlinePricingPolicy(), 250, 230, 2980, u"GST"_s},
         // A voided or cancelled line counts for nothing, whatever its category.
         {"voided and cancelled",
          offlinePricingOrder(RestaurantOrderType::takeout,
                              {offlinePricingLine("food-1", 10),
                               offlinePricingLine("odd", 50, OrderItemStatus::voided),
                               offlinePricingLine("food-2", 70, OrderItemStatus::cancelled, 0)}),
-         offlinePricingPolicy(), 0, 0.80, 10.80, u"GST"_s},
+         offlinePricingPolicy(), 0, 80, 1080, u"GST"_s},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const RestaurantOrderModel priced =
             priceOfflineRestaurantOrder(c.order, c.policy, kOfflinePricingCategories);
-        EXPECT_DOUBLE_EQ(priced.serviceFee(), c.serviceFee);
-        EXPECT_DOUBLE_EQ(priced.tax(), c.tax);
-        EXPECT_DOUBLE_EQ(priced.total(), c.total);
-        EXPECT_DOUBLE_EQ(priced.amountDue(), c.total);
+        EXPECT_EQ(priced.serviceFeeCents(), c.serviceFeeCents);
+        EXPECT_EQ(priced.taxCents(), c.taxCents);
+        EXPECT_EQ(priced.totalCents(), c.totalCents);
+        EXPECT_EQ(priced.amountDueCents(), c.totalCents);
         EXPECT_EQ(priced.taxLabel(), c.label);
     }
 }
@@ -221,7 +221,6 @@ TEST(RestaurantOfflinePricing, RatesAreFractionsAsNumbersOrDecimalTexts)
 
 TEST(RestaurantOfflinePricing, ALineItCannotPriceStopsIt)
 {
-    const double infinity = std::numeric_limits<double>::infinity();
     const struct {
         const char *name;
         RestaurantOrderItemModel line;
@@ -235,7 +234,7 @@ TEST(RestaurantOfflinePricing, ALineItCannotPriceStopsIt)
          u"state: Invalid offline order item."_s},
         {"negative total", offlinePricingLine("food-1", -5),
          u"state: Invalid offline order item."_s},
-        {"infinite total", offlinePricingLine("food-1", infinity),
+        {"a total beyond the shop's range", offlinePricingLine("food-1", 1e12),
          u"state: Invalid offline order item."_s},
         {"a sent line is priced", offlinePricingLine("food-1", 5, OrderItemStatus::sent),
          u"priced"_s},

@@ -19,20 +19,21 @@ RestaurantOrderItemModel receiptTestLine(const char *id, const char *name, std::
                                          double unitPrice, QList<OrderItemModifier> modifiers = {},
                                          OrderItemStatus status = OrderItemStatus::sent)
 {
-    double modifierSum = 0;
+    std::int64_t modifierSum = 0;
     for (const OrderItemModifier &modifier : modifiers)
-        modifierSum += modifier.price() * double(modifier.quantity());
-    return RestaurantOrderItemModel({.id = QString::fromLatin1(id),
-                                     .orderId = u"local-1"_s,
-                                     .menuItemId = u"mi-1"_s,
-                                     .menuItemName = QString::fromLatin1(name),
-                                     .quantity = quantity,
-                                     .unitPrice = unitPrice,
-                                     .totalPrice = (unitPrice + modifierSum) * double(quantity),
-                                     .createdAt = kReceiptTestCreated,
-                                     .modifiers = std::move(modifiers),
-                                     .status = status,
-                                     .isFired = true});
+        modifierSum += modifier.priceCents() * modifier.quantity();
+    return RestaurantOrderItemModel(
+        {.id = QString::fromLatin1(id),
+         .orderId = u"local-1"_s,
+         .menuItemId = u"mi-1"_s,
+         .menuItemName = QString::fromLatin1(name),
+         .quantity = quantity,
+         .unitPriceCents = toCents(unitPrice),
+         .totalPriceCents = (toCents(unitPrice) + modifierSum) * quantity,
+         .createdAt = kReceiptTestCreated,
+         .modifiers = std::move(modifiers),
+         .status = status,
+         .isFired = true});
 }
 
 OrderItemModifier receiptTestModifier(const char *name, double price, std::int64_t quantity,
@@ -41,7 +42,7 @@ OrderItemModifier receiptTestModifier(const char *name, double price, std::int64
     return OrderItemModifier({.id = u"mo-1"_s,
                               .name = QString::fromLatin1(name),
                               .groupName = std::move(group),
-                              .price = price,
+                              .priceCents = toCents(price),
                               .quantity = quantity});
 }
 
@@ -61,12 +62,12 @@ RestaurantOrderModel receiptTestOrder(RestaurantOrderStatus status)
          .items = {receiptTestLine("l1", "Fish curry", 2, 10.0),
                    receiptTestLine("l2", "Lager", 1, 5.0, {}, OrderItemStatus::voided)},
          .currency = u"EUR"_s,
-         .subtotal = 25.0,
-         .tax = 1.76,
+         .subtotalCents = 2500,
+         .taxCents = 176,
          .taxLabel = u"GST"_s,
          .taxInclusive = true,
-         .serviceFee = 2.5,
-         .total = 27.70});
+         .serviceFeeCents = 250,
+         .totalCents = 2770});
 }
 
 Money eur(double amount)
@@ -113,7 +114,8 @@ TEST(RestaurantOfflineReceipt, ACashReceiptShowsTheTipTheTenderAndWhetherItIsSyn
     const QDateTime paidAt = kReceiptTestCreated.addSecs(1800);
     const RestaurantOrderModel order =
         receiptTestOrder(RestaurantOrderStatus::completed)
-            .copyWith({.amountPaid = 27.70, .amountDue = 0.0, .updatedAt = std::optional(paidAt)});
+            .copyWith(
+                {.amountPaidCents = 2770, .amountDueCents = 0, .updatedAt = std::optional(paidAt)});
     Json record{
         {"status", "pending"}, {"tip_amount", 2.30}, {"cash_tendered", 30.00}, {"change", 0.0}};
     const ReceiptData receipt = restaurantOfflineReceipt(order, record, u"Bistro"_s, false);

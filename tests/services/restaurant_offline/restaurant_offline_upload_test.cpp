@@ -108,7 +108,7 @@ TEST_F(RestaurantOfflineUploadTest, ASyncedSaleReplacesTheLocalOrderByTheServers
     ASSERT_TRUE(server.has_value());
     EXPECT_EQ(server->storeId(), bistroId());
     EXPECT_EQ(server->status(), RestaurantOrderStatus::completed);
-    EXPECT_DOUBLE_EQ(server->total(), 118.0);
+    EXPECT_EQ(server->totalCents(), 11800);
     EXPECT_EQ(server->items().size(), 4);
     EXPECT_EQ(server->items().at(0).menuItemName(), u"Tuna Tartare"_s)
         << "named as the server's menu names it";

@@ -5,6 +5,7 @@
 #include "data/local/tables/table_writer.h"
 #include "data/models/record_format_exception.h"
 #include "foundation/utils/clock.h"
+#include "foundation/utils/format/formatting.h"
 #include "foundation/utils/json.h"
 
 #include <QtCore/QHash>
@@ -94,8 +95,8 @@ RestaurantOrderItemModel restaurantOrderItemFromRow(const RestaurantOrderItem &r
         .menuItemId = row.menuItemId(),
         .menuItemName = row.menuItemName(),
         .quantity = row.quantity(),
-        .unitPrice = row.unitPrice(),
-        .totalPrice = row.totalPrice(),
+        .unitPriceCents = toCents(row.unitPrice()),
+        .totalPriceCents = toCents(row.totalPrice()),
         .createdAt = row.createdAt(),
         .modifiers = row.modifiersJson()
                          ? restaurantOrderModifiersFromText(*row.modifiersJson(), where)
@@ -136,8 +137,8 @@ RestaurantOrderItemsCompanion restaurantOrderItemChanges(const RestaurantOrderIt
     changes.menuItemId = item.menuItemId();
     changes.menuItemName = item.menuItemName();
     changes.quantity = item.quantity();
-    changes.unitPrice = item.unitPrice();
-    changes.totalPrice = item.totalPrice();
+    changes.unitPrice = centsToDouble(item.unitPriceCents());
+    changes.totalPrice = centsToDouble(item.totalPriceCents());
     changes.modifiersJson = modifiers;
     changes.courseType = course;
     changes.seatNumber = item.seatNumber();
@@ -262,22 +263,23 @@ RestaurantOrderModel restaurantOrderFromRow(const RestaurantOrder &row,
         .items = std::move(items),
         .currency = field::OptionalText::read(json::member(pricing, "currency"),
                                               pricingColumn + QStringLiteral(".currency")),
-        .subtotal = row.subtotal(),
-        .tax = row.tax(),
+        .subtotalCents = toCents(row.subtotal()),
+        .taxCents = toCents(row.tax()),
         .taxLabel = field::TextOr<"Tax">::read(json::member(pricing, "tax_label"),
                                                pricingColumn + QStringLiteral(".tax_label")),
         .taxInclusive = taxInclusive.is_boolean() && taxInclusive.get<bool>(),
-        .serviceFee = row.serviceCharge(),
-        .discountAmount = row.discountAmount(),
-        .tipAmount = row.tipAmount(),
-        .autoGratuityAmount = restaurant_order_field::RealOrZero::read(
-            json::member(pricing, "auto_gratuity_amount"),
-            pricingColumn + QStringLiteral(".auto_gratuity_amount")),
-        .deliveryFee = row.deliveryFee(),
-        .total = row.total(),
-        .amountPaid = row.paidAmount(),
+        .serviceFeeCents = toCents(row.serviceCharge()),
+        .discountAmountCents = toCents(row.discountAmount()),
+        .tipAmountCents = toCents(row.tipAmount()),
+        .autoGratuityAmountCents =
+            field::UnsignedAmount::read(json::member(pricing, "auto_gratuity_amount"),
+                                        pricingColumn + QStringLiteral(".auto_gratuity_amount")),
+        .deliveryFeeCents = toCents(row.deliveryFee()),
+        .totalCents = toCents(row.total()),
+        .amountPaidCents = toCents(row.paidAmount()),
         // Never kept: what is still owed follows the stored total and payments.
-        .amountDue = std::max(0.0, row.total() - row.paidAmount()),
+        .amountDueCents = std::max<std::int64_t>(
+            0, subtractCents(toCents(row.total()), toCents(row.paidAmount()))),
         .notes = row.notes(),
         .guestName = row.guestName(),
         .guestPhone = row.guestPhone(),
@@ -300,7 +302,7 @@ RestaurantOrdersCompanion restaurantOrderChanges(const RestaurantOrderModel &ord
     pricing["tax_label"] = order.taxLabel().toStdString();
     pricing["currency"] = json::fromOptionalQString(order.currency());
     pricing["tax_inclusive"] = order.taxInclusive();
-    pricing["auto_gratuity_amount"] = order.autoGratuityAmount();
+    pricing["auto_gratuity_amount"] = centsToDouble(order.autoGratuityAmountCents());
 
     std::optional<QString> guestNames;
     if (!order.guestNames().isEmpty())
@@ -332,16 +334,16 @@ RestaurantOrdersCompanion restaurantOrderChanges(const RestaurantOrderModel &ord
     changes.scheduledAt = order.scheduledAt();
     changes.deliveryAddressJson = deliveryAddress;
     changes.deliveryInstructions = order.deliveryInstructions();
-    changes.deliveryFee = order.deliveryFee();
+    changes.deliveryFee = centsToDouble(order.deliveryFeeCents());
     changes.itemsJson = restaurantOrderItemsJson(items);
-    changes.subtotal = order.subtotal();
-    changes.tax = order.tax();
-    changes.serviceCharge = order.serviceFee();
+    changes.subtotal = centsToDouble(order.subtotalCents());
+    changes.tax = centsToDouble(order.taxCents());
+    changes.serviceCharge = centsToDouble(order.serviceFeeCents());
     changes.pricingDisplayJson = std::optional<QString>(restaurantOrderJsonText(pricing));
-    changes.tipAmount = order.tipAmount();
-    changes.discountAmount = order.discountAmount();
-    changes.total = order.total();
-    changes.paidAmount = order.amountPaid();
+    changes.tipAmount = centsToDouble(order.tipAmountCents());
+    changes.discountAmount = centsToDouble(order.discountAmountCents());
+    changes.total = centsToDouble(order.totalCents());
+    changes.paidAmount = centsToDouble(order.amountPaidCents());
     changes.notes = order.notes();
     changes.needsSync = needsSync;
     changes.createdAt = order.createdAt();

@@ -5,7 +5,9 @@
 
 #include <QtCore/QRegularExpression>
 
+#include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <stdexcept>
 
 namespace kelvra {
@@ -458,30 +460,6 @@ QString enumText(OrderItemCourseType course)
 
 namespace restaurant_order_field {
 
-namespace {
-
-// Within ±kMaxMoneyAmount: no answer of a shop's order holds more.
-double restaurantOrderAmount(const Json &value, const QString &where)
-{
-    if (!value.is_number())
-        record::fail(where, QStringLiteral("expected a number"));
-    const double amount = value.get<double>();
-    if (!isMoneyInRange(amount))
-        record::fail(
-            where,
-            QStringLiteral("an amount within ±%1 expected").arg(formatAmount(kMaxMoneyAmount)));
-    return amount;
-}
-
-} // namespace
-
-double RealOrZero::read(const Json &value, const QString &where)
-{
-    if (value.is_null())
-        return 0.0;
-    return restaurantOrderAmount(value, where);
-}
-
 std::int64_t RequiredLineQuantity::read(const Json &value, const QString &where)
 {
     if (!value.is_number())
@@ -498,9 +476,18 @@ std::int64_t LineQuantityOrOne::read(const Json &value, const QString &where)
     return field::LineQuantity::read(value, where);
 }
 
-double RequiredReal::read(const Json &value, const QString &where)
+std::int64_t RequiredAmount::read(const Json &value, const QString &where)
 {
-    return restaurantOrderAmount(value, where);
+    if (value.is_null())
+        record::fail(where, QStringLiteral("expected an amount"));
+    return field::Amount::read(value, where);
+}
+
+std::int64_t RequiredUnsignedAmount::read(const Json &value, const QString &where)
+{
+    if (value.is_null())
+        record::fail(where, QStringLiteral("expected an amount"));
+    return field::UnsignedAmount::read(value, where);
 }
 
 QDateTime RequiredDateTime::read(const Json &value, const QString &where)
@@ -600,12 +587,26 @@ RestaurantOrderModel RestaurantOrderModel::fromJson(const Json &given)
 
 KELVRA_DEFINE_RECORD_TO_JSON(RestaurantOrderModel, KELVRA_RESTAURANT_ORDER_FIELDS)
 
-double RestaurantOrderItemModel::calculatedTotalPrice() const
+std::int64_t RestaurantOrderItemModel::calculatedTotalPriceCents() const
 {
-    double each = unitPrice();
+    Money each = Money::fromCents(unitPriceCents());
     for (const OrderItemModifier &modifier : modifiers())
-        each += modifier.price() * static_cast<double>(modifier.quantity());
-    return each * static_cast<double>(quantity());
+        each += Money::fromCents(modifier.priceCents()) * modifier.quantity();
+    return (each * quantity()).cents();
+}
+
+std::int64_t roundedRestaurantCents(double cents)
+{
+    if (std::isnan(cents))
+        return 0;
+    // 2^63 is the first double past the range either way.
+    constexpr double limit = 9223372036854775808.0;
+    const double rounded = std::round(cents);
+    if (rounded >= limit)
+        return std::numeric_limits<std::int64_t>::max();
+    if (rounded <= -limit)
+        return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(rounded);
 }
 
 bool isFinishedRestaurantOrderStatus(RestaurantOrderStatus status)

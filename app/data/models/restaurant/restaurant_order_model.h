@@ -1,9 +1,11 @@
 #pragma once
 // The restaurant order records: an order (the check), its lines and each line's chosen
-// modifiers, with the four value sets they use. Amounts are reals in the currency's main unit.
+// modifiers, with the four value sets they use. Amounts are held as whole cents and handed out
+// as Money in the order's currency; the written form gives them as reals in the main unit.
 // The local order store builds these from rows and keeps a line's and a modifier's written
 // JSON form as text, so those writers fix their keys, their order and their nulls.
 
+#include "data/models/money.h"
 #include "data/models/record_fields.h"
 
 #include <QtCore/QList>
@@ -96,18 +98,12 @@ QString enumText(RestaurantOrderType type);
 QString enumText(OrderItemStatus status);
 QString enumText(OrderItemCourseType course);
 
-// Field kinds of these records that the shared ones do not cover: numbers are read only from
-// JSON numbers (amounts within ±kMaxMoneyAmount, quantities within kMaxLineQuantity), and the sets
-// are read and written by their wire texts. A set's text outside the set throws
-// std::invalid_argument naming it and the accepted texts; a value of another kind, or a required
-// one missing, RecordFormatException.
+// Field kinds of these records that the shared ones do not cover: quantities are read only
+// from JSON numbers (within kMaxLineQuantity), amounts as the record kit's strict money kinds
+// but required where a line must carry them, and the sets are read and written by their wire
+// texts. A set's text outside the set throws std::invalid_argument naming it and the accepted
+// texts; a value of another kind, or a required one missing, RecordFormatException.
 namespace restaurant_order_field {
-
-// A JSON number, or null or missing for 0; anything else fails the record.
-struct RealOrZero : field::Plain<double> {
-    static double read(const Json &value, const QString &where);
-    static Json write(double value) { return value; }
-};
 
 // A line's quantity as field::LineQuantity reads it (0 to kMaxLineQuantity, cut toward zero),
 // but only from a JSON number, and there must be one.
@@ -123,9 +119,14 @@ struct LineQuantityOrOne : field::Plain<std::int64_t> {
     static Json write(std::int64_t value) { return value; }
 };
 
-struct RequiredReal : field::Plain<double> {
-    static double read(const Json &value, const QString &where);
-    static Json write(double value) { return value; }
+// As field::Amount and field::UnsignedAmount, but null or missing fails the record.
+struct RequiredAmount : field::Plain<std::int64_t> {
+    static std::int64_t read(const Json &value, const QString &where);
+    static Json write(std::int64_t cents) { return field::Amount::write(cents); }
+};
+struct RequiredUnsignedAmount : field::Plain<std::int64_t> {
+    static std::int64_t read(const Json &value, const QString &where);
+    static Json write(std::int64_t cents) { return field::UnsignedAmount::write(cents); }
 };
 
 // Read from ISO 8601: a time with a zone is held in UTC, one without in local time; digits
@@ -174,18 +175,21 @@ struct OptionalCourseType : field::Plain<std::optional<OrderItemCourseType>> {
     X(id, "id", field::Text)                                                                       \
     X(name, "name", field::Text)                                                                   \
     X(groupName, "group_name", field::OptionalText)                                                \
-    X(price, "price", restaurant_order_field::RealOrZero)                                          \
+    X(priceCents, "price", field::Amount)                                                          \
     X(quantity, "quantity", restaurant_order_field::LineQuantityOrOne)
 
-// One modifier option chosen for a line; `price` is that of one unit.
+// One modifier option chosen for a line; `price` is that of one unit, below 0 a reduction.
 class OrderItemModifier {
 public:
     KELVRA_RECORD_MEMBERS(OrderItemModifier, KELVRA_ORDER_ITEM_MODIFIER_FIELDS)
     KELVRA_RECORD_VALUE(OrderItemModifier)
 
-    // Strict: "id" and "name" must be texts, "group_name" a text or null, "price" and
-    // "quantity" numbers or null (a fractional quantity is cut toward zero). Throws
-    // RecordFormatException otherwise.
+    // In the order's currency (the record has none of its own).
+    Money price(const QString &currency) const { return Money::fromCents(priceCents(), currency); }
+
+    // Strict: "id" and "name" must be texts, "group_name" a text or null, "price" an amount
+    // (a number or a text holding one) or null, "quantity" a number or null (a fractional
+    // quantity is cut toward zero). Throws RecordFormatException otherwise.
     static OrderItemModifier fromJson(const Json &json);
     // "id", "name", "group_name" (null when none), "price", "quantity".
     Json toJson() const;
@@ -201,8 +205,8 @@ KELVRA_RECORD_QHASH(OrderItemModifier)
     X(menuItemId, "menu_item_id", field::Text)                                                     \
     X(menuItemName, "menu_item_name", field::Text)                                                 \
     X(quantity, "quantity", restaurant_order_field::RequiredLineQuantity)                          \
-    X(unitPrice, "unit_price", restaurant_order_field::RequiredReal)                               \
-    X(totalPrice, "total_price", restaurant_order_field::RequiredReal)                             \
+    X(unitPriceCents, "unit_price", restaurant_order_field::RequiredUnsignedAmount)                \
+    X(totalPriceCents, "total_price", restaurant_order_field::RequiredAmount)                      \
     X(createdAt, "created_at", restaurant_order_field::RequiredDateTime)                           \
     X(modifiers, "modifiers", field::RecordList<OrderItemModifier>)                                \
     X(notes, "notes", field::OptionalText)                                                         \
@@ -231,9 +235,23 @@ public:
     static RestaurantOrderItemModel fromJson(const Json &json);
     // The 22 keys in field order, null values included; sets by their wire texts.
     Json toJson() const;
-    // (unit price + each modifier's price × quantity) × quantity, unrounded; may differ from
-    // the stored `totalPrice`.
-    double calculatedTotalPrice() const;
+
+    // In the order's currency (the line has none of its own).
+    Money unitPrice(const QString &currency) const
+    {
+        return Money::fromCents(unitPriceCents(), currency);
+    }
+    Money totalPrice(const QString &currency) const
+    {
+        return Money::fromCents(totalPriceCents(), currency);
+    }
+    // (unit price + each modifier's price × quantity) × quantity, the sums saturating; may
+    // differ from the stored `totalPrice`.
+    std::int64_t calculatedTotalPriceCents() const;
+    Money calculatedTotalPrice(const QString &currency) const
+    {
+        return Money::fromCents(calculatedTotalPriceCents(), currency);
+    }
 
 private:
     Fields m_fields;
@@ -260,18 +278,18 @@ KELVRA_RECORD_QHASH(RestaurantOrderItemModel)
     X(customerEmail, "customer_email", field::OptionalText)                                        \
     X(items, "items", field::RecordList<RestaurantOrderItemModel>)                                 \
     X(currency, "currency", field::OptionalText)                                                   \
-    X(subtotal, "subtotal", restaurant_order_field::RealOrZero)                                    \
-    X(tax, "tax", restaurant_order_field::RealOrZero)                                              \
+    X(subtotalCents, "subtotal", field::UnsignedAmount)                                            \
+    X(taxCents, "tax", field::UnsignedAmount)                                                      \
     X(taxLabel, "tax_label", field::TextOr<"Tax">)                                                 \
     X(taxInclusive, "tax_inclusive", field::Flag)                                                  \
-    X(serviceFee, "service_fee", restaurant_order_field::RealOrZero)                               \
-    X(discountAmount, "discount_amount", restaurant_order_field::RealOrZero)                       \
-    X(tipAmount, "tip_amount", restaurant_order_field::RealOrZero)                                 \
-    X(autoGratuityAmount, "auto_gratuity_amount", restaurant_order_field::RealOrZero)              \
-    X(deliveryFee, "delivery_fee", restaurant_order_field::RealOrZero)                             \
-    X(total, "total", restaurant_order_field::RealOrZero)                                          \
-    X(amountPaid, "amount_paid", restaurant_order_field::RealOrZero)                               \
-    X(amountDue, "amount_due", restaurant_order_field::RealOrZero)                                 \
+    X(serviceFeeCents, "service_fee", field::UnsignedAmount)                                       \
+    X(discountAmountCents, "discount_amount", field::Amount)                                       \
+    X(tipAmountCents, "tip_amount", field::UnsignedAmount)                                         \
+    X(autoGratuityAmountCents, "auto_gratuity_amount", field::UnsignedAmount)                      \
+    X(deliveryFeeCents, "delivery_fee", field::UnsignedAmount)                                     \
+    X(totalCents, "total", field::UnsignedAmount)                                                  \
+    X(amountPaidCents, "amount_paid", field::UnsignedAmount)                                       \
+    X(amountDueCents, "amount_due", field::Amount)                                                 \
     X(notes, "notes", field::OptionalText)                                                         \
     X(guestName, "guest_name", field::OptionalText)                                                \
     X(guestPhone, "guest_phone", field::OptionalText)                                              \
@@ -299,6 +317,19 @@ public:
     // "bar" and "quick_service" stay.
     Json toJson() const;
 
+    // In the order's currency; none reads as the default one.
+    QString moneyCurrency() const { return currency().value_or(QString()); }
+    Money subtotal() const { return money(subtotalCents()); }
+    Money tax() const { return money(taxCents()); }
+    Money serviceFee() const { return money(serviceFeeCents()); }
+    Money discountAmount() const { return money(discountAmountCents()); }
+    Money tipAmount() const { return money(tipAmountCents()); }
+    Money autoGratuityAmount() const { return money(autoGratuityAmountCents()); }
+    Money deliveryFee() const { return money(deliveryFeeCents()); }
+    Money total() const { return money(totalCents()); }
+    Money amountPaid() const { return money(amountPaidCents()); }
+    Money amountDue() const { return money(amountDueCents()); }
+
     // False once the order is finished (completed, paid, closed, cancelled, voided, refunded).
     bool canModify() const;
     // Lines not fired, still pending and not in a held course, in order.
@@ -312,9 +343,15 @@ public:
     QString durationFormatted(const QDateTime &now) const;
 
 private:
+    Money money(std::int64_t cents) const { return Money::fromCents(cents, moneyCurrency()); }
+
     Fields m_fields;
 };
 KELVRA_RECORD_QHASH(RestaurantOrderModel)
+
+// A real number of cents (a rate or a share of an amount) in whole cents: halves away from
+// zero on the value the double holds; beyond the qint64 range it saturates, not-a-number is 0.
+std::int64_t roundedRestaurantCents(double cents);
 
 // A finished (history) status: completed, paid, closed, cancelled, voided or refunded.
 bool isFinishedRestaurantOrderStatus(RestaurantOrderStatus status);

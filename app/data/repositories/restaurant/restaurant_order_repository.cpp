@@ -100,7 +100,7 @@ bool restaurantOrderSameModifiers(const QList<OrderItemModifier> &line,
     return restaurantOrderModifiersMatch(
         line, added, [](const OrderItemModifier &mine, const OrderItemModifier &theirs) {
             return mine.id() == theirs.id() && mine.name() == theirs.name() &&
-                   mine.price() == theirs.price() && mine.quantity() == theirs.quantity();
+                   mine.priceCents() == theirs.priceCents() && mine.quantity() == theirs.quantity();
         });
 }
 
@@ -129,8 +129,7 @@ RestaurantOrderItemModel restaurantOrderNewLine(const RestaurantNewOrderLine &li
         .menuItemId = line.menuItemId,
         .menuItemName = line.menuItemName,
         .quantity = line.quantity,
-        // The line record still holds reals; the price crosses over once here.
-        .unitPrice = line.unitPrice.toReal(),
+        .unitPriceCents = line.unitPrice.cents(),
         .createdAt = stamp,
         .modifiers = line.modifiers,
         .courseType = line.courseType,
@@ -141,7 +140,7 @@ RestaurantOrderItemModel restaurantOrderNewLine(const RestaurantNewOrderLine &li
         .isFired = false,
         .updatedAt = stamp,
     });
-    return added.copyWith({.totalPrice = added.calculatedTotalPrice()});
+    return added.copyWith({.totalPriceCents = added.calculatedTotalPriceCents()});
 }
 
 // The new order's copy, pending sync, and its table occupied by it: one transaction's body.
@@ -160,9 +159,9 @@ RestaurantOrderLocalUpdate restaurantOrderLinesUpdate(const RestaurantOrderModel
 {
     RestaurantOrderLocalUpdate update;
     update.items = order.items();
-    update.subtotal = order.subtotal();
-    update.taxAmount = order.tax();
-    update.total = order.total();
+    update.subtotal = order.subtotal().toReal();
+    update.taxAmount = order.tax().toReal();
+    update.total = order.total().toReal();
     return update;
 }
 
@@ -214,19 +213,26 @@ RestaurantOrderModel
 RestaurantOrderRepository::withLocalTotals(const RestaurantOrderModel &order,
                                            QList<RestaurantOrderItemModel> lines)
 {
-    double subtotal = 0;
+    const QString currency = order.moneyCurrency();
+    Money subtotal = Money::fromCents(0, currency);
     for (const RestaurantOrderItemModel &line : lines)
-        subtotal += line.totalPrice();
-    const double oldSubtotal = order.subtotal();
-    const double oldTax = order.tax();
-    // std::round takes halves away from zero.
-    const double tax =
-        oldSubtotal > 0 ? std::round(subtotal * oldTax / oldSubtotal * 100) / 100 : 0.0;
-    const double total = order.taxInclusive()
-                             ? subtotal + (order.total() - oldSubtotal)
-                             : subtotal + tax + (order.total() - oldSubtotal - oldTax);
-    return order.copyWith(
-        {.items = std::move(lines), .subtotal = subtotal, .tax = tax, .total = total});
+        subtotal += line.totalPrice(currency);
+    const Money oldSubtotal = order.subtotal();
+    const Money oldTax = order.tax();
+    // The old tax's share of the old subtotal, on the new one.
+    const Money tax = Money::fromCents(
+        oldSubtotal.cents() > 0 ? roundedRestaurantCents(static_cast<double>(subtotal.cents()) *
+                                                         static_cast<double>(oldTax.cents()) /
+                                                         static_cast<double>(oldSubtotal.cents()))
+                                : 0,
+        currency);
+    const Money total = order.taxInclusive()
+                            ? subtotal + (order.total() - oldSubtotal)
+                            : subtotal + tax + (order.total() - oldSubtotal - oldTax);
+    return order.copyWith({.items = std::move(lines),
+                           .subtotalCents = subtotal.cents(),
+                           .taxCents = tax.cents(),
+                           .totalCents = total.cents()});
 }
 
 bool RestaurantOrderRepository::matchesPendingItem(const RestaurantOrderItemModel &line,
@@ -234,7 +240,7 @@ bool RestaurantOrderRepository::matchesPendingItem(const RestaurantOrderItemMode
 {
     return !line.isFired() && line.status() == OrderItemStatus::pending &&
            line.menuItemId() == added.menuItemId &&
-           toCents(line.unitPrice()) == added.unitPrice.cents() && !line.notes() &&
+           line.unitPriceCents() == added.unitPrice.cents() && !line.notes() &&
            line.courseType() == added.courseType && line.prepStationId() == added.prepStationId &&
            !line.seatNumber() && restaurantOrderSameModifiers(line.modifiers(), added.modifiers);
 }
@@ -415,18 +421,18 @@ QCoro::Task<OrderMutationResult> RestaurantOrderRepository::createOnline(Restaur
         .customerEmail = server.customerEmail(),
         .items = server.items().isEmpty() ? order.items() : server.items(),
         .currency = server.currency() ? server.currency() : order.currency(),
-        .subtotal = server.subtotal(),
-        .tax = server.tax(),
+        .subtotalCents = server.subtotalCents(),
+        .taxCents = server.taxCents(),
         .taxLabel = server.taxLabel(),
         .taxInclusive = server.taxInclusive(),
-        .serviceFee = server.serviceFee(),
-        .discountAmount = server.discountAmount(),
-        .tipAmount = server.tipAmount(),
-        .autoGratuityAmount = server.autoGratuityAmount(),
-        .deliveryFee = server.deliveryFee(),
-        .total = server.total(),
-        .amountPaid = server.amountPaid(),
-        .amountDue = server.amountDue(),
+        .serviceFeeCents = server.serviceFeeCents(),
+        .discountAmountCents = server.discountAmountCents(),
+        .tipAmountCents = server.tipAmountCents(),
+        .autoGratuityAmountCents = server.autoGratuityAmountCents(),
+        .deliveryFeeCents = server.deliveryFeeCents(),
+        .totalCents = server.totalCents(),
+        .amountPaidCents = server.amountPaidCents(),
+        .amountDueCents = server.amountDueCents(),
         .guestName = server.guestName() ? server.guestName() : order.guestName(),
         .guestPhone = server.guestPhone() ? server.guestPhone() : order.guestPhone(),
         .guestEmail = server.guestEmail() ? server.guestEmail() : order.guestEmail(),
@@ -623,7 +629,7 @@ QCoro::Task<> RestaurantOrderRepository::updateItemQuantity(QString orderId, QSt
             continue;
         }
         const RestaurantOrderItemModel changed = line.copyWith({.quantity = quantity});
-        lines << changed.copyWith({.totalPrice = changed.calculatedTotalPrice()});
+        lines << changed.copyWith({.totalPriceCents = changed.calculatedTotalPriceCents()});
     }
 
     if (!editable->sale.present) {

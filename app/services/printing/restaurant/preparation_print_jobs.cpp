@@ -436,7 +436,7 @@ QString preparationLineFingerprint(const RestaurantOrderItemModel &line)
     QList<ModifierPart> modifiers;
     const QList<OrderItemModifier> chosen = line.modifiers();
     for (const OrderItemModifier &modifier : chosen) {
-        const QString price = preparationFourDecimals(modifier.price());
+        const QString price = preparationFourDecimals(centsToDouble(modifier.priceCents()));
         const QString sortText =
             QStringList{modifier.id(), modifier.name(), QString::number(modifier.quantity()), price}
                 .join(u'|');
@@ -452,7 +452,7 @@ QString preparationLineFingerprint(const RestaurantOrderItemModel &line)
         modifierList.push_back(modifier.values);
     const Json parts =
         Json::array({line.menuItemId().toStdString(), line.quantity(),
-                     preparationFourDecimals(line.unitPrice()).toStdString(),
+                     preparationFourDecimals(centsToDouble(line.unitPriceCents())).toStdString(),
                      line.notes().value_or(QString()).trimmed().toStdString(), modifierList});
     return QString::fromUtf8(json::dump(parts));
 }

@@ -11,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 using kelvra::test::fieldOf;
 using namespace kelvra;
@@ -26,11 +29,14 @@ TEST(RestaurantOrderModelTest, LineWritesEveryKeyInOrderWithNulls)
         .menuItemId = "M1",
         .menuItemName = "Soup",
         .quantity = 2,
-        .unitPrice = 4.5,
-        .totalPrice = 9.0,
+        .unitPriceCents = 450,
+        .totalPriceCents = 900,
         .createdAt = created,
-        .modifiers = {OrderItemModifier(
-            {.id = "X", .name = "Extra", .groupName = std::nullopt, .price = 1.0, .quantity = 2})},
+        .modifiers = {OrderItemModifier({.id = "X",
+                                         .name = "Extra",
+                                         .groupName = std::nullopt,
+                                         .priceCents = 100,
+                                         .quantity = 2})},
         .courseType = OrderItemCourseType::main,
         .status = OrderItemStatus::ready,
         .firedAt = QDateTime(QDate(2026, 12, 15), QTime(9, 31), Qt::UTC),
@@ -53,13 +59,13 @@ TEST(RestaurantOrderModelTest, ModifierReaderTakesDefaultsAndRefusesWrongKinds)
     const OrderItemModifier bare = OrderItemModifier::fromJson(Json{{"id", "m"}, {"name", "Salt"}});
     EXPECT_EQ(bare, OrderItemModifier({.id = "m", .name = "Salt"}));
     EXPECT_FALSE(bare.groupName());
-    EXPECT_EQ(bare.price(), 0.0);
+    EXPECT_EQ(bare.priceCents(), 0);
     EXPECT_EQ(bare.quantity(), 1);
 
     const OrderItemModifier full = OrderItemModifier::fromJson(Json{
         {"id", "m"}, {"name", "Salt"}, {"group_name", "Sides"}, {"price", 2}, {"quantity", 2.7}});
     EXPECT_EQ(full.groupName(), QString("Sides"));
-    EXPECT_EQ(full.price(), 2.0);
+    EXPECT_EQ(full.priceCents(), 200);
     EXPECT_EQ(full.quantity(), 2) << "cut toward zero";
     EXPECT_EQ(OrderItemModifier::fromJson(full.toJson()), full);
 
@@ -67,7 +73,8 @@ TEST(RestaurantOrderModelTest, ModifierReaderTakesDefaultsAndRefusesWrongKinds)
         Json{{"id", 5}, {"name", "Salt"}},
         Json{{"id", "m"}},
         Json{{"id", "m"}, {"name", "Salt"}, {"group_name", 1}},
-        Json{{"id", "m"}, {"name", "Salt"}, {"price", "1.50"}},
+        Json{{"id", "m"}, {"name", "Salt"}, {"price", "1,50"}},
+        Json{{"id", "m"}, {"name", "Salt"}, {"price", true}},
         Json{{"id", "m"}, {"name", "Salt"}, {"quantity", "2"}},
         Json{{"id", "m"}, {"name", "Salt"}, {"quantity", true}},
         Json::array(),
@@ -156,17 +163,17 @@ TEST(RestaurantOrderReader, BringsTheBackendsShapesToOneBeforeReading)
          [](const Order &o) {
              EXPECT_EQ(o.orderType(), RestaurantOrderType::takeout);
              EXPECT_EQ(o.storeId(), "R7");
-             EXPECT_EQ(o.tax(), 4.5);
-             EXPECT_EQ(o.amountPaid(), 10.0);
-             EXPECT_EQ(o.amountDue(), 3.0);
+             EXPECT_EQ(o.taxCents(), 450);
+             EXPECT_EQ(o.amountPaidCents(), 1000);
+             EXPECT_EQ(o.amountDueCents(), 300);
          }},
         {"balance due comes before balance", R"({"balance_due": 2, "balance": 3})",
-         [](const Order &o) { EXPECT_EQ(o.amountDue(), 2.0); }},
+         [](const Order &o) { EXPECT_EQ(o.amountDueCents(), 200); }},
         {"the order's own key wins", R"({"amount_due": 1, "balance_due": 2, "tax": 1,
              "tax_amount": 9, "order_type": "bar", "type": "takeout"})",
          [](const Order &o) {
-             EXPECT_EQ(o.amountDue(), 1.0);
-             EXPECT_EQ(o.tax(), 1.0);
+             EXPECT_EQ(o.amountDueCents(), 100);
+             EXPECT_EQ(o.taxCents(), 100);
              EXPECT_EQ(o.orderType(), RestaurantOrderType::bar);
          }},
         {"server and table objects", R"({"server": {"full_name": "Aisha N"},
@@ -222,14 +229,14 @@ TEST(RestaurantOrderReader, BringsTheBackendsShapesToOneBeforeReading)
              EXPECT_EQ(soup.orderId(), "O1");
              EXPECT_EQ(soup.menuItemName(), "Soup");
              EXPECT_EQ(soup.menuItemId(), "");
-             EXPECT_EQ(soup.unitPrice(), 4.5);
-             EXPECT_EQ(soup.totalPrice(), 9.0);
+             EXPECT_EQ(soup.unitPriceCents(), 450);
+             EXPECT_EQ(soup.totalPriceCents(), 900);
              EXPECT_EQ(soup.status(), OrderItemStatus::sent);
              EXPECT_TRUE(soup.isFired());
              const RestaurantOrderItemModel &tea = o.items()[1];
              EXPECT_EQ(tea.menuItemId(), "M2");
              EXPECT_EQ(tea.menuItemName(), "Tea");
-             EXPECT_EQ(tea.unitPrice(), 2.0);
+             EXPECT_EQ(tea.unitPriceCents(), 200);
              EXPECT_EQ(tea.quantity(), 1);
              EXPECT_EQ(tea.notes(), QString("hot"));
              EXPECT_EQ(tea.firedAt(), QDateTime(QDate(2026, 12, 15), QTime(9, 2), Qt::UTC));
@@ -280,7 +287,7 @@ TEST(RestaurantOrderReader, WrongKindsAndTextsOutsideTheSetsFail)
          R"({"items": [{"id": "L1", "quantity": 1, "unit_price": 1, "total_price": 1,
              "created_at": "2026-12-15T09:01:00", "course_type": "starter"}]})",
          true},
-        {"a money field sent as text", R"({"total": "12.50"})", false},
+        {"a money field that is no number", R"({"total": "twelve"})", false},
         {"a total beyond the shop's range", R"({"total": 1e17})", false},
         {"a discount beyond the shop's range below zero", R"({"discount_amount": -1000000000.01})",
          false},
@@ -339,6 +346,127 @@ TEST(RestaurantOrderReader, WrongKindsAndTextsOutsideTheSetsFail)
              "created_at": "2026-12-15T09:01:00"}]})")));
 }
 
+// Every amount of the order, its lines and their modifiers, read where it is held: a number or a
+// text holding one, in whole cents as every amount is rounded; within the shop's range; below 0
+// only where an amount may be (a discount, what is due after an overpayment, a line or a
+// modifier that takes off).
+TEST(RestaurantOrderReader, AmountsReadIntoCentsWithinTheShopsRange)
+{
+    using Order = RestaurantOrderModel;
+    struct Field {
+        const char *key;
+        // The test order with `value` put in the field's place.
+        std::function<Json(const Json &value)> holding;
+        std::function<std::int64_t(const Order &)> cents;
+        bool mayBeNegative;
+    };
+    const auto orderHolding = [](const char *key) {
+        return [key](const Json &value) {
+            Json json = restaurantOrderTestJson("{}");
+            json[key] = value;
+            return json;
+        };
+    };
+    const auto lineHolding = [](const char *key) {
+        return [key](const Json &value) {
+            Json line{{"id", "L1"},
+                      {"menu_item_id", "M1"},
+                      {"menu_item_name", "Soup"},
+                      {"quantity", 1},
+                      {"unit_price", 1},
+                      {"total_price", 1},
+                      {"created_at", "2026-12-15T09:01:00"}};
+            line[key] = value;
+            Json json = restaurantOrderTestJson("{}");
+            json["items"] = Json::array({line});
+            return json;
+        };
+    };
+    const auto modifierHolding = [lineHolding](const Json &value) {
+        Json json = lineHolding("unit_price")(1);
+        json["items"][0]["modifiers"] =
+            Json::array({{{"id", "m"}, {"name", "Salt"}, {"price", value}}});
+        return json;
+    };
+    const Field fields[] = {
+        {"subtotal", orderHolding("subtotal"), [](const Order &o) { return o.subtotalCents(); },
+         false},
+        {"tax", orderHolding("tax"), [](const Order &o) { return o.taxCents(); }, false},
+        {"service fee", orderHolding("service_fee"),
+         [](const Order &o) { return o.serviceFeeCents(); }, false},
+        {"discount", orderHolding("discount_amount"),
+         [](const Order &o) { return o.discountAmountCents(); }, true},
+        {"tip", orderHolding("tip_amount"), [](const Order &o) { return o.tipAmountCents(); },
+         false},
+        {"automatic gratuity", orderHolding("auto_gratuity_amount"),
+         [](const Order &o) { return o.autoGratuityAmountCents(); }, false},
+        {"delivery fee", orderHolding("delivery_fee"),
+         [](const Order &o) { return o.deliveryFeeCents(); }, false},
+        {"total", orderHolding("total"), [](const Order &o) { return o.totalCents(); }, false},
+        {"amount paid", orderHolding("amount_paid"),
+         [](const Order &o) { return o.amountPaidCents(); }, false},
+        {"amount due", orderHolding("amount_due"),
+         [](const Order &o) { return o.amountDueCents(); }, true},
+        {"line unit price", lineHolding("unit_price"),
+         [](const Order &o) { return o.items().at(0).unitPriceCents(); }, false},
+        {"line total", lineHolding("total_price"),
+         [](const Order &o) { return o.items().at(0).totalPriceCents(); }, true},
+        {"modifier price", modifierHolding,
+         [](const Order &o) { return o.items().at(0).modifiers().at(0).priceCents(); }, true},
+    };
+    constexpr std::optional<std::int64_t> refused = std::nullopt;
+    struct Value {
+        const char *name;
+        Json value;
+        std::optional<std::int64_t> cents;
+        // What a field that takes no negative gives, when it differs.
+        std::optional<std::optional<std::int64_t>> unsignedCents = {};
+    };
+    const Value values[] = {
+        {"a real rounded half away from zero", 12.345, 1235},
+        {"a text holding one", "12.345", 1235},
+        {"a whole number", 7, 700},
+        {"the shop's most", 1e9, 100'000'000'000},
+        {"a cent past the shop's most", 1'000'000'000.01, refused},
+        {"far past it", "1e17", refused},
+        {"a negative", -5.5, -550, refused},
+        {"far below zero", -1e17, refused},
+        {"a text that is no number", "abc", refused},
+        {"a grouped text", "1,234.50", refused},
+        {"not a number", "nan", refused},
+        {"a flag", true, refused},
+        {"a list", Json::array(), refused},
+    };
+    for (const Field &field : fields) {
+        for (const Value &v : values) {
+            SCOPED_TRACE(std::string(field.key) + ": " + v.name);
+            const std::optional<std::int64_t> expected =
+                !field.mayBeNegative && v.unsignedCents ? *v.unsignedCents : v.cents;
+            const Json json = field.holding(v.value);
+            if (!expected) {
+                EXPECT_THROW(Order::fromJson(json), RecordFormatException);
+                continue;
+            }
+            const Order order = Order::fromJson(json);
+            EXPECT_EQ(field.cents(order), *expected);
+            // Written once as the real, and read back to the same cents.
+            EXPECT_EQ(field.cents(Order::fromJson(order.toJson())), *expected);
+        }
+    }
+    // The same rules for a modifier read on its own, as the local order store reads them.
+    EXPECT_EQ(OrderItemModifier::fromJson(Json{{"id", "m"}, {"name", "n"}, {"price", "12.345"}})
+                  .priceCents(),
+              1235);
+    EXPECT_THROW(OrderItemModifier::fromJson(Json{{"id", "m"}, {"name", "n"}, {"price", 1e10}}),
+                 RecordFormatException);
+    // The money getters are in the order's currency, else the default one.
+    EXPECT_EQ(
+        Order::fromJson(restaurantOrderTestJson(R"({"currency": "EUR", "total": 12.5})")).total(),
+        Money::fromCents(1250, "EUR"));
+    EXPECT_EQ(Order::fromJson(restaurantOrderTestJson(R"({"total": 12.5})")).total(),
+              Money::fromCents(1250, "MVR"));
+}
+
 TEST(RestaurantOrderReader, AWrittenLineReadsBackAsItWas)
 {
     const RestaurantOrderItemModel line(RestaurantOrderItemModel::Fields{
@@ -347,10 +475,10 @@ TEST(RestaurantOrderReader, AWrittenLineReadsBackAsItWas)
         .menuItemId = "M1",
         .menuItemName = "Soup",
         .quantity = 2,
-        .unitPrice = 4.5,
-        .totalPrice = 9.0,
+        .unitPriceCents = 450,
+        .totalPriceCents = 900,
         .createdAt = QDateTime(QDate(2026, 12, 15), QTime(9, 30, 5), Qt::LocalTime),
-        .modifiers = {OrderItemModifier({.id = "X", .name = "Extra", .price = 1.0})},
+        .modifiers = {OrderItemModifier({.id = "X", .name = "Extra", .priceCents = 100})},
         .courseType = OrderItemCourseType::soup,
         .courseStatus = "held",
         .status = OrderItemStatus::cooking,
@@ -374,10 +502,11 @@ TEST(RestaurantOrderReader, AWrittenOrderReadsBackEqualWithItsBarTypeKept)
         .menuItemId = "M1",
         .menuItemName = "Soup",
         .quantity = 2,
-        .unitPrice = 10.0,
-        .totalPrice = 26.0,
+        .unitPriceCents = 1000,
+        .totalPriceCents = 2600,
         .createdAt = opened,
-        .modifiers = {OrderItemModifier({.id = "X", .name = "Extra", .price = 1.5, .quantity = 2})},
+        .modifiers = {OrderItemModifier(
+            {.id = "X", .name = "Extra", .priceCents = 150, .quantity = 2})},
     });
     const RestaurantOrderModel order(RestaurantOrderModel::Fields{
         .id = "O1",
@@ -389,7 +518,7 @@ TEST(RestaurantOrderReader, AWrittenOrderReadsBackEqualWithItsBarTypeKept)
         .guestNames = {"Ali"},
         .items = {pending},
         .currency = QStringLiteral("MVR"),
-        .total = 29.4,
+        .totalCents = 2940,
         .deliveryAddress = Json{{"city", "Male"}},
         .updatedAt = QDateTime(QDate(2026, 12, 15), QTime(18, 5, 1, 250), Qt::LocalTime),
     });
@@ -406,7 +535,7 @@ TEST(RestaurantOrderReader, AWrittenOrderReadsBackEqualWithItsBarTypeKept)
     EXPECT_EQ(restaurantOrderTypeLabel(order.orderType()), "Dine-in");
     EXPECT_EQ(restaurantOrderTypeWireValue(RestaurantOrderType::quickService), "takeout");
     EXPECT_EQ(restaurantOrderTypeLabel(RestaurantOrderType::driveThru), "Drive-through");
-    EXPECT_DOUBLE_EQ(pending.calculatedTotalPrice(), 26.0);
+    EXPECT_EQ(pending.calculatedTotalPriceCents(), 2600);
 }
 
 TEST(RestaurantOrderReader, UnsentLinesCountsAndDurations)
@@ -494,16 +623,16 @@ TEST(RestaurantOrderReader, TheBackendsOtherWordsReadAndWriteBackInTheRecordsOwn
          }},
         {"whole money is a real", R"({"total": 12, "subtotal": 12.5})",
          [](const Order &o, const Json &written) {
-             EXPECT_EQ(o.total(), 12.0);
-             EXPECT_EQ(o.subtotal(), 12.5);
+             EXPECT_EQ(o.totalCents(), 1200);
+             EXPECT_EQ(o.subtotalCents(), 1250);
              EXPECT_EQ(json::dump(fieldOf(written, "total")), "12.0");
          }},
         {"null amounts give way like missing ones",
          R"({"amount_due": null, "balance_due": null, "balance": 3, "tax": null,
              "tax_amount": 4.5})",
          [](const Order &o, const Json &) {
-             EXPECT_EQ(o.amountDue(), 3.0);
-             EXPECT_EQ(o.tax(), 4.5);
+             EXPECT_EQ(o.amountDueCents(), 300);
+             EXPECT_EQ(o.taxCents(), 450);
          }},
         {"microseconds are cut, never rounded into the next day",
          R"({"created_at": "2026-12-15T23:59:59.999600Z",

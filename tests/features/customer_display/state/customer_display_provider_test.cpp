@@ -228,7 +228,10 @@ TEST_F(RestaurantCustomerDisplayServiceTest, PaymentStepsAndTheirNotices)
         service.showPaymentSuccess(order, QStringLiteral("USD"), QStringLiteral("cash"), 70, 9.6)));
     EXPECT_EQ(display->shortForm().last(),
               QStringLiteral("setDisplayMode:cart")); // 60.40 still due
-    order = order.copyWith({.amountDue = 0.004});
+    // Under half a cent left, as a server answer may send it, is settled.
+    Json nearlyPaid = order.toJson();
+    nearlyPaid["amount_due"] = 0.004;
+    order = RestaurantOrderModel::fromJson(nearlyPaid);
     display->sent.clear();
     EXPECT_TRUE(test::await(
         service.showPaymentSuccess(order, QStringLiteral("USD"), QStringLiteral("cash"), 70, 9.6)));
@@ -269,7 +272,8 @@ TEST(RestaurantCustomerDisplayServiceFlow, AFullPaymentEndsOnTheThankYouScreen)
     const RestaurantOrderModel order = restaurantOrder("r1");
     EXPECT_TRUE(test::await(service.publishOrder(order, QStringLiteral("USD"))));
     EXPECT_TRUE(test::await(service.showPayment(order, QStringLiteral("USD"), 60.4)));
-    const RestaurantOrderModel paid = order.copyWith({.amountPaid = 60.4, .amountDue = 0.0});
+    const RestaurantOrderModel paid =
+        order.copyWith({.amountPaidCents = 6040, .amountDueCents = 0});
     EXPECT_TRUE(test::await(
         service.showPaymentSuccess(paid, QStringLiteral("USD"), QStringLiteral("cash"), 70, 9.6)));
 
@@ -290,7 +294,7 @@ TEST(RestaurantCustomerDisplayServiceFlow, AFullPaymentEndsOnTheThankYouScreen)
     EXPECT_EQ(service.lastRestaurantId(), QStringLiteral("r1"));
 
     // A cent still due sends the customer back to the order.
-    EXPECT_TRUE(test::await(service.showPaymentSuccess(order.copyWith({.amountDue = 0.01}),
+    EXPECT_TRUE(test::await(service.showPaymentSuccess(order.copyWith({.amountDueCents = 1}),
                                                        QStringLiteral("USD"),
                                                        QStringLiteral("cash"), 70, 9.6)));
     EXPECT_EQ(modes().last(), QStringLiteral("cart"));

@@ -170,7 +170,7 @@ TEST(ModifierSelectionFormTest, SingleChoiceGroupReplacesClearsAndMustBeAnswered
     EXPECT_EQ(*chosen, (QList<OrderItemModifier>{OrderItemModifier({.id = u"s"_s,
                                                                     .name = u"Option s"_s,
                                                                     .groupName = u"Group size"_s,
-                                                                    .price = 0,
+                                                                    .priceCents = 0,
                                                                     .quantity = 1})}));
 }
 
@@ -226,17 +226,17 @@ TEST(ModifierSelectionFormTest, ConfirmChecksGroupsInOrderAndPricesInMenuOrder)
 
     const auto chosen = form.confirm();
     ASSERT_TRUE(chosen);
-    const auto line = [](const char *id, const char *group, double price) {
+    const auto line = [](const char *id, const char *group, std::int64_t priceCents) {
         return OrderItemModifier({.id = QString::fromUtf8(id),
                                   .name = u"Option "_s + QString::fromUtf8(id),
                                   .groupName = u"Group "_s + QString::fromUtf8(group),
-                                  .price = price,
+                                  .priceCents = priceCents,
                                   .quantity = 1});
     };
     EXPECT_EQ(*chosen,
               (QList<OrderItemModifier>{line("fries", "sides", 0), line("salad", "sides", 0),
-                                        line("rice", "sides", 4.75), line("chili", "sauce", 1),
-                                        line("mayo", "sauce", 0.5), line("egg", "extra", 1)}));
+                                        line("rice", "sides", 475), line("chili", "sauce", 100),
+                                        line("mayo", "sauce", 50), line("egg", "extra", 100)}));
 }
 
 TEST(ModifierSelectionFormTest, GroupsWithoutChoicesToMake)

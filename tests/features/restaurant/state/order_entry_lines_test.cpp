@@ -22,8 +22,8 @@ RestaurantOrderItemModel line(const QString &id, std::int64_t quantity, OrderIte
     fields.menuItemId = u"m-"_s + id;
     fields.menuItemName = u"Dish "_s + id;
     fields.quantity = quantity;
-    fields.unitPrice = 10;
-    fields.totalPrice = 10.0 * double(quantity);
+    fields.unitPriceCents = 1000;
+    fields.totalPriceCents = 1000 * quantity;
     fields.createdAt = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
     fields.status = status;
     fields.isFired = fired;
@@ -42,9 +42,9 @@ RestaurantOrderModel orderOf(QList<RestaurantOrderItemModel> lines,
     fields.guestCount = 4;
     fields.status = status;
     fields.items = std::move(lines);
-    fields.subtotal = 85.5;
-    fields.tax = 6.84;
-    fields.total = 92.34;
+    fields.subtotalCents = 8550;
+    fields.taxCents = 684;
+    fields.totalCents = 9234;
     return RestaurantOrderModel(std::move(fields));
 }
 
@@ -170,9 +170,9 @@ TEST(OrderEntryLinesTest, TotalsShowTheChargesThatApply)
     RestaurantOrderModel::Fields fields = orderOf({}).fields();
     fields.taxLabel = u"GST"_s;
     fields.taxInclusive = true;
-    fields.discountAmount = 5;
-    fields.tipAmount = -1;
-    fields.deliveryFee = -2;
+    fields.discountAmountCents = 500;
+    fields.tipAmountCents = -100;
+    fields.deliveryFeeCents = -200;
     const OrderEntryFooter footer = orderEntryFooter(
         RestaurantOrderModel(fields), orderEntryCurrency(std::nullopt, std::nullopt), false);
     QStringList shown;

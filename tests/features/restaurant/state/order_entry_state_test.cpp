@@ -61,7 +61,7 @@ TEST_F(OrderEntryStateTest, TheFirstItemOfATableGoesToTheServerWithItsChosenOpti
     OrderItemModifier::Fields oat;
     oat.id = u"mo-10"_s;
     oat.name = u"Oat milk"_s;
-    oat.price = 10;
+    oat.priceCents = 1000;
     oat.quantity = 2;
     modifierAnswers.push_back(QList<OrderItemModifier>{OrderItemModifier(oat)});
     await(entry->addItemToOrder(latte));
@@ -180,7 +180,7 @@ TEST_F(OrderEntryStateTest, AWalkInCollectsDraftLinesAndCancelledModifiersAddNot
     await(entry->addItemToOrder(soda));
     ASSERT_EQ(entry->draftItems().size(), 1);
     EXPECT_EQ(entry->draftItems().at(0).quantity(), 2);
-    EXPECT_DOUBLE_EQ(entry->draftItems().at(0).totalPrice(), 2 * soda.price().toReal());
+    EXPECT_EQ(entry->draftItems().at(0).totalPriceCents(), 2 * soda.priceCents());
     EXPECT_TRUE(entry->draftItems().at(0).id().startsWith(u"draft-"_s));
 
     // An item with groups asks; cancelling releases the menu and adds nothing.
@@ -194,7 +194,7 @@ TEST_F(OrderEntryStateTest, AWalkInCollectsDraftLinesAndCancelledModifiersAddNot
     OrderItemModifier::Fields oat;
     oat.id = u"opt-oat"_s;
     oat.name = u"Oat milk"_s;
-    oat.price = 5;
+    oat.priceCents = 500;
     modifierAnswers.push_back(QList<OrderItemModifier>{OrderItemModifier(oat)});
     await(entry->addItemToOrder(latte));
     modifierAnswers.push_back(QList<OrderItemModifier>{});

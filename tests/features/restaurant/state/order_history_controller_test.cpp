@@ -249,7 +249,7 @@ TEST_F(OrderHistoryControllerTest, ACheckFinishedTodayShowsItsTaxCustomerAndTabl
     request.items = Json::array({Json{{"menu_item_id", "mi-5"}, {"quantity", 1}}});
     const OrderMutationResult created = await(orders->createOrder(request, u"history-today"_s));
     OrderPaymentRequest payment;
-    payment.amount = created.order.total();
+    payment.amount = created.order.total().toReal();
     payment.method = u"card"_s;
     payment.requestId = u"history-today-pay"_s;
     await(orders->processPayment(created.order.id(), payment));
@@ -270,7 +270,7 @@ TEST_F(OrderHistoryControllerTest, ACheckFinishedTodayShowsItsTaxCustomerAndTabl
     const OrderHistorySummary summary = OrderHistoryDetailsController::summary(order, u"MVR"_s);
     ASSERT_GE(summary.charges.size(), 2);
     EXPECT_EQ(summary.charges[1].label, u"GST"_s);
-    EXPECT_EQ(summary.charges[1].value, orderHistoryMoney(toCents(created.order.tax()), u"MVR"_s));
+    EXPECT_EQ(summary.charges[1].value, orderHistoryMoney(created.order.taxCents(), u"MVR"_s));
     EXPECT_NE(summary.charges[1].value, u"-"_s);
     EXPECT_EQ(summary.totals[0].value, row->total);
     QStringList fields;

@@ -24,13 +24,11 @@ RestaurantOrderItemModel rowFactsItem(OrderItemStatus status, bool fired = false
     return RestaurantOrderItemModel(fields);
 }
 
+// Read as an answer gives it, so the price lands in cents as the reader rounds it.
 OrderItemModifier rowFactsModifier(const QString &name, double price)
 {
-    OrderItemModifier::Fields fields;
-    fields.id = name;
-    fields.name = name;
-    fields.price = price;
-    return OrderItemModifier(fields);
+    return OrderItemModifier::fromJson(
+        Json{{"id", name.toStdString()}, {"name", name.toStdString()}, {"price", price}});
 }
 
 } // namespace
@@ -109,9 +107,9 @@ TEST(OrderItemRowFactsTest, ModifierCourseSeatAndPriceTexts)
         EXPECT_EQ(orderItemCourseWord(course), QString::fromUtf8(word));
 
     EXPECT_EQ(orderItemSeatText(3), u"Seat 3"_s);
-    EXPECT_EQ(orderItemUnitPriceText(4.5, u"MVR"_s), u"MVR 4.50 each"_s);
-    EXPECT_EQ(orderItemMoney(1.005, u"MVR"_s), u"MVR 1.00"_s);
-    EXPECT_EQ(orderItemMoney(12, QString()), u"MVR 12.00"_s);
+    EXPECT_EQ(orderItemUnitPriceText(Money::fromCents(450), u"MVR"_s), u"MVR 4.50 each"_s);
+    EXPECT_EQ(orderItemMoney(Money::fromReal(1.005), u"MVR"_s), u"MVR 1.00"_s);
+    EXPECT_EQ(orderItemMoney(Money::fromCents(1200), QString()), u"MVR 12.00"_s);
     EXPECT_EQ(orderItemQuantityText(7), u"Qty: 7"_s);
 }
 

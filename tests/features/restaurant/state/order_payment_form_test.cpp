@@ -51,21 +51,23 @@ OrderPaymentOpening orderPaymentTestOpening(Json changes = Json::object(), bool 
 const std::optional<QString> kOrderPaymentTestStore = u"bistro"_s;
 const std::optional<QString> kOrderPaymentTestOrderId = u"ro-7"_s;
 
-TEST(OrderPaymentFormTest, ABalanceThatRoundsToNoCentIsSettled)
+TEST(OrderPaymentFormTest, ABalanceUnderHalfACentIsSettled)
 {
     struct Case {
         Json order;
         qint64 dueCents;
         bool opens;
     } cases[] = {
-        {{{"amount_due", 0.004}}, 0, false},
-        // Half a cent rounds up to a whole one, which is owed.
-        {{{"amount_due", 0.005}}, 1, true},
-        {{{"amount_due", 0.006}}, 1, true},
+        // The order holds whole cents, each amount rounded half away from zero as it is read:
+        // under half a cent left is nothing, half a cent is a cent.
+        {{{"amount_due", 0.004}, {"amount_paid", 107.996}}, 0, false},
+        {{{"amount_due", 0.005}, {"amount_paid", 107.995}}, 1, true},
+        {{{"amount_due", 0.006}, {"amount_paid", 107.994}}, 1, true},
         // No amount due from the server: total less paid, never below 0.
         {{{"amount_due", 0.0}, {"amount_paid", 100.0}}, 800, true},
         {{{"amount_due", 0.0}, {"amount_paid", 120.0}}, 0, false},
         {{{"amount_due", 0.0}, {"amount_paid", 107.995}}, 0, false},
+        {{{"amount_due", 0.0}, {"amount_paid", 107.994}}, 1, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.order.dump());
@@ -362,9 +364,9 @@ TEST(OrderPaymentFormTest, ThePaidOrderShownIsTheHoldersElseTheOpeningOneWithThe
     EXPECT_EQ(settled.remainingCents, 800);
     EXPECT_EQ(settled.amountTenderedCents, 11000);
     EXPECT_EQ(settled.changeCents, 700);
-    EXPECT_DOUBLE_EQ(settled.paidOrder.tipAmount(), 4.0);
-    EXPECT_DOUBLE_EQ(settled.paidOrder.amountPaid(), 100.0);
-    EXPECT_DOUBLE_EQ(settled.paidOrder.amountDue(), 8.0);
+    EXPECT_EQ(settled.paidOrder.tipAmountCents(), 400);
+    EXPECT_EQ(settled.paidOrder.amountPaidCents(), 10000);
+    EXPECT_EQ(settled.paidOrder.amountDueCents(), 800);
 
     const RestaurantOrderModel held = orderPaymentTestOrder({{"amount_due", 8.0}, {"id", "x"}});
     EXPECT_EQ(form.outcome(held).paidOrder, held);

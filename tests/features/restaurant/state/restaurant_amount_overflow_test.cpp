@@ -30,8 +30,9 @@ RestaurantOrderItemModel overflowLine(std::int64_t quantity, double unitPrice)
     fields.menuItemId = u"m-1"_s;
     fields.menuItemName = u"Soup"_s;
     fields.quantity = quantity;
-    fields.unitPrice = unitPrice;
-    fields.totalPrice = unitPrice;
+    // Past the range, cents saturate as a reader's sum would.
+    fields.unitPriceCents = toCents(unitPrice);
+    fields.totalPriceCents = toCents(unitPrice);
     fields.createdAt = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
     return RestaurantOrderItemModel(std::move(fields));
 }

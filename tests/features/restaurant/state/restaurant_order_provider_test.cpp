@@ -330,7 +330,7 @@ TEST_F(CurrentOrderTest, SettledCashOpensTheDrawerOnceAndAFailedReleaseNever)
     EXPECT_EQ(current().error,
               u"Payment recorded, but table release failed. Do not pay again. Table locked"_s);
     ASSERT_TRUE(current().order);
-    EXPECT_DOUBLE_EQ(current().order->amountPaid(), 10.0);
+    EXPECT_EQ(current().order->amountPaidCents(), 1000);
     EXPECT_FALSE(drawerJournal(u"pay-cash-2"_s));
     EXPECT_EQ(printer.connectionCount(), 1);
 }
@@ -370,7 +370,7 @@ TEST_F(CurrentOrderTest, AnOfflineOrderTakesFullCashOnly)
     restaurant.clearRequests();
 
     RestaurantOrderPayment card;
-    card.amount = current().order->total();
+    card.amount = current().order->total().toReal();
     card.method = u"card"_s;
     card.requestId = u"pay-off-1"_s;
     EXPECT_FALSE(await(holder()->processPayment(card)));
@@ -612,9 +612,9 @@ TEST_F(CurrentOrderTest, WhatTheServersAnswerToAPaymentLeavesOpenOrReleases)
         EXPECT_EQ(restaurant.count("POST", u"/api/v1/orders/:id/close"_s), c.stillOpen ? 0 : 1);
         ASSERT_EQ(current().order.has_value(), c.stillOpen);
         if (c.stillOpen) {
-            EXPECT_DOUBLE_EQ(current().order->amountPaid(), c.paid);
-            EXPECT_DOUBLE_EQ(current().order->amountDue(), c.due);
-            EXPECT_DOUBLE_EQ(localOrder(QString::fromStdString(id))->amountDue(), c.due);
+            EXPECT_EQ(current().order->amountPaidCents(), toCents(c.paid));
+            EXPECT_EQ(current().order->amountDueCents(), toCents(c.due));
+            EXPECT_EQ(localOrder(QString::fromStdString(id))->amountDueCents(), toCents(c.due));
         } else {
             EXPECT_EQ(localOrder(QString::fromStdString(id))->status(),
                       RestaurantOrderStatus::closed);

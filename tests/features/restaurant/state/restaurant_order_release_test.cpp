@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 
 using namespace kelvra;
@@ -44,23 +45,24 @@ TEST(RestaurantOrderRelease, TheBalanceLeftDecidesBetweenOpenAndClosing)
         const char *name;
         RestaurantOrderModel before;
         double recorded;
-        double paid;
-        double due;
+        std::int64_t paidCents;
+        std::int64_t dueCents;
         bool stillOpen;
     };
+    // The order holds whole cents: a payment lands on it rounded to the cent.
     const Case cases[] = {
-        {"part of the check", orderOf("open", 50, 0, 50), 20, 20, 30, true},
-        {"0.004 left is settled", orderOf("open", 50, 0, 50), 49.996, 49.996, 0.004, false},
-        {"0.006 left is not", orderOf("open", 50, 0, 50), 49.994, 49.994, 0.006, true},
+        {"part of the check", orderOf("open", 50, 0, 50), 20, 2000, 3000, true},
+        {"0.004 left is settled", orderOf("open", 50, 0, 50), 49.996, 5000, 0, false},
+        {"0.006 left is not", orderOf("open", 50, 0, 50), 49.994, 4999, 1, true},
         // No due on the order: what the total leaves after the payments made so far.
-        {"due read from the total", orderOf("open", 50, 10, 0), 40, 50, 0, false},
+        {"due read from the total", orderOf("open", 50, 10, 0), 40, 5000, 0, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const RestaurantPaymentRelease release =
             restaurantPaymentRelease(c.before, recordedOf(c.recorded));
-        EXPECT_DOUBLE_EQ(release.paid.amountPaid(), c.paid);
-        EXPECT_NEAR(release.paid.amountDue(), c.due, 1e-9);
+        EXPECT_EQ(release.paid.amountPaidCents(), c.paidCents);
+        EXPECT_EQ(release.paid.amountDueCents(), c.dueCents);
         EXPECT_EQ(release.stillOpen, c.stillOpen);
         EXPECT_EQ(release.needsClose, !c.stillOpen);
     }
@@ -85,7 +87,7 @@ TEST(RestaurantOrderRelease, TheServersOrderDecidesWhetherACloseIsStillNeeded)
         restaurantPaymentRelease(before, recordedOf(20, orderOf("open", 50, 20, 30)));
     EXPECT_TRUE(owing.stillOpen);
     EXPECT_FALSE(owing.needsClose);
-    EXPECT_DOUBLE_EQ(owing.paid.amountDue(), 30);
+    EXPECT_EQ(owing.paid.amountDueCents(), 3000);
 }
 
 } // namespace

@@ -59,7 +59,7 @@ protected:
         OrderItemModifier::Fields oat;
         oat.id = u"mo-10"_s;
         oat.name = u"Oat milk"_s;
-        oat.price = 10;
+        oat.priceCents = 1000;
         modifierAnswers.push_back(QList<OrderItemModifier>{OrderItemModifier(oat)});
         await(entry.addItemToOrder(*menuItem(u"Iced Latte"_s)));
         await(entry.addItemToOrder(*menuItem(u"Lemon Tart"_s)));
@@ -285,12 +285,12 @@ TEST(ServiceDraftFooterTest, TheSendButtonSaysTheFirstThatApplies)
     drink.id = u"draft-1"_s;
     drink.menuItemId = u"mi-30"_s;
     drink.quantity = 2;
-    drink.unitPrice = 30;
+    drink.unitPriceCents = 3000;
     drink.requiresKitchen = false;
     RestaurantOrderItemModel::Fields dish = drink;
     dish.id = u"draft-2"_s;
     dish.quantity = 1;
-    dish.unitPrice = 12.5;
+    dish.unitPriceCents = 1250;
     dish.requiresKitchen = true;
     const QList<RestaurantOrderItemModel> drinks{RestaurantOrderItemModel(drink)};
     const QList<RestaurantOrderItemModel> mixed{RestaurantOrderItemModel(drink),

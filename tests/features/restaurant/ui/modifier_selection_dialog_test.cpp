@@ -209,14 +209,14 @@ TEST_F(ModifierSelectionDialogTest, AwaitedDialogGivesNothingOnCancelAndThePrice
     ASSERT_TRUE(waitUntil([&] { return ended; }));
     ASSERT_TRUE(result);
     const auto line = [](const QString &id, const QString &name, const QString &group,
-                         double price) {
+                         std::int64_t priceCents) {
         return OrderItemModifier(
-            {.id = id, .name = name, .groupName = group, .price = price, .quantity = 1});
+            {.id = id, .name = name, .groupName = group, .priceCents = priceCents, .quantity = 1});
     };
     EXPECT_EQ(*result,
-              (QList<OrderItemModifier>{line(u"d"_s, u"Double"_s, u"Size"_s, 25),
+              (QList<OrderItemModifier>{line(u"d"_s, u"Double"_s, u"Size"_s, 2500),
                                         line(u"cheese"_s, u"Extra cheese"_s, u"Toppings"_s, 0),
-                                        line(u"onion"_s, u"Onion rings"_s, u"Toppings"_s, 3.5)}));
+                                        line(u"onion"_s, u"Onion rings"_s, u"Toppings"_s, 350)}));
 }
 
 TEST_F(ModifierSelectionDialogTest, EmptyRequiredGroupIsReviewedAndSmallWindowKeepsItsInsets)

@@ -83,12 +83,12 @@ struct OrderRowLine {
     }
 };
 
-OrderItemModifier orderRowModifier(const QString &name, double price)
+OrderItemModifier orderRowModifier(const QString &name, std::int64_t priceCents)
 {
     OrderItemModifier::Fields fields;
     fields.id = u"M-"_s + name;
     fields.name = name;
-    fields.price = price;
+    fields.priceCents = priceCents;
     return OrderItemModifier(fields);
 }
 
@@ -100,8 +100,8 @@ RestaurantOrderItemModel orderRowItem(const OrderRowLine &line)
     fields.menuItemId = u"I1"_s;
     fields.menuItemName = line.name;
     fields.quantity = line.quantity;
-    fields.unitPrice = 4.5;
-    fields.totalPrice = 4.5 * double(line.quantity);
+    fields.unitPriceCents = 450;
+    fields.totalPriceCents = 450 * line.quantity;
     fields.modifiers = line.modifiers;
     fields.notes = line.notes;
     fields.courseType = line.course;
@@ -367,7 +367,8 @@ TEST_F(OrderItemRowTest, SnapshotOfNewHeldSentAndVoidedLines)
             OrderRowLine()
                 .named(u"Grilled reef fish with lime butter and a long side of island greens"_s)
                 .times(2)
-                .with({orderRowModifier(u"Extra cheese"_s, 1), orderRowModifier(u"No onion"_s, 0)})
+                .with(
+                    {orderRowModifier(u"Extra cheese"_s, 100), orderRowModifier(u"No onion"_s, 0)})
                 .noted(u"Allergy: <b>nuts</b>"_s),
             OrderRowLine()
                 .named(u"Coconut panna cotta"_s)

@@ -54,7 +54,9 @@ TEST_F(RestaurantPaymentSheetTest, OnlyABalanceOfACentWithAKnownCurrencyOpensThe
         Json changes;
         const char *refusal;
     } cases[] = {
-        {"under half a cent", Json{{"amount_due", 0.004}}, "This order has no remaining balance"},
+        // The order holds whole cents: under half a cent left reads as none.
+        {"under half a cent", Json{{"total", 10.0}, {"amount_paid", 9.996}, {"amount_due", 0.004}},
+         "This order has no remaining balance"},
         {"a bad currency", Json{{"currency", "mv"}},
          "Restaurant currency is unavailable. Refresh restaurant settings before taking payment."},
         // Half a cent and more round to a cent owed.
@@ -171,7 +173,7 @@ TEST_F(RestaurantPaymentSheetTest, APartialPaymentKeepsTheScreenOnTheNewBalance)
     EXPECT_FALSE(shownTopLevel<RestaurantReceiptCompletionDialog>());
     EXPECT_EQ(router->stack().size(), 2u) << "the screen stays";
     ASSERT_TRUE(current().order);
-    EXPECT_NEAR(current().order->amountDue(), balance - 100, 0.005);
+    EXPECT_NEAR(current().order->amountDue().toReal(), balance - 100, 0.005);
     ASSERT_TRUE(waitUntil([&] { return display->modes.size() >= 2; }));
     EXPECT_EQ(display->modes.last(), u"cart"_s) << "money is still due";
 
@@ -398,7 +400,7 @@ TEST_F(RestaurantPaymentSheetTest, ARecordingWhoseAnswerWasLostIsSentAgainUnchan
     ASSERT_TRUE(open(kPaymentSheetOrder));
     RestaurantPaymentSheet *sheet = pay();
     ASSERT_TRUE(sheet);
-    const double paidBefore = current().order->amountPaid();
+    const double paidBefore = current().order->amountPaid().toReal();
     type(sheet->amountField(), u"100"_s);
     QTest::mouseClick(sheet->tipChips().at(2), Qt::LeftButton);
     type(sheet->cashReceivedField(), u"150"_s);
@@ -430,7 +432,7 @@ TEST_F(RestaurantPaymentSheetTest, ARecordingWhoseAnswerWasLostIsSentAgainUnchan
     EXPECT_EQ(sent.at(0).json(), sent.at(1).json());
     EXPECT_EQ(sent.at(0).json()["tip_amount"], 18.0);
     ASSERT_TRUE(current().order);
-    EXPECT_NEAR(current().order->amountPaid(), paidBefore + 100, 0.005) << "recorded once";
+    EXPECT_NEAR(current().order->amountPaid().toReal(), paidBefore + 100, 0.005) << "recorded once";
 }
 
 TEST_F(RestaurantPaymentSheetTest, AFullPaymentOffersTheReceiptThenClosesTheScreen)

@@ -255,7 +255,7 @@ QList<OrderHistoryRow> OrderHistoryController::rows() const
         row.type = restaurantOrderTypeLabel(order.orderType());
         row.status = wireText(order.status());
         row.created = orderHistoryTimestamp(order.createdAt());
-        row.total = orderHistoryMoney(toCents(order.total()),
+        row.total = orderHistoryMoney(order.total().cents(),
                                       orderHistoryCurrency(order.currency(), m_container));
         out.append(std::move(row));
     }

@@ -173,7 +173,7 @@ ActiveOrderRow activeOrderRow(const RestaurantOrderModel &order, const QDateTime
     parts << order.durationFormatted(std::max(now, order.createdAt()));
     row.details = parts.join(u" · "_s);
 
-    row.total = QString::number(order.total(), 'f', 2);
+    row.total = order.total().amountText();
     const std::int64_t items = order.itemCount();
     row.itemsText = QString::number(items) + (items == 1 ? u" item"_s : u" items"_s);
     return row;

@@ -157,7 +157,7 @@ QList<OrderItemModifier> ModifierSelectionForm::pricedResult() const
                 .id = option.id(),
                 .name = option.name(),
                 .groupName = group.name(),
-                .price = included ? 0.0 : option.price().toReal(),
+                .priceCents = included ? 0 : option.priceCents(),
                 .quantity = 1,
             }));
         }

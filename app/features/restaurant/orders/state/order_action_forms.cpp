@@ -187,7 +187,7 @@ QCoro::Task<QList<int>> loadOrderTipPresets(ProviderContainer &container)
 
 Money orderActionTotal(const RestaurantOrderModel &order)
 {
-    return Money::fromReal(order.total(), order.currency().value_or(QString()));
+    return order.total();
 }
 
 QString orderTipChipAmount(const Money &orderTotal, int percent)

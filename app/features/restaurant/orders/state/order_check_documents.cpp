@@ -52,11 +52,11 @@ QList<OrderSplitCheckRow> orderSplitCheckRows(const QList<RestaurantOrderModel> 
     QList<OrderSplitCheckRow> rows;
     for (const RestaurantOrderModel &check : checks) {
         const bool owes = restaurantCheckOwesMoney(check);
-        rows.append({check.id(), u"Check #"_s + check.orderNumber(),
-                     owes ? formatMoneyCents(toCents(check.amountDue()),
-                                             check.currency().value_or(currency))
-                          : u"Paid"_s,
-                     owes && !saving});
+        rows.append(
+            {check.id(), u"Check #"_s + check.orderNumber(),
+             owes ? formatMoneyCents(check.amountDueCents(), check.currency().value_or(currency))
+                  : u"Paid"_s,
+             owes && !saving});
     }
     return rows;
 }

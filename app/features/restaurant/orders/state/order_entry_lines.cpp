@@ -119,9 +119,9 @@ QList<OrderEntryLineGroup> orderEntryLineGroups(const RestaurantOrderModel &orde
     return groups;
 }
 
-QString orderEntryMoney(double amount, const QString &currency)
+QString orderEntryMoney(const Money &amount, const QString &currency)
 {
-    return formatMoney(amount, currency);
+    return formatMoneyCents(amount.cents(), currency);
 }
 
 QString orderEntryCurrency(const std::optional<RestaurantOrderModel> &order,
@@ -138,20 +138,22 @@ OrderEntryFooter orderEntryFooter(const RestaurantOrderModel &order, const QStri
                                   bool isSaving)
 {
     OrderEntryFooter footer;
-    const auto money = [&currency](double amount) { return orderEntryMoney(amount, currency); };
+    const auto money = [&currency](const Money &amount) {
+        return orderEntryMoney(amount, currency);
+    };
     footer.rows.append({u"Subtotal"_s, money(order.subtotal())});
     footer.rows.append(
         {order.taxLabel() + (order.taxInclusive() ? u" (item tax included)"_s : QString()),
          money(order.tax())});
-    if (order.discountAmount() != 0)
+    if (!order.discountAmount().isZero())
         footer.rows.append({u"Discount"_s, u"-"_s + money(order.discountAmount())});
-    if (order.serviceFee() != 0)
+    if (!order.serviceFee().isZero())
         footer.rows.append({u"Service charge"_s, money(order.serviceFee())});
-    if (order.autoGratuityAmount() != 0)
+    if (!order.autoGratuityAmount().isZero())
         footer.rows.append({u"Auto gratuity"_s, money(order.autoGratuityAmount())});
-    if (order.tipAmount() != 0)
+    if (!order.tipAmount().isZero())
         footer.rows.append({u"Tip"_s, money(order.tipAmount())});
-    if (order.deliveryFee() > 0)
+    if (order.deliveryFeeCents() > 0)
         footer.rows.append({u"Delivery fee"_s, money(order.deliveryFee())});
     footer.total = money(order.total());
 

@@ -44,8 +44,8 @@ struct OrderEntryLineGroup {
 // changed.
 QList<OrderEntryLineGroup> orderEntryLineGroups(const RestaurantOrderModel &order, bool isSaving);
 
-// "MVR 5.00": the code, a space, two decimals.
-QString orderEntryMoney(double amount, const QString &currency);
+// "MVR 5.00": `currency` (the one shown), a space, the amount's two decimals.
+QString orderEntryMoney(const Money &amount, const QString &currency);
 // The order's currency, else the store's, else "MVR".
 QString orderEntryCurrency(const std::optional<RestaurantOrderModel> &order,
                            const std::optional<QString> &storeCurrency);

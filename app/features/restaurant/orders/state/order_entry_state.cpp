@@ -341,13 +341,13 @@ void OrderEntryState::addDraftLine(const MenuItemModel &item,
                                    const QList<OrderItemModifier> &modifiers)
 {
     for (RestaurantOrderItemModel &line : m_draftItems) {
-        if (line.menuItemId() == item.id() && line.unitPrice() == item.price().toReal() &&
+        if (line.menuItemId() == item.id() && line.unitPriceCents() == item.priceCents() &&
             sameModifiers(line.modifiers(), modifiers)) {
             RestaurantOrderItemModel::Changes more;
             more.quantity = line.quantity() + 1;
             RestaurantOrderItemModel raised = line.copyWith(more);
             RestaurantOrderItemModel::Changes total;
-            total.totalPrice = raised.calculatedTotalPrice();
+            total.totalPriceCents = raised.calculatedTotalPriceCents();
             line = raised.copyWith(total);
             return;
         }
@@ -358,7 +358,7 @@ void OrderEntryState::addDraftLine(const MenuItemModel &item,
     fields.menuItemId = item.id();
     fields.menuItemName = item.name();
     fields.quantity = 1;
-    fields.unitPrice = item.price().toReal();
+    fields.unitPriceCents = item.priceCents();
     fields.createdAt = clock.now();
     fields.courseStatus = u"pending"_s;
     fields.status = OrderItemStatus::pending;
@@ -367,7 +367,7 @@ void OrderEntryState::addDraftLine(const MenuItemModel &item,
     fields.modifiers = modifiers;
     RestaurantOrderItemModel line(std::move(fields));
     RestaurantOrderItemModel::Changes total;
-    total.totalPrice = line.calculatedTotalPrice();
+    total.totalPriceCents = line.calculatedTotalPriceCents();
     m_draftItems.append(line.copyWith(total));
 }
 
@@ -553,7 +553,7 @@ void OrderEntryState::setDraftQuantity(const QString &lineId, std::int64_t quant
         more.quantity = quantity;
         RestaurantOrderItemModel changed = line.copyWith(more);
         RestaurantOrderItemModel::Changes total;
-        total.totalPrice = changed.calculatedTotalPrice();
+        total.totalPriceCents = changed.calculatedTotalPriceCents();
         line = changed.copyWith(total);
         notifyChanged();
         return;

@@ -84,17 +84,17 @@ QRgb orderItemChipRgb(OrderItemChipTone tone)
     return 0xFF9E9E9E;
 }
 
-QString orderItemMoney(double amount, const QString &currency)
+QString orderItemMoney(const Money &amount, const QString &currency)
 {
-    return formatMoney(amount, currency);
+    return formatMoneyCents(amount.cents(), currency);
 }
 
 QString orderItemModifierLine(const OrderItemModifier &modifier, const QString &currency)
 {
     QString line = u"+ "_s + modifier.name();
     // Compared in cents, so a price that shows as 0.00 is no price.
-    if (toCents(modifier.price()) > 0)
-        line += u" ("_s + orderItemMoney(modifier.price(), currency) + u')';
+    if (modifier.priceCents() > 0)
+        line += u" ("_s + orderItemMoney(modifier.price(currency), currency) + u')';
     return line;
 }
 
@@ -117,7 +117,7 @@ QString orderItemSeatText(std::int64_t seat)
     return u"Seat "_s + QString::number(seat);
 }
 
-QString orderItemUnitPriceText(double unitPrice, const QString &currency)
+QString orderItemUnitPriceText(const Money &unitPrice, const QString &currency)
 {
     return orderItemMoney(unitPrice, currency) + u" each"_s;
 }

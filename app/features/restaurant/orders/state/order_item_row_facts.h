@@ -29,8 +29,8 @@ OrderItemChipTone orderItemChipTone(OrderItemStatus status);
 QRgb orderItemChipRgb(OrderItemChipTone tone);
 inline constexpr double kOrderItemChipOpacity = 0.15;
 
-// "MVR 4.50": the code, a space, two decimals.
-QString orderItemMoney(double amount, const QString &currency);
+// "MVR 4.50": `currency` (the one shown), a space, the amount's two decimals.
+QString orderItemMoney(const Money &amount, const QString &currency);
 // "+ Cheese (MVR 1.00)"; the amount only when it is above 0 in cents.
 QString orderItemModifierLine(const OrderItemModifier &modifier, const QString &currency);
 QStringList orderItemModifierLines(const RestaurantOrderItemModel &item, const QString &currency);
@@ -39,7 +39,7 @@ QString orderItemCourseWord(OrderItemCourseType course);
 // "Seat 3".
 QString orderItemSeatText(std::int64_t seat);
 // "MVR 4.50 each".
-QString orderItemUnitPriceText(double unitPrice, const QString &currency);
+QString orderItemUnitPriceText(const Money &unitPrice, const QString &currency);
 // "Qty: 2": the quantity of a line that is no longer editable in the row.
 QString orderItemQuantityText(std::int64_t quantity);
 

@@ -111,9 +111,9 @@ std::optional<qint64> readPaymentAmount(const QString &text)
 
 qint64 orderPaymentAmountDue(const RestaurantOrderModel &order)
 {
-    if (order.amountDue() > 0)
-        return std::max<qint64>(toCents(order.amountDue()), 0);
-    return std::max<qint64>(subtractCents(toCents(order.total()), toCents(order.amountPaid())), 0);
+    if (order.amountDueCents() > 0)
+        return order.amountDueCents();
+    return std::max<qint64>(subtractCents(order.totalCents(), order.amountPaidCents()), 0);
 }
 
 bool orderPaymentHasBalance(qint64 amountDueCents)
@@ -364,22 +364,22 @@ std::optional<QString> OrderPaymentForm::offlineNote() const
 QList<OrderPaymentBreakdownRow> OrderPaymentForm::breakdown() const
 {
     const RestaurantOrderModel &order = m_opening.order;
-    QList<OrderPaymentBreakdownRow> rows{{u"Subtotal"_s, money(order.subtotal())}};
-    if (order.discountAmount() > 0)
-        rows.append({u"Discount"_s, u"-"_s + money(order.discountAmount())});
+    QList<OrderPaymentBreakdownRow> rows{{u"Subtotal"_s, money(order.subtotal().toReal())}};
+    if (order.discountAmountCents() > 0)
+        rows.append({u"Discount"_s, u"-"_s + money(order.discountAmount().toReal())});
     rows.append({order.taxLabel() + (order.taxInclusive() ? u" (item tax included)"_s : QString()),
-                 money(order.tax())});
-    const std::pair<QString, double> extras[] = {{u"Service charge"_s, order.serviceFee()},
-                                                 {u"Delivery fee"_s, order.deliveryFee()},
-                                                 {u"Auto-gratuity"_s, order.autoGratuityAmount()},
-                                                 {u"Tip"_s, order.tipAmount()}};
+                 money(order.tax().toReal())});
+    const std::pair<QString, Money> extras[] = {{u"Service charge"_s, order.serviceFee()},
+                                                {u"Delivery fee"_s, order.deliveryFee()},
+                                                {u"Auto-gratuity"_s, order.autoGratuityAmount()},
+                                                {u"Tip"_s, order.tipAmount()}};
     for (const auto &[label, value] : extras) {
-        if (value > 0)
-            rows.append({label, money(value)});
+        if (value.cents() > 0)
+            rows.append({label, money(value.toReal())});
     }
-    rows.append({u"Total"_s, money(order.total())});
-    if (order.amountPaid() > 0)
-        rows.append({u"Paid"_s, money(order.amountPaid())});
+    rows.append({u"Total"_s, money(order.total().toReal())});
+    if (order.amountPaidCents() > 0)
+        rows.append({u"Paid"_s, money(order.amountPaid().toReal())});
     return rows;
 }
 
@@ -397,7 +397,7 @@ std::optional<QString> OrderPaymentForm::externalNote() const
 std::optional<QString> OrderPaymentForm::tipNote() const
 {
     const RestaurantOrderModel &order = m_opening.order;
-    if (order.autoGratuityAmount() > 0 || order.tipAmount() > 0)
+    if (order.autoGratuityAmountCents() > 0 || order.tipAmountCents() > 0)
         return u"The balance already includes a tip or automatic gratuity. An additional tip is "
                "optional."_s;
     return std::nullopt;
@@ -406,7 +406,7 @@ std::optional<QString> OrderPaymentForm::tipNote() const
 QList<OrderPaymentTipChip> OrderPaymentForm::tipChips() const
 {
     QList<OrderPaymentTipChip> chips{{u"No tip"_s, std::nullopt}};
-    if (m_opening.order.autoGratuityAmount() != 0)
+    if (!m_opening.order.autoGratuityAmount().isZero())
         return chips;
     for (const double percent : m_opening.tipPercentages)
         chips.append({orderPaymentTipChipLabel(percent), percent});
@@ -601,12 +601,11 @@ OrderPaymentForm::outcome(const std::optional<RestaurantOrderModel> &current) co
     outcome.amountTenderedCents = isCash() ? readPaymentAmount(m_cashReceived).value_or(0) : paying;
     outcome.changeCents =
         isCash() ? orderPaymentChange(outcome.amountTenderedCents, paying, tipping) : 0;
-    // The order record still holds reals: its copy is written from the cents.
     const RestaurantOrderModel &before = m_opening.order;
     outcome.paidOrder = current.value_or(before.copyWith({
-        .tipAmount = centsToDouble(addCents(toCents(before.tipAmount()), tipping)),
-        .amountPaid = centsToDouble(subtractCents(toCents(before.total()), outcome.remainingCents)),
-        .amountDue = centsToDouble(outcome.remainingCents),
+        .tipAmountCents = addCents(before.tipAmountCents(), tipping),
+        .amountPaidCents = subtractCents(before.totalCents(), outcome.remainingCents),
+        .amountDueCents = outcome.remainingCents,
     }));
     return outcome;
 }

@@ -6,27 +6,23 @@
 
 namespace kelvra {
 
-namespace {
-
-constexpr double kRestaurantPaymentSettledTolerance = 0.005;
-
-} // namespace
-
 RestaurantPaymentRelease restaurantPaymentRelease(const RestaurantOrderModel &before,
                                                   const OrderPaymentResult &recorded)
 {
-    const double dueBefore = before.amountDue() > 0
-                                 ? before.amountDue()
-                                 : std::max(before.total() - before.amountPaid(), 0.0);
+    const qint64 dueBefore =
+        before.amountDueCents() > 0
+            ? before.amountDueCents()
+            : std::max<qint64>(subtractCents(before.totalCents(), before.amountPaidCents()), 0);
+    // Whole cents: what is left below half a cent rounds away, so it is settled.
+    const qint64 recordedCents = toCents(recorded.amount);
     RestaurantPaymentRelease release;
     release.paid = recorded.order.value_or(before.copyWith({
-        .amountPaid = before.amountPaid() + recorded.amount,
-        .amountDue = std::max(dueBefore - recorded.amount, 0.0),
+        .amountPaidCents = addCents(before.amountPaidCents(), recordedCents),
+        .amountDueCents = std::max<qint64>(subtractCents(dueBefore, recordedCents), 0),
     }));
     const RestaurantOrderModel &paid = release.paid;
-    release.stillOpen = paid.amountDue() > kRestaurantPaymentSettledTolerance &&
-                        paid.total() > paid.amountPaid() + kRestaurantPaymentSettledTolerance &&
-                        paid.total() > recorded.amount + kRestaurantPaymentSettledTolerance;
+    release.stillOpen = paid.amountDueCents() > 0 && paid.totalCents() > paid.amountPaidCents() &&
+                        paid.totalCents() > recordedCents;
     const RestaurantOrderStatus status = paid.status();
     release.needsClose = !release.stillOpen && status != RestaurantOrderStatus::completed &&
                          status != RestaurantOrderStatus::closed &&
@@ -36,7 +32,7 @@ RestaurantPaymentRelease restaurantPaymentRelease(const RestaurantOrderModel &be
 
 bool restaurantCheckOwesMoney(const RestaurantOrderModel &check)
 {
-    return !isFinishedRestaurantOrderStatus(check.status()) && toCents(check.amountDue()) > 0;
+    return !isFinishedRestaurantOrderStatus(check.status()) && check.amountDueCents() > 0;
 }
 
 } // namespace kelvra

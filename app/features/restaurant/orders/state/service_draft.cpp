@@ -122,7 +122,7 @@ RestaurantNewOrderLine serviceDraftNewLine(const RestaurantOrderItemModel &line)
     added.modifiers = line.modifiers();
     added.quantity = line.quantity();
     added.requiresKitchen = line.requiresKitchen();
-    added.unitPrice = Money::fromReal(line.unitPrice());
+    added.unitPrice = Money::fromCents(line.unitPriceCents());
     // Through the server: a line of this device alone would never reach the kitchen.
     added.syncToServer = true;
     return added;
@@ -134,7 +134,7 @@ ServiceDraftFooter serviceDraftFooter(const ServiceDraftFooterInput &input)
     qint64 cents = 0;
     bool kitchen = false;
     for (const RestaurantOrderItemModel &line : input.lines) {
-        cents = addCents(cents, toCents(line.calculatedTotalPrice()));
+        cents = addCents(cents, line.calculatedTotalPriceCents());
         kitchen = kitchen || line.requiresKitchen();
     }
     const QString currency = input.currency.isEmpty() ? u"MVR"_s : input.currency;

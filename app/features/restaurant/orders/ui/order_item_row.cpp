@@ -399,7 +399,7 @@ void OrderItemRow::Parts::buildHeadline(const RestaurantOrderItemModel &item, QV
     headline->addWidget(name, 1, Qt::AlignTop);
 
     // An amount is drawn smaller, never cut.
-    auto *amount = new FittedLabel(orderItemMoney(item.totalPrice(), currency), card);
+    auto *amount = new FittedLabel(orderItemMoney(item.totalPrice(currency), currency), card);
     amount->setObjectName(u"orderItemTotal"_s);
     amount->setFont(appliedTheme().font(TextStyleRole::titleSmall));
     amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -470,7 +470,8 @@ void OrderItemRow::Parts::buildDetails(const RestaurantOrderItemModel &item, QVB
 void OrderItemRow::Parts::buildFooter(const RestaurantOrderItemModel &item, QVBoxLayout *column)
 {
     auto *footer = new OrderItemRowFooterLayout;
-    QLabel *unit = orderItemRowSmallText(orderItemUnitPriceText(item.unitPrice(), currency), card);
+    QLabel *unit =
+        orderItemRowSmallText(orderItemUnitPriceText(item.unitPrice(currency), currency), card);
     unit->setObjectName(u"orderItemUnitPrice"_s);
     unit->setWordWrap(false);
     footer->addWidget(unit);
