@@ -952,6 +952,9 @@ QString demo::summary()
                        .arg(QLatin1String(member.pin), member.name(), QLatin1String(member.role));
         return out.join(QStringLiteral(", "));
     };
+    lines << QStringLiteral("New accounts: \"Create Account\" on the welcome page; the e-mail "
+                            "and phone code is %1.")
+                 .arg(QLatin1String(demo::kVerificationCode));
     lines << QStringLiteral("Retail staff PINs: ") + pins(retailStaff());
     lines << QStringLiteral("Restaurant staff PINs: ") + pins(restaurantStaff());
     return lines.join(QLatin1Char('\n'));
