@@ -54,7 +54,9 @@ LineIcon restaurantConceptIcon(const QString &value)
 
 QString typeCardText(const QString &title, const QString &subtitle, bool selected)
 {
-    return (selected ? u"✓ "_s : QString()) + title + u"\n"_s + subtitle;
+    // A button reads "&" as a shortcut mark.
+    QString text = (selected ? u"✓ "_s : QString()) + title + u"\n"_s + subtitle;
+    return text.replace(u'&', u"&&"_s);
 }
 
 } // namespace

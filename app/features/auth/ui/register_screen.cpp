@@ -87,7 +87,7 @@ RegisterScreen::RegisterScreen(ProviderContainer &container, Router &router, QWi
     m_email = line(u"emailField"_s, u"Enter your email address"_s, LineIcon::envelope);
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
     field(u"email"_s, u"Email"_s, m_email);
-    m_phone = new PhoneNumberField;
+    m_phone = new PhoneNumberField(page.body);
     field(u"phone"_s, u"Phone Number"_s, m_phone);
     m_password = line(u"passwordField"_s, u"Create a strong password"_s, LineIcon::lock);
     protectSecretField(m_password);
