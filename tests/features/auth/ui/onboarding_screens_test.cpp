@@ -26,6 +26,7 @@
 #include "support/demo_routes.h"
 #include "support/json_fields.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/phone/country_chooser_sheet.h"
 #include "ui_common/phone/phone_number_field.h"
 #include "ui_common/router/built_screens.h"
 #include "ui_common/router/router_view.h"
@@ -199,13 +200,31 @@ TEST_F(OnboardingScreensTest, RegistrationFieldChecksAndATakenAddress)
     }
     EXPECT_EQ(auth.count("POST", kRegisterPath), 0);
 
-    // The demo's own address is taken: the server's sentence shows once.
-    screen->firstNameField()->clear();
-    screen->lastNameField()->clear();
-    screen->emailField()->clear();
-    screen->passwordField()->clear();
-    fillRegistration(screen, QString::fromLatin1(demo::kEmail));
+    // Another country drops the number typed for the one before until it is edited again.
+    fillRegistration(screen, u"aisha@new.mv"_s);
+    screen->firstNameField()->setText(u"Aisha"_s);
+    screen->emailField()->setText(u"aisha@new.mv"_s);
+    screen->passwordField()->setText(u"Secret123"_s);
+    screen->confirmPasswordField()->setText(u"Secret123"_s);
     screen->termsBox()->setChecked(true);
+    ASSERT_TRUE(screen->capturedPhone().has_value());
+    QTest::mouseClick(screen->phoneField()->countryButton(), Qt::LeftButton);
+    auto *sheet = screen->findChild<CountryChooserSheet *>();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(sheet->choose(u"IN"_s));
+    screen->phoneField()->numberField()->setText(u"9876543210"_s);
+    EXPECT_FALSE(screen->capturedPhone().has_value());
+    QTest::mouseClick(screen->createAccountButton(), Qt::LeftButton);
+    EXPECT_EQ(screen->errorLabel(u"phone"_s)->text(), u"Please enter your phone number"_s);
+    EXPECT_EQ(auth.count("POST", kRegisterPath), 0);
+
+    // The demo's own address is taken: the server's sentence shows once.
+    for (QLineEdit *field : {screen->firstNameField(), screen->lastNameField(),
+                             screen->emailField(), screen->phoneField()->numberField(),
+                             screen->passwordField(), screen->confirmPasswordField()})
+        field->clear();
+    screen->phoneField()->setCountry(defaultPhoneCountry());
+    fillRegistration(screen, QString::fromLatin1(demo::kEmail));
     QTest::mouseClick(screen->createAccountButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return snack(u"The email has already been taken."_s); }));
     EXPECT_TRUE(waitUntil([&] { return !container.read(onboardingProvider).errorMessage(); }));
@@ -399,6 +418,7 @@ TEST_F(OnboardingScreensTest, FromTheWelcomePageToTheNewStoreOnStoreSelection)
 
     CreateStoreScreen *creating = waitFor<CreateStoreScreen>();
     ASSERT_NE(creating, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return creating->nameField()->isEnabled(); }));
     QTest::keyClicks(creating->nameField(), u"Demo Shop"_s);
     EXPECT_EQ(creating->slugField()->text(), u"demo-shop"_s);
     clock.advance(std::chrono::milliseconds(500));
@@ -423,4 +443,32 @@ TEST_F(OnboardingScreensTest, FromTheWelcomePageToTheNewStoreOnStoreSelection)
     EXPECT_EQ(fieldOf(retail.requests("POST", u"/api/v1/platform/stores"_s).first().json(), "slug"),
               "demo-shop");
     EXPECT_EQ(store->value(StorageKeys::onboardingCompleted), u"true"_s);
+}
+
+TEST_F(OnboardingScreensTest, ThePhonePageSendsAnotherCodeBySmsAndConfirmsTheNumber)
+{
+    registerAccount();
+    open(u"/verify-phone"_s);
+    VerifyPhoneScreen *screen = waitFor<VerifyPhoneScreen>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->addressLabel()->text(), u"+9607771234"_s);
+    clock.advance(std::chrono::seconds(30));
+    ASSERT_TRUE(screen->resendButton()->isEnabled());
+    QTest::mouseClick(screen->resendButton(), Qt::LeftButton);
+    ASSERT_TRUE(
+        waitUntil([&] { return snack(u"A new verification code has been sent via SMS."_s); }));
+    EXPECT_EQ(auth.count("POST", u"/api/auth/phone/verify/request"_s), 1);
+    EXPECT_EQ(screen->resendButton()->text(), u"Resend in 30s"_s) << "the wait starts again";
+
+    QTest::keyClicks(screen->codeField(), u"654321"_s);
+    QTest::mouseClick(screen->verifyButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return snack(u"The verification code is not correct."_s); }));
+    EXPECT_EQ(router->location(), u"/verify-phone"_s);
+    EXPECT_EQ(screen->codeField()->text(), u"654321"_s) << "the code stays";
+
+    screen->codeField()->setText(QString::fromLatin1(demo::kVerificationCode));
+    QTest::mouseClick(screen->verifyButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return page<CreateStoreScreen>() != nullptr; }));
+    EXPECT_EQ(container.read(onboardingProvider).currentStep(), OnboardingStep::createStore);
+    EXPECT_TRUE(container.read(authProvider).platformUser()->phoneVerified());
 }
