@@ -84,8 +84,6 @@ struct RegisteredAccount {
     std::string phone; // "+" dial code and national number; empty without one
     bool emailVerified = false;
     bool phoneVerified = false;
-    std::vector<const CreatedRetailStore *> stores;
-    std::vector<Json> restaurants;
     Account view{};
 };
 
@@ -93,6 +91,9 @@ struct AccountBook {
     QMutex mutex;
     std::deque<RegisteredAccount> accounts;
     std::deque<CreatedRetailStore> stores;
+    // What each account (a fixture or a registered one) created, by account id.
+    std::map<std::string, std::vector<const CreatedRetailStore *>> storesByAccount;
+    std::map<std::string, std::vector<Json>> restaurantsByAccount;
     // The first answer of each create, by its "Idempotency-Key".
     std::map<std::string, Json> storeCreates;
     std::map<std::string, Json> restaurantCreates;
@@ -111,6 +112,8 @@ void resetAccountBook()
     QMutexLocker lock(&book.mutex);
     book.accounts.clear();
     book.stores.clear();
+    book.storesByAccount.clear();
+    book.restaurantsByAccount.clear();
     book.storeCreates.clear();
     book.restaurantCreates.clear();
     book.nextRestaurant = 1;
@@ -409,21 +412,22 @@ Json platformUserJson(const Account &account)
     bool emailVerified = true;
     bool phoneVerified = false;
     std::optional<std::string> phone;
-    if (account.registered) {
-        // A new account owns only what it created.
+    // A new account owns only what it created; the fixtures the demo stores too.
+    if (!account.registered) {
+        for (const RetailStore &store : retailStores())
+            stores.push_back(platformStoreJson(store, account));
+    }
+    {
         QMutexLocker lock(&accountBook().mutex);
         if (const RegisteredAccount *registered =
                 registeredAccountLocked(QString::fromUtf8(account.id))) {
-            for (const CreatedRetailStore *store : registered->stores)
-                stores.push_back(platformStoreJson(store->view, account));
             emailVerified = registered->emailVerified;
             phoneVerified = registered->phoneVerified;
             if (!registered->phone.empty())
                 phone = registered->phone;
         }
-    } else {
-        for (const RetailStore &store : retailStores())
-            stores.push_back(platformStoreJson(store, account));
+        for (const CreatedRetailStore *store : accountBook().storesByAccount[account.id])
+            stores.push_back(platformStoreJson(store->view, account));
     }
     const Json primary = stores.empty() ? Json(nullptr) : json::member(stores.front(), "id");
     return Json{{"id", account.id},
@@ -952,6 +956,9 @@ QString demo::summary()
                        .arg(QLatin1String(member.pin), member.name(), QLatin1String(member.role));
         return out.join(QStringLiteral(", "));
     };
+    lines << QStringLiteral("New accounts: \"Create Account\" on the welcome page; the e-mail "
+                            "and phone code is %1.")
+                 .arg(QLatin1String(demo::kVerificationCode));
     lines << QStringLiteral("Retail staff PINs: ") + pins(retailStaff());
     lines << QStringLiteral("Restaurant staff PINs: ") + pins(restaurantStaff());
     return lines.join(QLatin1Char('\n'));
@@ -1023,8 +1030,8 @@ bool restaurantSlugTaken(const QString &slug)
     if (slug == QLatin1String(kBistroSlug))
         return true;
     QMutexLocker lock(&accountBook().mutex);
-    for (const RegisteredAccount &account : accountBook().accounts) {
-        for (const Json &restaurant : account.restaurants) {
+    for (const auto &[account, restaurants] : accountBook().restaurantsByAccount) {
+        for (const Json &restaurant : restaurants) {
             if (json::member(restaurant, "slug") == Json(text(slug)))
                 return true;
         }
@@ -1179,20 +1186,16 @@ void registerDemoOnboardingRetailRoutes(FakeBackend &retail)
             if (retailSlugTaken(slug))
                 return invalid("slug", "The slug has already been taken.");
             QMutexLocker lock(&book.mutex);
-            RegisteredAccount *owner =
-                registeredAccountLocked(QString::fromUtf8(caller->account->id));
-            if (!owner)
-                return failure(403, "This demo account cannot create stores.");
             CreatedRetailStore &store = book.stores.emplace_back();
             store.id = std::to_string(41 + book.stores.size() - 1);
             store.name = text(name);
             store.slug = text(slug);
             store.view = RetailStore{store.id.c_str(), store.name.c_str(), store.slug.c_str(),
                                      "owner", "Majeedhee Magu 12"};
-            owner->stores.push_back(&store);
+            book.storesByAccount[caller->account->id].push_back(&store);
             Json answer{{"success", true},
                         {"data",
-                         {{"store", platformStoreJson(store.view, owner->view)},
+                         {{"store", platformStoreJson(store.view, *caller->account)},
                           {"message", "Store created."}}}};
             if (!key.empty())
                 book.storeCreates.emplace(key, answer);
@@ -1236,10 +1239,6 @@ void registerDemoOnboardingRestaurantRoutes(FakeBackend &restaurant)
             if (restaurantSlugTaken(slug))
                 return invalid("slug", "The slug has already been taken.");
             QMutexLocker lock(&book.mutex);
-            RegisteredAccount *owner =
-                registeredAccountLocked(QString::fromUtf8(caller->account->id));
-            if (!owner)
-                return failure(403, "This demo account cannot create restaurants.");
             const QString id = QStringLiteral("r-%1").arg(book.nextRestaurant++);
             Json created{{"id", text(id)},
                          {"name", text(name)},
@@ -1253,7 +1252,7 @@ void registerDemoOnboardingRestaurantRoutes(FakeBackend &restaurant)
                          {"currency_symbol", json::member(*body, "currency")},
                          {"timezone", json::member(*body, "timezone")},
                          {"country", json::member(*body, "country")}};
-            owner->restaurants.push_back(created);
+            book.restaurantsByAccount[caller->account->id].push_back(created);
             Json answer{{"success", true},
                         {"message", "Restaurant created."},
                         {"data", {{"restaurant", created}}}};
@@ -1263,22 +1262,16 @@ void registerDemoOnboardingRestaurantRoutes(FakeBackend &restaurant)
         });
 }
 
-// The restaurants a registered account created, as bootstrap memberships; none for others.
-std::optional<Json> registeredMemberships(const Account &account)
+// The restaurants `account` created, as bootstrap memberships.
+Json createdMemberships(const Account &account)
 {
-    if (!account.registered)
-        return std::nullopt;
     QMutexLocker lock(&accountBook().mutex);
     Json memberships = Json::array();
-    if (const RegisteredAccount *registered =
-            registeredAccountLocked(QString::fromUtf8(account.id))) {
-        for (const Json &restaurant : registered->restaurants)
-            memberships.push_back(
-                Json{{"id", "m-" + registered->id + "-" +
-                                json::member(restaurant, "id").get<std::string>()},
-                     {"role", "owner"},
-                     {"restaurant", restaurant}});
-    }
+    for (const Json &restaurant : accountBook().restaurantsByAccount[account.id])
+        memberships.push_back(Json{{"id", "m-" + std::string(account.id) + "-" +
+                                              json::member(restaurant, "id").get<std::string>()},
+                                   {"role", "owner"},
+                                   {"restaurant", restaurant}});
     return memberships;
 }
 
@@ -1732,12 +1725,14 @@ void registerDemoRestaurantRoutes(FakeBackend &restaurant)
             if (!caller)
                 return unauthenticated();
             const Account &account = *caller->account;
-            Json memberships = registeredMemberships(account).value_or(Json::array());
+            Json memberships = Json::array();
             if (!account.registered)
                 memberships.push_back(
                     Json{{"id", text(QStringLiteral("m-") + QString::fromUtf8(account.id))},
                          {"role", "owner"},
                          {"restaurant", restaurantJson()}});
+            for (Json &created : createdMemberships(account))
+                memberships.push_back(std::move(created));
             return ok(Json{
                 {"success", true},
                 {"data",

@@ -272,8 +272,10 @@ QCoro::Task<bool> OnboardingNotifier::checkSlugAvailability(QString slug)
     } catch (...) {
         failure = std::current_exception();
     }
-    // Only the answer for the subdomain asked about last is the field's.
+    // Only the answer for the subdomain asked about last, and still the form's, lands.
     if (!life || !m_slugChecks.isLatest(ticket))
+        co_return false;
+    if (state().storeSlug() && *state().storeSlug() != slug)
         co_return false;
     if (failure) {
         set({.slugCheckResult = SlugCheckResponse(SlugCheckResponse::Fields{

@@ -122,7 +122,8 @@ public:
 
     void updateStoreForm(const StoreFormUpdate &update);
     // Asks the backend of the form's kind. Only the answer for the slug most recently asked
-    // about lands; an older one answering last changes nothing.
+    // about lands, and only while the form holds no other slug: an older one answering last
+    // changes nothing.
     QCoro::Task<bool> checkSlugAvailability(QString slug);
     QCoro::Task<> loadConfigOptions();
     QCoro::Task<bool> createStore();

@@ -1,5 +1,6 @@
 // The sign-in road's screens and the staff sign-in. Registered with the router at start-up.
 
+#include "features/auth/ui/onboarding_screens.h"
 #include "features/auth/ui/sign_in_screens.h"
 #include "features/auth/ui/staff_sign_in_screens.h"
 #include "ui_common/router/screen_module.h"
@@ -12,10 +13,14 @@ namespace {
 
 const ScreenModule kAuthScreenModule(u"auth"_s,
                                      {u"WelcomeScreen"_s, u"LoginScreen"_s, u"MfaVerifyScreen"_s,
-                                      u"StoreSelectScreen"_s, u"PinLoginScreen"_s},
+                                      u"StoreSelectScreen"_s, u"PinLoginScreen"_s,
+                                      u"RegisterScreen"_s, u"VerifyEmailScreen"_s,
+                                      u"VerifyPhoneScreen"_s, u"CreateStoreScreen"_s,
+                                      u"StoreDetailsScreen"_s, u"SetupCompleteScreen"_s},
                                      [](ScreenRegistry &registry, ProviderContainer &container) {
                                          addSignInScreens(registry, container);
                                          addStaffSignInScreens(registry, container);
+                                         addOnboardingScreens(registry, container);
                                      });
 
 } // namespace

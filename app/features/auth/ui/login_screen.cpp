@@ -11,7 +11,7 @@
 #include "foundation/theme/app_theme.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
-#include "ui_common/phone/country_chooser_sheet.h"
+#include "ui_common/phone/phone_number_field.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/router/built_screens.h"
 #include "ui_common/secret_field.h"
@@ -72,7 +72,6 @@ LoginScreen::LoginScreen(ProviderContainer &container, Router &router, QWidget *
     : QWidget(parent)
     , m_container(container)
     , m_router(&router)
-    , m_country(defaultPhoneCountry())
 {
     setObjectName(u"loginScreen"_s);
     const ColorScheme &colors = appliedTheme().colors();
@@ -150,24 +149,12 @@ LoginScreen::LoginScreen(ProviderContainer &container, Router &router, QWidget *
     phoneLayout->setContentsMargins(0, 0, 0, 0);
     phoneLayout->setSpacing(4);
     phoneLayout->addWidget(fieldCaption(u"Phone Number"_s, m_phoneRow));
-    auto *phoneLine = new QHBoxLayout;
-    phoneLine->setSpacing(8);
-    m_countryButton = new QToolButton(m_phoneRow);
-    m_countryButton->setObjectName(u"countryButton"_s);
-    m_countryButton->setFixedWidth(112);
-    m_countryButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_countryButton->setLayoutDirection(Qt::RightToLeft); // the arrow trails the code
-    m_countryButton->setIcon(lineIcon(LineIcon::dropDown, colors.onSurface, muted));
-    phoneLine->addWidget(m_countryButton);
-    m_phone = new QLineEdit(m_phoneRow);
-    m_phone->setObjectName(u"phoneField"_s);
-    m_phone->setPlaceholderText(u"Enter your phone number"_s);
-    m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    phoneLine->addWidget(m_phone, 1);
-    phoneLayout->addLayout(phoneLine);
+    m_phoneNumber = new PhoneNumberField(m_phoneRow);
+    m_countryButton = m_phoneNumber->countryButton();
+    m_phone = m_phoneNumber->numberField();
+    phoneLayout->addWidget(m_phoneNumber);
     column->addWidget(m_phoneRow);
     m_phoneRow->hide();
-    connect(m_countryButton, &QToolButton::clicked, this, &LoginScreen::openCountryChooser);
 
     // Password.
     auto *passwordRow = new QWidget(body);
@@ -244,7 +231,6 @@ LoginScreen::LoginScreen(ProviderContainer &container, Router &router, QWidget *
     column->addWidget(m_version, 0, Qt::AlignHCenter);
     column->addStretch(1);
 
-    setCountry(m_country);
     m_versionSubscription = watchVersion(m_container, [this] { showVersion(); });
     showVersion();
     m_session =
@@ -281,14 +267,14 @@ void LoginScreen::setMode(LoginIdentifierMode mode)
         showFieldError(m_email, m_emailError, QString());
 }
 
+const PhoneCountry &LoginScreen::country() const
+{
+    return m_phoneNumber->country();
+}
+
 void LoginScreen::setCountry(const PhoneCountry &country)
 {
-    m_country = country;
-    const QString code = u"+"_s + country.callingCode;
-    const QString text = country.flag + u" "_s + code;
-    const int room = m_countryButton->width() - 40; // leaves the arrow and padding
-    m_countryButton->setText(m_countryButton->fontMetrics().elidedText(text, Qt::ElideRight, room));
-    m_countryButton->setToolTip(country.name + u" "_s + code);
+    m_phoneNumber->setCountry(country);
 }
 
 void LoginScreen::setPasswordHidden(bool hidden)
@@ -306,7 +292,7 @@ std::optional<LoginScreen::PhoneNumber> LoginScreen::resolvePhoneNumber() const
     const QString national = m_phone->text().trimmed();
     if (national.isEmpty())
         return std::nullopt;
-    return PhoneNumber{m_country.isoCode, u"+"_s + m_country.callingCode, national};
+    return PhoneNumber{country().isoCode, m_phoneNumber->dialCode(), national};
 }
 
 std::optional<QString> LoginScreen::resolveIdentifier() const
@@ -389,17 +375,6 @@ void LoginScreen::openForgotPassword()
     }
     go(u"/forgot-password?identifier="_s +
        QString::fromLatin1(QUrl::toPercentEncoding(*identifier)));
-}
-
-void LoginScreen::openCountryChooser()
-{
-    if (m_container.read(authProvider).status() == AuthStatus::loading)
-        return;
-    auto *sheet = new CountryChooserSheet(this);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    connect(sheet, &CountryChooserSheet::chosen, this,
-            [this](const PhoneCountry &country) { setCountry(country); });
-    sheet->open();
 }
 
 void LoginScreen::onSession(const AuthState *, const AuthState &next)

@@ -25,6 +25,7 @@ namespace kelvra {
 
 class AuthState;
 class BusyButton;
+class PhoneNumberField;
 class ProviderContainer;
 class Router;
 
@@ -46,7 +47,7 @@ public:
 
     LoginIdentifierMode mode() const { return m_mode; }
     void setMode(LoginIdentifierMode mode);
-    const PhoneCountry &country() const { return m_country; }
+    const PhoneCountry &country() const;
     void setCountry(const PhoneCountry &country);
     bool passwordHidden() const { return m_passwordHidden; }
 
@@ -79,7 +80,6 @@ private:
     void apply(const AuthState &state);
     bool validate();
     void setPasswordHidden(bool hidden);
-    void openCountryChooser();
     void openForgotPassword();
     void showVersion();
     void go(const QString &location);
@@ -90,7 +90,6 @@ private:
     Subscription m_versionSubscription;
 
     LoginIdentifierMode m_mode = LoginIdentifierMode::email;
-    PhoneCountry m_country;
     bool m_passwordHidden = true;
 
     QPushButton *m_emailSegment = nullptr;
@@ -98,6 +97,7 @@ private:
     QWidget *m_emailRow = nullptr;
     QWidget *m_phoneRow = nullptr;
     QLineEdit *m_email = nullptr;
+    PhoneNumberField *m_phoneNumber = nullptr;
     QLineEdit *m_phone = nullptr;
     QLineEdit *m_password = nullptr;
     QToolButton *m_countryButton = nullptr;

@@ -1,5 +1,5 @@
-// The sign-in road in this build offers only ways on whose screens exist: no account
-// creation, no password reset and no store creation until those screens are built.
+// The sign-in road in this build offers only ways on whose screens exist: account and store
+// creation, but no password reset until its screens are built.
 
 #include "features/auth/ui/login_screen.h"
 #include "features/auth/ui/sign_in_screen_fixture.h"
@@ -27,20 +27,20 @@ TEST_F(SignInEntriesTest, WelcomeAndLoginLeadOnlyToBuiltScreens)
 {
     WelcomeScreen *welcome = show<WelcomeScreen>(QStringLiteral("/welcome"));
     ASSERT_NE(welcome, nullptr);
-    EXPECT_FALSE(welcome->createAccountButton()->isVisibleTo(welcome));
+    EXPECT_TRUE(welcome->createAccountButton()->isVisibleTo(welcome));
     EXPECT_TRUE(welcome->signInButton()->isVisibleTo(welcome));
     saveSnapshot(view.get(), QStringLiteral("welcome_this_build"));
 
     LoginScreen *login = show<LoginScreen>(QStringLiteral("/login"));
     ASSERT_NE(login, nullptr);
     EXPECT_FALSE(login->forgotPasswordButton()->isVisibleTo(login));
-    EXPECT_FALSE(login->createAccountButton()->isVisibleTo(login));
-    EXPECT_FALSE(shownTexts(login).contains(QStringLiteral("Don't have an account? ")));
+    EXPECT_TRUE(login->createAccountButton()->isVisibleTo(login));
+    EXPECT_TRUE(shownTexts(login).contains(QStringLiteral("Don't have an account? ")));
     EXPECT_TRUE(login->backButton()->isVisibleTo(login)) << "the way back stays";
     saveSnapshot(view.get(), QStringLiteral("login_this_build"));
 }
 
-TEST_F(SignInEntriesTest, StoreSelectionOffersNoStoreCreation)
+TEST_F(SignInEntriesTest, StoreSelectionOffersStoreCreation)
 {
     AuthState::Fields fields;
     fields.status = AuthStatus::authenticated;
@@ -49,14 +49,13 @@ TEST_F(SignInEntriesTest, StoreSelectionOffersNoStoreCreation)
     auth->set(AuthState(fields));
     auto *stores = show<StoreSelectScreen>(QStringLiteral("/store-select"), {560, 760});
     ASSERT_NE(stores, nullptr);
-    EXPECT_FALSE(stores->createNewStoreButton()->isVisibleTo(stores));
+    EXPECT_TRUE(stores->createNewStoreButton()->isVisibleTo(stores));
 
     auth->set(AuthState({.status = AuthStatus::authenticated}));
     stores = show<StoreSelectScreen>(QStringLiteral("/store-select"), {560, 760});
     ASSERT_NE(stores, nullptr);
     ASSERT_TRUE(waitUntil([&] { return stores->emptyStateCreateButton() != nullptr; }));
-    EXPECT_FALSE(stores->emptyStateCreateButton()->isVisibleTo(stores));
-    EXPECT_FALSE(stores->createNewStoreButton()->isVisibleTo(stores));
-    EXPECT_FALSE(shownTexts(stores).contains(QStringLiteral("Create a store to get started")));
+    EXPECT_TRUE(stores->emptyStateCreateButton()->isVisibleTo(stores));
+    EXPECT_TRUE(shownTexts(stores).contains(QStringLiteral("Create a store to get started")));
     saveSnapshot(view.get(), QStringLiteral("store_select_empty_this_build"));
 }
