@@ -74,7 +74,7 @@ VariantModel cartScreenBenchVariant(int i)
                          .productId = QStringLiteral("p-%1").arg(i),
                          .title = "Default Title",
                          .sku = QStringLiteral("SKU-%1").arg(i),
-                         .price = 0.25 * (i % 40 + 1),
+                         .priceCents = 25 * (i % 40 + 1),
                          .inventoryQuantity = 1000});
 }
 

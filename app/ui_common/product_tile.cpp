@@ -109,11 +109,10 @@ ProductTileFacts productTileFacts(const ProductModel &product, const QString &cu
     const std::optional<VariantModel> first = product.defaultVariant();
     if (first && first->isMeasured()) {
         // Weighed or sold by unit: the price of one unit, as the quick pick tiles show it.
-        const double unitPrice =
-            first->unitPrice().value_or(first->weightUnitPrice().value_or(first->price()));
-        facts.priceText = formatMoney(unitPrice, currency) + u'/' + tilePriceUnit(*first);
+        facts.priceText = formatMoneyCents(first->unitSellingPriceCents(), currency) + u'/' +
+                          tilePriceUnit(*first);
     } else {
-        const qint64 price = first ? toCents(first->price()) : product.priceMinCents().value_or(0);
+        const qint64 price = first ? first->priceCents() : product.priceMinCents().value_or(0);
         facts.priceText = formatMoneyCents(price, currency);
     }
     if (!product.images().isEmpty())

@@ -15,6 +15,12 @@ void putOrderLineReal(Json &out, const char *key, const std::optional<double> &v
         out[key] = *value;
 }
 
+void putOrderLineMoney(Json &out, const char *key, const std::optional<Money> &value)
+{
+    if (value)
+        out[key] = value->toReal();
+}
+
 } // namespace
 
 Json OrderLineItem::toJson() const
@@ -32,16 +38,16 @@ Json OrderLineItem::toJson() const
     } else if (!variantId.isEmpty()) {
         out["variant_id"] = variantId.toStdString();
     }
-    putOrderLineReal(out, "price", price);
-    if (discount && *discount > 0)
-        out["discount"] = *discount;
+    putOrderLineMoney(out, "price", price);
+    if (discount && discount->cents() > 0)
+        out["discount"] = discount->toReal();
     if (soldByUnit || soldByWeight) {
         out["sold_by_unit"] = true;
         putOrderLineReal(out, "entered_quantity", enteredQuantity);
         putOrderLineText(out, "entered_unit_code", enteredUnitCode);
         putOrderLineReal(out, "base_quantity", baseQuantity);
         putOrderLineText(out, "price_unit_code", priceUnitCode);
-        putOrderLineReal(out, "unit_price", unitPrice);
+        putOrderLineMoney(out, "unit_price", unitPrice);
         putOrderLineReal(out, "tare_value", tareValue);
         putOrderLineText(out, "tare_unit_code", tareUnitCode);
     }

@@ -15,8 +15,8 @@ namespace kelvra {
 struct OrderLineItem {
     QString variantId = {};            // empty for a custom line
     Number quantity = std::int64_t{0}; // integer for counted and custom lines
-    std::optional<double> price = {};
-    std::optional<double> discount = {};
+    std::optional<Money> price = {};
+    std::optional<Money> discount = {}; // written only above zero
     bool soldByWeight = false;
     bool soldByUnit = false; // also set on a weighed line
     std::optional<double> weightValue = {};
@@ -25,8 +25,8 @@ struct OrderLineItem {
     std::optional<QString> enteredUnitCode = {};
     std::optional<double> baseQuantity = {};
     std::optional<QString> priceUnitCode = {};
-    std::optional<double> unitPrice = {};
-    std::optional<double> tareValue = {};
+    std::optional<Money> unitPrice = {};
+    std::optional<double> tareValue = {}; // a weight in tareUnitCode
     std::optional<QString> tareUnitCode = {};
     bool isCustom = false;
     std::optional<QString> title = {};

@@ -62,24 +62,6 @@ Json OptionalInt::write(const std::optional<std::int64_t> &value)
     return NullableIntConverter::toJson(value);
 }
 
-double Amount::read(const Json &value, const QString &)
-{
-    return DoubleConverter::fromJson(value);
-}
-Json Amount::write(double value)
-{
-    return DoubleConverter::toJson(value);
-}
-
-std::optional<double> OptionalAmount::read(const Json &value, const QString &)
-{
-    return NullableDoubleConverter::fromJson(value);
-}
-Json OptionalAmount::write(const std::optional<double> &value)
-{
-    return NullableDoubleConverter::toJson(value);
-}
-
 std::optional<QDateTime> Time::read(const Json &value, const QString &where)
 {
     if (value.is_null())
@@ -141,11 +123,13 @@ QString LineItemModel::displayQuantity() const
     return text;
 }
 
-double LineItemModel::displayLineTotal() const
+std::int64_t LineItemModel::displayLineTotalCents() const
 {
-    if (m_fields.subtotal > 0)
-        return m_fields.subtotal;
-    return m_fields.price * m_fields.quantity - m_fields.totalDiscount;
+    if (m_fields.subtotalCents > 0)
+        return m_fields.subtotalCents;
+    // A fractional quantity makes the product a real, rounded once.
+    const qint64 gross = toCents(centsToDouble(m_fields.priceCents) * m_fields.quantity);
+    return subtractCents(gross, m_fields.totalDiscountCents);
 }
 
 KELVRA_DEFINE_RECORD_COPY(LineItemModel, KELVRA_LINE_ITEM_MODEL_FIELDS)

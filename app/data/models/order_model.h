@@ -54,17 +54,14 @@ struct OptionalInt : field::Plain<std::optional<std::int64_t>> {
     static Json write(const std::optional<std::int64_t> &value);
 };
 
-// Money or a quantity through DoubleConverter; unreadable is 0.
-struct Amount : field::Plain<double> {
-    static double read(const Json &value, const QString &where);
-    static Json write(double value);
-};
+// An order's count of items, a sum of its lines' quantities.
+using OptionalItemCount = field::OptionalDecimalQuantityUpTo<1'000'000'000>;
 
-// As Amount, but unreadable is absent.
-struct OptionalAmount : field::Plain<std::optional<double>> {
-    static std::optional<double> read(const Json &value, const QString &where);
-    static Json write(const std::optional<double> &value);
-};
+// A line's price, discount or cost: no line sells below nothing, so a negative one fails the
+// order; unreadable reads as 0 (absent), as for the order's totals.
+using LineAmount = field::AmountOf<field::AmountSign::unsignedOnly, field::AmountText::lenient>;
+using OptionalLineAmount =
+    field::OptionalAmountOf<field::AmountSign::unsignedOnly, field::AmountText::lenient>;
 
 // A JSON string; null or missing is `Default`; another kind fails the record.
 template<const char *Default> struct TextOr : field::Plain<QString> {
@@ -154,8 +151,8 @@ KELVRA_RECORD_QHASH(LineItemBatchSummary)
     X(id, "id", field::Id)                                                                         \
     X(batchId, "batch_id", field::Id)                                                              \
     X(locationId, "location_id", order_field::OptionalId)                                          \
-    X(quantity, "quantity", order_field::Amount)                                                   \
-    X(unitCost, "unit_cost", order_field::Amount)                                                  \
+    X(quantity, "quantity", field::DecimalQuantity)                                                \
+    X(unitCostCents, "unit_cost", order_field::LineAmount)                                         \
     X(restocked, "restocked", field::Flag)                                                         \
     X(batch, "batch", field::OptionalRecord<LineItemBatchSummary>)
 
@@ -179,16 +176,16 @@ KELVRA_RECORD_QHASH(LineItemBatchAllocation)
     X(title, "title", field::Text)                                                                 \
     X(variantTitle, "variant_title", field::OptionalText)                                          \
     X(sku, "sku", field::OptionalText)                                                             \
-    X(quantity, "quantity", order_field::Amount)                                                   \
-    X(price, "price", order_field::Amount)                                                         \
-    X(totalDiscount, "total_discount", order_field::Amount)                                        \
-    X(subtotal, "subtotal", order_field::Amount)                                                   \
+    X(quantity, "quantity", field::DecimalQuantity)                                                \
+    X(priceCents, "price", order_field::LineAmount)                                                \
+    X(totalDiscountCents, "total_discount", order_field::LineAmount)                               \
+    X(subtotalCents, "subtotal", order_field::LineAmount)                                          \
     X(soldByUnit, "sold_by_unit", field::Flag)                                                     \
     X(soldByWeight, "sold_by_weight", field::Flag)                                                 \
-    X(enteredQuantity, "entered_quantity", order_field::OptionalAmount)                            \
+    X(enteredQuantity, "entered_quantity", field::OptionalDecimalQuantity)                         \
     X(enteredUnitCode, "entered_unit_code", field::OptionalText)                                   \
     X(priceUnitCode, "price_unit_code", field::OptionalText)                                       \
-    X(unitPrice, "unit_price", order_field::OptionalAmount)                                        \
+    X(unitPriceCents, "unit_price", order_field::OptionalLineAmount)                               \
     X(taxable, "taxable", field::FlagOr<true>)                                                     \
     X(requiresShipping, "requires_shipping", field::FlagOr<true>)                                  \
     X(fulfillmentStatus, "fulfillment_status", field::OptionalText)                                \
@@ -202,6 +199,7 @@ KELVRA_RECORD_QHASH(LineItemBatchAllocation)
 
 // One line of an order. `quantity` may be fractional; a unit or weight line also carries what
 // the cashier entered (`enteredQuantity` in `enteredUnitCode`, priced per `priceUnitCode`).
+// Its money is whole cents in the order's currency (the line names none).
 class LineItemModel {
 public:
     KELVRA_RECORD_MEMBERS(LineItemModel, KELVRA_LINE_ITEM_MODEL_FIELDS)
@@ -215,8 +213,8 @@ public:
 
     // The entered (else sold) quantity, whole or with 3 decimals, then " " + the unit code.
     QString displayQuantity() const;
-    // The server's subtotal when above 0, else price × quantity − discount.
-    double displayLineTotal() const;
+    // In cents: the server's subtotal when above 0, else price × quantity − discount.
+    std::int64_t displayLineTotalCents() const;
 
 private:
     Fields m_fields;
@@ -320,7 +318,7 @@ KELVRA_RECORD_QHASH(OrderActor)
     X(isCancelled, "is_cancelled", field::Flag)                                                    \
     X(isPosOrder, "is_pos_order", field::Flag)                                                     \
     X(supportsLocationFulfillment, "supports_location_fulfillment", field::Flag)                   \
-    X(totalItems, "total_items", order_field::OptionalAmount)                                      \
+    X(totalItems, "total_items", order_field::OptionalItemCount)                                   \
     X(customer, "customer", field::OptionalRecord<OrderCustomer>)                                  \
     X(lineItems, "line_items", field::RecordList<LineItemModel>)                                   \
     X(transactions, "transactions", field::RecordList<TransactionModel>)                           \

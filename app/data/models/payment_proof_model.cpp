@@ -24,15 +24,6 @@ std::optional<QDateTime> proofDate(const Json &value)
     return parsed;
 }
 
-std::optional<double> proofAmount(const Json &value)
-{
-    if (value.is_null())
-        return std::nullopt;
-    if (value.is_number())
-        return value.get<double>();
-    return json::parseRealText(json::textOf(value));
-}
-
 } // namespace
 
 PaymentProofModel PaymentProofModel::fromJson(const Json &json)
@@ -49,7 +40,8 @@ PaymentProofModel PaymentProofModel::fromJson(const Json &json)
     proof.m_transferReference = proofText(json, "transfer_reference");
     proof.m_transferDate = proofDate(json::member(json, "transfer_date"));
     proof.m_bankAccountTo = proofText(json, "bank_account_to");
-    proof.m_amount = proofAmount(json::member(json, "amount"));
+    proof.m_amountCents = field::OptionalLenientAmount::read(json::member(json, "amount"),
+                                                             u"PaymentProofModel.amount"_s);
     proof.m_notes = proofText(json, "notes");
     proof.m_rejectionReason = proofText(json, "rejection_reason");
     return proof;

@@ -7,6 +7,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QString>
 
+#include <cstdint>
 #include <optional>
 
 namespace kelvra {
@@ -25,7 +26,8 @@ public:
     const std::optional<QString> &transferReference() const { return m_transferReference; }
     const std::optional<QDateTime> &transferDate() const { return m_transferDate; }
     const std::optional<QString> &bankAccountTo() const { return m_bankAccountTo; }
-    const std::optional<double> &amount() const { return m_amount; }
+    // Whole cents; absent when the server sent none or no readable number.
+    const std::optional<std::int64_t> &amountCents() const { return m_amountCents; }
     const std::optional<QString> &notes() const { return m_notes; }
     const std::optional<QString> &rejectionReason() const { return m_rejectionReason; }
 
@@ -45,7 +47,7 @@ private:
     std::optional<QString> m_transferReference;
     std::optional<QDateTime> m_transferDate;
     std::optional<QString> m_bankAccountTo;
-    std::optional<double> m_amount;
+    std::optional<std::int64_t> m_amountCents;
     std::optional<QString> m_notes;
     std::optional<QString> m_rejectionReason;
 };

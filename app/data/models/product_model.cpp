@@ -86,7 +86,7 @@ bool VariantModel::canSellFromRegister() const
 
 QString VariantModel::formatPrice(const QString &prefix) const
 {
-    return prefix + formatAmount(m_fields.price);
+    return prefix + formatAmountCents(m_fields.priceCents);
 }
 
 // ---- product getters -----------------------------------------------------------------------
@@ -103,7 +103,7 @@ std::int64_t ProductModel::displayPriceCents() const
     if (m_fields.priceMinCents)
         return *m_fields.priceMinCents;
     if (!m_fields.variants.isEmpty())
-        return toCents(m_fields.variants.front().price());
+        return m_fields.variants.front().priceCents();
     return 0;
 }
 

@@ -84,7 +84,7 @@ KELVRA_RECORD_QHASH(ProductOption)
     X(sku, "sku", field::OptionalText)                                                             \
     X(barcode, "barcode", field::OptionalText)                                                     \
     X(pluCode, "plu_code", field::OptionalText)                                                    \
-    X(price, "price", field::Price)                                                                \
+    X(priceCents, "price", field::UnsignedAmount)                                                  \
     X(compareAtPriceCents, "compare_at_price", field::OptionalLenientAmount)                       \
     X(costPriceCents, "cost_price", field::OptionalLenientAmount)                                  \
     X(costMode, "cost_mode", field::OptionalText)                                                  \
@@ -110,8 +110,8 @@ KELVRA_RECORD_QHASH(ProductOption)
     X(weightUnit, "weight_unit", field::OptionalText)                                              \
     X(soldByWeight, "sell_by_weight", field::FlagOr<false>)                                        \
     X(soldByUnit, "sell_by_unit", field::FlagOr<false>)                                            \
-    X(weightUnitPrice, "weight_unit_price", field::NullablePrice)                                  \
-    X(unitPrice, "unit_price", field::NullablePrice)                                               \
+    X(weightUnitPriceCents, "weight_unit_price", field::OptionalUnsignedAmount)                    \
+    X(unitPriceCents, "unit_price", field::OptionalUnsignedAmount)                                 \
     X(tareWeight, "tare_weight", field::NullableReal)                                              \
     X(tareValue, "tare_value", field::NullableReal)                                                \
     X(tareUnitCode, "tare_unit_code", field::OptionalText)                                         \
@@ -141,6 +141,13 @@ public:
     std::optional<QString> displayInventoryUnitCode() const;
     // "7", "2.500 kg", "3 each"; "" when the quantity is absent.
     QString displayInventoryText() const;
+    // The price of one selling unit in cents: the unit price, else the weight price, else the
+    // price.
+    std::int64_t unitSellingPriceCents() const
+    {
+        return m_fields.unitPriceCents.value_or(
+            m_fields.weightUnitPriceCents.value_or(m_fields.priceCents));
+    }
     // The unit the price is quoted per, "each" when nothing names one.
     QString effectivePriceUnit() const;
     // Oversell allowed, else stock above 0, else (stock unknown) the server's in-stock flag.

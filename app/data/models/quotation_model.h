@@ -72,7 +72,7 @@ struct OptionalJsonArray : Plain<std::optional<Json>> {
     X(variantTitle, "variant_title", field::OptionalText)                                          \
     X(sku, "sku", field::OptionalText)                                                             \
     X(unitPriceCents, "unit_price", field::LenientAmount)                                          \
-    X(quantity, "quantity", field::Real)                                                           \
+    X(quantity, "quantity", field::DecimalQuantity)                                                \
     X(discountAmountCents, "discount_amount", field::LenientAmount)                                \
     X(taxAmountCents, "tax_amount", field::LenientAmount)                                          \
     X(lineTotalCents, "line_total", field::LenientAmount)                                          \

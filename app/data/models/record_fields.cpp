@@ -197,6 +197,14 @@ std::int64_t readCount(const Json &value, const QString &where, std::int64_t max
     return static_cast<std::int64_t>(std::trunc(*real));
 }
 
+std::optional<double> readDecimalQuantity(const Json &value, const QString &where, std::int64_t max)
+{
+    const std::optional<double> quantity = NullableDoubleConverter::fromJson(value);
+    if (quantity && !(std::fabs(*quantity) <= static_cast<double>(max)))
+        record::fail(where, QStringLiteral("a quantity within %1 either way expected").arg(max));
+    return quantity;
+}
+
 } // namespace detail
 
 double Price::read(const Json &value, const QString &where)

@@ -338,6 +338,37 @@ template<std::int64_t Max> struct CountUpTo : Plain<std::int64_t> {
 using LineQuantity = CountUpTo<1'000'000>;
 using Count = CountUpTo<1'000'000'000>;
 
+// A quantity that may be fractional (a weighed line): a JSON number or a text holding one;
+// unreadable is 0 (the optional kind: absent). Beyond ±`Max` fails the record, so the sums and
+// products made of it stay in reach; a negative one is read (a line taken back).
+namespace detail {
+std::optional<double> readDecimalQuantity(const Json &value, const QString &where,
+                                          std::int64_t max);
+} // namespace detail
+
+template<std::int64_t Max> struct DecimalQuantityUpTo : Plain<double> {
+    static double read(const Json &value, const QString &where)
+    {
+        return detail::readDecimalQuantity(value, where, Max).value_or(0.0);
+    }
+    static Json write(double value) { return DoubleConverter::toJson(value); }
+};
+
+template<std::int64_t Max> struct OptionalDecimalQuantityUpTo : Plain<std::optional<double>> {
+    static std::optional<double> read(const Json &value, const QString &where)
+    {
+        return detail::readDecimalQuantity(value, where, Max);
+    }
+    static Json write(const std::optional<double> &value)
+    {
+        return NullableDoubleConverter::toJson(value);
+    }
+};
+
+// A line's quantity, up to kMaxLineQuantity either way.
+using DecimalQuantity = DecimalQuantityUpTo<1'000'000>;
+using OptionalDecimalQuantity = OptionalDecimalQuantityUpTo<1'000'000>;
+
 // A JSON boolean or null (absent); another type fails the record.
 struct OptionalFlag : Plain<std::optional<bool>> {
     static std::optional<bool> read(const Json &value, const QString &where)

@@ -120,15 +120,14 @@ namespace returns_field {
 
 std::int64_t Quantity::read(const Json &value, const QString &where)
 {
-    if (value.is_number_integer())
-        return value.get<std::int64_t>();
-    if (value.is_number_unsigned() || value.is_number_float()) {
-        const double truncated = std::trunc(value.get<double>());
-        if (!std::isfinite(truncated) || std::fabs(truncated) >= 9.2e18)
-            record::fail(where, u"number out of range"_s);
-        return static_cast<std::int64_t>(truncated);
-    }
-    record::fail(where, u"expected a number"_s);
+    if (!value.is_number())
+        record::fail(where, u"expected a number"_s);
+    // Any JSON number, a huge unsigned one included, is judged as a real: every quantity in
+    // range is exact there.
+    const double truncated = std::trunc(value.get<double>());
+    if (!(truncated >= 0 && truncated <= double(kMaxLineQuantity)))
+        record::fail(where, u"number out of range"_s);
+    return static_cast<std::int64_t>(truncated);
 }
 
 ReturnStatus Status::read(const Json &value, const QString &where)

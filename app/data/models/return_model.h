@@ -55,7 +55,8 @@ QList<ReturnStatus> offeredNextReturnStatuses(ReturnStatus current);
 // How the return records read their fields.
 namespace returns_field {
 
-// A JSON number that must be there, truncated toward zero.
+// A JSON number that must be there, truncated toward zero, from 0 to kMaxLineQuantity: a line
+// takes back no more than a line can hold, and the sums over lines stay in reach.
 struct Quantity : field::Plain<std::int64_t> {
     static std::int64_t read(const Json &value, const QString &where);
     static Json write(std::int64_t value) { return value; }

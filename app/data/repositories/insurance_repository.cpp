@@ -187,11 +187,11 @@ QCoro::Task<Json> InsuranceRepository::getReport(QDate from, QDate to)
 }
 
 QCoro::Task<Json> InsuranceRepository::recordPayment(QString claimId, QString reference,
-                                                     double amount, QString idempotencyKey)
+                                                     Money amount, QString idempotencyKey)
 {
     const QString path = ApiConstants::insuranceClaimPayments(claimId);
     Json body = Json::object();
-    body["amount"] = amount;
+    body["amount"] = amount.toReal();
     const QString trimmed = reference.trimmed();
     if (!trimmed.isEmpty())
         body["reference"] = trimmed.toStdString();

@@ -9,6 +9,7 @@
 #include "data/models/customer_insurance_policy_model.h"
 #include "data/models/insurance_payer.h"
 #include "data/models/insurance_settings.h"
+#include "data/models/money.h"
 #include "foundation/state/family.h"
 #include "foundation/state/future_provider.h"
 #include "foundation/state/provider.h"
@@ -59,7 +60,7 @@ public:
 
     QCoro::Task<Json> getReport(QDate from, QDate to);
     // "reference" goes trimmed, and only when not blank.
-    QCoro::Task<Json> recordPayment(QString claimId, QString reference, double amount,
+    QCoro::Task<Json> recordPayment(QString claimId, QString reference, Money amount,
                                     QString idempotencyKey = {});
 
     // "2025-03-01": the date's own calendar fields, the year padded to four digits.

@@ -100,7 +100,7 @@ public:
         std::optional<QString> staffName = std::nullopt;
         std::optional<QString> storeAddress = std::nullopt;
         std::optional<QString> storeEmail = std::nullopt;
-        double amountPaid = 0;
+        Money amountPaid = {}; // its cents, in the order's currency
         std::optional<QString> storeName = std::nullopt;
         std::optional<QString> storePhone = std::nullopt;
     };

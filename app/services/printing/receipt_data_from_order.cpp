@@ -9,7 +9,7 @@ namespace {
 
 ReceiptItem receiptItemFromOrderLine(const LineItemModel &line, const QString &currency)
 {
-    const auto money = [&currency](double amount) { return Money::fromReal(amount, currency); };
+    const auto money = [&currency](qint64 cents) { return Money::fromCents(cents, currency); };
     const bool perUnit = line.soldByUnit() || line.soldByWeight();
     std::optional<QString> priceUnit;
     if (perUnit) {
@@ -24,13 +24,19 @@ ReceiptItem receiptItemFromOrderLine(const LineItemModel &line, const QString &c
         .variantTitle = line.variantTitle(),
         // A weighed or unit-priced line shows what was entered, not the stock quantity.
         .quantity = line.enteredQuantity().value_or(line.quantity()),
-        .unitPrice = money(perUnit ? line.unitPrice().value_or(line.price()) : line.price()),
-        .lineTotal = money(line.subtotal() > 0 ? line.subtotal() : line.quantity() * line.price()),
+        .unitPrice =
+            money(perUnit ? line.unitPriceCents().value_or(line.priceCents()) : line.priceCents()),
+        // Without the server's subtotal, price × quantity: a real for a fractional quantity,
+        // rounded once.
+        .lineTotal = money(line.subtotalCents() > 0
+                               ? line.subtotalCents()
+                               : toCents(line.quantity() * centsToDouble(line.priceCents()))),
         .sku = line.sku(),
         .modifiers = {},
         .note = std::nullopt,
-        .discount = line.totalDiscount() > 0 ? std::optional<Money>(money(line.totalDiscount()))
-                                             : std::nullopt,
+        .discount = line.totalDiscountCents() > 0
+                        ? std::optional<Money>(money(line.totalDiscountCents()))
+                        : std::nullopt,
         .originalPrice = std::nullopt,
         .priceUnit = priceUnit,
     });
@@ -52,7 +58,6 @@ ReceiptData ReceiptData::fromOrder(const OrderModel &order, const OrderExtras &e
     const QString currency = order.currency().value_or(QString()).trimmed().isEmpty()
                                  ? QStringLiteral("MVR")
                                  : *order.currency();
-    const auto money = [&currency](double amount) { return Money::fromReal(amount, currency); };
     const auto cents = [&currency](qint64 amount) { return Money::fromCents(amount, currency); };
     QList<ReceiptItem> items;
     items.reserve(order.lineItems().size());
@@ -77,7 +82,7 @@ ReceiptData ReceiptData::fromOrder(const OrderModel &order, const OrderExtras &e
                               : std::nullopt,
         .discountCode = std::nullopt,
         .paymentMethod = extras.paymentMethod.value_or(QString()),
-        .amountPaid = money(extras.amountPaid),
+        .amountPaid = cents(extras.amountPaid.cents()),
         .changeAmount = std::nullopt,
         .giftCardCode = std::nullopt,
         .giftCardAmount = std::nullopt,

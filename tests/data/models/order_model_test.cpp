@@ -176,6 +176,78 @@ TEST(OrderModelTest, MoneyIsWholeCentsInTheOrdersCurrencyAndWritesTheSameNumber)
     }
 }
 
+// A line's money is whole cents, rounded once; a price, discount or cost below nothing and any
+// amount or quantity past the shop's range fail the order; unreadable money still reads as 0.
+TEST(OrderModelTest, LineMoneyAndQuantitiesReadWithinTheShopsRange)
+{
+    struct Case {
+        const char *name;
+        Json line;
+        bool refused;
+        std::function<void(const LineItemModel &)> check = {};
+    };
+    const Case cases[] = {
+        {"a third decimal rounds once",
+         orderModelLine({{"price", "12.345"},
+                         {"unit_price", 12.345},
+                         {"subtotal", "0.005"},
+                         {"total_discount", 1.005}}),
+         false,
+         [](const LineItemModel &l) {
+             EXPECT_EQ(l.priceCents(), 1235);
+             EXPECT_EQ(l.unitPriceCents(), 1235);
+             EXPECT_EQ(l.subtotalCents(), 1);
+             EXPECT_EQ(l.totalDiscountCents(), 100) << "1.005 sits below the tie";
+         }},
+        {"unreadable money reads as none", orderModelLine({{"price", "n/a"}, {"unit_price", true}}),
+         false,
+         [](const LineItemModel &l) {
+             EXPECT_EQ(l.priceCents(), 0);
+             EXPECT_FALSE(l.unitPriceCents());
+         }},
+        {"the most a line holds",
+         orderModelLine({{"quantity", 1'000'000}, {"price", 1e9}, {"entered_quantity", -1e6}}),
+         false,
+         [](const LineItemModel &l) {
+             EXPECT_EQ(l.quantity(), 1'000'000);
+             EXPECT_EQ(l.priceCents(), 100'000'000'000);
+             EXPECT_EQ(l.enteredQuantity(), -1e6);
+         }},
+        {"a batch's unit cost in cents",
+         orderModelLine({{"batch_allocations", {{{"id", "a"}, {"unit_cost", "2.345"}}}}}), false,
+         [](const LineItemModel &l) {
+             EXPECT_EQ(l.batchAllocations().at(0).unitCostCents(), 235);
+         }},
+        {"a negative price", orderModelLine({{"price", -0.01}}), true},
+        {"a negative discount", orderModelLine({{"total_discount", "-5"}}), true},
+        {"a negative subtotal", orderModelLine({{"subtotal", -1}}), true},
+        {"a negative unit price", orderModelLine({{"unit_price", -2}}), true},
+        {"a price past the range", orderModelLine({{"price", 1e10}}), true},
+        {"a subtotal past the range", orderModelLine({{"subtotal", "1e17"}}), true},
+        {"a quantity past a line's reach", orderModelLine({{"quantity", 1'000'001}}), true},
+        {"a quantity far below", orderModelLine({{"quantity", -1e300}}), true},
+        {"an entered quantity past a line's reach", orderModelLine({{"entered_quantity", "2e6"}}),
+         true},
+        {"a negative batch cost",
+         orderModelLine({{"batch_allocations", {{{"id", "a"}, {"unit_cost", -1}}}}}), true},
+        {"a batch quantity past a line's reach",
+         orderModelLine({{"batch_allocations", {{{"id", "a"}, {"quantity", 1e7}}}}}), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.refused) {
+            EXPECT_THROW(OrderModel::fromJson(orderModelWith({{"line_items", {c.line}}})),
+                         RecordFormatException);
+            continue;
+        }
+        const OrderModel order = OrderModel::fromJson(orderModelWith({{"line_items", {c.line}}}));
+        c.check(order.lineItems().at(0));
+    }
+    EXPECT_THROW(OrderModel::fromJson(orderModelWith({{"total_items", 2e9}})),
+                 RecordFormatException);
+    EXPECT_EQ(OrderModel::fromJson(orderModelWith({{"total_items", 1e9}})).totalItems(), 1e9);
+}
+
 TEST(OrderModelTest, LinesAndTransactionsReadTheirDefaults)
 {
     const OrderModel order = OrderModel::fromJson(orderModelWith(
@@ -187,7 +259,7 @@ TEST(OrderModelTest, LinesAndTransactionsReadTheirDefaults)
          {"transactions", {{{"amount", "25.00"}, {"properties", {"p"}}}}}}));
     const LineItemModel &line = order.lineItems().at(0);
     EXPECT_DOUBLE_EQ(line.quantity(), 1.5);
-    EXPECT_EQ(line.price(), 0);
+    EXPECT_EQ(line.priceCents(), 0);
     EXPECT_TRUE(line.taxable());
     EXPECT_TRUE(line.requiresShipping());
     EXPECT_FALSE(line.soldByUnit());
@@ -278,11 +350,13 @@ TEST(OrderModelTest, LineDisplayValues)
     EXPECT_EQ(line({{"quantity", 1}, {"entered_quantity", 1.25}, {"entered_unit_code", "kg"}})
                   .displayQuantity(),
               "1.250 kg");
-    EXPECT_DOUBLE_EQ(line({{"subtotal", 0}, {"price", 4.5}, {"quantity", 2}, {"total_discount", 1}})
-                         .displayLineTotal(),
-                     8);
-    EXPECT_DOUBLE_EQ(line({{"subtotal", 7.5}, {"price", 4.5}, {"quantity", 2}}).displayLineTotal(),
-                     7.5);
+    EXPECT_EQ(line({{"subtotal", 0}, {"price", 4.5}, {"quantity", 2}, {"total_discount", 1}})
+                  .displayLineTotalCents(),
+              800);
+    EXPECT_EQ(line({{"subtotal", 7.5}, {"price", 4.5}, {"quantity", 2}}).displayLineTotalCents(),
+              750);
+    EXPECT_EQ(line({{"price", 3.99}, {"quantity", 0.125}}).displayLineTotalCents(), 50)
+        << "a fractional quantity's product is rounded once";
 }
 
 TEST(OrderModelTest, KeptObjectsCompareAndHashByContent)

@@ -14,7 +14,7 @@ TEST(PaymentProofModelTest, DefaultsToPendingAndReadsAmountsAndDatesLeniently)
     EXPECT_FALSE(bare.isRejected());
     EXPECT_FALSE(bare.isImage());
     EXPECT_FALSE(bare.isPdf());
-    EXPECT_FALSE(bare.amount());
+    EXPECT_FALSE(bare.amountCents());
     EXPECT_FALSE(bare.transferDate());
 
     const PaymentProofModel full =
@@ -27,7 +27,7 @@ TEST(PaymentProofModelTest, DefaultsToPendingAndReadsAmountsAndDatesLeniently)
     EXPECT_TRUE(full.isApproved());
     EXPECT_TRUE(full.isImage());
     EXPECT_FALSE(full.isPdf());
-    EXPECT_EQ(full.amount(), 150.0);
+    EXPECT_EQ(full.amountCents(), 15000);
     ASSERT_TRUE(full.transferDate());
     EXPECT_EQ(full.transferDate()->toUTC(), QDateTime(QDate(2026, 3, 4), QTime(10, 30), Qt::UTC));
 
@@ -38,7 +38,7 @@ TEST(PaymentProofModelTest, DefaultsToPendingAndReadsAmountsAndDatesLeniently)
                                          {"verification_status", "rejected"}});
     EXPECT_TRUE(odd.isPdf());
     EXPECT_TRUE(odd.isRejected());
-    EXPECT_FALSE(odd.amount());
+    EXPECT_FALSE(odd.amountCents());
     EXPECT_FALSE(odd.transferDate());
 
     // The server may send the date alone, as the upload sent it.
@@ -46,7 +46,12 @@ TEST(PaymentProofModelTest, DefaultsToPendingAndReadsAmountsAndDatesLeniently)
         PaymentProofModel::fromJson(Json{{"transfer_date", "2026-03-04"}, {"amount", 12}});
     ASSERT_TRUE(dated.transferDate());
     EXPECT_EQ(dated.transferDate()->date(), QDate(2026, 3, 4));
-    EXPECT_EQ(dated.amount(), 12.0);
+    EXPECT_EQ(dated.amountCents(), 1200);
+    EXPECT_EQ(PaymentProofModel::fromJson(Json{{"amount", "12.345"}}).amountCents(), 1235)
+        << "rounded once to the cent";
+
+    // No transfer is beyond the shop's range.
+    EXPECT_THROW(PaymentProofModel::fromJson(Json{{"amount", "1e12"}}), RecordFormatException);
 }
 
 TEST(PaymentProofModelTest, ANonTextUnderATextKeyFailsTheRead)

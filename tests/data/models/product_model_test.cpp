@@ -131,13 +131,23 @@ TEST(ProductModelTest, ReadsEachMemberByItsRule)
          [](const ProductModel &p) { EXPECT_EQ(p.id(), "42"); }},
         {"missing id", Json{{"title", "T"}}, [](const ProductModel &p) { EXPECT_EQ(p.id(), ""); }},
         {"price as text", productModelWithVariant({{"title", "V"}, {"price", "12.50"}}),
-         [](const ProductModel &p) { EXPECT_EQ(p.variants()[0].price(), 12.5); }},
+         [](const ProductModel &p) { EXPECT_EQ(p.variants()[0].priceCents(), 1250); }},
+        {"prices with a third decimal round once to the cent",
+         productModelWithVariant({{"title", "V"},
+                                  {"price", "12.345"},
+                                  {"unit_price", 12.345},
+                                  {"weight_unit_price", "0.005"}}),
+         [](const ProductModel &p) {
+             EXPECT_EQ(p.variants()[0].priceCents(), 1235);
+             EXPECT_EQ(p.variants()[0].unitPriceCents(), 1235);
+             EXPECT_EQ(p.variants()[0].weightUnitPriceCents(), 1);
+         }},
         {"the largest price", productModelWithVariant({{"title", "V"}, {"price", 1e9}}),
-         [](const ProductModel &p) { EXPECT_EQ(p.variants()[0].price(), 1e9); }},
+         [](const ProductModel &p) { EXPECT_EQ(p.variants()[0].priceCents(), 100'000'000'000); }},
         {"absent price", productModelWithVariant({{"title", "V"}, {"price", nullptr}}),
          [](const ProductModel &p) {
-             EXPECT_EQ(p.variants()[0].price(), 0.0);
-             EXPECT_FALSE(p.variants()[0].unitPrice());
+             EXPECT_EQ(p.variants()[0].priceCents(), 0);
+             EXPECT_FALSE(p.variants()[0].unitPriceCents());
          }},
         {"unreadable compare-at price",
          productModelWithVariant({{"title", "V"}, {"compare_at_price", "n/a"}}),

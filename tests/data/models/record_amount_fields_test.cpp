@@ -182,5 +182,40 @@ TEST(RecordAmountFields, FuzzFindingsAreRefusedOrReadWithinTheShopsRange)
     }
 }
 
+// A weighed line's quantity keeps its decimals; past a line's reach either way it is refused,
+// an unreadable one is none.
+TEST(RecordAmountFields, DecimalQuantitiesKeepTheirDecimalsWithinALinesReach)
+{
+    struct Case {
+        const char *name;
+        Json value;
+        bool refused;
+        std::optional<double> read;
+    };
+    const Case cases[] = {
+        {"weighed", 1.255, false, 1.255},
+        {"text", "0.75", false, 0.75},
+        {"at the bound", 1'000'000, false, 1e6},
+        {"taken back", -2, false, -2.0},
+        {"missing", nullptr, false, std::nullopt},
+        {"unreadable", "a lot", false, std::nullopt},
+        {"past the bound", 1'000'000.5, true, std::nullopt},
+        {"far below", "-1e300", true, std::nullopt},
+        {"no readable number", "1e400", false, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString where = QStringLiteral("Test.quantity");
+        if (c.refused) {
+            EXPECT_THROW(field::DecimalQuantity::read(c.value, where), RecordFormatException);
+            EXPECT_THROW(field::OptionalDecimalQuantity::read(c.value, where),
+                         RecordFormatException);
+            continue;
+        }
+        EXPECT_EQ(field::OptionalDecimalQuantity::read(c.value, where), c.read);
+        EXPECT_EQ(field::DecimalQuantity::read(c.value, where), c.read.value_or(0.0));
+    }
+}
+
 } // namespace
 } // namespace kelvra

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 using kelvra::test::fieldOf;
 using namespace kelvra;
 using namespace Qt::StringLiterals;
@@ -139,13 +142,29 @@ TEST(ReturnModelTest, AnUnknownOrMissingEnumerationOrQuantityFailsTheRead)
     };
     const Json gone(Json::value_t::discarded);
     const Json bad[] = {
-        with("status", "lost"),        with("status", gone),      with("return_type", nullptr),
-        with("return_type", "cash"),   with("reason", 5),         with("id", 7),
-        withLine("condition", "mint"), withLine("quantity", "2"), withLine("quantity", gone),
-        withLine("restock", 1),        with("line_items", {"x"}),
+        with("status", "lost"),
+        with("status", gone),
+        with("return_type", nullptr),
+        with("return_type", "cash"),
+        with("reason", 5),
+        with("id", 7),
+        withLine("condition", "mint"),
+        withLine("quantity", "2"),
+        withLine("quantity", gone),
+        withLine("restock", 1),
+        with("line_items", {"x"}),
+        // Past what a line can hold, or below nothing.
+        withLine("quantity", 1'000'001),
+        withLine("quantity", -1),
+        withLine("quantity", 1e19),
+        withLine("quantity", std::numeric_limits<std::uint64_t>::max()),
     };
     for (const Json &j : bad)
         EXPECT_THROW(ReturnRequestModel::fromJson(j), RecordFormatException) << j.dump();
+    EXPECT_EQ(
+        ReturnRequestModel::fromJson(withLine("quantity", 1'000'000)).lineItems()[1].quantity(),
+        1'000'000)
+        << "the most a line holds";
 
     // One bad request fails the whole page.
     const Json page{{"data", {returnModelRequestJson(), with("status", "lost")}}};

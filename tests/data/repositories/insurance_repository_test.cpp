@@ -87,12 +87,12 @@ TEST_F(InsuranceRepositoryTest, WritesCarryTheirStepUpTokenAndIdempotencyKeyOnly
 
     const QString payments = QStringLiteral("/api/v1/insurance/claims/:id/payments");
     retail.onJson("POST", payments, {{"data", {{"id", "pay1"}}}});
-    await(repository.recordPayment(QStringLiteral("cl1"), QStringLiteral("   "), 150.5,
-                                   QStringLiteral("key-2")));
+    await(repository.recordPayment(QStringLiteral("cl1"), QStringLiteral("   "),
+                                   Money::fromCents(15050), QStringLiteral("key-2")));
     EXPECT_EQ(retail.lastRequest().json(), (Json{{"amount", 150.5}}));
     EXPECT_EQ(retail.lastRequest().header("idempotency-key"), "key-2");
-    await(repository.recordPayment(QStringLiteral("cl1"), QStringLiteral("  CHQ 12 "), 20,
-                                   QStringLiteral("key-3")));
+    await(repository.recordPayment(QStringLiteral("cl1"), QStringLiteral("  CHQ 12 "),
+                                   Money::fromCents(2000), QStringLiteral("key-3")));
     EXPECT_EQ(retail.lastRequest().body, R"({"amount":20.0,"reference":"CHQ 12"})");
 
     retail.onJson("POST", kInsurancePolicies, {{"data", nullptr}});

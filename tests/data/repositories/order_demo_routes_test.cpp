@@ -71,14 +71,15 @@ TEST_F(OrderDemoRoutesTest, AnOrderIsPricedFromTheCatalogueWithTheStoresTaxAndCu
     request.financialStatus = u"pending"_s;
     request.sourceName = u"whatsapp"_s;
     request.customerId = demo::customerId(1002);
-    request.lineItems = {
-        OrderLineItem{.variantId = u"v-8"_s, .quantity = std::int64_t{3}},
-        OrderLineItem{.variantId = u"v-1"_s, .quantity = std::int64_t{2}, .price = 15.0},
-        OrderLineItem{.quantity = std::int64_t{1},
-                      .price = 40.0,
-                      .isCustom = true,
-                      .title = u"Gift wrapping"_s,
-                      .taxable = false}};
+    request.lineItems = {OrderLineItem{.variantId = u"v-8"_s, .quantity = std::int64_t{3}},
+                         OrderLineItem{.variantId = u"v-1"_s,
+                                       .quantity = std::int64_t{2},
+                                       .price = Money::fromCents(1500)},
+                         OrderLineItem{.quantity = std::int64_t{1},
+                                       .price = Money::fromCents(4000),
+                                       .isCustom = true,
+                                       .title = u"Gift wrapping"_s,
+                                       .taxable = false}};
     request.totalShipping = Money::fromReal(25);
     request.idempotencyKey = u"hand-made-1"_s;
     const OrderModel made = await(orders()->createOrder(request));
@@ -89,7 +90,7 @@ TEST_F(OrderDemoRoutesTest, AnOrderIsPricedFromTheCatalogueWithTheStoresTaxAndCu
     for (const LineItemModel &line : order->lineItems())
         lines << line.title() + u" | "_s + line.variantTitle().value_or(u"-"_s) + u" | "_s +
                      line.sku().value_or(u"-"_s) + u" | "_s +
-                     formatMoney(line.displayLineTotal(), u"MVR"_s);
+                     formatMoneyCents(line.displayLineTotalCents(), u"MVR"_s);
     EXPECT_EQ(lines.join(u"; "_s).toStdString(),
               "Cola | Cola Classic 330 ml | COLA-C-330 | MVR 36.00; "
               "Coconut water | 330 ml | CW-330 | MVR 30.00; Gift wrapping | - | - | MVR 40.00")

@@ -63,7 +63,7 @@ TEST_F(OrderRepositoryTest, CreateOrderLeavesOutEmptyValuesAndWritesLinesInOrder
     CreateOrderRequest request = minimalSale();
     request.lineItems.append(OrderLineItem{.variantId = u"202"_s,
                                            .quantity = 0.75,
-                                           .price = 12.0,
+                                           .price = Money::fromCents(1200),
                                            .soldByWeight = true,
                                            .soldByUnit = true,
                                            .weightValue = 0.75,
@@ -71,7 +71,7 @@ TEST_F(OrderRepositoryTest, CreateOrderLeavesOutEmptyValuesAndWritesLinesInOrder
                                            .enteredQuantity = 0.75,
                                            .enteredUnitCode = u"kg"_s,
                                            .priceUnitCode = u"kg"_s,
-                                           .unitPrice = 12.0});
+                                           .unitPrice = Money::fromCents(1200)});
     request.tipAmount = Money::fromReal(0);
     request.note = u""_s;
     request.totalShipping = Money::fromReal(0);
@@ -451,8 +451,8 @@ TEST_F(OrderRepositoryTest, DemoOrdersAnswerARetriedSaleOnceAndRefundIt)
     registerDemoOrderRoutes(retail);
     const auto before = await(repository()->getOrders(100)).size();
     CreateOrderRequest request = minimalSale();
-    request.lineItems = {
-        OrderLineItem{.variantId = u"101"_s, .quantity = std::int64_t{2}, .price = 10.0}};
+    request.lineItems = {OrderLineItem{
+        .variantId = u"101"_s, .quantity = std::int64_t{2}, .price = Money::fromCents(1000)}};
     request.idempotencyKey = u"demo-sale"_s;
     const OrderModel first = await(repository()->createOrder(request));
     const OrderModel again = await(repository()->createOrder(request));

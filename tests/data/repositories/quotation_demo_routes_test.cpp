@@ -41,11 +41,6 @@ protected:
     OrderRepository orders{std::make_shared<OrderApi>(client)};
 };
 
-qint64 quotationDemoCents(double amount)
-{
-    return qint64(amount * 100 + (amount < 0 ? -0.5 : 0.5));
-}
-
 } // namespace
 
 TEST_F(QuotationDemoRoutesTest, PagesAndStatisticsReadAsTheListExpects)
@@ -171,8 +166,7 @@ TEST_F(QuotationDemoRoutesTest, AConvertedQuotationsOrderIsListedUnderItsNumber)
         ASSERT_EQ(order.lineItems().size(), quotation.items().size());
         for (qsizetype i = 0; i < quotation.items().size(); ++i) {
             EXPECT_EQ(order.lineItems()[i].title(), quotation.items()[i].title());
-            EXPECT_EQ(quotationDemoCents(order.lineItems()[i].price()),
-                      quotation.items()[i].unitPriceCents());
+            EXPECT_EQ(order.lineItems()[i].priceCents(), quotation.items()[i].unitPriceCents());
         }
     }
     EXPECT_EQ(await(orders.getOrders(20)).front().displayOrderNumber(), u"#1004"_s);

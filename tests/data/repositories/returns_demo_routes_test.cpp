@@ -49,7 +49,7 @@ TEST_F(ReturnsDemoRoutesTest, ARetriedUploadWithItsKeyStoresOneProof)
     const PaymentProofModel again =
         await(proofs.upload(QStringLiteral("ord-1001"), upload, QStringLiteral("dialog-key")));
     EXPECT_EQ(again.id(), first.id());
-    EXPECT_EQ(first.amount(), 150.0);
+    EXPECT_EQ(first.amountCents(), 15000);
     EXPECT_EQ(await(proofs.list(QStringLiteral("ord-1001"))).size(), 1);
 
     const PaymentProofModel approved = await(proofs.approve(

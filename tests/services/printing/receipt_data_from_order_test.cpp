@@ -66,7 +66,7 @@ TEST(ReceiptDataFromOrder, CopiesTheStoredOrderAndTheCallersDetails)
                                 .staffName = "Mina",
                                 .storeAddress = "Majeedhee Magu",
                                 .storeEmail = "shop@shop.mv",
-                                .amountPaid = 110,
+                                .amountPaid = Money::fromCents(11000),
                                 .storeName = "Kelvra Shop",
                                 .storePhone = "+9603000000"},
                                clock);

@@ -463,13 +463,12 @@ CartItem toCartItem(const VariantModel &variant, const QString &productTitle,
 {
     CartItem::Fields f = cartVariantLineBase(variant, productTitle, imageUrl);
     f.id = QString::number(nextCartLineStamp()) + QLatin1Char('_') + variant.id();
-    f.price = variant.price();
+    f.price = centsToDouble(variant.priceCents());
     f.quantity = quantity;
     f.soldByWeight = variant.soldByWeight();
     f.soldByUnit = variant.soldByUnit();
     if (variant.isMeasured()) {
-        f.unitPrice =
-            variant.unitPrice().value_or(variant.weightUnitPrice().value_or(variant.price()));
+        f.unitPrice = centsToDouble(variant.unitSellingPriceCents());
         f.enteredUnitCode = variant.sellingUnitCode().value_or(
             variant.sellingUnit().value_or(variant.weightUnit().value_or(kCartEachUnit)));
         f.priceUnitCode = variant.effectivePriceUnit();

@@ -179,7 +179,7 @@ bool CartNotifier::addEmbeddedPriceItem(const QString &scannedCode,
 {
     CartItem::Fields f = cartEmbeddedLineBase(imageUrl, productTitle, variant);
     f.price = price;
-    f.originalPrice = variant.price();
+    f.originalPrice = centsToDouble(variant.priceCents());
     f.priceOverrideReason = QStringLiteral("Embedded barcode: ") + scannedCode;
     QList<CartItem> items = state().items();
     items.append(CartItem(std::move(f)));
@@ -191,7 +191,7 @@ bool CartNotifier::addEmbeddedWeightItem(const std::optional<QString> &imageUrl,
                                          const QString &unitCode, double weight)
 {
     CartItem::Fields f = cartEmbeddedLineBase(imageUrl, productTitle, variant);
-    f.price = weight * variant.price();
+    f.price = weight * centsToDouble(variant.priceCents());
     f.soldByWeight = true;
     f.soldByUnit = true;
     f.weight = weight;
@@ -199,7 +199,7 @@ bool CartNotifier::addEmbeddedWeightItem(const std::optional<QString> &imageUrl,
     f.weightUnit = unitCode;
     f.enteredUnitCode = unitCode;
     f.priceUnitCode = unitCode;
-    f.unitPrice = variant.price();
+    f.unitPrice = centsToDouble(variant.priceCents());
     f.baseUnitCode = variant.baseUnitCode();
     QList<CartItem> items = state().items();
     items.append(CartItem(std::move(f)));

@@ -179,7 +179,7 @@ qint64 NewOrderController::subtotalCents() const
 {
     qint64 sum = 0;
     for (const NewOrderLine &line : m_lines)
-        sum = addCents(sum, toCents(line.price * line.qty));
+        sum = addCents(sum, line.amountCents());
     return sum;
 }
 
@@ -216,7 +216,7 @@ TaxSummary NewOrderController::taxSummary() const
         QList<TaxCalculationItem> items;
         items.reserve(m_lines.size());
         for (const NewOrderLine &line : m_lines) {
-            items.append(TaxCalculationItem({.priceCents = toCents(line.price * line.qty),
+            items.append(TaxCalculationItem({.priceCents = line.amountCents(),
                                              .quantity = 1,
                                              .taxable = !line.isCustom && line.taxable}));
         }
@@ -350,14 +350,14 @@ void NewOrderController::setLineQty(int index, double qty)
     changed();
 }
 
-void NewOrderController::setLinePrice(int index, double price)
+void NewOrderController::setLinePrice(int index, qint64 priceCents)
 {
-    if (index < 0 || index >= m_lines.size() || !(price >= 0))
+    if (index < 0 || index >= m_lines.size() || priceCents < 0)
         return;
     // A catalogue line keeps its price unless its editor may override prices.
     if (!m_lines[index].isCustom && !canEditPrice())
         return;
-    m_lines[index].price = price;
+    m_lines[index].priceCents = priceCents;
     schedulePreview();
     changed();
 }
@@ -630,7 +630,7 @@ QCoro::Task<> NewOrderController::runPreview()
             continue;
         items.push_back({{"line_id", "line-" + std::to_string(i)},
                          {"variant_id", line.variantId.toStdString()},
-                         {"unit_price", line.price},
+                         {"unit_price", centsToDouble(line.priceCents)},
                          {"quantity", line.qty}});
     }
     if (items.empty()) {

@@ -133,7 +133,7 @@ public:
     void clearCustomer();
     void addLine(NewOrderLine line);
     void setLineQty(int index, double qty);
-    void setLinePrice(int index, double price);
+    void setLinePrice(int index, qint64 priceCents);
     void removeLine(int index);
     // Whether switching to `id` must be confirmed first (it clears the lines).
     bool originChangeNeedsConfirmation(const std::optional<QString> &id) const;

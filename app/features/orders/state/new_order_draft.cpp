@@ -11,7 +11,12 @@ namespace kelvra {
 
 bool NewOrderLine::priceEdited() const
 {
-    return !isCustom && toCents(price) != toCents(listPrice);
+    return !isCustom && priceCents != listPriceCents;
+}
+
+qint64 NewOrderLine::amountCents() const
+{
+    return toCents(centsToDouble(priceCents) * qty);
 }
 
 OrderLineItem NewOrderLine::toOrderLineItem(bool sendEditedPrice) const
@@ -22,12 +27,12 @@ OrderLineItem NewOrderLine::toOrderLineItem(bool sendEditedPrice) const
         item.isCustom = true;
         item.title = title;
         item.requiresShipping = true;
-        item.price = price;
+        item.price = Money::fromCents(priceCents);
         return item;
     }
     item.variantId = variantId;
     if (sendEditedPrice && priceEdited())
-        item.price = price;
+        item.price = Money::fromCents(priceCents);
     return item;
 }
 
@@ -38,8 +43,8 @@ NewOrderLine newOrderProductLine(const ProductModel &product, const VariantModel
     line.title = product.variants().size() < 2 ? product.title()
                                                : product.title() + u" — "_s + variant.title();
     line.sku = variant.sku();
-    line.price = variant.price();
-    line.listPrice = variant.price();
+    line.priceCents = variant.priceCents();
+    line.listPriceCents = line.priceCents;
     line.qty = 1;
     line.imageUrl = resolveVariantImageUrl(product, variant);
     for (const ProductImage &image : product.images())
@@ -48,13 +53,13 @@ NewOrderLine newOrderProductLine(const ProductModel &product, const VariantModel
     return line;
 }
 
-NewOrderLine newOrderCustomLine(QString description, double price, double qty)
+NewOrderLine newOrderCustomLine(QString description, qint64 priceCents, double qty)
 {
     NewOrderLine line;
     line.isCustom = true;
     line.title = std::move(description);
-    line.price = price;
-    line.listPrice = price;
+    line.priceCents = priceCents;
+    line.listPriceCents = priceCents;
     line.qty = qty;
     return line;
 }

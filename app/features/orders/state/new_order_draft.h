@@ -14,23 +14,26 @@
 
 namespace kelvra {
 
-// One line of the order being entered. `price` and `qty` change when the line card reports an
-// edit; the rest is fixed when the line is added.
+// One line of the order being entered. `priceCents` and `qty` change when the line card reports
+// an edit; the rest is fixed when the line is added. Prices are whole cents in the store's
+// currency.
 struct NewOrderLine {
     bool isCustom = false;
     QString variantId = {}; // empty for a custom line
     QString title = {};
     std::optional<QString> sku = {};
-    double price = 0;
+    qint64 priceCents = 0;
     double qty = 1;
     std::optional<QString> imageUrl = {};
     QStringList imageUrls = {};
     // The catalogue's price and tax flag of a product line: a line whose price was edited is
     // told apart by the first, the payment status needs the second.
-    double listPrice = 0;
+    qint64 listPriceCents = 0;
     bool taxable = false;
 
     bool priceEdited() const;
+    // Price × quantity in cents; a decimal quantity makes it a real, rounded once.
+    qint64 amountCents() const;
     // A product line sends its price only when it was edited by someone allowed to.
     OrderLineItem toOrderLineItem(bool sendEditedPrice) const;
     bool operator==(const NewOrderLine &) const = default;
@@ -39,7 +42,7 @@ struct NewOrderLine {
 // What the product picker or the preselected product gives: a catalogue variant as a line.
 NewOrderLine newOrderProductLine(const ProductModel &product, const VariantModel &variant);
 // A custom line from the custom item dialog.
-NewOrderLine newOrderCustomLine(QString description, double price, double qty);
+NewOrderLine newOrderCustomLine(QString description, qint64 priceCents, double qty);
 
 // In declaration order, as the payment chips show them.
 enum class NewOrderPayment { unpaid, cash, card, bankTransfer, cod };

@@ -42,8 +42,7 @@ OrderCorrectionActions::settleExcessPayment(QString orderId, QString idempotency
 }
 
 QCoro::Task<Json> OrderCorrectionActions::recordInsurerPayment(QString claimId, QString reference,
-                                                               double amount,
-                                                               QString idempotencyKey)
+                                                               Money amount, QString idempotencyKey)
 {
     const auto insurance = m_insurance;
     auto sending = insurance->recordPayment(claimId, reference, amount, idempotencyKey);

@@ -34,7 +34,7 @@ public:
     QCoro::Task<ExcessSettlementRecord> settleExcessPayment(QString orderId, QString idempotencyKey,
                                                             QString method);
     // Under the dialog's key as "Idempotency-Key": a retry is answered with the first result.
-    QCoro::Task<Json> recordInsurerPayment(QString claimId, QString reference, double amount,
+    QCoro::Task<Json> recordInsurerPayment(QString claimId, QString reference, Money amount,
                                            QString idempotencyKey);
 
 private:

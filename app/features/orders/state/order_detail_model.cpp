@@ -241,12 +241,12 @@ bool showOrderShippingRow(const OrderModel &order)
 
 // ---- insurance --------------------------------------------------------------------------
 
-double insuranceAmount(const Json &value)
+qint64 insuranceAmountCents(const Json &value)
 {
     if (value.is_number())
-        return value.get<double>();
+        return toCents(value.get<double>());
     if (value.is_string())
-        return json::parseRealText(json::toQString(value).trimmed()).value_or(0.0);
+        return toCents(json::parseRealText(json::toQString(value).trimmed()).value_or(0.0));
     return 0;
 }
 
@@ -266,10 +266,13 @@ std::optional<OrderInsuranceFigures> orderInsuranceFigures(const OrderModel &ord
     figures.payerName = text("payer_name");
     figures.claimReference = text("claim_reference");
     figures.status = text("status");
-    figures.expected = insuranceAmount(json::member(claim, "expected_amount"));
+    const auto money = [&order](qint64 cents) {
+        return Money::fromCents(cents, order.moneyCurrency());
+    };
+    figures.expected = money(insuranceAmountCents(json::member(claim, "expected_amount")));
     const Json &approved = json::member(claim, "approved_amount");
     if (!approved.is_null())
-        figures.approved = insuranceAmount(approved);
+        figures.approved = money(insuranceAmountCents(approved));
     // In cents: 100.10 and 200.20 received against 300.30 approved leave nothing outstanding,
     // where reals would leave 5.7e-14 and offer a payment of "0.00".
     qint64 paidCents = 0;
@@ -280,16 +283,16 @@ std::optional<OrderInsuranceFigures> orderInsuranceFigures(const OrderModel &ord
             (kind == u"sale"_s || kind == u"capture"_s))
             paidCents = addCents(paidCents, transaction.amountCents());
     }
-    const qint64 dueCents = toCents(figures.approved.value_or(figures.expected));
-    figures.paid = centsToDouble(paidCents);
-    figures.outstanding = centsToDouble(std::max<qint64>(0, subtractCents(dueCents, paidCents)));
+    const qint64 dueCents = figures.approved.value_or(figures.expected).cents();
+    figures.paid = money(paidCents);
+    figures.outstanding = money(std::max<qint64>(0, subtractCents(dueCents, paidCents)));
     return figures;
 }
 
 bool insurancePaymentOffered(const OrderInsuranceFigures &figures, const OrderPerms &perms)
 {
     return perms.canWrite && figures.status.value_or(QString()) != u"denied"_s &&
-           figures.outstanding > 0;
+           figures.outstanding.cents() > 0;
 }
 
 // ---- transactions -----------------------------------------------------------------------
@@ -648,7 +651,7 @@ ReceiptData::OrderExtras orderReceiptExtras(const OrderModel &order, const AuthS
         extras.paymentMethod = order.isPaid() ? u"paid"_s : u"unpaid"_s;
     if (auth.staff())
         extras.staffName = auth.staff()->name();
-    extras.amountPaid = order.totalPrice().toReal();
+    extras.amountPaid = order.totalPrice();
     extras.storeName = u"Kelvra POS"_s;
     if (const auto &store = auth.selectedStore()) {
         if (store->address())

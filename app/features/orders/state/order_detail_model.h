@@ -85,18 +85,19 @@ bool showOrderShippingRow(const OrderModel &order);
 
 // ---- insurance --------------------------------------------------------------------------
 
-// A number as it is, a text parsed, anything else 0.
-double insuranceAmount(const Json &value);
+// A number as it is, a text parsed, anything else 0; in cents, rounded once.
+qint64 insuranceAmountCents(const Json &value);
 
 struct OrderInsuranceFigures {
     QString claimId;
     std::optional<QString> payerName;
     std::optional<QString> claimReference;
     std::optional<QString> status;
-    double expected = 0;
-    std::optional<double> approved;
-    double paid = 0;
-    double outstanding = 0;
+    // In the order's currency.
+    Money expected;
+    std::optional<Money> approved;
+    Money paid;
+    Money outstanding;
 };
 std::optional<OrderInsuranceFigures> orderInsuranceFigures(const OrderModel &order);
 // A payment can be recorded: write permission, a claim not denied, something outstanding.

@@ -45,12 +45,12 @@ QString excessSettlementOutcomeMessage(const ExcessSettlementRecord &record)
     return u"Refund recorded to original payment methods"_s;
 }
 
-std::optional<QString> insurerPaymentAmountError(const QString &text, double outstanding)
+std::optional<QString> insurerPaymentAmountError(const QString &text, const Money &outstanding)
 {
     const std::optional<qint64> cents = parseMoneyToCents(text.trimmed());
     if (!cents || *cents <= 0)
         return u"Enter a valid amount"_s;
-    if (*cents > toCents(outstanding))
+    if (*cents > outstanding.cents())
         return u"Amount exceeds the outstanding balance"_s;
     return std::nullopt;
 }

@@ -4,6 +4,7 @@
 // of), the message its outcome reads as, and the check of a typed insurer payment.
 
 #include "data/models/excess_settlement_model.h"
+#include "data/models/money.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -41,6 +42,6 @@ QString excessSettlementOutcomeMessage(const ExcessSettlementRecord &record);
 
 // "Enter a valid amount" unless a number above 0 (two decimals at most), "Amount exceeds the
 // outstanding balance" above `outstanding`; compared in cents.
-std::optional<QString> insurerPaymentAmountError(const QString &text, double outstanding);
+std::optional<QString> insurerPaymentAmountError(const QString &text, const Money &outstanding);
 
 } // namespace kelvra

@@ -164,7 +164,7 @@ std::int64_t RefundForm::amountCents() const
         return m_eligibility.refundableCents;
     Money sum;
     for (const LineItemModel &item : m_order.lineItems())
-        sum += Money::fromReal(item.price()) * count(item.id());
+        sum += Money::fromCents(item.priceCents()) * count(item.id());
     return sum.cents();
 }
 

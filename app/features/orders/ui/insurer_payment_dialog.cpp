@@ -54,7 +54,7 @@ InsurerPaymentDialog::InsurerPaymentDialog(InsurerPaymentRequest request, Record
     auto *amountRow = new QHBoxLayout;
     amountRow->setSpacing(6);
     amountRow->addWidget(plainLabel(m_request.currencyCode, this));
-    m_amount = new QLineEdit(formatAmount(m_request.outstanding), this);
+    m_amount = new QLineEdit(formatAmountCents(m_request.outstanding.cents()), this);
     m_amount->setObjectName(u"insurerPaymentAmount"_s);
     m_amount->setAccessibleName(u"Amount received"_s);
     applyAmountFilter(m_amount);
@@ -115,7 +115,8 @@ QCoro::Task<> InsurerPaymentDialog::record()
     m_amountError->setVisible(refused.has_value());
     if (refused)
         co_return;
-    const double amount = centsToDouble(*parseMoneyToCents(m_amount->text().trimmed()));
+    const Money amount =
+        Money::fromCents(*parseMoneyToCents(m_amount->text().trimmed()), m_request.currencyCode);
     m_recording = true;
     refresh();
     QPointer<InsurerPaymentDialog> self(this);
@@ -163,7 +164,7 @@ QCoro::Task<bool> recordInsurancePayment(QWidget *anchor, ProviderContainer &con
     const QString claimId = request.claimId;
     QPointer<InsurerPaymentDialog> dialog = new InsurerPaymentDialog(
         std::move(request),
-        [actions, claimId](double amount, QString reference, QString key) -> QCoro::Task<Json> {
+        [actions, claimId](Money amount, QString reference, QString key) -> QCoro::Task<Json> {
             auto sending = actions->recordInsurerPayment(claimId, reference, amount, key);
             co_return co_await std::move(sending);
         },

@@ -9,6 +9,7 @@
 //     the dialog, then the order's and the list's reload and "Insurer payment recorded";
 //     true when a payment was recorded.
 
+#include "data/models/money.h"
 #include "foundation/utils/async/task_scope.h"
 #include "foundation/utils/json.h"
 
@@ -32,14 +33,14 @@ struct InsurerPaymentRequest {
     QString orderId;
     QString orderLabel;   // the order's display number
     QString currencyCode; // put before the amount field
-    double outstanding = 0;
+    Money outstanding;
 };
 
 class InsurerPaymentDialog : public QDialog {
     Q_OBJECT
 public:
     // (amount, reference as typed, idempotency key) -> the recorded payment.
-    using RecordCall = std::function<QCoro::Task<Json>(double, QString, QString)>;
+    using RecordCall = std::function<QCoro::Task<Json>(Money, QString, QString)>;
 
     InsurerPaymentDialog(InsurerPaymentRequest request, RecordCall onRecord,
                          QWidget *parent = nullptr);

@@ -140,7 +140,7 @@ NewOrderLineTile::NewOrderLineTile(const NewOrderLine &line, NewOrderMoney money
     m_qty->setToolTip(u"Qty"_s);
     m_qty->setMaximumWidth(80);
     newOrderNumberField(m_qty);
-    m_price = new QLineEdit(QString::number(line.price, 'f', 2), this);
+    m_price = new QLineEdit(formatAmountCents(line.priceCents), this);
     m_price->setObjectName(u"newOrderLinePrice"_s);
     m_price->setPlaceholderText(u"Price"_s);
     m_price->setToolTip(u"Price"_s);
@@ -169,13 +169,13 @@ NewOrderLineTile::NewOrderLineTile(const NewOrderLine &line, NewOrderMoney money
     connect(m_price, &QLineEdit::textEdited, this, [this](const QString &text) {
         const std::optional<double> price = newOrderTypedNumber(text);
         if (price && *price >= 0)
-            Q_EMIT priceChanged(*price);
+            Q_EMIT priceChanged(toCents(*price));
     });
 }
 
 void NewOrderLineTile::setLine(const NewOrderLine &line)
 {
-    m_total->setText(m_money(line.price * line.qty));
+    m_total->setText(m_money(line.amountCents()));
 }
 
 // ---- custom item ----------------------------------------------------------------------------
@@ -216,7 +216,7 @@ void NewOrderCustomLineDialog::submit()
     const double qty = newOrderTypedNumber(m_qty->text()).value_or(1);
     if (description.isEmpty() || !(price > 0) || !(qty > 0))
         return;
-    m_result = newOrderCustomLine(description, price, qty);
+    m_result = newOrderCustomLine(description, toCents(price), qty);
     accept();
 }
 
@@ -264,7 +264,7 @@ NewOrderVariantPicker::NewOrderVariantPicker(const ProductModel &product, NewOrd
             newOrderPickerRow(m_list, variant.title(),
                               newOrderJoined({variant.sku().value_or(QString()),
                                               newOrderStockLabel(variant).value_or(QString())}),
-                              money(variant.price()), !ok);
+                              money(variant.priceCents()), !ok);
         if (!ok)
             item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
     }
@@ -354,8 +354,8 @@ void NewOrderProductPicker::sync()
         for (const auto &image : product.images())
             thumb.moreUrls << image.src();
         newOrderPickerRow(m_list, product.title(), newOrderJoined(parts),
-                          m_money(centsToDouble(product.displayPriceCents())),
-                          !newOrderProductSellable(product), thumb);
+                          m_money(product.displayPriceCents()), !newOrderProductSellable(product),
+                          thumb);
     }
     const bool empty = m_searcher->results().isEmpty();
     m_list->setVisible(!empty);

@@ -31,7 +31,7 @@ class Clock;
 class NewOrderProductSearch;
 class ProviderContainer;
 
-using NewOrderMoney = std::function<QString(double)>;
+using NewOrderMoney = std::function<QString(qint64 cents)>;
 
 // One line: thumbnail, title and SKU, remove; "Qty", "Price" and the line total. The fields
 // are filled once; the screen builds a card anew when its line moves.
@@ -49,7 +49,7 @@ public:
 
 Q_SIGNALS:
     void qtyChanged(double qty);
-    void priceChanged(double price);
+    void priceChanged(qint64 priceCents);
     void removeRequested();
 
 private:

@@ -477,14 +477,14 @@ void NewOrderScreen::syncLines()
         }
         delete item;
     }
-    const auto money = [this](double amount) { return m_controller->money(amount); };
+    const auto money = [this](qint64 cents) { return m_controller->moneyCents(cents); };
     for (int i = 0; i < c.lines().size(); ++i) {
         auto *tile = new NewOrderLineTile(c.lines()[i], money, c.canEditPrice(), m_items);
         tile->setObjectName(keys[i]);
         connect(tile, &NewOrderLineTile::qtyChanged, this,
                 [this, i](double qty) { m_controller->setLineQty(i, qty); });
         connect(tile, &NewOrderLineTile::priceChanged, this,
-                [this, i](double price) { m_controller->setLinePrice(i, price); });
+                [this, i](qint64 priceCents) { m_controller->setLinePrice(i, priceCents); });
         connect(tile, &NewOrderLineTile::removeRequested, this,
                 [this, i] { m_controller->removeLine(i); });
         m_lines->addWidget(tile);
@@ -571,7 +571,7 @@ bool NewOrderScreen::leave()
 QCoro::Task<> NewOrderScreen::addProduct()
 {
     QPointer<NewOrderScreen> self = this;
-    auto money = [this](double amount) { return m_controller->money(amount); };
+    auto money = [this](qint64 cents) { return m_controller->moneyCents(cents); };
     std::optional<NewOrderLine> line =
         co_await askNewOrderProduct(this, m_container, *m_container.read(clockProvider),
                                     m_controller->orderLocationId(), money);
@@ -748,7 +748,7 @@ QCoro::Task<> NewOrderScreen::seedPreselectedLine(QString productId,
         NewOrderController::preselectedVariant(*product, variantId);
     if (!variant) {
         variant = co_await askNewOrderVariant(
-            this, *product, [this](double amount) { return m_controller->money(amount); },
+            this, *product, [this](qint64 cents) { return m_controller->moneyCents(cents); },
             [](const VariantModel &) { return true; });
         if (!self || !variant)
             co_return;

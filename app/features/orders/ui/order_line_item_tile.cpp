@@ -148,7 +148,7 @@ OrderLineItemTile::OrderLineItemTile(ProviderContainer &container, const LineIte
                                       colors.onPrimaryContainer.name()));
     m_quantity->setMaximumWidth(120);
     trailing->addWidget(m_quantity, 0, Qt::AlignRight);
-    m_total = plainLabel(money(line.displayLineTotal()), this);
+    m_total = plainLabel(money(Money::fromCents(line.displayLineTotalCents())), this);
     m_total->setObjectName(u"orderLineTotal"_s);
     QFont bold = m_total->font();
     bold.setWeight(QFont::DemiBold);

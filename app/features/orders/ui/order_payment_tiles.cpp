@@ -149,7 +149,7 @@ OrderInsuranceClaimCard::OrderInsuranceClaimCard(const OrderInsuranceFigures &fi
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(2);
     int row = 0;
-    const auto addRow = [&](const QString &label, double amount, bool emphasised = false) {
+    const auto addRow = [&](const QString &label, const Money &amount, bool emphasised = false) {
         QLabel *name = orderSheetText(label, u"bodyMedium"_s, false, this);
         QLabel *value = orderSheetText(money(amount), u"bodyMedium"_s, false, this);
         value->setAlignment(Qt::AlignRight);

@@ -178,8 +178,8 @@ PaymentProofCard::PaymentProofCard(const PaymentProofModel &proof, bool canRevie
         layout->addWidget(proofRow(u"Reference"_s, *proof.transferReference(), this));
     if (proof.bankAccountTo())
         layout->addWidget(proofRow(u"To Account"_s, *proof.bankAccountTo(), this));
-    if (proof.amount())
-        layout->addWidget(proofRow(u"Amount"_s, formatAmount(*proof.amount()), this));
+    if (proof.amountCents())
+        layout->addWidget(proofRow(u"Amount"_s, formatAmountCents(*proof.amountCents()), this));
     if (proof.transferDate())
         layout->addWidget(proofRow(u"Transfer Date"_s, proofDateText(*proof.transferDate()), this));
     if (proof.notes() && !proof.notes()->isEmpty())

@@ -304,9 +304,10 @@ QWidget *RefundScreen::buildForm()
         texts->addWidget(refundBold(line.title(), row, QFont::Medium));
         if (line.variantTitle() && !line.variantTitle()->isEmpty())
             texts->addWidget(orderSheetText(*line.variantTitle(), u"bodySmall"_s, true, row));
-        texts->addWidget(orderSheetText(money(line.price()) + u" \u00d7 "_s +
-                                            refundQuantityText(line.quantity()),
-                                        u"bodySmall"_s, true, row));
+        texts->addWidget(
+            orderSheetText(formatMoneyCents(line.priceCents(), m_controller->currency()) +
+                               u" \u00d7 "_s + refundQuantityText(line.quantity()),
+                           u"bodySmall"_s, true, row));
         const OrderLineReturns held = form().held(id);
         const QString heldText = orderLineReturnsText(held, [this](const Money &amount) {
             return formatMoneyCents(amount.cents(), m_controller->currency());

@@ -109,7 +109,7 @@ void QuotationLineDraft::applyProduct(const ProductPickResult &result)
 {
     itemText = result.title;
     skuText = result.sku.value_or(QString());
-    priceText = formatAmount(result.unitPrice);
+    priceText = formatAmountCents(result.unitPriceCents);
     productId = result.productId;
     variantId = result.variantId;
     soldByWeight = result.soldByWeight;

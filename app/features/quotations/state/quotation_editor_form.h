@@ -34,7 +34,7 @@ class ProviderContainer;
 // What the product picker gives for a line.
 struct ProductPickResult {
     QString title;
-    double unitPrice = 0;
+    std::int64_t unitPriceCents = 0;
     std::optional<QString> sku;
     QString productId;
     std::optional<QString> variantId;

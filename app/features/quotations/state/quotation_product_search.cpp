@@ -57,7 +57,7 @@ ProductPickResult quotationPickResult(const ProductModel &product, const Variant
     result.title = product.title();
     if (!variant.title().isEmpty() && variant.title() != u"Default Title"_s)
         result.title += u" - "_s + variant.title();
-    result.unitPrice = variant.price();
+    result.unitPriceCents = variant.priceCents();
     result.sku = variant.sku();
     result.productId = product.id();
     result.variantId = variant.id();
@@ -71,7 +71,7 @@ QString quotationPickerSubtitle(const VariantModel &variant)
     QStringList parts;
     if (hasText(variant.sku()))
         parts << u"SKU "_s + *variant.sku();
-    parts << formatAmount(variant.price());
+    parts << formatAmountCents(variant.priceCents());
     return parts.join(u" • "_s);
 }
 

@@ -225,9 +225,10 @@ void ProductPickerDialog::showResults()
             variants->setContentsMargins(24, 0, 0, 0);
             variants->setSpacing(0);
             for (const VariantModel &variant : product.variants()) {
-                ProductPickerRow *row = makeRow(
-                    box, product, resolveVariantImageUrl(product, variant), 40, variant.title(),
-                    formatAmount(variant.price()), quotationPickerVariantLabel(product, variant));
+                ProductPickerRow *row =
+                    makeRow(box, product, resolveVariantImageUrl(product, variant), 40,
+                            variant.title(), formatAmountCents(variant.priceCents()),
+                            quotationPickerVariantLabel(product, variant));
                 connect(row, &ProductPickerRow::clicked, this,
                         [this, product, variant] { select(product, variant); });
                 variants->addWidget(row);

@@ -32,12 +32,11 @@ QuickPickTileView quickPickTileFor(const FrequentProduct &product, const QString
     } else {
         const VariantModel &first = model.variants().front();
         if (first.isMeasured()) {
-            const double unitPrice =
-                first.unitPrice().value_or(first.weightUnitPrice().value_or(first.price()));
-            view.priceText = formatMoney(unitPrice, currency) + u'/' + first.effectivePriceUnit();
+            view.priceText = formatMoneyCents(first.unitSellingPriceCents(), currency) + u'/' +
+                             first.effectivePriceUnit();
             view.pricedPerUnit = true;
         } else {
-            view.priceText = formatMoney(first.price(), currency);
+            view.priceText = formatMoneyCents(first.priceCents(), currency);
         }
     }
     if (product.soldQuantity > 0)

@@ -1,5 +1,6 @@
 #include "features/register/state/variant_selection_form.h"
 
+#include "data/models/money.h"
 #include "foundation/utils/format/formatting.h"
 
 #include <cmath>
@@ -54,11 +55,6 @@ void VariantSelectionForm::setCurrency(const QString &currency)
     m_currency = currency.isEmpty() ? QString::fromLatin1(kDefaultCurrency) : currency;
 }
 
-QString VariantSelectionForm::money(double amount) const
-{
-    return formatMoney(amount, m_currency);
-}
-
 QString VariantSelectionForm::variantCountText() const
 {
     return QStringLiteral("%1 variants").arg(m_product.variants().size());
@@ -109,9 +105,8 @@ QList<VariantTileView> VariantSelectionForm::tiles() const
         view.title = variant.title();
         if (variant.sku())
             view.skuLine = QStringLiteral("SKU: ") + *variant.sku();
-        view.price = money(variant.price());
-        if (variant.compareAtPriceCents() &&
-            *variant.compareAtPriceCents() > toCents(variant.price()))
+        view.price = formatMoneyCents(variant.priceCents(), m_currency);
+        if (variant.compareAtPriceCents() && *variant.compareAtPriceCents() > variant.priceCents())
             view.compareAtPrice = formatMoneyCents(*variant.compareAtPriceCents(), m_currency);
         view.selected = m_selected && m_selected->id() == variant.id();
         view.outOfStock = tileOutOfStock(variant);
@@ -152,8 +147,8 @@ void VariantSelectionForm::decrement()
 
 QString VariantSelectionForm::totalText() const
 {
-    const double price = m_selected ? m_selected->price() : 0.0;
-    return money(price * static_cast<double>(m_quantity));
+    const Money price = Money::fromCents(m_selected ? m_selected->priceCents() : 0, m_currency);
+    return (price * m_quantity).toText();
 }
 
 bool VariantSelectionForm::canAdd() const

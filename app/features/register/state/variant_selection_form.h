@@ -87,7 +87,6 @@ private:
     double stockFigure(const VariantModel &variant) const;
     bool tileOutOfStock(const VariantModel &variant) const;
     bool footerInStock(const VariantModel &variant) const;
-    QString money(double amount) const;
 
     ProductModel m_product;
     QString m_currency;

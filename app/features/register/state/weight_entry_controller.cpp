@@ -107,11 +107,7 @@ double WeightEntryController::net() const
 
 double WeightEntryController::unitPrice() const
 {
-    if (m_variant.unitPrice())
-        return *m_variant.unitPrice();
-    if (m_variant.weightUnitPrice())
-        return *m_variant.weightUnitPrice();
-    return m_variant.price();
+    return centsToDouble(m_variant.unitSellingPriceCents());
 }
 
 double WeightEntryController::totalPrice() const

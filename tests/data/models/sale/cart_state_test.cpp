@@ -31,12 +31,12 @@ CartItem cartStateLine(CartItem::Fields f)
 }
 
 const VariantModel kCartStateApplesPerKg = cartStateVariant({.productId = QStringLiteral("p1"),
-                                                             .price = 10.0,
+                                                             .priceCents = 1000,
                                                              .weightUnit = QStringLiteral("kg"),
                                                              .soldByWeight = true});
 const VariantModel kCartStateRopePerMetre =
     cartStateVariant({.productId = QStringLiteral("p2"),
-                      .price = 4.0,
+                      .priceCents = 400,
                       .soldByUnit = true,
                       .sellingUnitCode = QStringLiteral("m")});
 
@@ -154,8 +154,8 @@ TEST(CartItemTest, StockLimits)
     EXPECT_TRUE(limited(1e300, {}).canSetQuantity(5));
     EXPECT_FALSE(limited(-1e300, {}).canSetQuantity(1));
 
-    const VariantModel scarce =
-        cartStateVariant({.price = 10.0, .inventorySellingQuantity = 1.25, .soldByWeight = true});
+    const VariantModel scarce = cartStateVariant(
+        {.priceCents = 1000, .inventorySellingQuantity = 1.25, .soldByWeight = true});
     const CartItem weighed = toWeightBasedCartItem(scarce, "Cheese", {}, "kg", 10.0, 1.0);
     EXPECT_EQ(weighed.maxCartQuantity(), std::nullopt);
     EXPECT_TRUE(weighed.canSellEnteredQuantity(1.25));

@@ -12,6 +12,7 @@
 #include "data/local/database/database_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
+#include "foundation/utils/format/formatting.h"
 #include "support/async_test.h"
 #include "support/fake_clock.h"
 #include "support/fake_multi_window_service.h"
@@ -35,14 +36,14 @@ VariantModel cartHolderVariant(const char *id, double price,
     return VariantModel({.id = id,
                          .productId = QStringLiteral("p-") + id,
                          .title = "Default Title",
-                         .price = price,
+                         .priceCents = toCents(price),
                          .inventoryQuantity = 3,
                          .inventoryPolicy = policy});
 }
 
 const VariantModel kCartHolderApples = VariantModel({.id = "apples",
                                                      .title = "Default Title",
-                                                     .price = 10.0,
+                                                     .priceCents = 1000,
                                                      .weightUnit = "kg",
                                                      .soldByWeight = true});
 
@@ -129,7 +130,8 @@ TEST_F(CartHolderTest, StockLimitsRefuseSilentlyButARefusedQuantityStillNotifies
 
     EXPECT_TRUE(holder->addVariant(cartHolderVariant("open", 1.0, "continue"), "Open", {}, 50));
     EXPECT_EQ(holder->state().items()[0].quantity(), 50);
-    const VariantModel none = VariantModel({.id = "none", .price = 1.0, .inventoryQuantity = 0});
+    const VariantModel none =
+        VariantModel({.id = "none", .priceCents = 100, .inventoryQuantity = 0});
     EXPECT_FALSE(holder->addVariant(none, "None")) << "a new line out of stock is refused too";
     EXPECT_EQ(holder->state().items().size(), 1);
 }
@@ -188,7 +190,7 @@ TEST_F(CartHolderTest, AmountsASaleCannotHoldAreRefusedAndLeaveTheCartAsItWas)
         {"a weighed line whose price is infinite",
          [](CartNotifier &c, const QString &) {
              const VariantModel scale({.id = "scale",
-                                       .price = 1.0,
+                                       .priceCents = 100,
                                        .inventoryPolicy = "continue",
                                        .weightUnit = "kg",
                                        .soldByWeight = true});

@@ -32,12 +32,12 @@ Json previewAnswerOf(Json totalDiscount)
 const VariantModel kPreviewTea = VariantModel({.id = "v-tea",
                                                .productId = "p-tea",
                                                .title = "Default Title",
-                                               .price = 2.5,
+                                               .priceCents = 250,
                                                .inventoryQuantity = 50});
 const VariantModel kPreviewApples = VariantModel({.id = "v-apples",
                                                   .productId = "p-apples",
                                                   .title = "Default Title",
-                                                  .price = 12.0,
+                                                  .priceCents = 1200,
                                                   .inventoryQuantity = 50,
                                                   .weightUnit = "kg",
                                                   .soldByWeight = true});

@@ -18,6 +18,7 @@
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
 #include "foundation/utils/clock_provider.h"
+#include "foundation/utils/format/formatting.h"
 #include "support/async_test.h"
 #include "support/fake_clock.h"
 #include "support/fake_multi_window_service.h"
@@ -39,7 +40,7 @@ VariantModel openCartsVariant(const char *id, double price)
     return VariantModel({.id = id,
                          .productId = QStringLiteral("p-") + id,
                          .title = "Default Title",
-                         .price = price,
+                         .priceCents = toCents(price),
                          .inventoryPolicy = QStringLiteral("continue")});
 }
 

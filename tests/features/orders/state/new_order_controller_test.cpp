@@ -32,8 +32,8 @@ NewOrderLine newOrderTestProduct(const QString &variantId, double price, bool ta
     line.variantId = variantId;
     line.title = u"Product "_qs + variantId;
     line.sku = u"SKU-"_qs + variantId;
-    line.price = price;
-    line.listPrice = price;
+    line.priceCents = toCents(price);
+    line.listPriceCents = line.priceCents;
     line.qty = 1;
     line.taxable = taxable;
     return line;
@@ -132,7 +132,7 @@ private:
 
 TEST_F(NewOrderControllerTest, TypingACodeSendsOnePreview400msAfterTheLastKeyWithLineIdsByPosition)
 {
-    controller().addLine(newOrderCustomLine(u"Gift wrap"_qs, 5, 1));
+    controller().addLine(newOrderCustomLine(u"Gift wrap"_qs, 500, 1));
     controller().addLine(newOrderTestProduct(u"v-a"_qs, 20));
     controller().addLine(newOrderTestProduct(u"v-b"_qs, 30));
     QString typed;
@@ -201,7 +201,7 @@ TEST_F(NewOrderControllerTest, AFailedPreviewRemovesTheDiscountAndCustomLinesAlo
     EXPECT_FALSE(previews().last().json().contains("customer_id"));
 
     controller().removeLine(0);
-    controller().addLine(newOrderCustomLine(u"Alteration"_qs, 30, 1));
+    controller().addLine(newOrderCustomLine(u"Alteration"_qs, 3000, 1));
     controller().setManualDiscountText(u"50"_qs);
     const int asked = previews().size();
     settlePreview();
@@ -246,7 +246,7 @@ TEST_F(NewOrderControllerTest, TheChecksRunInOrderAndNameTheFirstThingMissing)
 TEST_F(NewOrderControllerTest, UnpaidAndCashOnDeliveryBodiesAreSentWhole)
 {
     walkInOf100();
-    controller().addLine(newOrderCustomLine(u"Gift wrap"_qs, 2.5, 2));
+    controller().addLine(newOrderCustomLine(u"Gift wrap"_qs, 250, 2));
     EXPECT_EQ(submitted(), Json::parse(R"({
         "line_items": [{"quantity": 1.0, "variant_id": "v-1"},
                        {"quantity": 2.0, "is_custom": true, "title": "Gift wrap",
@@ -432,12 +432,12 @@ TEST_F(NewOrderControllerTest, DiscountsPickupAndNoteFillTheirKeysAndAttributes)
 TEST_F(NewOrderControllerTest, AnEditedCataloguePriceNeedsThePriceOverrideRightAndIsThenSent)
 {
     walkInOf100();
-    controller().setLinePrice(0, 80);
-    EXPECT_EQ(controller().lines()[0].price, 100) << "without the right the price is fixed";
+    controller().setLinePrice(0, 8000);
+    EXPECT_EQ(controller().lines()[0].priceCents, 10000) << "without the right the price is fixed";
     EXPECT_FALSE(submitted()["line_items"][0].contains("price"));
 
     signIn({u"orders:create"_qs, u"pos:price_override"_qs});
-    controller().setLinePrice(0, 80);
+    controller().setLinePrice(0, 8000);
     controller().setLineQty(0, 0);
     EXPECT_EQ(controller().lines()[0].qty, 1) << "a quantity of 0 is ignored";
     EXPECT_EQ(controller().subtotalCents(), 8000);

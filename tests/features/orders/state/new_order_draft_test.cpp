@@ -72,7 +72,7 @@ TEST(NewOrderDraftTest, APickedVariantBecomesALineTitledByItsProductAndVariant)
     const NewOrderLine line = newOrderProductLine(product, product.variants()[1]);
     EXPECT_EQ(line.title, QStringLiteral("Tee — Large"));
     EXPECT_EQ(line.sku, QStringLiteral("TEE-L"));
-    EXPECT_EQ(line.price, 12);
+    EXPECT_EQ(line.priceCents, 1200);
     EXPECT_EQ(line.qty, 1);
     EXPECT_EQ(line.imageUrls, QStringList{QStringLiteral("https://img/1.png")});
     EXPECT_TRUE(line.taxable) << "the catalogue's default";

@@ -196,7 +196,7 @@ TEST(OrderCorrectionRulesTest, AnInsurerPaymentIsAPositiveAmountUpToTheOutstandi
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
         const std::optional<QString> error =
-            insurerPaymentAmountError(QString::fromUtf8(c.text), c.outstanding);
+            insurerPaymentAmountError(QString::fromUtf8(c.text), Money::fromReal(c.outstanding));
         if (c.error)
             EXPECT_EQ(error, QString::fromUtf8(c.error));
         else

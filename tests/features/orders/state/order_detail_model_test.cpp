@@ -117,8 +117,9 @@ TEST(OrderDetailModelTest, BlocksFollowTheOrdersChannelAndState)
     const auto figures = orderInsuranceFigures(claimed);
     ASSERT_TRUE(figures);
     EXPECT_EQ(figures->claimId, "7");
-    EXPECT_EQ(figures->paid, 30);
-    EXPECT_EQ(figures->outstanding, 50) << "measured against the approved amount";
+    EXPECT_EQ(figures->paid, Money::fromCents(3000));
+    EXPECT_EQ(figures->outstanding, Money::fromCents(5000))
+        << "measured against the approved amount";
     OrderPerms writer;
     writer.canWrite = true;
     EXPECT_TRUE(insurancePaymentOffered(*figures, writer));
@@ -159,8 +160,9 @@ TEST(OrderDetailModelTest, InsuranceFiguresAreSummedInCents)
         SCOPED_TRACE(c.name);
         const auto figures = orderInsuranceFigures(claimed(c.approved, c.transactions));
         ASSERT_TRUE(figures);
-        EXPECT_EQ(toCents(figures->paid), toCents(c.paid));
-        EXPECT_EQ(figures->outstanding, c.outstanding) << "exactly, not within a rounding";
+        EXPECT_EQ(figures->paid.cents(), toCents(c.paid));
+        EXPECT_EQ(figures->outstanding.cents(), toCents(c.outstanding))
+            << "exactly, not within a rounding";
         EXPECT_EQ(insurancePaymentOffered(*figures, writer), c.outstanding > 0);
     }
 }
@@ -175,7 +177,8 @@ TEST(OrderDetailModelTest, LinesAndBatches)
     EXPECT_EQ(line({{"quantity", 1.5}}).displayQuantity(), "1.500");
     EXPECT_EQ(line({{"entered_quantity", 0.25}, {"entered_unit_code", "kg"}}).displayQuantity(),
               "0.250 kg");
-    EXPECT_EQ(line({{"quantity", 3}, {"price", 10}, {"total_discount", 5}}).displayLineTotal(), 25);
+    EXPECT_EQ(line({{"quantity", 3}, {"price", 10}, {"total_discount", 5}}).displayLineTotalCents(),
+              2500);
 
     const LineItemModel bare = line(
         {{"product_id", "P1"}, {"variant_id", "V9"}, {"product", {{"id", "P1"}, {"vendor", ""}}}});

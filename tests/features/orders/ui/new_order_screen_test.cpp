@@ -48,8 +48,8 @@ NewOrderLine newOrderScreenLine(const QString &id, double price)
     line.variantId = id;
     line.title = u"Mango juice "_qs + id;
     line.sku = u"MJ-"_qs + id;
-    line.price = price;
-    line.listPrice = price;
+    line.priceCents = toCents(price);
+    line.listPriceCents = line.priceCents;
     line.taxable = false;
     return line;
 }
@@ -128,7 +128,7 @@ protected:
         c.setPhone(u"+960 777 1234"_qs);
         screen->phoneField()->setText(u"+960 777 1234"_qs);
         c.addLine(newOrderScreenLine(u"v-1"_qs, 45));
-        c.addLine(newOrderCustomLine(u"Gift wrap"_qs, 5, 1));
+        c.addLine(newOrderCustomLine(u"Gift wrap"_qs, 500, 1));
     }
 
     std::shared_ptr<TestAuthNotifier> auth;

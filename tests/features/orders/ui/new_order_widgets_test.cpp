@@ -41,9 +41,9 @@ namespace {
 const QString kNewOrderWidgetsSearch = QStringLiteral("/api/v1/products/search");
 const QString kNewOrderWidgetsRates = QStringLiteral("/api/v1/shipping/calculate");
 
-QString newOrderWidgetsMoney(double amount)
+QString newOrderWidgetsMoney(qint64 cents)
 {
-    return u"MVR "_qs + QString::number(amount, 'f', 2);
+    return u"MVR "_qs + formatAmountCents(cents);
 }
 
 Json newOrderWidgetsProduct(const std::string &id, Json variants)
@@ -193,7 +193,7 @@ TEST_F(NewOrderWidgetsTest, TheProductPickerSearchesAfterAPauseAtTheLocationAndR
     ASSERT_TRUE(picked);
     EXPECT_EQ(picked->variantId, u"v-b"_qs);
     EXPECT_EQ(picked->title, u"Product backorder"_qs);
-    EXPECT_EQ(picked->price, 5);
+    EXPECT_EQ(picked->priceCents, 500);
 }
 
 TEST_F(NewOrderWidgetsTest, TheVariantPickerDisablesWhatCannotBeSold)
@@ -223,26 +223,29 @@ TEST_F(NewOrderWidgetsTest, TheVariantPickerDisablesWhatCannotBeSold)
 
 TEST_F(NewOrderWidgetsTest, TheLineCardAndCustomItemIgnoreNumbersOutOfRange)
 {
-    NewOrderLine line = newOrderCustomLine(u"Alteration"_qs, 12.5, 1.5);
+    NewOrderLine line = newOrderCustomLine(u"Alteration"_qs, 1250, 1.5);
     NewOrderLineTile tile(line, newOrderWidgetsMoney, false);
     EXPECT_EQ(tile.qtyField()->text(), u"1.500"_qs);
     EXPECT_EQ(tile.priceField()->text(), u"12.50"_qs);
     EXPECT_FALSE(tile.priceField()->isReadOnly()) << "a custom line's price is its own";
     QList<double> qtys;
-    QList<double> prices;
+    QList<qint64> prices;
     QObject::connect(&tile, &NewOrderLineTile::qtyChanged, [&](double q) { qtys << q; });
-    QObject::connect(&tile, &NewOrderLineTile::priceChanged, [&](double p) { prices << p; });
+    QObject::connect(&tile, &NewOrderLineTile::priceChanged, [&](qint64 p) { prices << p; });
     tile.qtyField()->clear();
     QTest::keyClicks(tile.qtyField(), u"0"_qs);
     tile.priceField()->clear();
     QTest::keyClicks(tile.priceField(), u"0"_qs);
     EXPECT_TRUE(qtys.isEmpty());
-    EXPECT_EQ(prices, QList<double>({0.0}));
+    EXPECT_EQ(prices, QList<qint64>({0}));
+    tile.priceField()->clear();
+    QTest::keyClicks(tile.priceField(), u"12.345"_qs);
+    EXPECT_EQ(prices.last(), 1235) << "a typed price becomes cents once, as the total shows it";
 
     NewOrderLine product;
     product.variantId = u"v"_qs;
     product.title = u"Tee"_qs;
-    product.price = 10;
+    product.priceCents = 1000;
     NewOrderLineTile fixed(product, newOrderWidgetsMoney, false);
     EXPECT_TRUE(fixed.priceField()->isReadOnly()) << "without the price override right";
     NewOrderLineTile open(product, newOrderWidgetsMoney, true);
@@ -265,7 +268,7 @@ TEST_F(NewOrderWidgetsTest, TheLineCardAndCustomItemIgnoreNumbersOutOfRange)
 TEST_F(NewOrderWidgetsTest, TheTotalsCardShowsOnlyTheRowsThatCarryAnAmount)
 {
     NewOrderTotalsCard card;
-    const auto money = [](qint64 cents) { return newOrderWidgetsMoney(cents / 100.0); };
+    const auto money = [](qint64 cents) { return newOrderWidgetsMoney(cents); };
     card.setTotals({.subtotal = 3000, .shippingLabel = std::nullopt, .total = 3000}, money);
     EXPECT_EQ(card.rows(), (QList<QPair<QString, QString>>{{u"Subtotal"_qs, u"MVR 30.00"_qs},
                                                            {u"Total"_qs, u"MVR 30.00"_qs}}));

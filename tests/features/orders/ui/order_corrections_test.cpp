@@ -495,8 +495,8 @@ TEST_F(OrderCorrectionsTest, ScreenshotsInBothThemes)
             saveOverWindow(&host, &settle, u"order_excess_settlement_"_s + theme).isEmpty());
 
         InsurerPaymentDialog payment(
-            {u"C1"_s, u"o-9"_s, u"#1090"_s, u"MVR"_s, 500},
-            [](double, QString, QString) -> QCoro::Task<Json> { co_return Json::object(); }, &host);
+            {u"C1"_s, u"o-9"_s, u"#1090"_s, u"MVR"_s, Money::fromCents(50000, u"MVR"_s)},
+            [](Money, QString, QString) -> QCoro::Task<Json> { co_return Json::object(); }, &host);
         payment.amountField()->setText(u"600"_s);
         payment.recordButton()->click();
         EXPECT_FALSE(

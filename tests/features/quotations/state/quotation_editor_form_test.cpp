@@ -201,7 +201,7 @@ TEST(QuotationEditorFormTest, ThePayloadKeepsTheKeyOrderAndLeavesOutWhatIsEmpty)
     form.discountValueText = u"1.2.3"_s;
     QuotationLineDraft *picked = form.line(form.lines().first().key());
     picked->applyProduct(ProductPickResult{.title = u"Rice"_s,
-                                           .unitPrice = 12.5,
+                                           .unitPriceCents = 1250,
                                            .sku = u"RC-5"_s,
                                            .productId = u"p-2"_s,
                                            .variantId = u"v-2"_s,

@@ -26,7 +26,7 @@ const QString kDiscountEntryCustomRoute = QStringLiteral("/api/v1/pos/validate-c
 const VariantModel kDiscountEntryTea = VariantModel({.id = "v-tea",
                                                      .productId = "p-tea",
                                                      .title = "Default Title",
-                                                     .price = 2.5,
+                                                     .priceCents = 250,
                                                      .inventoryQuantity = 50});
 
 class DiscountEntryControllerTest : public RetailClientFixture {

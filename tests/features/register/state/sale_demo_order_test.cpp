@@ -112,7 +112,7 @@ TEST_P(SaleDemoOrderTest, TheBackOfficeShowsTheSaleTheTillCharged)
     for (const LineItemModel &line : detail->lineItems())
         lines << line.title() + u" "_s + line.variantTitle().value_or(QString()) + u" x"_s +
                      QString::number(line.quantity()) + u" = "_s +
-                     formatMoney(line.displayLineTotal(), u"MVR"_s);
+                     formatMoneyCents(line.displayLineTotalCents(), u"MVR"_s);
     EXPECT_EQ(lines.join(u" | "_s).toStdString(),
               "Basmati rice 5 kg x1 = MVR 145.00 | Reef-safe sunscreen SPF 50 x1 = MVR 210.00 | "
               "Tuna flakes 185 g x2 = MVR 64.00");

@@ -27,8 +27,8 @@ TEST(VariantSelectionForm, TheFirstVariantStandsChosenEvenOutOfStockButOnlyInSto
 {
     VariantSelectionForm form(
         variantSheetProduct(
-            {variantSheetVariant({.id = "s", .price = 10, .inStock = false}),
-             variantSheetVariant({.id = "m", .price = 12.5, .inventoryQuantity = 4})}),
+            {variantSheetVariant({.id = "s", .priceCents = 1000, .inStock = false}),
+             variantSheetVariant({.id = "m", .priceCents = 1250, .inventoryQuantity = 4})}),
         QString());
     ASSERT_TRUE(form.selected());
     EXPECT_EQ(form.selected()->id(), "s");
@@ -61,9 +61,9 @@ TEST(VariantSelectionForm, TheFirstVariantStandsChosenEvenOutOfStockButOnlyInSto
 
 TEST(VariantSelectionForm, StepperNeverGoesBelowOneAndHasNoUpperLimit)
 {
-    VariantSelectionForm form(
-        variantSheetProduct({variantSheetVariant({.id = "a", .price = 2, .inventoryQuantity = 1})}),
-        QStringLiteral("USD"));
+    VariantSelectionForm form(variantSheetProduct({variantSheetVariant(
+                                  {.id = "a", .priceCents = 200, .inventoryQuantity = 1})}),
+                              QStringLiteral("USD"));
     EXPECT_FALSE(form.canDecrement());
     form.decrement();
     EXPECT_EQ(form.quantity(), 1);
@@ -161,9 +161,9 @@ TEST(VariantSelectionForm, TileTextsAndSheetShape)
             {variantSheetVariant({.id = "a",
                                   .title = "Small",
                                   .sku = "SH-S",
-                                  .price = 10,
+                                  .priceCents = 1000,
                                   .compareAtPriceCents = 1200}),
-             variantSheetVariant({.id = "b", .price = 10, .compareAtPriceCents = 1000})}),
+             variantSheetVariant({.id = "b", .priceCents = 1000, .compareAtPriceCents = 1000})}),
         QStringLiteral("USD"));
     const QList<VariantTileView> tiles = form.tiles();
     EXPECT_EQ(tiles[0].title, "Small");

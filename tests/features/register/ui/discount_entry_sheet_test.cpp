@@ -31,7 +31,7 @@ namespace {
 const VariantModel kDiscountSheetTea = VariantModel({.id = "v-tea",
                                                      .productId = "p-tea",
                                                      .title = "Default Title",
-                                                     .price = 2.5,
+                                                     .priceCents = 250,
                                                      .inventoryQuantity = 50});
 
 class DiscountEntrySheetTest : public RetailClientFixture {

@@ -24,24 +24,25 @@ namespace {
 
 ProductModel variantSheetShirt()
 {
-    return ProductModel(
-        {.id = "shirt",
-         .title = "Linen shirt",
-         .vendor = "Atoll Wear",
-         .variants = {
-             VariantModel(
-                 {.id = "s", .title = "Small", .sku = "SH-S", .price = 10, .inStock = false}),
-             VariantModel({.id = "m",
-                           .title = "Medium",
-                           .sku = "SH-M",
-                           .price = 12.5,
-                           .compareAtPriceCents = 1500,
-                           .inventoryQuantity = 2}),
-             VariantModel({.id = "l",
-                           .title = "Large",
-                           .price = 12.5,
-                           .inventoryQuantity = 0,
-                           .inventoryPolicy = "continue"})}});
+    return ProductModel({.id = "shirt",
+                         .title = "Linen shirt",
+                         .vendor = "Atoll Wear",
+                         .variants = {VariantModel({.id = "s",
+                                                    .title = "Small",
+                                                    .sku = "SH-S",
+                                                    .priceCents = 1000,
+                                                    .inStock = false}),
+                                      VariantModel({.id = "m",
+                                                    .title = "Medium",
+                                                    .sku = "SH-M",
+                                                    .priceCents = 1250,
+                                                    .compareAtPriceCents = 1500,
+                                                    .inventoryQuantity = 2}),
+                                      VariantModel({.id = "l",
+                                                    .title = "Large",
+                                                    .priceCents = 1250,
+                                                    .inventoryQuantity = 0,
+                                                    .inventoryPolicy = "continue"})}});
 }
 
 class VariantSelectionSheetTest : public ThemedWidgetTest {
