@@ -1,0 +1,87 @@
+#include "bench_gui_thread.h"
+
+#include <QtCore/QAbstractEventDispatcher>
+#include <QtCore/QFile>
+
+#include <algorithm>
+#include <ctime>
+
+namespace kelvra::bench {
+namespace {
+
+std::int64_t threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+std::int64_t wallNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+GuiThreadMeter::GuiThreadMeter()
+{
+    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
+    connect(dispatcher, &QAbstractEventDispatcher::awake, this, &GuiThreadMeter::awake,
+            Qt::DirectConnection);
+    connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+            &GuiThreadMeter::aboutToBlock, Qt::DirectConnection);
+}
+
+void GuiThreadMeter::start()
+{
+    m_running = true;
+    m_cpuStartNs = threadCpuNs();
+    m_blockStartNs = wallNs();
+}
+
+void GuiThreadMeter::stop()
+{
+    if (!m_running)
+        return;
+    aboutToBlock();
+    m_cpuNs += threadCpuNs() - m_cpuStartNs;
+    m_running = false;
+}
+
+void GuiThreadMeter::awake()
+{
+    if (m_running)
+        m_blockStartNs = wallNs();
+}
+
+void GuiThreadMeter::aboutToBlock()
+{
+    if (!m_running || m_blockStartNs == 0)
+        return;
+    m_longestBlockNs = std::max(m_longestBlockNs, wallNs() - m_blockStartNs);
+    m_blockStartNs = 0;
+}
+
+void GuiThreadMeter::report(benchmark::State &state) const
+{
+    const double iterations = std::max<double>(1, double(state.iterations()));
+    state.counters["gui_cpu_ms"] = cpuMs() / iterations;
+    state.counters["gui_block_ms"] = longestBlockMs();
+}
+
+std::int64_t processBytesWritten()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return 0;
+    // A /proc file reports no size, so it is read whole rather than up to its end.
+    const QList<QByteArray> lines = io.readAll().split('\n');
+    for (const QByteArray &line : lines)
+        if (line.startsWith("wchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return 0;
+}
+
+} // namespace kelvra::bench

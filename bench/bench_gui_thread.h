@@ -1,0 +1,46 @@
+#pragma once
+// What a benchmark's GUI thread did while it waited for an answer: the thread's own CPU time
+// and its longest stretch of work between two returns to the event loop. The wait itself sleeps
+// in the event loop (QCoro::waitFor runs a QEventLoop that blocks in poll), so neither figure
+// counts the waiting, only the work the GUI thread had to do.
+
+#include <QtCore/QObject>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+
+namespace kelvra::bench {
+
+class GuiThreadMeter final : public QObject {
+public:
+    // Watches the calling thread's event dispatcher; that thread is the one measured.
+    GuiThreadMeter();
+
+    // From now on, until stop(): CPU time and blocks are added up.
+    void start();
+    void stop();
+
+    // Counters per iteration: gui_cpu_ms (mean CPU of the GUI thread) and gui_block_ms (the
+    // longest block seen in any iteration).
+    void report(benchmark::State &state) const;
+
+    double cpuMs() const { return double(m_cpuNs) / 1e6; }
+    double longestBlockMs() const { return double(m_longestBlockNs) / 1e6; }
+
+private:
+    void awake();
+    void aboutToBlock();
+
+    bool m_running = false;
+    std::int64_t m_cpuStartNs = 0;
+    std::int64_t m_cpuNs = 0;
+    std::int64_t m_blockStartNs = 0;
+    std::int64_t m_longestBlockNs = 0;
+};
+
+// Bytes this process has handed to write() so far (the kernel's wchar); the database's writes
+// are nearly all of it while a benchmark runs.
+std::int64_t processBytesWritten();
+
+} // namespace kelvra::bench
