@@ -1,7 +1,11 @@
 #include "bench_gui_thread.h"
 
 #include <QtCore/QAbstractEventDispatcher>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QEventLoop>
 #include <QtCore/QFile>
+#include <QtCore/QTimer>
 
 #include <algorithm>
 #include <ctime>
@@ -69,6 +73,34 @@ void GuiThreadMeter::report(benchmark::State &state) const
     const double iterations = std::max<double>(1, double(state.iterations()));
     state.counters["gui_cpu_ms"] = cpuMs() / iterations;
     state.counters["gui_block_ms"] = longestBlockMs();
+}
+
+BackendThread::BackendThread(QObject &backend)
+    : m_backend(backend)
+{
+    m_thread.start();
+    m_backend.moveToThread(&m_thread);
+}
+
+BackendThread::~BackendThread()
+{
+    QThread *home = QCoreApplication::instance()->thread();
+    QMetaObject::invokeMethod(
+        &m_backend, [this, home] { m_backend.moveToThread(home); }, Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
+}
+
+void waitUntil(const std::function<bool()> &done, int limitMs)
+{
+    const QDeadlineTimer deadline(limitMs);
+    // Wakes the loop once the limit is reached, should no event come.
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.start(limitMs);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();
 }
 
 std::int64_t processBytesWritten()

@@ -5,10 +5,12 @@
 // counts the waiting, only the work the GUI thread had to do.
 
 #include <QtCore/QObject>
+#include <QtCore/QThread>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 namespace kelvra::bench {
 
@@ -38,6 +40,25 @@ private:
     std::int64_t m_blockStartNs = 0;
     std::int64_t m_longestBlockNs = 0;
 };
+
+// Serves a loopback backend from its own thread for as long as it lives, so its answers cost the
+// GUI thread nothing; the backend comes back to the creating thread before it is destroyed.
+// Routes are registered before, on the creating thread.
+class BackendThread {
+public:
+    explicit BackendThread(QObject &backend);
+    ~BackendThread();
+    BackendThread(const BackendThread &) = delete;
+    BackendThread &operator=(const BackendThread &) = delete;
+
+private:
+    QObject &m_backend;
+    QThread m_thread;
+};
+
+// Runs the calling thread's events until `done()` holds or `limitMs` passed, sleeping in the
+// event loop between events rather than polling.
+void waitUntil(const std::function<bool()> &done, int limitMs = 10000);
 
 // Bytes this process has handed to write() so far (the kernel's wchar); the database's writes
 // are nearly all of it while a benchmark runs.
