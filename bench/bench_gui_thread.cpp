@@ -56,7 +56,8 @@ void GuiThreadMeter::stop()
 
 void GuiThreadMeter::awake()
 {
-    if (m_running)
+    // Work already under way (a benchmark body before its first wait) keeps its start.
+    if (m_running && m_blockStartNs == 0)
         m_blockStartNs = wallNs();
 }
 
