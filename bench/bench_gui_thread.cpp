@@ -20,21 +20,11 @@ std::int64_t threadCpuNs()
     return std::int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-std::int64_t wallNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 } // namespace
 
 GuiThreadMeter::GuiThreadMeter()
 {
-    QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
-    connect(dispatcher, &QAbstractEventDispatcher::awake, this, &GuiThreadMeter::awake,
-            Qt::DirectConnection);
-    connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+    connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock, this,
             &GuiThreadMeter::aboutToBlock, Qt::DirectConnection);
 }
 
@@ -42,7 +32,7 @@ void GuiThreadMeter::start()
 {
     m_running = true;
     m_cpuStartNs = threadCpuNs();
-    m_blockStartNs = wallNs();
+    m_blockStartNs = m_cpuStartNs;
 }
 
 void GuiThreadMeter::stop()
@@ -54,19 +44,15 @@ void GuiThreadMeter::stop()
     m_running = false;
 }
 
-void GuiThreadMeter::awake()
-{
-    // Work already under way (a benchmark body before its first wait) keeps its start.
-    if (m_running && m_blockStartNs == 0)
-        m_blockStartNs = wallNs();
-}
-
 void GuiThreadMeter::aboutToBlock()
 {
-    if (!m_running || m_blockStartNs == 0)
+    // The thread's CPU since it last went to sleep: a sleeping thread spends none, so this is
+    // the work it did in one stretch, whichever dispatcher woke it and when.
+    if (!m_running)
         return;
-    m_longestBlockNs = std::max(m_longestBlockNs, wallNs() - m_blockStartNs);
-    m_blockStartNs = 0;
+    const std::int64_t now = threadCpuNs();
+    m_longestBlockNs = std::max(m_longestBlockNs, now - m_blockStartNs);
+    m_blockStartNs = now;
 }
 
 void GuiThreadMeter::report(benchmark::State &state) const

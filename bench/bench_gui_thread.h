@@ -1,6 +1,7 @@
 #pragma once
 // What a benchmark's GUI thread did while it waited for an answer: the thread's own CPU time
-// and its longest stretch of work between two returns to the event loop. The wait itself sleeps
+// and its longest stretch of work between two sleeps in the event loop (CPU time, so a
+// preempted thread does not count as busy). The wait itself sleeps
 // in the event loop (QCoro::waitFor runs a QEventLoop that blocks in poll), so neither figure
 // counts the waiting, only the work the GUI thread had to do.
 
@@ -31,7 +32,6 @@ public:
     double longestBlockMs() const { return double(m_longestBlockNs) / 1e6; }
 
 private:
-    void awake();
     void aboutToBlock();
 
     bool m_running = false;
