@@ -2,8 +2,12 @@
 // lines each read from the loopback fake and compared with what the last refresh stored, on a
 // page that shows them all in its pooled list. Counted per tick: the list model's updates and
 // the rows changed (none expected: an unchanged answer writes nothing, so nothing is drawn
-// again). Wall-clock, the request and the hop to the database worker included. The tick is
+// again), the GUI thread's CPU and its longest block (the fake answers from its own thread and
+// the wait sleeps in the event loop). Wall-clock, the request and the hop to the database
+// worker included. The tick is
 // the one the page's timer runs; the clock does not move, so no age changes either.
+
+#include "bench_gui_thread.h"
 
 #include "data/api/api_client.h"
 #include "data/api/http_connection.h"
@@ -89,6 +93,8 @@ void BM_ActiveOrdersRefreshTick(benchmark::State &state)
     for (int i = 0; i < kActiveTickBenchOrders; ++i)
         list.push_back(activeTickBenchOrder(i));
     backend.onJson("GET", QStringLiteral("/api/v1/orders"), Json{{"data", list}});
+    // Answered from its own thread: the GUI thread's figures are the page's work alone.
+    const bench::BackendThread serving(backend);
 
     auto database = std::make_shared<AppDatabase>(
         dir.path() + QStringLiteral("/active_orders_tick_bench.sqlite"), AppDatabase::Options{});
@@ -123,13 +129,10 @@ void BM_ActiveOrdersRefreshTick(benchmark::State &state)
         screen.show();
         ActiveOrdersController &controller = screen.controller();
         const auto settle = [&](int finished) {
-            QElapsedTimer waited;
-            waited.start();
-            while ((controller.refreshesFinished() < finished ||
-                    controller.view().rows.size() < kActiveTickBenchOrders) &&
-                   waited.elapsed() < 10000)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QCoreApplication::processEvents();
+            bench::waitUntil([&] {
+                return controller.refreshesFinished() >= finished &&
+                       controller.view().rows.size() >= kActiveTickBenchOrders;
+            });
         };
         // The first refresh stores every order; each measured tick finds none changed.
         settle(1);
@@ -140,11 +143,15 @@ void BM_ActiveOrdersRefreshTick(benchmark::State &state)
                          });
         const int updatesBefore = screen.modelUpdates();
         int ticks = 0;
+        bench::GuiThreadMeter meter;
         for (auto _ : state) {
+            meter.start();
             controller.refreshNow();
             settle(controller.refreshesFinished() + 1);
+            meter.stop();
             ++ticks;
         }
+        meter.report(state);
         state.counters["orders"] = double(controller.view().rows.size());
         state.counters["rows_changed"] = ticks ? double(changedRows) / ticks : 0.0;
         state.counters["model_updates"] =

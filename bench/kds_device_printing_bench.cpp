@@ -6,6 +6,7 @@
 
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
+#include "data/local/daos/preparation_print_journal_store.h"
 #include "data/local/database/app_database.h"
 #include "features/restaurant/common/state/kds_device_printing.h"
 #include "foundation/utils/clock.h"
@@ -121,9 +122,8 @@ void BM_KdsPassNothingNew(benchmark::State &state)
     QCoro::waitFor(
         database->cacheDao().set(cache_keys::restaurantPrintProfilePreparation(kKdsBenchRestaurant),
                                  preparationDestinationsDocument(destinations)));
-    QCoro::waitFor(
-        database->cacheDao().set(cache_keys::restaurantPrintJobsPreparation(kKdsBenchRestaurant),
-                                 preparationJobsDocument(filler)));
+    QCoro::waitFor(preparation_journal_store::replaceWithDocument(*database, kKdsBenchRestaurant,
+                                                                  preparationJobsDocument(filler)));
     QCoro::waitFor(
         database->cacheDao().set(cache_keys::restaurantPrintProfileKds(kKdsBenchRestaurant),
                                  QString::fromUtf8(json::dump(profile))));
@@ -158,8 +158,8 @@ void BM_KdsPassNothingNew(benchmark::State &state)
     for (auto _ : state)
         QCoro::waitFor(holder->process(stations, tickets));
 
-    const std::optional<QString> journal = QCoro::waitFor(
-        database->cacheDao().get(cache_keys::restaurantPrintJobsPreparation(kKdsBenchRestaurant)));
+    const std::optional<QString> journal =
+        QCoro::waitFor(preparation_journal_store::documentText(*database, kKdsBenchRestaurant));
     state.counters["journal_jobs"] = double(preparationJobsFromDocument(journal).size());
     state.counters["sent"] = double(printer->sent - printedBefore);
     if (printedBefore != kKdsBenchTickets || holder->state().message())

@@ -7,6 +7,7 @@
 #include "data/api/restaurant/kitchen_api.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
+#include "data/local/daos/preparation_print_journal_store.h"
 #include "data/local/database/app_database.h"
 #include "services/printing/restaurant/preparation_print_transport.h"
 #include "services/printing/restaurant/restaurant_preparation_print_service.h"
@@ -190,13 +191,12 @@ protected:
     // The journal's raw array, so a test can plant a record no writer would make.
     void storeJournal(const Json &jobs)
     {
-        storeText(cache_keys::restaurantPrintJobsPreparation(kRestaurant),
-                  QString::fromUtf8(json::dump(jobs)));
+        await(preparation_journal_store::replaceWithDocument(*database, kRestaurant,
+                                                             QString::fromUtf8(json::dump(jobs))));
     }
     std::optional<QString> journalText()
     {
-        return await(
-            database->cacheDao().get(cache_keys::restaurantPrintJobsPreparation(kRestaurant)));
+        return await(preparation_journal_store::documentText(*database, kRestaurant));
     }
     QList<PreparationPrintJob> journal() { return preparationJobsFromDocument(journalText()); }
     void storeText(const QString &key, const QString &text)

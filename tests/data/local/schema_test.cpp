@@ -420,6 +420,16 @@ const std::vector<ExpectedTable> &expectedSchema()
              {"variant", "INTEGER", 1, nullptr, 3, kPlain},
              {"plu_only", "INTEGER", 1, nullptr, 4, kBool},
          }},
+        {"preparation_print_jobs",
+         {
+             {"seq", "INTEGER", 1, nullptr, 1, kPlain},
+             {"restaurant_id", "TEXT", 1, nullptr, 0, kPlain},
+             {"job_id", "TEXT", 1, nullptr, 0, kPlain},
+             {"order_id", "TEXT", 1, nullptr, 0, kPlain},
+             {"created_at", "INTEGER", 0, nullptr, 0, kPlain},
+             {"settled", "INTEGER", 1, nullptr, 0, kBool},
+             {"data", "TEXT", 1, nullptr, 0, kPlain},
+         }},
     };
     return tables;
 }
@@ -437,7 +447,7 @@ void openFreshDatabase()
 
 } // namespace
 
-TEST(DatabaseSchema, FreshStartCreatesVersionTwelveFileWithNineteenEmptyTables)
+TEST(DatabaseSchema, FreshStartCreatesVersionThirteenFileWithTwentyEmptyTables)
 {
     EXPECT_EQ(AppDatabase::defaultPath(), dbPath());
     AppDatabase db(AppDatabase::defaultPath());
@@ -447,7 +457,7 @@ TEST(DatabaseSchema, FreshStartCreatesVersionTwelveFileWithNineteenEmptyTables)
 
     ASSERT_TRUE(QFileInfo::exists(dbPath()));
     test::RawSqlite raw(dbPath());
-    EXPECT_EQ(raw.userVersion(), 12);
+    EXPECT_EQ(raw.userVersion(), 13);
     QStringList expectedNames;
     for (const auto &table : expectedSchema())
         expectedNames << QString::fromLatin1(table.name);

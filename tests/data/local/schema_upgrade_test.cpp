@@ -26,6 +26,8 @@ const QStringList kRestaurantTables{
 };
 
 const QStringList kCatalogueTables{"catalogue_products", "catalogue_codes"};
+// What version 13 adds: the preparation print journal's rows.
+const QStringList kJournalTables{"preparation_print_jobs"};
 
 // Every ADD COLUMN a version-4 file needs up to version 11, in the order the steps run.
 const QStringList kAllAddedColumns{
@@ -136,8 +138,8 @@ TEST_F(SchemaUpgrade, VersionOneGainsOutboxCacheAndRestaurantTablesWholeAndKeeps
                  "VALUES ('orders', 'o1', 'create', 'done')");
     }
     openWithTrace();
-    EXPECT_EQ(createdTables(),
-              (QStringList{"sync_queue", "cache_entries"} + kRestaurantTables + kCatalogueTables));
+    EXPECT_EQ(createdTables(), (QStringList{"sync_queue", "cache_entries"} + kRestaurantTables +
+                                kCatalogueTables + kJournalTables));
     EXPECT_TRUE(addedColumns().isEmpty());
     expectCurrentColumns();
     test::RawSqlite raw(path());
@@ -151,7 +153,7 @@ TEST_F(SchemaUpgrade, VersionThreeGainsOnlyTheRestaurantTables)
 {
     test::createFixture(path(), 3);
     openWithTrace();
-    EXPECT_EQ(createdTables(), kRestaurantTables + kCatalogueTables);
+    EXPECT_EQ(createdTables(), kRestaurantTables + kCatalogueTables + kJournalTables);
     EXPECT_TRUE(addedColumns().isEmpty());
     expectCurrentColumns();
 }
@@ -169,7 +171,7 @@ TEST_F(SchemaUpgrade, VersionFourRunsEveryColumnStepInOrderAndRowsTakeDefaults)
                  "unit_price, total_price) VALUES ('l1', 'o1', 'm1', 'Soup', 2.5, 2.5)");
     }
     openWithTrace();
-    EXPECT_EQ(createdTables(), kCatalogueTables);
+    EXPECT_EQ(createdTables(), kCatalogueTables + kJournalTables);
     EXPECT_EQ(addedColumns(), kAllAddedColumns + kVersionTwelveColumns);
     expectCurrentColumns();
     test::RawSqlite raw(path());
@@ -214,12 +216,12 @@ TEST_F(SchemaUpgrade, VersionElevenUpgradesInPlaceAndItsRowsStillRead)
                  "VALUES ('i1', 'c1', 'm1', 'Tea', 1.5)");
     }
     openWithTrace();
-    EXPECT_TRUE(createdTables().isEmpty());
+    EXPECT_EQ(createdTables(), kJournalTables);
     EXPECT_EQ(addedColumns(), kVersionTwelveColumns);
     expectCurrentColumns();
     {
         test::RawSqlite raw(path());
-        EXPECT_EQ(raw.userVersion(), 12);
+        EXPECT_EQ(raw.userVersion(), Schema::kVersion);
         EXPECT_EQ(raw.rows("SELECT menu_item_name, course_id, course_name, course_status "
                            "FROM restaurant_order_items"),
                   (std::vector<QStringList>{{"Soup", "<null>", "<null>", "pending"}}));
@@ -247,15 +249,15 @@ TEST_F(SchemaUpgrade, VersionElevenUpgradesInPlaceAndItsRowsStillRead)
 
 TEST_F(SchemaUpgrade, CurrentAndNewerVersionsRunNoStep)
 {
-    for (const int stored : {12, 13}) {
+    for (const int stored : {13, 14}) {
         SCOPED_TRACE(stored);
-        test::createFixture(path(), 12);
+        test::createFixture(path(), 13);
         test::RawSqlite(path()).exec(QStringLiteral("PRAGMA user_version = %1").arg(stored));
         openWithTrace();
         EXPECT_TRUE(createdTables().isEmpty());
         EXPECT_TRUE(addedColumns().isEmpty());
         EXPECT_EQ(traced("PRAGMA foreign_keys").size(), 1);
-        EXPECT_EQ(traced("PRAGMA user_version = ").size(), stored == 12 ? 0 : 1);
+        EXPECT_EQ(traced("PRAGMA user_version = ").size(), stored == 13 ? 0 : 1);
         EXPECT_EQ(test::RawSqlite(path()).userVersion(), Schema::kVersion);
         QFile::remove(path());
     }
@@ -352,7 +354,7 @@ TEST_F(SchemaUpgrade, VersionTenMovesTheCatalogueEntryIntoItsTablesOnce)
                          .arg(QString::fromUtf8(c.data).replace(u'\'', QStringLiteral("''"))));
         }
         openWithTrace();
-        EXPECT_EQ(createdTables(), kCatalogueTables);
+        EXPECT_EQ(createdTables(), kCatalogueTables + kJournalTables);
         test::RawSqlite raw(path());
         EXPECT_EQ(raw.userVersion(), Schema::kVersion);
         EXPECT_EQ(raw.scalar("SELECT COUNT(*) FROM cache_entries WHERE key = 'products_all'"), "0");

@@ -1,12 +1,9 @@
 #include "services/printing/restaurant/preparation_print_journal.h"
 
-#include "data/local/cache_keys.h"
-#include "data/local/daos/cache_dao.h"
+#include "data/local/daos/preparation_print_journal_store.h"
 #include "data/local/database/app_database.h"
 #include "data/repositories/restaurant/restaurant_order_state_error.h"
 #include "foundation/utils/clock.h"
-
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -48,51 +45,79 @@ PreparationPrintJournal::PreparationPrintJournal(std::shared_ptr<AppDatabase> da
 
 QCoro::Task<QList<PreparationPrintJob>> PreparationPrintJournal::read(QString restaurantId)
 {
+    return select(std::move(restaurantId), std::nullopt, std::nullopt);
+}
+
+QCoro::Task<QList<PreparationPrintJob>> PreparationPrintJournal::ofOrder(QString restaurantId,
+                                                                         QString orderId)
+{
+    return select(std::move(restaurantId), std::move(orderId), std::nullopt);
+}
+
+QCoro::Task<std::optional<PreparationPrintJob>> PreparationPrintJournal::job(QString restaurantId,
+                                                                             QString jobId)
+{
     const auto self = shared_from_this();
-    auto reading =
-        m_database->cacheDao().get(cache_keys::restaurantPrintJobsPreparation(restaurantId));
-    std::optional<QString> text = co_await std::move(reading);
-    if (m_decoded && m_decoded->restaurantId == restaurantId && m_decoded->text == text) {
-        QList<PreparationPrintJob> decoded = m_decoded->jobs;
-        co_return decoded;
-    }
-    QList<PreparationPrintJob> jobs = preparationJobsFromDocument(text);
-    m_decoded = Decoded{restaurantId, std::move(text), jobs};
-    co_return jobs;
+    auto reading = select(std::move(restaurantId), std::nullopt, std::move(jobId));
+    const QList<PreparationPrintJob> found = co_await std::move(reading);
+    if (found.isEmpty())
+        co_return std::nullopt;
+    co_return found.first();
+}
+
+QCoro::Task<QList<PreparationPrintJob>>
+PreparationPrintJournal::select(QString restaurantId, std::optional<QString> orderId,
+                                std::optional<QString> jobId)
+{
+    const auto self = shared_from_this();
+    // Read and decoded on the worker: a busy kitchen's journal is tens of thousands of entries.
+    auto reading = m_database->run([restaurantId, orderId, jobId](SqliteConnection &connection) {
+        const std::optional<QByteArray> text =
+            preparation_journal_store::document(connection, restaurantId, {orderId, jobId});
+        return preparationJobsFromDocument(text ? std::optional(QString::fromUtf8(*text))
+                                                : std::nullopt);
+    });
+    co_return co_await std::move(reading);
+}
+
+QCoro::Task<bool> PreparationPrintJournal::put(QString restaurantId,
+                                               QList<PreparationPrintJob> jobs, bool mustExist)
+{
+    const auto self = shared_from_this();
+    const std::int64_t cutoff = m_clock->now().addDays(-kSettledRetentionDays).toMSecsSinceEpoch();
+    auto writing = m_database->run([restaurantId, jobs = std::move(jobs), cutoff,
+                                    mustExist](SqliteConnection &connection) {
+        std::vector<StoredPreparationJob> rows;
+        rows.reserve(std::size_t(jobs.size()));
+        for (const PreparationPrintJob &job : jobs) {
+            StoredPreparationJob row;
+            row.jobId = job.id;
+            row.orderId = job.orderId;
+            if (job.createdAt.isValid())
+                row.createdAtMs = job.createdAt.toMSecsSinceEpoch();
+            row.settled = jobSettled(job);
+            row.data = json::dump(job.toJson());
+            rows.push_back(std::move(row));
+        }
+        return preparation_journal_store::put(connection, restaurantId, rows, cutoff, mustExist);
+    });
+    co_return co_await std::move(writing);
 }
 
 QCoro::Task<> PreparationPrintJournal::write(QString restaurantId, QList<PreparationPrintJob> jobs)
 {
     const auto self = shared_from_this();
-    const QDateTime cutoff = m_clock->now().addDays(-kSettledRetentionDays);
-    jobs.removeIf([&](const PreparationPrintJob &job) {
-        return jobSettled(job) && job.createdAt.isValid() && job.createdAt < cutoff;
-    });
-    QString text = preparationJobsDocument(jobs);
-    m_decoded.reset();
-    auto writing =
-        m_database->cacheDao().set(cache_keys::restaurantPrintJobsPreparation(restaurantId), text);
+    auto writing = put(std::move(restaurantId), std::move(jobs), false);
     co_await std::move(writing);
-    m_decoded = Decoded{restaurantId, std::move(text), std::move(jobs)};
 }
 
 QCoro::Task<> PreparationPrintJournal::replace(QString restaurantId, PreparationPrintJob job,
                                                bool alreadySaved)
 {
     const auto self = shared_from_this();
-    auto reading = read(restaurantId);
-    QList<PreparationPrintJob> jobs = co_await std::move(reading);
-    const auto at = std::find_if(jobs.begin(), jobs.end(), [&](const PreparationPrintJob &stored) {
-        return stored.id == job.id;
-    });
-    if (at != jobs.end())
-        *at = std::move(job);
-    else if (alreadySaved)
+    auto writing = put(std::move(restaurantId), {std::move(job)}, alreadySaved);
+    if (!co_await std::move(writing))
         throw RestaurantOrderStateError(u"Preparation job audit record disappeared."_s);
-    else
-        jobs.append(std::move(job));
-    auto writing = write(restaurantId, std::move(jobs));
-    co_await std::move(writing);
 }
 
 } // namespace kelvra

@@ -1,7 +1,8 @@
 #pragma once
 // The preparation print journal of one device: every station and kitchen display ticket, kept
-// before it is sent and again with its outcome, per restaurant. It is what the print activity
-// shows and what a reprint copies. Settled entries older than 30 days are dropped on write.
+// before it is sent and again with its outcome, per restaurant, one row each. It is what the print
+// activity shows and what a reprint copies. Settled entries older than 30 days are dropped on
+// write.
 
 #include "data/models/restaurant/preparation_print_models.h"
 
@@ -29,24 +30,25 @@ class PreparationPrintJournal : public std::enable_shared_from_this<PreparationP
 public:
     PreparationPrintJournal(std::shared_ptr<AppDatabase> database, Clock *clock);
 
-    // The journal in the order it was written.
+    // The journal in the order it was written. Entries are read on the database worker.
     QCoro::Task<QList<PreparationPrintJob>> read(QString restaurantId);
+    // The entries of one order, in journal order.
+    QCoro::Task<QList<PreparationPrintJob>> ofOrder(QString restaurantId, QString orderId);
+    // The first entry with the id, if any.
+    QCoro::Task<std::optional<PreparationPrintJob>> job(QString restaurantId, QString jobId);
+    // Each job in place of the entry with its id, else appended; only their rows are written.
     QCoro::Task<> write(QString restaurantId, QList<PreparationPrintJob> jobs);
     // `job` in place of the entry with its id, else appended; RestaurantOrderStateError
     // "Preparation job audit record disappeared." when `alreadySaved` and it is gone.
     QCoro::Task<> replace(QString restaurantId, PreparationPrintJob job, bool alreadySaved);
 
 private:
+    QCoro::Task<QList<PreparationPrintJob>>
+    select(QString restaurantId, std::optional<QString> orderId, std::optional<QString> jobId);
+    QCoro::Task<bool> put(QString restaurantId, QList<PreparationPrintJob> jobs, bool mustExist);
+
     std::shared_ptr<AppDatabase> m_database;
     Clock *m_clock = nullptr;
-    // The journal as last read or written: a kitchen display pass reads it once per ticket,
-    // and an unchanged text is not decoded again.
-    struct Decoded {
-        QString restaurantId;
-        std::optional<QString> text;
-        QList<PreparationPrintJob> jobs;
-    };
-    std::optional<Decoded> m_decoded;
 };
 
 } // namespace kelvra

@@ -5,6 +5,7 @@
 #include "data/repositories/restaurant/restaurant_order_state_error.h"
 #include "foundation/utils/clock.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -27,15 +28,23 @@ RestaurantPreparationPrintService::printKdsTicket(KitchenTicketModel ticket,
             "Choose a printer for this ticket station and a ticket with items.");
 
     const PreparationPrintingMark mark(m_printing);
-    auto reading = history();
-    const QList<PreparationPrintJob> journal = co_await std::move(reading);
+    // A display ticket's entries, its reprints included, all name its order.
+    auto reading = m_journal->ofOrder(restaurantId, ticket.orderId());
+    QList<PreparationPrintJob> journal = co_await std::move(reading);
     ensureRestaurant(restaurantId);
+    // As the print activity shows them: one left preparing too long ago is uncertain.
+    const QDateTime now = m_setup.clock->now();
+    for (PreparationPrintJob &job : journal)
+        if (job.status == PreparationPrintStatus::preparing)
+            if (std::optional<PreparationPrintJob> left = preparationJobLeftUnsettled(job, now))
+                job = std::move(*left);
+    // Newest first, as the activity lists them: the latest attempt of a ticket is the one given.
+    std::reverse(journal.begin(), journal.end());
     if (isAllowed && !isAllowed())
         throw RestaurantOrderStateError(u"KDS printing was disabled or the station changed."_s);
 
-    KdsTicketPrint print =
-        kdsTicketPrint(ticket, destination, journal, restaurantId, manual,
-                       manual ? newPreparationReprintId() : QString(), m_setup.clock->now());
+    KdsTicketPrint print = kdsTicketPrint(ticket, destination, journal, restaurantId, manual,
+                                          manual ? newPreparationReprintId() : QString(), now);
     if (!print.isNew)
         co_return print.job;
     auto sending = m_dispatcher->dispatch(restaurantId, std::move(print.job));

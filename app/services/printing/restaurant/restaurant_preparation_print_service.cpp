@@ -82,15 +82,15 @@ QCoro::Task<QList<PreparationPrintJob>> RestaurantPreparationPrintService::histo
     ensureRestaurant(restaurantId);
     const QDateTime now = m_setup.clock->now();
     if (!m_printing) {
-        bool changed = false;
+        QList<PreparationPrintJob> changed;
         for (PreparationPrintJob &job : jobs) {
             if (job.status != PreparationPrintStatus::sending)
                 continue;
             job = *preparationJobLeftUnsettled(job, now);
-            changed = true;
+            changed << job;
         }
-        if (changed) {
-            auto writing = m_journal->write(restaurantId, jobs);
+        if (!changed.isEmpty()) {
+            auto writing = m_journal->write(restaurantId, changed);
             co_await std::move(writing);
         }
     }
@@ -174,8 +174,9 @@ QCoro::Task<PreparationPrintBatchResult> RestaurantPreparationPrintService::prin
     const QList<PreparationStationGroup> groups =
         preparationStationGroups(lines, offlineLocalSend, send.routing);
 
-    auto reading = m_journal->read(restaurantId);
-    QList<PreparationPrintJob> journal = co_await std::move(reading);
+    // A station ticket's id names its order, so the order's entries hold any earlier attempt.
+    auto reading = m_journal->ofOrder(restaurantId, order.id());
+    const QList<PreparationPrintJob> journal = co_await std::move(reading);
     QHash<QString, PreparationPrintJob> journalled;
     for (const PreparationPrintJob &stored : journal)
         journalled.insert(stored.id, stored);
@@ -193,10 +194,7 @@ QCoro::Task<PreparationPrintBatchResult> RestaurantPreparationPrintService::prin
                 // No other print of this service runs, so a stopped program cut it off during
                 // its transfer: it may be on paper. Kept as uncertain, as the activity reads it.
                 stored = *preparationJobLeftUnsettled(stored, now);
-                for (PreparationPrintJob &entry : journal)
-                    if (entry.id == stored.id)
-                        entry = stored;
-                auto writing = m_journal->write(restaurantId, journal);
+                auto writing = m_journal->write(restaurantId, {stored});
                 co_await std::move(writing);
             } else if (stored.status == PreparationPrintStatus::preparing) {
                 if (std::optional<PreparationPrintJob> stale =
@@ -207,9 +205,6 @@ QCoro::Task<PreparationPrintBatchResult> RestaurantPreparationPrintService::prin
                     // on paper yet, so this is its one print.
                     auto sending = m_dispatcher->dispatch(restaurantId, stored, true);
                     const PreparationPrintJob sent = co_await std::move(sending);
-                    for (PreparationPrintJob &entry : journal)
-                        if (entry.id == sent.id)
-                            entry = sent;
                     result.jobs << sent;
                     continue;
                 }
@@ -219,8 +214,7 @@ QCoro::Task<PreparationPrintBatchResult> RestaurantPreparationPrintService::prin
             continue;
         }
         const PreparationPrintJob job = std::move(*made);
-        journal.append(job);
-        auto writing = m_journal->write(restaurantId, journal);
+        auto writing = m_journal->write(restaurantId, {job});
         co_await std::move(writing);
         if (job.status == PreparationPrintStatus::failed) {
             result.jobs << job;
@@ -228,10 +222,6 @@ QCoro::Task<PreparationPrintBatchResult> RestaurantPreparationPrintService::prin
         }
         auto sending = m_dispatcher->dispatch(restaurantId, job);
         const PreparationPrintJob sent = co_await std::move(sending);
-        // The next write keeps the outcome, not the preparing entry.
-        for (PreparationPrintJob &entry : journal)
-            if (entry.id == sent.id)
-                entry = sent;
         result.jobs << sent;
     }
     co_return result;
@@ -306,13 +296,10 @@ RestaurantPreparationPrintService::reprintJob(QString jobId, bool acknowledgeDup
     // Held until the copy's dispatch has ended, so no other print writes the journal meanwhile.
     const PreparationPrintingMark printing(m_printing);
 
-    auto reading = m_journal->read(restaurantId);
-    QList<PreparationPrintJob> journal = co_await std::move(reading);
+    auto reading = m_journal->job(restaurantId, jobId);
+    const std::optional<PreparationPrintJob> found = co_await std::move(reading);
     ensureRestaurant(restaurantId);
-    const auto found =
-        std::find_if(journal.cbegin(), journal.cend(),
-                     [&](const PreparationPrintJob &job) { return job.id == jobId; });
-    if (found == journal.cend())
+    if (!found)
         throw RestaurantOrderStateError(u"Preparation print job not found."_s);
     // As the print activity showed it: an entry left preparing too long ago is uncertain.
     const PreparationPrintJob original =
@@ -373,8 +360,7 @@ RestaurantPreparationPrintService::reprintJob(QString jobId, bool acknowledgeDup
         fromDisplay ? u"kds-"_s + newPreparationReprintId() : newPreparationReprintId();
     const PreparationPrintJob copy = preparationReprint(
         original, *destination, acknowledgeDuplicate, copyId, m_setup.clock->now());
-    journal.append(copy);
-    auto writing = m_journal->write(restaurantId, journal);
+    auto writing = m_journal->write(restaurantId, {copy});
     co_await std::move(writing);
     auto sending = m_dispatcher->dispatch(restaurantId, copy, true);
     const PreparationPrintJob sent = co_await std::move(sending);

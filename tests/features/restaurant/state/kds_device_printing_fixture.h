@@ -6,6 +6,7 @@
 
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
+#include "data/local/daos/preparation_print_journal_store.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "features/restaurant/common/state/kds_device_printing.h"
@@ -96,7 +97,7 @@ public:
     QCoro::Task<void> send(PreparationPrinterDestination destination, QByteArray bytes,
                            std::function<void()> onWriteStarted) override
     {
-        auto reading = m_database->cacheDao().get(cache_keys::restaurantPrintJobsPreparation("7"));
+        auto reading = preparation_journal_store::documentText(*m_database, QStringLiteral("7"));
         const QList<PreparationPrintJob> jobs =
             preparationJobsFromDocument(co_await std::move(reading));
         if (!jobs.isEmpty())
@@ -178,7 +179,7 @@ protected:
     QList<PreparationPrintJob> journal()
     {
         return preparationJobsFromDocument(
-            await(database->cacheDao().get(cache_keys::restaurantPrintJobsPreparation("7"))));
+            await(preparation_journal_store::documentText(*database, QStringLiteral("7"))));
     }
     void pass(const QList<KitchenStationModel> &stations, const QList<KitchenTicketModel> &tickets)
     {

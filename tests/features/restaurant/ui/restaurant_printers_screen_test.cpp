@@ -4,6 +4,7 @@
 // journal cards, a reprint that asks for the duplicate confirmation and journals a marked copy,
 // and the refusals a repeat can meet.
 
+#include "data/local/daos/preparation_print_journal_store.h"
 #include "features/restaurant/settings/ui/restaurant_printers_screen.h"
 
 #include "data/repositories/restaurant/restaurant_order_state_error.h"
@@ -182,8 +183,8 @@ protected:
     }
     void storeJobs(const QList<PreparationPrintJob> &jobs)
     {
-        await(database->cacheDao().set(cache_keys::restaurantPrintJobsPreparation(u"7"_s),
-                                       preparationJobsDocument(jobs)));
+        await(preparation_journal_store::replaceWithDocument(*database, u"7"_s,
+                                                             preparationJobsDocument(jobs)));
     }
 
     std::unique_ptr<Router> router;

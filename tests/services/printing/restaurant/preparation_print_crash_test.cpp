@@ -6,6 +6,7 @@
 // as the restarted till and runs the recovery that starts every synchronisation pass; the
 // printer's socket counts what reached paper.
 
+#include "data/local/daos/preparation_print_journal_store.h"
 #include "services/printing/restaurant/restaurant_preparation_print_service.h"
 
 #include "data/api/restaurant/kitchen_api.h"
@@ -131,17 +132,21 @@ bool crashJournalHolds(const QString &path, PreparationPrintStatus status)
         return false;
     }
     sqlite3_busy_timeout(db, 2000);
-    std::optional<QString> text;
+    QStringList entries;
     sqlite3_stmt *statement = nullptr;
-    const QByteArray key = cache_keys::restaurantPrintJobsPreparation(kCrashRestaurant).toUtf8();
-    if (sqlite3_prepare_v2(db, "SELECT data FROM cache_entries WHERE key = ?", -1, &statement,
-                           nullptr) == SQLITE_OK) {
-        sqlite3_bind_text(statement, 1, key.constData(), static_cast<int>(key.size()),
+    const QByteArray restaurant = kCrashRestaurant.toUtf8();
+    if (sqlite3_prepare_v2(db,
+                           "SELECT data FROM preparation_print_jobs WHERE restaurant_id = ? "
+                           "ORDER BY seq",
+                           -1, &statement, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(statement, 1, restaurant.constData(), static_cast<int>(restaurant.size()),
                           SQLITE_TRANSIENT);
-        if (sqlite3_step(statement) == SQLITE_ROW)
-            text = QString::fromUtf8(
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            entries << QString::fromUtf8(
                 reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
     }
+    const std::optional<QString> text =
+        entries.isEmpty() ? std::nullopt : std::optional(u'[' + entries.join(u',') + u']');
     sqlite3_finalize(statement);
     sqlite3_close(db);
     for (const PreparationPrintJob &job : preparationJobsFromDocument(text))
@@ -358,9 +363,8 @@ TEST_F(PreparationPrintCrashTest, AKilledTillPrintsEachKitchenTicketOnceAfterIts
         const auto service = crashService(
             database, restaurantClient(), clock, [] { return kCrashRestaurant; },
             std::make_shared<NetworkRestaurantPreparationPrintTransport>(clock), &orderErrors);
-        const QList<PreparationPrintJob> left =
-            preparationJobsFromDocument(await(database->cacheDao().get(
-                cache_keys::restaurantPrintJobsPreparation(kCrashRestaurant))));
+        const QList<PreparationPrintJob> left = preparationJobsFromDocument(
+            await(preparation_journal_store::documentText(*database, kCrashRestaurant)));
         ASSERT_EQ(left.size(), 1);
         EXPECT_EQ(left.first().status, c.left);
 

@@ -112,13 +112,10 @@ protected:
     }
     void storeJobs(const QList<PreparationPrintJob> &jobs)
     {
-        storeText(cache_keys::restaurantPrintJobsPreparation(kRestaurant),
-                  preparationJobsDocument(jobs));
+        await(preparation_journal_store::replaceWithDocument(*database, kRestaurant,
+                                                             preparationJobsDocument(jobs)));
     }
-    void forgetJournal()
-    {
-        await(database->cacheDao().remove(cache_keys::restaurantPrintJobsPreparation(kRestaurant)));
-    }
+    void forgetJournal() { await(preparation_journal_store::forget(*database, kRestaurant)); }
 };
 
 TEST_F(RestaurantPreparationPrintServiceTest, APaperlessSnapshotPrintsNothingAndLeavesTheJournal)

@@ -5,6 +5,7 @@
 // unsent, unless it is a month old), how renumbered or withdrawn lines are matched, and what
 // recovery reports when intents cannot be finished.
 
+#include "data/local/daos/preparation_print_journal_store.h"
 #include "services/printing/restaurant/restaurant_preparation_print_service.h"
 
 #include "data/api/restaurant/kitchen_api.h"
@@ -267,8 +268,8 @@ protected:
     }
     QList<PreparationPrintJob> journal()
     {
-        return preparationJobsFromDocument(await(database->cacheDao().get(
-            cache_keys::restaurantPrintJobsPreparation(kIntentsRestaurant))));
+        return preparationJobsFromDocument(
+            await(preparation_journal_store::documentText(*database, kIntentsRestaurant)));
     }
     // The tickets the Bar printer has received, one per connection.
     int barTickets() { return bar.connectionCount(); }
@@ -446,9 +447,8 @@ TEST_F(PreparationSendIntentsTest, RecoverySendsATicketLeftPreparingUnlessItIsTo
         // intent as recorded.
         PreparationPrintJob left = first.jobs.first().copyWith(PreparationPrintStatus::preparing);
         left.createdAt = clock.now().addDays(-c.daysOld);
-        await(
-            database->cacheDao().set(cache_keys::restaurantPrintJobsPreparation(kIntentsRestaurant),
-                                     preparationJobsDocument({left})));
+        await(preparation_journal_store::replaceWithDocument(*database, kIntentsRestaurant,
+                                                             preparationJobsDocument({left})));
         await(database->cacheDao().set(
             cache_keys::restaurantPrintJobsPreparationIntents(kIntentsRestaurant), *recorded));
         orderErrors.clear();
@@ -483,8 +483,7 @@ TEST_F(PreparationSendIntentsTest, ARenumberedLineIsFoundByItsMapOrItsContent)
         serverOrders = Json::array();
         await(database->cacheDao().remove(
             cache_keys::restaurantPrintJobsPreparationIntents(kIntentsRestaurant)));
-        await(database->cacheDao().remove(
-            cache_keys::restaurantPrintJobsPreparation(kIntentsRestaurant)));
+        await(preparation_journal_store::forget(*database, kIntentsRestaurant));
         bar.clearReceived();
         const RestaurantOrderModel order = keep(
             intentsOrder("o-1", Json::array({intentsLine("o-1-bar", "o-1", "m-gin", "ks-3")})));
