@@ -46,10 +46,14 @@ protected:
     }
     ~FloorPlanSetupScreenTest() override
     {
+        // Deleting a dialog deletes the top-levels it owns: hold them weakly.
+        QList<QPointer<QWidget>> dialogs;
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (qobject_cast<QDialog *>(w))
-                delete w;
+                dialogs.append(w);
         }
+        for (const QPointer<QWidget> &w : dialogs)
+            delete w.data();
         screen.reset();
         drainEvents();
         qApp->setStyleSheet(m_sheet);

@@ -307,7 +307,7 @@ TEST_F(RestaurantPaymentSheetTest, ASplitOrderIsPrintedAndPaidCheckByCheck)
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->titleLabel()->text(), u"Take Payment · Check #"_s + number + u"-1"_s);
     const QString firstShare = sheet->amountField()->text();
-    type(sheet->cashReceivedField(), u"1000"_s);
+    type(sheet->cashReceivedField(), u"2000"_s);
     QTest::mouseClick(sheet->recordButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !shownTopLevel<RestaurantPaymentSheet>(); }));
     ASSERT_EQ(payments(kPaymentSheetOrder + u"-1"_s).size(), 1);
@@ -331,7 +331,7 @@ TEST_F(RestaurantPaymentSheetTest, ASplitOrderIsPrintedAndPaidCheckByCheck)
     QTest::mouseClick(rowOf(2)->findChild<QPushButton *>(u"orderSplitCheckPay"_s), Qt::LeftButton);
     sheet = waitForTopLevel<RestaurantPaymentSheet>();
     ASSERT_TRUE(sheet);
-    type(sheet->cashReceivedField(), u"1000"_s);
+    type(sheet->cashReceivedField(), u"2000"_s);
     QTest::mouseClick(sheet->recordButton(), Qt::LeftButton);
     RestaurantReceiptCompletionDialog *receipt = receiptDialog();
     ASSERT_TRUE(receipt);
@@ -373,7 +373,7 @@ TEST_F(RestaurantPaymentSheetTest, AnOrderLeftOpenAfterItsLastCheckIsClosedToFre
         QTest::mouseClick(payButton, Qt::LeftButton);
         RestaurantPaymentSheet *sheet = waitForTopLevel<RestaurantPaymentSheet>();
         ASSERT_TRUE(sheet);
-        type(sheet->cashReceivedField(), u"1000"_s);
+        type(sheet->cashReceivedField(), u"2000"_s);
         QTest::mouseClick(sheet->recordButton(), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return !shownTopLevel<RestaurantPaymentSheet>(); }));
         // The screen's payment has ended once its snack bar shows.
