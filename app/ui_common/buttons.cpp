@@ -40,4 +40,9 @@ QPushButton *makeButton(ButtonKind kind, const QIcon &icon, const QString &text,
     return button;
 }
 
+QString withoutMnemonic(QString text)
+{
+    return text.replace(u'&', QStringLiteral("&&"));
+}
+
 } // namespace kelvra

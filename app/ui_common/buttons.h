@@ -23,6 +23,9 @@ QString buttonKindName(ButtonKind kind);
 void setButtonKind(QAbstractButton *button, ButtonKind kind);
 
 QPushButton *makeButton(ButtonKind kind, const QString &text, QWidget *parent = nullptr);
+// A text that a button or tab shows as written: every "&" doubled, so none reads as a keyboard
+// mnemonic ("Seat & start order", not "Seat _start order").
+QString withoutMnemonic(QString text);
 QPushButton *makeButton(ButtonKind kind, const QIcon &icon, const QString &text,
                         QWidget *parent = nullptr);
 

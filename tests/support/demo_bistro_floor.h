@@ -6,6 +6,9 @@
 
 #include "foundation/utils/json.h"
 
+#include <cstdint>
+#include <functional>
+
 namespace kelvra::test {
 
 struct DemoBistroFloor {
@@ -16,6 +19,9 @@ struct DemoBistroFloor {
     Json orders = Json::array();
     int nextOrderNumber = 1001;
     int nextCombination = 1;
+    // Cash a sale put in the till (cents), for the drawer's open session to count; the drawer's
+    // routes set it when they share this floor.
+    std::function<void(std::int64_t)> cashTaken;
 };
 
 } // namespace kelvra::test

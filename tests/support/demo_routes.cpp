@@ -1811,9 +1811,9 @@ void registerDemoRestaurantRoutes(FakeBackend &restaurant)
     registerDemoRestaurantKitchenRoutes(restaurant, floor);
     registerDemoRestaurantKitchenActionRoutes(restaurant, floor);
     registerDemoRestaurantOfflineConfigRoutes(restaurant);
-    registerDemoRestaurantCashDrawerRoutes(restaurant);
+    registerDemoRestaurantCashDrawerRoutes(restaurant, floor);
     registerDemoRestaurantCustomerRoutes(restaurant);
-    registerDemoRestaurantOfflineSalesRoutes(restaurant);
+    registerDemoRestaurantOfflineSalesRoutes(restaurant, floor);
     registerDemoRestaurantHotelRoutes(restaurant);
     registerDemoRestaurantPaymentRoutes(restaurant);
     registerDemoRestaurantStaffRoutes(restaurant);

@@ -190,6 +190,9 @@ Json demoBistroFloorTablesAtStart();
 Json demoBistroKitchenStations();
 // Every station of the settings routes, the inactive one included.
 Json demoBistroAllKitchenStations();
+// The bistro's settings document as a demo run starts: its "settings" (service charge, discount
+// cap), "tax_config" and the rest, the one source of the rates orders and offline sales use.
+Json demoBistroSettingsAtStart();
 // The bistro's station setup: those stations with their preparation areas and display order,
 // each written, deleted and routed for this backend's life; a station's routing is the menu
 // items' "primary_station_id". Registered by registerDemoRestaurantRoutes after the settings
@@ -203,14 +206,16 @@ void registerDemoRestaurantStationRoutingRoutes(FakeBackend &restaurant);
 // backend's life, a repeated "request_id" or "Idempotency-Key" answers its first result, and a
 // close off by more than the threshold needs the manager PIN 3333. Registered by
 // registerDemoRestaurantRoutes.
-void registerDemoRestaurantCashDrawerRoutes(FakeBackend &restaurant);
+void registerDemoRestaurantCashDrawerRoutes(FakeBackend &restaurant,
+                                            std::shared_ptr<DemoBistroFloor> floor = nullptr);
 // The bistro's customer book: twelve regulars searched by name, phone or e-mail, paged with
 // "page" and "per_page", and new customers kept for this backend's life. Registered by
 // registerDemoRestaurantRoutes.
 void registerDemoRestaurantCustomerRoutes(FakeBackend &restaurant);
 // The bistro's offline cash sales upload: each sale recorded once by its "request_id" and
 // answered with the completed server order. Registered by registerDemoRestaurantRoutes.
-void registerDemoRestaurantOfflineSalesRoutes(FakeBackend &restaurant);
+void registerDemoRestaurantOfflineSalesRoutes(FakeBackend &restaurant,
+                                              std::shared_ptr<DemoBistroFloor> floor = nullptr);
 // The bistro's tips of the ten days up to `today`, their totals and the evening's pending tip
 // pool with its staff allocations, served for the days asked for; a distribution is recorded
 // once per "Idempotency-Key". Registered by registerDemoRoutes with today's date, and by tests

@@ -8,6 +8,7 @@
 // whose count is off by more than the threshold needs the manager PIN 3333.
 
 #include "foundation/utils/json.h"
+#include "support/demo_bistro_floor.h"
 #include "support/demo_clock.h"
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
@@ -368,9 +369,21 @@ const char *const kDemoCashMovementTypes[] = {"paid_in", "paid_out", "safe_drop"
 
 } // namespace
 
-void registerDemoRestaurantCashDrawerRoutes(FakeBackend &restaurant)
+void registerDemoRestaurantCashDrawerRoutes(FakeBackend &restaurant,
+                                            std::shared_ptr<DemoBistroFloor> floor)
 {
     const std::shared_ptr<DemoCashDrawer> drawer = demoCashDrawerAtStart();
+    // A cash sale joins the open session's expected cash: the shared drawer's, else the one open.
+    if (floor)
+        floor->cashTaken = [weak = std::weak_ptr<DemoCashDrawer>(drawer)](std::int64_t cents) {
+            const std::shared_ptr<DemoCashDrawer> till = weak.lock();
+            if (!till || till->open.empty())
+                return;
+            auto session = till->open.find("");
+            if (session == till->open.end())
+                session = till->open.begin();
+            session->second.cashSales += cents;
+        };
 
     restaurant.on("GET", QStringLiteral("/api/v1/cash-drawer/configuration"),
                   demoBistroRoute([drawer](const RecordedRequest &, const RouteParams &) {

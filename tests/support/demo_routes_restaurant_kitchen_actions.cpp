@@ -122,11 +122,19 @@ Json demoKitchenActionTicket(const DemoKitchenActionBook &book, const Json &orde
         if (fired.is_string() &&
             (!firedAt.is_string() || fired.get<std::string>() < firedAt.get<std::string>()))
             firedAt = fired;
+        // The answer keeps the line's options, as the ticket reads do: a started steak is
+        // still medium rare.
+        Json modifiers = Json::array();
+        for (const Json &modifier : json::member((*line), "modifiers"))
+            modifiers.push_back(Json{{"option_name", json::member(modifier, "name")},
+                                     {"group_name", json::member(modifier, "group_name")},
+                                     {"quantity", json::member(modifier, "quantity")}});
         items.push_back(Json{{"id", "kti-" + json::member((*line), "id").get<std::string>()},
                              {"order_item_id", json::member((*line), "id")},
                              {"name", json::member((*line), "menu_item_name")},
                              {"quantity", json::member((*line), "quantity")},
                              {"seat", json::member((*line), "seat_number")},
+                             {"modifiers", std::move(modifiers)},
                              {"special_instructions", json::member((*line), "notes")},
                              {"status", json::member((*line), "status")}});
     }

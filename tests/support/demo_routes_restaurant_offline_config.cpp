@@ -87,20 +87,25 @@ Json demoBistroOfflineConfig(std::optional<QString> terminalId)
                               {"floor_plan_id", json::member(table, "floor_plan_id")},
                               {"offline_available", true}});
     }
+    const Json settings = demoBistroSettingsAtStart();
+    const Json &pricing = json::member(settings, "settings");
+    const Json &taxes = json::member(settings, "tax_config");
     return Json{
         {"restaurant_id", demo::kBistroId},
         {"currency", "MVR"},
         {"offline_capture_allowed", true},
         {"session_id", kDemoOfflineConfigSessionId},
         {"terminal_id", terminalId ? Json(terminalId->toStdString()) : Json(nullptr)},
+        // The rates the bistro's settings hold, so an order priced offline matches one priced
+        // online.
         {"pricing",
-         {{"default_tax_rate", 0.08},
-          {"alcohol_tax_rate", 0.1},
-          {"service_charge_rate", 0.1},
-          {"tax_inclusive_pricing", false},
-          {"service_charge_order_types", Json::array({"dine_in"})},
-          {"service_charge_taxable", true},
-          {"tax_label", "GST"}}},
+         {{"default_tax_rate", json::member(taxes, "default_rate")},
+          {"alcohol_tax_rate", json::member(taxes, "alcohol_rate")},
+          {"service_charge_rate", json::member(pricing, "service_charge_rate")},
+          {"tax_inclusive_pricing", json::member(taxes, "inclusive_pricing")},
+          {"service_charge_order_types", json::member(pricing, "service_charge_order_types")},
+          {"service_charge_taxable", json::member(pricing, "service_charge_taxable")},
+          {"tax_label", json::member(pricing, "tax_label")}}},
         {"items", std::move(items)},
         {"modifier_options", std::move(options)},
         {"tables", std::move(tables)},

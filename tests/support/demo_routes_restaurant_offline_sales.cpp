@@ -4,12 +4,14 @@
 // records nothing new, as a server that honours the sale's id does.
 
 #include "foundation/utils/json.h"
+#include "support/demo_bistro_floor.h"
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QString>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -111,12 +113,13 @@ Json demoOfflineSaleAnswer(const Json &body, int number,
 
 } // namespace
 
-void registerDemoRestaurantOfflineSalesRoutes(FakeBackend &restaurant)
+void registerDemoRestaurantOfflineSalesRoutes(FakeBackend &restaurant,
+                                              std::shared_ptr<DemoBistroFloor> floor)
 {
     auto sales = std::make_shared<DemoOfflineSales>();
     restaurant.on(
         "POST", QStringLiteral("/api/v1/offline-sales"),
-        demoBistroRoute([sales](const RecordedRequest &request, const RouteParams &) {
+        demoBistroRoute([sales, floor](const RecordedRequest &request, const RouteParams &) {
             const std::optional<Json> body = demoObjectBody(request);
             if (!body)
                 return FakeResponse::json(400, Json{{"message", "The body must be an object."}});
@@ -136,6 +139,10 @@ void registerDemoRestaurantOfflineSalesRoutes(FakeBackend &restaurant)
                 return demoOfflineSaleRefusal("Only cash sales can be recorded offline.");
             Json answer = demoOfflineSaleAnswer(*body, ++sales->recorded, demoOfflineMenuNames());
             sales->answers.insert(key, answer);
+            // The cash taken offline was in the till all along: the open session counts it.
+            if (floor && floor->cashTaken)
+                floor->cashTaken(
+                    std::llround((json::member(*body, "expected_total").get<double>()) * 100.0));
             return FakeResponse::json(201, std::move(answer));
         }));
 }

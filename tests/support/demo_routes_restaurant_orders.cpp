@@ -29,8 +29,39 @@ namespace kelvra::test {
 
 namespace {
 
-// The bistro charges GST on what is left after a discount.
-constexpr double kDemoOrdersTaxRate = 0.08;
+// The bistro's pricing as its settings give it: GST on what is left after a discount (and on
+// the service charge when that is taxed), a service charge on the order types it names, and a
+// cap on a discount's percentage.
+struct DemoOrdersPricing {
+    double taxRate = 0;
+    double serviceRate = 0;
+    bool serviceAfterDiscount = false;
+    bool serviceTaxable = false;
+    Json serviceTypes = Json::array();
+    double maxDiscountPercentage = 100;
+};
+
+const DemoOrdersPricing &demoOrdersPricing()
+{
+    static const DemoOrdersPricing pricing = [] {
+        const Json all = demoBistroSettingsAtStart();
+        const Json &settings = json::member(all, "settings");
+        const auto number = [](const Json &value, double otherwise) {
+            return value.is_number() ? value.get<double>() : otherwise;
+        };
+        DemoOrdersPricing read;
+        read.taxRate = number(json::member(json::member(all, "tax_config"), "default_rate"), 0);
+        read.serviceRate = number(json::member(settings, "service_charge_rate"), 0);
+        read.serviceAfterDiscount =
+            json::member(settings, "service_charge_basis") == Json("after_discount");
+        read.serviceTaxable = json::member(settings, "service_charge_taxable") == Json(true);
+        read.serviceTypes = json::member(settings, "service_charge_order_types");
+        read.maxDiscountPercentage = number(json::member(settings, "max_discount_percentage"), 100);
+        return read;
+    }();
+    return pricing;
+}
+
 constexpr int kDemoOrdersHistoryPerPage = 25;
 
 const char *const kDemoOrdersFinished[] = {"completed", "paid",   "closed",
@@ -193,6 +224,24 @@ Json *demoOrdersTableOf(DemoBistroFloor &floor, const Json &orderId)
     return demoOrdersFind(floor.tables, orderId, "current_order_id");
 }
 
+// The service charge of an order of its type on these figures.
+double demoOrdersServiceCharge(const Json &order, double subtotal, double discount)
+{
+    const DemoOrdersPricing &pricing = demoOrdersPricing();
+    if (std::find(pricing.serviceTypes.begin(), pricing.serviceTypes.end(),
+                  json::member(order, "order_type")) == pricing.serviceTypes.end())
+        return 0;
+    return demoOrdersRound((pricing.serviceAfterDiscount ? subtotal - discount : subtotal) *
+                           pricing.serviceRate);
+}
+
+double demoOrdersTax(double subtotal, double discount, double service)
+{
+    const DemoOrdersPricing &pricing = demoOrdersPricing();
+    return demoOrdersRound((subtotal - discount + (pricing.serviceTaxable ? service : 0.0)) *
+                           pricing.taxRate);
+}
+
 // The order's figures from its lines, and its table's view of them.
 void demoOrdersSettle(DemoBistroFloor &floor, Json &order, bool touch = true)
 {
@@ -211,13 +260,14 @@ void demoOrdersSettle(DemoBistroFloor &floor, Json &order, bool touch = true)
             json::member(given, "type") == Json("percentage") ? subtotal * value / 100.0 : value;
         discount = std::min(demoOrdersRound(discount), subtotal);
     }
-    const double tax = demoOrdersRound((subtotal - discount) * kDemoOrdersTaxRate);
-    const double total = demoOrdersRound(subtotal - discount + tax +
+    const double service = demoOrdersServiceCharge(order, subtotal, discount);
+    const double tax = demoOrdersTax(subtotal, discount, service);
+    const double total = demoOrdersRound(subtotal - discount + service + tax +
                                          demoOrdersNumber(json::member(order, "tip_amount")) +
-                                         demoOrdersNumber(json::member(order, "delivery_fee")) +
-                                         demoOrdersNumber(json::member(order, "service_fee")));
+                                         demoOrdersNumber(json::member(order, "delivery_fee")));
     order["subtotal"] = subtotal;
     order["discount_amount"] = discount;
+    order["service_fee"] = service;
     order["tax"] = tax;
     order["total"] = total;
     order["amount_due"] = std::max(
@@ -808,8 +858,11 @@ FakeResponse demoOrdersSplit(Json &order, const Json &body)
             double subtotal = 0;
             for (const Json &line : lines)
                 subtotal += demoOrdersNumber(json::member(line, "total_price"));
+            subtotal = demoOrdersRound(subtotal);
+            const double service = demoOrdersServiceCharge(order, subtotal, 0);
             checks.push_back(
-                share(++number, lines, demoOrdersRound(subtotal * (1.0 + kDemoOrdersTaxRate))));
+                share(++number, lines,
+                      demoOrdersRound(subtotal + service + demoOrdersTax(subtotal, 0, service))));
         }
     }
     order["checks"] = checks;
@@ -862,6 +915,8 @@ FakeResponse demoOrdersPay(DemoBistroOrderBook &book, Json &order, const Json &b
     order["tip_collected"] =
         demoOrdersRound(demoOrdersNumber(json::member(order, "tip_collected")) + tipped);
     demoOrdersSettle(floor, order);
+    if (method == Json("cash") && floor.cashTaken)
+        floor.cashTaken(std::llround((paid + tipped) * 100.0));
     Json answer{{"data", {{"payment", payment}}}};
     // Paid in full: the order is settled and its guests' table waits to be bussed.
     if (demoOrdersNumber(order["amount_due"]) <= 0.005) {
@@ -923,9 +978,46 @@ QStringList demoOrdersDocumentLines(const QString &title, const Json &order)
                          json::toQString(json::member(line, "menu_item_name")) +
                          QStringLiteral("  ") + demoOrdersMoney(json::member(line, "total_price"));
     }
-    lines << QStringLiteral("Subtotal ") + demoOrdersMoney(json::member(order, "subtotal"))
-          << QStringLiteral("GST ") + demoOrdersMoney(json::member(order, "tax"))
-          << QStringLiteral("Total ") + demoOrdersMoney(json::member(order, "total"));
+    // Every figure the total is made of, so the lines add up to it; a zero one is left out.
+    const auto figure = [&lines](const QString &label, const Json &value, bool negative = false) {
+        if (demoOrdersNumber(value) != 0.0)
+            lines << label + QLatin1Char(' ') + (negative ? QStringLiteral("-") : QString()) +
+                         demoOrdersMoney(value);
+    };
+    lines << QStringLiteral("Subtotal ") + demoOrdersMoney(json::member(order, "subtotal"));
+    const Json &discount = json::member(order, "discount");
+    figure(discount.is_object() && json::member(discount, "name").is_string()
+               ? QStringLiteral("Discount (") + json::toQString(json::member(discount, "name")) +
+                     QLatin1Char(')')
+               : QStringLiteral("Discount"),
+           json::member(order, "discount_amount"), true);
+    figure(QStringLiteral("Service charge"), json::member(order, "service_fee"));
+    lines << QStringLiteral("GST ") + demoOrdersMoney(json::member(order, "tax"));
+    figure(QStringLiteral("Delivery fee"), json::member(order, "delivery_fee"));
+    figure(QStringLiteral("Tip"), json::member(order, "tip_amount"));
+    lines << QStringLiteral("Total ") + demoOrdersMoney(json::member(order, "total"));
+    return lines;
+}
+
+// The tenders taken, each with its tip and the change it gave.
+QStringList demoOrdersTenderLines(const Json &order)
+{
+    QStringList lines;
+    for (const Json &payment : json::member(order, "payments")) {
+        const QString method =
+            json::toQString(json::member(payment, "method")).replace(QLatin1Char('_'), ' ');
+        lines << QStringLiteral("Paid by ") + method + QLatin1Char(' ') +
+                     demoOrdersMoney(json::member(payment, "amount"));
+        if (demoOrdersNumber(json::member(payment, "tip_amount")) != 0.0)
+            lines << QStringLiteral("Tip with payment ") +
+                         demoOrdersMoney(json::member(payment, "tip_amount"));
+        if (json::member(payment, "cash_tendered").is_number())
+            lines << QStringLiteral("Cash tendered ") +
+                         demoOrdersMoney(json::member(payment, "cash_tendered"));
+        if (demoOrdersNumber(json::member(payment, "change_due")) != 0.0)
+            lines << QStringLiteral("Change ") +
+                         demoOrdersMoney(json::member(payment, "change_due"));
+    }
     return lines;
 }
 
@@ -1256,6 +1348,16 @@ void registerDemoRestaurantOrderRoutes(FakeBackend &restaurant,
                       if (!value.is_number() || value.get<double>() < 0 ||
                           (type == Json("percentage") && value.get<double>() > 100))
                           return demoOrdersInvalid("value", "The value is out of range.");
+                      // The cap holds for a fixed amount too, as its share of the subtotal.
+                      const double cap = demoOrdersPricing().maxDiscountPercentage;
+                      const double subtotal = demoOrdersNumber(json::member(order, "subtotal"));
+                      const double percent = type == Json("percentage") ? value.get<double>()
+                                             : subtotal > 0 ? value.get<double>() * 100.0 / subtotal
+                                                            : 0.0;
+                      if (percent > cap + 1e-9)
+                          return demoOrdersInvalid("value", "The discount may not exceed " +
+                                                                QString::number(cap).toStdString() +
+                                                                "% of the subtotal.");
                       order["discount"] = Json{{"name", json::member(body, "name")},
                                                {"type", type},
                                                {"value", value},
@@ -1306,7 +1408,8 @@ void registerDemoRestaurantOrderRoutes(FakeBackend &restaurant,
                                                 ? QStringLiteral("Receipt (reprint)")
                                                 : QStringLiteral("Receipt"),
                                             order);
-                lines << QStringLiteral("Paid ") + demoOrdersMoney(order["amount_paid"]);
+                lines << demoOrdersTenderLines(order)
+                      << QStringLiteral("Paid ") + demoOrdersMoney(order["amount_paid"]);
                 return demoOrdersPdf(lines, request.queryValue("paper_format"));
             },
             false));
@@ -1318,7 +1421,8 @@ void registerDemoRestaurantOrderRoutes(FakeBackend &restaurant,
                 if (idOf(params, "check") != Json("chk-" + order["id"].get<std::string>()))
                     return demoOrdersNotFound("Check");
                 QStringList lines = demoOrdersDocumentLines(QStringLiteral("Guest check"), order);
-                lines << QStringLiteral("Balance due ") + demoOrdersMoney(order["amount_due"]);
+                lines << demoOrdersTenderLines(order)
+                      << QStringLiteral("Balance due ") + demoOrdersMoney(order["amount_due"]);
                 return demoOrdersPdf(lines, request.queryValue("paper_format"));
             },
             false));

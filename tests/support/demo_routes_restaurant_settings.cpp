@@ -416,6 +416,11 @@ void registerDemoRestaurantSettingsRoutes(FakeBackend &restaurant)
                   });
 }
 
+Json demoBistroSettingsAtStart()
+{
+    return demoBistroDefaultSettings();
+}
+
 Json demoBistroKitchenStations()
 {
     return demoKitchenStations(false);

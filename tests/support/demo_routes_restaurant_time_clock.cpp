@@ -5,6 +5,7 @@
 // set or cleared is kept for this backend's life.
 
 #include "foundation/utils/json.h"
+#include "support/demo_clock.h"
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
 #include "support/fake_response.h"
@@ -149,7 +150,8 @@ FakeBackend::Handler demoTimeClockPunch(std::shared_ptr<DemoTimeClock> clock, co
             if (std::find(allowed.begin(), allowed.end(), Json(action)) == allowed.end())
                 return demoTimeClockRefusal(422, "That punch is not possible now.");
             member->status = QLatin1String(nextStatus);
-            const QString at = clock->now.toString(Qt::ISODate);
+            // Stamped when it is answered, as a server does, not when the routes were laid out.
+            const QString at = demoNowUtc().toString(Qt::ISODate);
             Json punch{{"id", QStringLiteral("tcp-%1").arg(clock->nextEntry++).toStdString()},
                        {"staff_id", member->record.value("id", std::string())},
                        {"staff", demoTimeClockStaffRef(member->record)},

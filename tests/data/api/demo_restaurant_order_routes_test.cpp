@@ -15,8 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QRegularExpression>
+
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <string>
 
 using namespace kelvra;
@@ -110,7 +113,10 @@ TEST_F(DemoRestaurantOrderRoutesTest, EachOccupiedTablesOrderHasMenuLinesThatMak
             EXPECT_TRUE(onMenu) << line.menuItemName().toStdString();
         }
         EXPECT_EQ(cents(subtotal), cents(order.subtotal()));
-        EXPECT_EQ(cents(order.subtotal() * 1.08), cents(order.total()));
+        // The bistro's 10 % service charge on a dine-in check, taxed with it at 8 %.
+        EXPECT_EQ(cents(order.serviceFee()), cents(order.subtotal() * 0.1));
+        EXPECT_EQ(cents(order.total()), cents(order.subtotal() + order.serviceFee()) +
+                                            cents((order.subtotal() + order.serviceFee()) * 0.08));
     }
     EXPECT_EQ(occupied, 4);
 
@@ -169,8 +175,8 @@ TEST_F(DemoRestaurantOrderRoutesTest, AnOrderFromItsOpeningToItsPaymentCountsEac
     // Sent lines stay: they are voided, not removed.
     EXPECT_EQ(failureStatus(failureOf(orders().removeOrderItem(orderId, lineId))), 422);
 
-    const double total = sent.order.total(); // 460 + 8 % GST
-    EXPECT_EQ(cents(total), cents(496.8));
+    const double total = sent.order.total(); // 460 + 46 service + 8 % GST on both
+    EXPECT_EQ(cents(total), cents(546.48));
     OrderPaymentRequest first;
     first.amount = 200;
     first.method = u"card"_s;
@@ -187,7 +193,7 @@ TEST_F(DemoRestaurantOrderRoutesTest, AnOrderFromItsOpeningToItsPaymentCountsEac
     OrderPaymentRequest rest;
     rest.amount = part.order->amountDue();
     rest.method = u"cash"_s;
-    rest.cashTendered = 300;
+    rest.cashTendered = 400;
     rest.requestId = u"pay-T1-2"_s;
     const OrderPaymentResult settled = await(orders().processPayment(orderId, rest));
     ASSERT_TRUE(settled.order);
@@ -252,7 +258,8 @@ TEST_F(DemoRestaurantOrderRoutesTest, CoursesAndLineActionsChangeTheOrderAndItsT
     EXPECT_EQ(order.discountAmount(), 9.5);
     order = await(orders().addTip(orderId, 15));
     EXPECT_EQ(order.tipAmount(), 15.0);
-    EXPECT_EQ(cents(order.total()), cents((95 - 9.5) * 1.08 + 15));
+    // The service charge is on the subtotal before the discount: 9.50.
+    EXPECT_EQ(cents(order.total()), cents((95 - 9.5 + 9.5) * 1.08 + 15));
 
     const QList<RestaurantOrderModel> checks = await(orders().splitOrder(orderId, u"evenly"_s, 3));
     ASSERT_EQ(checks.size(), 3);
@@ -289,6 +296,167 @@ TEST_F(DemoRestaurantOrderRoutesTest, DocumentsAreOnePagePdfsAndRefusalsSayWhy)
     // Documents speak for the bistro only.
     RestaurantOrderApi elsewhere(restaurantClient(), u"99"_s);
     EXPECT_EQ(failureStatus(failureOf(elsewhere.getHistoryReceiptPdf(u"ro-901"_s))), 403);
+}
+
+// The text lines of a demo document, in order.
+QStringList demoDocumentLines(const QByteArray &pdf)
+{
+    QStringList lines;
+    const QString text = QString::fromLatin1(pdf);
+    static const QRegularExpression shown(uR"(\((.*)\) ')"_s);
+    for (QRegularExpressionMatchIterator it = shown.globalMatch(text); it.hasNext();)
+        lines << it.next().captured(1).replace(u"\\("_s, u"("_s).replace(u"\\)"_s, u")"_s);
+    return lines;
+}
+
+// The amount a line such as "Tip MVR 15.00" or "Discount (Regular) -MVR 9.50" shows, in cents.
+std::optional<long long> demoDocumentAmount(const QStringList &lines, const QString &label)
+{
+    for (const QString &line : lines) {
+        if (!line.startsWith(label + u' '))
+            continue;
+        const qsizetype at = line.lastIndexOf(u"MVR "_s);
+        const long long amount = std::llround(line.mid(at + 4).toDouble() * 100.0);
+        return line.mid(at - 1, 1) == u"-"_s ? -amount : amount;
+    }
+    return std::nullopt;
+}
+
+// A dine-in check with a discount and a tip, then paid in cash: the check and the receipt list
+// every figure of the total, so their lines add up to it, and the receipt names the tender and
+// the change.
+TEST_F(DemoRestaurantOrderRoutesTest, TheCheckAndTheReceiptAddUpToTheirTotal)
+{
+    const QString orderId = json::toQString(table("T3")["current_order_id"]);
+    await(orders().applyDiscount(orderId, u"Regular"_s, u"percentage"_s, 10, u"Kind"_s));
+    const RestaurantOrderModel order = await(orders().addTip(orderId, 20));
+    ASSERT_GT(order.serviceFee(), 0.0);
+    RestaurantOrderApi documents(restaurantClient(), QString::fromLatin1(demo::kBistroId));
+
+    const auto addsUp = [](const QStringList &lines) {
+        const std::optional<long long> total = demoDocumentAmount(lines, u"Total"_s);
+        ASSERT_TRUE(total) << lines.join(u" | "_s).toStdString();
+        long long sum = 0;
+        for (const QString &label :
+             {u"Subtotal"_s, u"Discount (Regular)"_s, u"Service charge"_s, u"GST"_s, u"Tip"_s}) {
+            const std::optional<long long> amount = demoDocumentAmount(lines, label);
+            ASSERT_TRUE(amount) << label.toStdString() << ": "
+                                << lines.join(u" | "_s).toStdString();
+            sum += *amount;
+        }
+        EXPECT_EQ(sum, *total) << lines.join(u" | "_s).toStdString();
+    };
+    const QStringList check = demoDocumentLines(await(documents.getGuestCheckPdf(orderId, {})));
+    addsUp(check);
+    EXPECT_EQ(demoDocumentAmount(check, u"Total"_s), std::llround(order.total() * 100.0));
+
+    OrderPaymentRequest cash;
+    cash.amount = order.amountDue();
+    cash.method = u"cash"_s;
+    cash.cashTendered = 2000;
+    cash.requestId = u"pay-T3"_s;
+    await(orders().processPayment(orderId, cash));
+    const QStringList receipt =
+        demoDocumentLines(await(documents.getReceiptPdf(orderId, false, {})));
+    addsUp(receipt);
+    EXPECT_EQ(demoDocumentAmount(receipt, u"Paid by cash"_s),
+              std::llround(order.amountDue() * 100.0));
+    EXPECT_EQ(demoDocumentAmount(receipt, u"Cash tendered"_s), 200000);
+    EXPECT_EQ(demoDocumentAmount(receipt, u"Change"_s),
+              200000 - std::llround(order.amountDue() * 100.0));
+}
+
+// A discount beyond the settings' 50 % cap is refused, as a percentage or as an amount, and the
+// check keeps what it had; the cap itself is allowed.
+TEST_F(DemoRestaurantOrderRoutesTest, ADiscountOverTheSettingsCapIsRefused)
+{
+    const QString orderId = json::toQString(table("T2")["current_order_id"]);
+    const double subtotal = await(orders().getOrder(orderId)).subtotal();
+    struct Case {
+        const char *type;
+        double value;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"percentage", 60, true},
+        {"percentage", 50.01, true},
+        {"fixed", subtotal * 0.5 + 1, true},
+        {"percentage", 50, false},
+        {"fixed", subtotal * 0.5, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.value));
+        const auto discount = [&] {
+            return orders().applyDiscount(orderId, u"Staff"_s, QString::fromLatin1(c.type), c.value,
+                                          u"Kind"_s);
+        };
+        if (c.refused) {
+            const std::exception_ptr failure = failureOf(discount());
+            EXPECT_EQ(failureStatus(failure), 422);
+            EXPECT_EQ(refusalText(failure), "The discount may not exceed 50% of the subtotal.");
+            EXPECT_EQ(await(orders().getOrder(orderId)).discountAmount(), 0.0);
+        } else {
+            EXPECT_EQ(cents(await(discount()).discountAmount()), cents(subtotal * 0.5));
+        }
+    }
+}
+
+// Cash taken for checks, and cash sales taken offline and synced, join the open drawer
+// session's expected cash; a card payment does not.
+TEST_F(DemoRestaurantOrderRoutesTest, CashPaymentsJoinTheOpenDrawersExpectedCash)
+{
+    const auto expected = [this] {
+        const Json summary = fieldOf(
+            fieldOf(await(restaurantClient()->get(u"/api/v1/cash-drawer/session"_s)).body, "data"),
+            "summary");
+        return std::llround(fieldOf(summary, "expected_amount").get<double>() * 100.0);
+    };
+    const long long before = expected();
+    const QString orderId = json::toQString(table("T4")["current_order_id"]);
+    const auto pay = [&](const char *method, double amount, const char *requestId) {
+        OrderPaymentRequest payment;
+        payment.amount = amount;
+        payment.method = QString::fromLatin1(method);
+        if (payment.method == u"cash"_s)
+            payment.cashTendered = amount + 10;
+        payment.requestId = QString::fromLatin1(requestId);
+        await(orders().processPayment(orderId, payment));
+    };
+    pay("cash", 100, "drawer-1");
+    pay("card", 50, "drawer-2");
+    pay("cash", 75.25, "drawer-3");
+    pay("cash", 75.25, "drawer-3"); // a retry, counted once
+    EXPECT_EQ(expected(), before + 17525);
+
+    const Json sale{{"request_id", "offline-1"},
+                    {"items", Json::array({{{"local_item_id", "l1"},
+                                            {"menu_item_id", "mi-23"},
+                                            {"unit_price", 35},
+                                            {"quantity", 2}}})},
+                    {"expected_total", 75.6},
+                    {"currency", "MVR"},
+                    {"method", "cash"}};
+    await(restaurantClient()->post(u"/api/v1/offline-sales"_s, sale));
+    await(restaurantClient()->post(u"/api/v1/offline-sales"_s, sale));
+    EXPECT_EQ(expected(), before + 17525 + 7560);
+}
+
+// The offline price snapshot prices as the settings say.
+TEST_F(DemoRestaurantOrderRoutesTest, TheOfflineSnapshotsRatesAreTheSettings)
+{
+    const Json settings =
+        fieldOf(await(restaurantClient()->get(u"/api/v1/restaurant/settings"_s)).body, "data");
+    const Json pricing = fieldOf(
+        fieldOf(await(restaurantClient()->get(u"/api/v1/offline-sales/config"_s)).body, "data"),
+        "pricing");
+    const Json &taxes = fieldOf(settings, "tax_config");
+    const Json &rules = fieldOf(settings, "settings");
+    EXPECT_EQ(fieldOf(pricing, "default_tax_rate"), fieldOf(taxes, "default_rate"));
+    EXPECT_EQ(fieldOf(pricing, "alcohol_tax_rate"), fieldOf(taxes, "alcohol_rate"));
+    EXPECT_EQ(fieldOf(pricing, "tax_inclusive_pricing"), fieldOf(taxes, "inclusive_pricing"));
+    for (const char *key : {"service_charge_rate", "service_charge_order_types",
+                            "service_charge_taxable", "tax_label"})
+        EXPECT_EQ(fieldOf(pricing, key), fieldOf(rules, key)) << key;
 }
 
 TEST_F(DemoRestaurantOrderRoutesTest, TheHistoryServesFinishedOrdersByRangeSearchAndStatus)

@@ -4,9 +4,12 @@
 // as 0m).
 
 #include "features/restaurant/floor/state/floor_canvas_model.h"
+#include "features/restaurant/floor/state/floor_plan_screen_model.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -133,34 +136,63 @@ TEST(FloorCanvasModel, DragsStayOnTheCanvasAndResizesKeepTheSmallestSide)
     EXPECT_EQ(floorCanvasResizeResult(QSizeF(60, 45)), QSizeF(60, 60));
 }
 
-TEST(FloorCanvasModel, StatusColoursAreFixedButSeatedIsThePrimary)
+// The layout draws each service state in the colour the grid, the chips and the legend give it,
+// and no two states a glance could mistake (seated and check presented once were two teals).
+TEST(FloorCanvasModel, EachServiceStateHasOneColourOfItsOwn)
 {
-    const QColor primary = QColor::fromRgba(0xFF123456);
-    const std::pair<TableStatus, QRgb> cases[] = {
-        {TableStatus::available, 0xFF66BB6A}, {TableStatus::occupied, 0xFF123456},
-        {TableStatus::ordered, 0xFF7E57C2},   {TableStatus::checkPresented, 0xFF26A69A},
-        {TableStatus::reserved, 0xFFFFA726},  {TableStatus::dirty, 0xFF8D6E63},
-        {TableStatus::cleaning, 0xFFFDD835},  {TableStatus::blocked, 0xFF9E9E9E},
+    const TableStatus statuses[] = {
+        TableStatus::available,      TableStatus::occupied, TableStatus::ordered,
+        TableStatus::checkPresented, TableStatus::reserved, TableStatus::dirty,
+        TableStatus::cleaning,       TableStatus::blocked,
     };
-    for (const auto &[status, rgba] : cases)
-        EXPECT_EQ(floorCanvasStatusColor(status, primary).rgba(), rgba)
+    QList<std::pair<QString, QColor>> shown;
+    for (const TableStatus status : statuses) {
+        EXPECT_EQ(floorCanvasStatusColor(status), floorStatusColor(status))
             << tableStatusName(status).toStdString();
+        const TableModel table = floorCanvasTable("1", std::nullopt, status);
+        EXPECT_EQ(floorCanvasTableColor(table), floorTableColor(table))
+            << tableStatusName(status).toStdString();
+        shown.append({tableStatusName(status), floorStatusColor(status)});
+    }
 
     TableModel::Fields ready = floorCanvasTable("1", std::nullopt, TableStatus::blocked).fields();
     ready.currentOrderId = u"O1"_s;
     ready.currentOrderStatus = u"ready"_s;
-    EXPECT_EQ(floorCanvasTableColor(TableModel(ready), primary).rgba(), 0xFFFB8C00u);
+    EXPECT_EQ(floorCanvasTableColor(TableModel(ready)), floorCanvasFoodReadyColor());
+    EXPECT_EQ(floorTableColor(TableModel(ready)), floorCanvasFoodReadyColor());
     ready.currentOrderId.reset();
-    EXPECT_EQ(floorCanvasTableColor(TableModel(ready), primary).rgba(), 0xFF9E9E9Eu)
+    EXPECT_EQ(floorCanvasTableColor(TableModel(ready)), floorStatusColor(TableStatus::blocked))
         << "ready without an order is not food ready";
+    shown.append({u"food ready"_s, floorCanvasFoodReadyColor()});
 
     QStringList labels;
-    for (const FloorCanvasLegendEntry &entry : floorCanvasLegendEntries(primary))
+    for (const FloorCanvasLegendEntry &entry : floorCanvasLegendEntries())
         labels << entry.label;
     EXPECT_EQ(labels, (QStringList{u"Available"_s, u"Seated"_s, u"Ordered"_s, u"Check"_s,
                                    u"Food Ready"_s, u"Reserved"_s, u"Dirty"_s, u"Blocked"_s}));
-    EXPECT_EQ(floorCanvasLegendEntries(primary).at(1).color, primary);
-    EXPECT_EQ(floorCanvasLegendEntries(primary).at(4).color.rgba(), 0xFFFB8C00u);
+    const QList<FloorCanvasLegendEntry> legend = floorCanvasLegendEntries();
+    EXPECT_EQ(legend.at(1).color, floorStatusColor(TableStatus::occupied));
+    EXPECT_EQ(legend.at(3).color, floorStatusColor(TableStatus::checkPresented));
+    EXPECT_EQ(legend.at(4).color, floorCanvasFoodReadyColor());
+    for (const FloorStatusChipEntry &chip : floorStatusChipEntries()) {
+        if (chip.status)
+            EXPECT_TRUE(std::any_of(legend.begin(), legend.end(),
+                                    [&](const FloorCanvasLegendEntry &entry) {
+                                        return entry.color == floorStatusColor(*chip.status);
+                                    }))
+                << chip.label.toStdString();
+    }
+
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        for (qsizetype j = i + 1; j < shown.size(); ++j) {
+            const QColor &a = shown.at(i).second;
+            const QColor &b = shown.at(j).second;
+            const double distance =
+                std::hypot(a.red() - b.red(), a.green() - b.green(), a.blue() - b.blue());
+            EXPECT_GE(distance, 80.0)
+                << shown.at(i).first.toStdString() << " and " << shown.at(j).first.toStdString();
+        }
+    }
 }
 
 TEST(FloorCanvasModel, TableLinesShowTimeAndTotalOnlyForASeatedOrder)

@@ -99,13 +99,13 @@ TEST(FloorPlanScreenModelTest, StatusEntriesColoursAndPillsByValue)
         const char *pill;
     };
     const Case cases[] = {
-        {TableStatus::available, 0xFF4CAF50, "Available"},
-        {TableStatus::occupied, 0xFF2196F3, "Seated"},
-        {TableStatus::ordered, 0xFF673AB7, "Ordered"},
-        {TableStatus::checkPresented, 0xFF009688, "Check presented"},
-        {TableStatus::reserved, 0xFFFF9800, "Reserved"},
+        {TableStatus::available, 0xFF43A047, "Available"},
+        {TableStatus::occupied, 0xFF1E88E5, "Seated"},
+        {TableStatus::ordered, 0xFF8E24AA, "Ordered"},
+        {TableStatus::checkPresented, 0xFFD81B60, "Check presented"},
+        {TableStatus::reserved, 0xFFFFA000, "Reserved"},
         {TableStatus::dirty, 0xFF795548, "Dirty"},
-        {TableStatus::cleaning, 0xFFFFC107, "Cleaning"},
+        {TableStatus::cleaning, 0xFFC0CA33, "Cleaning"},
         {TableStatus::blocked, 0xFF9E9E9E, "Blocked"},
     };
     for (const Case &c : cases) {
@@ -115,13 +115,13 @@ TEST(FloorPlanScreenModelTest, StatusEntriesColoursAndPillsByValue)
     }
 
     const TableModel ready = floorModelTable({"F", "F", TableStatus::ordered, "", nullptr, true});
-    EXPECT_EQ(floorTableColor(ready).rgba(), 0xFFF57C00u);
+    EXPECT_EQ(floorTableColor(ready).rgba(), 0xFFE64A19u);
     EXPECT_EQ(floorTablePillLabel(ready), u"FOOD READY"_s);
     // An order marked ready but without its id is not food ready.
     TableModel::Fields noOrder = ready.fields();
     noOrder.currentOrderId.reset();
     EXPECT_EQ(floorTablePillLabel(TableModel(noOrder)), u"Ordered"_s);
-    EXPECT_EQ(floorTableColor(TableModel(noOrder)).rgba(), 0xFF673AB7u);
+    EXPECT_EQ(floorTableColor(TableModel(noOrder)).rgba(), 0xFF8E24AAu);
 }
 
 TEST(FloorPlanScreenModelTest, FiguresCountEveryTableAndTheCompactHeaderReadsThem)
@@ -305,7 +305,7 @@ TEST(FloorPlanScreenModelTest, CardTextsSeatsDwellAndTotal)
         TableModel(served), hall, std::nullopt, true, {u"T4"_s}, u"MVR"_s, kFloorModelNow);
     EXPECT_EQ(card, (FloorTableCardContent{.name = u"T4 (+2)"_s,
                                            .pillText = u"Ordered"_s,
-                                           .color = QColor::fromRgba(0xFF673AB7),
+                                           .color = QColor::fromRgba(0xFF8E24AA),
                                            .dotColor = QColor::fromRgba(0xFF3366CC),
                                            .selected = true,
                                            .checkMark = true,

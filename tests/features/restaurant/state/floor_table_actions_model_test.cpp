@@ -255,14 +255,14 @@ TEST(FloorTableActionsModelTest, StatusDialogRefusesOrOffersByStatus)
 TEST(FloorTableActionsModelTest, EveryStatusHasItsOneLook)
 {
     const QList<std::pair<TableStatus, FloorStatusLook>> looks{
-        {TableStatus::available, {u"Available"_s, FloorStatusIcon::checkCircle, 0xFF4CAF50}},
-        {TableStatus::occupied, {u"Seated"_s, FloorStatusIcon::knifeAndFork, 0xFF2196F3}},
-        {TableStatus::ordered, {u"Ordered"_s, FloorStatusIcon::longReceipt, 0xFF673AB7}},
+        {TableStatus::available, {u"Available"_s, FloorStatusIcon::checkCircle, 0xFF43A047}},
+        {TableStatus::occupied, {u"Seated"_s, FloorStatusIcon::knifeAndFork, 0xFF1E88E5}},
+        {TableStatus::ordered, {u"Ordered"_s, FloorStatusIcon::longReceipt, 0xFF8E24AA}},
         {TableStatus::checkPresented,
-         {u"Check presented"_s, FloorStatusIcon::requestQuote, 0xFF009688}},
-        {TableStatus::reserved, {u"Reserved"_s, FloorStatusIcon::calendarEvent, 0xFFFF9800}},
+         {u"Check presented"_s, FloorStatusIcon::requestQuote, 0xFFD81B60}},
+        {TableStatus::reserved, {u"Reserved"_s, FloorStatusIcon::calendarEvent, 0xFFFFA000}},
         {TableStatus::dirty, {u"Dirty"_s, FloorStatusIcon::cleaningSpray, 0xFF795548}},
-        {TableStatus::cleaning, {u"Cleaning"_s, FloorStatusIcon::washing, 0xFFFFC107}},
+        {TableStatus::cleaning, {u"Cleaning"_s, FloorStatusIcon::washing, 0xFFC0CA33}},
         {TableStatus::blocked, {u"Blocked"_s, FloorStatusIcon::blocked, 0xFF9E9E9E}},
     };
     for (const auto &[status, look] : looks)

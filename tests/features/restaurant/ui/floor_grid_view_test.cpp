@@ -5,6 +5,8 @@
 
 #include "features/restaurant/floor/ui/floor_grid_view.h"
 
+#include "features/restaurant/floor/state/floor_canvas_model.h"
+
 #include "foundation/theme/app_theme.h"
 #include "support/async_test.h"
 #include "support/fake_clock.h"
@@ -22,6 +24,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -184,6 +187,38 @@ TEST_F(FloorGridViewTest, GroupsSectionsInPlanOrderThenUnassignedWithServersAndT
     EXPECT_EQ(assigns, (QStringList{u"S1"_s}));
     EXPECT_EQ(taps, (QStringList{u"T2"_s}));
     EXPECT_EQ(presses, (QStringList{u"T3"_s})) << "a right click is the long press";
+}
+
+// The grid's cards wear the colour the layout and the legend give each service state, in both
+// themes (the grid once drew seated blue where the layout drew it teal).
+TEST_F(FloorGridViewTest, EachServiceStateWearsTheLayoutsColour)
+{
+    const TableStatus statuses[] = {TableStatus::available, TableStatus::occupied,
+                                    TableStatus::ordered,   TableStatus::checkPresented,
+                                    TableStatus::reserved,  TableStatus::dirty,
+                                    TableStatus::cleaning,  TableStatus::blocked};
+    data.allTables.clear();
+    int number = 0;
+    for (const TableStatus status : statuses)
+        data.allTables.append(
+            floorGridTable(("T" + std::to_string(++number)).c_str(), status, "S1"));
+    TableModel::Fields ready = floorGridTable("T9", TableStatus::ordered, "S1").fields();
+    ready.currentOrderId = u"O9"_s;
+    ready.currentOrderStatus = u"ready"_s;
+    data.allTables.append(TableModel(ready));
+    data.visibleTables = data.allTables;
+    for (const AppTheme *theme : {&AppTheme::light(), &AppTheme::dark()}) {
+        applyTheme(*qApp, *theme);
+        FloorGridView *view = open(1200);
+        for (const TableModel &table : data.allTables) {
+            FloorTableCard *card = view->card(table.id());
+            ASSERT_NE(card, nullptr) << table.id().toStdString();
+            EXPECT_EQ(card->content().color, floorCanvasTableColor(table))
+                << table.id().toStdString();
+        }
+        saveSnapshot(view,
+                     theme->isDark() ? u"floor_grid_states_dark"_s : u"floor_grid_states_light"_s);
+    }
 }
 
 TEST_F(FloorGridViewTest, ALongPressSelectsForCombiningWithoutATap)

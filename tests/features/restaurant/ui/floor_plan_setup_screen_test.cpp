@@ -17,10 +17,12 @@
 #include <QtCore/QPointer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolButton>
 
@@ -179,6 +181,44 @@ TEST_F(FloorPlanSetupScreenTest, BulkAddSendsTheRunAndRetriesAFailureUnderTheSam
         names << QString::fromStdString(post.json()["name"].get<std::string>());
     EXPECT_EQ(names, (QStringList{u"Patio 7"_s, u"Patio 8"_s, u"Patio 9"_s}));
     EXPECT_FALSE(screen->errorBanner()->isVisible());
+}
+
+// "New Table" at its 480 pixels, and maximised: every field lies whole inside the visible
+// form (a long switch subtitle once widened the form past the dialog's right edge).
+TEST_F(FloorPlanSetupScreenTest, TheNewTableDialogShowsEveryField)
+{
+    open(1000);
+    screen->rightTabs()->setCurrentIndex(1);
+    drainEvents();
+    QTest::mouseClick(screen->tablesPane()->newTableButton(), Qt::LeftButton);
+    FloorTableDialog *dialog = waitForTopLevel<FloorTableDialog>();
+    ASSERT_NE(dialog, nullptr);
+    for (const bool maximised : {false, true}) {
+        SCOPED_TRACE(maximised ? "maximised" : "at its width");
+        if (maximised)
+            dialog->showMaximized();
+        drainEvents();
+        auto *scroll = dialog->findChild<QScrollArea *>();
+        ASSERT_NE(scroll, nullptr);
+        const QRect shown = scroll->viewport()->rect();
+        const QList<QWidget *> fields{dialog->nameField(),     dialog->numberField(),
+                                      dialog->sectionChoice(), dialog->shapeChoice(),
+                                      dialog->minField(),      dialog->maxField(),
+                                      dialog->activeSwitch(),  dialog->reservableSwitch()};
+        for (QWidget *field : fields) {
+            const QRect box(field->mapTo(scroll->viewport(), QPoint(0, 0)), field->size());
+            EXPECT_LE(box.right(), shown.right()) << field->objectName().toStdString();
+            EXPECT_GE(box.left(), shown.left()) << field->objectName().toStdString();
+        }
+        EXPECT_LE(scroll->widget()->width(), shown.width());
+        saveSnapshot(dialog, maximised ? u"floor_new_table_maximised"_s : u"floor_new_table"_s);
+    }
+    // Gone with its own windows before the fixture sweeps the top-level ones.
+    const QPointer<FloorTableDialog> left(dialog);
+    dialog->reject();
+    drainEvents();
+    delete left.data();
+    drainEvents();
 }
 
 TEST_F(FloorPlanSetupScreenTest, APlanWithoutSectionsAsksForOneFirst)

@@ -7,6 +7,7 @@
 #include "features/restaurant/floor/ui/floor_plan_view.h"
 
 #include "features/restaurant/floor/state/floor_canvas_model.h"
+#include "features/restaurant/floor/state/floor_plan_screen_model.h"
 #include "foundation/theme/app_theme.h"
 #include "support/async_test.h"
 #include "support/fake_clock.h"
@@ -23,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -387,6 +389,62 @@ QList<TableModel> floorViewMixedFloor(const QDateTime &now)
     return tables;
 }
 
+// Every service state drawn side by side: each table's fill tells its state apart from every
+// other's at a glance, in both themes (seated and check presented were once two near teals).
+TEST_F(FloorPlanViewTest, EachServiceStateIsFilledInAColourOfItsOwn)
+{
+    struct Drawn {
+        const char *id;
+        TableStatus status;
+        bool foodReady = false;
+    };
+    const Drawn drawn[] = {
+        {"1", TableStatus::available},     {"2", TableStatus::occupied},
+        {"3", TableStatus::ordered},       {"4", TableStatus::checkPresented},
+        {"5", TableStatus::reserved},      {"6", TableStatus::dirty},
+        {"7", TableStatus::cleaning},      {"8", TableStatus::blocked},
+        {"9", TableStatus::ordered, true},
+    };
+    QList<TableModel> tables;
+    for (int i = 0; i < std::ssize(drawn); ++i) {
+        TableModel::Fields fields =
+            floorViewTable(drawn[i].id, QRectF(40 + (i % 5) * 140, 40 + (i / 5) * 160, 100, 100),
+                           drawn[i].status)
+                .fields();
+        if (drawn[i].foodReady) {
+            fields.currentOrderId = u"O9"_s;
+            fields.currentOrderStatus = u"ready"_s;
+        }
+        tables.append(TableModel(fields));
+    }
+    FloorPlanView *canvas = open(tables, QSize(1000, 500));
+    for (const AppTheme *theme : {&AppTheme::light(), &AppTheme::dark()}) {
+        applyTheme(*qApp, *theme);
+        drainEvents();
+        const QImage image = render(canvas);
+        QList<QColor> fills;
+        for (const Drawn &table : drawn) {
+            const QRectF rect = canvas->tableRect(QString::fromUtf8(table.id));
+            fills.append(image.pixelColor(at(rect.topLeft() + QPointF(8, 8))));
+        }
+        for (int i = 0; i < fills.size(); ++i) {
+            for (int j = i + 1; j < fills.size(); ++j) {
+                const QColor &a = fills.at(i);
+                const QColor &b = fills.at(j);
+                EXPECT_GE(std::hypot(a.red() - b.red(), a.green() - b.green(), a.blue() - b.blue()),
+                          12.0)
+                    << drawn[i].id << " " << a.name().toStdString() << " and " << drawn[j].id << " "
+                    << b.name().toStdString() << (theme->isDark() ? " dark" : " light");
+            }
+        }
+        EXPECT_FALSE(saveSnapshot(canvas, theme->isDark() ? u"floor_layout_states_dark"_s
+                                                          : u"floor_layout_states_light"_s)
+                         .isEmpty());
+    }
+    applyTheme(*qApp, AppTheme::light());
+    drainEvents();
+}
+
 TEST_F(FloorPlanViewTest, TablesAreFilledWithTheirStatusOverTheSurface)
 {
     const auto near = [](QColor a, QColor b, int tolerance = 3) {
@@ -414,12 +472,14 @@ TEST_F(FloorPlanViewTest, TablesAreFilledWithTheirStatusOverTheSurface)
             const QRectF rect = canvas->tableRect(QString::fromUtf8(id));
             return image.pixelColor(at(rect.topLeft() + QPointF(8, 8)));
         };
-        EXPECT_TRUE(near(fillOf("1"), blend(QColor(0xFF66BB6A), colors.surface, alpha)))
+        EXPECT_TRUE(near(fillOf("1"),
+                         blend(floorStatusColor(TableStatus::available), colors.surface, alpha)))
             << fillOf("1").name().toStdString();
-        EXPECT_TRUE(near(fillOf("8"), blend(QColor(0xFF9E9E9E), colors.surface, alpha)))
+        EXPECT_TRUE(
+            near(fillOf("8"), blend(floorStatusColor(TableStatus::blocked), colors.surface, alpha)))
             << fillOf("8").name().toStdString();
-        EXPECT_TRUE(near(fillOf("9"), blend(QColor(0xFFFB8C00), colors.surface, alpha)))
-            << "food ready is orange whatever the status";
+        EXPECT_TRUE(near(fillOf("9"), blend(floorCanvasFoodReadyColor(), colors.surface, alpha)))
+            << "food ready has its colour whatever the status";
         // The selected table's border is the primary colour.
         const QRectF selected = canvas->tableRect(u"5"_s);
         EXPECT_TRUE(

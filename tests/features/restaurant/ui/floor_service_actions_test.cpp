@@ -26,6 +26,7 @@
 #include "ui_common/theme_applier.h"
 
 #include <QtCore/QPointer>
+#include <QtGui/QKeySequence>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -454,7 +455,9 @@ TEST_F(FloorServiceActionsTest, OrderEntryOpensWhereItIsBuilt)
     actions->openSeatDialog(table("T1"));
     auto *seat = dialog<FloorSeatDialog>();
     ASSERT_NE(seat, nullptr);
-    EXPECT_EQ(seat->seatButton()->text(), u"Seat & start order"_s);
+    // Shown as written: the "&" is no keyboard mnemonic.
+    EXPECT_EQ(seat->seatButton()->text(), u"Seat && start order"_s);
+    EXPECT_TRUE(QKeySequence::mnemonic(seat->seatButton()->text()).isEmpty());
     seat->seatButton()->click();
     ASSERT_TRUE(settled());
     EXPECT_EQ(router->location(), u"/restaurant/order/T1"_s);

@@ -115,6 +115,12 @@ TEST_F(RestaurantManagementScreenTest, WideShowsTheGroupTabsAndEachGroupKeepsIts
     hub->groupTabs()->tabBarClicked(5);
     EXPECT_EQ(hub->currentPageId(), QStringLiteral("settings"));
     EXPECT_EQ(hub->pageTabs()->currentIndex(), 0);
+    // A label with "&" reads as written ("Printers & Print Activity"), never as a mnemonic.
+    const QStringList settingsTabs = managementTabTexts(hub->pageTabs());
+    EXPECT_TRUE(settingsTabs.contains(QStringLiteral("Printers && Print Activity")))
+        << settingsTabs.join(u", ").toStdString();
+    for (const QString &text : settingsTabs + managementTabTexts(hub->groupTabs()))
+        EXPECT_TRUE(QKeySequence::mnemonic(text).isEmpty()) << text.toStdString();
     hub->groupTabs()->tabBarClicked(3);
     EXPECT_EQ(hub->pageTabs()->currentIndex(), 4) << "the group opens on its last page";
     EXPECT_EQ(hub->currentPageId(), QStringLiteral("time_clock"));

@@ -12,10 +12,12 @@
 #include "features/restaurant/shell/ui/restaurant_screens.h"
 #include "features/restaurant/state/order_entry_fixture.h"
 #include "foundation/router/router.h"
+#include "foundation/theme/app_theme.h"
 #include "support/shown_texts.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/router/screen_registry.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -27,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 using namespace kelvra;
 using namespace kelvra::test;
@@ -288,6 +291,51 @@ TEST_F(TableOrderScreenTest, ThePlaceholderOfAnOrderThatDidNotLoadTakesNoItem)
     tapItem(u"Diet Cola"_s);
     QCoreApplication::processEvents();
     EXPECT_TRUE(restaurant.requests("POST", u"/api/v1/orders"_s).isEmpty());
+}
+
+// A long check on a short window: the lines scroll, the totals and "Send", "Print Check" and
+// "Pay" stay in view under them, from 1024 to 1920 pixels wide (they once scrolled away with the
+// check from its third line on at 1280 x 720).
+TEST_F(TableOrderScreenTest, TheTotalsAndActionsOfALongCheckStayInView)
+{
+    Json lines = Json::array();
+    for (int n = 1; n <= 8; ++n)
+        lines.push_back(
+            orderEntryLineJson("L" + std::to_string(n), 1, n % 2 ? "pending" : "sent", n % 2 == 0));
+    restaurant.onJson("GET", u"/api/v1/orders/O1"_s,
+                      Json{{"data", orderEntryOrderJson("O1", std::move(lines))}});
+    TableOrderExtensions extensions;
+    extensions.printCheck = [](TableOrderScreen &) {};
+    extensions.pay = [](TableOrderScreen &) {};
+    const QSize sizes[] = {{1024, 600}, {1280, 720}, {1920, 720}, {1920, 1080}};
+    for (const QSize &size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        screen.reset();
+        TableModel::Fields fields = floorTable(u"T1"_s)->fields();
+        open({TableModel(fields), u"O1"_s, std::nullopt}, size.width(), size.height(), extensions);
+        ASSERT_TRUE(waitUntil([&] { return screen->orderPane()->rows().size() == 8; }));
+        QCoreApplication::processEvents();
+        const QRect shown = screen->rect();
+        const auto inView = [&](QWidget *widget) {
+            if (!widget || !widget->isVisible())
+                return false;
+            const QRect box(widget->mapTo(screen.get(), QPoint(0, 0)), widget->size());
+            return shown.contains(box) && widget->visibleRegion().boundingRect() == widget->rect();
+        };
+        EXPECT_TRUE(inView(screen->orderPane()->sendButton()));
+        EXPECT_TRUE(inView(screen->orderPane()->printButton()));
+        EXPECT_TRUE(inView(screen->orderPane()->payButton()));
+        EXPECT_TRUE(inView(screen->orderPane()->findChild<QLabel *>(u"orderTotal"_s)));
+        if (size == QSize(1280, 720)) {
+            for (const AppTheme *theme : {&AppTheme::light(), &AppTheme::dark()}) {
+                applyTheme(*qApp, *theme);
+                QCoreApplication::processEvents();
+                saveSnapshot(screen.get(), theme->isDark() ? u"order_screen_1280x720_dark"_s
+                                                           : u"order_screen_1280x720_light"_s);
+            }
+            applyTheme(*qApp, AppTheme::light());
+        }
+    }
 }
 
 TEST(OrderEntryOrderPaneTest, APaneShorterThan800TimesTheTextScaleScrollsAsOne)

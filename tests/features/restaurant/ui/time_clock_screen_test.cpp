@@ -267,6 +267,29 @@ TEST_F(TimeClockScreenTest, ThePadVerifiesPunchesWithThatPinAndEmpties)
     EXPECT_FALSE(container.read(timeClockProvider).lastAction);
 }
 
+// Typed on the keyboard while the staff picker has focus, the digits reach the pad; Enter
+// verifies once, however often it is pressed, and so does a click on the button after it.
+TEST_F(TimeClockScreenTest, TypedDigitsReachThePadAndOneEnterVerifiesOnce)
+{
+    TimeClockScreen *pad = openPad();
+    pick(manager);
+    pad->staffPicker()->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return pad->staffPicker()->hasFocus(); }));
+    const QString picked = pad->staffPicker()->currentData().toString();
+    QTest::keyClicks(pad->staffPicker(), kTimeClockTestPin);
+    EXPECT_EQ(pad->typedDigits(), 4);
+    EXPECT_EQ(pad->staffPicker()->currentData().toString(), picked)
+        << "the digits are no search of the names";
+    QTest::keyClick(pad->staffPicker(), Qt::Key_Return);
+    QTest::keyClick(pad->staffPicker(), Qt::Key_Enter);
+    QTest::mouseClick(pad->verifyButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !container.read(timeClockProvider).isSaving; }));
+    drainEvents();
+    EXPECT_EQ(restaurant.requests("POST", u"/api/v1/restaurants/21/time-clock/pin/verify"_s).size(),
+              1);
+    EXPECT_EQ(pad->statusLine()->text(), u"Status: Off duty"_s);
+}
+
 TEST_F(TimeClockScreenTest, AWrongPinEmptiesThePadAndAnotherMemberDropsTheVerification)
 {
     TimeClockScreen *pad = openPad();

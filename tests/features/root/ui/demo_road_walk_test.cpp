@@ -750,7 +750,7 @@ TEST_F(DemoRoadWalkTest, BothBackendsFromSignInToTheStaffSwitch)
         10s));
     seat->partySizeField()->setText(QStringLiteral("2"));
     snap(QStringLiteral("15_1_restaurant_seat_dialog"));
-    EXPECT_EQ(seat->seatButton()->text(), QStringLiteral("Seat & start order"));
+    EXPECT_EQ(seat->seatButton()->text(), QStringLiteral("Seat && start order"));
     QTest::mouseClick(seat->seatButton(), Qt::LeftButton);
 
     // Seating opens the table's order: a soda goes on it and is sent to the kitchen.

@@ -1,5 +1,6 @@
 #include "features/restaurant/floor/state/floor_canvas_model.h"
 
+#include "features/restaurant/floor/state/floor_plan_screen_model.h"
 #include "foundation/utils/format/formatting.h"
 
 #include <algorithm>
@@ -10,15 +11,8 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 namespace {
 
-constexpr QRgb kFloorCanvasAvailableRgb = 0xFF66BB6A;
-constexpr QRgb kFloorCanvasOrderedRgb = 0xFF7E57C2;
-constexpr QRgb kFloorCanvasCheckRgb = 0xFF26A69A;
-constexpr QRgb kFloorCanvasReservedRgb = 0xFFFFA726;
-constexpr QRgb kFloorCanvasDirtyRgb = 0xFF8D6E63;
-constexpr QRgb kFloorCanvasCleaningRgb = 0xFFFDD835;
-constexpr QRgb kFloorCanvasBlockedRgb = 0xFF9E9E9E;
-constexpr QRgb kFloorCanvasFoodReadyRgb = 0xFFFB8C00;
-constexpr QRgb kFloorCanvasFoodReadyBadgeRgb = 0xFFF57C00;
+// The badge a shade darker than the food-ready fill it sits on.
+constexpr QRgb kFloorCanvasFoodReadyBadgeRgb = 0xFFBF360C;
 
 } // namespace
 
@@ -105,38 +99,19 @@ QSizeF floorCanvasResizeResult(const QSizeF &size)
                   std::max(floorCanvasSnap(size.height()), kFloorCanvasMinTableSize));
 }
 
-QColor floorCanvasStatusColor(TableStatus status, const QColor &primary)
+QColor floorCanvasStatusColor(TableStatus status)
 {
-    switch (status) {
-    case TableStatus::available:
-        return QColor::fromRgba(kFloorCanvasAvailableRgb);
-    case TableStatus::occupied:
-        return primary;
-    case TableStatus::ordered:
-        return QColor::fromRgba(kFloorCanvasOrderedRgb);
-    case TableStatus::checkPresented:
-        return QColor::fromRgba(kFloorCanvasCheckRgb);
-    case TableStatus::reserved:
-        return QColor::fromRgba(kFloorCanvasReservedRgb);
-    case TableStatus::dirty:
-        return QColor::fromRgba(kFloorCanvasDirtyRgb);
-    case TableStatus::cleaning:
-        return QColor::fromRgba(kFloorCanvasCleaningRgb);
-    case TableStatus::blocked:
-        return QColor::fromRgba(kFloorCanvasBlockedRgb);
-    }
-    return QColor::fromRgba(kFloorCanvasBlockedRgb);
+    return floorStatusColor(status);
 }
 
-QColor floorCanvasTableColor(const TableModel &table, const QColor &primary)
+QColor floorCanvasTableColor(const TableModel &table)
 {
-    return table.isFoodReady() ? floorCanvasFoodReadyColor()
-                               : floorCanvasStatusColor(table.status(), primary);
+    return floorTableColor(table);
 }
 
 QColor floorCanvasFoodReadyColor()
 {
-    return QColor::fromRgba(kFloorCanvasFoodReadyRgb);
+    return QColor::fromRgba(kFloorFoodReadyRgb);
 }
 
 QColor floorCanvasFoodReadyBadgeColor()
@@ -164,17 +139,17 @@ QList<FloorCanvasTableLine> floorCanvasTableLines(const TableModel &table, const
     return lines;
 }
 
-QList<FloorCanvasLegendEntry> floorCanvasLegendEntries(const QColor &primary)
+QList<FloorCanvasLegendEntry> floorCanvasLegendEntries()
 {
     return {
-        {u"Available"_s, QColor::fromRgba(kFloorCanvasAvailableRgb)},
-        {u"Seated"_s, primary},
-        {u"Ordered"_s, QColor::fromRgba(kFloorCanvasOrderedRgb)},
-        {u"Check"_s, QColor::fromRgba(kFloorCanvasCheckRgb)},
-        {u"Food Ready"_s, QColor::fromRgba(kFloorCanvasFoodReadyRgb)},
-        {u"Reserved"_s, QColor::fromRgba(kFloorCanvasReservedRgb)},
-        {u"Dirty"_s, QColor::fromRgba(kFloorCanvasDirtyRgb)},
-        {u"Blocked"_s, QColor::fromRgba(kFloorCanvasBlockedRgb)},
+        {u"Available"_s, floorStatusColor(TableStatus::available)},
+        {u"Seated"_s, floorStatusColor(TableStatus::occupied)},
+        {u"Ordered"_s, floorStatusColor(TableStatus::ordered)},
+        {u"Check"_s, floorStatusColor(TableStatus::checkPresented)},
+        {u"Food Ready"_s, floorCanvasFoodReadyColor()},
+        {u"Reserved"_s, floorStatusColor(TableStatus::reserved)},
+        {u"Dirty"_s, floorStatusColor(TableStatus::dirty)},
+        {u"Blocked"_s, floorStatusColor(TableStatus::blocked)},
     };
 }
 

@@ -56,10 +56,11 @@ QSizeF floorCanvasResizeStep(const QSizeF &size, const QPointF &movement, const 
 // What a finished resize reports: snapped, at least 60 each way.
 QSizeF floorCanvasResizeResult(const QSizeF &size);
 
-// The canvas's own colour of a status; occupied takes the theme's primary.
-QColor floorCanvasStatusColor(TableStatus status, const QColor &primary);
-// The colour a table is drawn in: orange while its food is ready, else its status's.
-QColor floorCanvasTableColor(const TableModel &table, const QColor &primary);
+// The colour of a status, the one the grid, the chips and the legend use too.
+QColor floorCanvasStatusColor(TableStatus status);
+// The colour a table is drawn in: the food-ready colour while its food is ready, else its
+// status's.
+QColor floorCanvasTableColor(const TableModel &table);
 QColor floorCanvasFoodReadyColor();
 // The fill of the "FOOD READY" badge.
 QColor floorCanvasFoodReadyBadgeColor();
@@ -94,6 +95,6 @@ struct FloorCanvasLegendEntry {
 };
 
 // The colour key in order; cleaning has no entry.
-QList<FloorCanvasLegendEntry> floorCanvasLegendEntries(const QColor &primary);
+QList<FloorCanvasLegendEntry> floorCanvasLegendEntries();
 
 } // namespace kelvra

@@ -36,21 +36,21 @@ QColor floorStatusColor(TableStatus status)
     case TableStatus::available:
         return QColor::fromRgba(kFloorAvailableRgb);
     case TableStatus::occupied:
-        return QColor::fromRgba(0xFF2196F3);
+        return QColor::fromRgba(kFloorSeatedRgb);
     case TableStatus::ordered:
-        return QColor::fromRgba(0xFF673AB7);
+        return QColor::fromRgba(kFloorOrderedRgb);
     case TableStatus::checkPresented:
-        return QColor::fromRgba(0xFF009688);
+        return QColor::fromRgba(kFloorCheckRgb);
     case TableStatus::reserved:
         return QColor::fromRgba(kFloorReservedRgb);
     case TableStatus::dirty:
         return QColor::fromRgba(kFloorDirtyRgb);
     case TableStatus::cleaning:
-        return QColor::fromRgba(0xFFFFC107);
+        return QColor::fromRgba(kFloorCleaningRgb);
     case TableStatus::blocked:
         break;
     }
-    return QColor::fromRgba(0xFF9E9E9E);
+    return QColor::fromRgba(kFloorBlockedRgb);
 }
 
 QString floorStatusPillLabel(TableStatus status)

@@ -35,10 +35,17 @@ const QList<FloorStatusChipEntry> &floorStatusChipEntries();
 // The entry's label for a status, as a compact filter chip names it ("Seated" for occupied).
 QString floorStatusChipLabel(TableStatus status);
 
-inline constexpr QRgb kFloorFoodReadyRgb = 0xFFF57C00;
-inline constexpr QRgb kFloorReservedRgb = 0xFFFF9800;
-inline constexpr QRgb kFloorAvailableRgb = 0xFF4CAF50;
+// One colour per service state, the same in the layout, the grid, the chips and the legend, each
+// of its own hue so that a glance tells them apart on a light or a dark surface.
+inline constexpr QRgb kFloorAvailableRgb = 0xFF43A047;
+inline constexpr QRgb kFloorSeatedRgb = 0xFF1E88E5;
+inline constexpr QRgb kFloorOrderedRgb = 0xFF8E24AA;
+inline constexpr QRgb kFloorCheckRgb = 0xFFD81B60;
+inline constexpr QRgb kFloorReservedRgb = 0xFFFFA000;
+inline constexpr QRgb kFloorFoodReadyRgb = 0xFFE64A19;
 inline constexpr QRgb kFloorDirtyRgb = 0xFF795548;
+inline constexpr QRgb kFloorCleaningRgb = 0xFFC0CA33;
+inline constexpr QRgb kFloorBlockedRgb = 0xFF9E9E9E;
 
 QColor floorStatusColor(TableStatus status);
 // "Available", "Seated", "Ordered", "Check presented", ...

@@ -1,5 +1,7 @@
 #include "features/restaurant/floor/state/floor_table_actions_model.h"
 
+#include "features/restaurant/floor/state/floor_plan_screen_model.h"
+
 #include "foundation/utils/format/formatting.h"
 
 using namespace Qt::StringLiterals;
@@ -43,23 +45,24 @@ FloorStatusLook floorStatusLook(TableStatus status)
 {
     switch (status) {
     case TableStatus::available:
-        return {u"Available"_s, FloorStatusIcon::checkCircle, 0xFF4CAF50};
+        return {u"Available"_s, FloorStatusIcon::checkCircle, floorStatusColor(status).rgba()};
     case TableStatus::occupied:
-        return {u"Seated"_s, FloorStatusIcon::knifeAndFork, 0xFF2196F3};
+        return {u"Seated"_s, FloorStatusIcon::knifeAndFork, floorStatusColor(status).rgba()};
     case TableStatus::ordered:
-        return {u"Ordered"_s, FloorStatusIcon::longReceipt, 0xFF673AB7};
+        return {u"Ordered"_s, FloorStatusIcon::longReceipt, floorStatusColor(status).rgba()};
     case TableStatus::checkPresented:
-        return {u"Check presented"_s, FloorStatusIcon::requestQuote, 0xFF009688};
+        return {u"Check presented"_s, FloorStatusIcon::requestQuote,
+                floorStatusColor(status).rgba()};
     case TableStatus::reserved:
-        return {u"Reserved"_s, FloorStatusIcon::calendarEvent, 0xFFFF9800};
+        return {u"Reserved"_s, FloorStatusIcon::calendarEvent, floorStatusColor(status).rgba()};
     case TableStatus::dirty:
-        return {u"Dirty"_s, FloorStatusIcon::cleaningSpray, 0xFF795548};
+        return {u"Dirty"_s, FloorStatusIcon::cleaningSpray, floorStatusColor(status).rgba()};
     case TableStatus::cleaning:
-        return {u"Cleaning"_s, FloorStatusIcon::washing, 0xFFFFC107};
+        return {u"Cleaning"_s, FloorStatusIcon::washing, floorStatusColor(status).rgba()};
     case TableStatus::blocked:
-        return {u"Blocked"_s, FloorStatusIcon::blocked, 0xFF9E9E9E};
+        return {u"Blocked"_s, FloorStatusIcon::blocked, floorStatusColor(status).rgba()};
     }
-    return {u"Available"_s, FloorStatusIcon::checkCircle, 0xFF4CAF50};
+    return {u"Available"_s, FloorStatusIcon::checkCircle, floorStatusColor(status).rgba()};
 }
 
 QString floorCapacityText(const TableModel &table)

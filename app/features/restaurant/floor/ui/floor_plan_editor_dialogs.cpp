@@ -434,6 +434,11 @@ FloorTableDialog::FloorTableDialog(QWidget *parent, const std::optional<TableMod
                                        u"Allow this table to be booked for reservations."_s,
                                        u"floorTableReservable"_s);
     m_reservable->setChecked(m_draft.isReservable);
+    // A subtitle on one line would widen the form past the dialog's edge.
+    for (const QString &name : {u"floorTableActiveSubtitle"_s, u"floorTableReservableSubtitle"_s}) {
+        if (auto *subtitle = body()->findChild<QLabel *>(name))
+            subtitle->setWordWrap(true);
+    }
 
     connect(m_name, &QLineEdit::textChanged, this, [this](const QString &t) { m_draft.name = t; });
     connect(m_number, &QLineEdit::textChanged, this,

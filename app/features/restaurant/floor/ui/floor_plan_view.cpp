@@ -769,7 +769,7 @@ void FloorPlanView::paintTable(QPainter &painter, const TableModel &table, const
         .scale = scale(),
         .ratio = ratio,
         .shape = table.shape(),
-        .color = floorCanvasTableColor(table, theme.colors().primary).rgba(),
+        .color = floorCanvasTableColor(table).rgba(),
         .selected = d->selectedTableId && *d->selectedTableId == table.id(),
         .editMode = d->editMode,
         .theme = &theme,
@@ -1036,7 +1036,7 @@ TableStatusLegend::TableStatusLegend(QWidget *parent)
 {
     setObjectName(u"tableStatusLegend"_s);
     QStringList labels;
-    for (const FloorCanvasLegendEntry &entry : floorCanvasLegendEntries(QColor()))
+    for (const FloorCanvasLegendEntry &entry : floorCanvasLegendEntries())
         labels << entry.label;
     setAccessibleName(labels.join(u", "_s));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -1052,7 +1052,7 @@ QList<QRect> TableStatusLegend::layoutEntries(int width) const
     QList<QRect> rects;
     int x = 0;
     int y = 0;
-    for (const FloorCanvasLegendEntry &entry : floorCanvasLegendEntries(QColor())) {
+    for (const FloorCanvasLegendEntry &entry : floorCanvasLegendEntries()) {
         const int entryWidth =
             kFloorLegendSwatch + kFloorLegendSwatchGap + metrics.horizontalAdvance(entry.label);
         if (x > 0 && x + entryWidth > width) {
@@ -1096,7 +1096,7 @@ void TableStatusLegend::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setFont(floorLegendFont());
-    const QList<FloorCanvasLegendEntry> entries = floorCanvasLegendEntries(colors.primary);
+    const QList<FloorCanvasLegendEntry> entries = floorCanvasLegendEntries();
     const QList<QRect> rects = entryRects();
     for (qsizetype i = 0; i < entries.size() && i < rects.size(); ++i) {
         const QRect &rect = rects.at(i);

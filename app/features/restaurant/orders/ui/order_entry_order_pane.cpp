@@ -130,7 +130,7 @@ void OrderEntryOrderPane::resizeEvent(QResizeEvent *event)
     if (compact != m_compact) {
         m_compact = compact;
         rebuild(true);
-    } else if (!m_compact && m_body) {
+    } else if (m_body) {
         // The footer keeps to its share of the height.
         if (QWidget *footer = m_body->findChild<QWidget *>(u"orderFooter"_s))
             footer->setMaximumHeight(int(height() * kOrderPaneFooterShare));
@@ -216,12 +216,10 @@ void OrderEntryOrderPane::rebuild(bool force)
         if (QWidget *banner = buildErrorBanner(all))
             inner->addWidget(banner);
         inner->addWidget(buildLines(all));
-        if (order)
-            inner->addWidget(buildFooter(all, true));
-        else if (state.showsServiceDraft())
-            inner->addWidget(buildServiceDraftFooter(all));
         inner->addStretch(1);
         column->addWidget(orderPaneScroll(all, body), 1);
+        // The totals and the actions stay under the check, however long it grows.
+        addFooter(column, body);
     } else {
         if (m_wide || !order)
             column->addWidget(buildHeader(body));
@@ -234,16 +232,22 @@ void OrderEntryOrderPane::rebuild(bool force)
         linesColumn->addWidget(buildLines(lines));
         linesColumn->addStretch(1);
         column->addWidget(orderPaneScroll(lines, body), 1);
-        if (order) {
-            QWidget *footer = buildFooter(body, false);
-            footer->setMaximumHeight(int(std::max(1, height()) * kOrderPaneFooterShare));
-            column->addWidget(footer);
-        } else if (state.showsServiceDraft()) {
-            column->addWidget(buildServiceDraftFooter(body));
-        }
+        addFooter(column, body);
     }
     m_root->addWidget(body);
     body->show();
+}
+
+void OrderEntryOrderPane::addFooter(QVBoxLayout *column, QWidget *body)
+{
+    const OrderEntryState &state = m_screen.state();
+    if (state.order()) {
+        QWidget *footer = buildFooter(body);
+        footer->setMaximumHeight(int(std::max(1, height()) * kOrderPaneFooterShare));
+        column->addWidget(footer);
+    } else if (state.showsServiceDraft()) {
+        column->addWidget(buildServiceDraftFooter(body));
+    }
 }
 
 QWidget *OrderEntryOrderPane::buildHeader(QWidget *parent)
@@ -422,7 +426,7 @@ QWidget *OrderEntryOrderPane::buildLines(QWidget *parent)
     return lines;
 }
 
-QWidget *OrderEntryOrderPane::buildFooter(QWidget *parent, bool embedded)
+QWidget *OrderEntryOrderPane::buildFooter(QWidget *parent)
 {
     OrderEntryState &state = m_screen.state();
     const CurrentOrderState orderState = state.orderState();
@@ -449,15 +453,10 @@ QWidget *OrderEntryOrderPane::buildFooter(QWidget *parent, bool embedded)
         rowsColumn->addLayout(line);
         m_totals.append({total.label, total.amount});
     }
-    if (embedded) {
-        column->addWidget(rows);
-    } else {
-        // Scrolls only once the rows outgrow the footer's share of a short pane.
-        QScrollArea *scroll = orderPaneScroll(rows, footer);
-        scroll->setMinimumHeight(
-            std::min(rows->sizeHint().height(), int(std::max(1, height()) * 0.3)));
-        column->addWidget(scroll, 1);
-    }
+    // Scrolls only once the rows outgrow the footer's share of a short pane.
+    QScrollArea *scroll = orderPaneScroll(rows, footer);
+    scroll->setMinimumHeight(std::min(rows->sizeHint().height(), int(std::max(1, height()) * 0.3)));
+    column->addWidget(scroll, 1);
     auto *divider = new QFrame(footer);
     divider->setFrameShape(QFrame::HLine);
     column->addWidget(divider);

@@ -3,7 +3,8 @@
 // the walk-in details button, the error banner with "Retry Send" and "Dismiss", the lines in
 // their groups (or the draft lines, or the empty view) and the footer with the totals, the
 // send button, "Print Check" and "Pay". Rebuilt from OrderEntryState on every change. Below
-// 800 px (times the text scale) the whole pane scrolls as one.
+// 800 px (times the text scale) the header scrolls with the lines; the footer always stays in
+// view under them.
 
 #include "features/restaurant/orders/state/restaurant_order_provider.h"
 
@@ -32,7 +33,7 @@ public:
     void setWide(bool wide);
     // Built again only when something it shows changed, unless forced.
     void rebuild(bool force = false);
-    // The whole pane scrolls as one (a short window or large text).
+    // The header scrolls with the lines (a short window or large text).
     bool isCompact() const { return m_compact; }
     static bool compactFor(int height, double textScale);
 
@@ -68,7 +69,9 @@ private:
     QWidget *buildHeader(QWidget *parent);
     QWidget *buildErrorBanner(QWidget *parent);
     QWidget *buildLines(QWidget *parent);
-    QWidget *buildFooter(QWidget *parent, bool embedded);
+    QWidget *buildFooter(QWidget *parent);
+    // The order's totals and actions (or the draft's) under the scrolling check.
+    void addFooter(QVBoxLayout *column, QWidget *body);
     QWidget *buildServiceDraftFooter(QWidget *parent);
     QWidget *buildEmpty(QWidget *parent);
 

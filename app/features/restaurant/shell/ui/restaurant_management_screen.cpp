@@ -3,6 +3,7 @@
 #include "features/restaurant/shell/ui/restaurant_icons.h"
 #include "foundation/theme/app_theme.h"
 #include "ui_common/bottom_sheet.h"
+#include "ui_common/buttons.h"
 #include "ui_common/divider.h"
 #include "ui_common/fitted_text.h"
 #include "ui_common/line_icon.h"
@@ -235,7 +236,7 @@ void RestaurantManagementScreen::rebuildPickers()
         groupTabs->setObjectName(u"managementGroupTabs"_s);
         for (const RestaurantManagementGroup &g : m_groups)
             groupTabs->addTab(lineIcon(restaurantLineIcon(g.icon), colors.onSurfaceVariant),
-                              g.label);
+                              withoutMnemonic(g.label));
         groupTabs->setCurrentIndex(m_group);
         connect(groupTabs, &QTabBar::tabBarClicked, this, [this](int index) {
             if (index >= 0)
@@ -248,7 +249,7 @@ void RestaurantManagementScreen::rebuildPickers()
         QTabBar *pageTabs = restaurantManagementTabBar(pickers);
         pageTabs->setObjectName(u"management-group-"_s + QString::number(m_group));
         for (const RestaurantManagementPage &page : group.pages)
-            pageTabs->addTab(page.label);
+            pageTabs->addTab(withoutMnemonic(page.label));
         pageTabs->setCurrentIndex(currentPageIndex());
         connect(pageTabs, &QTabBar::currentChanged, this, [this](int index) {
             if (index >= 0)

@@ -26,6 +26,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QStringList>
 #include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFrame>
@@ -358,6 +359,13 @@ void TimeClockScreen::buildPad(QVBoxLayout *outer)
     });
     connect(m_verify, &QPushButton::clicked, this,
             [this] { m_tasks.start(verify(), u"[TimeClock] verify"_s); });
+    connect(m_pad, &PinPad::enterPressed, this, [this] {
+        if (m_verify->isVisible())
+            m_tasks.start(verify(), u"[TimeClock] verify"_s);
+    });
+    // A picker with focus would take typed digits as a search of its names.
+    m_staffPicker->installEventFilter(this);
+    m_verify->installEventFilter(this);
     connect(m_cancelVerification, &QPushButton::clicked, this, [this] {
         cancelReset();
         m_pin.clear();
@@ -427,16 +435,28 @@ QList<QPushButton *> TimeClockScreen::actionButtons() const
     return out;
 }
 
+bool TimeClockScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && m_pad && m_pad->isVisible() && m_pad->isEnabled()) {
+        // Enter on the picker or the button is the pad's Enter too, handled once here.
+        if (m_pad->handleKeyPress(static_cast<QKeyEvent *>(event)))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 QCoro::Task<> TimeClockScreen::verify()
 {
-    if (!m_staffId || !ready())
+    if (!m_staffId || !ready() || m_verifying)
         co_return;
     const QPointer<TimeClockScreen> alive(this);
     const std::shared_ptr<TimeClockNotifier> holder = m_container.notifier(timeClockProvider);
+    m_verifying = true;
     auto verifying = holder->verifyPin(m_pin, *m_staffId);
     const bool verified = co_await std::move(verifying);
     if (!alive)
         co_return;
+    m_verifying = false;
     if (!verified) {
         m_pin.clear();
         render();

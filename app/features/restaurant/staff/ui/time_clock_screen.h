@@ -110,6 +110,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // Digits, Backspace, Escape and Enter typed anywhere on the pad (the staff picker included)
+    // go to the pad.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildPad(QVBoxLayout *outer);
@@ -208,6 +211,8 @@ private:
     std::optional<QList<TimeEntryRecord>> m_shownEntries;
     std::optional<QList<TimeEntryRecord>> m_shownFlagged;
     bool m_shownSaving = false;
+    // One verification at a time, however many Enters and clicks ask for it.
+    bool m_verifying = false;
     QToolButton *m_previous = nullptr;
     QLabel *m_pageText = nullptr;
     QToolButton *m_next = nullptr;
