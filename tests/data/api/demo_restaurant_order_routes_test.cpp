@@ -461,6 +461,22 @@ TEST_F(DemoRestaurantOrderRoutesTest, TheOfflineSnapshotsRatesAreTheSettings)
         EXPECT_EQ(fieldOf(pricing, key), fieldOf(rules, key)) << key;
 }
 
+// A kitchen action's answer keeps each line's options: a started burger is still medium.
+TEST_F(DemoRestaurantOrderRoutesTest, AKitchenActionsAnswerKeepsTheLinesOptions)
+{
+    const QString orderId = json::toQString(table("T2")["current_order_id"]);
+    await(orders().submitOrder(orderId));
+    const HttpResponse started = await(restaurantClient()->put(
+        u"/api/v1/kitchen/tickets/kt-"_s + orderId + u"-ks-1/start"_s, Json::object()));
+    const Json items = fieldOf(fieldOf(started.body, "data"), "items");
+    ASSERT_EQ(items.size(), 1u) << started.body.dump();
+    EXPECT_EQ(fieldOf(items[0], "name"), "Chicken Burger");
+    const Json modifiers = fieldOf(items[0], "modifiers");
+    ASSERT_EQ(modifiers.size(), 1u) << started.body.dump();
+    EXPECT_EQ(fieldOf(modifiers[0], "option_name"), "Medium");
+    EXPECT_EQ(fieldOf(modifiers[0], "group_name"), "Doneness");
+}
+
 TEST_F(DemoRestaurantOrderRoutesTest, TheHistoryServesFinishedOrdersByRangeSearchAndStatus)
 {
     const QDate day = clock.now().toLocalTime().date();
