@@ -55,15 +55,6 @@ Json Count::write(std::int64_t value)
     return value;
 }
 
-std::optional<double> OptionalMoney::read(const Json &value, const QString &)
-{
-    return NullableDoubleConverter::fromJson(value);
-}
-Json OptionalMoney::write(const std::optional<double> &value)
-{
-    return value ? Json(*value) : Json(nullptr);
-}
-
 CustomFieldValues CustomFields::read(const Json &value, const QString &)
 {
     return CustomFieldValues(value);

@@ -48,12 +48,6 @@ struct Count : field::Plain<std::int64_t> {
     static Json write(std::int64_t value);
 };
 
-// A number, or a text holding one; anything else is absent.
-struct OptionalMoney : field::Plain<std::optional<double>> {
-    static std::optional<double> read(const Json &value, const QString &where);
-    static Json write(const std::optional<double> &value);
-};
-
 struct CustomFields : field::Plain<CustomFieldValues> {
     static CustomFieldValues read(const Json &value, const QString &where);
     static Json write(const CustomFieldValues &value);
@@ -105,11 +99,11 @@ KELVRA_RECORD_QHASH(CustomerAddress)
     X(note, "note", field::OptionalText)                                                           \
     X(customFields, "custom_fields", customer_field::CustomFields)                                 \
     X(taxExempt, "tax_exempt", field::Flag)                                                        \
-    X(totalSpent, "total_spent", customer_field::OptionalMoney)                                    \
+    X(totalSpentCents, "total_spent", field::OptionalLenientAmount)                                \
     X(ordersCount, "orders_count", customer_field::Count)                                          \
-    X(creditLimit, "credit_limit", customer_field::OptionalMoney)                                  \
-    X(creditUsed, "credit_used", customer_field::OptionalMoney)                                    \
-    X(availableCredit, "available_credit", customer_field::OptionalMoney)                          \
+    X(creditLimitCents, "credit_limit", field::OptionalLenientAmount)                              \
+    X(creditUsedCents, "credit_used", field::OptionalLenientAmount)                                \
+    X(availableCreditCents, "available_credit", field::OptionalLenientAmount)                      \
     X(defaultAddress, "default_address", field::OptionalRecord<CustomerAddress>)                   \
     X(addresses, "addresses", field::RecordList<CustomerAddress>)                                  \
     X(createdAt, "created_at", field::DateTime)                                                    \

@@ -1,4 +1,5 @@
 #include "data/models/customer_model.h"
+#include "data/models/record_format_exception.h"
 #include "support/json_fields.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,8 @@ TEST(CustomerModelTest, AnIdAloneReadsWithEveryDefault)
     EXPECT_EQ(c.ordersCount(), 0);
     EXPECT_TRUE(c.addresses().isEmpty());
     EXPECT_FALSE(c.email() || c.firstName() || c.lastName() || c.phone() || c.note());
-    EXPECT_FALSE(c.totalSpent() || c.creditLimit() || c.creditUsed() || c.availableCredit());
+    EXPECT_FALSE(c.totalSpentCents() || c.creditLimitCents() || c.creditUsedCents() ||
+                 c.availableCreditCents());
     EXPECT_FALSE(c.defaultAddress() || c.createdAt() || c.updatedAt());
     EXPECT_EQ(c.fullName(), "Guest");
     EXPECT_EQ(c.displayName(), "Guest");
@@ -35,8 +37,14 @@ TEST(CustomerModelTest, LenientFieldsReadTheirOtherForms)
     EXPECT_EQ(read({{"orders_count", "7"}}).ordersCount(), 7);
     EXPECT_EQ(read({{"orders_count", 7.9}}).ordersCount(), 7);
     EXPECT_EQ(read({{"orders_count", "seven"}}).ordersCount(), 0);
-    EXPECT_EQ(read({{"credit_limit", "150.5"}}).creditLimit(), 150.5);
-    EXPECT_EQ(read({{"credit_limit", "lots"}}).creditLimit(), std::nullopt);
+    EXPECT_EQ(read({{"credit_limit", "150.5"}}).creditLimitCents(), 15050);
+    EXPECT_EQ(read({{"credit_limit", "lots"}}).creditLimitCents(), std::nullopt);
+    EXPECT_EQ(read({{"total_spent", "12.345"}}).totalSpentCents(), 1235) << "rounded once";
+    // No customer spends or owes beyond the shop's range.
+    for (const char *key : {"total_spent", "credit_limit", "credit_used", "available_credit"}) {
+        SCOPED_TRACE(key);
+        EXPECT_THROW(read({{key, 1e12}}), RecordFormatException);
+    }
 
     const Json nested = {{"size", {{"shoe", 42}, {"list", Json::array({1, "two", nullptr})}}}};
     const CustomerModel withNested = read({{"custom_fields", nested}});

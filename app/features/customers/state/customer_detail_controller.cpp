@@ -325,7 +325,7 @@ QList<CustomerDetailRow> customerLifetimeRows(const CustomerModel &customer,
 {
     QList<CustomerDetailRow> rows{
         {u"Orders"_s, QString::number(customer.ordersCount())},
-        {u"Total spent"_s, customerDetailMoney(customer.totalSpent().value_or(0), currency)},
+        {u"Total spent"_s, formatMoneyCents(customer.totalSpentCents().value_or(0), currency)},
     };
     if (customer.createdAt())
         rows.append({u"Member since"_s, customerMemberSince(*customer.createdAt())});

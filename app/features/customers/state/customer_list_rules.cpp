@@ -31,7 +31,7 @@ bool customerListFilterKeeps(CustomerListFilter filter, const CustomerModel &cus
     case CustomerListFilter::all:
         return true;
     case CustomerListFilter::withCredit:
-        return toCents(customer.creditLimit().value_or(0)) > 0;
+        return customer.creditLimitCents().value_or(0) > 0;
     case CustomerListFilter::marketing:
         return customer.acceptsMarketing();
     }

@@ -286,12 +286,13 @@ void CustomerListTile::bind(const CustomerModel &customer, const QString &curren
     m_tagRow->setVisible(!m_shownTags.isEmpty());
 
     m_orders->setText(customerOrdersText(customer.ordersCount()));
-    const double spent = customer.totalSpent().value_or(0);
-    m_spent->setVisible(toCents(spent) > 0);
-    m_spent->setText(formatMoney(spent, currency));
-    const double limit = customer.creditLimit().value_or(0);
-    m_credit->setVisible(toCents(limit) > 0);
-    m_credit->setCredit(customer.creditUsed().value_or(0), limit, currency);
+    const qint64 spent = customer.totalSpentCents().value_or(0);
+    m_spent->setVisible(spent > 0);
+    m_spent->setText(formatMoneyCents(spent, currency));
+    const qint64 limit = customer.creditLimitCents().value_or(0);
+    m_credit->setVisible(limit > 0);
+    m_credit->setCredit(centsToDouble(customer.creditUsedCents().value_or(0)), centsToDouble(limit),
+                        currency);
     m_marketing->setVisible(customer.acceptsMarketing());
     m_marketing->setPixmap(lineIconPixmap(LineIcon::mailCheck, appliedTheme().colors().primary, 16,
                                           devicePixelRatioF()));

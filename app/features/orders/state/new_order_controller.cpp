@@ -147,14 +147,9 @@ QString NewOrderController::currencyCode() const
     return QString::fromLatin1(kDefaultCurrency);
 }
 
-QString NewOrderController::money(double amount) const
-{
-    return currencyCode() + u' ' + formatAmountSeparated(amount, u","_s, u"."_s);
-}
-
 QString NewOrderController::moneyCents(qint64 cents) const
 {
-    return money(centsToDouble(cents));
+    return currencyCode() + u' ' + formatAmountSeparatedCents(cents, u","_s, u"."_s);
 }
 
 std::optional<QString> NewOrderController::orderLocationId() const

@@ -89,7 +89,6 @@ public:
 
     // ---- derived
     QString currencyCode() const;
-    QString money(double amount) const;
     QString moneyCents(qint64 cents) const;
     // The location products are searched at and the order is placed for.
     std::optional<QString> orderLocationId() const;

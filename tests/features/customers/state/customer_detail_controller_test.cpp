@@ -125,11 +125,11 @@ TEST_F(CustomerDetailAfterWritesTest, SavesAndARepaymentShowTheServersAnswerWith
             << outcome.message.toStdString();
     }
     ASSERT_TRUE(waitUntil([&] {
-        return usedCents(detail) == 0 && detail.state().customer->creditUsed() == 0.0 &&
+        return usedCents(detail) == 0 && detail.state().customer->creditUsedCents() == 0 &&
                container.notifier(customerCreditRepaymentsProvider)->tasks().isIdle();
     }));
     EXPECT_GT(changes, before);
-    EXPECT_EQ(listed(ibrahim)->creditUsed(), 0.0) << "the list's row too";
+    EXPECT_EQ(listed(ibrahim)->creditUsedCents(), 0) << "the list's row too";
     EXPECT_EQ(detail.state().customer->note(), QStringLiteral("Pays on Fridays"));
 }
 

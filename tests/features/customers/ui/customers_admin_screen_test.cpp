@@ -228,7 +228,7 @@ TEST_F(CustomersAdminScreenTest, TheDemoBookPagesOnScrollAndIsPicturedInBothThem
     shown->filterChip(CustomerListFilter::withCredit)->click();
     drainEvents();
     for (const CustomerModel &customer : shown->model()->customers())
-        EXPECT_GT(customer.creditLimit().value_or(0), 0) << customer.id().toStdString();
+        EXPECT_GT(customer.creditLimitCents().value_or(0), 0) << customer.id().toStdString();
     EXPECT_GT(shown->model()->rowCount(), 0);
 }
 
