@@ -361,11 +361,9 @@ TEST_F(DemoRestaurantOrderRoutesTest, TheCheckAndTheReceiptAddUpToTheirTotal)
     const QStringList receipt =
         demoDocumentLines(await(documents.getReceiptPdf(orderId, false, {})));
     addsUp(receipt);
-    EXPECT_EQ(demoDocumentAmount(receipt, u"Paid by cash"_s),
-              order.amountDueCents());
+    EXPECT_EQ(demoDocumentAmount(receipt, u"Paid by cash"_s), order.amountDueCents());
     EXPECT_EQ(demoDocumentAmount(receipt, u"Cash tendered"_s), 200000);
-    EXPECT_EQ(demoDocumentAmount(receipt, u"Change"_s),
-              200000 - order.amountDueCents());
+    EXPECT_EQ(demoDocumentAmount(receipt, u"Change"_s), 200000 - order.amountDueCents());
 }
 
 // A discount beyond the settings' 50 % cap is refused, as a percentage or as an amount, and the
