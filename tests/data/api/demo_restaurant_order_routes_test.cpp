@@ -174,11 +174,11 @@ TEST_F(DemoRestaurantOrderRoutesTest, AnOrderFromItsOpeningToItsPaymentCountsEac
     const std::int64_t total = sent.order.totalCents(); // 460 + 8 % GST
     EXPECT_EQ(total, 49680);
     OrderPaymentRequest first;
-    first.amount = 200;
+    first.amountCents = 20000;
     first.method = u"card"_s;
     first.requestId = u"pay-T1-1"_s;
     const OrderPaymentResult part = await(orders().processPayment(orderId, first));
-    EXPECT_EQ(part.amount, 200.0);
+    EXPECT_EQ(part.amountCents, 20000);
     ASSERT_TRUE(part.order);
     EXPECT_EQ(part.order->amountDueCents(), total - 20000);
     EXPECT_FALSE(part.table) << "the guests are still at the table";
@@ -187,9 +187,9 @@ TEST_F(DemoRestaurantOrderRoutesTest, AnOrderFromItsOpeningToItsPaymentCountsEac
     EXPECT_EQ(await(orders().getOrder(orderId)).amountPaidCents(), 20000);
 
     OrderPaymentRequest rest;
-    rest.amount = part.order->amountDue().toReal();
+    rest.amountCents = part.order->amountDueCents();
     rest.method = u"cash"_s;
-    rest.cashTendered = 300;
+    rest.cashTenderedCents = 30000;
     rest.requestId = u"pay-T1-2"_s;
     const OrderPaymentResult settled = await(orders().processPayment(orderId, rest));
     ASSERT_TRUE(settled.order);
@@ -252,7 +252,7 @@ TEST_F(DemoRestaurantOrderRoutesTest, CoursesAndLineActionsChangeTheOrderAndItsT
 
     order = await(orders().applyDiscount(orderId, u"Regular"_s, u"percentage"_s, 10, u"Kind"_s));
     EXPECT_EQ(order.discountAmountCents(), 950);
-    order = await(orders().addTip(orderId, 15));
+    order = await(orders().addTip(orderId, Money::fromCents(1500)));
     EXPECT_EQ(order.tipAmountCents(), 1500);
     EXPECT_EQ(order.totalCents(), cents((95 - 9.5) * 1.08 + 15));
 
