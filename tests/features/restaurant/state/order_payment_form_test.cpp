@@ -235,13 +235,15 @@ TEST(OrderPaymentFormTest, ASplitCheckIsPaidWhileItsOrderIsTheOneShown)
 
 TEST(OrderPaymentFormTest, TipChipsWriteTheirShareAndGoWithAnAutomaticGratuity)
 {
-    EXPECT_EQ(orderPaymentTipPercentages(Json::object()), (QList<double>{15, 18, 20, 25}));
-    EXPECT_EQ(orderPaymentTipPercentages(Json{{"tip_percentages", "18"}}),
-              (QList<double>{15, 18, 20, 25}));
-    EXPECT_EQ(orderPaymentTipPercentages(
+    const auto percentages = [](const Json &tipConfig) {
+        return orderPaymentTipPercentages(RestaurantTipConfig::fromJson(tipConfig));
+    };
+    EXPECT_EQ(percentages(Json::object()), (QList<double>{15, 18, 20, 25}));
+    EXPECT_EQ(percentages(Json{{"tip_percentages", "18"}}), (QList<double>{15, 18, 20, 25}));
+    EXPECT_EQ(percentages(
                   Json{{"tip_percentages", Json::array({-5, 0, 12.5, "20", 100, 100.5, nullptr})}}),
               (QList<double>{0, 12.5, 100}));
-    EXPECT_TRUE(orderPaymentTipPercentages(Json{{"tip_percentages", Json::array()}}).isEmpty());
+    EXPECT_TRUE(percentages(Json{{"tip_percentages", Json::array()}}).isEmpty());
 
     OrderPaymentOpening opening = orderPaymentTestOpening({{"amount_due", 85.5}});
     opening.tipPercentages = {12.5, 18};

@@ -123,22 +123,13 @@ bool orderPaymentHasBalance(qint64 amountDueCents)
 
 // ---- tip chips ----
 
-QList<double> orderPaymentTipPercentages(const Json &tipConfig)
+QList<double> orderPaymentTipPercentages(const RestaurantTipConfig &tipConfig)
 {
-    const Json &configured = json::member(tipConfig, "tip_percentages");
+    if (tipConfig.tipPercentages)
+        return *tipConfig.tipPercentages;
     QList<double> percentages;
-    if (!configured.is_array()) {
-        for (const double percent : kOrderPaymentDefaultTips)
-            percentages.append(percent);
-        return percentages;
-    }
-    for (const Json &entry : configured) {
-        if (!entry.is_number())
-            continue;
-        const double value = entry.get<double>();
-        if (std::isfinite(value) && value >= 0 && value <= 100)
-            percentages.append(value);
-    }
+    for (const double percent : kOrderPaymentDefaultTips)
+        percentages.append(percent);
     return percentages;
 }
 
