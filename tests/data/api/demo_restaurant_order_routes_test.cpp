@@ -180,11 +180,11 @@ TEST_F(DemoRestaurantOrderRoutesTest, AnOrderFromItsOpeningToItsPaymentCountsEac
     const std::int64_t total = sent.order.totalCents(); // 460 + 46 service + 8 % GST on both
     EXPECT_EQ(total, 54648);
     OrderPaymentRequest first;
-    first.amount = 200;
+    first.amountCents = 20000;
     first.method = u"card"_s;
     first.requestId = u"pay-T1-1"_s;
     const OrderPaymentResult part = await(orders().processPayment(orderId, first));
-    EXPECT_EQ(part.amount, 200.0);
+    EXPECT_EQ(part.amountCents, 20000);
     ASSERT_TRUE(part.order);
     EXPECT_EQ(part.order->amountDueCents(), total - 20000);
     EXPECT_FALSE(part.table) << "the guests are still at the table";
@@ -193,9 +193,9 @@ TEST_F(DemoRestaurantOrderRoutesTest, AnOrderFromItsOpeningToItsPaymentCountsEac
     EXPECT_EQ(await(orders().getOrder(orderId)).amountPaidCents(), 20000);
 
     OrderPaymentRequest rest;
-    rest.amount = part.order->amountDue().toReal();
+    rest.amountCents = part.order->amountDueCents();
     rest.method = u"cash"_s;
-    rest.cashTendered = 400;
+    rest.cashTenderedCents = 40000;
     rest.requestId = u"pay-T1-2"_s;
     const OrderPaymentResult settled = await(orders().processPayment(orderId, rest));
     ASSERT_TRUE(settled.order);
@@ -258,7 +258,7 @@ TEST_F(DemoRestaurantOrderRoutesTest, CoursesAndLineActionsChangeTheOrderAndItsT
 
     order = await(orders().applyDiscount(orderId, u"Regular"_s, u"percentage"_s, 10, u"Kind"_s));
     EXPECT_EQ(order.discountAmountCents(), 950);
-    order = await(orders().addTip(orderId, 15));
+    order = await(orders().addTip(orderId, Money::fromCents(1500)));
     EXPECT_EQ(order.tipAmountCents(), 1500);
     // The service charge is on the subtotal before the discount: 9.50.
     EXPECT_EQ(order.totalCents(), cents((95 - 9.5 + 9.5) * 1.08 + 15));
@@ -331,7 +331,7 @@ TEST_F(DemoRestaurantOrderRoutesTest, TheCheckAndTheReceiptAddUpToTheirTotal)
 {
     const QString orderId = json::toQString(table("T3")["current_order_id"]);
     await(orders().applyDiscount(orderId, u"Regular"_s, u"percentage"_s, 10, u"Kind"_s));
-    const RestaurantOrderModel order = await(orders().addTip(orderId, 20));
+    const RestaurantOrderModel order = await(orders().addTip(orderId, Money::fromCents(2000)));
     ASSERT_GT(order.serviceFeeCents(), 0);
     RestaurantOrderApi documents(restaurantClient(), QString::fromLatin1(demo::kBistroId));
 
@@ -353,9 +353,9 @@ TEST_F(DemoRestaurantOrderRoutesTest, TheCheckAndTheReceiptAddUpToTheirTotal)
     EXPECT_EQ(demoDocumentAmount(check, u"Total"_s), order.totalCents());
 
     OrderPaymentRequest cash;
-    cash.amount = order.amountDue().toReal();
+    cash.amountCents = order.amountDueCents();
     cash.method = u"cash"_s;
-    cash.cashTendered = 2000;
+    cash.cashTenderedCents = 200000;
     cash.requestId = u"pay-T3"_s;
     await(orders().processPayment(orderId, cash));
     const QStringList receipt =
@@ -415,10 +415,10 @@ TEST_F(DemoRestaurantOrderRoutesTest, CashPaymentsJoinTheOpenDrawersExpectedCash
     const QString orderId = json::toQString(table("T4")["current_order_id"]);
     const auto pay = [&](const char *method, double amount, const char *requestId) {
         OrderPaymentRequest payment;
-        payment.amount = amount;
+        payment.amountCents = toCents(amount);
         payment.method = QString::fromLatin1(method);
         if (payment.method == u"cash"_s)
-            payment.cashTendered = amount + 10;
+            payment.cashTenderedCents = toCents(amount + 10);
         payment.requestId = QString::fromLatin1(requestId);
         await(orders().processPayment(orderId, payment));
     };

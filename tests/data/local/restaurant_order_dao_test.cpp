@@ -315,9 +315,9 @@ TEST_F(RestaurantOrderDaoTest, LocalUpdateMarksTheOrderAndSetsOnlyWhatIsGiven)
     RestaurantOrderLocalUpdate update;
     update.items = QList{line("O1-z", "")};
     update.status = "cancelled";
-    update.subtotal = 5.0;
-    update.taxAmount = 0.5;
-    update.total = 5.5;
+    update.subtotal = Money::fromCents(500);
+    update.taxAmount = Money::fromCents(50);
+    update.total = Money::fromCents(550);
     test::await(dao.updateOrderLocal("O1", update));
     EXPECT_EQ(row("SELECT status, subtotal, tax, total, json_array_length(items_json), "
                   "json_extract(items_json, '$[0].order_id') FROM restaurant_orders"),
@@ -343,7 +343,7 @@ TEST_F(RestaurantOrderDaoTest, AFailedEditOrDeleteLosesNoLine)
 
     RestaurantOrderLocalUpdate update;
     update.items = QList{line("O1-new", "O1"), line("boom", "O1")};
-    update.total = 99.0;
+    update.total = Money::fromCents(9900);
     EXPECT_THROW(test::await(dao.updateOrderLocal("O1", update)), DatabaseException);
     EXPECT_THROW(test::await(dao.deleteOrder("O1")), DatabaseException);
     EXPECT_EQ(row("SELECT * FROM restaurant_orders"), before);

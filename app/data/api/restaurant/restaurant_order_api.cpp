@@ -3,6 +3,7 @@
 #include "data/api/api_client.h"
 #include "data/api/restaurant/restaurant_api_endpoints.h"
 #include "foundation/errors/exceptions.h"
+#include "foundation/utils/format/formatting.h"
 
 #include <QtCore/QRegularExpression>
 
@@ -185,7 +186,7 @@ OrderPaymentResult OrderPaymentResult::fromAnswer(const Json &body)
         throw PaymentNotConfirmedException();
 
     OrderPaymentResult result;
-    result.amount = amount.get<double>();
+    result.amountCents = toCents(amount.get<double>());
     if (order.is_object())
         result.order = RestaurantOrderModel::fromJson(order);
     Json table = json::member(body, "table");
@@ -411,11 +412,12 @@ QCoro::Task<OrderMutationResult> RestaurantOrderApi::transferOrder(QString order
     co_return co_await std::move(call);
 }
 
-QCoro::Task<RestaurantOrderModel> RestaurantOrderApi::addTip(QString orderId, double amount)
+QCoro::Task<RestaurantOrderModel> RestaurantOrderApi::addTip(QString orderId, Money amount)
 {
     const auto client = m_client;
-    auto request = client->post(RestaurantApiEndpoints::orderTip(orderId), Json{{"amount", amount}},
-                                restaurantOrderApiWriteOptions());
+    auto request =
+        client->post(RestaurantApiEndpoints::orderTip(orderId), Json{{"amount", amount.toReal()}},
+                     restaurantOrderApiWriteOptions());
     const HttpResponse response = co_await std::move(request);
     co_return RestaurantOrderModel::fromJson(restaurantOrderApiData(response.body, u"order tip"_s));
 }
@@ -463,11 +465,11 @@ QCoro::Task<OrderPaymentResult> RestaurantOrderApi::processPayment(QString order
     Json body = Json::object();
     body["method"] =
         payment.method == "card"_L1 ? std::string("credit_card") : payment.method.toStdString();
-    body["amount"] = payment.amount;
-    if (payment.tipAmount)
-        body["tip_amount"] = *payment.tipAmount;
-    if (payment.cashTendered)
-        body["cash_tendered"] = *payment.cashTendered;
+    body["amount"] = centsToDouble(payment.amountCents);
+    if (payment.tipAmountCents)
+        body["tip_amount"] = centsToDouble(*payment.tipAmountCents);
+    if (payment.cashTenderedCents)
+        body["cash_tendered"] = centsToDouble(*payment.cashTenderedCents);
     body["reference"] = payment.reference.toStdString();
     body["request_id"] = payment.requestId.toStdString();
     if (payment.currency)

@@ -38,9 +38,9 @@ struct OrderMutationResult {
     static OrderMutationResult fromJson(const Json &json);
 };
 
-// The answer to a recorded payment; `amount` is always above 0.
+// The answer to a recorded payment; the answer's amount is always above 0.
 struct OrderPaymentResult {
-    double amount = 0;
+    std::int64_t amountCents = 0;
     std::optional<RestaurantOrderModel> order;
     std::optional<TableModel> table;
 
@@ -105,13 +105,13 @@ struct RestaurantOrderCreateRequest {
 struct OrderPaymentRequest {
     OrderPaymentRequest() {}
 
-    double amount = 0;
+    std::int64_t amountCents = 0;
     // "card" travels as "credit_card".
     QString method;
     QString reference;
     QString requestId;
-    std::optional<double> tipAmount;
-    std::optional<double> cashTendered;
+    std::optional<std::int64_t> tipAmountCents;
+    std::optional<std::int64_t> cashTenderedCents;
     std::optional<QString> currency;
     // The captured bank transfer that pays the order.
     std::optional<QString> transferId;
@@ -194,7 +194,7 @@ public:
                                                   std::optional<QString> customerId);
     // Sends {"table_id": target}.
     QCoro::Task<OrderMutationResult> transferOrder(QString orderId, QString targetTableId);
-    QCoro::Task<RestaurantOrderModel> addTip(QString orderId, double amount);
+    QCoro::Task<RestaurantOrderModel> addTip(QString orderId, Money amount);
     QCoro::Task<RestaurantOrderModel> applyDiscount(QString orderId, QString name, QString type,
                                                     double value, std::optional<QString> reason);
     // The orders the check was split into.

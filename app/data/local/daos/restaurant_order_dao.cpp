@@ -552,11 +552,11 @@ void RestaurantOrderDao::updateOrderLocal(SqliteConnection &connection, const QS
     if (update.status)
         changes.status = *update.status;
     if (update.subtotal)
-        changes.subtotal = *update.subtotal;
+        changes.subtotal = update.subtotal->toReal();
     if (update.taxAmount)
-        changes.tax = *update.taxAmount;
+        changes.tax = update.taxAmount->toReal();
     if (update.total)
-        changes.total = *update.total;
+        changes.total = update.total->toReal();
     if (items)
         changes.itemsJson = restaurantOrderItemsJson(*items);
     changes.needsSync = true;

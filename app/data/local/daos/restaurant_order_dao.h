@@ -36,9 +36,10 @@ struct RestaurantOrderLocalUpdate {
     std::optional<QList<RestaurantOrderItemModel>> items;
     // Stored unchanged, so it must be a member name ("cancelled", "inProgress").
     std::optional<QString> status;
-    std::optional<double> subtotal;
-    std::optional<double> taxAmount;
-    std::optional<double> total;
+    // Whole cents; the table keeps reals, written once from these.
+    std::optional<Money> subtotal;
+    std::optional<Money> taxAmount;
+    std::optional<Money> total;
 };
 
 class RestaurantOrderDao {

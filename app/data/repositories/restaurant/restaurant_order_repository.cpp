@@ -159,9 +159,9 @@ RestaurantOrderLocalUpdate restaurantOrderLinesUpdate(const RestaurantOrderModel
 {
     RestaurantOrderLocalUpdate update;
     update.items = order.items();
-    update.subtotal = order.subtotal().toReal();
-    update.taxAmount = order.tax().toReal();
-    update.total = order.total().toReal();
+    update.subtotal = order.subtotal();
+    update.taxAmount = order.tax();
+    update.total = order.total();
     return update;
 }
 

@@ -281,16 +281,16 @@ TEST_F(RestaurantOrderApiTest, EveryWriteSendsItsBodyInKeyOrder)
     bare.guestName = u""_s;
     bare.deliveryInstructions = u""_s;
     OrderPaymentRequest card;
-    card.amount = 18.5;
+    card.amountCents = 1850;
     card.method = u"card"_s;
     card.requestId = u"REQ-1"_s;
     OrderPaymentRequest cash;
-    cash.amount = 18.5;
+    cash.amountCents = 1850;
     cash.method = u"cash"_s;
     cash.reference = u"R"_s;
     cash.requestId = u"REQ-2"_s;
-    cash.tipAmount = 2.0;
-    cash.cashTendered = 50.0;
+    cash.tipAmountCents = 200;
+    cash.cashTenderedCents = 5000;
     cash.currency = u"MVR"_s;
     cash.transferId = u"BT-1"_s;
     const Json modifiers = Json::array({{{"modifier_option_id", "X"}, {"quantity", 1}}});
@@ -322,7 +322,7 @@ TEST_F(RestaurantOrderApiTest, EveryWriteSendsItsBodyInKeyOrder)
         {"no customer", "PUT", u"/api/v1/orders/O1"_s, R"({"customer_id":null})",
          [&] { test::await(api.setCustomer(u"O1"_s, std::nullopt)); }},
         {"a tip", "POST", u"/api/v1/orders/O1/tip"_s, R"({"amount":12.5})",
-         [&] { test::await(api.addTip(u"O1"_s, 12.5)); }},
+         [&] { test::await(api.addTip(u"O1"_s, Money::fromCents(1250))); }},
         {"a discount with its reason", "POST", u"/api/v1/orders/O1/discount"_s,
          R"({"name":"Staff","type":"percentage","value":10.0,"reason":"Team"})",
          [&] {
@@ -472,7 +472,7 @@ TEST(OrderPaymentAnswers, OnlyAConfirmedAmountCountsAsRecorded)
     struct Case {
         const char *name;
         Json answer;
-        std::optional<double> amount;
+        std::optional<std::int64_t> amountCents;
         bool order = false;
         std::optional<QString> table;
     };
@@ -483,20 +483,25 @@ TEST(OrderPaymentAnswers, OnlyAConfirmedAmountCountsAsRecorded)
         {"no body", Json(), {}, false, {}},
         {"a negative amount", Json{{"data", {{"payment", {{"amount", -5}}}}}}, {}, false, {}},
         {"the amount under data, the order at the top with its table",
-         Json{{"data", {{"amount", 18.5}}}, {"order", orderWithTable}}, 18.5, true, u"T1"_s},
+         Json{{"data", {{"amount", 18.5}}}, {"order", orderWithTable}}, 1850, true, u"T1"_s},
+        {"a real amount, rounded once to the cent",
+         Json{{"data", {{"amount", 12.345}}}},
+         1235,
+         false,
+         {}},
         {"the payment and order under data, the table at the top",
          Json{{"data", {{"payment", {{"amount", 5}}}, {"order", orderApiTestOrder()}}},
               {"table", orderApiTestTable("T2", "dirty")}},
-         5.0, true, u"T2"_s},
+         500, true, u"T2"_s},
         {"an order that is no object",
          Json{{"data", {{"amount", 3}, {"order", "O1"}}}},
-         3.0,
+         300,
          false,
          {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        if (!c.amount) {
+        if (!c.amountCents) {
             try {
                 OrderPaymentResult::fromAnswer(c.answer);
                 ADD_FAILURE() << "counted as recorded";
@@ -510,7 +515,7 @@ TEST(OrderPaymentAnswers, OnlyAConfirmedAmountCountsAsRecorded)
             continue;
         }
         const OrderPaymentResult result = OrderPaymentResult::fromAnswer(c.answer);
-        EXPECT_EQ(result.amount, *c.amount);
+        EXPECT_EQ(result.amountCents, *c.amountCents);
         EXPECT_EQ(result.order.has_value(), c.order);
         EXPECT_EQ(result.table ? std::optional(result.table->id()) : std::nullopt, c.table);
     }
@@ -521,7 +526,7 @@ TEST_F(RestaurantOrderApiTest, APaymentTravelsWithItsRequestIdAndMustBeConfirmed
     restaurant.onJson("POST", u"/api/v1/orders/O1/payment"_s,
                       Json{{"data", {{"payment", {{"amount", 0}}}}}});
     OrderPaymentRequest payment;
-    payment.amount = 40;
+    payment.amountCents = 4000;
     payment.method = u"card"_s;
     payment.requestId = u"pay-request-1"_s;
     const std::exception_ptr failure = test::failureOf(orders().processPayment(u"O1"_s, payment));
@@ -768,7 +773,7 @@ TEST_F(RestaurantOrderApiTest, IdsStayOneEncodedSegment)
         {"a payment",
          [&] {
              OrderPaymentRequest payment;
-             payment.amount = 1;
+             payment.amountCents = 100;
              payment.method = u"cash"_s;
              payment.requestId = u"r"_s;
              test::await(orders().processPayment(order, payment));

@@ -249,7 +249,7 @@ TEST_F(OrderHistoryControllerTest, ACheckFinishedTodayShowsItsTaxCustomerAndTabl
     request.items = Json::array({Json{{"menu_item_id", "mi-5"}, {"quantity", 1}}});
     const OrderMutationResult created = await(orders->createOrder(request, u"history-today"_s));
     OrderPaymentRequest payment;
-    payment.amount = created.order.total().toReal();
+    payment.amountCents = created.order.totalCents();
     payment.method = u"card"_s;
     payment.requestId = u"history-today-pay"_s;
     await(orders->processPayment(created.order.id(), payment));

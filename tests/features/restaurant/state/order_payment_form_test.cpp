@@ -166,10 +166,10 @@ TEST(OrderPaymentFormTest, TheFieldsStartAtTheBalanceAndTheCashLinesFollowThem)
     EXPECT_EQ(form.refusal(kOrderPaymentTestStore, kOrderPaymentTestOrderId), std::nullopt);
 
     const RestaurantOrderPayment payment = form.payment();
-    EXPECT_EQ(payment.amount, 54.5);
+    EXPECT_EQ(payment.amountCents, 5450);
     EXPECT_EQ(payment.method, u"cash"_s);
-    EXPECT_EQ(payment.tipAmount, 5.0);
-    EXPECT_EQ(payment.cashTendered, 59.5) << "sent to the cent";
+    EXPECT_EQ(payment.tipAmountCents, 500);
+    EXPECT_EQ(payment.cashTenderedCents, 5950) << "sent to the cent";
     EXPECT_EQ(payment.currency, u"MVR"_s);
     EXPECT_EQ(payment.requestId, u"req-1"_s);
 
@@ -183,8 +183,8 @@ TEST(OrderPaymentFormTest, TheFieldsStartAtTheBalanceAndTheCashLinesFollowThem)
     EXPECT_TRUE(form.recordEnabled());
     const RestaurantOrderPayment external = form.payment();
     EXPECT_EQ(external.method, u"other"_s);
-    EXPECT_EQ(external.cashTendered, std::nullopt);
-    EXPECT_EQ(external.tipAmount, std::nullopt);
+    EXPECT_EQ(external.cashTenderedCents, std::nullopt);
+    EXPECT_EQ(external.tipAmountCents, std::nullopt);
     EXPECT_EQ(external.reference, u"TID 9981"_s);
     form.setReference(QString(150, u'x'));
     EXPECT_EQ(form.reference().size(), OrderPaymentForm::kReferenceMaxLength);
@@ -210,7 +210,7 @@ TEST(OrderPaymentFormTest, TheCashReceivedFollowsTheAmountUntilTypedAndTheChange
     fine.setAmountText(u"108.011"_s);
     fine.setCashReceivedText(u"110"_s);
     EXPECT_EQ(fine.refusal(kOrderPaymentTestStore, kOrderPaymentTestOrderId), std::nullopt);
-    EXPECT_EQ(fine.payment().amount, 108.01);
+    EXPECT_EQ(fine.payment().amountCents, 10801);
     EXPECT_EQ(fine.changeText(), u"Change MVR 1.99"_s);
     EXPECT_EQ(fine.collectText(), u"Collect MVR 108.01 including additional tip."_s);
 }
@@ -235,13 +235,15 @@ TEST(OrderPaymentFormTest, ASplitCheckIsPaidWhileItsOrderIsTheOneShown)
 
 TEST(OrderPaymentFormTest, TipChipsWriteTheirShareAndGoWithAnAutomaticGratuity)
 {
-    EXPECT_EQ(orderPaymentTipPercentages(Json::object()), (QList<double>{15, 18, 20, 25}));
-    EXPECT_EQ(orderPaymentTipPercentages(Json{{"tip_percentages", "18"}}),
-              (QList<double>{15, 18, 20, 25}));
-    EXPECT_EQ(orderPaymentTipPercentages(
+    const auto percentages = [](const Json &tipConfig) {
+        return orderPaymentTipPercentages(RestaurantTipConfig::fromJson(tipConfig));
+    };
+    EXPECT_EQ(percentages(Json::object()), (QList<double>{15, 18, 20, 25}));
+    EXPECT_EQ(percentages(Json{{"tip_percentages", "18"}}), (QList<double>{15, 18, 20, 25}));
+    EXPECT_EQ(percentages(
                   Json{{"tip_percentages", Json::array({-5, 0, 12.5, "20", 100, 100.5, nullptr})}}),
               (QList<double>{0, 12.5, 100}));
-    EXPECT_TRUE(orderPaymentTipPercentages(Json{{"tip_percentages", Json::array()}}).isEmpty());
+    EXPECT_TRUE(percentages(Json{{"tip_percentages", Json::array()}}).isEmpty());
 
     OrderPaymentOpening opening = orderPaymentTestOpening({{"amount_due", 85.5}});
     opening.tipPercentages = {12.5, 18};
@@ -327,10 +329,10 @@ TEST(OrderPaymentFormTest, AnAttemptSentKeepsItsBodyUntilTheSheetCloses)
     EXPECT_FALSE(form.cashReceivedEnabled());
     EXPECT_FALSE(form.verifyEnabled());
     const RestaurantOrderPayment again = form.payment();
-    EXPECT_EQ(again.amount, sent.amount);
+    EXPECT_EQ(again.amountCents, sent.amountCents);
     EXPECT_EQ(again.method, sent.method);
-    EXPECT_EQ(again.tipAmount, sent.tipAmount);
-    EXPECT_EQ(again.cashTendered, sent.cashTendered);
+    EXPECT_EQ(again.tipAmountCents, sent.tipAmountCents);
+    EXPECT_EQ(again.cashTenderedCents, sent.cashTenderedCents);
     EXPECT_EQ(again.reference, sent.reference);
     EXPECT_EQ(again.requestId, u"req-1"_s);
     EXPECT_EQ(again.transferId, sent.transferId);

@@ -138,10 +138,10 @@ protected:
     RestaurantOrderPayment cash(double amount, const QString &requestId)
     {
         RestaurantOrderPayment payment;
-        payment.amount = amount;
+        payment.amountCents = toCents(amount);
         payment.method = u"cash"_s;
         payment.requestId = requestId;
-        payment.cashTendered = amount;
+        payment.cashTenderedCents = toCents(amount);
         return payment;
     }
 
@@ -304,7 +304,7 @@ TEST_F(CurrentOrderTest, APaymentLeavingUnderHalfACentDueClosesTheOrder)
                                                                 return order;
                                                             }()}});
     RestaurantOrderPayment card;
-    card.amount = 9.996;
+    card.amountCents = 1000;
     card.method = u"card"_s;
     card.requestId = u"pay-1"_s;
     EXPECT_TRUE(await(holder()->processPayment(card)));
@@ -370,7 +370,7 @@ TEST_F(CurrentOrderTest, AnOfflineOrderTakesFullCashOnly)
     restaurant.clearRequests();
 
     RestaurantOrderPayment card;
-    card.amount = current().order->total().toReal();
+    card.amountCents = current().order->totalCents();
     card.method = u"card"_s;
     card.requestId = u"pay-off-1"_s;
     EXPECT_FALSE(await(holder()->processPayment(card)));
@@ -603,7 +603,7 @@ TEST_F(CurrentOrderTest, WhatTheServersAnswerToAPaymentLeavesOpenOrReleases)
         }
         restaurant.onJson("POST", u"/api/v1/orders/:id/payment"_s, answer);
         RestaurantOrderPayment card;
-        card.amount = c.amount;
+        card.amountCents = toCents(c.amount);
         card.method = u"card"_s;
         card.requestId = QString::fromStdString("pay-" + id);
 

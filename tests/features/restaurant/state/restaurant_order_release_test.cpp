@@ -31,10 +31,11 @@ RestaurantOrderModel orderOf(const char *status, double total, double paid, doub
                                                {"amount_due", due}});
 }
 
+// The amount as the payment answer names it, read as the answer is read.
 OrderPaymentResult recordedOf(double amount, std::optional<RestaurantOrderModel> order = {})
 {
-    OrderPaymentResult recorded;
-    recorded.amount = amount;
+    OrderPaymentResult recorded =
+        OrderPaymentResult::fromAnswer(Json{{"data", {{"amount", amount}}}});
     recorded.order = std::move(order);
     return recorded;
 }

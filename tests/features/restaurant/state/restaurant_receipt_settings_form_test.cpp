@@ -47,7 +47,8 @@ TEST(RestaurantReceiptSettingsFormTest, ASparseConfigurationLoadsItsDefaultsAndS
     const Json stored = Json::parse(R"({"display_name": "Reef Grill", "paper_format": "letter",
         "font_size": null, "show_check_signature": "true", "show_table": 0,
         "show_modifiers": false, "logo_data_uri": 7, "header_text": "kept aside"})");
-    const RestaurantReceiptSettingsForm form = RestaurantReceiptSettingsForm::fromConfig(stored);
+    const RestaurantReceiptSettingsForm form =
+        RestaurantReceiptSettingsForm::fromConfig(RestaurantReceiptConfig::fromJson(stored));
     EXPECT_EQ(form.texts.value(u"footer"_s), u"Thank you for dining with us!"_s);
     EXPECT_EQ(form.texts.value(u"qr_label"_s), u"Scan for digital receipt"_s);
     EXPECT_EQ(form.choices.value(u"font_size"_s), u"medium"_s);
@@ -94,8 +95,7 @@ TEST(RestaurantReceiptSettingsFormTest, OnlyAnHttpsLinkWithAHostAndTextsWithinTh
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        RestaurantReceiptSettingsForm form =
-            RestaurantReceiptSettingsForm::fromConfig(Json::object());
+        RestaurantReceiptSettingsForm form = RestaurantReceiptSettingsForm::fromConfig({});
         form.texts[u"qr_url"_s] = c.qrUrl;
         form.texts[u"display_name"_s] = c.displayName;
         const RestaurantReceiptPayload payload = form.payload();

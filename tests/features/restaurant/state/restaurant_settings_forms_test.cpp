@@ -14,8 +14,8 @@ namespace {
 
 TEST(RestaurantSettingsFormsTest, PricingLoadsDefaultsAndSendsTheExactBody)
 {
-    const RestaurantPricingForm sparse =
-        RestaurantPricingForm::fromStored(Json::object(), Json::object(), Json::object());
+    const RestaurantPricingForm sparse = RestaurantPricingForm::fromStored(
+        {}, {}, RestaurantServiceSettings::fromJson(Json::object()));
     EXPECT_EQ(sparse.taxLabel, u"Tax"_s);
     EXPECT_EQ(sparse.taxRate, u"0.00"_s);
     EXPECT_EQ(sparse.serviceChargeBasis, RestaurantPricingForm::beforeDiscount);
@@ -24,12 +24,14 @@ TEST(RestaurantSettingsFormsTest, PricingLoadsDefaultsAndSendsTheExactBody)
     EXPECT_EQ(sparse.tipPresets, u"15, 18, 20, 25"_s);
 
     RestaurantPricingForm form = RestaurantPricingForm::fromStored(
-        Json{{"default_rate", 0.075}, {"inclusive_pricing", true}},
-        Json{{"tip_percentages", {10, 12.5}}, {"auto_gratuity_party_size", 6}},
-        Json{{"tax_label", "VAT"},
-             {"service_charge_rate", "0.1"},
-             {"service_charge_order_types", {"delivery", "delivery", 3, "dine_in"}},
-             {"max_discount_percentage", 40}});
+        RestaurantTaxConfig::fromJson(Json{{"default_rate", 0.075}, {"inclusive_pricing", true}}),
+        RestaurantTipConfig::fromJson(
+            Json{{"tip_percentages", {10, 12.5}}, {"auto_gratuity_party_size", 6}}),
+        RestaurantServiceSettings::fromJson(
+            Json{{"tax_label", "VAT"},
+                 {"service_charge_rate", "0.1"},
+                 {"service_charge_order_types", {"delivery", "delivery", 3, "dine_in"}},
+                 {"max_discount_percentage", 40}}));
     EXPECT_EQ(form.serviceChargeTypes, (QStringList{u"delivery"_s, u"dine_in"_s}))
         << "repeats and non-texts dropped";
     EXPECT_EQ(form.tipPresets, u"10, 12.5"_s);
@@ -70,7 +72,8 @@ TEST(RestaurantSettingsFormsTest, HoursFillTheWeekAndSendEveryEntryWithItsEdits)
         {"day": "Friday", "open": "11:00", "close": "late", "is_closed": "true", "slot_id": 4},
         {"day": "monday", "open": 9, "close": "21:00"},
         "not an entry"]})");
-    const QList<RestaurantHoursDay> listed = restaurantHoursDays(stored);
+    const QList<RestaurantHoursDay> listed =
+        restaurantHoursDays(RestaurantHoursRecord::fromJson(stored));
     ASSERT_EQ(listed.size(), 3);
     EXPECT_EQ(listed.at(0).day, u"monday"_s);
     EXPECT_EQ(listed.at(0).span(), u"9 – 21:00"_s);
@@ -78,7 +81,8 @@ TEST(RestaurantSettingsFormsTest, HoursFillTheWeekAndSendEveryEntryWithItsEdits)
     EXPECT_FALSE(listed.at(1).closed) << "only the value true closes a day";
     EXPECT_EQ(listed.at(2).span(), u"Closed"_s);
 
-    RestaurantHoursForm week = RestaurantHoursForm::fromStored(stored);
+    RestaurantHoursForm week =
+        RestaurantHoursForm::fromStored(RestaurantHoursRecord::fromJson(stored));
     ASSERT_EQ(week.size(), 7);
     week.setClosed(0, true);
     week.setTime(1, RestaurantHoursForm::End::open, QTime(7, 5));
@@ -99,9 +103,10 @@ TEST(RestaurantSettingsFormsTest, HoursFillTheWeekAndSendEveryEntryWithItsEdits)
 
 TEST(RestaurantSettingsFormsTest, ProfileChecksItsFieldsAndSendsThemTrimmed)
 {
-    RestaurantProfileForm form = RestaurantProfileForm::fromStored(Json::parse(R"({
+    RestaurantProfileForm form =
+        RestaurantProfileForm::fromStored(RestaurantProfileRecord::fromJson(Json::parse(R"({
         "name": " Reef ", "phone": 5550100, "currency": "AUD", "timezone": "Australia/Sydney",
-        "address": {"line_1": "1 Quay St ", "city": "Sydney", "postal_code": 2000}})"));
+        "address": {"line_1": "1 Quay St ", "city": "Sydney", "postal_code": 2000}})")));
     EXPECT_EQ(form.phone, u"5550100"_s);
     EXPECT_EQ(form.postalCode, u"2000"_s);
     EXPECT_FALSE(form.errors().any());
@@ -112,8 +117,9 @@ TEST(RestaurantSettingsFormsTest, ProfileChecksItsFieldsAndSendsThemTrimmed)
                             R"("postal_code":"2000","currency":"AUD",)"
                             R"("timezone":"Australia/Sydney"})");
 
-    RestaurantProfileForm broken = RestaurantProfileForm::fromStored(
-        Json{{"name", "  "}, {"email", "chef@kitchen"}, {"address", "1 Quay St"}});
+    RestaurantProfileForm broken =
+        RestaurantProfileForm::fromStored(RestaurantProfileRecord::fromJson(
+            Json{{"name", "  "}, {"email", "chef@kitchen"}, {"address", "1 Quay St"}}));
     const RestaurantProfileErrors errors = broken.errors();
     EXPECT_EQ(errors.name, u"Restaurant name is required."_s);
     EXPECT_EQ(errors.email, u"Enter a valid email address."_s);

@@ -43,8 +43,8 @@ const Json kSettingsHolderSettingsAnswer = Json::parse(R"({
     "service_model": "counter",
     "settings": {"auto_print": true},
     "features": {"reservations": false},
-    "tax_config": {"rate": 8},
-    "tip_config": {"presets": [10, 15]},
+    "tax_config": {"default_rate": 0.08},
+    "tip_config": {"tip_percentages": [10, 15]},
     "receipt_config": "not a map"
 })");
 
@@ -59,7 +59,8 @@ protected:
                       });
         restaurant.on("GET", kSettingsHolderHoursPath,
                       [this](const RecordedRequest &, const RouteParams &) {
-                          return FakeResponse::json(200, Json{{"data", {{"monday", "9-17"}}}})
+                          return FakeResponse::json(200, Json::parse(R"({"data": {"hours": [
+                                     {"day": "monday", "open": "09:00", "close": "17:00"}]}})"))
                               .withDelay(delay);
                       });
         restaurant.on(
@@ -160,13 +161,16 @@ TEST_F(RestaurantSettingsProviderTest, TheFourDocumentsAreAskedAtOnceAndTakenInO
     const RestaurantSettingsState state = settingsState();
     EXPECT_FALSE(state.isLoading);
     EXPECT_EQ(state.error, std::nullopt);
-    EXPECT_EQ(state.profile, settingsHolderProfileAnswer()["data"]);
-    EXPECT_EQ(state.hours, (Json{{"monday", "9-17"}}));
-    EXPECT_EQ(state.settings, (Json{{"auto_print", true}}));
-    EXPECT_EQ(state.features, (Json{{"reservations", false}}));
-    EXPECT_EQ(state.taxConfig, (Json{{"rate", 8}}));
-    EXPECT_EQ(state.tipConfig, Json::parse(R"({"presets": [10, 15]})"));
-    EXPECT_EQ(state.receiptConfig, Json::object());
+    EXPECT_EQ(state.profile,
+              RestaurantProfileRecord::fromJson(settingsHolderProfileAnswer()["data"]));
+    ASSERT_EQ(state.hours.entries.size(), 1);
+    EXPECT_EQ(state.hours.entries.at(0).day, u"monday"_s);
+    EXPECT_EQ(state.hours.entries.at(0).close, u"17:00"_s);
+    EXPECT_EQ(state.settings.rules, (FlagMap{{u"auto_print"_s, true}}));
+    EXPECT_EQ(state.features.switches, (FlagMap{{u"reservations"_s, false}}));
+    EXPECT_EQ(state.taxConfig.defaultRate, 0.08);
+    EXPECT_EQ(state.tipConfig.tipPercentages, (QList<double>{10, 15}));
+    EXPECT_EQ(state.receiptConfig, RestaurantReceiptConfig());
     EXPECT_EQ(state.stations, (QList<Json>{Json{{"id", "s1"}}}));
 
     // Handed on: the settings document to the service profile, the profile to the session.
@@ -212,7 +216,7 @@ TEST_F(RestaurantSettingsProviderTest, ARefusedCurrencyOrAFailedRequestEndsTheLo
     await(settings()->load());
     ASSERT_TRUE(settingsState().error);
     EXPECT_TRUE(settingsState().error->contains(u"Restaurant currency or timezone is invalid."_s));
-    EXPECT_EQ(settingsState().profile, Json::object());
+    EXPECT_EQ(settingsState().profile, std::nullopt);
 
     profileAnswer = settingsHolderProfileAnswer();
     restaurant.onJson("GET", kSettingsHolderStationsPath, Json{{"message", "Kitchen offline"}},
@@ -242,7 +246,8 @@ TEST_F(RestaurantSettingsProviderTest, OnlyAConceptChangeReloadsAfterAProfileUpd
         EXPECT_EQ(count("GET", kSettingsHolderSettingsPath), c.reloads ? 1 : 0);
         EXPECT_EQ(count("GET", kSettingsHolderStationsPath), c.reloads ? 1 : 0);
         EXPECT_FALSE(settingsState().isSaving);
-        EXPECT_EQ(settingsState().profile["name"],
+        ASSERT_TRUE(settingsState().profile);
+        EXPECT_EQ(settingsState().profile->name.toStdString(),
                   Json::parse(c.changes).value("name", "Reef Grill"));
     }
 }
@@ -280,7 +285,8 @@ TEST_F(RestaurantSettingsProviderTest, OneWriteAtATimeAndNoLoadDuringIt)
     clock.advance(1s);
     EXPECT_TRUE(await(std::move(updating)));
     EXPECT_FALSE(settingsState().isSaving);
-    EXPECT_EQ(settingsState().profile["name"], "New");
+    ASSERT_TRUE(settingsState().profile);
+    EXPECT_EQ(settingsState().profile->name, u"New"_s);
 }
 
 TEST_F(RestaurantSettingsProviderTest, SettingsAndHoursWritesReloadAndAFailureKeepsTheDocuments)
@@ -291,7 +297,7 @@ TEST_F(RestaurantSettingsProviderTest, SettingsAndHoursWritesReloadAndAFailureKe
               hours.dump());
     EXPECT_EQ(count("GET", kSettingsHolderSettingsPath), 1) << "reloaded";
     const RestaurantSettingsState loaded = settingsState();
-    EXPECT_EQ(loaded.taxConfig, (Json{{"rate", 8}}));
+    EXPECT_EQ(loaded.taxConfig.defaultRate, 0.08);
 
     failWrites = true;
     EXPECT_FALSE(await(settings()->updateSettings(Json{{"tip_config", {{"presets", {0}}}}})));
@@ -391,7 +397,7 @@ TEST(RestaurantSettingsStateTest, CopyWithKeepsWhatIsNotGivenAndClearErrorWins)
 {
     RestaurantSettingsState state;
     state.error = u"Exception: offline"_s;
-    state.tipConfig = Json{{"presets", {10}}};
+    state.tipConfig.tipPercentages = QList<double>{10};
 
     RestaurantSettingsState::Changes saving;
     saving.isSaving = true;

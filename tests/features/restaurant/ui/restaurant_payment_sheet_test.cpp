@@ -557,7 +557,7 @@ TEST_F(RestaurantPaymentSheetTest, TheTransferWaitConfirmsTheTransferAndTheAlert
 {
     struct Asked {
         QString currency;
-        double amount;
+        Money amount;
     };
     QList<Asked> asked;
     int automaticReads = 0;
@@ -569,7 +569,7 @@ TEST_F(RestaurantPaymentSheetTest, TheTransferWaitConfirmsTheTransferAndTheAlert
     };
     wait.await =
         [&asked](QWidget *, QString currency,
-                 double amount) -> QCoro::Task<std::optional<RestaurantTransferAwaitAnswer>> {
+                 Money amount) -> QCoro::Task<std::optional<RestaurantTransferAwaitAnswer>> {
         asked.append({currency, amount});
         co_return RestaurantTransferAwaitAnswer{u"tr-9"_s};
     };
@@ -593,7 +593,7 @@ TEST_F(RestaurantPaymentSheetTest, TheTransferWaitConfirmsTheTransferAndTheAlert
     ASSERT_TRUE(waitUntil([&] { return sheet->confirmationBox()->isChecked(); }));
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked.at(0).currency, u"MVR"_s);
-    EXPECT_DOUBLE_EQ(asked.at(0).amount, 100.0);
+    EXPECT_EQ(asked.at(0).amount.cents(), 10000);
     EXPECT_EQ(sheet->confirmationBox()->text(), u"Bank alert selected for this payment"_s);
     EXPECT_FALSE(sheet->verifyButton()->isVisible());
     EXPECT_TRUE(sheet->recordButton()->isEnabled());
@@ -624,7 +624,7 @@ TEST_F(RestaurantPaymentSheetTest, ATransferWaitThatFailsSaysSoInsideTheSheet)
         co_return true;
     };
     wait.await = [](QWidget *, QString,
-                    double) -> QCoro::Task<std::optional<RestaurantTransferAwaitAnswer>> {
+                    Money) -> QCoro::Task<std::optional<RestaurantTransferAwaitAnswer>> {
         co_return std::nullopt;
     };
     options.transferWait = wait;

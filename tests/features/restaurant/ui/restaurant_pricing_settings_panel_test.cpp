@@ -45,7 +45,8 @@ protected:
     {
         panel.reset();
         panel = std::make_unique<RestaurantPricingSettingsPanel>(
-            std::move(tax), std::move(tip), std::move(settings), saving,
+            RestaurantTaxConfig::fromJson(tax), RestaurantTipConfig::fromJson(tip),
+            RestaurantServiceSettings::fromJson(settings), saving,
             [this](Json body) -> QCoro::Task<> {
                 sent.append(std::move(body));
                 co_return;

@@ -60,7 +60,7 @@ protected:
     RestaurantProfileDialog *open(Json profile)
     {
         dialog = new RestaurantProfileDialog(
-            &host, profile,
+            &host, RestaurantProfileRecord::fromJson(profile),
             [this]() -> QCoro::Task<Json> {
                 ++loads;
                 if (options.is_null())

@@ -120,7 +120,7 @@ protected:
     bool settled()
     {
         const RestaurantSettingsState state = container.read(restaurantSettingsProvider);
-        return !state.isLoading && !state.isSaving && !state.profile.empty() &&
+        return !state.isLoading && !state.isSaving && state.profile.has_value() &&
                (!panel() || (!panel()->isWorking() && panel()->tasks().isIdle()));
     }
     QString fieldText(const QString &key) const

@@ -110,7 +110,7 @@ protected:
     bool loaded()
     {
         const RestaurantSettingsState state = container.read(restaurantSettingsProvider);
-        return !state.isLoading && !state.isSaving && !state.profile.empty() &&
+        return !state.isLoading && !state.isSaving && state.profile.has_value() &&
                screen->editProfileButton() && screen->pricingPanel();
     }
     bool settled()

@@ -110,20 +110,17 @@ RestaurantSettingsState RestaurantSettingsState::copyWith(const Changes &changes
 
 std::optional<QString> restaurantProfileType(const RestaurantSettingsState &state)
 {
-    const Json &type = json::member(state.profile, "type");
-    if (type.is_null())
-        return std::nullopt;
-    return json::textOf(type);
+    return state.profile ? state.profile->type : std::nullopt;
 }
 
 QString restaurantProfileId(const RestaurantSettingsState &state)
 {
-    return json::toQString(json::member(state.profile, "id"));
+    return state.profile ? state.profile->id : QString();
 }
 
-bool restaurantSettingsSwitchOn(const Json &document, const QString &key)
+bool restaurantSettingsSwitchOn(const FlagMap &switches, const QString &key)
 {
-    return json::member(document, key.toStdString()) == Json(true);
+    return flagOf(switches, key).value_or(false);
 }
 
 RestaurantSettingsNotifier::RestaurantSettingsNotifier(std::shared_ptr<RestaurantSettingsApi> api,
@@ -200,14 +197,18 @@ QCoro::Task<> RestaurantSettingsNotifier::load()
 
         const Json &stationList = json::member(stationsAnswer, "data");
         RestaurantSettingsState::Changes done;
-        done.profile = profile;
-        done.hours = restaurantSettingsAsMap(restaurantSettingsPayload(hoursAnswer));
-        done.settings = restaurantSettingsAsMap(json::member(settingsDocument, "settings"));
-        done.features = restaurantSettingsAsMap(json::member(settingsDocument, "features"));
-        done.taxConfig = restaurantSettingsAsMap(json::member(settingsDocument, "tax_config"));
-        done.tipConfig = restaurantSettingsAsMap(json::member(settingsDocument, "tip_config"));
+        done.profile = RestaurantProfileRecord::fromJson(profile);
+        done.hours = RestaurantHoursRecord::fromJson(restaurantSettingsPayload(hoursAnswer));
+        done.settings =
+            RestaurantServiceSettings::fromJson(json::member(settingsDocument, "settings"));
+        done.features =
+            RestaurantFeatureSwitches::fromJson(json::member(settingsDocument, "features"));
+        done.taxConfig =
+            RestaurantTaxConfig::fromJson(json::member(settingsDocument, "tax_config"));
+        done.tipConfig =
+            RestaurantTipConfig::fromJson(json::member(settingsDocument, "tip_config"));
         done.receiptConfig =
-            restaurantSettingsAsMap(json::member(settingsDocument, "receipt_config"));
+            RestaurantReceiptConfig::fromJson(json::member(settingsDocument, "receipt_config"));
         done.stations = restaurantSettingsAsList(
             stationList.is_null() ? json::member(stationsAnswer, "stations") : stationList);
         done.isLoading = false;
@@ -259,7 +260,7 @@ QCoro::Task<bool> RestaurantSettingsNotifier::updateProfile(Json changes)
         if (!current())
             co_return false;
         RestaurantSettingsState::Changes saved;
-        saved.profile = profile;
+        saved.profile = RestaurantProfileRecord::fromJson(profile);
         saved.isSaving = false;
         setState(state().copyWith(saved));
         if (m_links.profileChanged)

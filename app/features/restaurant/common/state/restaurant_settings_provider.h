@@ -9,6 +9,7 @@
 // state: an answer that arrives after a newer load, a profile update or a restaurant switch is
 // dropped. Writes share one isSaving guard, which also keeps a load from starting meanwhile.
 
+#include "data/models/restaurant/restaurant_settings_records.h"
 #include "foundation/state/future_provider.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
@@ -34,13 +35,14 @@ class RestaurantServiceProfileNotifier;
 class RestaurantSettingsApi;
 
 struct RestaurantSettingsState {
-    Json profile = Json::object();
-    Json hours = Json::object();
-    Json settings = Json::object();
-    Json features = Json::object();
-    Json taxConfig = Json::object();
-    Json tipConfig = Json::object();
-    Json receiptConfig = Json::object();
+    // None before a profile is loaded.
+    std::optional<RestaurantProfileRecord> profile;
+    RestaurantHoursRecord hours;
+    RestaurantServiceSettings settings;
+    RestaurantFeatureSwitches features;
+    RestaurantTaxConfig taxConfig;
+    RestaurantTipConfig tipConfig;
+    RestaurantReceiptConfig receiptConfig;
     // The station maps, in the answer's order.
     QList<Json> stations;
     bool isLoading = false;
@@ -51,13 +53,13 @@ struct RestaurantSettingsState {
     // A field given replaces; with clearError the error is none whatever is passed.
     struct Changes {
         Changes() {}
-        std::optional<Json> profile;
-        std::optional<Json> hours;
-        std::optional<Json> settings;
-        std::optional<Json> features;
-        std::optional<Json> taxConfig;
-        std::optional<Json> tipConfig;
-        std::optional<Json> receiptConfig;
+        std::optional<RestaurantProfileRecord> profile;
+        std::optional<RestaurantHoursRecord> hours;
+        std::optional<RestaurantServiceSettings> settings;
+        std::optional<RestaurantFeatureSwitches> features;
+        std::optional<RestaurantTaxConfig> taxConfig;
+        std::optional<RestaurantTipConfig> tipConfig;
+        std::optional<RestaurantReceiptConfig> receiptConfig;
         std::optional<QList<Json>> stations;
         std::optional<bool> isLoading;
         std::optional<bool> isSaving;
@@ -73,8 +75,8 @@ struct RestaurantSettingsState {
 std::optional<QString> restaurantProfileType(const RestaurantSettingsState &state);
 // The profile's "id" in its text form; empty before a profile is loaded.
 QString restaurantProfileId(const RestaurantSettingsState &state);
-// A switch of the settings or features document: on only for the JSON value true.
-bool restaurantSettingsSwitchOn(const Json &document, const QString &key);
+// A switch of the settings rules or features: on only when it is there and true.
+bool restaurantSettingsSwitchOn(const FlagMap &switches, const QString &key);
 
 class RestaurantSettingsNotifier final : public Notifier<RestaurantSettingsState> {
 public:

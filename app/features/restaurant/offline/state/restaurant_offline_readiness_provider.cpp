@@ -68,12 +68,9 @@ auto readinessMenuAdminSignal(const MenuAdminState &admin)
     return std::tie(admin.menus, admin.categories, admin.items, admin.modifierGroups);
 }
 
-std::string readinessSettingsSignal(const RestaurantSettingsState &settings)
+auto readinessSettingsSignal(const RestaurantSettingsState &settings)
 {
-    Json stations = Json::array();
-    for (const Json &station : settings.stations)
-        stations.push_back(station);
-    return Json::array({settings.profile, settings.settings, settings.taxConfig, stations}).dump();
+    return std::tie(settings.profile, settings.settings, settings.taxConfig, settings.stations);
 }
 
 // The session values a notifier is made for.

@@ -166,10 +166,14 @@ QList<int> orderTipPresets(const Json &configured, const std::optional<Json> &fe
 
 QCoro::Task<QList<int>> loadOrderTipPresets(ProviderContainer &container)
 {
-    const Json configured =
-        json::member(container.read(restaurantSettingsProvider).tipConfig, "tip_percentages");
-    if (configured.is_array() && !configured.empty())
-        co_return orderTipPresets(configured, std::nullopt);
+    const QList<double> configured = container.read(restaurantSettingsProvider)
+                                         .tipConfig.tipPercentages.value_or(QList<double>());
+    if (!configured.isEmpty()) {
+        QList<int> presets;
+        for (const double percent : configured)
+            presets.append(int(std::llround(percent)));
+        co_return presets;
+    }
     std::optional<Json> fetched;
     try {
         auto reading = orderActionFinancialSettings(container);
@@ -182,7 +186,7 @@ QCoro::Task<QList<int>> loadOrderTipPresets(ProviderContainer &container)
     } catch (...) {
         qCWarning(lcOrderActionForms) << "Tip presets: financial settings unavailable";
     }
-    co_return orderTipPresets(configured, fetched);
+    co_return orderTipPresets(Json::array(), fetched);
 }
 
 Money orderActionTotal(const RestaurantOrderModel &order)

@@ -123,22 +123,13 @@ bool orderPaymentHasBalance(qint64 amountDueCents)
 
 // ---- tip chips ----
 
-QList<double> orderPaymentTipPercentages(const Json &tipConfig)
+QList<double> orderPaymentTipPercentages(const RestaurantTipConfig &tipConfig)
 {
-    const Json &configured = json::member(tipConfig, "tip_percentages");
+    if (tipConfig.tipPercentages)
+        return *tipConfig.tipPercentages;
     QList<double> percentages;
-    if (!configured.is_array()) {
-        for (const double percent : kOrderPaymentDefaultTips)
-            percentages.append(percent);
-        return percentages;
-    }
-    for (const Json &entry : configured) {
-        if (!entry.is_number())
-            continue;
-        const double value = entry.get<double>();
-        if (std::isfinite(value) && value >= 0 && value <= 100)
-            percentages.append(value);
-    }
+    for (const double percent : kOrderPaymentDefaultTips)
+        percentages.append(percent);
     return percentages;
 }
 
@@ -549,19 +540,13 @@ OrderPaymentForm::refusal(const std::optional<QString> &selectedStoreId,
 RestaurantOrderPayment OrderPaymentForm::payment() const
 {
     RestaurantOrderPayment payment;
-    // The holder's payment still carries reals; they are written from the cents once, here.
-    const auto real = [](std::optional<qint64> cents) -> std::optional<double> {
-        if (!cents)
-            return std::nullopt;
-        return centsToDouble(*cents);
-    };
-    payment.amount = centsToDouble(amount().value_or(0));
+    payment.amountCents = amount().value_or(0);
     payment.method = paymentTenderKey(m_tender);
     payment.currency = m_opening.currency;
     if (!m_tip.isEmpty())
-        payment.tipAmount = real(tip());
+        payment.tipAmountCents = tip();
     if (isCash())
-        payment.cashTendered = real(readPaymentAmount(m_cashReceived));
+        payment.cashTenderedCents = readPaymentAmount(m_cashReceived);
     payment.reference = m_reference.trimmed();
     payment.requestId = m_requestId;
     payment.transferId = m_matchedTransfer;

@@ -15,6 +15,7 @@
 
 #include "data/models/money.h"
 #include "data/models/restaurant/restaurant_order_model.h"
+#include "data/models/restaurant/restaurant_settings_records.h"
 #include "features/restaurant/orders/state/restaurant_order_provider.h"
 #include "foundation/utils/json.h"
 
@@ -55,9 +56,8 @@ bool orderPaymentHasBalance(qint64 amountDueCents);
 
 // ---- tip chips ----
 
-// The "tip_percentages" of the restaurant's tip settings: the numbers from 0 to 100 in their
-// order; 15, 18, 20 and 25 when the setting is not a list.
-QList<double> orderPaymentTipPercentages(const Json &tipConfig);
+// The restaurant's tip presets in their order; 15, 18, 20 and 25 when the setting is not a list.
+QList<double> orderPaymentTipPercentages(const RestaurantTipConfig &tipConfig);
 // "18%", "12.5%".
 QString orderPaymentTipChipLabel(double percent);
 

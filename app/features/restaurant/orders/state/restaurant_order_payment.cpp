@@ -6,18 +6,18 @@ namespace kelvra {
 
 bool offlineDraftTakes(const RestaurantOrderPayment &payment)
 {
-    return payment.method == u"cash"_s && payment.cashTendered.has_value();
+    return payment.method == u"cash"_s && payment.cashTenderedCents.has_value();
 }
 
 OrderPaymentRequest orderPaymentRequest(const RestaurantOrderPayment &payment)
 {
     OrderPaymentRequest request;
-    request.amount = payment.amount;
+    request.amountCents = payment.amountCents;
     request.method = payment.method;
     request.reference = payment.reference;
     request.requestId = payment.requestId;
-    request.tipAmount = payment.tipAmount;
-    request.cashTendered = payment.cashTendered;
+    request.tipAmountCents = payment.tipAmountCents;
+    request.cashTenderedCents = payment.cashTenderedCents;
     request.currency = payment.currency;
     request.transferId = payment.transferId;
     return request;

@@ -7,6 +7,7 @@
 
 #include <QtCore/QString>
 
+#include <cstdint>
 #include <optional>
 
 namespace kelvra {
@@ -14,12 +15,12 @@ namespace kelvra {
 // A payment as the payment sheet takes it; `requestId` is made once per opening of the sheet.
 struct RestaurantOrderPayment {
     RestaurantOrderPayment() {}
-    double amount = 0;
+    std::int64_t amountCents = 0;
     QString method;
     QString reference;
     QString requestId;
-    std::optional<double> cashTendered;
-    std::optional<double> tipAmount;
+    std::optional<std::int64_t> cashTenderedCents;
+    std::optional<std::int64_t> tipAmountCents;
     std::optional<QString> currency;
     std::optional<QString> transferId;
 };

@@ -2,6 +2,7 @@
 
 #include "data/repositories/restaurant/restaurant_order_state_error.h"
 #include "features/restaurant/common/state/restaurant_drawer_service.h"
+#include "foundation/utils/format/formatting.h"
 #include "services/restaurant_offline/restaurant_offline_sales.h"
 
 #include <exception>
@@ -104,8 +105,10 @@ QCoro::Task<bool> CurrentOrderPaymentStep::payOfflineCash(RestaurantOrderModel o
     const LifeToken life = m_host.life();
     const std::shared_ptr<RestaurantOfflineSales> engine = m_origin.sales();
     const std::shared_ptr<RestaurantDrawerService> drawer = m_parts.drawer();
-    auto collecting = engine->collectCash(order, payment.amount, *payment.cashTendered,
-                                          payment.tipAmount.value_or(0.0));
+    // The offline journal still takes reals; the cents become one exactly here.
+    auto collecting = engine->collectCash(order, centsToDouble(payment.amountCents),
+                                          centsToDouble(*payment.cashTenderedCents),
+                                          centsToDouble(payment.tipAmountCents.value_or(0)));
     co_await std::move(collecting);
     if (!life)
         co_return true;

@@ -143,7 +143,7 @@ QCoro::Task<> CurrentOrderNotifier::addTip(Money amount)
 {
     auto running =
         runOrderAction([amount](std::shared_ptr<RestaurantOrderApi> api, QString orderId) {
-            return api->addTip(std::move(orderId), amount.toReal());
+            return api->addTip(std::move(orderId), amount);
         });
     co_await std::move(running);
 }

@@ -13,8 +13,8 @@ RestaurantPaymentRelease restaurantPaymentRelease(const RestaurantOrderModel &be
         before.amountDueCents() > 0
             ? before.amountDueCents()
             : std::max<qint64>(subtractCents(before.totalCents(), before.amountPaidCents()), 0);
-    // Whole cents: what is left below half a cent rounds away, so it is settled.
-    const qint64 recordedCents = toCents(recorded.amount);
+    // Whole cents, rounded once from the answer: what is left below half a cent is settled.
+    const qint64 recordedCents = recorded.amountCents;
     RestaurantPaymentRelease release;
     release.paid = recorded.order.value_or(before.copyWith({
         .amountPaidCents = addCents(before.amountPaidCents(), recordedCents),

@@ -559,7 +559,7 @@ QCoro::Task<> RestaurantPaymentSheet::runTransferCheck(bool automatic)
             go = co_await std::move(reading);
         }
         if (go && self && self->isVisible()) {
-            auto waiting = wait.await(self, currency, sum->toReal());
+            auto waiting = wait.await(self, currency, *sum);
             const std::optional<RestaurantTransferAwaitAnswer> answer = co_await std::move(waiting);
             if (answer && self && self->isVisible())
                 self->m_form.confirmTransfer(answer->matchedTransferId);

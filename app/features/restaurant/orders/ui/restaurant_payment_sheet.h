@@ -42,7 +42,7 @@ struct RestaurantPaymentTransferWait {
     std::function<QCoro::Task<bool>()> automaticWanted;
     // The wait over `over` for `amount`: none when closed without a result.
     std::function<QCoro::Task<std::optional<RestaurantTransferAwaitAnswer>>(
-        QWidget *over, QString currency, double amount)>
+        QWidget *over, QString currency, Money amount)>
         await;
 };
 

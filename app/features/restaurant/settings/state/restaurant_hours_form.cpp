@@ -18,46 +18,40 @@ const QStringList &hoursMondayFirst()
     return days;
 }
 
-QString hoursText(const Json &value)
+RestaurantHoursDay hoursDayFrom(const RestaurantHoursEntry &entry)
 {
-    if (value.is_null())
-        return {};
-    return value.is_string() ? QString::fromStdString(value.get<std::string>())
-                             : json::textOf(value);
+    RestaurantHoursDay day;
+    day.name = entry.day;
+    day.day = day.name.toLower();
+    day.open = entry.open;
+    day.close = entry.close;
+    day.closed = entry.closed;
+    return day;
 }
 
-QString hoursDayOf(const Json &entry)
-{
-    return hoursText(json::member(entry, "day")).toLower();
-}
-
+// A day of the week being edited, its entry as it will be sent.
 RestaurantHoursDay hoursDayFrom(const Json &entry)
 {
     RestaurantHoursDay day;
-    day.name = hoursText(json::member(entry, "day"));
+    day.name = restaurantSettingsText(json::member(entry, "day"));
     day.day = day.name.toLower();
-    day.open = hoursText(json::member(entry, "open"));
-    day.close = hoursText(json::member(entry, "close"));
+    day.open = restaurantSettingsText(json::member(entry, "open"));
+    day.close = restaurantSettingsText(json::member(entry, "close"));
     day.closed = json::member(entry, "is_closed") == Json(true);
     return day;
 }
 
-QList<Json> hoursEntries(const Json &hours)
+QList<RestaurantHoursEntry> hoursEntries(const RestaurantHoursRecord &hours)
 {
-    QList<Json> entries;
-    const Json &list = json::member(hours, "hours");
-    if (!list.is_array())
-        return entries;
-    for (const Json &entry : list) {
-        if (entry.is_object())
-            entries.append(entry);
-    }
-    auto rank = [](const Json &entry) {
-        const qsizetype index = hoursMondayFirst().indexOf(hoursDayOf(entry));
+    QList<RestaurantHoursEntry> entries = hours.entries;
+    auto rank = [](const RestaurantHoursEntry &entry) {
+        const qsizetype index = hoursMondayFirst().indexOf(entry.day.toLower());
         return index < 0 ? 7 : static_cast<int>(index);
     };
     std::stable_sort(entries.begin(), entries.end(),
-                     [&rank](const Json &a, const Json &b) { return rank(a) < rank(b); });
+                     [&rank](const RestaurantHoursEntry &a, const RestaurantHoursEntry &b) {
+                         return rank(a) < rank(b);
+                     });
     return entries;
 }
 
@@ -70,10 +64,10 @@ QString RestaurantHoursDay::span() const
     return open + u" – "_s + close;
 }
 
-QList<RestaurantHoursDay> restaurantHoursDays(const Json &hours)
+QList<RestaurantHoursDay> restaurantHoursDays(const RestaurantHoursRecord &hours)
 {
     QList<RestaurantHoursDay> days;
-    for (const Json &entry : hoursEntries(hours))
+    for (const RestaurantHoursEntry &entry : hoursEntries(hours))
         days.append(hoursDayFrom(entry));
     return days;
 }
@@ -92,16 +86,17 @@ QTime restaurantHoursPickerStart(const QString &text)
     return QTime(h, m);
 }
 
-RestaurantHoursForm RestaurantHoursForm::fromStored(const Json &hours)
+RestaurantHoursForm RestaurantHoursForm::fromStored(const RestaurantHoursRecord &hours)
 {
-    const QList<Json> sorted = hoursEntries(hours);
+    const QList<RestaurantHoursEntry> sorted = hoursEntries(hours);
     RestaurantHoursForm form;
     for (const QString &day : hoursMondayFirst()) {
-        const auto found = std::find_if(sorted.begin(), sorted.end(), [&day](const Json &entry) {
-            return hoursDayOf(entry) == day;
-        });
+        const auto found =
+            std::find_if(sorted.begin(), sorted.end(), [&day](const RestaurantHoursEntry &entry) {
+                return entry.day.toLower() == day;
+            });
         if (found != sorted.end()) {
-            form.m_week.append(*found);
+            form.m_week.append(found->members);
             continue;
         }
         form.m_week.append(Json{{"day", day.toStdString()},

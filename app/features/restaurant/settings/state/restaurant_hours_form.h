@@ -3,6 +3,7 @@
 // working week the editor changes and sends back. Each entry keeps the members it came with
 // (an id, the day's spelling), so a write sends back what it was given plus the edits.
 
+#include "data/models/restaurant/restaurant_settings_records.h"
 #include "foundation/utils/json.h"
 
 #include <QtCore/QList>
@@ -27,7 +28,7 @@ struct RestaurantHoursDay {
 
 // The day entries (maps) of an hours document, sorted Monday first; a missing or unknown
 // day sorts last.
-QList<RestaurantHoursDay> restaurantHoursDays(const Json &hours);
+QList<RestaurantHoursDay> restaurantHoursDays(const RestaurantHoursRecord &hours);
 
 // Where the picker starts for a "HH:MM" text: whole-number hour (else 9) and minute (else 0).
 QTime restaurantHoursPickerStart(const QString &text);
@@ -38,7 +39,7 @@ public:
 
     // Seven entries Monday first: the first sorted entry of each day, else an open
     // 09:00-22:00 day.
-    static RestaurantHoursForm fromStored(const Json &hours);
+    static RestaurantHoursForm fromStored(const RestaurantHoursRecord &hours);
 
     qsizetype size() const { return m_week.size(); }
     RestaurantHoursDay day(qsizetype index) const;

@@ -34,12 +34,6 @@ std::optional<Json> pricingFraction(const QString &text)
     return Json(*value / 100.0);
 }
 
-QString pricingTextOf(const Json &value)
-{
-    return value.is_string() ? QString::fromStdString(value.get<std::string>())
-                             : json::textOf(value);
-}
-
 } // namespace
 
 const QStringList &RestaurantPricingForm::orderTypes()
@@ -49,50 +43,40 @@ const QStringList &RestaurantPricingForm::orderTypes()
     return types;
 }
 
-RestaurantPricingForm RestaurantPricingForm::fromStored(const Json &taxConfig,
-                                                        const Json &tipConfig, const Json &settings)
+RestaurantPricingForm RestaurantPricingForm::fromStored(const RestaurantTaxConfig &taxConfig,
+                                                        const RestaurantTipConfig &tipConfig,
+                                                        const RestaurantServiceSettings &settings)
 {
     RestaurantPricingForm form;
-    const Json &label = json::member(settings, "tax_label");
-    form.taxLabel = label.is_null() ? u"Tax"_s : pricingTextOf(label);
-    form.taxRate = restaurantPricingPercentage(json::member(taxConfig, "default_rate"));
-    form.alcoholRate = restaurantPricingPercentage(json::member(taxConfig, "alcohol_rate"));
-    form.inclusive = json::member(taxConfig, "inclusive_pricing") == Json(true);
-    form.serviceChargeRate =
-        restaurantPricingPercentage(json::member(settings, "service_charge_rate"));
+    form.taxLabel = settings.taxLabel.value_or(u"Tax"_s);
+    form.taxRate = restaurantPricingPercentage(taxConfig.defaultRate);
+    form.alcoholRate = restaurantPricingPercentage(taxConfig.alcoholRate);
+    form.inclusive = taxConfig.inclusivePricing;
+    form.serviceChargeRate = restaurantPricingPercentage(settings.serviceChargeRate);
+    form.serviceChargeBasis = settings.serviceChargeBasis.value_or(beforeDiscount);
 
-    const Json &basis = json::member(settings, "service_charge_basis");
-    form.serviceChargeBasis = basis.is_null() ? beforeDiscount : pricingTextOf(basis);
-
-    const Json &storedTypes = json::member(settings, "service_charge_order_types");
-    if (storedTypes.is_array()) {
-        for (const Json &type : storedTypes) {
-            if (type.is_string()) {
-                const QString text = QString::fromStdString(type.get<std::string>());
-                if (!form.serviceChargeTypes.contains(text))
-                    form.serviceChargeTypes.append(text);
-            }
+    if (settings.serviceChargeOrderTypes) {
+        for (const QString &type : *settings.serviceChargeOrderTypes) {
+            if (!form.serviceChargeTypes.contains(type))
+                form.serviceChargeTypes.append(type);
         }
     } else {
         form.serviceChargeTypes = orderTypes();
     }
-    form.serviceChargeTaxable = json::member(settings, "service_charge_taxable") == Json(true);
-
-    const Json &cap = json::member(settings, "max_discount_percentage");
-    form.maxDiscount = cap.is_null() ? u"100"_s : pricingTextOf(cap);
-    const Json &presets = json::member(tipConfig, "tip_percentages");
-    if (presets.is_array()) {
+    form.serviceChargeTaxable = settings.serviceChargeTaxable;
+    form.maxDiscount = settings.maxDiscountPercentage.value_or(u"100"_s);
+    if (tipConfig.tipPercentages) {
         QStringList texts;
-        for (const Json &preset : presets)
-            texts.append(pricingTextOf(preset));
+        for (const double preset : *tipConfig.tipPercentages)
+            texts.append(restaurantPercentText(preset));
         form.tipPresets = texts.join(u", "_s);
     } else {
         form.tipPresets = u"15, 18, 20, 25"_s;
     }
-    const Json &party = json::member(tipConfig, "auto_gratuity_party_size");
-    form.autoGratuityPartySize = party.is_null() ? QString() : pricingTextOf(party);
-    const Json &gratuity = json::member(tipConfig, "auto_gratuity_percentage");
-    form.autoGratuityPercentage = gratuity.is_null() ? QString() : pricingTextOf(gratuity);
+    if (tipConfig.autoGratuityPartySize)
+        form.autoGratuityPartySize = QString::number(*tipConfig.autoGratuityPartySize);
+    if (tipConfig.autoGratuityPercentage)
+        form.autoGratuityPercentage = restaurantPercentText(*tipConfig.autoGratuityPercentage);
     return form;
 }
 
@@ -155,10 +139,9 @@ std::optional<Json> RestaurantPricingForm::body() const
     return body;
 }
 
-QString restaurantPricingPercentage(const Json &fraction)
+QString restaurantPricingPercentage(std::optional<double> fraction)
 {
-    const double value = NullableDoubleConverter::fromJson(fraction).value_or(0.0);
-    return QString::number(value * 100.0, 'f', 2);
+    return QString::number(fraction.value_or(0.0) * 100.0, 'f', 2);
 }
 
 } // namespace kelvra

@@ -2,6 +2,7 @@
 // The "Tax & Discounts" entries as the pricing panel edits them: read from the stored tax,
 // tip and settings documents, checked, and turned into the one update body.
 
+#include "data/models/restaurant/restaurant_settings_records.h"
 #include "foundation/utils/json.h"
 
 #include <QtCore/QString>
@@ -40,8 +41,9 @@ struct RestaurantPricingForm {
 
     // The stored values, with the defaults of missing ones (label "Tax", basis before
     // discounts, every order type, cap 100, presets 15, 18, 20, 25).
-    static RestaurantPricingForm fromStored(const Json &taxConfig, const Json &tipConfig,
-                                            const Json &settings);
+    static RestaurantPricingForm fromStored(const RestaurantTaxConfig &taxConfig,
+                                            const RestaurantTipConfig &tipConfig,
+                                            const RestaurantServiceSettings &settings);
     // The update body, or none when an entry is refused. Every text is read trimmed.
     std::optional<Json> body() const;
 
@@ -49,6 +51,6 @@ struct RestaurantPricingForm {
 };
 
 // A stored fraction as percent with two decimals: 0.075 gives "7.50", nothing gives "0.00".
-QString restaurantPricingPercentage(const Json &fraction);
+QString restaurantPricingPercentage(std::optional<double> fraction);
 
 } // namespace kelvra

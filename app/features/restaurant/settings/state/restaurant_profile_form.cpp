@@ -78,21 +78,18 @@ bool restaurantProfileEmailValid(const QString &trimmed)
     return false;
 }
 
-RestaurantProfileForm RestaurantProfileForm::fromStored(const Json &profile)
+RestaurantProfileForm RestaurantProfileForm::fromStored(const RestaurantProfileRecord &profile)
 {
     RestaurantProfileForm form;
-    form.name = profileMemberText(profile, "name");
-    form.email = profileMemberText(profile, "email");
-    form.phone = profileMemberText(profile, "phone");
-    form.currency = profileMemberText(profile, "currency");
-    form.timezone = profileMemberText(profile, "timezone");
-    const Json &address = json::member(profile, "address");
-    if (address.is_object()) {
-        form.addressLine1 = profileMemberText(address, "line_1");
-        form.city = profileMemberText(address, "city");
-        form.state = profileMemberText(address, "state");
-        form.postalCode = profileMemberText(address, "postal_code");
-    }
+    form.name = profile.name;
+    form.email = profile.email;
+    form.phone = profile.phone;
+    form.currency = profile.currency;
+    form.timezone = profile.timezone;
+    form.addressLine1 = profile.addressLine1;
+    form.city = profile.city;
+    form.state = profile.state;
+    form.postalCode = profile.postalCode;
     return form;
 }
 

@@ -3,6 +3,7 @@
 // address read from the stored profile, checked, and the update body built from them. The
 // currency and time zone lists come from the platform configuration.
 
+#include "data/models/restaurant/restaurant_settings_records.h"
 #include "foundation/utils/json.h"
 
 #include <QtCore/QList>
@@ -53,8 +54,7 @@ struct RestaurantProfileForm {
     QString currency;
     QString timezone;
 
-    // Texts as stored (numbers in their text form); the address parts from "address".
-    static RestaurantProfileForm fromStored(const Json &profile);
+    static RestaurantProfileForm fromStored(const RestaurantProfileRecord &profile);
     // Texts are read trimmed.
     RestaurantProfileErrors errors() const;
     // Every field, trimmed; none while errors() has any.

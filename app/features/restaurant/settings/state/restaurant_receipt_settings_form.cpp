@@ -14,12 +14,6 @@ namespace kelvra {
 
 namespace {
 
-QString restaurantReceiptValueText(const Json &value)
-{
-    return value.is_string() ? QString::fromStdString(value.get<std::string>())
-                             : json::textOf(value);
-}
-
 // "png" or "jpeg" by the file's signature; empty for anything else.
 QString restaurantReceiptLogoKind(const QByteArray &bytes)
 {
@@ -114,27 +108,18 @@ bool restaurantReceiptQrLinkAccepted(const QString &trimmed)
            !url.host().isEmpty();
 }
 
-RestaurantReceiptSettingsForm RestaurantReceiptSettingsForm::fromConfig(const Json &config)
+RestaurantReceiptSettingsForm
+RestaurantReceiptSettingsForm::fromConfig(const RestaurantReceiptConfig &config)
 {
     RestaurantReceiptSettingsForm form;
-    for (const RestaurantReceiptTextKey &text : restaurantReceiptTextKeys()) {
-        const Json &value = json::member(config, text.key.toStdString());
-        form.texts.insert(text.key,
-                          value.is_null() ? text.fallback : restaurantReceiptValueText(value));
-    }
-    for (const RestaurantReceiptChoiceKey &choice : restaurantReceiptChoiceKeys()) {
-        const Json &value = json::member(config, choice.key.toStdString());
-        form.choices.insert(choice.key,
-                            value.is_null() ? choice.fallback : restaurantReceiptValueText(value));
-    }
-    const Json &logo = json::member(config, "logo_data_uri");
-    if (logo.is_string())
-        form.logoDataUri = QString::fromStdString(logo.get<std::string>());
-    for (const RestaurantReceiptSwitchKey &toggle : restaurantReceiptSwitchKeys()) {
-        const Json &value = json::member(config, toggle.key.toStdString());
+    for (const RestaurantReceiptTextKey &text : restaurantReceiptTextKeys())
+        form.texts.insert(text.key, config.text(text.key).value_or(text.fallback));
+    for (const RestaurantReceiptChoiceKey &choice : restaurantReceiptChoiceKeys())
+        form.choices.insert(choice.key, config.text(choice.key).value_or(choice.fallback));
+    form.logoDataUri = config.logoDataUri;
+    for (const RestaurantReceiptSwitchKey &toggle : restaurantReceiptSwitchKeys())
         form.visibility.insert(toggle.key,
-                               value.is_boolean() ? value.get<bool>() : toggle.fallback);
-    }
+                               flagOf(config.switches, toggle.key).value_or(toggle.fallback));
     return form;
 }
 

@@ -3,6 +3,7 @@
 // switches and logo read from the settings' "receipt_config", and the configuration sent back
 // once its checks pass. The backend renders the documents; nothing here prints.
 
+#include "data/models/restaurant/restaurant_settings_records.h"
 #include "foundation/utils/json.h"
 
 #include <QtCore/QByteArray>
@@ -59,9 +60,8 @@ struct RestaurantReceiptSettingsForm {
     std::optional<QString> logoDataUri;
     QMap<QString, bool> visibility;
 
-    // Missing or null texts and choices take their fallbacks; a switch keeps its value only
-    // when it is a JSON boolean.
-    static RestaurantReceiptSettingsForm fromConfig(const Json &config);
+    // Missing texts and choices take their fallbacks, and so do switches.
+    static RestaurantReceiptSettingsForm fromConfig(const RestaurantReceiptConfig &config);
     // The QR link first, then each text's length in table order.
     RestaurantReceiptPayload payload() const;
 

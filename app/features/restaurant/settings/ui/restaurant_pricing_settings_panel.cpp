@@ -100,9 +100,11 @@ QString RestaurantPricingSettingsPanel::refusalText()
     return RestaurantPricingForm::refusalText();
 }
 
-RestaurantPricingSettingsPanel::RestaurantPricingSettingsPanel(Json taxConfig, Json tipConfig,
-                                                               Json settings, bool saving,
-                                                               SaveAction save, QWidget *parent)
+RestaurantPricingSettingsPanel::RestaurantPricingSettingsPanel(RestaurantTaxConfig taxConfig,
+                                                               RestaurantTipConfig tipConfig,
+                                                               RestaurantServiceSettings settings,
+                                                               bool saving, SaveAction save,
+                                                               QWidget *parent)
     : QWidget(parent)
     , m_saveAction(std::move(save))
 {
@@ -222,8 +224,9 @@ RestaurantPricingSettingsPanel::RestaurantPricingSettingsPanel(Json taxConfig, J
 
 RestaurantPricingSettingsPanel::~RestaurantPricingSettingsPanel() = default;
 
-void RestaurantPricingSettingsPanel::load(const Json &taxConfig, const Json &tipConfig,
-                                          const Json &settings)
+void RestaurantPricingSettingsPanel::load(const RestaurantTaxConfig &taxConfig,
+                                          const RestaurantTipConfig &tipConfig,
+                                          const RestaurantServiceSettings &settings)
 {
     showForm(RestaurantPricingForm::fromStored(taxConfig, tipConfig, settings));
 }

@@ -35,12 +35,14 @@ public:
     static const QStringList &orderTypes();
     static QString refusalText();
 
-    RestaurantPricingSettingsPanel(Json taxConfig, Json tipConfig, Json settings, bool saving,
-                                   SaveAction save, QWidget *parent = nullptr);
+    RestaurantPricingSettingsPanel(RestaurantTaxConfig taxConfig, RestaurantTipConfig tipConfig,
+                                   RestaurantServiceSettings settings, bool saving, SaveAction save,
+                                   QWidget *parent = nullptr);
     ~RestaurantPricingSettingsPanel() override;
 
-    // Fills every entry again from the maps; unsaved edits are dropped.
-    void load(const Json &taxConfig, const Json &tipConfig, const Json &settings);
+    // Fills every entry again from the stored values; unsaved edits are dropped.
+    void load(const RestaurantTaxConfig &taxConfig, const RestaurantTipConfig &tipConfig,
+              const RestaurantServiceSettings &settings);
     void showForm(const RestaurantPricingForm &form);
     void setSaving(bool saving);
     bool isSaving() const { return m_saving; }

@@ -149,7 +149,8 @@ showRestaurantProfileOptionPicker(QWidget *parent, QString title,
     co_return chosen;
 }
 
-RestaurantProfileDialog::RestaurantProfileDialog(QWidget *parent, const Json &profile,
+RestaurantProfileDialog::RestaurantProfileDialog(QWidget *parent,
+                                                 const RestaurantProfileRecord &profile,
                                                  OptionsLoader optionsLoader, SaveAction save)
     : QDialog(parent)
     , m_loadOptions(std::move(optionsLoader))
@@ -535,7 +536,7 @@ void RestaurantProfileDialog::refresh()
     m_save->setEnabled(!m_saving && !m_loading && listsFilled);
 }
 
-QCoro::Task<bool> showRestaurantProfileDialog(QWidget *parent, Json profile,
+QCoro::Task<bool> showRestaurantProfileDialog(QWidget *parent, RestaurantProfileRecord profile,
                                               RestaurantProfileDialog::OptionsLoader optionsLoader,
                                               RestaurantProfileDialog::SaveAction save)
 {

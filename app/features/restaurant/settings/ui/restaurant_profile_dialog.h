@@ -67,8 +67,8 @@ public:
     using Picker = std::function<QCoro::Task<std::optional<QString>>(
         QWidget *parent, QString title, QList<RestaurantProfileOption> options)>;
 
-    RestaurantProfileDialog(QWidget *parent, const Json &profile, OptionsLoader optionsLoader,
-                            SaveAction save);
+    RestaurantProfileDialog(QWidget *parent, const RestaurantProfileRecord &profile,
+                            OptionsLoader optionsLoader, SaveAction save);
     ~RestaurantProfileDialog() override;
 
     void setPicker(Picker picker) { m_picker = std::move(picker); }
@@ -163,7 +163,7 @@ private:
 };
 
 // True when a save succeeded; false when cancelled.
-QCoro::Task<bool> showRestaurantProfileDialog(QWidget *parent, Json profile,
+QCoro::Task<bool> showRestaurantProfileDialog(QWidget *parent, RestaurantProfileRecord profile,
                                               RestaurantProfileDialog::OptionsLoader optionsLoader,
                                               RestaurantProfileDialog::SaveAction save);
 

@@ -84,8 +84,8 @@ QByteArray restaurantReceiptLogoBytes(const QString &dataUri)
 
 } // namespace
 
-RestaurantReceiptSettingsPanel::RestaurantReceiptSettingsPanel(Json config, bool busy,
-                                                               SaveAction saveAction,
+RestaurantReceiptSettingsPanel::RestaurantReceiptSettingsPanel(RestaurantReceiptConfig config,
+                                                               bool busy, SaveAction saveAction,
                                                                PreviewAction previewAction,
                                                                QWidget *parent)
     : QWidget(parent)
@@ -271,7 +271,7 @@ RestaurantReceiptSettingsPanel::~RestaurantReceiptSettingsPanel()
     m_tasks.end();
 }
 
-void RestaurantReceiptSettingsPanel::setConfig(const Json &config)
+void RestaurantReceiptSettingsPanel::setConfig(const RestaurantReceiptConfig &config)
 {
     m_latestConfig = config;
     if (!m_unsaved)
@@ -284,7 +284,7 @@ void RestaurantReceiptSettingsPanel::setBusy(bool busy)
     showEnabled();
 }
 
-void RestaurantReceiptSettingsPanel::load(const Json &config)
+void RestaurantReceiptSettingsPanel::load(const RestaurantReceiptConfig &config)
 {
     m_latestConfig = config;
     m_form = RestaurantReceiptSettingsForm::fromConfig(config);

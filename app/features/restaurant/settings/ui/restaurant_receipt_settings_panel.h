@@ -34,12 +34,12 @@ public:
     using PreviewViewer =
         std::function<QCoro::Task<>(QWidget *parent, QByteArray pdf, QString file, QString title)>;
 
-    RestaurantReceiptSettingsPanel(Json config, bool busy, SaveAction save, PreviewAction preview,
-                                   QWidget *parent = nullptr);
+    RestaurantReceiptSettingsPanel(RestaurantReceiptConfig config, bool busy, SaveAction save,
+                                   PreviewAction preview, QWidget *parent = nullptr);
     ~RestaurantReceiptSettingsPanel() override;
 
     // A new configuration from the settings; kept aside while there are unsaved edits.
-    void setConfig(const Json &config);
+    void setConfig(const RestaurantReceiptConfig &config);
     void setBusy(bool busy);
     void setPreviewViewer(PreviewViewer viewer) { m_viewer = std::move(viewer); }
 
@@ -70,7 +70,7 @@ private:
     QCoro::Task<> runSave();
     QCoro::Task<> runPreview(QString kind);
     QCoro::Task<> runChooseLogo();
-    void load(const Json &config);
+    void load(const RestaurantReceiptConfig &config);
     void showForm();
     void showLogo();
     void showEnabled();
@@ -81,7 +81,7 @@ private:
     PreviewAction m_previewAction;
     PreviewViewer m_viewer;
     RestaurantReceiptSettingsForm m_form;
-    Json m_latestConfig;
+    RestaurantReceiptConfig m_latestConfig;
     bool m_busy = false;
     bool m_ownBusy = false;
     bool m_unsaved = false;

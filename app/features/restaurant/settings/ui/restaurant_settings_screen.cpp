@@ -186,7 +186,7 @@ void restaurantSettingsReadOnlyField(QVBoxLayout *column, const QString &label,
 }
 
 // A switch row: the key's label, on only for the value true.
-QCheckBox *restaurantSettingsSwitchCard(QVBoxLayout *column, const QString &key, const Json &value,
+QCheckBox *restaurantSettingsSwitchCard(QVBoxLayout *column, const QString &key, bool on,
                                         QWidget *parent)
 {
     QFrame *card = restaurantSettingsCard(parent);
@@ -196,7 +196,7 @@ QCheckBox *restaurantSettingsSwitchCard(QVBoxLayout *column, const QString &key,
     auto *box = new QCheckBox(card);
     box->setObjectName(u"restaurantSettingsSwitch_"_s + key);
     box->setAccessibleName(restaurantSettingsLabel(key));
-    box->setChecked(value == Json(true));
+    box->setChecked(on);
     row->addWidget(box);
     column->addWidget(card);
     return box;
@@ -523,11 +523,11 @@ void RestaurantSettingsScreen::showEnabled(const RestaurantSettingsState &state)
         m_segments.at(i)->setChecked(models.at(i) == model);
     for (const auto &[key, box] : m_capabilities) {
         box->setEnabled(!state.isSaving);
-        box->setChecked(restaurantSettingsSwitchOn(state.features, key));
+        box->setChecked(restaurantSettingsSwitchOn(state.features.switches, key));
     }
     for (const auto &[key, box] : m_rules) {
         box->setEnabled(!state.isSaving);
-        box->setChecked(restaurantSettingsSwitchOn(state.settings, key));
+        box->setChecked(restaurantSettingsSwitchOn(state.settings.rules, key));
     }
     if (m_pricing)
         m_pricing->setSaving(state.isSaving);
@@ -542,7 +542,7 @@ void RestaurantSettingsScreen::showProfile(const RestaurantSettingsState &state)
     m_shownProfile = state.profile;
     delete m_profileContent;
     m_editProfile = nullptr;
-    if (!state.profile.is_object() || state.profile.empty()) {
+    if (!state.profile) {
         m_profileContent =
             restaurantSettingsCentredMessage(u"No profile loaded"_s, u"restaurantProfileEmpty"_s);
         m_profileHost->addWidget(m_profileContent);
@@ -551,7 +551,7 @@ void RestaurantSettingsScreen::showProfile(const RestaurantSettingsState &state)
     m_profileContent = new QWidget;
     QVBoxLayout *column = restaurantSettingsScrollColumn(m_profileContent, 900);
     QWidget *body = column->parentWidget();
-    const RestaurantProfileForm profile = RestaurantProfileForm::fromStored(state.profile);
+    const RestaurantProfileForm profile = RestaurantProfileForm::fromStored(*state.profile);
     column->addWidget(restaurantSettingsHeading(u"Restaurant & contact"_s, body));
     restaurantSettingsReadOnlyField(column, u"Name"_s, profile.name, body);
     restaurantSettingsReadOnlyField(column, u"Email"_s, profile.email, body);
@@ -623,9 +623,8 @@ void RestaurantSettingsScreen::showFeatures(const RestaurantSettingsState &state
     const std::optional<QString> type = restaurantType();
     const RestaurantServiceProfile serviceProfile =
         m_container.read(restaurantServiceProfileProvider);
-    const Json key =
-        Json::array({state.settings, state.features, type ? Json(type->toStdString()) : Json(),
-                     restaurantServiceModelWireText(serviceProfile.serviceModel()).toStdString()});
+    const auto key = std::make_tuple(state.settings, state.features, type,
+                                     restaurantServiceModelWireText(serviceProfile.serviceModel()));
     if (m_shownFeaturesKey && *m_shownFeaturesKey == key)
         return;
     m_shownFeaturesKey = key;
@@ -634,8 +633,8 @@ void RestaurantSettingsScreen::showFeatures(const RestaurantSettingsState &state
     m_defaults = nullptr;
     m_capabilities.clear();
     m_rules.clear();
-    const bool noSettings = !state.settings.is_object() || state.settings.empty();
-    const bool noFeatures = !state.features.is_object() || state.features.empty();
+    const bool noSettings = !state.settings.present;
+    const bool noFeatures = state.features.switches.isEmpty();
     if (noSettings && noFeatures) {
         m_featuresContent =
             restaurantSettingsCentredMessage(u"No settings"_s, u"restaurantFeaturesEmpty"_s);
@@ -692,10 +691,10 @@ void RestaurantSettingsScreen::showFeatures(const RestaurantSettingsState &state
 
     column->addSpacing(8);
     column->addWidget(restaurantSettingsHeading(u"Restaurant capabilities"_s, body));
-    if (state.features.is_object()) {
-        for (const auto &[name, value] : state.features.items()) {
-            const QString featureKey = QString::fromStdString(name);
-            QCheckBox *box = restaurantSettingsSwitchCard(column, featureKey, value, body);
+    {
+        for (const std::pair<QString, bool> &feature : state.features.switches) {
+            const QString featureKey = feature.first;
+            QCheckBox *box = restaurantSettingsSwitchCard(column, featureKey, feature.second, body);
             m_capabilities.append({featureKey, box});
             connect(box, &QCheckBox::clicked, this, [this, featureKey](bool on) {
                 writeSettings(Json{{"features", {{featureKey.toStdString(), on}}}});
@@ -704,12 +703,12 @@ void RestaurantSettingsScreen::showFeatures(const RestaurantSettingsState &state
     }
     column->addSpacing(8);
     column->addWidget(restaurantSettingsHeading(u"Service rules"_s, body));
-    if (state.settings.is_object()) {
-        for (const auto &[name, value] : state.settings.items()) {
-            const QString ruleKey = QString::fromStdString(name);
-            if (!value.is_boolean() || ruleKey.startsWith(u"receipt_"_s))
+    {
+        for (const std::pair<QString, bool> &rule : state.settings.rules) {
+            const QString ruleKey = rule.first;
+            if (ruleKey.startsWith(u"receipt_"_s))
                 continue;
-            QCheckBox *box = restaurantSettingsSwitchCard(column, ruleKey, value, body);
+            QCheckBox *box = restaurantSettingsSwitchCard(column, ruleKey, rule.second, body);
             m_rules.append({ruleKey, box});
             connect(box, &QCheckBox::clicked, this, [this, ruleKey](bool on) {
                 writeSettings(Json{{"settings", {{ruleKey.toStdString(), on}}}});
@@ -722,7 +721,7 @@ void RestaurantSettingsScreen::showFeatures(const RestaurantSettingsState &state
 
 void RestaurantSettingsScreen::showPricing(const RestaurantSettingsState &state, bool loadEnded)
 {
-    const Json key = Json::array({state.taxConfig, state.tipConfig, state.settings});
+    const auto key = std::make_tuple(state.taxConfig, state.tipConfig, state.settings);
     if (m_pricing && !loadEnded && m_shownPricingKey && *m_shownPricingKey == key)
         return;
     // A load gives the panel the backend's values again; a failed save keeps what was typed.
@@ -768,13 +767,13 @@ void RestaurantSettingsScreen::editProfile()
 QCoro::Task<> RestaurantSettingsScreen::runEditProfile()
 {
     const RestaurantSettingsState state = m_container.read(restaurantSettingsProvider);
-    if (state.isLoading || state.isSaving)
+    if (state.isLoading || state.isSaving || !state.profile)
         co_return;
     const std::optional<QString> openedFor = selectedStoreId();
     const QPointer<RestaurantSettingsScreen> self(this);
     ProviderContainer *container = &m_container;
     auto showing = showRestaurantProfileDialog(
-        this, state.profile, m_container.read(restaurantPlatformConfigLoaderProvider),
+        this, *state.profile, m_container.read(restaurantPlatformConfigLoaderProvider),
         [self, container, openedFor](Json body) {
             return restaurantProfileSave(self, container, openedFor, std::move(body));
         });

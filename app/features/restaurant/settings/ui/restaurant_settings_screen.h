@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <optional>
+#include <tuple>
 
 class QAbstractButton;
 class QCheckBox;
@@ -140,10 +141,14 @@ private:
     Subscription m_profileWatch;
     Subscription m_storeWatch;
     bool m_wasLoading = false;
-    std::optional<Json> m_shownProfile;
-    std::optional<Json> m_shownHours;
-    std::optional<Json> m_shownFeaturesKey;
-    std::optional<Json> m_shownPricingKey;
+    // What each tab last showed: set once shown, even when it showed no profile.
+    std::optional<std::optional<RestaurantProfileRecord>> m_shownProfile;
+    std::optional<RestaurantHoursRecord> m_shownHours;
+    std::optional<std::tuple<RestaurantServiceSettings, RestaurantFeatureSwitches,
+                             std::optional<QString>, QString>>
+        m_shownFeaturesKey;
+    std::optional<std::tuple<RestaurantTaxConfig, RestaurantTipConfig, RestaurantServiceSettings>>
+        m_shownPricingKey;
     std::optional<QString> m_shownReceiptsProfileId;
 
     QToolButton *m_refresh = nullptr;
