@@ -2,8 +2,9 @@
 // lines each read from the loopback fake and compared with what the last refresh stored, on a
 // page that shows them all in its pooled list. Counted per tick: the list model's updates and
 // the rows changed (none expected: an unchanged answer writes nothing, so nothing is drawn
-// again). Wall-clock, the request and the hop to the database worker included. The tick is
-// the one the page's timer runs; the clock does not move, so no age changes either.
+// again). Wall-clock, the request and the hop to the database worker included; "gui_ms" is the
+// GUI thread's own CPU time per tick (its CPU clock; the wait sleeps until events arrive). The
+// tick is the one the page's timer runs; the clock does not move, so no age changes either.
 
 #include "data/api/api_client.h"
 #include "data/api/http_connection.h"
@@ -28,6 +29,7 @@
 #include <QtCore/QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -128,7 +130,8 @@ void BM_ActiveOrdersRefreshTick(benchmark::State &state)
             while ((controller.refreshesFinished() < finished ||
                     controller.view().rows.size() < kActiveTickBenchOrders) &&
                    waited.elapsed() < 10000)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                QCoreApplication::processEvents(QEventLoop::AllEvents |
+                                                QEventLoop::WaitForMoreEvents);
             QCoreApplication::processEvents();
         };
         // The first refresh stores every order; each measured tick finds none changed.
@@ -140,11 +143,20 @@ void BM_ActiveOrdersRefreshTick(benchmark::State &state)
                          });
         const int updatesBefore = screen.modelUpdates();
         int ticks = 0;
+        const auto threadCpuMs = [] {
+            timespec now{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+            return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+        };
+        double guiMs = 0;
         for (auto _ : state) {
+            const double started = threadCpuMs();
             controller.refreshNow();
             settle(controller.refreshesFinished() + 1);
+            guiMs += threadCpuMs() - started;
             ++ticks;
         }
+        state.counters["gui_ms"] = ticks ? guiMs / ticks : 0.0;
         state.counters["orders"] = double(controller.view().rows.size());
         state.counters["rows_changed"] = ticks ? double(changedRows) / ticks : 0.0;
         state.counters["model_updates"] =
