@@ -1,8 +1,10 @@
-// Speed of the restaurant's offline cash journal: 100 four-line cash sales collected offline
-// and uploaded one at a time by syncPending against the bistro's loopback fake (each answer
-// reconciled, the local order replaced and the record written in one transaction), and the
-// journal of 2,000 sale records read by jobs(), each record with its prepared-context snapshot.
-// Wall-clock: the requests and the hops to the database worker are included.
+// Speed of the restaurant's offline cash journal: 100, 500 and 1,000 four-line cash sales
+// collected offline and uploaded one at a time by syncPending against the bistro's loopback
+// fake (each answer reconciled, the local order replaced and the record written in one
+// transaction), and the journal of 2,000 and 5,000 sale records read by jobs(), each record
+// with its prepared-context snapshot. Wall-clock: the requests and the hops to the database
+// worker are included; "gui_ms" is the calling thread's own CPU time (its CPU clock), the part
+// of the work that would block the event loop.
 
 #include "data/api/api_client.h"
 #include "data/api/http_connection.h"
@@ -21,14 +23,20 @@
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
+#include <ctime>
 #include <memory>
 
 using namespace kelvra;
 
 namespace {
 
-constexpr int kOfflineBenchSales = 100;
-constexpr int kOfflineBenchJournal = 2000;
+// The calling thread's CPU time in milliseconds.
+double offlineBenchThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 // An engine of the demo bistro over a database file in a temporary folder and the loopback
 // fake, signed in as its first PIN holder with no cash terminal.
@@ -95,6 +103,7 @@ struct OfflineBench {
 
 void BM_RestaurantOfflineUpload(benchmark::State &state)
 {
+    const int sales = int(state.range(0));
     OfflineBench bench;
     QCoro::waitFor(bench.engine->prepare(std::nullopt));
     struct Collected {
@@ -103,13 +112,14 @@ void BM_RestaurantOfflineUpload(benchmark::State &state)
         RestaurantOrderModel order;
     };
     QList<Collected> collected;
-    for (int n = 1; n <= kOfflineBenchSales; ++n) {
+    for (int n = 1; n <= sales; ++n) {
         const RestaurantOrderModel order = bench.collectSale(n);
         const QString key = bench.engine->recordKey(order.id());
         collected.append({key, *QCoro::waitFor(bench.database->cacheDao().get(key)), order});
     }
 
     double uploadingMs = 0;
+    double guiMs = 0;
     int uploaded = 0;
     for (auto _ : state) {
         // Every sale back as it was collected: the record pending, the local order in place.
@@ -124,7 +134,9 @@ void BM_RestaurantOfflineUpload(benchmark::State &state)
         }));
         state.ResumeTiming();
         const auto started = std::chrono::steady_clock::now();
+        const double cpuStarted = offlineBenchThreadCpuMs();
         QCoro::waitFor(bench.engine->syncPending());
+        guiMs += offlineBenchThreadCpuMs() - cpuStarted;
         uploadingMs +=
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
                 .count();
@@ -134,17 +146,24 @@ void BM_RestaurantOfflineUpload(benchmark::State &state)
             uploaded += record["status"] == Json("synced") ? 1 : 0;
         state.ResumeTiming();
     }
-    if (uploaded != kOfflineBenchSales)
+    if (uploaded != sales)
         state.SkipWithError("not every sale was uploaded");
-    state.counters["sales"] = kOfflineBenchSales;
+    state.counters["sales"] = sales;
     state.counters["uploaded"] = uploaded;
-    state.counters["ms_per_upload"] =
-        uploadingMs / (double(state.iterations()) * kOfflineBenchSales);
+    state.counters["ms_per_upload"] = uploadingMs / (double(state.iterations()) * sales);
+    state.counters["gui_ms_per_upload"] = guiMs / (double(state.iterations()) * sales);
 }
-BENCHMARK(BM_RestaurantOfflineUpload)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RestaurantOfflineUpload)
+    ->Arg(100)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_RestaurantOfflineJobs(benchmark::State &state)
 {
+    const int journal = int(state.range(0));
     OfflineBench bench;
     const Json context = QCoro::waitFor(bench.engine->prepare(std::nullopt));
     const QDateTime start = bench.clock.now();
@@ -153,7 +172,7 @@ void BM_RestaurantOfflineJobs(benchmark::State &state)
     QCoro::waitFor(bench.database->transaction([&](SqliteConnection &c) {
         static const char *const statuses[] = {"synced", "synced",    "synced", "pending",
                                                "retry",  "attention", "draft",  "cancelled"};
-        for (int n = 0; n < kOfflineBenchJournal; ++n) {
+        for (int n = 0; n < journal; ++n) {
             const QString orderId = QStringLiteral("journal-order-%1").arg(n);
             const Json record{
                 {"staff_id", staff.toStdString()},
@@ -169,15 +188,25 @@ void BM_RestaurantOfflineJobs(benchmark::State &state)
     }));
 
     qsizetype listed = 0;
+    double guiMs = 0;
     for (auto _ : state) {
-        const QList<Json> records = QCoro::waitFor(bench.engine->jobs());
-        listed = records.size();
-        benchmark::DoNotOptimize(records.front());
+        const double cpuStarted = offlineBenchThreadCpuMs();
+        {
+            const QList<Json> records = QCoro::waitFor(bench.engine->jobs());
+            listed = records.size();
+            benchmark::DoNotOptimize(records.front());
+        }
+        guiMs += offlineBenchThreadCpuMs() - cpuStarted;
     }
-    if (listed != kOfflineBenchJournal)
+    if (listed != journal)
         state.SkipWithError("the journal was not read whole");
     state.counters["records"] = double(listed);
+    state.counters["gui_ms"] = guiMs / double(state.iterations());
 }
-BENCHMARK(BM_RestaurantOfflineJobs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RestaurantOfflineJobs)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

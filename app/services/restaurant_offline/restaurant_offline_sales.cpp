@@ -277,30 +277,41 @@ QCoro::Task<QList<Json>> RestaurantOfflineSales::jobs()
         const std::lock_guard<std::mutex> lock(memo->mutex);
         QHash<QString, RestaurantOfflineJournalMemo::Entry> decoded;
         decoded.reserve(entries.size());
-        QList<Json> records;
-        records.reserve(entries.size());
+        bool changed = entries.size() != memo->entries.size();
         for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
             const auto known = memo->entries.find(it.key());
             if (known != memo->entries.end() && known->text == it.value()) {
-                records.append(known->record);
                 // The old memo is replaced below: its entry moves rather than copies.
                 decoded.insert(it.key(), std::move(*known));
                 continue;
             }
+            changed = true;
             Json record = Json::parse(it.value().toStdString());
             if (!record.is_object() || !record.contains("created_at") ||
                 !record["created_at"].is_string())
                 throw FormatException(u"Invalid offline sale record."_s);
-            records.append(record);
             decoded.insert(it.key(), {it.value(), std::move(record)});
         }
         memo->entries = std::move(decoded);
+        if (!changed && !memo->answers.isEmpty())
+            return memo->answers.constLast();
+
         // ISO-8601 texts in UTC compare as text; a stable sort keeps equal stamps in key order.
-        std::stable_sort(records.begin(), records.end(), [](const Json &a, const Json &b) {
-            return a["created_at"].get_ref<const std::string &>() >
-                   b["created_at"].get_ref<const std::string &>();
-        });
-        return records;
+        QStringList order = entries.keys();
+        const auto stampOf = [memo](const QString &key) -> const std::string & {
+            return memo->entries.find(key)->record["created_at"].get_ref<const std::string &>();
+        };
+        std::stable_sort(
+            order.begin(), order.end(),
+            [&stampOf](const QString &a, const QString &b) { return stampOf(a) > stampOf(b); });
+        QList<Json> records;
+        records.reserve(order.size());
+        for (const QString &key : order)
+            records.append(memo->entries.find(key)->record);
+        memo->answers.append(std::move(records));
+        while (memo->answers.size() > 2)
+            memo->answers.removeFirst();
+        return memo->answers.constLast();
     });
     co_return co_await std::move(decoding);
 }

@@ -34,6 +34,10 @@ struct RestaurantOfflineJournalMemo {
     };
     std::mutex mutex;
     QHash<QString, Entry> entries;
+    // The last answers handed out, newest last. A caller's list only shares one of them, so the
+    // records (each with its context) are copied and freed here on the pool, never where the
+    // views drop their copy; an unchanged journal hands out the newest again without a copy.
+    QList<QList<Json>> answers;
 };
 class AppDatabase;
 class Clock;

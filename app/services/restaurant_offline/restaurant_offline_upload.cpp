@@ -5,6 +5,7 @@
 #include "data/api/request_options.h"
 #include "data/api/uncertain_outcome.h"
 #include "data/local/daos/cache_dao.h"
+#include "data/local/daos/restaurant_offline_journal_dao.h"
 #include "data/local/daos/restaurant_order_dao.h"
 #include "data/local/database/app_database.h"
 #include "foundation/errors/exceptions.h"
@@ -15,6 +16,7 @@
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <utility>
@@ -120,6 +122,53 @@ RestaurantOrderModel offlineUploadServerOrder(const Json &body)
     }
 }
 
+bool offlineUploadStatusIn(const std::optional<QString> &status,
+                           std::initializer_list<QStringView> states)
+{
+    return status && std::find(states.begin(), states.end(), QStringView(*status)) != states.end();
+}
+
+// The journal as a whole reader would find it: an entry that is not a JSON object with a text
+// "created_at" fails as jobs() fails on it, with the decoding error for text that is not JSON.
+void offlineUploadCheckJournal(SqliteConnection &connection,
+                               const QList<RestaurantOfflineJournalHead> &heads)
+{
+    for (const RestaurantOfflineJournalHead &head : heads) {
+        if (head.isObject && head.createdAt)
+            continue;
+        for (const QString &text : RestaurantOfflineJournalDao::texts(connection, {head.key}))
+            (void)Json::parse(text.toStdString());
+        throw FormatException(u"Invalid offline sale record."_s);
+    }
+}
+
+// The records one upload run sends: the staff scope's "pending" and "retry" ones, newest
+// "created_at" first and equal stamps in key order, as jobs() lists them. Only these are read
+// whole; the rest of the journal is looked at by its state.
+QList<Json> offlineUploadDueRecords(SqliteConnection &connection, const QString &prefix,
+                                    const QString &staffScope)
+{
+    const QList<RestaurantOfflineJournalHead> heads =
+        RestaurantOfflineJournalDao::heads(connection, prefix);
+    offlineUploadCheckJournal(connection, heads);
+    QList<const RestaurantOfflineJournalHead *> due;
+    for (const RestaurantOfflineJournalHead &head : heads)
+        if (head.staffId == staffScope &&
+            offlineUploadStatusIn(head.status, {u"pending", u"retry"}))
+            due.append(&head);
+    std::stable_sort(due.begin(), due.end(), [](const auto *a, const auto *b) {
+        return a->createdAt->toUtf8() > b->createdAt->toUtf8();
+    });
+    QList<QString> keys;
+    keys.reserve(due.size());
+    for (const RestaurantOfflineJournalHead *head : due)
+        keys.append(head->key);
+    QList<Json> records;
+    for (const QString &text : RestaurantOfflineJournalDao::texts(connection, keys))
+        records.append(Json::parse(text.toStdString()));
+    return records;
+}
+
 struct OfflineUploadRunMark {
     bool &syncing;
     ~OfflineUploadRunMark() { syncing = false; }
@@ -222,14 +271,12 @@ QCoro::Task<> RestaurantOfflineSales::syncPending()
     }
     guard();
 
-    auto listing = jobs();
+    auto listing = m_setup.database->run(
+        [prefix = recordPrefix(), staffScope = m_setup.staffScope](SqliteConnection &connection) {
+            return offlineUploadDueRecords(connection, prefix, staffScope);
+        });
     const QList<Json> records = co_await std::move(listing);
     for (const Json &listed : records) {
-        const Json &status = json::member(listed, "status");
-        if (status != Json("pending") && status != Json("retry"))
-            continue;
-        if (json::member(listed, "staff_id") != Json(m_setup.staffScope.toStdString()))
-            continue;
         guard();
         const Json &orderIdValue = json::member(listed, "order_id");
         if (!orderIdValue.is_string()) {
@@ -322,16 +369,15 @@ QCoro::Task<std::optional<int>> RestaurantOfflineSales::unsyncedOfflineSaleCount
         co_return 0;
     const std::shared_ptr<AppDatabase> database = m_setup.database;
     try {
-        auto reading = database->cacheDao().entriesWithPrefix(recordPrefix());
-        const QMap<QString, QString> entries = co_await std::move(reading);
+        auto reading = database->run([prefix = recordPrefix()](SqliteConnection &connection) {
+            return RestaurantOfflineJournalDao::heads(connection, prefix);
+        });
+        const QList<RestaurantOfflineJournalHead> heads = co_await std::move(reading);
         int count = 0;
-        for (const QString &text : entries) {
-            const Json record = json::parse(text);
-            if (!record.is_object())
+        for (const RestaurantOfflineJournalHead &head : heads) {
+            if (!head.isObject)
                 co_return std::nullopt;
-            const Json &status = json::member(record, "status");
-            if (status == Json("draft") || status == Json("pending") || status == Json("retry") ||
-                status == Json("attention"))
+            if (offlineUploadStatusIn(head.status, {u"draft", u"pending", u"retry", u"attention"}))
                 ++count;
         }
         co_return count;
@@ -349,18 +395,17 @@ QCoro::Task<RestaurantOfflineLeftUnsent> RestaurantOfflineSales::leftUnsent()
     if (m_setup.restaurantId.isEmpty())
         co_return left;
     const std::shared_ptr<RestaurantOfflineSales> self = shared_from_this();
-    auto reading = m_setup.database->cacheDao().entriesWithPrefix(recordPrefix());
-    const QMap<QString, QString> entries = co_await std::move(reading);
-    const Json own(m_setup.staffScope.toStdString());
-    for (const QString &text : entries) {
-        const Json record = json::parse(text);
-        if (!record.is_object())
+    auto reading = m_setup.database->run([prefix = recordPrefix()](SqliteConnection &connection) {
+        return RestaurantOfflineJournalDao::heads(connection, prefix);
+    });
+    const QList<RestaurantOfflineJournalHead> heads = co_await std::move(reading);
+    for (const RestaurantOfflineJournalHead &head : heads) {
+        if (!head.isObject)
             throw FormatException(u"Invalid offline sale record."_s);
-        const Json &status = json::member(record, "status");
-        const bool mine = json::member(record, "staff_id") == own;
-        if (!mine && (status == Json("pending") || status == Json("retry")))
+        const bool mine = head.staffId == m_setup.staffScope;
+        if (!mine && offlineUploadStatusIn(head.status, {u"pending", u"retry"}))
             ++left.otherStaff;
-        else if (mine && status == Json("attention"))
+        else if (mine && offlineUploadStatusIn(head.status, {u"attention"}))
             ++left.awaitingRetry;
     }
     co_return left;

@@ -13,6 +13,7 @@
 
 using namespace kelvra;
 using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -104,6 +105,37 @@ TEST_F(CacheDaoTest, PrefixDeleteUsesLikeRulesWhilePrefixReadIsExact)
 
     test::await(cache.removeByPrefix(cache_keys::taxSettingsPrefix));
     EXPECT_EQ(keys(), (QStringList{"tax_configuration_1", "tax_setting"}));
+}
+
+TEST_F(CacheDaoTest, PrefixReadTakesEveryKeyThatStartsWithThePrefixAndNoOther)
+{
+    // Keys next to the prefix's ends in byte order, and ones past the ASCII range.
+    for (const char *key : {"sale_a_", "sale_a_1", "sale_a_\xc3\xa9", "sale_a_\xf0\x9f\x8d\xb2",
+                            "sale_a_\x7f", "sale_a", "sale_a^", "sale_a`", "sale_b_1", "sale_A_1"})
+        set(QString::fromUtf8(key), u"x"_s);
+
+    struct Case {
+        QString prefix;
+        QStringList keys;
+    };
+    const QList<Case> cases{
+        {u"sale_a_"_s,
+         {u"sale_a_"_s, u"sale_a_1"_s, QString::fromUtf8("sale_a_\x7f"),
+          QString::fromUtf8("sale_a_\xc3\xa9"), QString::fromUtf8("sale_a_\xf0\x9f\x8d\xb2")}},
+        {u"sale_a_1"_s, {u"sale_a_1"_s}},
+        {u"sale_a`"_s, {u"sale_a`"_s}},
+        {QString::fromUtf8("sale_a_\xc3\xa9"), {QString::fromUtf8("sale_a_\xc3\xa9")}},
+        {u"sale_c"_s, {}},
+    };
+    for (const Case &c : cases) {
+        const auto read = test::await(cache.entriesWithPrefix(c.prefix));
+        QStringList found = read.keys();
+        QStringList expected = c.keys;
+        found.sort();
+        expected.sort();
+        EXPECT_EQ(found, expected) << c.prefix.toStdString();
+    }
+    EXPECT_EQ(test::await(cache.entriesWithPrefix(QString())).size(), 10) << "no prefix: all";
 }
 
 TEST_F(CacheDaoTest, ClearStoreCacheKeepsOnlyDeviceAndJournalKeys)

@@ -425,3 +425,55 @@ TEST_F(RestaurantOfflinePreparationTest, TheJournalListsEveryStaffScopeNewestFir
     EXPECT_EQ(fieldOf(jobs.at(2), "order_id"), first.id().toStdString());
     EXPECT_EQ(await(other->jobs()), jobs);
 }
+
+TEST_F(RestaurantOfflinePreparationTest, EveryReadOfTheJournalShowsItAsStoredNow)
+{
+    const auto sale = [this](const char *id, const char *status, int minutes) {
+        return Json{{"order_id", id},
+                    {"status", status},
+                    {"staff_id", staffScopeOf().toStdString()},
+                    {"created_at", stamp(clock.now().addSecs(60 * minutes)).toStdString()}};
+    };
+    const auto listed = [this] {
+        QStringList out;
+        for (const Json &job : await(engine->jobs()))
+            out << QString::fromStdString(fieldOf(job, "order_id").get<std::string>() + ":" +
+                                          fieldOf(job, "status").get<std::string>());
+        return out;
+    };
+    storeRecord(u"a"_s, sale("a", "pending", 0));
+    storeRecord(u"b"_s, sale("b", "pending", 1));
+    storeRecord(u"c"_s, sale("c", "draft", 2));
+
+    // Each step changes the journal behind the engine's back, as another writer would, and
+    // keeps the number of records; the next read must see the change.
+    struct Step {
+        const char *what;
+        std::function<void()> change;
+        QStringList expected;
+    };
+    const QList<Step> steps{
+        {"unchanged", [] {}, {u"c:draft"_s, u"b:pending"_s, u"a:pending"_s}},
+        {"a state changed",
+         [&] { storeRecord(u"b"_s, sale("b", "synced", 1)); },
+         {u"c:draft"_s, u"b:synced"_s, u"a:pending"_s}},
+        {"a stamp moved to the newest",
+         [&] { storeRecord(u"a"_s, sale("a", "pending", 5)); },
+         {u"a:pending"_s, u"c:draft"_s, u"b:synced"_s}},
+        {"one removed and another added",
+         [&] {
+             await(database->cacheDao().remove(engine->recordKey(u"c"_s)));
+             storeRecord(u"d"_s, sale("d", "retry", 3));
+         },
+         {u"a:pending"_s, u"d:retry"_s, u"b:synced"_s}},
+        {"read again", [] {}, {u"a:pending"_s, u"d:retry"_s, u"b:synced"_s}},
+    };
+    for (const Step &step : steps) {
+        step.change();
+        EXPECT_EQ(listed(), step.expected) << step.what;
+    }
+
+    // A record spoiled after it was read once fails the next read.
+    await(database->cacheDao().set(engine->recordKey(u"a"_s), u"[1]"_s));
+    EXPECT_THROW(await(engine->jobs()), FormatException);
+}

@@ -3,6 +3,7 @@
 #include "data/api/api_client.h"
 #include "data/api/restaurant/restaurant_api_endpoints.h"
 #include "foundation/errors/exceptions.h"
+#include "foundation/utils/async/thread_pool_run.h"
 #include "foundation/utils/format/formatting.h"
 
 #include <QtCore/QRegularExpression>
@@ -259,8 +260,13 @@ QCoro::Task<QList<RestaurantOrderModel>> RestaurantOrderApi::getOrders()
 {
     const auto client = m_client;
     auto request = client->get(kRestaurantOrdersPath);
-    const HttpResponse response = co_await std::move(request);
-    co_return restaurantOrderApiOrders(restaurantOrderApiDataList(response.body, u"order list"_s));
+    HttpResponse response = co_await std::move(request);
+    // The open orders page asks for this list every few seconds; reading a busy floor's orders
+    // is milliseconds, so it is done on the pool and the page's tick stays under a frame.
+    auto reading = runInThreadPool([body = std::move(response.body)] {
+        return restaurantOrderApiOrders(restaurantOrderApiDataList(body, u"order list"_s));
+    });
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<OrderMutationResult> RestaurantOrderApi::createOrder(RestaurantOrderCreateRequest order,

@@ -157,8 +157,20 @@ QMap<QString, QString> CacheDao::entriesWithPrefix(SqliteConnection &connection,
                                                    const QString &prefix)
 {
     QMap<QString, QString> entries;
+    // Keys are compared byte by byte (UTF-8 keeps code point order), so the keys starting with
+    // the prefix are one range of the key index, up to the prefix with its last character
+    // raised by one. A last character that cannot be raised reads the whole table.
+    const char16_t last = prefix.isEmpty() ? 0 : prefix.back().unicode();
+    const bool ranged = last > 0 && last < 0xD7FF;
     auto statement =
-        connection.prepare(QStringLiteral("SELECT \"key\", \"data\" FROM \"cache_entries\""));
+        ranged
+            ? connection.prepare(QStringLiteral("SELECT \"key\", \"data\" FROM \"cache_entries\" "
+                                                "WHERE \"key\" >= ? AND \"key\" < ?"))
+            : connection.prepare(QStringLiteral("SELECT \"key\", \"data\" FROM \"cache_entries\""));
+    if (ranged) {
+        statement.bind(1, prefix);
+        statement.bind(2, prefix.chopped(1) + QChar(char16_t(last + 1)));
+    }
     while (statement.step()) {
         const QString key = fromSql<QString>(statement.value(0), QStringLiteral("cache.key"));
         if (key.startsWith(prefix, Qt::CaseSensitive))

@@ -9,6 +9,7 @@
 #include "data/local/database/sqlite_connection.h"
 #include "data/models/record_format_exception.h"
 #include "foundation/errors/exceptions.h"
+#include "foundation/utils/async/thread_pool_run.h"
 #include "foundation/utils/clock.h"
 
 #include <QtCore/QLoggingCategory>
@@ -916,17 +917,29 @@ QCoro::Task<> RestaurantOrderRepository::refreshOrders(QString storeId)
     const auto api = m_api;
     try {
         auto listing = api->getOrders();
-        const QList<RestaurantOrderModel> answered = co_await std::move(listing);
-        QList<RestaurantOrderModel> changed;
-        QSet<QString> answeredIds;
-        for (const RestaurantOrderModel &order : answered) {
-            if (order.storeId() != storeId)
-                continue;
-            answeredIds.insert(order.id());
-            const auto last = m_refreshed.constFind(order.id());
-            if (last == m_refreshed.constEnd() || !(*last == order))
-                changed << order;
-        }
+        QList<RestaurantOrderModel> answered = co_await std::move(listing);
+        // Compared with what the last refresh stored on the pool: an unchanged list is the
+        // usual answer, and its comparison alone is over a frame on a busy floor.
+        struct Compared {
+            QList<RestaurantOrderModel> changed;
+            QSet<QString> answeredIds;
+        };
+        auto comparing =
+            runInThreadPool([answered = std::move(answered), last = m_refreshed, storeId]() {
+                Compared compared;
+                for (const RestaurantOrderModel &order : answered) {
+                    if (order.storeId() != storeId)
+                        continue;
+                    compared.answeredIds.insert(order.id());
+                    const auto known = last.constFind(order.id());
+                    if (known == last.constEnd() || !(*known == order))
+                        compared.changed << order;
+                }
+                return compared;
+            });
+        Compared compared = co_await std::move(comparing);
+        const QList<RestaurantOrderModel> changed = std::move(compared.changed);
+        const QSet<QString> answeredIds = std::move(compared.answeredIds);
         // One transaction writes what changed and reads which stored server orders the list
         // left out.
         const QDateTime stamp = now();
