@@ -6,6 +6,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QMutex>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 #include <QtCore/QStringList>
 
@@ -98,6 +99,11 @@ struct AccountBook {
     std::map<std::string, Json> storeCreates;
     std::map<std::string, Json> restaurantCreates;
     int nextRestaurant = 1;
+    // Passwords set by a reset, by lower-case e-mail; they hold until the backend restarts.
+    std::map<std::string, std::string> resetPasswords;
+    // Reset tokens handed out and not yet used, to the lower-case e-mail they reset.
+    std::map<std::string, std::string> resetTokens;
+    int nextResetToken = 1;
 };
 
 AccountBook &accountBook()
@@ -117,6 +123,9 @@ void resetAccountBook()
     book.storeCreates.clear();
     book.restaurantCreates.clear();
     book.nextRestaurant = 1;
+    book.resetPasswords.clear();
+    book.resetTokens.clear();
+    book.nextResetToken = 1;
 }
 
 // Under the book's lock.
@@ -1111,6 +1120,34 @@ void registerDemoOnboardingAuthRoutes(FakeBackend &auth)
                     return ok(Json{{"success", true}, {"message", "Email verified."}});
                 });
             });
+    // A new address for the signed-in account: a code goes to it, and the confirmation with
+    // that code makes it the account's.
+    auth.on("POST", QStringLiteral("/api/auth/email/change"),
+            [verifying](const RecordedRequest &request, const RouteParams &) {
+                const QString email = bodyText(request, "email");
+                const bool valid =
+                    QRegularExpression(QStringLiteral("^[^\\s@]+@[^\\s@]+\\.[^\\s@]+$"))
+                        .match(email)
+                        .hasMatch();
+                if (!valid)
+                    return invalid("email", "The email must be a valid email address.");
+                if (demoEmailTaken(email))
+                    return invalid("email", "The email has already been taken.");
+                return verifying(request, [](RegisteredAccount *) {
+                    return ok(
+                        Json{{"success", true}, {"message", "A verification code has been sent."}});
+                });
+            });
+    auth.on("POST", QStringLiteral("/api/auth/email/change/confirm"),
+            [verifying](const RecordedRequest &request, const RouteParams &) {
+                const bool right =
+                    bodyText(request, "code") == QLatin1String(demo::kVerificationCode);
+                return verifying(request, [right](RegisteredAccount *) {
+                    if (!right)
+                        return wrongVerificationCode();
+                    return ok(Json{{"success", true}, {"message", "Email updated."}});
+                });
+            });
     auth.on("POST", QStringLiteral("/api/auth/phone/verify/request"),
             [verifying](const RecordedRequest &request, const RouteParams &) {
                 return verifying(request, [](RegisteredAccount *account) {
@@ -1132,6 +1169,89 @@ void registerDemoOnboardingAuthRoutes(FakeBackend &auth)
                     account->phoneVerified = true;
                     return ok(Json{{"success", true}, {"message", "Phone verified."}});
                 });
+            });
+}
+
+// ---- password reset ------------------------------------------------------------------------
+
+namespace {
+
+// The lower-case e-mail of the account `identifier` (an e-mail, or a registered account's
+// full phone number) names; empty when none does.
+std::string resetAccountOf(const QString &identifier)
+{
+    const QString wanted = identifier.trimmed().toLower();
+    for (const Account &account : accounts()) {
+        if (wanted == QLatin1String(account.email))
+            return account.email;
+    }
+    QMutexLocker lock(&accountBook().mutex);
+    for (const RegisteredAccount &account : accountBook().accounts) {
+        if (wanted == QString::fromStdString(account.email).toLower() ||
+            (!account.phone.empty() && wanted == QString::fromStdString(account.phone)))
+            return QString::fromStdString(account.email).toLower().toStdString();
+    }
+    return {};
+}
+
+} // namespace
+
+bool demoFixturePasswordMatches(const char *email, const QString &password)
+{
+    QMutexLocker lock(&accountBook().mutex);
+    const auto reset = accountBook().resetPasswords.find(email);
+    if (reset != accountBook().resetPasswords.end())
+        return password == QString::fromStdString(reset->second);
+    return password == QLatin1String(demo::kPassword);
+}
+
+void registerDemoPasswordResetRoutes(FakeBackend &auth)
+{
+    // The same answer for a known and an unknown account: the service gives nothing away.
+    auth.on("POST", QStringLiteral("/api/auth/password/forgot"),
+            [](const RecordedRequest &request, const RouteParams &) {
+                if (bodyText(request, "identifier").trimmed().isEmpty())
+                    return invalid("identifier", "The identifier field is required.");
+                return ok(Json{{"success", true},
+                               {"message", "If an account exists, a reset code has been sent."}});
+            });
+    auth.on("POST", QStringLiteral("/api/auth/password/verify-otp"),
+            [](const RecordedRequest &request, const RouteParams &) {
+                const std::string account = resetAccountOf(bodyText(request, "identifier"));
+                if (account.empty() ||
+                    bodyText(request, "otp") != QLatin1String(demo::kVerificationCode))
+                    return invalid("otp", "The code is invalid or has expired.");
+                AccountBook &book = accountBook();
+                QMutexLocker lock(&book.mutex);
+                const std::string resetToken =
+                    "demo-reset-" + std::to_string(book.nextResetToken++) + "-" + account;
+                book.resetTokens[resetToken] = account;
+                return ok(Json{{"success", true}, {"reset_token", resetToken}});
+            });
+    auth.on("POST", QStringLiteral("/api/auth/password/reset"),
+            [](const RecordedRequest &request, const RouteParams &) {
+                const std::string resetToken = text(bodyText(request, "reset_token"));
+                const QString password = json::toQString(json::member(request.json(), "password"));
+                const QString confirmation =
+                    json::toQString(json::member(request.json(), "password_confirmation"));
+                AccountBook &book = accountBook();
+                QMutexLocker lock(&book.mutex);
+                const auto known = book.resetTokens.find(resetToken);
+                if (known == book.resetTokens.end())
+                    return invalid("reset_token", "This reset link has expired. Start again.");
+                if (password.size() < 8)
+                    return invalid("password", "The password must be at least 8 characters.");
+                if (password != confirmation)
+                    return invalid("password", "The password confirmation does not match.");
+                const std::string account = known->second;
+                book.resetTokens.erase(known);
+                book.resetPasswords[account] = text(password);
+                for (RegisteredAccount &registered : book.accounts) {
+                    if (QString::fromStdString(registered.email).toLower().toStdString() == account)
+                        registered.password = text(password);
+                }
+                return ok(Json{{"success", true},
+                               {"message", "Your password has been reset. Please sign in."}});
             });
 }
 
@@ -1284,6 +1404,7 @@ void registerDemoAuthRoutes(FakeBackend &auth)
     resetAccountBook();
     auth.onJson("GET", QStringLiteral("/api/auth/health"), Json{{"status", "ok"}});
     registerDemoOnboardingAuthRoutes(auth);
+    registerDemoPasswordResetRoutes(auth);
 
     auto signedIn = [](const Account &account) {
         return ok(Json{{"access_token", text(token(kAccess, QString::fromUtf8(account.id)))},
@@ -1305,7 +1426,7 @@ void registerDemoAuthRoutes(FakeBackend &auth)
                 const QString password = json::toQString(json::member(request.json(), "password"));
                 for (const Account &account : accounts()) {
                     if (identifier != QLatin1String(account.email) ||
-                        password != QLatin1String(demo::kPassword))
+                        !demoFixturePasswordMatches(account.email, password))
                         continue;
                     if (!account.secondFactor)
                         return signedIn(account);
