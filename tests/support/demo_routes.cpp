@@ -30,7 +30,8 @@ struct Account {
     const char *firstName;
     const char *lastName;
     bool secondFactor;
-    bool registered = false; // made through the registration route, not a fixture
+    bool registered = false;     // made through the registration route, not a fixture
+    const char *phone = nullptr; // a fixture's full number, when it signs in by phone
 
     QString name() const
     {
@@ -43,6 +44,8 @@ const std::vector<Account> &accounts()
     static const std::vector<Account> list{
         {"1001", demo::kEmail, "Aisha", "Rasheed", false},
         {"1002", demo::kMfaEmail, "Ibrahim", "Naseem", true},
+        // No e-mail address: signs in by phone and is asked to add one.
+        {"1003", "", "Hawwa", "Saeed", false, false, demo::kPhoneOnlyNumber},
     };
     return list;
 }
@@ -99,9 +102,10 @@ struct AccountBook {
     std::map<std::string, Json> storeCreates;
     std::map<std::string, Json> restaurantCreates;
     int nextRestaurant = 1;
-    // Passwords set by a reset, by lower-case e-mail; they hold until the backend restarts.
+    // Passwords set by a reset, by lower-case e-mail (a fixture without one: its number);
+    // they hold until the backend restarts.
     std::map<std::string, std::string> resetPasswords;
-    // Reset tokens handed out and not yet used, to the lower-case e-mail they reset.
+    // Reset tokens handed out and not yet used, to the account key they reset.
     std::map<std::string, std::string> resetTokens;
     int nextResetToken = 1;
 };
@@ -307,6 +311,8 @@ QString isoAgo(qint64 seconds)
 // A registered account's phone, "+" dial code and number; none for the fixtures.
 std::optional<std::string> phoneOf(const Account &account)
 {
+    if (account.phone)
+        return std::string(account.phone);
     if (!account.registered)
         return std::nullopt;
     QMutexLocker lock(&accountBook().mutex);
@@ -321,10 +327,16 @@ Json optionalJson(const std::optional<std::string> &value)
     return value ? Json(*value) : Json(nullptr);
 }
 
+// An account without an address answers null, as the service does.
+Json emailOf(const Account &account)
+{
+    return *account.email ? Json(account.email) : Json(nullptr);
+}
+
 Json authUserJson(const Account &account)
 {
     return Json{{"id", account.id},
-                {"email", account.email},
+                {"email", emailOf(account)},
                 {"phone_number", optionalJson(phoneOf(account))},
                 {"first_name", account.firstName},
                 {"last_name", account.lastName},
@@ -335,8 +347,8 @@ Json retailUserJson(const Account &account)
 {
     return Json{{"id", account.id},
                 {"name", text(account.name())},
-                {"email", account.email},
-                {"phone", nullptr},
+                {"email", emailOf(account)},
+                {"phone", account.phone ? Json(account.phone) : Json(nullptr)},
                 {"avatar_url", nullptr},
                 {"role", "owner"},
                 {"email_verified_at", kSince},
@@ -419,7 +431,8 @@ Json platformUserJson(const Account &account)
 {
     Json stores = Json::array();
     bool emailVerified = true;
-    bool phoneVerified = false;
+    // A fixture that signs in by phone has proved its number.
+    bool phoneVerified = account.phone != nullptr;
     std::optional<std::string> phone;
     // A new account owns only what it created; the fixtures the demo stores too.
     if (!account.registered) {
@@ -439,9 +452,11 @@ Json platformUserJson(const Account &account)
             stores.push_back(platformStoreJson(store->view, account));
     }
     const Json primary = stores.empty() ? Json(nullptr) : json::member(stores.front(), "id");
+    if (!phone && account.phone)
+        phone = std::string(account.phone);
     return Json{{"id", account.id},
                 {"name", text(account.name())},
-                {"email", account.email},
+                {"email", emailOf(account)},
                 {"phone", optionalJson(phone)},
                 {"avatar_url", nullptr},
                 {"email_verified", emailVerified},
@@ -947,12 +962,17 @@ QString demo::summary()
     QStringList lines;
     lines << QStringLiteral("Demo accounts (password \"%1\"):").arg(QLatin1String(kPassword));
     for (const Account &account : accounts()) {
-        lines << QStringLiteral("  %1  %2")
-                     .arg(QLatin1String(account.email), -20)
-                     .arg(account.secondFactor ? QStringLiteral("second factor by e-mail, code %1")
-                                                     .arg(QLatin1String(kMfaCode))
-                                               : QStringLiteral("signs in at once"));
+        const QString name = QLatin1String(*account.email ? account.email : account.phone);
+        QString how =
+            account.secondFactor
+                ? QStringLiteral("second factor by e-mail, code %1").arg(QLatin1String(kMfaCode))
+                : QStringLiteral("signs in at once");
+        if (!*account.email)
+            how = QStringLiteral("signs in by phone, has no e-mail and is asked to add one");
+        lines << QStringLiteral("  %1  %2").arg(name, -20).arg(how);
     }
+    lines << QStringLiteral("Password reset code (any account): %1")
+                 .arg(QLatin1String(kVerificationCode));
     QStringList stores;
     for (const RetailStore &store : retailStores())
         stores << QString::fromUtf8(store.name);
@@ -1176,14 +1196,21 @@ void registerDemoOnboardingAuthRoutes(FakeBackend &auth)
 
 namespace {
 
-// The lower-case e-mail of the account `identifier` (an e-mail, or a registered account's
-// full phone number) names; empty when none does.
+// A fixture's key in the book's reset passwords: its e-mail, else its phone number.
+std::string demoPasswordKey(const Account &account)
+{
+    return *account.email ? std::string(account.email) : std::string(account.phone);
+}
+
+// The key of the account `identifier` (an e-mail or a full phone number) names: the
+// lower-case e-mail, or a fixture's number when it has no e-mail; empty when none does.
 std::string resetAccountOf(const QString &identifier)
 {
     const QString wanted = identifier.trimmed().toLower();
     for (const Account &account : accounts()) {
-        if (wanted == QLatin1String(account.email))
-            return account.email;
+        if ((*account.email && wanted == QLatin1String(account.email)) ||
+            (account.phone && wanted == QLatin1String(account.phone)))
+            return demoPasswordKey(account);
     }
     QMutexLocker lock(&accountBook().mutex);
     for (const RegisteredAccount &account : accountBook().accounts) {
@@ -1196,10 +1223,10 @@ std::string resetAccountOf(const QString &identifier)
 
 } // namespace
 
-bool demoFixturePasswordMatches(const char *email, const QString &password)
+bool demoFixturePasswordMatches(const Account &account, const QString &password)
 {
     QMutexLocker lock(&accountBook().mutex);
-    const auto reset = accountBook().resetPasswords.find(email);
+    const auto reset = accountBook().resetPasswords.find(demoPasswordKey(account));
     if (reset != accountBook().resetPasswords.end())
         return password == QString::fromStdString(reset->second);
     return password == QLatin1String(demo::kPassword);
@@ -1425,8 +1452,10 @@ void registerDemoAuthRoutes(FakeBackend &auth)
                 const QString identifier = bodyText(request, "identifier").toLower();
                 const QString password = json::toQString(json::member(request.json(), "password"));
                 for (const Account &account : accounts()) {
-                    if (identifier != QLatin1String(account.email) ||
-                        !demoFixturePasswordMatches(account.email, password))
+                    const bool named =
+                        (*account.email && identifier == QLatin1String(account.email)) ||
+                        (account.phone && identifier == QLatin1String(account.phone));
+                    if (!named || !demoFixturePasswordMatches(account, password))
                         continue;
                     if (!account.secondFactor)
                         return signedIn(account);
@@ -1560,21 +1589,24 @@ void registerDemoRetailRoutes(FakeBackend &retail, int catalogueProducts)
                   const QString id = QString::fromUtf8(account->id);
                   const QString slug = bodyText(request, "store_slug");
                   if (slug.isEmpty()) {
-                      return ok(Json{{"data",
-                                      {{"token", text(token(kRetail, id))},
-                                       {"user", retailUserJson(*account)},
-                                       {"store", storeJson(retailStores().front())},
-                                       {"abilities", Json::array()}}}});
+                      Json data{{"token", text(token(kRetail, id))},
+                                {"user", retailUserJson(*account)},
+                                {"store", storeJson(retailStores().front())},
+                                {"abilities", Json::array()}};
+                      if (!*account->email)
+                          data["profile_incomplete"] = Json{{"email", true}};
+                      return ok(Json{{"data", std::move(data)}});
                   }
                   const RetailStore *store = retailStoreBySlug(slug);
                   if (!store)
                       return failure(403, "You do not have access to this store.");
-                  return ok(
-                      Json{{"data",
-                            {{"token", text(token(kRetail, id, QString::fromUtf8(store->id)))},
-                             {"user", retailUserJson(*account)},
-                             {"store", storeJson(*store)},
-                             {"abilities", ownerAbilities()}}}});
+                  Json data{{"token", text(token(kRetail, id, QString::fromUtf8(store->id)))},
+                            {"user", retailUserJson(*account)},
+                            {"store", storeJson(*store)},
+                            {"abilities", ownerAbilities()}};
+                  if (!*account->email)
+                      data["profile_incomplete"] = Json{{"email", true}};
+                  return ok(Json{{"data", std::move(data)}});
               });
 
     retail.on("GET", QStringLiteral("/api/v1/platform/user"),

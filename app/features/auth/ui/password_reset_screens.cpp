@@ -449,7 +449,6 @@ ResetPasswordScreen::~ResetPasswordScreen()
 {
     emptySecretField(m_password);
     emptySecretField(m_confirmation);
-    m_resetToken.fill(u'\0');
 }
 
 QString ResetPasswordScreen::validatePasswordPolicy(const QString &text)

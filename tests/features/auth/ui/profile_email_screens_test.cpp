@@ -54,10 +54,24 @@ protected:
         container.read(authProvider);
         EXPECT_TRUE(waitUntil(
             [&] { return container.read(authProvider).status() == AuthStatus::unauthenticated; }));
-        EXPECT_TRUE(await(container.notifier(authProvider)
-                              ->platformLogin(QString::fromLatin1(demo::kEmail),
-                                              QString::fromLatin1(demo::kPassword))));
-        EXPECT_TRUE(waitUntil([&] { return container.notifier(authProvider)->tasks().isIdle(); }));
+    }
+    void signIn(const QString &identifier = QString::fromLatin1(demo::kEmail))
+    {
+        ASSERT_TRUE(await(container.notifier(authProvider)
+                              ->platformLogin(identifier, QString::fromLatin1(demo::kPassword))));
+        ASSERT_TRUE(waitUntil([&] { return container.notifier(authProvider)->tasks().isIdle(); }));
+    }
+    void selectRetailStore()
+    {
+        const AuthState session = container.read(authProvider);
+        ASSERT_FALSE(session.unifiedStores().isEmpty());
+        UnifiedStore retailStore = session.unifiedStores().first();
+        for (const UnifiedStore &candidate : session.unifiedStores()) {
+            if (candidate.backend() == StoreBackend::retail)
+                retailStore = candidate;
+        }
+        ASSERT_TRUE(await(container.notifier(authProvider)->selectUnifiedStore(retailStore)));
+        ASSERT_EQ(container.read(authProvider).status(), AuthStatus::storeSelected);
     }
     ~ProfileEmailScreensTest() override
     {
@@ -104,6 +118,7 @@ protected:
 
 TEST_F(ProfileEmailScreensTest, AnAddressIsCheckedSentConfirmedAndTheMarksGo)
 {
+    signIn();
     await(store->write(QString(StorageKeys::profileIncomplete), u"{\"email\":true}"_s));
     await(store->write(QString(StorageKeys::profileCompletionDismissed), u"true"_s));
     open(u"/complete-profile"_s);
@@ -175,15 +190,8 @@ TEST_F(ProfileEmailScreensTest, AnAddressIsCheckedSentConfirmedAndTheMarksGo)
 
 TEST_F(ProfileEmailScreensTest, VerifyLaterWithAStoreSelectedGoesToThePinPage)
 {
-    const AuthState session = container.read(authProvider);
-    ASSERT_FALSE(session.unifiedStores().isEmpty());
-    UnifiedStore retailStore = session.unifiedStores().first();
-    for (const UnifiedStore &candidate : session.unifiedStores()) {
-        if (candidate.backend() == StoreBackend::retail)
-            retailStore = candidate;
-    }
-    ASSERT_TRUE(await(container.notifier(authProvider)->selectUnifiedStore(retailStore)));
-    ASSERT_EQ(container.read(authProvider).status(), AuthStatus::storeSelected);
+    signIn();
+    selectRetailStore();
 
     open(u"/verify-email-otp"_s);
     auto *code = waitFor<VerifyEmailOtpScreen>();
@@ -194,6 +202,19 @@ TEST_F(ProfileEmailScreensTest, VerifyLaterWithAStoreSelectedGoesToThePinPage)
     ASSERT_TRUE(waitUntil([&] { return router->location() == u"/pin-login"_s; }));
     EXPECT_EQ(store->value(QString(StorageKeys::profileCompletionDismissed)), u"true"_s);
     EXPECT_TRUE(container.read(authProvider).profileCompletionDismissed());
+}
+
+TEST_F(ProfileEmailScreensTest, TheAccountWithoutAnEmailIsLedToAddOne)
+{
+    signIn(QString::fromLatin1(demo::kPhoneOnlyNumber));
+    EXPECT_FALSE(container.read(authProvider).platformUser()->email().value_or(QString()).size());
+    open(u"/store-select"_s);
+    selectRetailStore();
+    ASSERT_NE(waitFor<CompleteProfileScreen>(), nullptr);
+    EXPECT_EQ(router->location(), u"/complete-profile"_s);
+    router->go(u"/pin-login"_s);
+    EXPECT_EQ(router->location(), u"/complete-profile"_s) << "no way past it while it is needed";
+    saveSnapshot(view.get(), u"complete_profile_phone_account"_s);
 }
 
 // A store being set up needs the address: no way past it.
