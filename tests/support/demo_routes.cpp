@@ -6,6 +6,7 @@
 
 #include <QtCore/QDateTime>
 #include <QtCore/QMutex>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 #include <QtCore/QStringList>
 
@@ -29,7 +30,8 @@ struct Account {
     const char *firstName;
     const char *lastName;
     bool secondFactor;
-    bool registered = false; // made through the registration route, not a fixture
+    bool registered = false;     // made through the registration route, not a fixture
+    const char *phone = nullptr; // a fixture's full number, when it signs in by phone
 
     QString name() const
     {
@@ -42,6 +44,8 @@ const std::vector<Account> &accounts()
     static const std::vector<Account> list{
         {"1001", demo::kEmail, "Aisha", "Rasheed", false},
         {"1002", demo::kMfaEmail, "Ibrahim", "Naseem", true},
+        // No e-mail address: signs in by phone and is asked to add one.
+        {"1003", "", "Hawwa", "Saeed", false, false, demo::kPhoneOnlyNumber},
     };
     return list;
 }
@@ -98,6 +102,12 @@ struct AccountBook {
     std::map<std::string, Json> storeCreates;
     std::map<std::string, Json> restaurantCreates;
     int nextRestaurant = 1;
+    // Passwords set by a reset, by lower-case e-mail (a fixture without one: its number);
+    // they hold until the backend restarts.
+    std::map<std::string, std::string> resetPasswords;
+    // Reset tokens handed out and not yet used, to the account key they reset.
+    std::map<std::string, std::string> resetTokens;
+    int nextResetToken = 1;
 };
 
 AccountBook &accountBook()
@@ -117,6 +127,9 @@ void resetAccountBook()
     book.storeCreates.clear();
     book.restaurantCreates.clear();
     book.nextRestaurant = 1;
+    book.resetPasswords.clear();
+    book.resetTokens.clear();
+    book.nextResetToken = 1;
 }
 
 // Under the book's lock.
@@ -298,6 +311,8 @@ QString isoAgo(qint64 seconds)
 // A registered account's phone, "+" dial code and number; none for the fixtures.
 std::optional<std::string> phoneOf(const Account &account)
 {
+    if (account.phone)
+        return std::string(account.phone);
     if (!account.registered)
         return std::nullopt;
     QMutexLocker lock(&accountBook().mutex);
@@ -312,10 +327,16 @@ Json optionalJson(const std::optional<std::string> &value)
     return value ? Json(*value) : Json(nullptr);
 }
 
+// An account without an address answers null, as the service does.
+Json emailOf(const Account &account)
+{
+    return *account.email ? Json(account.email) : Json(nullptr);
+}
+
 Json authUserJson(const Account &account)
 {
     return Json{{"id", account.id},
-                {"email", account.email},
+                {"email", emailOf(account)},
                 {"phone_number", optionalJson(phoneOf(account))},
                 {"first_name", account.firstName},
                 {"last_name", account.lastName},
@@ -326,8 +347,8 @@ Json retailUserJson(const Account &account)
 {
     return Json{{"id", account.id},
                 {"name", text(account.name())},
-                {"email", account.email},
-                {"phone", nullptr},
+                {"email", emailOf(account)},
+                {"phone", account.phone ? Json(account.phone) : Json(nullptr)},
                 {"avatar_url", nullptr},
                 {"role", "owner"},
                 {"email_verified_at", kSince},
@@ -410,7 +431,8 @@ Json platformUserJson(const Account &account)
 {
     Json stores = Json::array();
     bool emailVerified = true;
-    bool phoneVerified = false;
+    // A fixture that signs in by phone has proved its number.
+    bool phoneVerified = account.phone != nullptr;
     std::optional<std::string> phone;
     // A new account owns only what it created; the fixtures the demo stores too.
     if (!account.registered) {
@@ -430,9 +452,11 @@ Json platformUserJson(const Account &account)
             stores.push_back(platformStoreJson(store->view, account));
     }
     const Json primary = stores.empty() ? Json(nullptr) : json::member(stores.front(), "id");
+    if (!phone && account.phone)
+        phone = std::string(account.phone);
     return Json{{"id", account.id},
                 {"name", text(account.name())},
-                {"email", account.email},
+                {"email", emailOf(account)},
                 {"phone", optionalJson(phone)},
                 {"avatar_url", nullptr},
                 {"email_verified", emailVerified},
@@ -938,12 +962,17 @@ QString demo::summary()
     QStringList lines;
     lines << QStringLiteral("Demo accounts (password \"%1\"):").arg(QLatin1String(kPassword));
     for (const Account &account : accounts()) {
-        lines << QStringLiteral("  %1  %2")
-                     .arg(QLatin1String(account.email), -20)
-                     .arg(account.secondFactor ? QStringLiteral("second factor by e-mail, code %1")
-                                                     .arg(QLatin1String(kMfaCode))
-                                               : QStringLiteral("signs in at once"));
+        const QString name = QLatin1String(*account.email ? account.email : account.phone);
+        QString how =
+            account.secondFactor
+                ? QStringLiteral("second factor by e-mail, code %1").arg(QLatin1String(kMfaCode))
+                : QStringLiteral("signs in at once");
+        if (!*account.email)
+            how = QStringLiteral("signs in by phone, has no e-mail and is asked to add one");
+        lines << QStringLiteral("  %1  %2").arg(name, -20).arg(how);
     }
+    lines << QStringLiteral("Password reset code (any account): %1")
+                 .arg(QLatin1String(kVerificationCode));
     QStringList stores;
     for (const RetailStore &store : retailStores())
         stores << QString::fromUtf8(store.name);
@@ -1111,6 +1140,34 @@ void registerDemoOnboardingAuthRoutes(FakeBackend &auth)
                     return ok(Json{{"success", true}, {"message", "Email verified."}});
                 });
             });
+    // A new address for the signed-in account: a code goes to it, and the confirmation with
+    // that code makes it the account's.
+    auth.on("POST", QStringLiteral("/api/auth/email/change"),
+            [verifying](const RecordedRequest &request, const RouteParams &) {
+                const QString email = bodyText(request, "email");
+                const bool valid =
+                    QRegularExpression(QStringLiteral("^[^\\s@]+@[^\\s@]+\\.[^\\s@]+$"))
+                        .match(email)
+                        .hasMatch();
+                if (!valid)
+                    return invalid("email", "The email must be a valid email address.");
+                if (demoEmailTaken(email))
+                    return invalid("email", "The email has already been taken.");
+                return verifying(request, [](RegisteredAccount *) {
+                    return ok(
+                        Json{{"success", true}, {"message", "A verification code has been sent."}});
+                });
+            });
+    auth.on("POST", QStringLiteral("/api/auth/email/change/confirm"),
+            [verifying](const RecordedRequest &request, const RouteParams &) {
+                const bool right =
+                    bodyText(request, "code") == QLatin1String(demo::kVerificationCode);
+                return verifying(request, [right](RegisteredAccount *) {
+                    if (!right)
+                        return wrongVerificationCode();
+                    return ok(Json{{"success", true}, {"message", "Email updated."}});
+                });
+            });
     auth.on("POST", QStringLiteral("/api/auth/phone/verify/request"),
             [verifying](const RecordedRequest &request, const RouteParams &) {
                 return verifying(request, [](RegisteredAccount *account) {
@@ -1132,6 +1189,96 @@ void registerDemoOnboardingAuthRoutes(FakeBackend &auth)
                     account->phoneVerified = true;
                     return ok(Json{{"success", true}, {"message", "Phone verified."}});
                 });
+            });
+}
+
+// ---- password reset ------------------------------------------------------------------------
+
+namespace {
+
+// A fixture's key in the book's reset passwords: its e-mail, else its phone number.
+std::string demoPasswordKey(const Account &account)
+{
+    return *account.email ? std::string(account.email) : std::string(account.phone);
+}
+
+// The key of the account `identifier` (an e-mail or a full phone number) names: the
+// lower-case e-mail, or a fixture's number when it has no e-mail; empty when none does.
+std::string resetAccountOf(const QString &identifier)
+{
+    const QString wanted = identifier.trimmed().toLower();
+    for (const Account &account : accounts()) {
+        if ((*account.email && wanted == QLatin1String(account.email)) ||
+            (account.phone && wanted == QLatin1String(account.phone)))
+            return demoPasswordKey(account);
+    }
+    QMutexLocker lock(&accountBook().mutex);
+    for (const RegisteredAccount &account : accountBook().accounts) {
+        if (wanted == QString::fromStdString(account.email).toLower() ||
+            (!account.phone.empty() && wanted == QString::fromStdString(account.phone)))
+            return QString::fromStdString(account.email).toLower().toStdString();
+    }
+    return {};
+}
+
+} // namespace
+
+bool demoFixturePasswordMatches(const Account &account, const QString &password)
+{
+    QMutexLocker lock(&accountBook().mutex);
+    const auto reset = accountBook().resetPasswords.find(demoPasswordKey(account));
+    if (reset != accountBook().resetPasswords.end())
+        return password == QString::fromStdString(reset->second);
+    return password == QLatin1String(demo::kPassword);
+}
+
+void registerDemoPasswordResetRoutes(FakeBackend &auth)
+{
+    // The same answer for a known and an unknown account: the service gives nothing away.
+    auth.on("POST", QStringLiteral("/api/auth/password/forgot"),
+            [](const RecordedRequest &request, const RouteParams &) {
+                if (bodyText(request, "identifier").trimmed().isEmpty())
+                    return invalid("identifier", "The identifier field is required.");
+                return ok(Json{{"success", true},
+                               {"message", "If an account exists, a reset code has been sent."}});
+            });
+    auth.on("POST", QStringLiteral("/api/auth/password/verify-otp"),
+            [](const RecordedRequest &request, const RouteParams &) {
+                const std::string account = resetAccountOf(bodyText(request, "identifier"));
+                if (account.empty() ||
+                    bodyText(request, "otp") != QLatin1String(demo::kVerificationCode))
+                    return invalid("otp", "The code is invalid or has expired.");
+                AccountBook &book = accountBook();
+                QMutexLocker lock(&book.mutex);
+                const std::string resetToken =
+                    "demo-reset-" + std::to_string(book.nextResetToken++) + "-" + account;
+                book.resetTokens[resetToken] = account;
+                return ok(Json{{"success", true}, {"reset_token", resetToken}});
+            });
+    auth.on("POST", QStringLiteral("/api/auth/password/reset"),
+            [](const RecordedRequest &request, const RouteParams &) {
+                const std::string resetToken = text(bodyText(request, "reset_token"));
+                const QString password = json::toQString(json::member(request.json(), "password"));
+                const QString confirmation =
+                    json::toQString(json::member(request.json(), "password_confirmation"));
+                AccountBook &book = accountBook();
+                QMutexLocker lock(&book.mutex);
+                const auto known = book.resetTokens.find(resetToken);
+                if (known == book.resetTokens.end())
+                    return invalid("reset_token", "This reset link has expired. Start again.");
+                if (password.size() < 8)
+                    return invalid("password", "The password must be at least 8 characters.");
+                if (password != confirmation)
+                    return invalid("password", "The password confirmation does not match.");
+                const std::string account = known->second;
+                book.resetTokens.erase(known);
+                book.resetPasswords[account] = text(password);
+                for (RegisteredAccount &registered : book.accounts) {
+                    if (QString::fromStdString(registered.email).toLower().toStdString() == account)
+                        registered.password = text(password);
+                }
+                return ok(Json{{"success", true},
+                               {"message", "Your password has been reset. Please sign in."}});
             });
 }
 
@@ -1284,6 +1431,7 @@ void registerDemoAuthRoutes(FakeBackend &auth)
     resetAccountBook();
     auth.onJson("GET", QStringLiteral("/api/auth/health"), Json{{"status", "ok"}});
     registerDemoOnboardingAuthRoutes(auth);
+    registerDemoPasswordResetRoutes(auth);
 
     auto signedIn = [](const Account &account) {
         return ok(Json{{"access_token", text(token(kAccess, QString::fromUtf8(account.id)))},
@@ -1304,8 +1452,10 @@ void registerDemoAuthRoutes(FakeBackend &auth)
                 const QString identifier = bodyText(request, "identifier").toLower();
                 const QString password = json::toQString(json::member(request.json(), "password"));
                 for (const Account &account : accounts()) {
-                    if (identifier != QLatin1String(account.email) ||
-                        password != QLatin1String(demo::kPassword))
+                    const bool named =
+                        (*account.email && identifier == QLatin1String(account.email)) ||
+                        (account.phone && identifier == QLatin1String(account.phone));
+                    if (!named || !demoFixturePasswordMatches(account, password))
                         continue;
                     if (!account.secondFactor)
                         return signedIn(account);
@@ -1439,21 +1589,24 @@ void registerDemoRetailRoutes(FakeBackend &retail, int catalogueProducts)
                   const QString id = QString::fromUtf8(account->id);
                   const QString slug = bodyText(request, "store_slug");
                   if (slug.isEmpty()) {
-                      return ok(Json{{"data",
-                                      {{"token", text(token(kRetail, id))},
-                                       {"user", retailUserJson(*account)},
-                                       {"store", storeJson(retailStores().front())},
-                                       {"abilities", Json::array()}}}});
+                      Json data{{"token", text(token(kRetail, id))},
+                                {"user", retailUserJson(*account)},
+                                {"store", storeJson(retailStores().front())},
+                                {"abilities", Json::array()}};
+                      if (!*account->email)
+                          data["profile_incomplete"] = Json{{"email", true}};
+                      return ok(Json{{"data", std::move(data)}});
                   }
                   const RetailStore *store = retailStoreBySlug(slug);
                   if (!store)
                       return failure(403, "You do not have access to this store.");
-                  return ok(
-                      Json{{"data",
-                            {{"token", text(token(kRetail, id, QString::fromUtf8(store->id)))},
-                             {"user", retailUserJson(*account)},
-                             {"store", storeJson(*store)},
-                             {"abilities", ownerAbilities()}}}});
+                  Json data{{"token", text(token(kRetail, id, QString::fromUtf8(store->id)))},
+                            {"user", retailUserJson(*account)},
+                            {"store", storeJson(*store)},
+                            {"abilities", ownerAbilities()}};
+                  if (!*account->email)
+                      data["profile_incomplete"] = Json{{"email", true}};
+                  return ok(Json{{"data", std::move(data)}});
               });
 
     retail.on("GET", QStringLiteral("/api/v1/platform/user"),

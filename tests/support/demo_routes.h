@@ -33,6 +33,8 @@ namespace demo {
 
 inline constexpr auto kEmail = "demo@kelvra.test";
 inline constexpr auto kMfaEmail = "mfa@kelvra.test";
+// The account without an e-mail address, which signs in by this number.
+inline constexpr auto kPhoneOnlyNumber = "+9607001234";
 inline constexpr auto kPassword = "demo1234";
 inline constexpr auto kMfaCode = "123456";
 // The code that confirms a new account's e-mail address or phone number.

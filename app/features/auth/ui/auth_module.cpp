@@ -1,6 +1,8 @@
 // The sign-in road's screens and the staff sign-in. Registered with the router at start-up.
 
 #include "features/auth/ui/onboarding_screens.h"
+#include "features/auth/ui/password_reset_screens.h"
+#include "features/auth/ui/profile_email_screens.h"
 #include "features/auth/ui/sign_in_screens.h"
 #include "features/auth/ui/staff_sign_in_screens.h"
 #include "ui_common/router/screen_module.h"
@@ -11,17 +13,20 @@ namespace kelvra {
 
 namespace {
 
-const ScreenModule kAuthScreenModule(u"auth"_s,
-                                     {u"WelcomeScreen"_s, u"LoginScreen"_s, u"MfaVerifyScreen"_s,
-                                      u"StoreSelectScreen"_s, u"PinLoginScreen"_s,
-                                      u"RegisterScreen"_s, u"VerifyEmailScreen"_s,
-                                      u"VerifyPhoneScreen"_s, u"CreateStoreScreen"_s,
-                                      u"StoreDetailsScreen"_s, u"SetupCompleteScreen"_s},
-                                     [](ScreenRegistry &registry, ProviderContainer &container) {
-                                         addSignInScreens(registry, container);
-                                         addStaffSignInScreens(registry, container);
-                                         addOnboardingScreens(registry, container);
-                                     });
+const ScreenModule kAuthScreenModule(
+    u"auth"_s,
+    {u"WelcomeScreen"_s, u"LoginScreen"_s, u"MfaVerifyScreen"_s, u"StoreSelectScreen"_s,
+     u"PinLoginScreen"_s, u"RegisterScreen"_s, u"VerifyEmailScreen"_s, u"VerifyPhoneScreen"_s,
+     u"CreateStoreScreen"_s, u"StoreDetailsScreen"_s, u"SetupCompleteScreen"_s,
+     u"ForgotPasswordScreen"_s, u"VerifyPasswordResetOtpScreen"_s, u"ResetPasswordScreen"_s,
+     u"CompleteProfileScreen"_s, u"VerifyEmailOtpScreen"_s},
+    [](ScreenRegistry &registry, ProviderContainer &container) {
+        addSignInScreens(registry, container);
+        addStaffSignInScreens(registry, container);
+        addOnboardingScreens(registry, container);
+        addPasswordResetScreens(registry, container);
+        addProfileEmailScreens(registry, container);
+    });
 
 } // namespace
 

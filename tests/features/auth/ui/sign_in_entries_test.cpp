@@ -1,5 +1,5 @@
 // The sign-in road in this build offers only ways on whose screens exist: account and store
-// creation, but no password reset until its screens are built.
+// creation, and the password reset.
 
 #include "features/auth/ui/login_screen.h"
 #include "features/auth/ui/sign_in_screen_fixture.h"
@@ -33,7 +33,7 @@ TEST_F(SignInEntriesTest, WelcomeAndLoginLeadOnlyToBuiltScreens)
 
     LoginScreen *login = show<LoginScreen>(QStringLiteral("/login"));
     ASSERT_NE(login, nullptr);
-    EXPECT_FALSE(login->forgotPasswordButton()->isVisibleTo(login));
+    EXPECT_TRUE(login->forgotPasswordButton()->isVisibleTo(login));
     EXPECT_TRUE(login->createAccountButton()->isVisibleTo(login));
     EXPECT_TRUE(shownTexts(login).contains(QStringLiteral("Don't have an account? ")));
     EXPECT_TRUE(login->backButton()->isVisibleTo(login)) << "the way back stays";
