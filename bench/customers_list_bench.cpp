@@ -1,9 +1,12 @@
-// The back office's customer list at 40 pages of 50 customers in a 1280 by 800 window
-// offscreen: each page appended to the list model as the holder publishes it (the model's
-// insertion and the view's layout of the rows in view), and the frame that shows it. The
-// figure is the time per page.
+// The back office's customer list at 1,000 pages of 50 customers in a 1280 by 800 window
+// offscreen: each page appended as the holder does it (its next state a copy of the last with
+// the page appended), handed to the list model (the model's insertion and the view's layout
+// of the rows in view), and the frame that shows it. The figures are the time per page, the
+// first ten pages' and the last ten's, and the resident memory at the end.
 
+#include "bench_catalogue.h"
 #include "data/models/customer_model.h"
+#include "features/customers/state/customer_admin_provider.h"
 #include "features/customers/ui/customers_list_view.h"
 #include "foundation/theme/app_theme.h"
 #include "ui_common/theme_applier.h"
@@ -19,7 +22,8 @@ using namespace kelvra;
 
 namespace {
 
-constexpr int kCustomersBenchPages = 40;
+constexpr int kCustomersBenchPages = 1000;
+constexpr int kCustomersBenchEdgePages = 10;
 constexpr int kCustomersBenchPageSize = 50;
 
 QList<CustomerModel> customersBenchBook()
@@ -53,6 +57,8 @@ void BM_CustomerListAppend(benchmark::State &state)
     const QList<CustomerModel> book = customersBenchBook();
     double rows = 0;
     double appendingMs = 0;
+    double firstMs = 0;
+    double lastMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         CustomersListModel model;
@@ -65,14 +71,26 @@ void BM_CustomerListAppend(benchmark::State &state)
         QApplication::processEvents();
         state.ResumeTiming();
         const auto started = std::chrono::steady_clock::now();
-        QList<CustomerModel> shown;
+        // The holder's list, whatever its kind.
+        using Held = decltype(CustomerListState{}.customers);
+        Held shown;
         for (int page = 0; page < kCustomersBenchPages; ++page) {
-            shown.append(book.mid(page * kCustomersBenchPageSize, kCustomersBenchPageSize));
+            const auto pageStarted = std::chrono::steady_clock::now();
+            Held next = shown;
+            next.append(book.mid(page * kCustomersBenchPageSize, kCustomersBenchPageSize));
+            shown = std::move(next);
             model.setCustomers(shown);
             // Scrolled to the end, as the next page is asked for there.
             view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
             view->viewport()->repaint();
             QApplication::processEvents();
+            const double pageMs = std::chrono::duration<double, std::milli>(
+                                      std::chrono::steady_clock::now() - pageStarted)
+                                      .count();
+            if (page < kCustomersBenchEdgePages)
+                firstMs += pageMs;
+            if (page >= kCustomersBenchPages - kCustomersBenchEdgePages)
+                lastMs += pageMs;
         }
         appendingMs +=
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
@@ -84,10 +102,13 @@ void BM_CustomerListAppend(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["rows"] = rows;
-    state.counters["ms_per_page"] =
-        appendingMs / (double(state.iterations()) * kCustomersBenchPages);
+    const double rounds = double(state.iterations());
+    state.counters["ms_per_page"] = appendingMs / (rounds * kCustomersBenchPages);
+    state.counters["first_pages_ms"] = firstMs / (rounds * kCustomersBenchEdgePages);
+    state.counters["last_pages_ms"] = lastMs / (rounds * kCustomersBenchEdgePages);
+    state.counters["rss_mb"] = bench::residentMb();
 }
 
 } // namespace
 
-BENCHMARK(BM_CustomerListAppend)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CustomerListAppend)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();

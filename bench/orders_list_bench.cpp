@@ -1,9 +1,12 @@
-// The back office's order list at 50 pages of 20 orders in a 1280 by 800 window offscreen:
-// each page appended to the list model as the holder publishes it (the model's insertion and
-// the view's layout of the rows in view), and the frame that shows it. The figure is the time
-// per page.
+// The back office's order list at 500 pages of 20 orders in a 1280 by 800 window offscreen:
+// each page appended as the holder does it (its next state a copy of the last with the page
+// appended), handed to the list model (the model's insertion and the view's layout of the rows
+// in view), and the frame that shows it. The figures are the time per page, the first ten
+// pages' and the last ten's, and the resident memory at the end.
 
+#include "bench_catalogue.h"
 #include "data/models/order_model.h"
+#include "features/orders/state/orders_provider.h"
 #include "features/orders/ui/orders_list_view.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/clock.h"
@@ -21,7 +24,8 @@ using namespace kelvra;
 
 namespace {
 
-constexpr int kOrdersBenchPages = 50;
+constexpr int kOrdersBenchPages = 500;
+constexpr int kOrdersBenchEdgePages = 10;
 constexpr int kOrdersBenchPageSize = 20;
 
 QList<OrderModel> ordersBenchBook()
@@ -53,6 +57,8 @@ void BM_OrdersListAppend(benchmark::State &state)
     const QList<OrderModel> book = ordersBenchBook();
     double rows = 0;
     double appendingMs = 0;
+    double firstMs = 0;
+    double lastMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         OrdersListModel model;
@@ -66,14 +72,26 @@ void BM_OrdersListAppend(benchmark::State &state)
         QApplication::processEvents();
         state.ResumeTiming();
         const auto started = std::chrono::steady_clock::now();
-        QList<OrderModel> shown;
+        // The holder's list, whatever its kind.
+        using Held = decltype(OrdersState{}.orders);
+        Held shown;
         for (int page = 0; page < kOrdersBenchPages; ++page) {
-            shown.append(book.mid(page * kOrdersBenchPageSize, kOrdersBenchPageSize));
+            const auto pageStarted = std::chrono::steady_clock::now();
+            Held next = shown;
+            next.append(book.mid(page * kOrdersBenchPageSize, kOrdersBenchPageSize));
+            shown = std::move(next);
             model.setOrders(shown);
             // Scrolled to the end, as the next page is asked for there.
             view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
             view->viewport()->repaint();
             QApplication::processEvents();
+            const double pageMs = std::chrono::duration<double, std::milli>(
+                                      std::chrono::steady_clock::now() - pageStarted)
+                                      .count();
+            if (page < kOrdersBenchEdgePages)
+                firstMs += pageMs;
+            if (page >= kOrdersBenchPages - kOrdersBenchEdgePages)
+                lastMs += pageMs;
         }
         appendingMs +=
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
@@ -85,9 +103,13 @@ void BM_OrdersListAppend(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["rows"] = rows;
-    state.counters["ms_per_page"] = appendingMs / (double(state.iterations()) * kOrdersBenchPages);
+    const double rounds = double(state.iterations());
+    state.counters["ms_per_page"] = appendingMs / (rounds * kOrdersBenchPages);
+    state.counters["first_pages_ms"] = firstMs / (rounds * kOrdersBenchEdgePages);
+    state.counters["last_pages_ms"] = lastMs / (rounds * kOrdersBenchEdgePages);
+    state.counters["rss_mb"] = bench::residentMb();
 }
 
 } // namespace
 
-BENCHMARK(BM_OrdersListAppend)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OrdersListAppend)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -9,6 +9,8 @@
 // below it that stays at the top once the leading one is gone, and a placeholder shown in
 // place of the rows while the model has none.
 
+#include "foundation/utils/paged_rows.h"
+
 #include <QtCore/QAbstractListModel>
 #include <QtCore/QList>
 #include <QtWidgets/QScrollArea>
@@ -24,7 +26,10 @@ class ProgressRing;
 // The rows of a pooled list, as the holder gives them. Rows that extend the ones held (the same
 // ids in front) are inserted at the end, so the rows shown keep their widgets; the same ids
 // change the rows in place; anything else resets the model. `Record` has `id()` and `==`.
-template<class Record> class PagedRowsModel : public QAbstractListModel {
+// `Rows` is a QList or a PagedRows: a PagedRows that only appended pages to the ones held is
+// taken as it is, without a look at the rows held.
+template<class Record, class Rows = QList<Record>>
+class PagedRowsModel : public QAbstractListModel {
 public:
     enum Role { IdRole = Qt::UserRole + 1 };
 
@@ -38,14 +43,24 @@ public:
     }
 
 protected:
-    const QList<Record> &rows() const { return m_rows; }
+    const Rows &rows() const { return m_rows; }
 
-    void setRows(const QList<Record> &rows)
+    void setRows(const Rows &rows)
     {
+        const qsizetype held = m_rows.size();
+        if constexpr (requires { rows.extends(m_rows); }) {
+            if (rows.extends(m_rows)) {
+                if (rows.size() > held) {
+                    beginInsertRows(QModelIndex(), int(held), int(rows.size() - 1));
+                    m_rows = rows;
+                    endInsertRows();
+                }
+                return;
+            }
+        }
         // The holder's own list (shared, not copied) when nothing changed.
         if (rows == m_rows)
             return;
-        const qsizetype held = m_rows.size();
         bool samePrefix = rows.size() >= held;
         for (qsizetype i = 0; samePrefix && i < held; ++i)
             samePrefix = rows.at(i).id() == m_rows.at(i).id();
@@ -80,7 +95,7 @@ protected:
     }
 
 private:
-    QList<Record> m_rows;
+    Rows m_rows;
 };
 
 struct PooledListOptions {

@@ -155,7 +155,12 @@ void LocalProductIndex::apply(const QList<ProductModel> &products,
     if (!m_products)
         m_products = std::make_shared<ProductCatalogue>();
     // Built and assigned without a wait in between: two merges never lose each other's work.
-    for (const ProductModel &product : products) {
+    for (qsizetype i = 0; i < products.size(); ++i) {
+        const ProductModel &product = products[i];
+        // A product sent again as the copy holds it is not written again: a refresh of an
+        // unchanged catalogue writes nothing.
+        if (m_products->holdsAsIs(prepared[std::size_t(i)]))
+            continue;
         const std::optional<QStringList> before = m_products->collectionIdsOf(product.id());
         // A collection's row is written again only when its members change: a page sent again
         // with the same collections costs its products' rows alone.
@@ -171,19 +176,20 @@ void LocalProductIndex::apply(const QList<ProductModel> &products,
     m_cachedCollectionIndex.clear();
 }
 
-QCoro::Task<> LocalProductIndex::save()
+QCoro::Task<> LocalProductIndex::save(bool withCollections)
 {
     auto self = shared_from_this();
     // Saves queue behind each other and behind clears; each takes what changed since the one
     // before it, so a burst of merges costs one write of those products.
-    auto write = m_writes.run([self]() -> QCoro::Task<> {
+    auto write = m_writes.run([self, withCollections]() -> QCoro::Task<> {
         if (!self->m_products || (self->m_unsavedOrder.isEmpty() && self->m_removed.isEmpty() &&
-                                  self->m_unsavedCollections.isEmpty()))
+                                  (!withCollections || self->m_unsavedCollections.isEmpty())))
             co_return;
         const QStringList ids = std::exchange(self->m_unsavedOrder, {});
         self->m_unsaved.clear();
         const QSet<QString> removed = std::exchange(self->m_removed, {});
-        const QSet<QString> collectionIds = std::exchange(self->m_unsavedCollections, {});
+        const QSet<QString> collectionIds =
+            withCollections ? std::exchange(self->m_unsavedCollections, {}) : QSet<QString>();
         // In the order they reached memory, so new rows take their places in that order. The
         // forms are those memory holds: nothing is encoded again.
         std::vector<CatalogueDao::StoredProduct> stored;

@@ -52,8 +52,10 @@ public:
     void startLoading();
     // Each product under its id (see ProductCatalogue::merge); saved unless `save` is false.
     QCoro::Task<> merge(QList<ProductModel> products, bool save = true);
-    // Writes the products merged or removed since the last save to the copy.
-    QCoro::Task<> save();
+    // Writes the products merged or removed since the last save to the copy, and the rows of
+    // the collections they touched unless `withCollections` is false: a listing read page by
+    // page writes each collection's row once at its end, not a longer one every page.
+    QCoro::Task<> save(bool withCollections = true);
     // Removes the product from memory and the copy; nothing when it is not held.
     QCoro::Task<> remove(QString productId);
     // Removes those of the products that are held, from memory and the copy, in one save; the

@@ -246,6 +246,16 @@ ProductCatalogue::storedFormOf(const QString &productId) const
     return stored;
 }
 
+bool ProductCatalogue::holdsAsIs(const Loaded &ready) const
+{
+    const auto found = m_positionById.constFind(ready.stored.id);
+    if (found == m_positionById.constEnd())
+        return false;
+    const Held &held = m_held[*found];
+    // The packed forms compare as the texts do: the packing is the same for both.
+    return held.stored.data == ready.stored.data && held.collectionIds == ready.collectionIds;
+}
+
 std::optional<QStringList> ProductCatalogue::collectionIdsOf(const QString &productId) const
 {
     const auto found = m_positionById.constFind(productId);
@@ -318,6 +328,11 @@ void ProductCatalogue::merge(const QList<ProductModel> &incoming, std::vector<Lo
     for (qsizetype i = 0; i < incoming.size(); ++i) {
         const ProductModel &product = incoming[i];
         Loaded &ready = prepared[std::size_t(i)];
+        // Sent again as it is held: its entry, codes and collections stand.
+        if (holdsAsIs(ready)) {
+            keepRecord(ready.stored.id, product);
+            continue;
+        }
         Held held{std::move(ready.stored), std::move(ready.collectionIds)};
         // What arrived is what the next page or scan shows: kept as it came.
         keepRecord(held.stored.id, product);

@@ -64,6 +64,9 @@ public:
     std::optional<CatalogueDao::StoredProduct> storedFormOf(const QString &productId) const;
     // The product's collections; null when no product has that id.
     std::optional<QStringList> collectionIdsOf(const QString &productId) const;
+    // True when the product is held exactly as `ready` would hold it: the same stored form
+    // and the same collections (prepare makes `ready`).
+    bool holdsAsIs(const Loaded &ready) const;
     // The products with those ids, in catalogue order; unknown ids are skipped.
     QList<ProductModel> inCatalogueOrder(const QSet<QString> &ids) const;
 

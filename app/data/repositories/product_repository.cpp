@@ -257,10 +257,12 @@ QCoro::Task<> ProductRepository::preloadProducts()
         co_await m_index->merge(fetched.products, false);
         if (saving)
             co_await std::move(*saving);
-        saving = m_index->save();
+        saving = m_index->save(false);
     }
     if (saving)
         co_await std::move(*saving);
+    // The collections the listing touched, each written once, however it ended.
+    co_await m_index->save();
     if (!wholeListing)
         co_return;
     // Archived, drafted or deleted on the server: no longer sold from the device.

@@ -185,6 +185,64 @@ TEST_F(CatalogueStoreTest, ASaveWritesTheProductsItMergedOrRemovedAndNothingElse
     EXPECT_EQ(restarted->all().last().id(), "p5000");
 }
 
+// A refresh sends every page again; only what changed reaches the copy, and each collection's
+// row is written once per listing, not once per page.
+TEST_F(CatalogueStoreTest, ARefreshWritesWhatChangedAndEachCollectionOnce)
+{
+    const auto page = [](int from, int to, const char *title = "Item") {
+        Json list = Json::array();
+        for (int n = from; n <= to; ++n) {
+            Json product = catalogueStoreJson(n, title);
+            product["collection_ids"] = Json::array({n % 2 ? "c-odd" : "c-even"});
+            list.push_back(std::move(product));
+        }
+        return list;
+    };
+    const QString collectionRow = QStringLiteral("INSERT INTO \"cache_entries\"");
+    const QList<Json> first{page(1, 100), page(101, 200), page(201, 300)};
+    servePages(first);
+    const auto repository = makeRepository(true);
+    await(repository->preloadProducts());
+    ASSERT_EQ(await(repository->getCachedProductCount()), 300);
+    {
+        QMutexLocker lock(&m_trace->mutex);
+        const QStringList &statements = m_trace->statements;
+        EXPECT_EQ(std::count_if(statements.cbegin(), statements.cend(),
+                                [&](const QString &sql) { return sql.startsWith(collectionRow); }),
+                  2)
+            << "c-odd and c-even, each once";
+    }
+    EXPECT_EQ(ran(kCatalogueStoreInsert), 300);
+
+    struct Case {
+        const char *what;
+        QList<Json> pages;
+        int rowsWritten;
+    };
+    Json priced = page(101, 200);
+    priced[7]["variants"][0]["price"] = 2.75;
+    Json regrouped = page(201, 300);
+    regrouped[0]["collection_ids"] = Json::array({"c-odd", "c-new"});
+    const Case cases[] = {
+        {"the same pages again", first, 0},
+        {"one price changed", {page(1, 100), priced, page(201, 300)}, 1},
+        {"one product joined a collection", {page(1, 100), priced, regrouped}, 1},
+        {"a page renamed", {page(1, 100, "Renamed"), priced, regrouped}, 100},
+    };
+    for (const Case &each : cases) {
+        servePages(each.pages);
+        await(repository->preloadProducts());
+        EXPECT_EQ(ran(kCatalogueStoreInsert), each.rowsWritten) << each.what;
+    }
+    const auto restarted = makeRepository(false);
+    const ProductModel changed = *await(restarted->getProduct(QStringLiteral("p108")));
+    EXPECT_EQ(changed.variants().front().formatPrice(QString()), "2.75");
+    EXPECT_EQ(await(restarted->getProduct(QStringLiteral("p1")))->title(), "Renamed 1");
+    EXPECT_EQ(catalogueStoreIds(
+                  await(restarted->getCollectionProducts(QStringLiteral("c-new"), std::nullopt))),
+              QStringList{"p201"});
+}
+
 TEST_F(CatalogueStoreTest, AStoredProductReadsBackAsTheSameRecordWithoutItsNullMembers)
 {
     Json product = catalogueStoreJson(1);

@@ -140,7 +140,7 @@ QCoro::Task<> CustomerListNotifier::loadNextPage()
     CustomerListState::Changes done;
     done.isLoading = false;
     if (result) {
-        QList<CustomerModel> rows = state().customers;
+        PagedRows<CustomerModel> rows = state().customers;
         rows.append(result->customers);
         done.customers = std::move(rows);
         done.page = result->page;
@@ -254,7 +254,7 @@ QCoro::Task<> CustomerListNotifier::refresh()
 
 void CustomerListNotifier::upsert(const CustomerModel &customer)
 {
-    QList<CustomerModel> rows = state().customers;
+    QList<CustomerModel> rows = state().customers.toList();
     CustomerListState::Changes changes;
     const auto found = std::find_if(rows.begin(), rows.end(), [&customer](const auto &row) {
         return row.id() == customer.id();

@@ -17,6 +17,7 @@
 #include "foundation/state/provider.h"
 #include "foundation/utils/async/latest_load.h"
 #include "foundation/utils/async/task_scope.h"
+#include "foundation/utils/paged_rows.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -34,7 +35,8 @@ class ClockTimer;
 class CustomerRepository;
 
 struct CustomerListState {
-    QList<CustomerModel> customers;
+    // Page after page: a next page appends without copying the rows held.
+    PagedRows<CustomerModel> customers;
     // A first-page load, a next page or a search runs.
     bool isLoading = false;
     bool isRefreshing = false;
@@ -51,7 +53,7 @@ struct CustomerListState {
     // Not an aggregate builder: every field optional; `clearError` wins over `error`.
     struct Changes {
         Changes() {}
-        std::optional<QList<CustomerModel>> customers;
+        std::optional<PagedRows<CustomerModel>> customers;
         std::optional<bool> isLoading;
         std::optional<bool> isRefreshing;
         std::optional<QString> error;

@@ -38,8 +38,8 @@ bool customerListFilterKeeps(CustomerListFilter filter, const CustomerModel &cus
     return true;
 }
 
-QList<CustomerModel> visibleCustomers(const QList<CustomerModel> &customers,
-                                      CustomerListFilter filter)
+PagedRows<CustomerModel> visibleCustomers(const PagedRows<CustomerModel> &customers,
+                                          CustomerListFilter filter)
 {
     if (filter == CustomerListFilter::all)
         return customers;

@@ -5,6 +5,7 @@
 
 #include "data/models/customer_model.h"
 #include "data/models/reports/report_export.h"
+#include "foundation/utils/paged_rows.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -23,8 +24,8 @@ enum class CustomerListFilter { all, withCredit, marketing };
 // `withCredit` keeps the customers with a credit account: a credit limit above 0 (in cents).
 bool customerListFilterKeeps(CustomerListFilter filter, const CustomerModel &customer);
 // The rows that pass, in the holder's order (`all` hands back the list itself).
-QList<CustomerModel> visibleCustomers(const QList<CustomerModel> &customers,
-                                      CustomerListFilter filter);
+PagedRows<CustomerModel> visibleCustomers(const PagedRows<CustomerModel> &customers,
+                                          CustomerListFilter filter);
 
 // "12 of 340" while fewer rows are visible than the total, "340" otherwise, empty for none.
 QString customerCountBadge(qsizetype visible, std::int64_t total);

@@ -336,7 +336,7 @@ void CustomersAdminScreen::refresh(const QString &origin)
 void CustomersAdminScreen::sync()
 {
     const CustomerListState &state = m_container.read(customerListProvider);
-    const QList<CustomerModel> visible = visibleCustomers(state.customers, m_filter);
+    const PagedRows<CustomerModel> visible = visibleCustomers(state.customers, m_filter);
     const QString badge = customerCountBadge(visible.size(), state.total);
     m_count->setText(badge);
     m_count->setVisible(!badge.isEmpty());

@@ -21,13 +21,13 @@ namespace kelvra {
 class ElidedLabel;
 class OrderPill;
 
-class CustomersListModel : public PagedRowsModel<CustomerModel> {
+class CustomersListModel : public PagedRowsModel<CustomerModel, PagedRows<CustomerModel>> {
     Q_OBJECT
 public:
     explicit CustomersListModel(QObject *parent = nullptr);
 
-    void setCustomers(const QList<CustomerModel> &customers) { setRows(customers); }
-    const QList<CustomerModel> &customers() const { return rows(); }
+    void setCustomers(const PagedRows<CustomerModel> &customers) { setRows(customers); }
+    const PagedRows<CustomerModel> &customers() const { return rows(); }
     const CustomerModel &customerAt(int row) const { return rows().at(row); }
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;

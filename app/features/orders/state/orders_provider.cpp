@@ -193,10 +193,12 @@ QCoro::Task<> OrdersNotifier::loadPage(bool refresh, bool topUp)
     }
 
     OrdersState next = state();
+    QList<OrderModel> kept;
     for (const OrderModel &order : raw) {
         if (ordersListKeeps(next, order))
-            next.orders.append(order);
+            kept.append(order);
     }
+    next.orders.append(std::move(kept));
     next.isLoading = false;
     next.currentPage = page + 1;
     next.hasMore = raw.size() >= kOrdersPageSize;

@@ -10,6 +10,7 @@
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
 #include "foundation/utils/async/task_scope.h"
+#include "foundation/utils/paged_rows.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -39,7 +40,8 @@ inline constexpr int kOrdersPageSize = 20;
 inline constexpr int kOrdersTopUpPageLimit = 10;
 
 struct OrdersState {
-    QList<OrderModel> orders;
+    // Page after page: a next page appends without copying the orders held.
+    PagedRows<OrderModel> orders;
     bool isLoading = false;
     std::optional<QString> error;
     std::optional<QString> searchQuery;

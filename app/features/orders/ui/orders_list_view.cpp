@@ -8,17 +8,22 @@ OrdersListModel::OrdersListModel(QObject *parent)
     : QAbstractListModel(parent)
 {}
 
-void OrdersListModel::setOrders(const QList<OrderModel> &orders)
+void OrdersListModel::setOrders(const PagedRows<OrderModel> &orders)
 {
     const qsizetype held = m_orders.size();
-    bool extends = orders.size() > held;
-    for (qsizetype i = 0; extends && i < held; ++i)
-        extends = orders.at(i).id() == m_orders.at(i).id();
+    // The holder's pages after the ones held: no row needs a look.
+    bool extends = orders.extends(m_orders);
+    if (extends && orders.size() == held)
+        return;
+    if (!extends) {
+        extends = orders.size() > held;
+        auto given = orders.begin();
+        for (auto it = m_orders.begin(); extends && it != m_orders.end(); ++it, ++given)
+            extends = given->id() == it->id();
+    }
     if (extends) {
         beginInsertRows(QModelIndex(), int(held), int(orders.size() - 1));
-        m_orders.reserve(orders.size());
-        for (qsizetype i = held; i < orders.size(); ++i)
-            m_orders.append(orders.at(i));
+        m_orders = orders;
         endInsertRows();
         return;
     }

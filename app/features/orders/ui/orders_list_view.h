@@ -5,6 +5,7 @@
 // more may come.
 
 #include "data/models/order_model.h"
+#include "foundation/utils/paged_rows.h"
 #include "ui_common/orders/order_list_tile.h"
 #include "ui_common/pooled_list_view.h"
 
@@ -25,17 +26,17 @@ public:
 
     explicit OrdersListModel(QObject *parent = nullptr);
 
-    // Rows that extend the ones held (same ids in front) are inserted at the end; any other
-    // change resets the model.
-    void setOrders(const QList<OrderModel> &orders);
-    const QList<OrderModel> &orders() const { return m_orders; }
+    // Rows that extend the ones held (the same pages, or the same ids, in front) are inserted
+    // at the end; any other change resets the model. The holder's pages are held as they are.
+    void setOrders(const PagedRows<OrderModel> &orders);
+    const PagedRows<OrderModel> &orders() const { return m_orders; }
     const OrderModel &orderAt(int row) const { return m_orders.at(row); }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
-    QList<OrderModel> m_orders;
+    PagedRows<OrderModel> m_orders;
 };
 
 class OrdersListView : public PooledListView {

@@ -143,7 +143,7 @@ QCoro::Task<> QuotationsListNotifier::loadMore()
     QuotationsListState::Changes done;
     done.isLoadingMore = false;
     if (result) {
-        QList<QuotationModel> rows = state().items;
+        PagedRows<QuotationModel> rows = state().items;
         rows.append(result->data());
         done.items = std::move(rows);
         done.hasMore = result->meta().hasMore();

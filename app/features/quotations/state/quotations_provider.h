@@ -18,6 +18,7 @@
 #include "foundation/utils/async/latest_load.h"
 #include "foundation/utils/async/task_scope.h"
 #include "foundation/utils/json.h"
+#include "foundation/utils/paged_rows.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -54,8 +55,8 @@ public:
 
 struct QuotationsListState {
     QuotationsFilter filter;
-    // The backend's order, pages appended.
-    QList<QuotationModel> items;
+    // The backend's order, pages appended (without copying the rows held).
+    PagedRows<QuotationModel> items;
     // A first page is being fetched.
     bool isLoading = false;
     bool isLoadingMore = false;
@@ -68,7 +69,7 @@ struct QuotationsListState {
     struct Changes {
         Changes() {}
         std::optional<QuotationsFilter> filter;
-        std::optional<QList<QuotationModel>> items;
+        std::optional<PagedRows<QuotationModel>> items;
         std::optional<bool> isLoading;
         std::optional<bool> isLoadingMore;
         std::optional<bool> hasMore;

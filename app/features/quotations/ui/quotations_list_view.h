@@ -30,13 +30,13 @@ struct ColorScheme;
 // The status's colour in the theme: badge, status pill.
 QColor quotationStatusColor(QuotationStatus status, const ColorScheme &colors);
 
-class QuotationsListModel : public PagedRowsModel<QuotationModel> {
+class QuotationsListModel : public PagedRowsModel<QuotationModel, PagedRows<QuotationModel>> {
     Q_OBJECT
 public:
     explicit QuotationsListModel(QObject *parent = nullptr);
 
-    void setQuotations(const QList<QuotationModel> &quotations) { setRows(quotations); }
-    const QList<QuotationModel> &quotations() const { return rows(); }
+    void setQuotations(const PagedRows<QuotationModel> &quotations) { setRows(quotations); }
+    const PagedRows<QuotationModel> &quotations() const { return rows(); }
     const QuotationModel &quotationAt(int row) const { return rows().at(row); }
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;

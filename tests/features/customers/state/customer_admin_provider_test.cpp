@@ -119,10 +119,13 @@ TEST_F(CustomerListNotifierTest, PagesOfTwentyFiveAppendUntilTheLastPage)
     EXPECT_EQ(state().lastPage, 3);
     EXPECT_TRUE(retail.lastRequest().rawQuery.contains("per_page=25"));
 
+    const CustomerListState firstPage = state();
     await(list()->loadNextPage());
     EXPECT_EQ(state().page, 2);
     EXPECT_EQ(state().customers.size(), 50);
     EXPECT_EQ(ids()[25], QStringLiteral("26"));
+    EXPECT_EQ(&state().customers.at(24), &firstPage.customers.at(24))
+        << "the rows held are not copied for the next page";
 }
 
 TEST_F(CustomerListNotifierTest, TypingTwoThenThreeLettersSendsOneSearchForThree)

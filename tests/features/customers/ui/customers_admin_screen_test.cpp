@@ -588,6 +588,19 @@ TEST_F(CustomersAdminScreenTest, AnAppendedPageKeepsTheBuiltRows)
     EXPECT_EQ(resets.count(), 0);
     EXPECT_EQ(list.tileAt(0), first);
     EXPECT_EQ(first->nameLabel()->text(), QStringLiteral("Changed"));
+
+    // Pages the holder appended reach a model as they are: the new rows inserted, none copied.
+    CustomersListModel paged;
+    PagedRows<CustomerModel> held(rows);
+    paged.setCustomers(held);
+    QSignalSpy pagedInserts(&paged, &QAbstractItemModel::rowsInserted);
+    held.append({customersScreenModel({{"id", "c11"}}), customersScreenModel({{"id", "c12"}})});
+    paged.setCustomers(held);
+    ASSERT_EQ(pagedInserts.count(), 1);
+    EXPECT_EQ(pagedInserts[0][1].toInt(), 11);
+    EXPECT_EQ(pagedInserts[0][2].toInt(), 12);
+    EXPECT_EQ(&paged.customerAt(0), &held.at(0));
+    EXPECT_EQ(paged.customerAt(12).id(), QStringLiteral("c12"));
 }
 
 TEST_F(CustomersAdminScreenTest, TheBackOfficeCustomersHubHoldsTheList)

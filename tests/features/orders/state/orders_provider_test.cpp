@@ -294,7 +294,10 @@ TEST_F(OrdersProviderTest, AFailedThirdPageKeepsTheRowsAndIsRetried)
         return FakeResponse::json(200, ordersTestPage("p" + std::to_string(page), 20, 0));
     });
     await(holder()->refresh());
+    const OrdersState firstPage = state();
     await(holder()->loadOrders());
+    EXPECT_EQ(&state().orders.at(19), &firstPage.orders.at(19))
+        << "the orders held are not copied for the next page";
     retail.onJson("GET", kOrdersListPath, {{"message", "Server busy"}}, 500);
     await(holder()->loadOrders());
     EXPECT_EQ(state().orders.size(), 40);

@@ -106,10 +106,13 @@ TEST_F(QuotationsListTest, PagesAppendWhileTheMetaSaysMore)
     EXPECT_EQ(state().items.size(), 25);
     EXPECT_TRUE(state().hasMore);
 
+    const QuotationsListState firstPage = state();
     await(list()->loadMore());
     await(list()->loadMore());
     EXPECT_EQ(backend.lastRequest().rawQuery, "per_page=25&page=3");
     EXPECT_EQ(state().items.size(), 60);
+    EXPECT_EQ(&state().items.at(24), &firstPage.items.at(24))
+        << "the rows held are not copied for the next pages";
     EXPECT_EQ(ids()[25], "q26");
     EXPECT_EQ(state().page, 3);
     EXPECT_FALSE(state().hasMore);
