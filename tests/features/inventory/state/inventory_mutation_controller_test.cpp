@@ -6,6 +6,7 @@
 #include "data/api/request_failure.h"
 #include "data/api/uncertain_outcome.h"
 #include "data/models/location_model.h"
+#include "features/inventory/state/inventory_batch_provider.h"
 #include "features/inventory/state/inventory_module_provider.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/errors/exceptions.h"
@@ -306,6 +307,28 @@ TEST(InventoryLevelOutOfStockTest, AtOrBelowTheThreshold)
                                           {"out_of_stock_threshold", c.threshold}});
         EXPECT_EQ(isOutOfStock(level), c.out);
     }
+}
+
+} // namespace
+} // namespace kelvra::test
+
+namespace kelvra::test {
+namespace {
+
+// The demo's Tuna flakes at Main floor: three batches, of which only one can still be sold.
+TEST_F(InventoryMutationDemoTest, TheDemoTunaComesInThreeBatches)
+{
+    const VariantBatchSummaryArgs args{u"v-2"_s, u"loc-11-main"_s};
+    const auto summary = container.listen(variantBatchSummaryProvider(args), [](auto, auto) {});
+    ASSERT_TRUE(
+        waitUntil([&] { return !container.read(variantBatchSummaryProvider(args)).isLoading(); }));
+    const QList<VariantBatchSummaryRow> rows =
+        container.read(variantBatchSummaryProvider(args)).value();
+    ASSERT_EQ(rows.size(), 3);
+    const BatchPickerChoices choices = batchPickerChoices(rows, std::nullopt, clock.now());
+    ASSERT_EQ(choices.batches.size(), 1);
+    EXPECT_TRUE(choices.batches[0].expiringSoon);
+    EXPECT_TRUE(choices.offersAuto);
 }
 
 } // namespace
