@@ -11,6 +11,7 @@
 #include <QtCore/QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <map>
 #include <memory>
@@ -820,9 +821,15 @@ const std::vector<DemoProduct> &products()
     return list;
 }
 
-Json levelJson(const DemoProduct &product, const DemoLocation &location, int shift)
+// `moved`: what the inventory writes changed since the seed.
+Json levelJson(const DemoProduct &product, const DemoLocation &location, int shift, double moved)
 {
-    const int available = std::max(0, product.available - shift);
+    const int seeded = std::max(0, product.available - shift);
+    const int committed = seeded > 2 ? 2 : 0;
+    const auto figure = [](double value) {
+        return std::trunc(value) == value ? Json(static_cast<std::int64_t>(value)) : Json(value);
+    };
+    const double available = seeded + moved;
     return Json{{"variant_id", product.variantId},
                 {"product_id", product.productId},
                 {"product_title", product.title},
@@ -831,10 +838,10 @@ Json levelJson(const DemoProduct &product, const DemoLocation &location, int shi
                 {"vendor", "Demo Supplies"},
                 {"product_type", "General"},
                 {"sku", product.sku},
-                {"available", available},
-                {"committed", available > 2 ? 2 : 0},
-                {"incoming", available == 0 ? 24 : 0},
-                {"on_hand", available + (available > 2 ? 2 : 0)},
+                {"available", figure(available)},
+                {"committed", committed},
+                {"incoming", seeded == 0 ? 24 : 0},
+                {"on_hand", figure(available + committed)},
                 {"location_id", location.id},
                 {"location_name", location.name},
                 {"barcode", product.barcode},
@@ -1782,38 +1789,67 @@ void registerDemoRetailRoutes(FakeBackend &retail, int catalogueProducts)
                       list.push_back(locationJson(location));
                   return ok(Json{{"data", std::move(list)}});
               });
-    // Every level on one page, whatever page size is asked for.
+    // The levels in pages of the size asked for, each moved by the inventory writes booked.
+    auto stockBook = std::make_shared<DemoStockBook>();
     retail.on(
         "GET", QStringLiteral("/api/v1/inventory/locations/:id/levels"),
-        [](const RecordedRequest &request, const RouteParams &params) {
+        [stockBook](const RecordedRequest &request, const RouteParams &params) {
             const std::optional<RetailCaller> caller = retailCaller(request);
             if (!caller)
                 return unauthenticated();
             if (!caller->store)
                 return failure(404, "No store selected.");
             const QString id = params.value(QStringLiteral("id"));
+            const QString storeId = QString::fromLatin1(caller->store->id);
             const std::vector<DemoLocation> locations = locationsOf(*caller->store);
             for (std::size_t index = 0; index < locations.size(); ++index) {
                 if (id != QLatin1String(locations[index].id))
                     continue;
                 const QString productId = request.queryValue(QStringLiteral("product_id"));
-                const bool page1 = request.queryValue(QStringLiteral("page")).toInt() <= 1;
-                Json levels = Json::array();
+                const int perPage =
+                    std::max(1, request.queryValue(QStringLiteral("per_page")).toInt() > 0
+                                    ? request.queryValue(QStringLiteral("per_page")).toInt()
+                                    : 50);
+                const int page = std::max(1, request.queryValue(QStringLiteral("page")).toInt());
+                Json matching = Json::array();
                 for (const DemoProduct &product : products()) {
-                    if (page1 &&
-                        (productId.isEmpty() || productId == QLatin1String(product.productId)))
-                        levels.push_back(levelJson(product, locations[index], int(index) * 3));
+                    if (productId.isEmpty() || productId == QLatin1String(product.productId)) {
+                        matching.push_back(levelJson(
+                            product, locations[index], int(index) * 3,
+                            stockBook->shift(storeId, id, QString::fromLatin1(product.variantId))));
+                    }
                 }
-                const auto total = levels.size();
+                const int total = int(matching.size());
+                Json levels = Json::array();
+                for (int at = (page - 1) * perPage; at < std::min(total, page * perPage); ++at)
+                    levels.push_back(matching[std::size_t(at)]);
                 return ok(Json{{"data", std::move(levels)},
                                {"meta",
-                                {{"current_page", 1},
-                                 {"last_page", 1},
-                                 {"per_page", total},
+                                {{"current_page", page},
+                                 {"last_page", std::max(1, (total + perPage - 1) / perPage)},
+                                 {"per_page", perPage},
                                  {"total", total}}}});
             }
             return failure(404, "No such location.");
         });
+    registerDemoInventoryRoutes(retail, stockBook,
+                                [](const QString &storeId, const QString &locationId,
+                                   const QString &variantId) -> std::optional<Json> {
+                                    const RetailStore *store = retailStoreById(storeId);
+                                    if (!store)
+                                        return std::nullopt;
+                                    const std::vector<DemoLocation> locations = locationsOf(*store);
+                                    for (std::size_t index = 0; index < locations.size(); ++index) {
+                                        if (locationId != QLatin1String(locations[index].id))
+                                            continue;
+                                        for (const DemoProduct &product : products()) {
+                                            if (variantId == QLatin1String(product.variantId))
+                                                return levelJson(product, locations[index],
+                                                                 int(index) * 3, 0);
+                                        }
+                                    }
+                                    return std::nullopt;
+                                });
     registerDemoReturnRoutes(retail);
     registerDemoOrderRoutes(retail);
     registerDemoOrderDetailRoutes(retail);

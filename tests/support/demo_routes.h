@@ -13,6 +13,7 @@
 
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
 
@@ -138,6 +139,28 @@ void registerDemoHeldOrderRoutes(FakeBackend &retail);
 void registerDemoRegisterRoutes(FakeBackend &retail);
 void registerDemoQuotationRoutes(FakeBackend &retail);
 void registerDemoLoyaltyRoutes(FakeBackend &retail);
+
+// What the demo's inventory writes changed: each store's, location's and variant's stock
+// moved from its seeded figure, kept for the backend's life.
+struct DemoStockBook {
+    QHash<QString, double> shifts; // "store|location|variant" -> change since the seed
+    static QString keyOf(const QString &store, const QString &location, const QString &variant)
+    {
+        return store + QLatin1Char('|') + location + QLatin1Char('|') + variant;
+    }
+    double shift(const QString &store, const QString &location, const QString &variant) const
+    {
+        return shifts.value(keyOf(store, location, variant));
+    }
+};
+
+// The stores' inventory settings (Demo Mart tracks batches, costs by "wac" and has both
+// capabilities; Demo Outlet none), the adjustments list and detail, quantity changes (adjust
+// and set, a repeated Idempotency-Key answers the first result and books nothing) and cost
+// corrections, over `book`. `levelOf(store, location, variant)` gives the seeded level or none.
+void registerDemoInventoryRoutes(
+    FakeBackend &retail, std::shared_ptr<DemoStockBook> book,
+    std::function<std::optional<Json>(const QString &, const QString &, const QString &)> levelOf);
 void registerDemoRestaurantRoutes(FakeBackend &restaurant);
 // The bistro's profile, hours, settings and kitchen stations, and the platform configuration;
 // what is written is kept for this backend's life. Registered by registerDemoRestaurantRoutes.

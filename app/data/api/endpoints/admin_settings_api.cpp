@@ -36,6 +36,13 @@ QCoro::Task<Json> AdminSettingsApi::getPosSettings()
     co_return co_await std::move(call);
 }
 
+QCoro::Task<Json> AdminSettingsApi::getInventorySettings()
+{
+    auto call =
+        getJson(m_client, QStringLiteral("/api/v1/inventory/settings"), adminSettingsBodyAsMap);
+    co_return co_await std::move(call);
+}
+
 QCoro::Task<Json> AdminSettingsApi::updatePosSettings(Json settings,
                                                       std::optional<QString> elevatedToken)
 {

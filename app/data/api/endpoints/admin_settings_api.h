@@ -30,6 +30,9 @@ public:
     QCoro::Task<Json> updatePosSettings(Json settings,
                                         std::optional<QString> elevatedToken = std::nullopt);
 
+    // GET "/api/v1/inventory/settings" (no step-up), the body as getStorefrontSetup gives it.
+    QCoro::Task<Json> getInventorySettings();
+
 private:
     std::shared_ptr<ApiClient> m_client;
 };

@@ -1,4 +1,5 @@
 #include "features/register/ui/cart_panel.h"
+#include "features/register/ui/batch_picker_dialog.h"
 
 #include "features/register/ui/shipping_method_picker.h"
 
@@ -155,7 +156,13 @@ CartPanelServices appCartPanelServices(ProviderContainer &container)
 {
     return CartPanelServices{
         .dialogs = makeRegisterDialogs(container),
-        .batchPicker = nullptr,
+        .batchPicker = [&container](QWidget *parent, std::optional<QString> batchId,
+                                    std::optional<QString> locationId, QString variantId)
+            -> QCoro::Task<std::optional<BatchPickerResult>> {
+            auto picker = showBatchPickerDialog(parent, container, std::move(batchId),
+                                                std::move(locationId), std::move(variantId));
+            co_return co_await std::move(picker);
+        },
         .shippingPicker = [&container](QWidget *parent) -> QCoro::Task<void> {
             auto sheet = showShippingMethodPicker(parent, container);
             co_await std::move(sheet);

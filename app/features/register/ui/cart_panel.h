@@ -33,9 +33,9 @@ namespace kelvra {
 class ProviderContainer;
 class Router;
 
-// The batch the picker chose.
+// The batch the picker chose; no batch for the automatic choice, which clears the line's.
 struct BatchPickerResult {
-    QString batchId;
+    std::optional<QString> batchId;
     std::optional<QString> batchLabel;
 };
 // Opens the batch picker of a variant's stock batches; none when dismissed.
@@ -56,7 +56,7 @@ struct CartPanelServices {
     bool offers(RegisterDialogs::Dialog dialog) const;
 };
 
-// The app's dialogs and the fulfilment sheet; no batch picker in this build.
+// The app's dialogs, the batch picker and the fulfilment sheet.
 CartPanelServices appCartPanelServices(ProviderContainer &container);
 
 // The selected store's currency code, empty for none (formatMoney then writes "MVR").

@@ -178,6 +178,26 @@ TEST_F(MobileCartScreenTest, AWeighedLineOffersItsBatchAndRemovalOnly)
     EXPECT_EQ(cart->state().items().size(), 1);
 }
 
+// The automatic choice answers no batch, and the line's batch goes.
+TEST_F(MobileCartScreenTest, TheAutomaticBatchChoiceClearsTheLinesBatch)
+{
+    cart->addItemDirectly(cartFixtureLine("p", "Soap", 3.0, 1));
+    cart->setItemBatch(QStringLiteral("p"), QStringLiteral("B-1"), QStringLiteral("Lot 1"));
+    BatchPicker picker = [](QWidget *, std::optional<QString> current, std::optional<QString>,
+                            QString) -> QCoro::Task<std::optional<BatchPickerResult>> {
+        EXPECT_EQ(current, QStringLiteral("B-1"));
+        co_return BatchPickerResult{std::nullopt, std::nullopt};
+    };
+    MobileCartScreen screen(container, *router, CartPanelServices{dialogs, picker, {}});
+    screen.resize(420, 820);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    screen.linesView()->tileFor(QStringLiteral("p"))->batchButton()->click();
+    drainEvents();
+    EXPECT_FALSE(cart->state().items().at(0).batchId());
+    EXPECT_FALSE(cart->state().items().at(0).batchLabel());
+}
+
 TEST_F(MobileCartScreenTest, TheLastLineGoneLeavesTheEmptyViewOpen)
 {
     cart->addItemDirectly(cartFixtureLine("a", "Apple", 1, 1));

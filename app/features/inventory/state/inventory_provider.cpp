@@ -1,0 +1,170 @@
+#include "features/inventory/state/inventory_provider.h"
+
+#include "data/api/endpoints/admin_settings_api_provider.h"
+#include "data/repositories/location_repository.h"
+#include "foundation/state/ref.h"
+#include "foundation/state/store_scoped_tag.h"
+#include "services/connectivity_service.h"
+#include "session/entries/inventory_refresh_provider.h"
+#include "session/entries/location_repository_provider.h"
+#include "session/selected_location_notifier.h"
+#include "session/session_context.h"
+
+#include <vector>
+
+namespace kelvra {
+
+const FutureProvider<InventorySettings> inventorySettingsProvider(
+    [](Ref &ref) -> QCoro::Task<InventorySettings> {
+        auto api = ref.watch(adminSettingsApiProvider);
+        const Json answer = co_await api->getInventorySettings();
+        co_return InventorySettings::fromAnswer(answer);
+    },
+    ProviderOptions{QStringLiteral("inventorySettingsProvider"), true,
+                    QStringList{QString::fromLatin1(kStoreScopedTag)}});
+
+const Provider<bool> canWriteInventoryProvider(
+    [](Ref &ref) {
+        const SessionContext session = ref.watch(sessionContextProvider);
+        if (!ref.watch(isOnlineProvider))
+            return false;
+        return session.isAdmin() || session.hasPermission(QStringLiteral("inventory:write"));
+    },
+    ProviderOptions{QStringLiteral("canWriteInventoryProvider")});
+
+const Provider<bool> canCorrectInventoryCostsProvider(
+    [](Ref &ref) {
+        const SessionContext session = ref.watch(sessionContextProvider);
+        if (!ref.watch(isOnlineProvider))
+            return false;
+        return session.isAdmin() || (session.hasPermission(QStringLiteral("inventory:read")) &&
+                                     session.hasPermission(QStringLiteral("inventory:write")) &&
+                                     session.hasPermission(QStringLiteral("products:write")));
+    },
+    ProviderOptions{QStringLiteral("canCorrectInventoryCostsProvider")});
+
+bool isOutOfStock(const InventoryLevel &level)
+{
+    return level.available().toDouble() <= level.outOfStockThreshold().toDouble();
+}
+
+const Provider<InventoryLevelMap> inventoryLevelMapProvider(
+    [](Ref &ref) {
+        const std::optional<QString> locationId = ref.watch(selectedLocationIdProvider);
+        const AsyncValue<QList<InventoryLevel>> levels = ref.watch(locationInventoryProvider);
+        InventoryLevelMap map;
+        const QList<InventoryLevel> *list = levels.valueOrNull();
+        if (!list || levels.hasError() || !locationId)
+            return map;
+        for (const InventoryLevel &level : *list) {
+            // While another location's list loads, the earlier location's levels are not its.
+            if (level.locationId() && *level.locationId() != *locationId)
+                return InventoryLevelMap{};
+            map.insert(level.variantId(), level);
+        }
+        return map;
+    },
+    ProviderOptions{QStringLiteral("inventoryLevelMapProvider"), false,
+                    QStringList{QString::fromLatin1(kStoreScopedTag)}});
+
+const Family<QString, Provider<std::optional<double>>> variantAvailableQuantityProvider(
+    [](Ref &ref, const QString &variantId) -> std::optional<double> {
+        const InventoryLevelMap map = ref.watch(inventoryLevelMapProvider);
+        const auto it = map.constFind(variantId);
+        if (it == map.cend())
+            return std::nullopt;
+        return it->available().toDouble();
+    },
+    ProviderOptions{QStringLiteral("variantAvailableQuantityProvider"), false,
+                    QStringList{QString::fromLatin1(kStoreScopedTag)}});
+
+const Family<QString, Provider<std::optional<bool>>> variantInStockProvider(
+    [](Ref &ref, const QString &variantId) -> std::optional<bool> {
+        const std::optional<double> available =
+            ref.watch(variantAvailableQuantityProvider(variantId));
+        if (!available)
+            return std::nullopt;
+        return *available > 0;
+    },
+    ProviderOptions{QStringLiteral("variantInStockProvider"), false,
+                    QStringList{QString::fromLatin1(kStoreScopedTag)}});
+
+const Family<QString, FutureProvider<QList<std::pair<QString, InventoryLevelMap>>>>
+    productLocationInventoryProvider(
+        [](Ref &ref,
+           const QString &productId) -> QCoro::Task<QList<std::pair<QString, InventoryLevelMap>>> {
+            ref.watch(locationsProvider);
+            auto repository = ref.read(locationRepositoryProvider);
+            const QList<LocationModel> locations = co_await repository->getLocations();
+            // Every read starts before the first is awaited.
+            std::vector<std::pair<QString, QCoro::Task<QList<InventoryLevel>>>> reads;
+            for (const LocationModel &location : locations) {
+                if (!location.isActive())
+                    continue;
+                reads.emplace_back(location.id(), repository->getInventoryLevels(
+                                                      location.id(), false, true, productId));
+            }
+            QList<std::pair<QString, InventoryLevelMap>> byLocation;
+            for (auto &[locationId, read] : reads) {
+                InventoryLevelMap map;
+                try {
+                    const QList<InventoryLevel> levels = co_await std::move(read);
+                    for (const InventoryLevel &level : levels) {
+                        if (level.productId() == productId)
+                            map.insert(level.variantId(), level);
+                    }
+                } catch (...) {
+                    map.clear();
+                }
+                byLocation.append({locationId, std::move(map)});
+            }
+            co_return byLocation;
+        },
+        ProviderOptions{QStringLiteral("productLocationInventoryProvider"), true,
+                        QStringList{QString::fromLatin1(kStoreScopedTag)}});
+
+const Family<QString, FutureProvider<std::int64_t>> locationSkuCountProvider(
+    [](Ref &ref, const QString &locationId) -> QCoro::Task<std::int64_t> {
+        auto repository = ref.read(locationRepositoryProvider);
+        co_return co_await repository->getSkuCountAtLocation(locationId);
+    },
+    ProviderOptions{QStringLiteral("locationSkuCountProvider"), true,
+                    QStringList{QString::fromLatin1(kStoreScopedTag)}});
+
+const Family<QString, FutureProvider<std::int64_t>> outOfStockCountProvider(
+    [](Ref &ref, const QString &locationId) -> QCoro::Task<std::int64_t> {
+        auto repository = ref.read(locationRepositoryProvider);
+        co_return co_await repository->getOutOfStockCount(locationId);
+    },
+    ProviderOptions{QStringLiteral("outOfStockCountProvider"), true,
+                    QStringList{QString::fromLatin1(kStoreScopedTag)}});
+
+namespace {
+
+void forgetHeldStock(ProviderContainer &container)
+{
+    if (container.exists(locationRepositoryProvider))
+        container.read(locationRepositoryProvider)->clearInventoryCache();
+}
+
+} // namespace
+
+void refreshStock(ProviderContainer &container)
+{
+    forgetHeldStock(container);
+    container.invalidate(locationInventoryProvider);
+    container.invalidate(productLocationInventoryProvider);
+    container.invalidate(locationSkuCountProvider);
+    container.invalidate(outOfStockCountProvider);
+}
+
+void invalidateInventoryStock(ProviderContainer &container)
+{
+    forgetHeldStock(container);
+    container.invalidate(locationInventoryProvider);
+    container.invalidate(locationSkuCountProvider);
+    container.invalidate(outOfStockCountProvider);
+    container.invalidate(productLocationInventoryProvider);
+}
+
+} // namespace kelvra
