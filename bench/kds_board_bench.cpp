@@ -1,13 +1,15 @@
 // The kitchen display at a busy service: 60, 150 or 300 tickets of 5 lines each, offscreen in a
 // 1600 by 900 window. BM_KdsBoardTick is one tick of the board's shared one-second timer (every
 // card's age and colour moved, nothing rebuilt); BM_KdsPollPublish is one poll's answer of those
-// tickets, 0 or 10 of them changed since the last poll, read into records, stripped of
+// tickets, 0 or 10 of them changed since the last poll, read into records (an unchanged
+// ticket keeps the record of the poll before), stripped of
 // printer-only stations, published as the display's state and handed to the board, which
 // already shows the previous poll and keeps its cards by ticket id. Both report the GUI thread's
 // CPU and its longest block.
 
 #include "bench_gui_thread.h"
 
+#include "data/api/restaurant/kitchen_api.h"
 #include "features/restaurant/kitchen/state/kds_provider.h"
 #include "features/restaurant/kitchen/ui/kds_board.h"
 #include "foundation/theme/app_theme.h"
@@ -125,16 +127,18 @@ void BM_KdsPollPublish(benchmark::State &state)
                               {"id", "ks-p"}, {"name", "Print"}, {"output_mode", "printer_only"}});
     published.selectedStationId = QStringLiteral("ks-1");
     // The board already shows the previous poll, as it does at every poll but the first.
-    bench.board->setTickets(kdsBoardBenchRead(Json::parse(bodies[0])));
+    KitchenTicketReader reader;
+    bench.board->setTickets(reader.read(Json::parse(bodies[0])));
     QApplication::processEvents();
     const int built = bench.board->cardsBuilt();
     qsizetype shown = 0;
     int polls = 0;
+    std::int64_t reread = 0;
     bench::GuiThreadMeter meter;
     for (auto _ : state) {
         const std::string &body = bodies[(polls + 1) % 2];
         meter.start();
-        const QList<KitchenTicketModel> read = kdsBoardBenchRead(Json::parse(body));
+        const QList<KitchenTicketModel> read = reader.read(Json::parse(body));
         KdsState::Changes changes;
         changes.tickets = read;
         changes.summary = KdsNotifier::_calculateSummary(read, bench.clock.now());
@@ -144,12 +148,14 @@ void BM_KdsPollPublish(benchmark::State &state)
         QApplication::processEvents();
         meter.stop();
         shown = visible.size();
+        reread += reader.lastReadCount();
         ++polls;
     }
     meter.report(state);
     state.counters["tickets"] = static_cast<double>(shown);
     state.counters["cards_rebuilt"] =
         polls ? double(bench.board->cardsBuilt() - built) / polls : 0.0;
+    state.counters["records_read"] = polls ? double(reread) / polls : 0.0;
 }
 BENCHMARK(BM_KdsPollPublish)->ArgsProduct({{60, 150, 300}, {0, 10}})->Unit(benchmark::kMillisecond);
 

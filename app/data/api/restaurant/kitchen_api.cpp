@@ -166,22 +166,52 @@ QCoro::Task<KitchenTicketModel> KitchenApi::ticketAction(QString slot, QString p
 QCoro::Task<QList<KitchenTicketModel>> KitchenApi::ticketsAt(QString path)
 {
     const auto client = m_client;
+    const auto reader = m_reader;
     auto request = client->get(std::move(path));
     const HttpResponse response = co_await std::move(request);
-    co_return _parseTickets(response.body);
+    co_return _parseTickets(response.body, *reader);
 }
 
 QList<KitchenTicketModel> KitchenApi::_parseTickets(const Json &body)
 {
+    KitchenTicketReader reader;
+    return reader.read(body);
+}
+
+QList<KitchenTicketModel> KitchenApi::_parseTickets(const Json &body, KitchenTicketReader &reader)
+{
+    return reader.read(body);
+}
+
+QList<KitchenTicketModel> KitchenTicketReader::read(const Json &body)
+{
     QList<KitchenTicketModel> tickets;
     const Json &data = kitchenApiDataList(body, "KitchenTickets");
+    QHash<QString, Kept> kept;
+    kept.reserve(qsizetype(data.size()));
+    m_lastRead = 0;
     for (std::size_t index = 0; index < data.size(); ++index) {
         const Json &element = data[index];
         if (!element.is_object())
             continue;
+        const Json &rawId = json::member(element, "id");
+        const QString id =
+            rawId.is_string() ? QString::fromStdString(rawId.get<std::string>()) : QString();
+        if (!id.isEmpty()) {
+            const auto before = m_kept.constFind(id);
+            if (before != m_kept.cend() && before->raw == element) {
+                tickets << before->ticket;
+                kept.insert(id, *before);
+                continue;
+            }
+        }
         // One unreadable ticket must not blank the whole board.
         try {
-            tickets << KitchenTicketModel::fromJson(element);
+            KitchenTicketModel ticket = KitchenTicketModel::fromJson(element);
+            ++m_lastRead;
+            if (!id.isEmpty() && id == ticket.id())
+                kept.insert(id, Kept{element, ticket});
+            tickets << std::move(ticket);
         } catch (const std::exception &error) {
             const Json &id = json::member(element, "id");
             qCWarning(lcKitchenApi).noquote()
@@ -196,6 +226,7 @@ QList<KitchenTicketModel> KitchenApi::_parseTickets(const Json &body)
                        .arg(QString::fromLatin1(typeid(error).name()));
         }
     }
+    m_kept = std::move(kept);
     return tickets;
 }
 

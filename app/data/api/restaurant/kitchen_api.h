@@ -2,8 +2,8 @@
 // The kitchen display's calls to the restaurant backend: its stations, its tickets (all or one
 // station's), the all-day counts and the five ticket actions, each answer read through the
 // kitchen records. The backend wraps every payload under "data"; this class unwraps it. No
-// retry and no cache; the one thing kept beyond the client is the key of an action whose
-// outcome is still open.
+// retry and no cache of answers; kept beyond the client are the key of an action whose
+// outcome is still open and the last tickets read, so a poll reads only what changed.
 
 #include "data/models/restaurant/kitchen_model.h"
 #include "foundation/state/provider.h"
@@ -19,6 +19,25 @@
 namespace kelvra {
 
 class ApiClient;
+
+// Reads ticket lists poll after poll: a ticket whose JSON equals the one read last time under
+// the same id keeps its record (sharing its data), so an unchanged board costs a comparison,
+// not a read. Only the ids of the latest list are remembered.
+class KitchenTicketReader {
+public:
+    // As KitchenApi::_parseTickets, reusing the records of unchanged tickets.
+    QList<KitchenTicketModel> read(const Json &body);
+    // Tickets read anew (not reused) by the last read.
+    int lastReadCount() const { return m_lastRead; }
+
+private:
+    struct Kept {
+        Json raw;
+        KitchenTicketModel ticket;
+    };
+    QHash<QString, Kept> m_kept;
+    int m_lastRead = 0;
+};
 
 class KitchenApi {
 public:
@@ -55,6 +74,7 @@ public:
     // that does not read is skipped and logged under "kelvra.KitchenApi" with its position
     // and id. The rest keep the list's order.
     static QList<KitchenTicketModel> _parseTickets(const Json &body);
+    static QList<KitchenTicketModel> _parseTickets(const Json &body, KitchenTicketReader &reader);
     // The stations of an answer body, read as above but failing on the first bad one.
     static QList<KitchenStationModel> _parseStations(const Json &body);
 
@@ -67,6 +87,7 @@ private:
 
     std::shared_ptr<ApiClient> m_client;
     std::shared_ptr<OpenActionKeys> m_openKeys = std::make_shared<OpenActionKeys>();
+    std::shared_ptr<KitchenTicketReader> m_reader = std::make_shared<KitchenTicketReader>();
 };
 
 // Over the restaurant client; a new client gives a new KitchenApi.

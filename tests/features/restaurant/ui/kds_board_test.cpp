@@ -4,6 +4,8 @@
 
 #include "features/restaurant/kitchen/ui/kds_board.h"
 
+#include "data/api/restaurant/kitchen_api.h"
+
 #include "foundation/theme/app_theme.h"
 #include "support/async_test.h"
 #include "support/fake_clock.h"
@@ -283,4 +285,67 @@ TEST_F(KdsBoardTest, AnEmptyBoardIsAllCaughtUp)
     EXPECT_EQ(board->emptyState()->findChild<QLabel *>(u"kdsBoardEmptyNote"_s)->text(),
               u"No pending tickets"_s);
     saveSnapshot(&window, u"kds_board_empty"_s);
+}
+
+TEST_F(KdsBoardTest, APollRereadsAndRebuildsOnlyTheTicketsThatChanged)
+{
+    const auto answer = [](Json first, Json second) {
+        return Json{{"data", Json::array({std::move(first), std::move(second)})}};
+    };
+    KitchenTicketReader reader;
+    board->setTickets(reader.read(answer(ticketJson("1", 60), ticketJson("2", 90))));
+    show(1200, 800);
+    ASSERT_EQ(reader.lastReadCount(), 2);
+    KdsTicketCard *same = board->cardFor(u"1"_s);
+    KdsTicketCard *moved = board->cardFor(u"2"_s);
+    ASSERT_TRUE(same && moved);
+    const int sameBuilds = same->buildCount();
+    const int movedBuilds = moved->buildCount();
+
+    // The next poll: ticket 2 gained a line and moved on, ticket 1 is as it was.
+    Json changed = ticketJson("2", 90, "in_progress");
+    changed["items"].push_back(Json{{"id", "i3"}, {"order_item_id", "oi-3"}, {"name", "Tea"}});
+    board->setTickets(reader.read(answer(ticketJson("1", 60), changed)));
+    drainEvents();
+    EXPECT_EQ(reader.lastReadCount(), 1) << "only the changed ticket is read again";
+    EXPECT_EQ(board->cardFor(u"1"_s), same);
+    EXPECT_EQ(same->buildCount(), sameBuilds) << "the unchanged card is not rebuilt";
+    EXPECT_EQ(board->cardFor(u"2"_s), moved);
+    EXPECT_EQ(moved->buildCount(), movedBuilds + 1) << "the changed card's lines are rebuilt";
+    EXPECT_EQ(moved->statusBar()->text(), u"READY"_s);
+    EXPECT_EQ(moved->countLabel()->text(), u"4 items"_s);
+
+    // A ticket gone from the answer is forgotten: back again, it is read anew.
+    reader.read(answer(ticketJson("2", 90), ticketJson("3", 5)));
+    reader.read(answer(ticketJson("1", 60), ticketJson("3", 5)));
+    EXPECT_EQ(reader.lastReadCount(), 1);
+}
+
+// Counts the layout requests that reach one widget.
+class KdsLayoutRequests : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::LayoutRequest)
+            ++count;
+        return false;
+    }
+};
+
+TEST_F(KdsBoardTest, ATickRepaintsTheAgesWithoutLayingOutTheBoard)
+{
+    board->setTickets({ticket("1", 5), ticket("2", 65), ticket("3", 125)});
+    show(1200, 800);
+    clock.advance(1s);
+    drainEvents();
+    KdsLayoutRequests requests;
+    board->installEventFilter(&requests);
+    for (int second = 0; second < 3; ++second) {
+        clock.advance(1s);
+        drainEvents();
+    }
+    board->removeEventFilter(&requests);
+    EXPECT_EQ(board->cardFor(u"1"_s)->ageLabel()->text(), u"0:09"_s);
+    EXPECT_EQ(requests.count, 0);
 }

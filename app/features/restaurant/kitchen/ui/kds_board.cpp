@@ -485,14 +485,29 @@ void KdsTicketCard::tick(const QDateTime &now)
         m_age->setText(age);
     const KdsCardLevel level = kdsCardLevel(m_ticket, now);
     const bool critical = m_ticket.isCritical(now);
-    if (m_painted && level == m_level && critical == m_critical)
+    if (m_painted && level == m_level && critical == m_critical) {
+        holdAgeSize();
         return;
+    }
     m_painted = true;
     m_level = level;
     m_critical = critical;
     // Only a change of level restyles, never a plain tick.
     setStyleProperty(m_header, "level", QString::number(int(level)));
     setStyleProperty(m_age, "critical", critical);
+    holdAgeSize();
+}
+
+void KdsTicketCard::holdAgeSize()
+{
+    // A widget of fixed size does not ask its parents for a new layout when its text changes,
+    // so a tick repaints the ages instead of laying out every card again. The width only grows.
+    const QSize hint = m_age->sizeHint();
+    const QSize held = m_age->maximumSize();
+    const bool fixed = m_age->minimumSize() == held;
+    if (fixed && hint.width() <= held.width() && hint.height() == held.height())
+        return;
+    m_age->setFixedSize(std::max(hint.width(), fixed ? held.width() : 0), hint.height());
 }
 
 int KdsTicketCard::fitTo(int width)

@@ -109,6 +109,7 @@ public:
 private:
     void buildFacts();
     void buildLines();
+    void holdAgeSize();
     void onBar();
 
     KitchenTicketModel m_ticket;
