@@ -28,14 +28,14 @@ void setButtonKind(QAbstractButton *button, ButtonKind kind)
 
 QPushButton *makeButton(ButtonKind kind, const QString &text, QWidget *parent)
 {
-    auto *button = new QPushButton(text, parent);
+    auto *button = new QPushButton(withoutMnemonic(text), parent);
     setButtonKind(button, kind);
     return button;
 }
 
 QPushButton *makeButton(ButtonKind kind, const QIcon &icon, const QString &text, QWidget *parent)
 {
-    auto *button = new QPushButton(icon, text, parent);
+    auto *button = new QPushButton(icon, withoutMnemonic(text), parent);
     setButtonKind(button, kind);
     return button;
 }

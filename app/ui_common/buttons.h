@@ -22,6 +22,7 @@ QString buttonKindName(ButtonKind kind);
 // (setStyleProperty).
 void setButtonKind(QAbstractButton *button, ButtonKind kind);
 
+// The text is shown as written: an "&" in it is no mnemonic.
 QPushButton *makeButton(ButtonKind kind, const QString &text, QWidget *parent = nullptr);
 // A text that a button or tab shows as written: every "&" doubled, so none reads as a keyboard
 // mnemonic ("Seat & start order", not "Seat _start order").

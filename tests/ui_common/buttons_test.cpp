@@ -4,8 +4,10 @@
 #include "ui_common/themed_widget_test.h"
 
 #include <QtGui/QImage>
+#include <QtGui/QKeySequence>
 #include <QtWidgets/QPushButton>
 
+#include <functional>
 #include <memory>
 
 using namespace kelvra;
@@ -85,4 +87,32 @@ TEST_F(ButtonsTest, IconFormAndLaterKindSetTheSameProperty)
         makeButton(ButtonKind::outlined, QStringLiteral("Add")));
     EXPECT_EQ(noIcon->parent(), nullptr);
     EXPECT_EQ(drawn(later), drawn(*noIcon));
+}
+
+// A name from the server ("Fish & Chips") is shown whole on every made button: no letter
+// becomes a shortcut and no "&" is lost.
+TEST_F(ButtonsTest, AnAmpersandInAMadeButtonsTextIsShownAndNoMnemonic)
+{
+    const QString name = QStringLiteral("Fish & Chips");
+    const struct {
+        const char *label;
+        std::function<QPushButton *()> make;
+    } cases[] = {
+        {"text", [&] { return makeButton(ButtonKind::filled, name); }},
+        {"icon and text",
+         [&] {
+             return makeButton(ButtonKind::outlined, lineIcon(LineIcon::send, Qt::black), name);
+         }},
+        {"a literal text",
+         [] { return makeButton(ButtonKind::text, QStringLiteral("Save & send")); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::unique_ptr<QPushButton> button(c.make());
+        EXPECT_TRUE(QKeySequence::mnemonic(button->text()).isEmpty())
+            << button->text().toStdString();
+        QString shown = button->text();
+        shown.replace(QStringLiteral("&&"), QStringLiteral("&"));
+        EXPECT_TRUE(shown == name || shown == QStringLiteral("Save & send")) << shown.toStdString();
+    }
 }

@@ -321,8 +321,7 @@ QuotationEditorScreen::QuotationEditorScreen(ProviderContainer &container, Route
     bar->addSpacing(8);
     m_saveSend =
         makeButton(ButtonKind::filled, lineIcon(LineIcon::send, appliedTheme().colors().onPrimary),
-                   // "&&" shows one "&" (a single one would mark a shortcut letter).
-                   u"Save && send"_s, bar);
+                   u"Save & send"_s, bar);
     m_saveSend->setObjectName(u"quotationEditorSaveSend"_s);
     connect(m_saveSend, &QPushButton::clicked, this,
             [this] { m_tasks.start(save(true), u"quotation editor save and send"_s); });

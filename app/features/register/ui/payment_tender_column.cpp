@@ -752,7 +752,7 @@ QWidget *PaymentTenderColumn::buildActionButtons()
     column->addWidget(m_splitActions);
 
     m_sendForPayment =
-        makeButton(ButtonKind::outlined, u"Create Order && Send for Payment"_s, section);
+        makeButton(ButtonKind::outlined, u"Create Order & Send for Payment"_s, section);
     m_sendForPayment->setObjectName(u"paymentSendForPayment"_s);
     m_sendForPayment->setIcon(lineIcon(LineIcon::send, colors.primary, colors.outline));
     m_sendForPayment->setFixedHeight(64);

@@ -328,3 +328,37 @@ TEST_F(RestaurantNavigationShellTest, TheExpandedRailNamesItsSectionsAndOutlives
         [&] { return shell->rail()->width() == RestaurantNavigationShell::kCollapsedRailWidth; },
         std::chrono::seconds(2)));
 }
+
+// The rail's longest labels stand whole, wrapped under the icon when collapsed.
+TEST_F(RestaurantNavigationShellTest, EveryRailLabelFitsItsItemWholeAtTheSmallestAndALargeWidth)
+{
+    QList<RestaurantNavDestination> destinations = restaurantOwnerNavDestinations();
+    destinations.insert(
+        3, restaurantNavTestDestination("transactions", "Transactions", LineIcon::longReceipt));
+    const struct {
+        int width;
+        const char *selected;
+        const char *snapshot;
+    } cases[] = {
+        {RestaurantNavigationShell::kWideBreakpoint, "cash",
+         "restaurant_shell_rail_labels_smallest"},
+        {1600, "management", "restaurant_shell_rail_labels_large"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.width);
+        show(c.width, destinations, QString::fromLatin1(c.selected));
+        ASSERT_TRUE(shell->isWide());
+        for (const RestaurantNavDestination &d : destinations) {
+            QAbstractButton *item = railItem(d.key.toLatin1().constData());
+            ASSERT_NE(item, nullptr) << d.key.toStdString();
+            const QStringList lines = item->property("labelLines").toStringList();
+            const int width = item->property("labelWidth").toInt();
+            EXPECT_EQ(lines.join(QLatin1Char(' ')), d.label);
+            EXPECT_LE(lines.size(), 2) << d.label.toStdString();
+            for (const QString &line : lines)
+                EXPECT_LE(item->fontMetrics().horizontalAdvance(line), width)
+                    << d.label.toStdString() << ": " << line.toStdString();
+        }
+        saveSnapshot(shell.get(), QString::fromLatin1(c.snapshot));
+    }
+}

@@ -247,9 +247,9 @@ FloorTableDetailsPanel::FloorTableDetailsPanel(const TableModel &table,
         const QColor tone = action.primary       ? colors.onPrimary
                             : action.destructive ? colors.error
                                                  : colors.primary;
-        QPushButton *button = makeButton(action.primary ? ButtonKind::filled : ButtonKind::outlined,
-                                         lineIcon(floorActionLineIcon(kind), tone),
-                                         withoutMnemonic(action.text), this);
+        QPushButton *button =
+            makeButton(action.primary ? ButtonKind::filled : ButtonKind::outlined,
+                       lineIcon(floorActionLineIcon(kind), tone), action.text, this);
         button->setObjectName(u"floorAction"_s);
         button->setProperty("destructive", action.destructive);
         button->setAutoDefault(false);

@@ -74,7 +74,7 @@ FloorDialogFrame floorDialogFrame(QDialog *dialog, const QString &title,
         frame.cancel = makeButton(ButtonKind::text, u"Cancel"_s, dialog);
         frame.cancel->setObjectName(u"floorDialogCancel"_s);
         frame.cancel->setAutoDefault(false);
-        frame.confirm = makeButton(ButtonKind::filled, withoutMnemonic(confirmLabel), dialog);
+        frame.confirm = makeButton(ButtonKind::filled, confirmLabel, dialog);
         frame.confirm->setObjectName(u"floorDialogConfirm"_s);
         frame.confirm->setAutoDefault(false);
         frame.confirm->setDefault(true);

@@ -589,8 +589,7 @@ QWidget *OrderEntryOrderPane::buildServiceDraftFooter(QWidget *parent)
     m_send = makeButton(
         ButtonKind::filled,
         lineIcon(facts.payIcon ? LineIcon::pointOfSale : LineIcon::send, colors.onPrimary),
-        // "&&" shows one "&" (a single one would mark a shortcut letter).
-        QString(facts.sendLabel).replace(u'&', u"&&"_s), footer);
+        facts.sendLabel, footer);
     m_send->setObjectName(u"orderDraftSend"_s);
     m_send->setMinimumHeight(48);
     m_send->setEnabled(facts.sendEnabled);

@@ -191,9 +191,7 @@ ServiceOrderDetailsDialog::ServiceOrderDetailsDialog(ProviderContainer &containe
     m_cancel->setObjectName(u"service-order.cancel"_s);
     m_cancel->setAutoDefault(false);
     actions->addWidget(m_cancel);
-    // The caller's label is shown as written ("Confirm & send"), not read as a mnemonic.
-    QString confirmText = m_args.confirmLabel;
-    m_confirm = makeButton(ButtonKind::filled, confirmText.replace(u'&', u"&&"_s), this);
+    m_confirm = makeButton(ButtonKind::filled, m_args.confirmLabel, this);
     m_confirm->setObjectName(u"service-order.confirm"_s);
     m_confirm->setAutoDefault(false);
     actions->addWidget(m_confirm);

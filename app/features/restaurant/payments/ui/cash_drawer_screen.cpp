@@ -353,7 +353,7 @@ void CashDrawerScreen::build()
     }
     openColumn->addLayout(movements);
     auto *sessionActions = new QHBoxLayout;
-    m_closeSession = makeButton(ButtonKind::filled, u"Count && close session"_s, m_open);
+    m_closeSession = makeButton(ButtonKind::filled, u"Count & close session"_s, m_open);
     m_closeSession->setObjectName(u"cashDrawerCloseSession"_s);
     connect(m_closeSession, &QPushButton::clicked, this, [this] { openEntry(u"close"_s); });
     sessionActions->addWidget(m_closeSession, 1);

@@ -661,8 +661,7 @@ void RestaurantSettingsScreen::showFeatures(const RestaurantSettingsState &state
     group->setExclusive(true);
     for (RestaurantServiceModel model : restaurantServiceModels()) {
         QPushButton *segment =
-            makeButton(ButtonKind::outlined,
-                       restaurantServiceModelLabel(model).replace(u"&"_s, u"&&"_s), style);
+            makeButton(ButtonKind::outlined, restaurantServiceModelLabel(model), style);
         segment->setObjectName(u"restaurantServiceStyle_"_s +
                                restaurantServiceModelWireText(model));
         segment->setCheckable(true);

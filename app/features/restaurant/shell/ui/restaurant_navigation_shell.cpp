@@ -32,10 +32,27 @@ namespace {
 
 constexpr int kRestaurantNavIconSize = 24;
 constexpr int kRestaurantNavIndicatorWidth = 3;
-constexpr int kRestaurantNavCollapsedHeight = 56;
+constexpr int kRestaurantNavLabelInset = 3;
+constexpr int kRestaurantNavCollapsedHeight = 66;
 constexpr int kRestaurantNavExpandedHeight = 44;
 constexpr int kRestaurantNavManageGap = 12;
 constexpr double kRestaurantMoreSheetShare = 0.7;
+
+// A collapsed label in at most two lines, broken between words: the first line takes as many
+// words as fit, the second the rest.
+QStringList restaurantRailLabelLines(const QString &label, const QFontMetrics &metrics, int width)
+{
+    const QStringList words = label.split(u' ', Qt::SkipEmptyParts);
+    if (words.isEmpty() || metrics.horizontalAdvance(label) <= width)
+        return {label};
+    QString first = words.first();
+    qsizetype next = 1;
+    while (next < words.size() && metrics.horizontalAdvance(first + u' ' + words.at(next)) <= width)
+        first += u' ' + words.at(next++);
+    if (next == words.size())
+        return {first};
+    return {first, words.mid(next).join(u' ')};
+}
 
 // A count as the shell draws it: past 99 it reads "99+".
 QString restaurantNavBadgeText(int count)
@@ -70,7 +87,8 @@ int restaurantNavBadgeWidth(int count)
 }
 
 // One destination of the rail or the "More" sheet, a button that carries its selected state
-// for accessibility. Collapsed: the icon over a one-line label, the label as tooltip. Expanded
+// for accessibility. Collapsed: the icon over the label wrapped to two lines, the label as
+// tooltip. Expanded
 // (and in the sheet): indicator slot, icon, label and badge in a row. The current one has its
 // selected icon in the primary colour, a bold label and the indicator bar at its leading edge.
 class RestaurantNavItem : public QAbstractButton {
@@ -91,6 +109,11 @@ public:
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         setFixedHeight(expanded ? kRestaurantNavExpandedHeight : kRestaurantNavCollapsedHeight);
         setProperty("badge", destination.badge);
+        QFont labelFont =
+            appliedTheme().font(expanded ? TextStyleRole::labelLarge : TextStyleRole::labelSmall);
+        labelFont.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+        labelFont.setBold(selected);
+        setFont(labelFont);
         if (selected) {
             auto *indicator = new QWidget(this);
             indicator->setObjectName(u"restaurant-nav-indicator-"_s + destination.key);
@@ -106,6 +129,13 @@ public:
         return {m_expanded ? RestaurantNavigationShell::kExpandedRailWidth
                            : RestaurantNavigationShell::kCollapsedRailWidth,
                 height()};
+    }
+
+    // The collapsed label's lines and the width each must fit.
+    int labelWidth() const { return qMax(0, width() - 2 * kRestaurantNavLabelInset); }
+    QStringList labelLines() const
+    {
+        return restaurantRailLabelLines(m_destination.label, fontMetrics(), labelWidth());
     }
 
 protected:
@@ -132,13 +162,9 @@ protected:
         const LineIcon icon = selected ? m_destination.selectedIcon : m_destination.icon;
         const QColor iconColor = selected ? accent : colors.onSurfaceVariant;
         const LineIconForm form = selected ? LineIconForm::filled : LineIconForm::outlined;
-        QFont labelFont =
-            appliedTheme().font(m_expanded ? TextStyleRole::labelLarge : TextStyleRole::labelSmall);
-        labelFont.setLetterSpacing(QFont::AbsoluteSpacing, 0);
-        labelFont.setBold(selected);
-        painter.setFont(labelFont);
+        painter.setFont(font());
         painter.setPen(selected ? accent : colors.onSurfaceVariant);
-        const QFontMetrics metrics(labelFont);
+        const QFontMetrics metrics = fontMetrics();
         const int badge = m_destination.badge;
         if (m_expanded) {
             const int iconLeft = 16;
@@ -161,13 +187,25 @@ protected:
             const QRectF iconRect((width() - kRestaurantNavIconSize) / 2.0, 7,
                                   kRestaurantNavIconSize, kRestaurantNavIconSize);
             paintLineIcon(painter, iconRect, icon, iconColor, form);
-            const QRect labelRect(4, 7 + kRestaurantNavIconSize + 3, width() - 8, metrics.height());
-            painter.drawText(
-                labelRect, Qt::AlignCenter,
-                metrics.elidedText(m_destination.label, Qt::ElideRight, labelRect.width()));
+            const QStringList lines = labelLines();
+            QRect labelRect(kRestaurantNavLabelInset, 7 + kRestaurantNavIconSize + 3, labelWidth(),
+                            metrics.height());
+            for (const QString &line : lines) {
+                painter.drawText(labelRect, Qt::AlignCenter,
+                                 metrics.elidedText(line, Qt::ElideRight, labelRect.width()));
+                labelRect.translate(0, metrics.height());
+            }
             if (badge > 0)
                 paintRestaurantNavBadge(painter, QRect(width() / 2 + 4, 3, 0, 0), badge);
         }
+    }
+
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QAbstractButton::resizeEvent(event);
+        // What the collapsed label draws, readable by checks of the rail.
+        setProperty("labelLines", m_expanded ? QStringList() : labelLines());
+        setProperty("labelWidth", labelWidth());
     }
 
     void enterEvent(QEnterEvent *event) override

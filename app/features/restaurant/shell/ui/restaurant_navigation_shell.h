@@ -1,6 +1,6 @@
 #pragma once
 // The frame of the restaurant side: the destinations as a side rail on windows 700 or more
-// wide (collapsed 68 px with labels under the icons, expanded 240 px with the store and the
+// wide (collapsed 92 px with labels under the icons, expanded 240 px with the store and the
 // person), and below that a title bar over the page with a bottom bar of the first four
 // destinations and "More", whose sheet lists the rest. It knows no destination's page: its
 // owner gives the list, the current key and the page, hears every choice and presents again.
@@ -48,7 +48,7 @@ class RestaurantNavigationShell : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kWideBreakpoint = 700;
-    static constexpr int kCollapsedRailWidth = 68;
+    static constexpr int kCollapsedRailWidth = 92;
     static constexpr int kExpandedRailWidth = 240;
     static constexpr int kRailAnimationMs = 180;
     static constexpr int kBottomBarCount = 4;

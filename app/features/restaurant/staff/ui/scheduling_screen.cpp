@@ -659,7 +659,7 @@ void SchedulingScreen::renderTemplates(bool manager)
                     u"[Scheduling] duplicate"_s);
             });
             // "&&" draws one "&" rather than a shortcut.
-            QPushButton *apply = makeButton(ButtonKind::filled, u"Assign && apply"_s, card.frame);
+            QPushButton *apply = makeButton(ButtonKind::filled, u"Assign & apply"_s, card.frame);
             apply->setAccessibleName(u"Assign & apply"_s);
             apply->setEnabled(!state.isSaving && active);
             connect(apply, &QPushButton::clicked, this, [this, scheduleTemplate] {
