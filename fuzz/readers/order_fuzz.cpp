@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const Json answer = fuzz::fuzzAnswer(data, size);
     fuzz::eachRecord(json::member(answer, "data"), [](const Json &element) {
         const OrderModel order = OrderModel::fromJson(element);
-        (void)ReceiptData::fromOrder(order, {.amountPaid = 10}, Clock::system());
+        (void)ReceiptData::fromOrder(order, {.amountPaid = Money::fromCents(1000)},
+                                     Clock::system());
     });
     fuzz::readOrRefuse([&] { (void)PaginatedMeta::fromJson(json::member(answer, "meta")); });
     return 0;

@@ -232,8 +232,10 @@ TEST_F(RegisterScanControllerTest, AScannerTypingIntoTheSearchFieldAddsOneLine)
     typeIntoSearch(*controller, code, 10ms);
     await(controller->submitProductSearch(code));
 
-    EXPECT_EQ(lookups(), 1);
-    EXPECT_EQ(retail.lastRequest().rawPath, "/api/v1/products/lookup/4006381333931");
+    // The register's own loads may land after the lookup: the lookup is found, not the last.
+    const QList<RecordedRequest> sent = retail.requests("GET", kScanTestLookupRoute);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.at(0).rawPath, "/api/v1/products/lookup/4006381333931");
     EXPECT_EQ(cartTitles(), QStringList{"Server Cola"});
     EXPECT_TRUE(sink.messages.isEmpty());
     EXPECT_FALSE(controller->scanBusy());
@@ -337,8 +339,10 @@ TEST_F(RegisterScanControllerTest, EmbeddedCodesAddTheirWeightOrPrice)
     EXPECT_EQ(sink.messages.last().tone, RegisterScanSink::Tone::success);
     EXPECT_EQ(sink.messages.last().icon, RegisterScanSink::Icon::scale);
     EXPECT_EQ(sink.messages.last().duration, 2s);
-    EXPECT_EQ(lookups(), 1);
-    EXPECT_EQ(retail.lastRequest().rawPath, "/api/v1/products/lookup/12345") << "the item code";
+    ASSERT_EQ(lookups(), 1);
+    EXPECT_EQ(retail.requests("GET", kScanTestLookupRoute).at(0).rawPath,
+              "/api/v1/products/lookup/12345")
+        << "the item code";
 
     barcodeSettings = EffectiveBarcodeSettings({.embeddedBarcodePrefix = "22"});
     container.invalidate(effectiveBarcodeSettingsProvider);
