@@ -285,6 +285,12 @@ TEST_F(InventoryMutationDemoTest, LookupsFollowTheSellingLocationsLevels)
     EXPECT_EQ(byLocation[1].first, u"loc-11-back"_s);
     EXPECT_EQ(byLocation[1].second.value(u"v-2"_s).available().toDouble(), 45.0);
     EXPECT_EQ(byLocation[0].second.size(), 1);
+    // A reload the locations' answer started ends inside the test, while its clock exists.
+    EXPECT_TRUE(waitUntil([&] {
+        return !container.read(productLocationInventoryProvider(u"p-2"_s)).isLoading() &&
+               !container.read(locationInventoryProvider).isLoading();
+    }));
+    drainEvents();
 }
 
 TEST(InventoryLevelOutOfStockTest, AtOrBelowTheThreshold)
