@@ -89,8 +89,9 @@ struct OfflineBench {
         for (const RestaurantOrderItemModel &line : priced.items())
             sent << line.copyWith({.status = OrderItemStatus::sent, .isFired = true});
         priced = priced.copyWith({.items = sent});
-        return QCoro::waitFor(
-            engine->collectCash(priced, priced.total().toReal(), priced.total().toReal() + 5, 0));
+        return QCoro::waitFor(engine->collectCash(
+            priced, priced.total(), priced.total() + Money::fromCents(500, priced.moneyCurrency()),
+            Money()));
     }
 
     QTemporaryDir dir;

@@ -8,7 +8,6 @@
 #include "services/restaurant_offline/restaurant_offline_pricing.h"
 #include "services/restaurant_offline/restaurant_offline_upload.h"
 
-#include <cmath>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -48,9 +47,9 @@ std::optional<Json> offlineCashDraftInside(SqliteConnection &connection, const Q
 } // namespace
 
 QCoro::Task<RestaurantOrderModel> RestaurantOfflineSales::collectCash(RestaurantOrderModel order,
-                                                                      double amount,
-                                                                      double cashTendered,
-                                                                      double tipAmount)
+                                                                      Money amount,
+                                                                      Money cashTendered,
+                                                                      Money tipAmount)
 {
     guard();
     const std::shared_ptr<RestaurantOfflineSales> self = shared_from_this();
@@ -65,14 +64,12 @@ QCoro::Task<RestaurantOrderModel> RestaurantOfflineSales::collectCash(Restaurant
 
     if (order.items().isEmpty() || order.hasUnsentItems())
         throw RestaurantOfflineStateError(u"Send all items to preparation before taking cash."_s);
-    const bool finite =
-        std::isfinite(amount) && std::isfinite(cashTendered) && std::isfinite(tipAmount);
-    // The entered amounts in whole cents: what is within half a cent of the balance settles it.
+    // The till knows one currency: its cents are the priced order's.
     const QString currency = priced.moneyCurrency();
-    const Money paying = Money::fromCents(restaurantCents(amount), currency);
-    const Money tendered = Money::fromCents(restaurantCents(cashTendered), currency);
-    const Money tip = Money::fromCents(restaurantCents(tipAmount), currency);
-    if (!finite || tipAmount < 0 || paying != total || tendered < paying + tip)
+    const Money paying = Money::fromCents(amount.cents(), currency);
+    const Money tendered = Money::fromCents(cashTendered.cents(), currency);
+    const Money tip = Money::fromCents(tipAmount.cents(), currency);
+    if (tip.isNegative() || paying != total || tendered < paying + tip)
         throw RestaurantOfflineStateError(
             u"Offline cash must settle the full balance, with sufficient cash for payment and tip."_s);
 
@@ -96,7 +93,7 @@ QCoro::Task<RestaurantOrderModel> RestaurantOfflineSales::collectCash(Restaurant
     const QString key = recordKey(order.id());
     const QString staffScope = m_setup.staffScope;
     auto committing = m_setup.database->transaction([key, staffScope, stamp, completed, payload,
-                                                     completedJson, cashTendered, tipAmount,
+                                                     completedJson, tendered, tip,
                                                      change](SqliteConnection &connection) {
         std::optional<Json> current = offlineCashDraftInside(connection, key, staffScope, stamp);
         if (!current)
@@ -108,8 +105,8 @@ QCoro::Task<RestaurantOrderModel> RestaurantOfflineSales::collectCash(Restaurant
         Json &pending = *current;
         pending["status"] = "pending";
         pending["payload"] = payload;
-        pending["cash_tendered"] = cashTendered;
-        pending["tip_amount"] = tipAmount;
+        pending["cash_tendered"] = tendered.toReal();
+        pending["tip_amount"] = tip.toReal();
         pending["change"] = change.toReal();
         pending["order"] = completedJson;
         CacheDao::set(connection, key, QString::fromStdString(pending.dump()), std::nullopt, stamp);

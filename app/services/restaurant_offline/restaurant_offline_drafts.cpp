@@ -25,9 +25,6 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 namespace {
 
-// Prices and modifier prices agree with the prepared ones within this.
-constexpr double kOfflineDraftPriceTolerance = 0.001;
-
 bool isOfflineDraftText(const Json &value, const QString &expected)
 {
     return value.is_string() && json::textOf(value) == expected;
@@ -107,9 +104,8 @@ void validateOfflineDraftLine(const RestaurantOrderItemModel &line, const Json &
     if (!item)
         throw RestaurantOfflineStateError(u"Item was not included in offline preparation."_s);
     const Json &basePrice = json::member(*item, "base_price");
-    if (!basePrice.is_number() ||
-        std::abs(basePrice.get<double>() - centsToDouble(line.unitPriceCents())) >
-            kOfflineDraftPriceTolerance)
+    // Prices agree in whole cents, as the line was priced: a prepared 10.004 is 10.00.
+    if (!basePrice.is_number() || toCents(basePrice.get<double>()) != line.unitPriceCents())
         throw RestaurantOfflineStateError(u"Item price changed. Refresh offline preparation."_s);
     const Json &requiresKitchen = json::member(*item, "requires_kitchen");
     const bool kitchen = requiresKitchen.is_null() || requiresKitchen == Json(true);
@@ -148,8 +144,7 @@ void validateOfflineDraftLine(const RestaurantOrderItemModel &line, const Json &
                     const Json &adjustment = json::member(option, "price_adjustment");
                     if (json::member(option, "is_available") != Json(true) ||
                         !adjustment.is_number() || modifier.quantity() < 1 ||
-                        std::abs(centsToDouble(modifier.priceCents()) - adjustment.get<double>()) >
-                            kOfflineDraftPriceTolerance)
+                        toCents(adjustment.get<double>()) != modifier.priceCents())
                         throw RestaurantOfflineStateError(
                             u"Modifier price or availability changed."_s);
                     selected += modifier.quantity();

@@ -130,9 +130,10 @@ public:
 
     // ---- cash collection and cancellation ---------------------------------------------------
     // The sale, its table and its journal record are committed in one transaction before this
-    // returns; only then may a drawer open or a receipt print.
-    QCoro::Task<RestaurantOrderModel> collectCash(RestaurantOrderModel order, double amount,
-                                                  double cashTendered, double tipAmount);
+    // returns; only then may a drawer open or a receipt print. The amounts are whole cents in
+    // the order's currency: the cash taken must be the priced total, the tip not negative.
+    QCoro::Task<RestaurantOrderModel> collectCash(RestaurantOrderModel order, Money amount,
+                                                  Money cashTendered, Money tipAmount);
     QCoro::Task<> abandonDraft(RestaurantOrderModel order);
 
     // ---- upload -----------------------------------------------------------------------------

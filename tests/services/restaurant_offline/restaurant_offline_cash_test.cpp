@@ -20,37 +20,46 @@ const QString kCashUnsent = u"Send all items to preparation before taking cash."
 
 using RestaurantOfflineCashTest = RestaurantOfflineCashFixture;
 
+Money mvr(qint64 cents)
+{
+    return Money::fromCents(cents, u"MVR"_s);
+}
+
 } // namespace
 
 TEST_F(RestaurantOfflineCashTest, TheWholeBalanceWithEnoughCashForPaymentAndTip)
 {
+    // The amounts as typed at the till, taken to cents there as every amount is.
     struct Case {
         double amount;
         double tendered;
         double tip;
         bool accepted;
         double change;
+        double journalledTendered;
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
-        {27.70, 30.00, 2.30, true, 0.00}, {27.70, 29.99, 2.30, false, 0},
-        {27.704, 27.704, 0, true, 0.00},  {27.71, 30.00, 0, false, 0},
-        {27.70, 30.00, -0.01, false, 0},  {27.70, 50.00, 0, true, 22.30},
-        {27.70, nan, 0, false, 0},
+        {27.70, 30.00, 2.30, true, 0.00, 30.00}, {27.70, 29.99, 2.30, false, 0, 0},
+        {27.704, 27.704, 0, true, 0.00, 27.70},  {27.706, 30.00, 0, false, 0, 0},
+        {27.71, 30.00, 0, false, 0, 0},          {27.70, 30.00, -0.01, false, 0, 0},
+        {27.70, 50.00, 0, true, 22.30, 50.00},   {27.70, nan, 0, false, 0, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.amount << " / " << c.tendered << " / " << c.tip);
         const RestaurantOrderModel draft = sentDraftOf2770();
         ASSERT_EQ(await(engine->price(draft)).totalCents(), 2770);
+        const Money amount = Money::fromReal(c.amount);
+        const Money tendered = Money::fromReal(c.tendered);
+        const Money tip = Money::fromReal(c.tip);
         if (!c.accepted) {
-            EXPECT_EQ(stateError(engine->collectCash(draft, c.amount, c.tendered, c.tip)),
-                      kCashShort);
+            EXPECT_EQ(stateError(engine->collectCash(draft, amount, tendered, tip)), kCashShort);
             EXPECT_EQ(statusOf(draft.id()), u"draft"_s);
             EXPECT_FALSE(await(database->restaurantOrderDao().getOrder(draft.id())).has_value());
             continue;
         }
         const RestaurantOrderModel completed =
-            await(engine->collectCash(draft, c.amount, c.tendered, c.tip));
+            await(engine->collectCash(draft, amount, tendered, tip));
         EXPECT_EQ(completed.status(), RestaurantOrderStatus::completed);
         EXPECT_EQ(completed.totalCents(), 2770);
         EXPECT_EQ(completed.amountPaidCents(), 2770);
@@ -60,7 +69,8 @@ TEST_F(RestaurantOfflineCashTest, TheWholeBalanceWithEnoughCashForPaymentAndTip)
         EXPECT_EQ(fieldOf(kept, "status"), "pending");
         EXPECT_DOUBLE_EQ(fieldOf(kept, "change").get<double>(), c.change);
         EXPECT_FALSE(std::signbit(fieldOf(kept, "change").get<double>()));
-        EXPECT_DOUBLE_EQ(fieldOf(kept, "cash_tendered").get<double>(), c.tendered);
+        // The cash the till took, in whole cents.
+        EXPECT_DOUBLE_EQ(fieldOf(kept, "cash_tendered").get<double>(), c.journalledTendered);
         EXPECT_DOUBLE_EQ(fieldOf(kept, "tip_amount").get<double>(), c.tip);
         EXPECT_EQ(fieldOf(kept, "order"), completed.toJson());
         const std::optional<RestaurantOrderModel> stored =
@@ -75,7 +85,7 @@ TEST_F(RestaurantOfflineCashTest, TheWholeBalanceWithEnoughCashForPaymentAndTip)
 TEST_F(RestaurantOfflineCashTest, TheUploadBodyIsMadeAtCollection)
 {
     const RestaurantOrderModel draft = sentDraftOf2770();
-    await(engine->collectCash(draft, 27.70, 30.00, 2.30));
+    await(engine->collectCash(draft, mvr(2770), mvr(3000), mvr(230)));
     const Json payload = (*record(draft.id()))["payload"];
     EXPECT_EQ(fieldOf(payload, "request_id"), draft.id().toStdString());
     EXPECT_EQ(fieldOf(payload, "session_id"), kDrawerSession);
@@ -110,33 +120,37 @@ TEST_F(RestaurantOfflineCashTest, EveryLineMustHaveGoneToPreparationUnlessItsCou
     const RestaurantOrderModel draft = sentDraftOf2770();
     QList<RestaurantOrderItemModel> lines = draft.items();
     lines[1] = lines[1].copyWith({.status = OrderItemStatus::pending, .isFired = false});
-    EXPECT_EQ(stateError(engine->collectCash(draft.copyWith({.items = lines}), 27.70, 30, 0)),
+    EXPECT_EQ(stateError(engine->collectCash(draft.copyWith({.items = lines}), mvr(2770), mvr(3000),
+                                             Money())),
               kCashUnsent);
 
     lines[1] = lines[1].copyWith({.courseStatus = u"held"_s});
     const RestaurantOrderModel held = draft.copyWith({.items = lines});
-    EXPECT_EQ(await(engine->collectCash(held, 27.70, 30, 0)).status(),
+    EXPECT_EQ(await(engine->collectCash(held, mvr(2770), mvr(3000), Money())).status(),
               RestaurantOrderStatus::completed);
 
     const RestaurantOrderModel empty = newOrder();
     await(engine->startDraft(empty));
-    EXPECT_EQ(stateError(engine->collectCash(empty, 0, 0, 0)), kCashUnsent);
+    EXPECT_EQ(stateError(engine->collectCash(empty, Money(), Money(), Money())), kCashUnsent);
 }
 
 TEST_F(RestaurantOfflineCashTest, CashIsNeverRecordedTwice)
 {
     const RestaurantOrderModel draft = sentDraftOf2770();
-    await(engine->collectCash(draft, 27.70, 30.00, 2.30));
+    await(engine->collectCash(draft, mvr(2770), mvr(3000), mvr(230)));
     const Json first = *record(draft.id());
     clock.advance(std::chrono::minutes(1));
-    EXPECT_EQ(stateError(engine->collectCash(draft, 27.70, 40.00, 0)), kCashNotLocal);
+    EXPECT_EQ(stateError(engine->collectCash(draft, mvr(2770), mvr(4000), Money())), kCashNotLocal);
     EXPECT_EQ(*record(draft.id()), first) << "the first payload stays";
-    EXPECT_EQ(stateError(engine->collectCash(newOrder(), 1, 1, 0)), kCashNotLocal);
+    EXPECT_EQ(stateError(engine->collectCash(newOrder(), mvr(100), mvr(100), Money())),
+              kCashNotLocal);
 
     // Two collections that both found the draft: the commit's own read stops the second.
     const RestaurantOrderModel raced = sentDraftOf2770();
-    QCoro::Task<RestaurantOrderModel> one = engine->collectCash(raced, 27.70, 30.00, 0);
-    QCoro::Task<RestaurantOrderModel> two = engine->collectCash(raced, 27.70, 50.00, 0);
+    QCoro::Task<RestaurantOrderModel> one =
+        engine->collectCash(raced, mvr(2770), mvr(3000), Money());
+    QCoro::Task<RestaurantOrderModel> two =
+        engine->collectCash(raced, mvr(2770), mvr(5000), Money());
     EXPECT_EQ(await(std::move(one)).status(), RestaurantOrderStatus::completed);
     EXPECT_EQ(stateError(std::move(two)), u"Cash is already recorded. Do not collect it again."_s);
     EXPECT_DOUBLE_EQ((*record(raced.id()))["cash_tendered"].get<double>(), 30.00);
@@ -147,7 +161,7 @@ TEST_F(RestaurantOfflineCashTest, ADineInSaleLeavesItsTableDirtyWithoutAnOrder)
     await(database->restaurantFloorPlanDao().saveTable(localTable(u"t-1"_s)));
     const RestaurantOrderModel draft = sentDraftOf2770();
     await(database->restaurantOrderDao().saveOrder(draft));
-    await(engine->collectCash(draft, 27.70, 30.00, 0));
+    await(engine->collectCash(draft, mvr(2770), mvr(3000), Money()));
 
     const std::optional<TableModel> table =
         await(database->restaurantFloorPlanDao().getTable(u"t-1"_s));
@@ -183,9 +197,9 @@ TEST_F(RestaurantOfflineCashTest, OnlyADraftWithNothingSentIsCancelledLocally)
 
     // Cancelled is final, and a paid sale is never cancelled.
     EXPECT_EQ(stateError(engine->abandonDraft(seeded)), refused);
-    EXPECT_EQ(stateError(engine->collectCash(seeded, 0, 0, 0)), kCashNotLocal);
+    EXPECT_EQ(stateError(engine->collectCash(seeded, Money(), Money(), Money())), kCashNotLocal);
     const RestaurantOrderModel paid = sentDraftOf2770();
-    await(engine->collectCash(paid, 27.70, 30, 0));
+    await(engine->collectCash(paid, mvr(2770), mvr(3000), Money()));
     EXPECT_EQ(stateError(engine->abandonDraft(paid)), refused);
     EXPECT_EQ(statusOf(paid.id()), u"pending"_s);
 }

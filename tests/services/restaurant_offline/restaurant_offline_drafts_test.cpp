@@ -370,11 +370,11 @@ TEST_F(RestaurantOfflineDraftsTest, EveryRefusalOfDraftsSeedingAndPricing)
              }));
          },
          u"state: Item was not included in offline preparation."_s},
-        {"a prepared price 0.002 off the line's",
+        {"a prepared price a cent off the line's",
          [&] {
              const RestaurantOrderModel order = seededTakeout(ribeye());
              updateRecord(order.id(), [](Json &stored) {
-                 itemOf(stored["context"], "mi-8")["base_price"] = 420.002;
+                 itemOf(stored["context"], "mi-8")["base_price"] = 420.01;
              });
              return priceFails(order);
          },
@@ -613,6 +613,51 @@ TEST_F(RestaurantOfflineDraftsTest, AStaleLineTotalIsPricedFromItsCheckedPrices)
     EXPECT_EQ(priced.items().at(0).totalPriceCents(), 133500);
     EXPECT_EQ(priced.subtotalCents(), 133500);
     EXPECT_EQ(priced.totalCents(), 144180);
+}
+
+// A price is compared in whole cents, as the line holds it: a difference below half a cent is
+// the same price, and a prepared price with sub-cent digits sells at its cents.
+TEST_F(RestaurantOfflineDraftsTest, PreparedPricesAgreeInWholeCents)
+{
+    const QString itemChanged = u"state: Item price changed. Refresh offline preparation."_s;
+    const QString modifierChanged = u"state: Modifier price or availability changed."_s;
+    const auto friesOf = [](Json &item) -> Json & {
+        for (Json &group : item["modifier_groups"])
+            for (Json &option : group["options"])
+                if (option["id"] == "mo-5")
+                    return option;
+        throw std::out_of_range("mo-5");
+    };
+    const struct {
+        double base;
+        double fries;
+        QString refusal;
+    } cases[] = {
+        {420.004, 25, u"succeeded"_s},  {419.996, 25, u"succeeded"_s},
+        {420.006, 25, itemChanged},     {419.994, 25, itemChanged},
+        {420, 25.004, u"succeeded"_s},  {420, 24.996, u"succeeded"_s},
+        {420, 25.006, modifierChanged}, {420, 24.994, modifierChanged},
+    };
+    const Json steakWithFries = Json::array({seedLine("mi-8", 1, {{"mo-3", 1}, {"mo-5", 1}})});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.base << " / " << c.fries);
+        const RestaurantOrderModel order = seededTakeout(steakWithFries);
+        updateRecord(order.id(), [&](Json &stored) {
+            Json &steak = itemOf(stored["context"], "mi-8");
+            steak["base_price"] = c.base;
+            friesOf(steak)["price_adjustment"] = c.fries;
+        });
+        EXPECT_EQ(refusal(engine->price(order)), c.refusal);
+    }
+
+    // Seeded from a catalogue priced with sub-cent digits, the line is its own price.
+    const RestaurantOrderModel seeded = seededTakeout(steakWithFries, [&](Json &config) {
+        itemOf(config, "mi-8")["base_price"] = 420.004;
+        friesOf(itemOf(config, "mi-8"))["price_adjustment"] = 24.996;
+    });
+    EXPECT_EQ(seeded.items().at(0).unitPriceCents(), 42000);
+    EXPECT_EQ(seeded.items().at(0).modifiers().at(1).priceCents(), 2500);
+    EXPECT_EQ(refusal(engine->price(seeded)), u"succeeded"_s);
 }
 
 // The draft keeps the context it was opened with: a later download changes nothing for it.

@@ -329,7 +329,8 @@ TableModel RestaurantFloorPlanDao::tableFromRow(const RestaurantTable &row)
     fields.serverName = row.serverName();
     fields.guestCount = row.guestCount();
     fields.seatedAt = row.seatedAt();
-    fields.currentTotal = row.currentTotal();
+    if (row.currentTotal())
+        fields.currentTotalCents = toCents(*row.currentTotal());
     fields.isActive = row.isActive();
     fields.isReservable = row.isReservable();
     fields.isCombined = row.isCombined();
@@ -375,7 +376,9 @@ RestaurantTablesCompanion RestaurantFloorPlanDao::tableToCompanion(const TableMo
     changes.serverName = table.serverName();
     changes.guestCount = table.guestCount();
     changes.seatedAt = table.seatedAt();
-    changes.currentTotal = table.currentTotal();
+    changes.currentTotal = table.currentTotalCents()
+                               ? std::optional<double>(centsToDouble(*table.currentTotalCents()))
+                               : std::optional<double>();
     changes.isActive = table.isActive();
     changes.isReservable = table.isReservable();
     changes.isCombined = table.isCombined();

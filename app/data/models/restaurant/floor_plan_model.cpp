@@ -113,11 +113,17 @@ Json floorPlanTextArray(const QStringList &texts)
     return array;
 }
 
-std::optional<double> optionalFloorPlanReal(const Json &json, const char *record, const char *key)
+// A number (no text) read into whole cents as every amount is, refused below 0 or out of range.
+std::optional<std::int64_t> optionalFloorPlanAmount(const Json &json, const char *record,
+                                                    const char *key)
 {
-    if (json::member(json, key).is_null())
+    const Json &value = json::member(json, key);
+    if (value.is_null())
         return std::nullopt;
-    return floorPlanReal(json, record, key, 0);
+    if (!value.is_number())
+        floorPlanFieldWrongKind(record, key, "a number or null");
+    return field::OptionalUnsignedAmount::read(value, QString::fromLatin1(record) +
+                                                          QLatin1Char('.') + QLatin1String(key));
 }
 
 std::optional<std::int64_t> optionalFloorPlanInteger(const Json &json, const char *record,
@@ -485,8 +491,9 @@ TableModel TableModel::fromJson(const Json &json)
     fields.currentOrderId = optionalFloorPlanText(json, record, "current_order_id");
     fields.currentOrderNumber = optionalFloorPlanText(json, record, "current_order_number");
     fields.currentOrderStatus = optionalFloorPlanText(json, record, "current_order_status");
-    fields.currentOrderTotal = optionalFloorPlanReal(json, record, "current_order_total");
-    fields.currentOrderSubtotal = optionalFloorPlanReal(json, record, "current_order_subtotal");
+    fields.currentOrderTotalCents = optionalFloorPlanAmount(json, record, "current_order_total");
+    fields.currentOrderSubtotalCents =
+        optionalFloorPlanAmount(json, record, "current_order_subtotal");
     fields.unsentItemCount = optionalFloorPlanInteger(json, record, "unsent_item_count");
     fields.lastActivityAt = optionalFloorPlanDate(json, record, "last_activity_at");
     // Some answers name the server "server_id" and carry the total only as the order's.
@@ -496,9 +503,9 @@ TableModel TableModel::fromJson(const Json &json)
     fields.serverName = optionalFloorPlanText(json, record, "server_name");
     fields.guestCount = optionalFloorPlanInteger(json, record, "guest_count");
     fields.seatedAt = optionalFloorPlanDate(json, record, "seated_at");
-    fields.currentTotal = json::member(json, "current_total").is_null()
-                              ? fields.currentOrderTotal
-                              : optionalFloorPlanReal(json, record, "current_total");
+    fields.currentTotalCents = json::member(json, "current_total").is_null()
+                                   ? fields.currentOrderTotalCents
+                                   : optionalFloorPlanAmount(json, record, "current_total");
     fields.isActive = floorPlanFlag(json, record, "is_active", true);
     fields.isCombined = floorPlanFlag(json, record, "is_combined", false);
     fields.isReservable = floorPlanFlag(json, record, "is_reservable", true);
@@ -532,15 +539,16 @@ Json TableModel::toJson() const
     json["current_order_id"] = json::fromOptionalQString(f.currentOrderId);
     json["current_order_number"] = json::fromOptionalQString(f.currentOrderNumber);
     json["current_order_status"] = json::fromOptionalQString(f.currentOrderStatus);
-    json["current_order_total"] = floorPlanOptionalJson(f.currentOrderTotal);
-    json["current_order_subtotal"] = floorPlanOptionalJson(f.currentOrderSubtotal);
+    json["current_order_total"] = field::OptionalUnsignedAmount::write(f.currentOrderTotalCents);
+    json["current_order_subtotal"] =
+        field::OptionalUnsignedAmount::write(f.currentOrderSubtotalCents);
     json["unsent_item_count"] = floorPlanOptionalJson(f.unsentItemCount);
     json["last_activity_at"] = floorPlanDateJson(f.lastActivityAt);
     json["current_server_id"] = json::fromOptionalQString(f.currentServerId);
     json["server_name"] = json::fromOptionalQString(f.serverName);
     json["guest_count"] = floorPlanOptionalJson(f.guestCount);
     json["seated_at"] = floorPlanDateJson(f.seatedAt);
-    json["current_total"] = floorPlanOptionalJson(f.currentTotal);
+    json["current_total"] = field::OptionalUnsignedAmount::write(f.currentTotalCents);
     json["is_active"] = f.isActive;
     json["is_combined"] = f.isCombined;
     json["is_reservable"] = f.isReservable;
@@ -573,15 +581,15 @@ TableModel TableModel::copyWith(const Changes &changes) const
     changes.currentOrderId.applyTo(f.currentOrderId);
     changes.currentOrderNumber.applyTo(f.currentOrderNumber);
     changes.currentOrderStatus.applyTo(f.currentOrderStatus);
-    changes.currentOrderTotal.applyTo(f.currentOrderTotal);
-    changes.currentOrderSubtotal.applyTo(f.currentOrderSubtotal);
+    changes.currentOrderTotalCents.applyTo(f.currentOrderTotalCents);
+    changes.currentOrderSubtotalCents.applyTo(f.currentOrderSubtotalCents);
     changes.unsentItemCount.applyTo(f.unsentItemCount);
     changes.lastActivityAt.applyTo(f.lastActivityAt);
     changes.currentServerId.applyTo(f.currentServerId);
     changes.serverName.applyTo(f.serverName);
     changes.guestCount.applyTo(f.guestCount);
     changes.seatedAt.applyTo(f.seatedAt);
-    changes.currentTotal.applyTo(f.currentTotal);
+    changes.currentTotalCents.applyTo(f.currentTotalCents);
     changes.isActive.applyTo(f.isActive);
     changes.isCombined.applyTo(f.isCombined);
     changes.isReservable.applyTo(f.isReservable);
@@ -607,10 +615,10 @@ std::size_t TableModel::hash() const
                    hashOf(f.seats), hashOf(f.minSeats), hashOf(f.maxSeats), hashOf(f.shape),
                    hashOf(f.status), floorPlanPositionHash(f.position));
     seed = qHashMulti(seed, hashOf(f.currentOrderId), hashOf(f.currentOrderNumber),
-                      hashOf(f.currentOrderStatus), hashOf(f.currentOrderTotal),
-                      hashOf(f.currentOrderSubtotal), hashOf(f.unsentItemCount),
+                      hashOf(f.currentOrderStatus), hashOf(f.currentOrderTotalCents),
+                      hashOf(f.currentOrderSubtotalCents), hashOf(f.unsentItemCount),
                       hashOf(f.lastActivityAt), hashOf(f.currentServerId), hashOf(f.serverName),
-                      hashOf(f.guestCount), hashOf(f.seatedAt), hashOf(f.currentTotal));
+                      hashOf(f.guestCount), hashOf(f.seatedAt), hashOf(f.currentTotalCents));
     return qHashMulti(seed, hashOf(f.isActive), hashOf(f.isCombined), hashOf(f.isReservable),
                       hashOf(f.combinedTableIds), hashOf(f.combinationId),
                       hashOf(f.isCombinationPrimary), hashOf(f.combinedCapacity),
@@ -639,15 +647,15 @@ QString TableModel::toString() const
         QStringLiteral("currentOrderId: ") + text(f.currentOrderId),
         QStringLiteral("currentOrderNumber: ") + text(f.currentOrderNumber),
         QStringLiteral("currentOrderStatus: ") + text(f.currentOrderStatus),
-        QStringLiteral("currentOrderTotal: ") + text(f.currentOrderTotal),
-        QStringLiteral("currentOrderSubtotal: ") + text(f.currentOrderSubtotal),
+        QStringLiteral("currentOrderTotalCents: ") + text(f.currentOrderTotalCents),
+        QStringLiteral("currentOrderSubtotalCents: ") + text(f.currentOrderSubtotalCents),
         QStringLiteral("unsentItemCount: ") + text(f.unsentItemCount),
         QStringLiteral("lastActivityAt: ") + text(f.lastActivityAt),
         QStringLiteral("currentServerId: ") + text(f.currentServerId),
         QStringLiteral("serverName: ") + text(f.serverName),
         QStringLiteral("guestCount: ") + text(f.guestCount),
         QStringLiteral("seatedAt: ") + text(f.seatedAt),
-        QStringLiteral("currentTotal: ") + text(f.currentTotal),
+        QStringLiteral("currentTotalCents: ") + text(f.currentTotalCents),
         QStringLiteral("isActive: ") + text(f.isActive),
         QStringLiteral("isCombined: ") + text(f.isCombined),
         QStringLiteral("isReservable: ") + text(f.isReservable),

@@ -4,6 +4,7 @@
 // place) have JSON forms of their own, which the local copy keeps as column text.
 
 #include "data/models/change.h"
+#include "data/models/money.h"
 #include "foundation/utils/json.h"
 
 #include <QtCore/QDateTime>
@@ -238,15 +239,15 @@ public:
         std::optional<QString> currentOrderNumber;
         // The order's own status text as the server sends it, not a TableStatus.
         std::optional<QString> currentOrderStatus;
-        std::optional<double> currentOrderTotal;
-        std::optional<double> currentOrderSubtotal;
+        std::optional<std::int64_t> currentOrderTotalCents;
+        std::optional<std::int64_t> currentOrderSubtotalCents;
         std::optional<std::int64_t> unsentItemCount;
         std::optional<QDateTime> lastActivityAt;
         std::optional<QString> currentServerId;
         std::optional<QString> serverName;
         std::optional<std::int64_t> guestCount;
         std::optional<QDateTime> seatedAt;
-        std::optional<double> currentTotal;
+        std::optional<std::int64_t> currentTotalCents;
         bool isActive = true;
         bool isCombined = false;
         bool isReservable = true;
@@ -279,15 +280,15 @@ public:
         Change<std::optional<QString>> currentOrderId;
         Change<std::optional<QString>> currentOrderNumber;
         Change<std::optional<QString>> currentOrderStatus;
-        Change<std::optional<double>> currentOrderTotal;
-        Change<std::optional<double>> currentOrderSubtotal;
+        Change<std::optional<std::int64_t>> currentOrderTotalCents;
+        Change<std::optional<std::int64_t>> currentOrderSubtotalCents;
         Change<std::optional<std::int64_t>> unsentItemCount;
         Change<std::optional<QDateTime>> lastActivityAt;
         Change<std::optional<QString>> currentServerId;
         Change<std::optional<QString>> serverName;
         Change<std::optional<std::int64_t>> guestCount;
         Change<std::optional<QDateTime>> seatedAt;
-        Change<std::optional<double>> currentTotal;
+        Change<std::optional<std::int64_t>> currentTotalCents;
         Change<bool> isActive;
         Change<bool> isCombined;
         Change<bool> isReservable;
@@ -312,6 +313,7 @@ public:
     // ("server_id" for "current_server_id", "current_order_total" for "current_total", a
     // "section" object's id, flat "position_x"/"position_y"/"width"/"height"); then strict:
     // a value of the wrong kind, a bad date or an unknown status or shape fails the read.
+    // The order's figures are whole cents; one below 0 or beyond the shop's range fails too.
     static TableModel fromJson(const Json &json);
     // The 35 keys in field order, nulls written; dates ISO 8601 (UTC with Z).
     Json toJson() const;
@@ -343,10 +345,19 @@ public:
     const std::optional<QString> &currentOrderId() const { return m_fields.currentOrderId; }
     const std::optional<QString> &currentOrderNumber() const { return m_fields.currentOrderNumber; }
     const std::optional<QString> &currentOrderStatus() const { return m_fields.currentOrderStatus; }
-    const std::optional<double> &currentOrderTotal() const { return m_fields.currentOrderTotal; }
-    const std::optional<double> &currentOrderSubtotal() const
+    const std::optional<std::int64_t> &currentOrderTotalCents() const
     {
-        return m_fields.currentOrderSubtotal;
+        return m_fields.currentOrderTotalCents;
+    }
+    const std::optional<std::int64_t> &currentOrderSubtotalCents() const
+    {
+        return m_fields.currentOrderSubtotalCents;
+    }
+    // The table's figures carry no currency of their own: the default one.
+    std::optional<Money> currentOrderTotal() const { return tableMoney(currentOrderTotalCents()); }
+    std::optional<Money> currentOrderSubtotal() const
+    {
+        return tableMoney(currentOrderSubtotalCents());
     }
     const std::optional<std::int64_t> &unsentItemCount() const { return m_fields.unsentItemCount; }
     const std::optional<QDateTime> &lastActivityAt() const { return m_fields.lastActivityAt; }
@@ -354,7 +365,11 @@ public:
     const std::optional<QString> &serverName() const { return m_fields.serverName; }
     const std::optional<std::int64_t> &guestCount() const { return m_fields.guestCount; }
     const std::optional<QDateTime> &seatedAt() const { return m_fields.seatedAt; }
-    const std::optional<double> &currentTotal() const { return m_fields.currentTotal; }
+    const std::optional<std::int64_t> &currentTotalCents() const
+    {
+        return m_fields.currentTotalCents;
+    }
+    std::optional<Money> currentTotal() const { return tableMoney(currentTotalCents()); }
     bool isActive() const { return m_fields.isActive; }
     bool isCombined() const { return m_fields.isCombined; }
     bool isReservable() const { return m_fields.isReservable; }
@@ -381,6 +396,11 @@ public:
     bool operator==(const TableModel &) const = default;
 
 private:
+    static std::optional<Money> tableMoney(const std::optional<std::int64_t> &cents)
+    {
+        return cents ? std::optional<Money>(Money::fromCents(*cents)) : std::nullopt;
+    }
+
     Fields m_fields;
 };
 

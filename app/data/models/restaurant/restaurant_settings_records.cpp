@@ -35,6 +35,18 @@ FlagMap settingsFlags(const Json &map)
     return flags;
 }
 
+QStringList settingsTexts(const Json &list)
+{
+    QStringList texts;
+    if (!list.is_array())
+        return texts;
+    for (const Json &element : list) {
+        if (element.is_string())
+            texts.append(QString::fromStdString(element.get<std::string>()));
+    }
+    return texts;
+}
+
 } // namespace
 
 QString restaurantSettingsText(const Json &value)
@@ -43,6 +55,31 @@ QString restaurantSettingsText(const Json &value)
         return {};
     return value.is_string() ? QString::fromStdString(value.get<std::string>())
                              : json::textOf(value);
+}
+
+RestaurantKitchenStation RestaurantKitchenStation::fromJson(const Json &station)
+{
+    RestaurantKitchenStation record;
+    record.id = restaurantSettingsText(json::member(station, "id"));
+    record.name = restaurantSettingsText(json::member(station, "name"));
+    record.type = restaurantSettingsText(json::member(station, "type"));
+    record.isActive = json::member(station, "is_active") != Json(false);
+    record.outputMode = restaurantSettingsText(json::member(station, "output_mode"));
+    record.printerIds = settingsTexts(json::member(station, "printer_ids"));
+    record.menuCategoryIds = settingsTexts(json::member(station, "menu_category_ids"));
+    return record;
+}
+
+QList<RestaurantKitchenStation> restaurantKitchenStations(const Json &list)
+{
+    QList<RestaurantKitchenStation> stations;
+    if (!list.is_array())
+        return stations;
+    for (const Json &element : list) {
+        if (element.is_object())
+            stations.append(RestaurantKitchenStation::fromJson(element));
+    }
+    return stations;
 }
 
 QString restaurantPercentText(double percent)

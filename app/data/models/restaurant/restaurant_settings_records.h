@@ -1,9 +1,9 @@
 #pragma once
 // The restaurant settings answers as the settings forms, the offline check and the orders room
 // read them: the profile, the weekly hours, and the settings document's parts (service rules,
-// capabilities, tax, tips, receipt layout). Texts keep their text form (a number stored where
-// a text belongs reads as its digits); rates and percentages outside their range read as
-// absent, so no form and no tip chip starts from a value the backend would refuse.
+// capabilities, tax, tips, receipt layout) and the kitchen stations. Texts keep their text form (a
+// number stored where a text belongs reads as its digits); rates and percentages outside their
+// range read as absent, so no form and no tip chip starts from a value the backend would refuse.
 
 #include "data/models/record_fields.h"
 #include "foundation/utils/json.h"
@@ -126,6 +126,26 @@ struct RestaurantReceiptConfig {
     static RestaurantReceiptConfig fromJson(const Json &receiptConfig);
     bool operator==(const RestaurantReceiptConfig &) const = default;
 };
+
+// One kitchen station of the stations list, as the settings holder keeps it: what tells one
+// station and its routing from another. Texts keep their text form.
+struct RestaurantKitchenStation {
+    QString id;
+    QString name;
+    QString type;
+    // Only the JSON value false turns a station off.
+    bool isActive = true;
+    QString outputMode;
+    // The text elements, in order.
+    QStringList printerIds;
+    QStringList menuCategoryIds;
+
+    static RestaurantKitchenStation fromJson(const Json &station);
+    bool operator==(const RestaurantKitchenStation &) const = default;
+};
+
+// The map elements of `list`, in order; none when it is no list.
+QList<RestaurantKitchenStation> restaurantKitchenStations(const Json &list);
 
 // A percentage's shortest text: 15 gives "15", 12.5 gives "12.5".
 QString restaurantPercentText(double percent);

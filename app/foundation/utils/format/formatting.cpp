@@ -152,6 +152,17 @@ QString formatMoneyWhole(double amount, const QString &currency)
     return currencyOrDefault(currency) + QLatin1Char(' ') + text;
 }
 
+QString formatMoneyWholeCents(qint64 cents, const QString &currency)
+{
+    qint64 units = cents / 100;
+    const qint64 rest = cents % 100;
+    if (rest >= 50)
+        ++units;
+    else if (rest <= -50)
+        --units;
+    return currencyOrDefault(currency) + QLatin1Char(' ') + QString::number(units);
+}
+
 QString formatWeight(double value, const QString &unit)
 {
     if (!std::isfinite(value))

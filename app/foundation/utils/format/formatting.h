@@ -22,6 +22,8 @@ QString formatMoneyCents(qint64 cents, const QString &currency = QString());
 // away from zero on the value the double holds (2.5 -> 3, -2.5 -> -3); a value that rounds to
 // zero is "MVR 0"; not-a-number and infinities read as 0.
 QString formatMoneyWhole(double amount, const QString &currency = QString());
+// The same from whole cents: 5760 is "MVR 58", 250 is "MVR 3", -250 is "MVR -3".
+QString formatMoneyWholeCents(qint64 cents, const QString &currency = QString());
 
 // A weighed or measured amount: three decimals, a blank and the unit code, "0.500 kg"; no
 // blank when the unit is empty. A value that rounds to zero is "0.000", never "-0.000";

@@ -67,15 +67,15 @@ TableModel floorModelTestFullTable(TableStatus status)
         f.currentOrderId = QStringLiteral("O9");
         f.currentOrderNumber = QStringLiteral("R-0009");
         f.currentOrderStatus = QStringLiteral("ready");
-        f.currentOrderTotal = 41.5;
-        f.currentOrderSubtotal = 38.0;
+        f.currentOrderTotalCents = 4150;
+        f.currentOrderSubtotalCents = 3800;
         f.unsentItemCount = 2;
         f.lastActivityAt = QDateTime(QDate(2026, 12, 15), QTime(8, 50), Qt::UTC);
         f.currentServerId = QStringLiteral("staff-7");
         f.serverName = QStringLiteral("Aisha");
         f.guestCount = 4;
         f.seatedAt = QDateTime(QDate(2026, 12, 15), QTime(8, 30), Qt::LocalTime);
-        f.currentTotal = 43.0;
+        f.currentTotalCents = 4300;
         f.isActive = false;
         f.isCombined = true;
         f.isReservable = false;
@@ -131,14 +131,22 @@ TEST(FloorTableModel, ReadsEachVariantTheBackendSends)
          floorModelTestFields([](TableFields &f) { f.currentServerId = QStringLiteral("S1"); })},
         {"the order total fills the current total", R"({"current_order_total": 12.5})",
          floorModelTestFields([](TableFields &f) {
-             f.currentOrderTotal = 12.5;
-             f.currentTotal = 12.5;
+             f.currentOrderTotalCents = 1250;
+             f.currentTotalCents = 1250;
          })},
         {"a current total of its own is kept",
          R"({"current_order_total": 12.5, "current_total": 14})",
          floorModelTestFields([](TableFields &f) {
-             f.currentOrderTotal = 12.5;
-             f.currentTotal = 14.0;
+             f.currentOrderTotalCents = 1250;
+             f.currentTotalCents = 1400;
+         })},
+        {"the order's figures round to whole cents",
+         R"({"current_order_total": 12.345, "current_order_subtotal": 10.004,
+             "current_total": 1000000000})",
+         floorModelTestFields([](TableFields &f) {
+             f.currentOrderTotalCents = 1235;
+             f.currentOrderSubtotalCents = 1000;
+             f.currentTotalCents = 100'000'000'000;
          })},
         {"a section object's id", R"({"section": {"id": "SEC2", "name": "Bar"}})",
          floorModelTestFields([](TableFields &f) { f.sectionId = QStringLiteral("SEC2"); })},
@@ -209,6 +217,12 @@ TEST(FloorTableModel, AValueOfTheWrongKindFailsTheRead)
          floorModelTestTable(R"({"section": {"id": 3}})")},
         {"a capacity as text", floorModelTestTable(R"({"max_capacity": "4"})")},
         {"a total as text", floorModelTestTable(R"({"current_order_total": "12.5"})")},
+        {"a negative total", floorModelTestTable(R"({"current_order_total": -0.01})")},
+        {"a negative current total", floorModelTestTable(R"({"current_total": -12})")},
+        {"a subtotal beyond the shop's range",
+         floorModelTestTable(R"({"current_order_subtotal": 1e17})")},
+        {"a current total beyond the shop's range",
+         floorModelTestTable(R"({"current_total": 1000000000.01})")},
         {"a flag as a number", floorModelTestTable(R"({"is_active": 1})")},
         {"a status that is no text", floorModelTestTable(R"({"status": 1})")},
         {"a flat position as text", floorModelTestTable(R"({"position_x": "40"})")},
@@ -296,6 +310,13 @@ TEST(FloorTableModel, WritesTheThirtyFiveKeysInOrderAndReadsThemBack)
     EXPECT_EQ(fieldOf(json, "shape"), "oval");
     EXPECT_EQ(fieldOf(json, "max_capacity"), 6);
     EXPECT_EQ(fieldOf(json, "max_seats"), 8);
+    // Cents leave as the real once, and the money getters carry them whole.
+    EXPECT_EQ(fieldOf(json, "current_order_total"), 41.5);
+    EXPECT_EQ(fieldOf(json, "current_order_subtotal"), 38.0);
+    EXPECT_EQ(fieldOf(json, "current_total"), 43.0);
+    EXPECT_EQ(full.currentTotal(), Money::fromCents(4300));
+    EXPECT_EQ(full.currentOrderSubtotal(), Money::fromCents(3800));
+    EXPECT_EQ(TableModel(floorModelTestFields()).currentOrderTotal(), std::nullopt);
     EXPECT_EQ(
         fieldOf(json, "position"),
         floorModelTestJson(R"({"x":40.0,"y":60.5,"width":80.0,"height":120.0,"rotation":90.0})"));

@@ -102,4 +102,26 @@ TEST(RestaurantSettingsRecordsTest, DocumentsKeepTheirTextsSwitchesAndEntriesInO
         << "sent back as it came";
 }
 
+TEST(RestaurantSettingsRecordsTest, KitchenStationsKeepTheirRoutingInOrder)
+{
+    const QList<RestaurantKitchenStation> stations = restaurantKitchenStations(Json::parse(
+        R"([{"id": 4, "name": "Grill", "type": "grill", "output_mode": "kds_and_printer",
+             "printer_ids": ["p1", 2, "p3"], "menu_category_ids": ["mains"]},
+            "not a station",
+            {"id": "s2", "is_active": false, "printer_ids": "p9"},
+            {"id": "s3", "is_active": "false"}])"));
+    const QList<RestaurantKitchenStation> expected{
+        {.id = u"4"_s,
+         .name = u"Grill"_s,
+         .type = u"grill"_s,
+         .outputMode = u"kds_and_printer"_s,
+         .printerIds = {u"p1"_s, u"p3"_s},
+         .menuCategoryIds = {u"mains"_s}},
+        {.id = u"s2"_s, .isActive = false},
+        {.id = u"s3"_s},
+    };
+    EXPECT_EQ(stations, expected);
+    EXPECT_TRUE(restaurantKitchenStations(Json::object()).isEmpty());
+}
+
 } // namespace

@@ -206,7 +206,7 @@ TEST(FloorCanvasModel, TableLinesShowTimeAndTotalOnlyForASeatedOrder)
     base.serverName = u"Aisha"_s;
     base.guestCount = 2;
     base.seatedAt = now.addSecs(-75 * 60);
-    base.currentTotal = 57.6;
+    base.currentTotalCents = 5760;
     const auto with = [&base](const std::function<void(Fields &)> &change) {
         Fields fields = base;
         change(fields);
@@ -228,7 +228,7 @@ TEST(FloorCanvasModel, TableLinesShowTimeAndTotalOnlyForASeatedOrder)
           {Kind::total, u"MVR 58"_s},
           {Kind::server, u"Aisha"_s}}},
         {"the store's own currency",
-         with([](Fields &f) { f.currentTotal = 12.5; }),
+         with([](Fields &f) { f.currentTotalCents = 1250; }),
          u"USD"_s,
          {{Kind::name, u"T4"_s},
           {Kind::guests, u"2/4"_s},
@@ -248,7 +248,7 @@ TEST(FloorCanvasModel, TableLinesShowTimeAndTotalOnlyForASeatedOrder)
              f.serverName.reset();
              f.guestCount.reset();
              f.seatedAt = now.addSecs(300);
-             f.currentTotal = 0.0;
+             f.currentTotalCents = 0;
          }),
          u"MVR"_s,
          {{Kind::name, u"T4"_s}, {Kind::guests, u"0/4"_s}, {Kind::seatedTime, u"0m"_s}}},

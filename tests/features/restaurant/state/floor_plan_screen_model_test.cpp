@@ -295,7 +295,7 @@ TEST(FloorPlanScreenModelTest, CardTextsSeatsDwellAndTotal)
     TableModel::Fields served =
         floorModelTable({"T4", "T4", TableStatus::ordered, "S1", "Sam"}).fields();
     served.guestCount = 2;
-    served.currentTotal = 57.6;
+    served.currentTotalCents = 5760;
     served.seatedAt = kFloorModelNow.addSecs(-61 * 60);
     served.isCombined = true;
     served.combinedTableIds = {u"T5"_s, u"T6"_s};
@@ -320,7 +320,7 @@ TEST(FloorPlanScreenModelTest, CardTextsSeatsDwellAndTotal)
     // Selected outside combine mode: raised, no check mark. No server and no total: no last
     // line. A section colour that does not read falls back to the theme's.
     TableModel::Fields quiet = floorModelTable({"Q", "Q", TableStatus::available, "S1"}).fields();
-    quiet.currentTotal = 0;
+    quiet.currentTotalCents = 0;
     const FloorTableCardContent plain =
         floorTableCardContent(TableModel(quiet), floorModelSection("S1", "Hall", u"nope"_s), u"Q"_s,
                               false, {}, u"MVR"_s, kFloorModelNow);

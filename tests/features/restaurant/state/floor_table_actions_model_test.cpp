@@ -310,7 +310,7 @@ TEST(FloorTableActionsModelTest, DetailRowsShowOnlyWhatTheTableHolds)
 {
     const QDateTime now(QDate(2026, 12, 17), QTime(20, 0), Qt::LocalTime);
     const TableModel bare = floorActionsTableWith(TableStatus::available, [](auto &f) {
-        f.currentTotal = 0.0;
+        f.currentTotalCents = 0;
         f.guestCount = 0;
         f.reservationId = u"R1"_s;
     });
@@ -330,7 +330,7 @@ TEST(FloorTableActionsModelTest, DetailRowsShowOnlyWhatTheTableHolds)
         f.guestCount = 3;
         f.serverName = u"Mira"_s;
         f.seatedAt = now.addSecs(-125 * 60);
-        f.currentTotal = 1520.5;
+        f.currentTotalCents = 152050;
         f.isCombined = true;
         f.combinedTableIds = {u"T2"_s, u"T3"_s};
     });

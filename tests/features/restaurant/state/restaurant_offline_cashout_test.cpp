@@ -23,13 +23,14 @@ TEST_F(RestaurantOfflineCashoutTest, TheDrawerOpensOnceAndOnlyAfterTheSaleIsReco
 
     // Refused by the engine: nothing recorded, the drawer untouched.
     EXPECT_EQ(
-        stateError(collectOfflineCash(container, draft, 27.70, 29.99, 2.30)),
+        stateError(collectOfflineCash(container, draft, Money::fromCents(2770),
+                                      Money::fromCents(2999), Money::fromCents(230))),
         u"Offline cash must settle the full balance, with sufficient cash for payment and tip."_s);
     EXPECT_EQ(printer.connectionCount(), 0);
     EXPECT_EQ(drawerJournal(draft.id()), std::nullopt);
 
-    const RestaurantOrderModel completed =
-        await(collectOfflineCash(container, draft, 27.70, 30.00, 2.30));
+    const RestaurantOrderModel completed = await(collectOfflineCash(
+        container, draft, Money::fromCents(2770), Money::fromCents(3000), Money::fromCents(230)));
     EXPECT_EQ(completed.status(), RestaurantOrderStatus::completed);
     EXPECT_EQ(statusOf(draft.id()), u"pending"_s);
     ASSERT_TRUE(printer.waitForBytes(EscPosGenerator().openCashDrawer().size()));
@@ -38,7 +39,8 @@ TEST_F(RestaurantOfflineCashoutTest, TheDrawerOpensOnceAndOnlyAfterTheSaleIsReco
     EXPECT_EQ(notice(), std::nullopt);
 
     // Completing it again takes no cash and opens nothing.
-    EXPECT_EQ(stateError(collectOfflineCash(container, completed, 27.70, 30.00, 2.30)),
+    EXPECT_EQ(stateError(collectOfflineCash(container, completed, Money::fromCents(2770),
+                                            Money::fromCents(3000), Money::fromCents(230))),
               u"Cash is already recorded or this is not a local order."_s);
     EXPECT_EQ(drawerKicks(), 1);
 }
@@ -55,8 +57,8 @@ TEST_F(RestaurantOfflineCashoutTest, TheReceiptPrintsFromTheRecordWithoutAKick)
     ASSERT_TRUE(waitUntil([&] { return !printer.receivedBytes().isEmpty(); }));
     EXPECT_EQ(drawerKicks(), 0) << "a guest check opens no drawer";
 
-    const RestaurantOrderModel completed =
-        await(collectOfflineCash(container, draft, 27.70, 30.00, 2.30));
+    const RestaurantOrderModel completed = await(collectOfflineCash(
+        container, draft, Money::fromCents(2770), Money::fromCents(3000), Money::fromCents(230)));
     ASSERT_TRUE(waitUntil([&] { return drawerKicks() == 1; }));
     const qsizetype before = printer.receivedBytes().size();
     ASSERT_TRUE(await(printOfflineReceipt(container, completed, false)));

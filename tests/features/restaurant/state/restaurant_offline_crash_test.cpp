@@ -93,7 +93,8 @@ TEST(RestaurantOfflineCrashChild, Collect)
         database->restaurantOrderDao().getOrder(qEnvironmentVariable(kOfflineCrashOrderVariable)));
     ASSERT_TRUE(order.has_value());
     announceCrashChildReady();
-    await(collectOfflineCash(container, *order, 27.70, 30.00, 2.30));
+    await(collectOfflineCash(container, *order, Money::fromCents(2770), Money::fromCents(3000),
+                             Money::fromCents(230)));
     // Everything done: the kill still comes.
     waitUntil([] { return false; }, childLimit(std::chrono::seconds(30)));
 }
@@ -151,7 +152,8 @@ TEST_F(RestaurantOfflineCrashTest, AKillAtAnyMomentLeavesEachRestaurantSaleWhole
             EXPECT_EQ(stored->status(), RestaurantOrderStatus::completed);
             EXPECT_EQ(table(tableOf(trial))->status(), TableStatus::dirty);
             EXPECT_LE(kicks, 1);
-            EXPECT_EQ(stateError(collectOfflineCash(container, *stored, 27.70, 30.00, 2.30)),
+            EXPECT_EQ(stateError(collectOfflineCash(container, *stored, Money::fromCents(2770),
+                                                    Money::fromCents(3000), Money::fromCents(230))),
                       u"Cash is already recorded or this is not a local order."_s);
         } else {
             ASSERT_EQ(status, u"draft"_s);
@@ -159,7 +161,9 @@ TEST_F(RestaurantOfflineCrashTest, AKillAtAnyMomentLeavesEachRestaurantSaleWhole
             EXPECT_EQ(table(tableOf(trial))->status(), TableStatus::available);
             EXPECT_EQ(kicks, 0) << "a kick for cash that was never recorded";
             EXPECT_EQ(drawerJournal(draft.id()), std::nullopt);
-            EXPECT_EQ(await(collectOfflineCash(container, *stored, 27.70, 30.00, 2.30)).status(),
+            EXPECT_EQ(await(collectOfflineCash(container, *stored, Money::fromCents(2770),
+                                               Money::fromCents(3000), Money::fromCents(230)))
+                          .status(),
                       RestaurantOrderStatus::completed);
             EXPECT_EQ(statusOf(draft.id()), u"pending"_s);
             ASSERT_TRUE(waitUntil([&] { return trialKicks() == 1; }));

@@ -171,7 +171,7 @@ TEST_F(RestaurantSettingsProviderTest, TheFourDocumentsAreAskedAtOnceAndTakenInO
     EXPECT_EQ(state.taxConfig.defaultRate, 0.08);
     EXPECT_EQ(state.tipConfig.tipPercentages, (QList<double>{10, 15}));
     EXPECT_EQ(state.receiptConfig, RestaurantReceiptConfig());
-    EXPECT_EQ(state.stations, (QList<Json>{Json{{"id", "s1"}}}));
+    EXPECT_EQ(state.stations, (QList<RestaurantKitchenStation>{{.id = u"s1"_s}}));
 
     // Handed on: the settings document to the service profile, the profile to the session.
     EXPECT_EQ(serviceProfile()->state().serviceModel(), RestaurantServiceModel::counter);

@@ -33,7 +33,8 @@ namespace kelvra::test {
 namespace {
 
 TableModel floorGridTable(const char *id, TableStatus status, const char *section,
-                          const char *server = nullptr, std::optional<double> total = std::nullopt,
+                          const char *server = nullptr,
+                          std::optional<std::int64_t> totalCents = std::nullopt,
                           std::optional<int> seatedMinutesAgo = std::nullopt)
 {
     TableModel::Fields fields;
@@ -44,7 +45,7 @@ TableModel floorGridTable(const char *id, TableStatus status, const char *sectio
     fields.status = status;
     if (server)
         fields.serverName = QString::fromUtf8(server);
-    fields.currentTotal = total;
+    fields.currentTotalCents = totalCents;
     if (status != TableStatus::available)
         fields.guestCount = 2;
     if (seatedMinutesAgo)
@@ -74,9 +75,9 @@ protected:
                  FloorSectionModel({.id = u"S3"_s, .name = u"Empty"_s, .floorPlanId = u"P1"_s})}});
         data.allTables = {
             floorGridTable("T1", TableStatus::occupied, "S1", nullptr, std::nullopt, 61),
-            floorGridTable("T2", TableStatus::ordered, "S1", "Sam", 57.6, 91),
+            floorGridTable("T2", TableStatus::ordered, "S1", "Sam", 5760, 91),
             floorGridTable("T3", TableStatus::available, ""),
-            floorGridTable("T4", TableStatus::checkPresented, "S2", "Ann", 120.4, 30),
+            floorGridTable("T4", TableStatus::checkPresented, "S2", "Ann", 12040, 30),
             floorGridTable("T5", TableStatus::dirty, "GONE"),
         };
         data.visibleTables = data.allTables;

@@ -375,7 +375,7 @@ QList<TableModel> floorViewMixedFloor(const QDateTime &now)
     seated.currentOrderId = u"O2"_s;
     seated.guestCount = 3;
     seated.seatedAt = now.addSecs(-47 * 60);
-    seated.currentTotal = 57.6;
+    seated.currentTotalCents = 5760;
     seated.serverName = u"Mariyam Ibrahim"_s;
     tables[1] = TableModel(seated);
     TableModel::Fields ready = tables[8].fields();
@@ -384,7 +384,7 @@ QList<TableModel> floorViewMixedFloor(const QDateTime &now)
     ready.guestCount = 4;
     ready.seats = 6;
     ready.seatedAt = now.addSecs(-95 * 60);
-    ready.currentTotal = 1234.5;
+    ready.currentTotalCents = 123450;
     tables[8] = TableModel(ready);
     return tables;
 }

@@ -60,20 +60,30 @@ TEST(Formatting, MoneyCarriesTheCurrencyFirst)
 
 TEST(Formatting, WholeMoneyRoundsHalvesAwayFromZero)
 {
+    // The real and its cents give the same text.
     struct Case {
         double amount;
+        qint64 cents;
         const char *currency;
         const char *text;
     };
     const Case cases[] = {
-        {57.6, "MVR", "MVR 58"}, {57.4, "USD", "USD 57"},     {2.5, "MVR", "MVR 3"},
-        {0.5, "MVR", "MVR 1"},   {-2.5, "MVR", "MVR -3"},     {-0.4, "MVR", "MVR 0"},
-        {12.0, "", "MVR 12"},    {1e6, "MVR", "MVR 1000000"}, {std::nan(""), "MVR", "MVR 0"},
+        {57.6, 5760, "MVR", "MVR 58"},     {57.4, 5740, "USD", "USD 57"},
+        {2.5, 250, "MVR", "MVR 3"},        {2.49, 249, "MVR", "MVR 2"},
+        {0.5, 50, "MVR", "MVR 1"},         {-2.5, -250, "MVR", "MVR -3"},
+        {-2.49, -249, "MVR", "MVR -2"},    {-0.4, -40, "MVR", "MVR 0"},
+        {12.0, 1200, "", "MVR 12"},        {1e6, 100000000, "MVR", "MVR 1000000"},
+        {std::nan(""), 0, "MVR", "MVR 0"},
     };
-    for (const Case &c : cases)
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.amount);
         EXPECT_EQ(formatMoneyWhole(c.amount, QString::fromLatin1(c.currency)),
-                  QString::fromLatin1(c.text))
-            << c.amount;
+                  QString::fromLatin1(c.text));
+        EXPECT_EQ(formatMoneyWholeCents(c.cents, QString::fromLatin1(c.currency)),
+                  QString::fromLatin1(c.text));
+    }
+    EXPECT_EQ(formatMoneyWholeCents(std::numeric_limits<qint64>::min()),
+              QStringLiteral("MVR -92233720368547758"));
 }
 
 TEST(Formatting, CentsEdges)

@@ -31,19 +31,6 @@ Json restaurantSettingsAsMap(const Json &value)
     return value.is_object() ? value : Json::object();
 }
 
-// The elements that are objects, in order; anything else gives an empty list.
-QList<Json> restaurantSettingsAsList(const Json &value)
-{
-    QList<Json> out;
-    if (!value.is_array())
-        return out;
-    for (const Json &element : value) {
-        if (element.is_object())
-            out.append(element);
-    }
-    return out;
-}
-
 // The "data" member, or the whole answer when there is none.
 const Json &restaurantSettingsPayload(const Json &answer)
 {
@@ -209,7 +196,7 @@ QCoro::Task<> RestaurantSettingsNotifier::load()
             RestaurantTipConfig::fromJson(json::member(settingsDocument, "tip_config"));
         done.receiptConfig =
             RestaurantReceiptConfig::fromJson(json::member(settingsDocument, "receipt_config"));
-        done.stations = restaurantSettingsAsList(
+        done.stations = restaurantKitchenStations(
             stationList.is_null() ? json::member(stationsAnswer, "stations") : stationList);
         done.isLoading = false;
         setState(state().copyWith(done));

@@ -43,8 +43,8 @@ struct RestaurantSettingsState {
     RestaurantTaxConfig taxConfig;
     RestaurantTipConfig tipConfig;
     RestaurantReceiptConfig receiptConfig;
-    // The station maps, in the answer's order.
-    QList<Json> stations;
+    // The stations, in the answer's order.
+    QList<RestaurantKitchenStation> stations;
     bool isLoading = false;
     bool isSaving = false;
     // The text form of the last failure.
@@ -60,7 +60,7 @@ struct RestaurantSettingsState {
         std::optional<RestaurantTaxConfig> taxConfig;
         std::optional<RestaurantTipConfig> tipConfig;
         std::optional<RestaurantReceiptConfig> receiptConfig;
-        std::optional<QList<Json>> stations;
+        std::optional<QList<RestaurantKitchenStation>> stations;
         std::optional<bool> isLoading;
         std::optional<bool> isSaving;
         std::optional<QString> error;

@@ -131,8 +131,9 @@ QList<FloorCanvasTableLine> floorCanvasTableLines(const TableModel &table, const
     if (table.status() == TableStatus::occupied && table.currentOrderId()) {
         if (const std::optional<QString> seated = table.seatedDurationFormatted(now))
             lines.append({Kind::seatedTime, *seated});
-        if (const std::optional<double> total = table.currentTotal(); total && *total > 0)
-            lines.append({Kind::total, formatMoneyWhole(*total, currencyCode)});
+        if (const std::optional<std::int64_t> total = table.currentTotalCents();
+            total && *total > 0)
+            lines.append({Kind::total, formatMoneyWholeCents(*total, currencyCode)});
     }
     if (const std::optional<QString> &server = table.serverName(); server && !server->isEmpty())
         lines.append({Kind::server, *server});

@@ -310,9 +310,9 @@ QString floorCurrencyCode(const std::optional<QString> &currency)
 
 std::optional<QString> floorCardTotalText(const TableModel &table, const QString &currencyCode)
 {
-    if (!table.currentTotal() || !(*table.currentTotal() > 0))
+    if (!table.currentTotalCents() || *table.currentTotalCents() <= 0)
         return std::nullopt;
-    return formatMoneyWhole(*table.currentTotal(), currencyCode);
+    return formatMoneyWholeCents(*table.currentTotalCents(), currencyCode);
 }
 
 FloorTableCardContent floorTableCardContent(const TableModel &table,

@@ -123,9 +123,10 @@ QList<FloorDetailRow> floorDetailRows(const TableModel &table, const QDateTime &
         rows.append({FloorDetailIcon::server, u"Server"_s, *table.serverName()});
     if (const std::optional<QString> seated = table.seatedDurationFormatted(now))
         rows.append({FloorDetailIcon::seated, u"Seated"_s, *seated});
-    if (table.currentTotal() && *table.currentTotal() > 0)
+    if (table.currentTotalCents() && *table.currentTotalCents() > 0)
         rows.append({FloorDetailIcon::total, u"Current total"_s,
-                     formatMoney(*table.currentTotal(), currency.value_or(QString())), true});
+                     formatMoneyCents(*table.currentTotalCents(), currency.value_or(QString())),
+                     true});
     if (table.isCombined() && !table.combinedTableIds().isEmpty())
         rows.append({FloorDetailIcon::combined, u"Combined"_s,
                      QString::number(table.combinedTableIds().size() + 1) + u" tables joined"_s});

@@ -15,8 +15,8 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 
 QCoro::Task<RestaurantOrderModel> collectOfflineCash(ProviderContainer &container,
-                                                     RestaurantOrderModel order, double amount,
-                                                     double cashTendered, double tipAmount)
+                                                     RestaurantOrderModel order, Money amount,
+                                                     Money cashTendered, Money tipAmount)
 {
     const std::shared_ptr<RestaurantOfflineSales> engine =
         container.read(restaurantOfflineSalesProvider);

@@ -15,8 +15,8 @@ class ProviderContainer;
 // unchanged, and nothing has touched the drawer then. The drawer opens after the commit for
 // the local order id as the operation; its problems end in the hardware notice.
 QCoro::Task<RestaurantOrderModel> collectOfflineCash(ProviderContainer &container,
-                                                     RestaurantOrderModel order, double amount,
-                                                     double cashTendered, double tipAmount);
+                                                     RestaurantOrderModel order, Money amount,
+                                                     Money cashTendered, Money tipAmount);
 
 // Prints the guest check (`check`) or the cash receipt of a local offline order on the
 // receipt printer, under the selected store's name and receipt settings. The print never

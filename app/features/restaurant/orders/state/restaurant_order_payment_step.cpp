@@ -105,10 +105,11 @@ QCoro::Task<bool> CurrentOrderPaymentStep::payOfflineCash(RestaurantOrderModel o
     const LifeToken life = m_host.life();
     const std::shared_ptr<RestaurantOfflineSales> engine = m_origin.sales();
     const std::shared_ptr<RestaurantDrawerService> drawer = m_parts.drawer();
-    // The offline journal still takes reals; the cents become one exactly here.
-    auto collecting = engine->collectCash(order, centsToDouble(payment.amountCents),
-                                          centsToDouble(*payment.cashTenderedCents),
-                                          centsToDouble(payment.tipAmountCents.value_or(0)));
+    const QString currency = order.moneyCurrency();
+    auto collecting =
+        engine->collectCash(order, Money::fromCents(payment.amountCents, currency),
+                            Money::fromCents(*payment.cashTenderedCents, currency),
+                            Money::fromCents(payment.tipAmountCents.value_or(0), currency));
     co_await std::move(collecting);
     if (!life)
         co_return true;

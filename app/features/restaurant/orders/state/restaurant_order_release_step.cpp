@@ -16,14 +16,14 @@ TableModel freedRestaurantTable(const TableModel &table, TableStatus status)
     changes.currentOrderId = std::optional<QString>();
     changes.currentOrderNumber = std::optional<QString>();
     changes.currentOrderStatus = std::optional<QString>();
-    changes.currentOrderTotal = std::optional<double>();
-    changes.currentOrderSubtotal = std::optional<double>();
+    changes.currentOrderTotalCents = std::optional<std::int64_t>();
+    changes.currentOrderSubtotalCents = std::optional<std::int64_t>();
     changes.unsentItemCount = std::optional<std::int64_t>();
     changes.currentServerId = std::optional<QString>();
     changes.serverName = std::optional<QString>();
     changes.guestCount = std::optional<std::int64_t>();
     changes.seatedAt = std::optional<QDateTime>();
-    changes.currentTotal = std::optional<double>();
+    changes.currentTotalCents = std::optional<std::int64_t>();
     return table.copyWith(changes);
 }
 
