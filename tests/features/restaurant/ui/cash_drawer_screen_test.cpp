@@ -10,6 +10,7 @@
 #include "features/restaurant/payments/ui/cash_drawer_denomination_counter.h"
 #include "features/restaurant/state/restaurant_offline_till_fixture.h"
 #include "foundation/theme/app_theme.h"
+#include "support/async_test.h"
 #include "support/demo_routes.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/theme_applier.h"
@@ -297,9 +298,7 @@ TEST_F(CashDrawerScreenTest, ACountedCloseAskedForAManagerShowsThePinAndResendsT
     QTest::keyClicks(close->amountField(), u"1400"_s);
     ASSERT_TRUE(close->countToggle());
     QTest::mouseClick(close->countToggle(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] {
-        return close->counter() && close->amountField()->text() == u"0.00"_s;
-    })) << "a new count starts from zero";
+    ASSERT_TRUE(waitUntil([&] { return close->counter() && close->counter()->isVisible(); }));
     CashDrawerDenominationCounter *counter = close->counter();
     for (const auto &[row, presses] : {std::pair{0, 2}, std::pair{2, 3}})
         for (int i = 0; i < presses; ++i)
@@ -329,6 +328,49 @@ TEST_F(CashDrawerScreenTest, ACountedCloseAskedForAManagerShowsThePinAndResendsT
     EXPECT_FALSE(closes[0].header("Idempotency-Key").isEmpty());
     EXPECT_EQ(closes[1].header("Idempotency-Key"), closes[0].header("Idempotency-Key"));
     ASSERT_TRUE(waitUntil([&] { return page->closedCard()->isVisible(); }));
+}
+
+TEST_F(CashDrawerScreenTest, OpeningTheCountKeepsATypedAmountAndReopeningItKeepsTheCount)
+{
+    restaurant.onJson(
+        "GET", u"/api/v1/cash-drawer/denominations"_s,
+        Json{{"data", {{"currency", "MVR"}, {"bills", {500, 100}}, {"coins", {0.5}}}}});
+    CashDrawerScreen *page = open();
+    CashDrawerEntryDialog *close = entry(page->closeSessionButton());
+    ASSERT_TRUE(close);
+    QTest::keyClicks(close->amountField(), u"1400"_s);
+    const auto setCounting = [&](bool on) {
+        QTest::mouseClick(close->countToggle(), Qt::LeftButton);
+        ASSERT_EQ(close->countToggle()->isChecked(), on);
+        if (on)
+            ASSERT_TRUE(
+                waitUntil([&] { return close->counter() && close->counter()->isVisible(); }));
+        // The counter reports right after its first frame.
+        drainEvents();
+    };
+
+    setCounting(true);
+    EXPECT_EQ(close->amountField()->text(), u"1400"_s) << "opening the list keeps the typed count";
+    EXPECT_EQ(close->form().amountText(), u"1400"_s);
+    EXPECT_FALSE(close->form().counts().has_value());
+    EXPECT_EQ(close->counter()->countField(0)->text(), u"0"_s);
+
+    QTest::mouseClick(close->counter()->plusButton(0), Qt::LeftButton);
+    QTest::mouseClick(close->counter()->plusButton(2), Qt::LeftButton);
+    EXPECT_EQ(close->amountField()->text(), u"500.50"_s);
+
+    setCounting(false);
+    setCounting(true);
+    EXPECT_EQ(close->counter()->countField(0)->text(), u"1"_s) << "the count survives a collapse";
+    EXPECT_EQ(close->counter()->countField(2)->text(), u"1"_s);
+    EXPECT_EQ(close->amountField()->text(), u"500.50"_s);
+    ASSERT_TRUE(close->form().counts().has_value());
+    EXPECT_EQ(close->form().counts()->dump(), R"({"500":1,"100":0,"0.5":1})");
+
+    // Clearing every count is a count too: it replaces the amount.
+    QTest::mouseClick(close->counter()->minusButton(0), Qt::LeftButton);
+    QTest::mouseClick(close->counter()->minusButton(2), Qt::LeftButton);
+    EXPECT_EQ(close->amountField()->text(), u"0.00"_s);
 }
 
 TEST_F(CashDrawerScreenTest, AFailedMovementResendsItsRequestIdAndANewDialogMakesANewOne)

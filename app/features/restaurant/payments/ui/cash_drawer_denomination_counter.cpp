@@ -147,6 +147,7 @@ CashDrawerDenominationCounter::CashDrawerDenominationCounter(const DenominationP
         // Typing keeps the text as typed: an empty field counts as 0.
         connect(row.field, &QLineEdit::textEdited, this, [this, i](const QString &text) {
             m_rows[i].count = text.toInt();
+            m_edited = true;
             refresh();
             report();
         });
@@ -203,6 +204,7 @@ void CashDrawerDenominationCounter::step(qsizetype row, int by)
 {
     Row &changed = m_rows[row];
     changed.count = std::max(0, changed.count + by);
+    m_edited = true;
     changed.field->setText(QString::number(changed.count));
     changed.field->setCursorPosition(static_cast<int>(changed.field->text().size()));
     refresh();

@@ -30,6 +30,9 @@ public:
 
     Json counts() const;
     qint64 totalCents() const;
+    // Whether a button press or a typed count changed a count since the counter was made; the
+    // report right after the first show is not one.
+    bool edited() const { return m_edited; }
 
     // By row, largest value first.
     QLineEdit *countField(qsizetype row) const { return m_rows.at(row).field; }
@@ -61,6 +64,7 @@ private:
     QList<Row> m_rows;
     QLabel *m_total = nullptr;
     bool m_shownOnce = false;
+    bool m_edited = false;
 };
 
 } // namespace kelvra

@@ -251,7 +251,9 @@ void CashDrawerEntryDialog::setCounting(bool counting)
 {
     m_countToggle->setArrowType(counting ? Qt::DownArrow : Qt::RightArrow);
     m_countBody->setVisible(counting);
-    // Made on each expansion from zero counts, gone with the collapse.
+    // Made on each expansion, gone with the collapse. It starts from the counts the form still
+    // holds (none once an amount was typed), and only an edited count replaces the amount: opening
+    // the list must not wipe a typed amount or an earlier count.
     if (m_counter) {
         delete m_counter;
         m_counter = nullptr;
@@ -261,12 +263,12 @@ void CashDrawerEntryDialog::setCounting(bool counting)
     m_counter = new CashDrawerDenominationCounter(
         *m_denominations,
         [this](const Json &counts, qint64 totalCents) {
-            if (m_form->isSaving())
+            if (m_form->isSaving() || !m_counter || !m_counter->edited())
                 return;
             m_form->takeCount(counts, totalCents);
             m_amount->setText(m_form->amountText());
         },
-        Json::object(), m_countBody);
+        m_form->counts().value_or(Json::object()), m_countBody);
     m_countBody->layout()->addWidget(m_counter);
     m_counter->setEnabled(!m_form->isSaving());
     m_counter->show();
