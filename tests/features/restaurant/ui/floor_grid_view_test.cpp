@@ -13,6 +13,8 @@
 #include "support/widget_snapshot.h"
 #include "ui_common/theme_applier.h"
 
+#include <QtCore/QHash>
+#include <QtCore/QPointer>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -246,6 +248,90 @@ TEST_F(FloorGridViewTest, ALongPressSelectsForCombiningWithoutATap)
     EXPECT_TRUE(view->card(u"T4"_s)->content().checkMark);
     EXPECT_FALSE(view->card(u"T1"_s)->content().selected);
     saveSnapshot(view, u"floor_grid_combine"_s);
+}
+
+// A change keeps every card and header it does not touch: a status change repaints its card
+// alone, a table that moves section or leaves the filter changes only its card and the headers
+// whose counts moved; the cards stand where a grid built from nothing puts them.
+TEST_F(FloorGridViewTest, AChangeKeepsTheCardsAndHeadersItDoesNotTouch)
+{
+    FloorGridView *view = open(1200);
+    QHash<QString, QPointer<FloorTableCard>> cards;
+    for (FloorTableCard *card : view->cards())
+        cards.insert(card->table().id(), card);
+    const QList<FloorSectionHeaderRow *> headers = view->headerRows();
+    ASSERT_EQ(headers.size(), 3);
+    QList<QPointer<FloorSectionHeaderRow>> watched(headers.begin(), headers.end());
+
+    const auto withTable = [&](const QString &id, auto change) {
+        for (QList<TableModel> *list : {&data.allTables, &data.visibleTables}) {
+            for (TableModel &table : *list) {
+                if (table.id() == id) {
+                    TableModel::Fields fields = table.fields();
+                    change(fields);
+                    table = TableModel(fields);
+                }
+            }
+        }
+    };
+    const auto apply = [&] {
+        view->setData(data);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        drainEvents();
+    };
+    const auto sameAsFresh = [&] {
+        FloorGridView fresh(&clock, {});
+        fresh.resize(view->size());
+        fresh.setData(data);
+        fresh.show();
+        drainEvents();
+        ASSERT_EQ(fresh.cards().size(), view->cards().size());
+        for (FloorTableCard *card : fresh.cards()) {
+            FloorTableCard *shown = view->card(card->table().id());
+            ASSERT_NE(shown, nullptr) << card->table().id().toStdString();
+            EXPECT_EQ(shown->geometry(), card->geometry()) << card->table().id().toStdString();
+            EXPECT_EQ(shown->content(), card->content()) << card->table().id().toStdString();
+            EXPECT_TRUE(shown->isVisible());
+        }
+        QStringList freshNames;
+        for (FloorSectionHeaderRow *row : fresh.headerRows())
+            freshNames << row->nameLabel()->text() + u" "_s + row->countPill()->text();
+        QStringList names;
+        for (FloorSectionHeaderRow *row : view->headerRows())
+            names << row->nameLabel()->text() + u" "_s + row->countPill()->text();
+        EXPECT_EQ(names, freshNames);
+    };
+
+    // T1 is ordered now: the same card shows it, every other card and header stays.
+    withTable(u"T1"_s, [](TableModel::Fields &f) { f.status = TableStatus::ordered; });
+    apply();
+    EXPECT_EQ(view->cards().size(), 4);
+    for (auto it = cards.cbegin(); it != cards.cend(); ++it) {
+        ASSERT_TRUE(it.value()) << it.key().toStdString();
+        EXPECT_EQ(view->card(it.key()), it.value().data()) << it.key().toStdString();
+    }
+    EXPECT_EQ(view->card(u"T1"_s)->table().status(), TableStatus::ordered);
+    EXPECT_EQ(view->headerRows(), headers);
+    sameAsFresh();
+
+    // T3 moves into the Hall: the Hall's count changes, "Unassigned" goes, the Terrace stays.
+    withTable(u"T3"_s, [](TableModel::Fields &f) { f.sectionId = u"S1"_s; });
+    apply();
+    EXPECT_EQ(view->card(u"T3"_s), cards.value(u"T3"_s).data());
+    EXPECT_EQ(view->card(u"T4"_s), cards.value(u"T4"_s).data());
+    EXPECT_EQ(view->headerRows().size(), 2);
+    EXPECT_EQ(view->headerRows().at(0), watched.at(0).data()) << "the Terrace is unchanged";
+    EXPECT_FALSE(watched.at(1)) << "the Hall's count changed";
+    EXPECT_FALSE(watched.at(2)) << "nothing is unassigned";
+    sameAsFresh();
+
+    // T2 leaves the filter: its card goes, the others stay.
+    data.visibleTables.removeIf([](const TableModel &t) { return t.id() == u"T2"_s; });
+    apply();
+    EXPECT_FALSE(cards.value(u"T2"_s));
+    EXPECT_EQ(view->card(u"T1"_s), cards.value(u"T1"_s).data());
+    EXPECT_EQ(view->card(u"T4"_s), cards.value(u"T4"_s).data());
+    sameAsFresh();
 }
 
 TEST_F(FloorGridViewTest, NarrowScreensGetIconButtonsAndFewerColumns)

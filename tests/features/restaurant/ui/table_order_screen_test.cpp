@@ -19,6 +19,7 @@
 #include "ui_common/router/screen_registry.h"
 #include "ui_common/theme_applier.h"
 
+#include <QtCore/QPointer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -30,6 +31,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace kelvra;
 using namespace kelvra::test;
@@ -214,6 +217,88 @@ TEST_F(TableOrderScreenTest, LinesAreGroupedAndTheSendButtonCountsTheNewOnes)
     saveSnapshot(screen.get(), u"order_entry_groups"_s);
     QTest::mouseClick(screen->orderPane()->dismissButton(), Qt::LeftButton);
     EXPECT_FALSE(screen->orderPane()->errorLabel());
+}
+
+// A tap on a long check makes the added line's row and nothing else: the other rows are the
+// same widgets, editable again once the save is done, and the pane reads as a fresh build of
+// the same order would.
+TEST_F(TableOrderScreenTest, AnAddMakesOnlyTheAddedRowAndKeepsTheOthers)
+{
+    Json lines = Json::array({
+        orderEntryLineJson("L1", 3, "pending", false, "pending", "c1", "Mains"),
+        orderEntryLineJson("L2", 1, "sent", true),
+        orderEntryLineJson("L3", 1, "pending", false, "held", "c2", "Desserts"),
+        orderEntryLineJson("L4", 1, "voided", true),
+    });
+    auto added = std::make_shared<bool>(false);
+    restaurant.on("GET", u"/api/v1/orders/O1"_s,
+                  [lines, added](const RecordedRequest &, const RouteParams &) {
+                      Json shown = lines;
+                      if (*added)
+                          shown.push_back(orderEntryLineJson("L5", 1, "pending", false));
+                      return FakeResponse{.body = Json{{"data", orderEntryOrderJson("O1", shown)}}};
+                  });
+    restaurant.on("POST", u"/api/v1/orders/O1/items"_s,
+                  [added](const RecordedRequest &, const RouteParams &) {
+                      *added = true;
+                      return FakeResponse{.status = 201,
+                                          .body = Json{{"data", Json{{"item", {{"id", "L5"}}}}}},
+                                          .delay = 5s};
+                  });
+    TableOrderExtensions extensions;
+    extensions.itemActions = [](TableOrderScreen &, const RestaurantOrderItemModel &) {};
+    open({*floorTable(u"T1"_s), u"O1"_s, std::nullopt}, 1280, 1000, extensions);
+    const QList<OrderItemRow *> before = screen->orderPane()->rows();
+    ASSERT_EQ(before.size(), 4);
+    QList<QPointer<OrderItemRow>> watched;
+    for (OrderItemRow *row : before)
+        watched.append(row);
+
+    tapItem(u"Diet Cola"_s);
+    // While the add saves, the same rows stand with their changes off.
+    ASSERT_TRUE(waitUntil([&] { return restaurant.pendingResponses() == 1; }));
+    ASSERT_TRUE(current().isSaving);
+    EXPECT_EQ(screen->orderPane()->rows(), before);
+    ASSERT_TRUE(before.at(0)->increaseButton());
+    EXPECT_FALSE(before.at(0)->increaseButton()->isEnabled());
+    EXPECT_FALSE(before.at(0)->swipeAllowed());
+    EXPECT_FALSE(before.at(0)->actionsButton()->isEnabled());
+    clock.advance(5s);
+    ASSERT_TRUE(
+        waitUntil([&] { return screen->orderPane()->rows().size() == 5 && !current().isSaving; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    const QList<OrderItemRow *> after = screen->orderPane()->rows();
+    QStringList ids;
+    for (OrderItemRow *row : after)
+        ids << row->item().id();
+    for (int i = 0; i < watched.size(); ++i) {
+        SCOPED_TRACE(before.at(i)->item().id().toStdString());
+        ASSERT_TRUE(watched.at(i)) << "kept alive";
+        EXPECT_TRUE(after.contains(watched.at(i).data())) << "still shown";
+        EXPECT_TRUE(watched.at(i)->isVisible());
+    }
+    const OrderItemRow *fresh = after.at(ids.indexOf(u"L5"_s));
+    EXPECT_TRUE(fresh->isVisible());
+    ASSERT_TRUE(watched.at(0)->increaseButton());
+    EXPECT_TRUE(watched.at(0)->increaseButton()->isEnabled()) << "editable once saved";
+    EXPECT_TRUE(watched.at(0)->swipeAllowed());
+    ASSERT_TRUE(watched.at(0)->actionsButton());
+    EXPECT_TRUE(watched.at(0)->actionsButton()->isEnabled());
+    EXPECT_EQ(screen->orderPane()->sendButton()->text(), u"Send 4 New Items"_s);
+
+    // What a build from nothing shows of the same order: the same rows in the same places.
+    const QStringList titles = screen->orderPane()->groupTitles();
+    std::vector<std::pair<QString, int>> placed;
+    for (OrderItemRow *row : after)
+        placed.emplace_back(row->item().id(), row->mapTo(screen.get(), QPoint()).y());
+    screen->orderPane()->rebuild(true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen->orderPane()->groupTitles(), titles);
+    std::vector<std::pair<QString, int>> rebuilt;
+    for (OrderItemRow *row : screen->orderPane()->rows())
+        rebuilt.emplace_back(row->item().id(), row->mapTo(screen.get(), QPoint()).y());
+    EXPECT_EQ(rebuilt, placed);
 }
 
 TEST_F(TableOrderScreenTest, OnlyHeldLinesLeftReadCoursesHeldAndBlockPay)

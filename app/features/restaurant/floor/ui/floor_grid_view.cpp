@@ -8,6 +8,8 @@
 #include "ui_common/theme_applier.h"
 #include "ui_common/touch_gestures.h"
 
+#include <QtCore/QHash>
+#include <QtCore/QPair>
 #include <QtGui/QFontInfo>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -381,52 +383,85 @@ void FloorGridView::setData(Data data)
 
 void FloorGridView::rebuild()
 {
-    // A card may be the one whose tap led here: it goes after its event.
-    for (FloorSectionHeaderRow *header : std::as_const(m_headers)) {
-        header->hide();
-        header->deleteLater();
+    QHash<QString, FloorTableCard *> oldCards;
+    for (FloorTableCard *card : std::as_const(m_cards))
+        oldCards.insert(card->table().id(), card);
+    QHash<QString, QPair<FloorSectionHeaderRow *, HeaderShown>> oldHeaders;
+    for (qsizetype i = 0; i < m_headers.size(); ++i) {
+        const HeaderShown &shown = m_headersShown.at(i);
+        oldHeaders.insert(shown.section ? shown.section->id() : QString(),
+                          {m_headers.at(i), shown});
     }
-    for (FloorTableCard *card : std::as_const(m_cards)) {
-        card->hide();
-        card->deleteLater();
-    }
-    m_headers.clear();
-    m_groups.clear();
-    m_cards.clear();
+    QList<FloorSectionHeaderRow *> headers;
+    QList<HeaderShown> headersShown;
+    QList<QList<FloorTableCard *>> groups;
+    QList<FloorTableCard *> cards;
+    QList<QWidget *> made;
 
     const bool wideHeaders = m_data.screenWidth >= kFloorSectionWideMinWidth;
     for (const FloorGridGroup &group : floorGridGroups(m_data.plan, m_data.visibleTables)) {
-        std::optional<QString> server;
+        HeaderShown shown;
+        shown.section = group.section;
+        shown.tableCount = int(group.tables.size());
         if (group.section)
-            server = floorSectionServerName(*group.section, m_data.allTables);
-        auto *header = new FloorSectionHeaderRow(group.section, int(group.tables.size()), server,
-                                                 wideHeaders, m_actions.onAssignServer, m_canvas);
-        m_headers.append(header);
-        QList<FloorTableCard *> cards;
-        for (const TableModel &table : group.tables) {
-            auto *card = new FloorTableCard(m_clock, m_canvas);
-            card->setContent(table,
-                             floorTableCardContent(table, group.section, m_data.selectedTableId,
-                                                   m_data.combineMode, m_data.combineSelection,
-                                                   m_data.currencyCode, m_data.now));
-            connect(card, &FloorTableCard::tapped, this, [this](const TableModel &tapped) {
-                if (m_actions.onTableTap)
-                    m_actions.onTableTap(tapped);
-            });
-            connect(card, &FloorTableCard::longPressed, this, [this](const TableModel &pressed) {
-                if (m_actions.onTableLongPress)
-                    m_actions.onTableLongPress(pressed);
-            });
-            cards.append(card);
-            m_cards.append(card);
+            shown.serverName = floorSectionServerName(*group.section, m_data.allTables);
+        shown.wide = wideHeaders;
+        const QString headerKey = group.section ? group.section->id() : QString();
+        FloorSectionHeaderRow *header = nullptr;
+        const auto kept = oldHeaders.constFind(headerKey);
+        if (kept != oldHeaders.constEnd() && kept->second == shown) {
+            header = kept->first;
+            oldHeaders.remove(headerKey);
+        } else {
+            header = new FloorSectionHeaderRow(group.section, shown.tableCount, shown.serverName,
+                                               wideHeaders, m_actions.onAssignServer, m_canvas);
+            made.append(header);
         }
-        m_groups.append(cards);
+        headers.append(header);
+        headersShown.append(std::move(shown));
+        QList<FloorTableCard *> groupCards;
+        for (const TableModel &table : group.tables) {
+            FloorTableCardContent content = floorTableCardContent(
+                table, group.section, m_data.selectedTableId, m_data.combineMode,
+                m_data.combineSelection, m_data.currencyCode, m_data.now);
+            FloorTableCard *card = oldCards.take(table.id());
+            if (!card) {
+                card = new FloorTableCard(m_clock, m_canvas);
+                connect(card, &FloorTableCard::tapped, this, [this](const TableModel &tapped) {
+                    if (m_actions.onTableTap)
+                        m_actions.onTableTap(tapped);
+                });
+                connect(card, &FloorTableCard::longPressed, this,
+                        [this](const TableModel &pressed) {
+                            if (m_actions.onTableLongPress)
+                                m_actions.onTableLongPress(pressed);
+                        });
+                made.append(card);
+                card->setContent(table, std::move(content));
+            } else if (card->table() != table || card->content() != content) {
+                card->setContent(table, std::move(content));
+            }
+            groupCards.append(card);
+            cards.append(card);
+        }
+        groups.append(groupCards);
     }
+    // A card may be the one whose tap led here: what no longer shows goes after its event.
+    for (const auto &gone : std::as_const(oldHeaders)) {
+        gone.first->hide();
+        gone.first->deleteLater();
+    }
+    for (FloorTableCard *gone : std::as_const(oldCards)) {
+        gone->hide();
+        gone->deleteLater();
+    }
+    m_headers = std::move(headers);
+    m_headersShown = std::move(headersShown);
+    m_groups = std::move(groups);
+    m_cards = std::move(cards);
     place();
-    for (FloorSectionHeaderRow *header : std::as_const(m_headers))
-        header->show();
-    for (FloorTableCard *card : std::as_const(m_cards))
-        card->show();
+    for (QWidget *widget : std::as_const(made))
+        widget->show();
 }
 
 void FloorGridView::resizeEvent(QResizeEvent *event)

@@ -1,8 +1,9 @@
 #pragma once
 // The floor as cards: the visible tables grouped under a header row per section of the plan
 // (then "Unassigned"), each card painted with its name, status, seats, seated time, server
-// and running total. The view keeps nothing of the floor: the screen hands it everything on
-// every change, and taps, long presses and the assign buttons go back through its actions.
+// and running total. The screen hands it everything on every change; the view keeps the cards
+// and header rows of what did not change (a card repaints only when its content changed), and
+// taps, long presses and the assign buttons go back through its actions.
 
 #include "data/models/restaurant/floor_plan_model.h"
 #include "features/restaurant/floor/state/floor_plan_screen_model.h"
@@ -115,6 +116,15 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // What a header row was made from: an equal one is kept.
+    struct HeaderShown {
+        std::optional<FloorSectionModel> section;
+        int tableCount = 0;
+        std::optional<QString> serverName;
+        bool wide = false;
+        bool operator==(const HeaderShown &) const = default;
+    };
+
     void rebuild();
     void place();
 
@@ -123,6 +133,7 @@ private:
     Data m_data;
     QWidget *m_canvas = nullptr;
     QList<FloorSectionHeaderRow *> m_headers;
+    QList<HeaderShown> m_headersShown;
     // Per header, the cards under it.
     QList<QList<FloorTableCard *>> m_groups;
     QList<FloorTableCard *> m_cards;

@@ -172,15 +172,11 @@ void OrderEntryOrderPane::rebuild(bool force)
         if (!force && m_body && m_shown == shown) {
             // The customer row follows the draft customer and contact, which the build
             // does not compare.
-            if (auto *customer = m_body->findChild<RestaurantCustomerRow *>())
-                customer->refresh();
+            if (m_customerRow)
+                m_customerRow->refresh();
             return;
         }
         m_shown = std::move(shown);
-    }
-    if (m_body) {
-        m_body->hide();
-        m_body->deleteLater();
     }
     m_header = nullptr;
     m_headerButton = nullptr;
@@ -191,10 +187,58 @@ void OrderEntryOrderPane::rebuild(bool force)
     m_draftHint = nullptr;
     m_print = nullptr;
     m_pay = nullptr;
-    m_empty = nullptr;
+    m_totals.clear();
+    if (force || !m_body || !m_linesHost) {
+        buildBody();
+        return;
+    }
+    const bool showsHeader = m_wide || !m_screen.state().order();
+    replacePart(m_headerPart, showsHeader ? buildHeader(m_headerPart->parentWidget()) : nullptr);
+    if (m_customerRow)
+        m_customerRow->refresh();
+    replacePart(m_bannerPart, buildErrorBanner(m_bannerPart->parentWidget()));
+    updateLines();
+    replacePart(m_footerPart, buildFooterPart(m_body));
+}
+
+namespace {
+
+// Holds a part's place in its layout while the part does not show; hidden, it takes no room.
+QWidget *orderPanePlaceholder(QWidget *parent)
+{
+    auto *placeholder = new QWidget(parent);
+    placeholder->setObjectName(u"orderPanePlaceholder"_s);
+    placeholder->setVisible(false);
+    return placeholder;
+}
+
+} // namespace
+
+void OrderEntryOrderPane::replacePart(QPointer<QWidget> &part, QWidget *next)
+{
+    QWidget *old = part;
+    QWidget *parent = old->parentWidget();
+    if (!next)
+        next = orderPanePlaceholder(parent);
+    if (QLayout *layout = parent->layout())
+        delete layout->replaceWidget(old, next);
+    if (next->objectName() != u"orderPanePlaceholder"_s)
+        next->show();
+    // The old part may hold the button whose click led here: it goes after its event.
+    old->hide();
+    old->deleteLater();
+    part = next;
+}
+
+void OrderEntryOrderPane::buildBody()
+{
+    if (m_body) {
+        m_body->hide();
+        m_body->deleteLater();
+    }
+    m_lineParts.clear();
     m_rows.clear();
     m_groupTitles.clear();
-    m_totals.clear();
 
     const OrderEntryState &state = m_screen.state();
     const std::optional<RestaurantOrderModel> order = state.order();
@@ -206,49 +250,59 @@ void OrderEntryOrderPane::rebuild(bool force)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
+    const auto part = [](QWidget *built, QWidget *parent) {
+        return built ? built : orderPanePlaceholder(parent);
+    };
     if (m_compact) {
         auto *all = new QWidget;
         auto *inner = new QVBoxLayout(all);
         inner->setContentsMargins(0, 0, 0, 0);
         inner->setSpacing(0);
-        if (m_wide || !order)
-            inner->addWidget(buildHeader(all));
-        inner->addWidget(new RestaurantCustomerRow(m_screen, all));
-        if (QWidget *banner = buildErrorBanner(all))
-            inner->addWidget(banner);
-        inner->addWidget(buildLines(all));
+        m_headerPart = part((m_wide || !order) ? buildHeader(all) : nullptr, all);
+        inner->addWidget(m_headerPart);
+        m_customerRow = new RestaurantCustomerRow(m_screen, all);
+        inner->addWidget(m_customerRow);
+        m_bannerPart = part(buildErrorBanner(all), all);
+        inner->addWidget(m_bannerPart);
+        m_linesHost = new QWidget(all);
+        inner->addWidget(m_linesHost);
         inner->addStretch(1);
         column->addWidget(orderPaneScroll(all, body), 1);
-        // The totals and the actions stay under the check, however long it grows.
-        addFooter(column, body);
     } else {
-        if (m_wide || !order)
-            column->addWidget(buildHeader(body));
-        column->addWidget(new RestaurantCustomerRow(m_screen, body));
-        if (QWidget *banner = buildErrorBanner(body))
-            column->addWidget(banner);
+        m_headerPart = part((m_wide || !order) ? buildHeader(body) : nullptr, body);
+        column->addWidget(m_headerPart);
+        m_customerRow = new RestaurantCustomerRow(m_screen, body);
+        column->addWidget(m_customerRow);
+        m_bannerPart = part(buildErrorBanner(body), body);
+        column->addWidget(m_bannerPart);
         auto *lines = new QWidget;
         auto *linesColumn = new QVBoxLayout(lines);
         linesColumn->setContentsMargins(0, 0, 0, 0);
-        linesColumn->addWidget(buildLines(lines));
+        m_linesHost = new QWidget(lines);
+        linesColumn->addWidget(m_linesHost);
         linesColumn->addStretch(1);
         column->addWidget(orderPaneScroll(lines, body), 1);
-        addFooter(column, body);
     }
+    m_linesColumn = new QVBoxLayout(m_linesHost);
+    updateLines();
+    // The totals and the actions stay under the check, however long it grows.
+    m_footerPart = part(buildFooterPart(body), body);
+    column->addWidget(m_footerPart);
     m_root->addWidget(body);
     body->show();
 }
 
-void OrderEntryOrderPane::addFooter(QVBoxLayout *column, QWidget *body)
+QWidget *OrderEntryOrderPane::buildFooterPart(QWidget *body)
 {
     const OrderEntryState &state = m_screen.state();
     if (state.order()) {
         QWidget *footer = buildFooter(body);
         footer->setMaximumHeight(int(std::max(1, height()) * kOrderPaneFooterShare));
-        column->addWidget(footer);
-    } else if (state.showsServiceDraft()) {
-        column->addWidget(buildServiceDraftFooter(body));
+        return footer;
     }
+    if (state.showsServiceDraft())
+        return buildServiceDraftFooter(body);
+    return nullptr;
 }
 
 QWidget *OrderEntryOrderPane::buildHeader(QWidget *parent)
@@ -357,74 +411,148 @@ QWidget *OrderEntryOrderPane::buildEmpty(QWidget *parent)
     return empty;
 }
 
-QWidget *OrderEntryOrderPane::buildLines(QWidget *parent)
+void OrderEntryOrderPane::updateLines()
 {
     OrderEntryState &state = m_screen.state();
     const CurrentOrderState orderState = state.orderState();
     const std::optional<RestaurantOrderModel> &order = orderState.order;
     const QString currency = state.currency();
+    QWidget *host = m_linesHost;
+
+    m_empty = nullptr;
+    m_rows.clear();
+    m_groupTitles.clear();
+    QList<QWidget *> wanted;
+    QHash<QString, QPointer<QWidget>> shown;
+    const auto show = [&](QString key, QWidget *widget) {
+        // Two parts showing the same never share a key: each stays tracked.
+        while (shown.contains(key))
+            key += u'#';
+        shown.insert(key, widget);
+        wanted.append(widget);
+    };
+    // The row of an unchanged line stays; only what may change under it is set again.
+    const auto keptRow = [&](const QString &key, const RestaurantOrderItemModel &line,
+                             bool actions) -> OrderItemRow * {
+        const auto found = m_lineParts.constFind(key);
+        if (found == m_lineParts.constEnd())
+            return nullptr;
+        auto *row = qobject_cast<OrderItemRow *>(found->data());
+        if (!row || row->item() != line || row->currency() != currency ||
+            row->hasActions() != actions)
+            return nullptr;
+        m_lineParts.remove(key);
+        return row;
+    };
+
+    enum class Kind { empty, drafts, lines } kind = Kind::empty;
     if (!order) {
-        if (state.draftItems().isEmpty())
-            return buildEmpty(parent);
-        // Held on the device: every change is the draft's own, no backend call.
-        auto *drafts = new QWidget(parent);
-        drafts->setObjectName(u"orderDraftLines"_s);
-        auto *column = new QVBoxLayout(drafts);
-        column->setContentsMargins(12, 8, 12, 8);
-        for (const RestaurantOrderItemModel &line : state.draftItems()) {
-            OrderItemRow::Callbacks callbacks;
-            const QString id = line.id();
-            callbacks.onQuantityChanged = [this, id](std::int64_t quantity) {
-                m_screen.state().setDraftQuantity(id, quantity);
-            };
-            callbacks.onRemove = [this, id] {
-                m_screen.state().removeDraftLine(id);
-                return orderPaneDone();
-            };
-            auto *row = new OrderItemRow(line, currency, std::move(callbacks), state.sendingDraft(),
-                                         drafts);
-            row->setObjectName(u"orderDraftRow_"_s + id);
-            m_rows.append(row);
-            column->addWidget(row);
-        }
-        return drafts;
-    }
-    if (order->items().isEmpty())
-        return buildEmpty(parent);
-    auto *lines = new QWidget(parent);
-    lines->setObjectName(u"orderLines"_s);
-    auto *column = new QVBoxLayout(lines);
-    column->setContentsMargins(12, 8, 12, 8);
-    column->setSpacing(4);
-    const bool saving = orderState.isSaving;
-    const bool canModify = order->canModify();
-    for (const OrderEntryLineGroup &group : orderEntryLineGroups(*order, saving)) {
-        m_groupTitles.append(group.title);
-        column->addWidget(orderPaneCourseHeader(group, m_screen, lines));
-        for (const RestaurantOrderItemModel &line : group.lines) {
-            OrderItemRow::Callbacks callbacks;
-            const QString id = line.id();
-            callbacks.onQuantityChanged = [this, id](std::int64_t quantity) {
-                m_screen.state().updateItemQuantity(id, quantity);
-            };
-            // Not a coroutine itself: the row and this closure may go while the removal runs.
-            callbacks.onRemove = [state = &m_screen.state(), id] { return state->removeItem(id); };
-            const bool voided = line.status() == OrderItemStatus::voided ||
-                                line.status() == OrderItemStatus::cancelled;
-            if (canModify && !voided && m_screen.extensions().itemActions) {
-                callbacks.onActions = [this, line] {
-                    if (m_screen.extensions().itemActions)
-                        m_screen.extensions().itemActions(m_screen, line);
-                };
+        if (!state.draftItems().isEmpty()) {
+            // Held on the device: every change is the draft's own, no backend call.
+            kind = Kind::drafts;
+            for (const RestaurantOrderItemModel &line : state.draftItems()) {
+                const QString id = line.id();
+                const QString key = u"draft|"_s + id;
+                OrderItemRow *row = keptRow(key, line, false);
+                if (row) {
+                    row->setEditingDisabled(state.sendingDraft());
+                } else {
+                    OrderItemRow::Callbacks callbacks;
+                    callbacks.onQuantityChanged = [this, id](std::int64_t quantity) {
+                        m_screen.state().setDraftQuantity(id, quantity);
+                    };
+                    callbacks.onRemove = [this, id] {
+                        m_screen.state().removeDraftLine(id);
+                        return orderPaneDone();
+                    };
+                    row = new OrderItemRow(line, currency, std::move(callbacks),
+                                           state.sendingDraft(), host);
+                    row->setObjectName(u"orderDraftRow_"_s + id);
+                }
+                m_rows.append(row);
+                show(key, row);
             }
-            auto *row =
-                new OrderItemRow(line, currency, std::move(callbacks), saving || !canModify, lines);
-            row->setObjectName(u"orderItemRow_"_s + id);
-            m_rows.append(row);
-            column->addWidget(row);
+        }
+    } else if (!order->items().isEmpty()) {
+        kind = Kind::lines;
+        const bool saving = orderState.isSaving;
+        const bool canModify = order->canModify();
+        for (const OrderEntryLineGroup &group : orderEntryLineGroups(*order, saving)) {
+            m_groupTitles.append(group.title);
+            const QString groupKey = u"group|%1|%2|%3|%4%5"_s.arg(
+                group.title, QString::number(group.itemCount), group.courseId.value_or(QString()),
+                group.canHold ? u"h"_s : QString(), group.canFire ? u"f"_s : QString());
+            QWidget *header = m_lineParts.take(groupKey);
+            if (!header)
+                header = orderPaneCourseHeader(group, m_screen, host);
+            show(groupKey, header);
+            for (const RestaurantOrderItemModel &line : group.lines) {
+                const QString id = line.id();
+                const QString key = u"line|"_s + id;
+                const bool voided = line.status() == OrderItemStatus::voided ||
+                                    line.status() == OrderItemStatus::cancelled;
+                const bool actions = canModify && !voided && m_screen.extensions().itemActions;
+                OrderItemRow *row = keptRow(key, line, actions);
+                if (row) {
+                    row->setEditingDisabled(saving || !canModify);
+                } else {
+                    OrderItemRow::Callbacks callbacks;
+                    callbacks.onQuantityChanged = [this, id](std::int64_t quantity) {
+                        m_screen.state().updateItemQuantity(id, quantity);
+                    };
+                    // Not a coroutine itself: the row and this closure may go while the
+                    // removal runs.
+                    callbacks.onRemove = [state = &m_screen.state(), id] {
+                        return state->removeItem(id);
+                    };
+                    if (actions) {
+                        callbacks.onActions = [this, line] {
+                            if (m_screen.extensions().itemActions)
+                                m_screen.extensions().itemActions(m_screen, line);
+                        };
+                    }
+                    row = new OrderItemRow(line, currency, std::move(callbacks),
+                                           saving || !canModify, host);
+                    row->setObjectName(u"orderItemRow_"_s + id);
+                }
+                m_rows.append(row);
+                show(key, row);
+            }
         }
     }
-    return lines;
+    if (kind == Kind::empty)
+        show(u"empty"_s, buildEmpty(host));
+
+    // What no longer shows goes after the event that led here (it may be its button's).
+    for (const QPointer<QWidget> &gone : std::as_const(m_lineParts)) {
+        if (!gone)
+            continue;
+        m_linesColumn->removeWidget(gone);
+        gone->hide();
+        gone->deleteLater();
+    }
+    m_lineParts = std::move(shown);
+
+    host->setObjectName(kind == Kind::lines    ? u"orderLines"_s
+                        : kind == Kind::drafts ? u"orderDraftLines"_s
+                                               : u"orderEmptyLines"_s);
+    if (kind == Kind::empty)
+        m_linesColumn->setContentsMargins(0, 0, 0, 0);
+    else
+        m_linesColumn->setContentsMargins(12, 8, 12, 8);
+    // The draft's rows keep the style's spacing.
+    m_linesColumn->setSpacing(kind == Kind::lines ? 4 : kind == Kind::drafts ? -1 : 0);
+
+    // Into the state's order, moving only what stands elsewhere.
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+        QWidget *widget = wanted.at(i);
+        const QLayoutItem *at = m_linesColumn->itemAt(int(i));
+        if (at && at->widget() == widget)
+            continue;
+        m_linesColumn->removeWidget(widget);
+        m_linesColumn->insertWidget(int(i), widget);
+        widget->show();
+    }
 }
 
 QWidget *OrderEntryOrderPane::buildFooter(QWidget *parent)

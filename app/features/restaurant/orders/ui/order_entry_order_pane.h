@@ -2,12 +2,15 @@
 // The order side of the order screen: the "Current Order" header with "New Order" (a table) or
 // the walk-in details button, the error banner with "Retry Send" and "Dismiss", the lines in
 // their groups (or the draft lines, or the empty view) and the footer with the totals, the
-// send button, "Print Check" and "Pay". Rebuilt from OrderEntryState on every change. Below
+// send button, "Print Check" and "Pay". Follows OrderEntryState on every change: a line's row
+// and a group's title are kept while they are unchanged, so a change to a long check makes
+// only the rows that changed; the header, the banner and the footer are made again. Below
 // 800 px (times the text scale) the header scrolls with the lines; the footer always stays in
 // view under them.
 
 #include "features/restaurant/orders/state/restaurant_order_provider.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
@@ -23,6 +26,7 @@ class QVBoxLayout;
 namespace kelvra {
 
 class OrderItemRow;
+class RestaurantCustomerRow;
 class TableOrderScreen;
 
 class OrderEntryOrderPane : public QWidget {
@@ -31,7 +35,7 @@ public:
     explicit OrderEntryOrderPane(TableOrderScreen &screen, QWidget *parent = nullptr);
 
     void setWide(bool wide);
-    // Built again only when something it shows changed, unless forced.
+    // Follows the state when something it shows changed; forced, everything is made anew.
     void rebuild(bool force = false);
     // The header scrolls with the lines (a short window or large text).
     bool isCompact() const { return m_compact; }
@@ -66,12 +70,17 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void buildBody();
+    // The rows and group titles in the state's order, keeping those that did not change.
+    void updateLines();
+    // `next` (or an empty stand-in) takes `part`'s place in its layout.
+    void replacePart(QPointer<QWidget> &part, QWidget *next);
     QWidget *buildHeader(QWidget *parent);
     QWidget *buildErrorBanner(QWidget *parent);
-    QWidget *buildLines(QWidget *parent);
     QWidget *buildFooter(QWidget *parent);
-    // The order's totals and actions (or the draft's) under the scrolling check.
-    void addFooter(QVBoxLayout *column, QWidget *body);
+    // The order's totals and actions (or the draft's) under the scrolling check; null when
+    // neither shows.
+    QWidget *buildFooterPart(QWidget *body);
     QWidget *buildServiceDraftFooter(QWidget *parent);
     QWidget *buildEmpty(QWidget *parent);
 
@@ -98,7 +107,14 @@ private:
     QLabel *m_error = nullptr;
     QPushButton *m_retry = nullptr;
     QPushButton *m_dismiss = nullptr;
-    QWidget *m_linesHost = nullptr;
+    QPointer<QWidget> m_headerPart;
+    QPointer<QWidget> m_bannerPart;
+    QPointer<QWidget> m_footerPart;
+    QPointer<RestaurantCustomerRow> m_customerRow;
+    QPointer<QWidget> m_linesHost;
+    QVBoxLayout *m_linesColumn = nullptr;
+    // The shown rows and group titles by what they show.
+    QHash<QString, QPointer<QWidget>> m_lineParts;
     QStringList m_groupTitles;
     QList<QPointer<OrderItemRow>> m_rows;
     QPushButton *m_send = nullptr;

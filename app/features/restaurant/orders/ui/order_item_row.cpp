@@ -237,6 +237,7 @@ struct OrderItemRow::Parts {
     TaskScope scope;
 
     void build(const RestaurantOrderItemModel &item);
+    void markSwipe(const RestaurantOrderItemModel &item);
     void buildHeadline(const RestaurantOrderItemModel &item, QVBoxLayout *column);
     void buildDetails(const RestaurantOrderItemModel &item, QVBoxLayout *column);
     void buildFooter(const RestaurantOrderItemModel &item, QVBoxLayout *column);
@@ -280,6 +281,28 @@ OrderItemRow::~OrderItemRow()
     m_parts->scope.end();
     delete m_parts->tap;
     m_parts->tap = nullptr;
+}
+
+const QString &OrderItemRow::currency() const
+{
+    return m_parts->currency;
+}
+
+bool OrderItemRow::hasActions() const
+{
+    return bool(m_parts->callbacks.onActions);
+}
+
+void OrderItemRow::setEditingDisabled(bool disabled)
+{
+    if (m_parts->disabled == disabled)
+        return;
+    m_parts->disabled = disabled;
+    for (QToolButton *button : {m_parts->decrease, m_parts->increase, m_parts->actions}) {
+        if (button)
+            button->setEnabled(!disabled);
+    }
+    m_parts->markSwipe(m_item);
 }
 
 bool OrderItemRow::swipeAllowed() const
@@ -356,8 +379,7 @@ void OrderItemRow::Parts::build(const RestaurantOrderItemModel &item)
     card = new QFrame(row);
     card->setObjectName(u"orderItemCard"_s);
     card->setProperty("card", true);
-    // Rebuilt, not reused, once the line stops (or starts) being swipeable.
-    card->setProperty("swipeKey", item.id() + (editable && !disabled ? u"|swipe"_s : u"|fixed"_s));
+    markSwipe(item);
     stack->addWidget(card);
     stack->setCurrentWidget(card);
 
@@ -367,6 +389,12 @@ void OrderItemRow::Parts::build(const RestaurantOrderItemModel &item)
     buildHeadline(item, column);
     buildDetails(item, column);
     buildFooter(item, column);
+}
+
+void OrderItemRow::Parts::markSwipe(const RestaurantOrderItemModel &item)
+{
+    // The line and whether it swipes now, for whoever watches the card.
+    card->setProperty("swipeKey", item.id() + (editable && !disabled ? u"|swipe"_s : u"|fixed"_s));
 }
 
 void OrderItemRow::Parts::buildHeadline(const RestaurantOrderItemModel &item, QVBoxLayout *column)

@@ -3,7 +3,8 @@
 // the name, the line total, its modifiers, notes, course and seat, the unit price, and the few
 // changes a line allows before it goes to preparation: the quantity stepper, a swipe towards
 // the start to remove it, and the item actions button. The row keeps no state: every change
-// goes back to its owner, and the row is rebuilt from the owner's list.
+// goes back to its owner. The owner keeps a row while its line is unchanged and makes a new
+// one for a changed line.
 
 #include "data/models/restaurant/restaurant_order_model.h"
 
@@ -37,6 +38,10 @@ public:
     ~OrderItemRow() override;
 
     const RestaurantOrderItemModel &item() const { return m_item; }
+    const QString &currency() const;
+    bool hasActions() const;
+    // While the order saves, the row's changes wait: the stepper, the swipe and the actions.
+    void setEditingDisabled(bool disabled);
     // Editable in the row (not fired, pending) and not disabled.
     bool swipeAllowed() const;
 
