@@ -3,11 +3,13 @@
 // scanned code becoming a painted line of the cart panel (the holder's change, the totals, the
 // saved cart's share on the GUI thread, the panel's update and the frame that shows the new
 // line). The code's lookup in the catalogue is BM_ScanBurst100kProducts' figure; here the
-// scanned code is found in a table and added as the scan controller adds it.
+// scanned code is found in a table and added as the scan controller adds it. `gui_cpu_ms` is
+// the GUI thread's own CPU for each, what a busy machine's scheduling does not inflate.
 //
 // The tax lines of the developer log are switched off: they would time the terminal.
 
 #include "bench_cart.h"
+#include "bench_gui_thread.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "features/auth/state/auth_provider.h"
@@ -139,12 +141,15 @@ void BM_CheckoutOpen200Lines(benchmark::State &state)
     test::drainEvents(10);
     QImage frame(QSize(1024, 768), QImage::Format_ARGB32_Premultiplied);
     int lines = 0;
+    bench::GuiThreadMeter meter;
     for (auto _ : state) {
+        meter.start();
         auto screen = std::make_unique<PaymentScreen>(world.container, *world.router);
         screen->resize(1024, 768);
         screen->show();
         QCoreApplication::processEvents();
         screen->render(&frame);
+        meter.stop();
         benchmark::DoNotOptimize(frame.constBits());
         state.PauseTiming();
         lines = int(world.container.read(cartProvider).items().size());
@@ -153,6 +158,7 @@ void BM_CheckoutOpen200Lines(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["lines"] = lines;
+    meter.report(state);
 }
 
 void BM_ScanToPaintedLine200Lines(benchmark::State &state)
@@ -173,13 +179,16 @@ void BM_ScanToPaintedLine200Lines(benchmark::State &state)
     test::drainEvents();
     QImage frame(panel.size(), QImage::Format_ARGB32_Premultiplied);
     auto cart = world.container.notifier(cartProvider);
+    bench::GuiThreadMeter meter;
     for (auto _ : state) {
+        meter.start();
         const VariantModel &variant = catalogue[QStringLiteral("7700000000201")];
         cart->addVariant(variant, QStringLiteral("Scanned product"));
         QCoreApplication::processEvents();
         // The new line is the last: the cashier sees it at the end of the list.
         bar->setValue(bar->maximum());
         panel.render(&frame);
+        meter.stop();
         benchmark::DoNotOptimize(frame.constBits());
         state.PauseTiming();
         const QString id = cart->state().items().constLast().id();
@@ -191,6 +200,7 @@ void BM_ScanToPaintedLine200Lines(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["lines"] = double(cart->state().items().size() + 1);
+    meter.report(state);
 }
 
 } // namespace

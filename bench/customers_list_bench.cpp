@@ -2,9 +2,11 @@
 // offscreen: each page appended as the holder does it (its next state a copy of the last with
 // the page appended), handed to the list model (the model's insertion and the view's layout
 // of the rows in view), and the frame that shows it. The figures are the time per page, the
-// first ten pages' and the last ten's, and the resident memory at the end.
+// first ten pages' and the last ten's, the GUI thread's own CPU per page, and the resident
+// memory at the end.
 
 #include "bench_catalogue.h"
+#include "bench_gui_thread.h"
 #include "data/models/customer_model.h"
 #include "features/customers/state/customer_admin_provider.h"
 #include "features/customers/ui/customers_list_view.h"
@@ -59,6 +61,7 @@ void BM_CustomerListAppend(benchmark::State &state)
     double appendingMs = 0;
     double firstMs = 0;
     double lastMs = 0;
+    bench::GuiThreadMeter meter;
     for (auto _ : state) {
         state.PauseTiming();
         CustomersListModel model;
@@ -71,6 +74,7 @@ void BM_CustomerListAppend(benchmark::State &state)
         QApplication::processEvents();
         state.ResumeTiming();
         const auto started = std::chrono::steady_clock::now();
+        meter.start();
         // The holder's list, whatever its kind.
         using Held = decltype(CustomerListState{}.customers);
         Held shown;
@@ -92,6 +96,7 @@ void BM_CustomerListAppend(benchmark::State &state)
             if (page >= kCustomersBenchPages - kCustomersBenchEdgePages)
                 lastMs += pageMs;
         }
+        meter.stop();
         appendingMs +=
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
                 .count();
@@ -107,6 +112,7 @@ void BM_CustomerListAppend(benchmark::State &state)
     state.counters["first_pages_ms"] = firstMs / (rounds * kCustomersBenchEdgePages);
     state.counters["last_pages_ms"] = lastMs / (rounds * kCustomersBenchEdgePages);
     state.counters["rss_mb"] = bench::residentMb();
+    state.counters["gui_cpu_ms_per_page"] = meter.cpuMs() / (rounds * kCustomersBenchPages);
 }
 
 } // namespace

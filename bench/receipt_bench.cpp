@@ -1,7 +1,9 @@
 // Speed of one receipt on the thermal road: the PDF layout of a 40-line receipt with every
 // section shown, and the whole way from ReceiptData to the printer's job bytes (layout, then
-// rasterising on the thread pool and encoding), as a sale pays it.
+// rasterising on the thread pool and encoding), as a sale pays it. `gui_cpu_ms` is what the
+// whole way costs the calling thread, the window's at a till.
 
+#include "bench_gui_thread.h"
 #include "services/printing/receipt_pdf_generator.h"
 #include "services/printing/receipt_raster_renderer.h"
 
@@ -103,7 +105,9 @@ void BM_ReceiptPdfAndRaster40Lines(benchmark::State &state)
     ReceiptPdfGenerator generator;
     const QByteArray expectedStart("\x1b\x40\x1b\x61\x01\x1d\x76\x30\x00\x48\x00", 11);
     QByteArray job;
+    bench::GuiThreadMeter meter;
     for (auto _ : state) {
+        meter.start();
         const ReceiptPdfDocument pdf = QCoro::waitFor(generator.generate(data, settings, branding));
         const ReceiptRasterRenderer::PrintRequest print{
             .paperWidth = PaperWidth::mm80,
@@ -113,8 +117,10 @@ void BM_ReceiptPdfAndRaster40Lines(benchmark::State &state)
             .beep = settings.beepAfterPrint(),
         };
         job = QCoro::waitFor(ReceiptRasterRenderer::renderToEscPos(pdf, print));
+        meter.stop();
         benchmark::DoNotOptimize(job.data());
     }
+    meter.report(state);
     if (!job.startsWith(expectedStart)) {
         state.SkipWithError("the job does not start with initialise, centre and a 576-dot block");
         return;

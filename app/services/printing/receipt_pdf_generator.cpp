@@ -1,5 +1,6 @@
 #include "services/printing/receipt_pdf_generator.h"
 
+#include "foundation/utils/async/thread_pool_run.h"
 #include "foundation/utils/text_utils.h"
 #include "services/printing/pdf_exact_page.h"
 #include "services/printing/receipt_codes.h"
@@ -824,7 +825,12 @@ QCoro::Task<ReceiptPdfDocument> ReceiptPdfGenerator::generate(ReceiptData data,
             qCWarning(lcReceiptPdf).noquote()
                 << "ReceiptPdfGenerator: failed to load logo: " + result.error;
     }
-    co_return layout(data, settings, branding, logo);
+    // On the pool: laying out and writing a long receipt costs the window tens of milliseconds
+    // at the moment a sale completes. The fonts were registered above, on this thread.
+    auto laying = runInThreadPool(
+        [data = std::move(data), settings = std::move(settings), branding = std::move(branding),
+         logo = std::move(logo)] { return layout(data, settings, branding, logo); });
+    co_return co_await std::move(laying);
 }
 
 } // namespace kelvra

@@ -159,7 +159,8 @@ QWidget *PaymentScreen::buildTitleBar()
 QWidget *PaymentScreen::buildEmptyCart()
 {
     const ColorScheme &colors = appliedTheme().colors();
-    m_empty = new QWidget(this);
+    // Made in the stack: a page moved into it after it is built is styled a second time.
+    m_empty = new QWidget(m_stack);
     m_empty->setObjectName(u"paymentEmptyCart"_s);
     auto *column = new QVBoxLayout(m_empty);
     column->setSpacing(12);
@@ -190,7 +191,7 @@ QWidget *PaymentScreen::buildEmptyCart()
 
 QWidget *PaymentScreen::buildContent()
 {
-    m_scroll = new QScrollArea(this);
+    m_scroll = new QScrollArea(m_stack);
     m_scroll->setObjectName(u"paymentScroll"_s);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
@@ -280,10 +281,12 @@ void PaymentScreen::refresh()
 {
     if (!m_stack || m_refreshing)
         return;
-    // A redraw can change the model (the amount field's selection); one pass at a time.
-    m_refreshing = true;
     const CartState cart = m_container.read(cartProvider);
     m_stack->setCurrentWidget(cart.items().isEmpty() ? m_empty : m_scroll);
+    if (!m_shown)
+        return;
+    // A redraw can change the model (the amount field's selection); one pass at a time.
+    m_refreshing = true;
     const QString code = currency();
     const TaxSummary tax = m_container.read(taxSummaryProvider);
     const EffectiveDiscountSummary discounts = m_container.read(effectiveDiscountSummaryProvider);
@@ -320,6 +323,16 @@ void PaymentScreen::resizeEvent(QResizeEvent *event)
     applyLayout();
     if (event->oldSize().width() != width())
         refresh();
+}
+
+void PaymentScreen::showEvent(QShowEvent *event)
+{
+    if (!m_shown) {
+        m_shown = true;
+        applyLayout();
+        refresh();
+    }
+    QWidget::showEvent(event);
 }
 
 void PaymentScreen::keyPressEvent(QKeyEvent *event)

@@ -81,6 +81,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -109,6 +110,9 @@ private:
     bool m_wide = true;
     bool m_layoutApplied = false;
     bool m_refreshing = false;
+    // The screen shows its figures from its first show on, at the size it is shown at: a
+    // refresh before it would lay out the cart for a width it never has.
+    bool m_shown = false;
 
     QToolButton *m_back = nullptr;
     QLabel *m_title = nullptr;
