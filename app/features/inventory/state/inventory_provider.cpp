@@ -2,10 +2,10 @@
 
 #include "data/api/endpoints/admin_settings_api_provider.h"
 #include "data/repositories/location_repository.h"
+#include "features/inventory/state/location_inventory_provider.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
 #include "services/connectivity_service.h"
-#include "session/entries/inventory_refresh_provider.h"
 #include "session/entries/location_repository_provider.h"
 #include "session/selected_location_notifier.h"
 #include "session/session_context.h"

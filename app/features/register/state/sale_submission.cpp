@@ -2,6 +2,7 @@
 
 #include "data/api/uncertain_outcome.h"
 #include "features/cart/state/cart_provider.h"
+#include "features/inventory/state/location_inventory_provider.h"
 #include "features/register/state/checkout_model.h"
 #include "features/register/state/sale_receipt.h"
 #include "features/register/state/sale_road.h"
@@ -13,7 +14,6 @@
 #include "foundation/utils/clock_provider.h"
 #include "foundation/utils/format/formatting.h"
 #include "services/connectivity_service.h"
-#include "session/entries/inventory_refresh_provider.h"
 #include "session/session_context.h"
 
 #include <QtCore/QCryptographicHash>

@@ -18,22 +18,6 @@ QString variantStockNumber(double value)
 
 } // namespace
 
-std::optional<double> VariantStockLevels::availableFor(const QString &variantId) const
-{
-    const auto found = available.constFind(variantId);
-    if (found == available.constEnd())
-        return std::nullopt;
-    return *found;
-}
-
-std::optional<bool> VariantStockLevels::inStockFor(const QString &variantId) const
-{
-    const std::optional<double> quantity = availableFor(variantId);
-    if (!quantity)
-        return std::nullopt;
-    return *quantity > 0;
-}
-
 VariantSheetShape variantSheetShape(const QSize &screen)
 {
     return {.landscape = screen.width() > screen.height(), .compact = screen.width() < 400};

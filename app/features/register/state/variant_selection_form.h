@@ -3,6 +3,7 @@
 // says about its stock, and the answer the caller gets. It changes nothing itself.
 
 #include "data/models/product_model.h"
+#include "features/inventory/state/variant_stock_levels_provider.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
@@ -17,17 +18,6 @@ namespace kelvra {
 struct VariantSelectionResult {
     VariantModel variant;
     std::int64_t quantity = 1;
-};
-
-// The working location's stock as the sheet sees it: whether it has loaded, and the available
-// quantity of each variant that has a level there.
-struct VariantStockLevels {
-    bool loaded = false;
-    QHash<QString, double> available;
-
-    std::optional<double> availableFor(const QString &variantId) const;
-    // Nothing when the variant has no level; else whether it is above 0.
-    std::optional<bool> inStockFor(const QString &variantId) const;
 };
 
 struct VariantTileView {

@@ -1,11 +1,11 @@
 #include "features/register/ui/pos_screen.h"
 
 #include "features/cart/state/cart_provider.h"
+#include "features/inventory/state/variant_stock_levels_provider.h"
 #include "features/register/state/offline_preload_provider.h"
 #include "features/register/state/quick_pick_mode_provider.h"
 #include "features/register/state/register_scan_controller.h"
 #include "features/register/state/register_session_check.h"
-#include "features/register/state/variant_stock_levels_provider.h"
 #include "features/register/ui/cart_panel.h"
 #include "features/register/ui/cart_tabs_rail.h"
 #include "features/register/ui/cash_movement_dialog.h"

@@ -8,6 +8,7 @@
 #include "data/local/database/database_provider.h"
 #include "data/repositories/customer_repository.h"
 #include "data/repositories/order_repository.h"
+#include "features/inventory/state/location_inventory_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
 #include "foundation/utils/clock_provider.h"
@@ -15,7 +16,6 @@
 #include "services/sync/sync_engine.h"
 #include "services/sync/sync_status.h"
 #include "session/entries/customer_repository_provider.h"
-#include "session/entries/inventory_refresh_provider.h"
 #include "session/entries/pos_receipt_service_provider.h"
 #include "session/session_context.h"
 

@@ -1,4 +1,4 @@
-#include "session/entries/inventory_refresh_provider.h"
+#include "features/inventory/state/location_inventory_provider.h"
 
 #include "data/repositories/location_repository.h"
 #include "foundation/state/provider_container.h"

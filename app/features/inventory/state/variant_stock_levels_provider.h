@@ -4,12 +4,25 @@
 // entry, so a refresh of the levels reaches every tile, sheet and scan.
 
 #include "data/models/product_model.h"
-#include "features/register/state/variant_selection_form.h"
 #include "foundation/state/provider.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QString>
 
 #include <optional>
 
 namespace kelvra {
+
+// The working location's stock as the selling screens see it: whether it has loaded, and
+// the available quantity of each variant that has a level there.
+struct VariantStockLevels {
+    bool loaded = false;
+    QHash<QString, double> available;
+
+    std::optional<double> availableFor(const QString &variantId) const;
+    // Nothing when the variant has no level; else whether it is above 0.
+    std::optional<bool> inStockFor(const QString &variantId) const;
+};
 
 // Not loaded (and empty) while the levels load, after a failure, and without a location.
 extern const Provider<VariantStockLevels> variantStockLevelsProvider;

@@ -1,9 +1,9 @@
-#include "features/register/state/variant_stock_levels_provider.h"
+#include "features/inventory/state/variant_stock_levels_provider.h"
 
+#include "features/inventory/state/location_inventory_provider.h"
 #include "foundation/state/future_provider.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
-#include "session/entries/inventory_refresh_provider.h"
 
 namespace kelvra {
 
@@ -25,6 +25,22 @@ const Provider<VariantStockLevels> variantStockLevelsProvider(
 const Provider<bool>
     inventoryLoadedProvider([](Ref &ref) { return ref.watch(variantStockLevelsProvider).loaded; },
                             ProviderOptions{QStringLiteral("inventoryLoadedProvider")});
+
+std::optional<double> VariantStockLevels::availableFor(const QString &variantId) const
+{
+    const auto found = available.constFind(variantId);
+    if (found == available.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+std::optional<bool> VariantStockLevels::inStockFor(const QString &variantId) const
+{
+    const std::optional<double> quantity = availableFor(variantId);
+    if (!quantity)
+        return std::nullopt;
+    return *quantity > 0;
+}
 
 std::optional<double> currentAvailableQuantity(const VariantStockLevels &stock,
                                                const VariantModel &variant)
