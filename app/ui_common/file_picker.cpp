@@ -16,27 +16,49 @@ namespace kelvra {
 
 namespace {
 
+QCoro::Task<QList<PickedFile>> platformPickFiles(QWidget *parent, QString title,
+                                                 QStringList extensions, bool allowMultiple)
+{
+    QStringList patterns;
+    for (const QString &extension : extensions)
+        patterns << QStringLiteral("*.") + extension;
+    QPointer<QFileDialog> dialog = new QFileDialog(
+        parent, title, QStandardPaths::writableLocation(QStandardPaths::DownloadLocation),
+        QStringLiteral("%1 (%2)").arg(title, patterns.join(QLatin1Char(' '))));
+    dialog->setFileMode(allowMultiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    const int result = co_await showModal(dialog);
+    if (!dialog)
+        co_return QList<PickedFile>();
+    const QStringList chosen = dialog->selectedFiles();
+    dialog->deleteLater();
+    QList<PickedFile> files;
+    if (result != QDialog::Accepted)
+        co_return files;
+    for (const QString &path : chosen) {
+        const QFileInfo info(path);
+        files.append(PickedFile{info.absoluteFilePath(), info.fileName(), info.size()});
+    }
+    co_return files;
+}
+
 class PlatformFilePicker final : public FilePicker {
 public:
     QCoro::Task<std::optional<PickedFile>> pickFile(QWidget *parent, QString title,
                                                     QStringList extensions) override
     {
-        QStringList patterns;
-        for (const QString &extension : extensions)
-            patterns << QStringLiteral("*.") + extension;
-        QPointer<QFileDialog> dialog = new QFileDialog(
-            parent, title, QStandardPaths::writableLocation(QStandardPaths::DownloadLocation),
-            QStringLiteral("%1 (%2)").arg(title, patterns.join(QLatin1Char(' '))));
-        dialog->setFileMode(QFileDialog::ExistingFile);
-        const int result = co_await showModal(dialog);
-        if (!dialog)
+        auto picking = platformPickFiles(parent, std::move(title), std::move(extensions), false);
+        const QList<PickedFile> files = co_await std::move(picking);
+        if (files.isEmpty())
             co_return std::nullopt;
-        const QStringList chosen = dialog->selectedFiles();
-        dialog->deleteLater();
-        if (result != QDialog::Accepted || chosen.isEmpty())
-            co_return std::nullopt;
-        const QFileInfo info(chosen.first());
-        co_return PickedFile{info.absoluteFilePath(), info.fileName(), info.size()};
+        co_return files.first();
+    }
+
+    QCoro::Task<QList<PickedFile>> pickFiles(QWidget *parent, QString title, QStringList extensions,
+                                             bool allowMultiple) override
+    {
+        auto picking =
+            platformPickFiles(parent, std::move(title), std::move(extensions), allowMultiple);
+        co_return co_await std::move(picking);
     }
 
     QCoro::Task<std::optional<QDate>> pickDate(QWidget *parent, QDate initial, QDate first,
@@ -72,6 +94,17 @@ std::shared_ptr<FilePicker> &filePickerOverride()
 }
 
 } // namespace
+
+QCoro::Task<QList<PickedFile>> FilePicker::pickFiles(QWidget *parent, QString title,
+                                                     QStringList extensions, bool)
+{
+    auto picking = pickFile(parent, std::move(title), std::move(extensions));
+    const std::optional<PickedFile> file = co_await std::move(picking);
+    QList<PickedFile> files;
+    if (file)
+        files.append(*file);
+    co_return files;
+}
 
 std::shared_ptr<FilePicker> platformFilePicker()
 {

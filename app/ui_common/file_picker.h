@@ -5,6 +5,7 @@
 // replaceable member.
 
 #include <QtCore/QDate>
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtCore/QTime>
@@ -31,6 +32,10 @@ public:
     // None when cancelled. `extensions` without dots ("jpg", "pdf").
     virtual QCoro::Task<std::optional<PickedFile>> pickFile(QWidget *parent, QString title,
                                                             QStringList extensions) = 0;
+    // Several files at once when `allowMultiple`, in the dialog's order; empty when cancelled.
+    // By default one file through pickFile.
+    virtual QCoro::Task<QList<PickedFile>> pickFiles(QWidget *parent, QString title,
+                                                     QStringList extensions, bool allowMultiple);
     virtual QCoro::Task<std::optional<QDate>> pickDate(QWidget *parent, QDate initial, QDate first,
                                                        QDate last) = 0;
 };

@@ -7,6 +7,7 @@
 #include "support/demo_routes.h"
 
 #include "foundation/utils/json.h"
+#include "support/demo_clock.h"
 #include "support/fake_backend.h"
 
 #include <QtCore/QRegularExpression>
@@ -16,7 +17,10 @@
 #include <cstdio>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -687,6 +691,558 @@ int catalogueDemoIntQuery(const RecordedRequest &request, const char *key, int f
     return ok ? value : fallback;
 }
 
+// ---- the catalogue's writes: products created, changed or deleted through the editor's
+// routes, laid over the hand-made and generated products, and the products that are not
+// active (which the register never lists)
+
+struct CatalogueDemoEdits {
+    // A product's JSON as it stands after a write, by id; the served one for the others.
+    std::map<std::string, Json> written;
+    std::set<std::string> deleted;
+    // Products outside the served catalogue (created, or seeded not active), newest first.
+    std::vector<std::string> outside;
+    // A create's answer by its Idempotency-Key: a repeated key answers the first product.
+    std::map<QByteArray, Json> createsByKey;
+    int nextProduct = 1;
+    int nextVariant = 1;
+
+    // Whether a write touched a product of the served catalogue.
+    bool touchesServed() const
+    {
+        for (const auto &entry : written) {
+            if (std::find(outside.begin(), outside.end(), entry.first) == outside.end())
+                return true;
+        }
+        return std::any_of(deleted.begin(), deleted.end(), [this](const std::string &id) {
+            return std::find(outside.begin(), outside.end(), id) == outside.end();
+        });
+    }
+};
+
+std::string catalogueDemoServedId(const CatalogueDemoServed &served, int position)
+{
+    if (position < catalogueHandMadeCount())
+        return catalogueDemoProducts()[static_cast<std::size_t>(position)].id;
+    (void)served;
+    return kCatalogueGeneratedIdPrefix + std::to_string(position - catalogueHandMadeCount() + 1);
+}
+
+// The same words rule as catalogueDemoMatchesWords, over a product's JSON.
+bool catalogueDemoJsonMatchesWords(const Json &product, const QStringList &words)
+{
+    if (words.isEmpty())
+        return true;
+    QStringList texts;
+    for (const char *key : {"title", "vendor", "product_type"})
+        texts << json::toQString(json::member(product, key));
+    const Json &tags = json::member(product, "tags");
+    if (tags.is_array()) {
+        for (const Json &tag : tags)
+            texts << json::toQString(tag);
+    } else {
+        texts << json::toQString(tags);
+    }
+    const Json &variants = json::member(product, "variants");
+    if (variants.is_array()) {
+        for (const Json &variant : variants) {
+            for (const char *key : {"title", "sku", "barcode"})
+                texts << json::toQString(json::member(variant, key));
+        }
+    }
+    for (QString &text : texts)
+        text = text.toLower();
+    return std::all_of(words.cbegin(), words.cend(), [&texts](const QString &word) {
+        return std::any_of(texts.cbegin(), texts.cend(),
+                           [&word](const QString &text) { return text.contains(word); });
+    });
+}
+
+bool catalogueDemoJsonInStock(const Json &product)
+{
+    const Json &variants = json::member(product, "variants");
+    if (!variants.is_array())
+        return false;
+    return std::any_of(variants.begin(), variants.end(), [](const Json &variant) {
+        return json::member(variant, "sell_by_weight") == Json(true) ||
+               json::member(variant, "inventory_quantity").is_number() &&
+                   json::member(variant, "inventory_quantity").get<double>() > 0;
+    });
+}
+
+// "all" lists every status; an empty status, the active ones.
+bool catalogueDemoStatusMatches(const Json &product, const QString &status)
+{
+    if (status == QLatin1String("all"))
+        return true;
+    const QString own = json::toQString(json::member(product, "status"));
+    return own == (status.isEmpty() ? QStringLiteral("active") : status);
+}
+
+// One listed product: a position of the served catalogue or a written product.
+struct CatalogueDemoEntry {
+    int position = -1;
+    const Json *product = nullptr;
+};
+
+FakeResponse catalogueDemoEntriesPageText(const CatalogueDemoServed &served,
+                                          const std::vector<CatalogueDemoEntry> &entries, int page,
+                                          int perPage, const QString &locationId)
+{
+    perPage = std::max(1, perPage);
+    page = std::max(1, page);
+    const int total = static_cast<int>(entries.size());
+    const int lastPage = std::max(1, (total + perPage - 1) / perPage);
+    std::string out = "{\"data\":[";
+    const qint64 first = qint64(page - 1) * perPage;
+    for (qint64 index = first; index < std::min<qint64>(total, first + perPage); ++index) {
+        if (index > first)
+            out += ',';
+        const CatalogueDemoEntry &entry = entries[static_cast<std::size_t>(index)];
+        if (entry.product) {
+            out += json::dump(*entry.product).toStdString();
+        } else {
+            served.with(entry.position, [&](const CatalogueDemoProduct &product) {
+                catalogueDemoAppendProduct(out, product, locationId);
+            });
+        }
+    }
+    out += "],\"meta\":";
+    out += Json{{"current_page", page},
+                {"last_page", lastPage},
+                {"per_page", perPage},
+                {"total", total}}
+               .dump();
+    out += '}';
+    return FakeResponse::raw(200, QByteArray::fromStdString(out), "application/json");
+}
+
+// The seeded products that are not active: one draft, one archived.
+void catalogueDemoSeedInactive(CatalogueDemoEdits &edits)
+{
+    const CatalogueDemoProduct draft{
+        "p-9",
+        "Gift wrap",
+        "Demo Supplies",
+        "Household",
+        "gifts",
+        nullptr,
+        {{"v-13", "Roll", "GW-ROLL", "8901234500134", nullptr, 25.0, 12}},
+        {}};
+    const CatalogueDemoProduct archived{
+        "p-10",
+        "Straw hat",
+        "Reef Wear",
+        "Apparel",
+        "beach",
+        nullptr,
+        {{"v-14", "One size", "STH-01", "8901234500141", nullptr, 95.0, 0}},
+        {}};
+    for (const auto &[product, status] :
+         {std::pair{&draft, "draft"}, std::pair{&archived, "archived"}}) {
+        Json json = catalogueDemoProductJson(*product, QString());
+        json["status"] = status;
+        json["is_published"] = false;
+        json["published_at"] = nullptr;
+        edits.written[product->id] = std::move(json);
+        edits.outside.push_back(product->id);
+    }
+}
+
+// The product of this id as the routes serve it now; null when there is none.
+Json catalogueDemoCurrentProduct(const CatalogueDemoServed &served, const CatalogueDemoEdits &edits,
+                                 const std::string &id)
+{
+    if (edits.deleted.count(id))
+        return Json();
+    if (const auto found = edits.written.find(id); found != edits.written.end())
+        return found->second;
+    const QString text = QString::fromStdString(id);
+    for (const CatalogueDemoProduct &product : catalogueDemoProducts()) {
+        if (text == QLatin1String(product.id))
+            return catalogueDemoProductJson(product, QString());
+    }
+    if (const std::optional<int> position = served.positionOfGenerated(text);
+        position && text.startsWith(QLatin1String(kCatalogueGeneratedIdPrefix)))
+        return served.with(*position, [](const CatalogueDemoProduct &product) {
+            return catalogueDemoProductJson(product, QString());
+        });
+    return Json();
+}
+
+// The text fields of a multipart form, nested again from their bracketed names
+// ("variants[0][price]"); files are left out. Numbers stay texts, as a server reads a form.
+Json catalogueDemoFormFields(const RecordedRequest &request)
+{
+    const QByteArray type = request.header("content-type");
+    const qsizetype at = type.indexOf("boundary=");
+    Json out = Json::object();
+    if (at < 0)
+        return out;
+    QByteArray boundary = type.mid(at + 9);
+    if (boundary.startsWith('"'))
+        boundary = boundary.mid(1, boundary.size() - 2);
+    const QByteArray marker = "--" + boundary;
+    qsizetype from = request.body.indexOf(marker);
+    while (from >= 0) {
+        const qsizetype start = from + marker.size();
+        const qsizetype next = request.body.indexOf(marker, start);
+        if (next < 0)
+            break;
+        const QByteArray part = request.body.mid(start, next - start);
+        from = next;
+        const qsizetype split = part.indexOf("\r\n\r\n");
+        if (split < 0)
+            continue;
+        const QByteArray head = part.left(split);
+        if (head.contains("filename="))
+            continue;
+        const qsizetype nameAt = head.indexOf("name=\"");
+        if (nameAt < 0)
+            continue;
+        const qsizetype nameEnd = head.indexOf('"', nameAt + 6);
+        const QString name = QString::fromUtf8(head.mid(nameAt + 6, nameEnd - nameAt - 6));
+        QByteArray value = part.mid(split + 4);
+        if (value.endsWith("\r\n"))
+            value.chop(2);
+        // "variants[0][price]" -> variants, 0, price
+        QStringList keys;
+        const qsizetype open = name.indexOf(QLatin1Char('['));
+        keys << name.left(open < 0 ? name.size() : open);
+        for (qsizetype index = open; index >= 0 && index < name.size();) {
+            const qsizetype close = name.indexOf(QLatin1Char(']'), index);
+            if (close < 0)
+                break;
+            keys << name.mid(index + 1, close - index - 1);
+            index = name.indexOf(QLatin1Char('['), close);
+        }
+        Json *node = &out;
+        for (qsizetype index = 0; index < keys.size(); ++index) {
+            const QString &key = keys[index];
+            bool isIndex = false;
+            const int number = key.toInt(&isIndex);
+            const bool last = index + 1 == keys.size();
+            if (isIndex && (node->is_null() || node->is_array())) {
+                if (node->is_null())
+                    *node = Json::array();
+                while (static_cast<int>(node->size()) <= number)
+                    node->push_back(Json());
+                node = &(*node)[static_cast<std::size_t>(number)];
+            } else {
+                if (node->is_null())
+                    *node = Json::object();
+                node = &(*node)[key.toStdString()];
+            }
+            if (last)
+                *node = value.toStdString();
+        }
+    }
+    return out;
+}
+
+// A form's "1" and "0", and numbers written as text, read as the server reads them.
+double catalogueDemoNumberOf(const Json &value, double fallback = 0)
+{
+    if (value.is_number())
+        return value.get<double>();
+    if (value.is_string()) {
+        bool ok = false;
+        const double number = QString::fromStdString(value.get<std::string>()).toDouble(&ok);
+        return ok ? number : fallback;
+    }
+    return fallback;
+}
+
+bool catalogueDemoFlagOf(const Json &value, bool fallback)
+{
+    if (value.is_boolean())
+        return value.get<bool>();
+    if (value.is_string())
+        return value.get<std::string>() == "1" || value.get<std::string>() == "true";
+    if (value.is_number())
+        return value.get<double>() != 0;
+    return fallback;
+}
+
+Json catalogueDemoTextOr(const Json &value)
+{
+    return value.is_string() && !value.get<std::string>().empty() ? value : Json(nullptr);
+}
+
+// A variant as the server stores it from a create or add-variant body.
+Json catalogueDemoWrittenVariant(CatalogueDemoEdits &edits, const std::string &productId,
+                                 const Json &body, int position)
+{
+    const double price = catalogueDemoNumberOf(json::member(body, "price"));
+    const Json &quantity = json::member(body, "inventory_quantity");
+    const int stock = quantity.is_null() ? 0 : static_cast<int>(catalogueDemoNumberOf(quantity));
+    const Json &parent = json::member(body, "parent_variant_id");
+    const Json title = catalogueDemoTextOr(json::member(body, "title"));
+    Json variant{
+        {"id", "v-new-" + std::to_string(edits.nextVariant++)},
+        {"product_id", productId},
+        {"title", title.is_null() ? Json("Default") : title},
+        {"sku", catalogueDemoTextOr(json::member(body, "sku"))},
+        {"barcode", catalogueDemoTextOr(json::member(body, "barcode"))},
+        {"plu_code", catalogueDemoTextOr(json::member(body, "plu_code"))},
+        {"price", price},
+        {"compare_at_price", nullptr},
+        {"cost_price", json::member(body, "cost_price").is_null()
+                           ? Json(nullptr)
+                           : Json(catalogueDemoNumberOf(json::member(body, "cost_price")))},
+        {"inventory_quantity", stock},
+        {"inventory_policy", json::member(body, "inventory_policy").is_string()
+                                 ? json::member(body, "inventory_policy")
+                                 : Json("deny")},
+        {"parent_variant_id", catalogueDemoTextOr(parent)},
+        {"pack_quantity",
+         static_cast<int>(catalogueDemoNumberOf(json::member(body, "pack_quantity"), 1))},
+        {"is_pack_variant", catalogueDemoTextOr(parent).is_string()},
+        {"taxable", catalogueDemoFlagOf(json::member(body, "taxable"), true)},
+        {"sell_by_weight", catalogueDemoFlagOf(json::member(body, "sell_by_weight"), false)},
+        {"sell_by_unit", catalogueDemoFlagOf(json::member(body, "sell_by_unit"), false)},
+        {"in_stock", stock > 0},
+        {"position", position},
+        {"created_at", demoNowIso()},
+        {"updated_at", demoNowIso()}};
+    for (const char *key : {"option1", "option2", "option3", "weight_unit", "base_unit_code",
+                            "selling_unit_code", "price_unit_code", "tare_unit_code"})
+        variant[key] = catalogueDemoTextOr(json::member(body, key));
+    for (const char *key : {"weight_unit_price", "unit_price", "tare_weight", "tare_value"}) {
+        const Json &value = json::member(body, key);
+        variant[key] = value.is_null() ? Json(nullptr) : Json(catalogueDemoNumberOf(value));
+    }
+    return variant;
+}
+
+// Price range and stock follow the variants.
+void catalogueDemoSumUp(Json &product)
+{
+    const Json &variants = product["variants"];
+    double low = 0;
+    double high = 0;
+    int total = 0;
+    bool first = true;
+    for (const Json &variant : variants) {
+        const double price = catalogueDemoNumberOf(json::member(variant, "price"));
+        low = first ? price : std::min(low, price);
+        high = first ? price : std::max(high, price);
+        first = false;
+        total +=
+            static_cast<int>(catalogueDemoNumberOf(json::member(variant, "inventory_quantity")));
+    }
+    product["price_min"] = first ? Json(nullptr) : Json(low);
+    product["price_max"] = first ? Json(nullptr) : Json(high);
+    product["total_inventory"] = total;
+}
+
+Json catalogueDemoTagsOf(const Json &tags)
+{
+    Json out = Json::array();
+    if (tags.is_array()) {
+        for (const Json &tag : tags)
+            out.push_back(json::toQString(tag).toStdString());
+    } else if (tags.is_string()) {
+        for (const QString &tag :
+             QString::fromStdString(tags.get<std::string>()).split(QLatin1Char(','))) {
+            if (!tag.trimmed().isEmpty())
+                out.push_back(tag.trimmed().toStdString());
+        }
+    }
+    return out;
+}
+
+// The product a create body makes.
+Json catalogueDemoCreatedProduct(CatalogueDemoEdits &edits, const Json &body)
+{
+    const std::string id = "p-new-" + std::to_string(edits.nextProduct++);
+    const std::string title = json::toQString(json::member(body, "title")).toStdString();
+    Json variants = Json::array();
+    const Json &sent = json::member(body, "variants");
+    if (sent.is_array()) {
+        for (const Json &variant : sent)
+            variants.push_back(catalogueDemoWrittenVariant(edits, id, variant,
+                                                           static_cast<int>(variants.size()) + 1));
+    }
+    if (variants.empty())
+        variants.push_back(catalogueDemoWrittenVariant(edits, id, Json{{"price", 0}}, 1));
+    Json options = Json::array();
+    const Json &sentOptions = json::member(body, "options");
+    if (sentOptions.is_array()) {
+        for (const Json &option : sentOptions) {
+            options.push_back(Json{{"id", id + "-opt-" + std::to_string(options.size() + 1)},
+                                   {"name", json::member(option, "name")},
+                                   {"position", static_cast<int>(options.size()) + 1},
+                                   {"values", json::member(option, "values").is_array()
+                                                  ? json::member(option, "values")
+                                                  : Json::array()}});
+        }
+    }
+    const Json &status = json::member(body, "status");
+    Json product{{"id", id},
+                 {"title", title},
+                 {"slug", QString::fromStdString(title)
+                              .toLower()
+                              .replace(QLatin1Char(' '), QLatin1Char('-'))
+                              .toStdString()},
+                 {"description", catalogueDemoTextOr(json::member(body, "description"))},
+                 {"description_html", catalogueDemoTextOr(json::member(body, "description_html"))},
+                 {"vendor", catalogueDemoTextOr(json::member(body, "vendor"))},
+                 {"product_type", catalogueDemoTextOr(json::member(body, "product_type"))},
+                 {"status", status.is_string() ? status : Json("active")},
+                 {"tags", catalogueDemoTagsOf(json::member(body, "tags"))},
+                 {"images", Json::array()},
+                 {"variants", std::move(variants)},
+                 {"options", std::move(options)},
+                 {"is_published", false},
+                 {"published_at", nullptr},
+                 {"created_at", demoNowIso()},
+                 {"updated_at", demoNowIso()},
+                 {"collection_ids", Json::array()}};
+    catalogueDemoSumUp(product);
+    return product;
+}
+
+void registerCatalogueDemoWriteRoutes(FakeBackend &retail, const CatalogueDemoServed &served,
+                                      std::shared_ptr<CatalogueDemoEdits> edits)
+{
+    const auto current = [served, edits](const RouteParams &params) {
+        return catalogueDemoCurrentProduct(served, *edits,
+                                           params.value(QStringLiteral("id")).toStdString());
+    };
+    const auto store = [edits](Json product) {
+        product["updated_at"] = demoNowIso();
+        catalogueDemoSumUp(product);
+        const std::string id = product["id"].get<std::string>();
+        edits->written[id] = product;
+        return product;
+    };
+
+    retail.on("POST", QStringLiteral("/api/v1/products"),
+              [edits](const RecordedRequest &request, const RouteParams &) {
+                  if (!catalogueDemoSignedIn(request))
+                      return catalogueDemoFailure(401, "Unauthenticated.");
+                  const QByteArray key = request.header("idempotency-key");
+                  if (!key.isEmpty()) {
+                      if (const auto found = edits->createsByKey.find(key);
+                          found != edits->createsByKey.end())
+                          return FakeResponse::json(201, found->second);
+                  }
+                  const bool form = request.header("content-type").startsWith("multipart/");
+                  const Json body = form ? catalogueDemoFormFields(request) : request.json();
+                  if (json::toQString(json::member(body, "title")).trimmed().isEmpty())
+                      return FakeResponse::json(
+                          422, Json{{"message", "The title field is required."},
+                                    {"errors", {{"title", {"The title field is required."}}}}});
+                  Json product = catalogueDemoCreatedProduct(*edits, body);
+                  const std::string id = product["id"].get<std::string>();
+                  edits->written[id] = product;
+                  edits->outside.insert(edits->outside.begin(), id);
+                  Json answer{{"data", std::move(product)}};
+                  if (!key.isEmpty())
+                      edits->createsByKey[key] = answer;
+                  return FakeResponse::json(201, std::move(answer));
+              });
+
+    retail.on("PUT", QStringLiteral("/api/v1/products/:id"),
+              [current, store](const RecordedRequest &request, const RouteParams &params) {
+                  if (!catalogueDemoSignedIn(request))
+                      return catalogueDemoFailure(401, "Unauthenticated.");
+                  Json product = current(params);
+                  if (product.is_null())
+                      return catalogueDemoFailure(404, "Product not found.");
+                  const Json body = request.json();
+                  // Only what was sent changes.
+                  for (const char *key : {"title", "description", "description_html", "vendor",
+                                          "product_type", "status"}) {
+                      if (body.is_object() && body.contains(key))
+                          product[key] = body[key];
+                  }
+                  if (body.is_object() && body.contains("tags"))
+                      product["tags"] = catalogueDemoTagsOf(body["tags"]);
+                  return catalogueDemoOk(Json{{"data", store(std::move(product))}});
+              });
+
+    retail.on("DELETE", QStringLiteral("/api/v1/products/:id"),
+              [current, edits](const RecordedRequest &request, const RouteParams &params) {
+                  if (!catalogueDemoSignedIn(request))
+                      return catalogueDemoFailure(401, "Unauthenticated.");
+                  if (current(params).is_null())
+                      return catalogueDemoFailure(404, "Product not found.");
+                  const std::string id = params.value(QStringLiteral("id")).toStdString();
+                  edits->deleted.insert(id);
+                  edits->written.erase(id);
+                  return FakeResponse::empty(204);
+              });
+
+    retail.on("POST", QStringLiteral("/api/v1/products/:id/publish"),
+              [current, store](const RecordedRequest &request, const RouteParams &params) {
+                  if (!catalogueDemoSignedIn(request))
+                      return catalogueDemoFailure(401, "Unauthenticated.");
+                  Json product = current(params);
+                  if (product.is_null())
+                      return catalogueDemoFailure(404, "Product not found.");
+                  const Json body = request.body.isEmpty() ? Json::object() : request.json();
+                  const Json &at = json::member(body, "published_at");
+                  // Publishing makes the product active; a time ahead schedules it.
+                  product["status"] = "active";
+                  product["is_published"] = true;
+                  product["published_at"] = at.is_string() ? at : Json(demoNowIso());
+                  return catalogueDemoOk(Json{{"data", store(std::move(product))}});
+              });
+
+    retail.on("POST", QStringLiteral("/api/v1/products/:id/unpublish"),
+              [current, store](const RecordedRequest &request, const RouteParams &params) {
+                  if (!catalogueDemoSignedIn(request))
+                      return catalogueDemoFailure(401, "Unauthenticated.");
+                  Json product = current(params);
+                  if (product.is_null())
+                      return catalogueDemoFailure(404, "Product not found.");
+                  product["is_published"] = false;
+                  product["published_at"] = nullptr;
+                  return catalogueDemoOk(Json{{"data", store(std::move(product))}});
+              });
+
+    retail.on("POST", QStringLiteral("/api/v1/products/:id/variants"),
+              [current, store, edits](const RecordedRequest &request, const RouteParams &params) {
+                  if (!catalogueDemoSignedIn(request))
+                      return catalogueDemoFailure(401, "Unauthenticated.");
+                  Json product = current(params);
+                  if (product.is_null())
+                      return catalogueDemoFailure(404, "Product not found.");
+                  const bool form = request.header("content-type").startsWith("multipart/");
+                  const Json body = form ? catalogueDemoFormFields(request) : request.json();
+                  const Json &parent = json::member(body, "parent_variant_id");
+                  if (parent.is_string()) {
+                      const Json &variants = product["variants"];
+                      const bool known =
+                          std::any_of(variants.begin(), variants.end(), [&](const Json &v) {
+                              return json::member(v, "id") == parent;
+                          });
+                      if (!known)
+                          return FakeResponse::json(
+                              422, Json{{"message", "The parent variant is not of this product."}});
+                  }
+                  Json variant =
+                      catalogueDemoWrittenVariant(*edits, product["id"].get<std::string>(), body,
+                                                  static_cast<int>(product["variants"].size()) + 1);
+                  product["variants"].push_back(variant);
+                  store(std::move(product));
+                  return FakeResponse::json(201, Json{{"data", std::move(variant)}});
+              });
+
+    retail.on("GET", QStringLiteral("/api/v1/vendors/names"),
+              [](const RecordedRequest &request, const RouteParams &) {
+                  if (!catalogueDemoSignedIn(request))
+                      return catalogueDemoFailure(401, "Unauthenticated.");
+                  Json names = Json::array();
+                  for (const CatalogueDemoProduct &product : catalogueDemoProducts()) {
+                      if (std::find(names.begin(), names.end(), product.vendor) == names.end())
+                          names.push_back(product.vendor);
+                  }
+                  return catalogueDemoOk(Json{{"data", {{"names", std::move(names)}}}});
+              });
+}
+
 } // namespace
 
 Json demoCatalogueProduct(const QString &productId)
@@ -739,24 +1295,21 @@ void registerDemoCatalogueRoutes(FakeBackend &retail, int products)
         });
     };
     // Registered from the general to the particular: the latest match answers.
+    auto edits = std::make_shared<CatalogueDemoEdits>();
+    catalogueDemoSeedInactive(*edits);
     retail.on("GET", QStringLiteral("/api/v1/products/:id"),
-              [served, productJson](const RecordedRequest &request, const RouteParams &params) {
+              [served, edits](const RecordedRequest &request, const RouteParams &params) {
                   if (!catalogueDemoSignedIn(request))
                       return catalogueDemoFailure(401, "Unauthenticated.");
-                  const QString id = params.value(QStringLiteral("id"));
-                  for (const CatalogueDemoProduct &product : catalogueDemoProducts()) {
-                      if (id == QLatin1String(product.id))
-                          return catalogueDemoOk(
-                              Json{{"data", catalogueDemoProductJson(product, QString())}});
-                  }
-                  if (const std::optional<int> position = served.positionOfGenerated(id);
-                      position && id.startsWith(QLatin1String(kCatalogueGeneratedIdPrefix)))
-                      return catalogueDemoOk(Json{{"data", productJson(*position, QString())}});
-                  return catalogueDemoFailure(404, "Product not found.");
+                  Json product = catalogueDemoCurrentProduct(
+                      served, *edits, params.value(QStringLiteral("id")).toStdString());
+                  if (product.is_null())
+                      return catalogueDemoFailure(404, "Product not found.");
+                  return catalogueDemoOk(Json{{"data", std::move(product)}});
               });
 
     retail.on("GET", QStringLiteral("/api/v1/products"),
-              [served](const RecordedRequest &request, const RouteParams &) {
+              [served, edits](const RecordedRequest &request, const RouteParams &) {
                   if (!catalogueDemoSignedIn(request))
                       return catalogueDemoFailure(401, "Unauthenticated.");
                   const QString status = request.queryValue(QStringLiteral("status"));
@@ -765,11 +1318,41 @@ void registerDemoCatalogueRoutes(FakeBackend &retail, int products)
                   const bool inStockOnly = request.queryValue(QStringLiteral("in_stock")) == "true";
                   const QStringList words = catalogueDemoWords(search);
                   const bool everything = words.isEmpty() && !inStockOnly;
-                  std::vector<int> matching;
-                  // Every demo product is active; another status lists nothing.
-                  if (status.isEmpty() || status == QLatin1String("active")) {
-                      matching.reserve(static_cast<std::size_t>(served.size()));
+                  const auto keepWritten = [&](const Json &product) {
+                      return catalogueDemoStatusMatches(product, status) &&
+                             catalogueDemoJsonMatchesWords(product, words) &&
+                             (!inStockOnly || catalogueDemoJsonInStock(product));
+                  };
+                  std::vector<CatalogueDemoEntry> matching;
+                  // Newest first: the products made outside the served catalogue.
+                  for (const std::string &id : edits->outside) {
+                      const auto found = edits->written.find(id);
+                      if (found != edits->written.end() && !edits->deleted.count(id) &&
+                          keepWritten(found->second))
+                          matching.push_back({-1, &found->second});
+                  }
+                  // The served catalogue is active until a write says otherwise.
+                  const bool touched = edits->touchesServed();
+                  if (touched || status.isEmpty() || status == QLatin1String("active") ||
+                      status == QLatin1String("all")) {
+                      const bool servedStatus = status.isEmpty() ||
+                                                status == QLatin1String("active") ||
+                                                status == QLatin1String("all");
+                      matching.reserve(matching.size() + static_cast<std::size_t>(served.size()));
                       for (int position = 0; position < served.size(); ++position) {
+                          if (touched) {
+                              const std::string id = catalogueDemoServedId(served, position);
+                              if (edits->deleted.count(id))
+                                  continue;
+                              if (const auto found = edits->written.find(id);
+                                  found != edits->written.end()) {
+                                  if (keepWritten(found->second))
+                                      matching.push_back({-1, &found->second});
+                                  continue;
+                              }
+                          }
+                          if (!servedStatus)
+                              continue;
                           // A page of the whole list makes only its own products.
                           const bool keep =
                               everything ||
@@ -778,10 +1361,10 @@ void registerDemoCatalogueRoutes(FakeBackend &retail, int products)
                                          (!inStockOnly || catalogueDemoInStock(product));
                               });
                           if (keep)
-                              matching.push_back(position);
+                              matching.push_back({position, nullptr});
                       }
                   }
-                  return catalogueDemoPositionsPageText(
+                  return catalogueDemoEntriesPageText(
                       served, matching, catalogueDemoIntQuery(request, "page", 1),
                       catalogueDemoIntQuery(request, "per_page", 50), location);
               });
@@ -944,6 +1527,8 @@ void registerDemoCatalogueRoutes(FakeBackend &retail, int products)
                 served, members, catalogueDemoIntQuery(request, "page", 1),
                 catalogueDemoIntQuery(request, "per_page", 50), location);
         });
+
+    registerCatalogueDemoWriteRoutes(retail, served, edits);
 }
 
 } // namespace kelvra::test

@@ -549,9 +549,11 @@ Json ProductRepository::stripNulls(const Json &map)
 
 QCoro::Task<ProductModel> ProductRepository::createProduct(CreateProductRequest request,
                                                            QList<ProductUploadFile> images,
-                                                           ProductApi::VariantImages variantImages)
+                                                           ProductApi::VariantImages variantImages,
+                                                           QString idempotencyKey)
 {
-    return m_writes->createProduct(std::move(request), std::move(images), std::move(variantImages));
+    return m_writes->createProduct(std::move(request), std::move(images), std::move(variantImages),
+                                   std::move(idempotencyKey));
 }
 
 QCoro::Task<ProductModel> ProductRepository::updateProduct(QString productId,

@@ -99,9 +99,11 @@ public:
     QCoro::Task<std::optional<BarcodeLookupResult>> lookupProductForScan(QString code);
 
     // ---- writes: failures reach the caller and leave the catalogue as it was
+    // `idempotencyKey`: made once per editor and sent on every try of its create.
     QCoro::Task<ProductModel> createProduct(CreateProductRequest request,
                                             QList<ProductUploadFile> images = {},
-                                            ProductApi::VariantImages variantImages = {});
+                                            ProductApi::VariantImages variantImages = {},
+                                            QString idempotencyKey = {});
     QCoro::Task<ProductModel> updateProduct(QString productId, UpdateProductRequest request);
     QCoro::Task<> deleteProduct(QString productId);
     QCoro::Task<ProductModel> publishProduct(QString productId,

@@ -66,17 +66,18 @@ QCoro::Task<ProductModel> ProductWrites::readBackProduct(QString productId, Json
 
 QCoro::Task<ProductModel> ProductWrites::createProduct(CreateProductRequest request,
                                                        QList<ProductUploadFile> images,
-                                                       ProductApi::VariantImages variantImages)
+                                                       ProductApi::VariantImages variantImages,
+                                                       QString idempotencyKey)
 {
     auto self = shared_from_this();
     auto api = m_api;
     const Json body = withoutNullMembers(request.toJson());
     Json answer;
     if (!images.isEmpty() || !variantImages.isEmpty()) {
-        auto send = api->createProductMultipart(body, images, variantImages);
+        auto send = api->createProductMultipart(body, images, variantImages, idempotencyKey);
         answer = co_await std::move(send);
     } else {
-        auto send = api->createProduct(body);
+        auto send = api->createProduct(body, idempotencyKey);
         answer = co_await std::move(send);
     }
     const ProductModel product = ProductModel::fromJson(recordOfAnswer(answer));

@@ -29,9 +29,11 @@ public:
     ProductWrites(const ProductWrites &) = delete;
     ProductWrites &operator=(const ProductWrites &) = delete;
 
+    // `idempotencyKey`: made once per editor and sent on every try of its create.
     QCoro::Task<ProductModel> createProduct(CreateProductRequest request,
                                             QList<ProductUploadFile> images = {},
-                                            ProductApi::VariantImages variantImages = {});
+                                            ProductApi::VariantImages variantImages = {},
+                                            QString idempotencyKey = {});
     QCoro::Task<ProductModel> updateProduct(QString productId, UpdateProductRequest request);
     QCoro::Task<> deleteProduct(QString productId);
     QCoro::Task<ProductModel> publishProduct(QString productId,

@@ -4,6 +4,7 @@
 #include "data/api/http_providers.h"
 #include "data/api/json_call.h"
 #include "data/api/multipart_form.h"
+#include "data/api/uncertain_outcome.h"
 #include "foundation/constants/api_constants.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/ref.h"
@@ -159,14 +160,16 @@ QCoro::Task<Json> ProductApi::getCollectionProducts(QString collectionId,
     co_return co_await std::move(call);
 }
 
-QCoro::Task<Json> ProductApi::createProduct(Json body)
+QCoro::Task<Json> ProductApi::createProduct(Json body, QString idempotencyKey)
 {
-    auto call = postJson(m_client, kProductsPath, std::move(body), productAnswerObject);
+    auto call = postJson(m_client, kProductsPath, std::move(body), productAnswerObject,
+                         idempotentWriteOptions(idempotencyKey));
     co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> ProductApi::createProductMultipart(Json body, QList<ProductUploadFile> images,
-                                                     VariantImages variantImages)
+                                                     VariantImages variantImages,
+                                                     QString idempotencyKey)
 {
     MultipartForm form;
     flattenIntoForm(form, body, QString());
@@ -177,7 +180,8 @@ QCoro::Task<Json> ProductApi::createProductMultipart(Json body, QList<ProductUpl
                              QStringLiteral("variants[") + QString::number(position) +
                                  QStringLiteral("][image]"),
                              image);
-    auto call = postJson(m_client, kProductsPath, std::move(form), productAnswerObject);
+    auto call = postJson(m_client, kProductsPath, std::move(form), productAnswerObject,
+                         idempotentWriteOptions(idempotencyKey));
     co_return co_await std::move(call);
 }
 

@@ -58,9 +58,12 @@ public:
     QCoro::Task<Json> getCollectionProducts(QString collectionId,
                                             std::optional<QString> locationId = std::nullopt);
 
-    QCoro::Task<Json> createProduct(Json body);
+    // A non-empty `idempotencyKey` goes as "Idempotency-Key": a create resent after a lost
+    // answer makes no second product.
+    QCoro::Task<Json> createProduct(Json body, QString idempotencyKey = {});
     QCoro::Task<Json> createProductMultipart(Json body, QList<ProductUploadFile> images,
-                                             VariantImages variantImages);
+                                             VariantImages variantImages,
+                                             QString idempotencyKey = {});
     QCoro::Task<Json> updateProduct(QString productId, Json body);
     QCoro::Task<Json> deleteProduct(QString productId);
     // Always a JSON body: {} without a time, else "published_at" in UTC with milliseconds.

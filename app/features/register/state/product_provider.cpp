@@ -334,6 +334,15 @@ void ProductNotifier::upsertProduct(const ProductModel &product)
     setState(state().copyWith({.products = products}));
 }
 
+void ProductNotifier::removeProduct(const QString &productId)
+{
+    QList<ProductModel> products = state().products;
+    if (products.removeIf([&](const ProductModel &listed) { return listed.id() == productId; }) ==
+        0)
+        return;
+    setState(state().copyWith({.products = products}));
+}
+
 namespace {
 
 // Both holders: a new repository makes a new holder; the location is read once, then

@@ -91,6 +91,8 @@ public:
     QCoro::Task<> filterByCollection(std::optional<QString> collectionId);
     // Replaces the listed product with that id in place, or puts it first.
     void upsertProduct(const ProductModel &product);
+    // Takes the product with that id out of the list; an unlisted id changes nothing.
+    void removeProduct(const QString &productId);
 
     const std::optional<QString> &locationId() const { return m_locationId; }
     const QString &statusFilter() const { return m_statusFilter; }
