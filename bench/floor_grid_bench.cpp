@@ -46,7 +46,7 @@ FloorGridView::Data floorGridBenchData(int tables, const QDateTime &now)
             fields.currentOrderId = QStringLiteral("O%1").arg(i);
             fields.guestCount = 1 + i % 4;
             fields.seatedAt = now.addSecs(-60 * (5 + i % 120));
-            fields.currentTotal = 12.5 + i;
+            fields.currentTotalCents = 1250 + 100 * i;
             fields.serverName = QStringLiteral("Server %1").arg(i % 7);
         }
         data.allTables << TableModel(fields);
