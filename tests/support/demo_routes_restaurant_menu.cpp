@@ -365,7 +365,8 @@ Json demoBistroItems()
             {"barcode", nullptr},
             {"course_type", dish.course},
             {"primary_station_id", dish.station},
-            {"requires_kitchen", !isDrink},
+            // Routed to a preparation station (the Bar for drinks), so made there.
+            {"requires_kitchen", dish.station != nullptr},
             {"track_stock", counted},
             {"allow_oversell", false},
             {"stock_quantity", counted ? dish.stock : 0},

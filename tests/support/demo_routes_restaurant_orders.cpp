@@ -347,7 +347,7 @@ Json demoOrdersStartLine(const DemoBistroOrderBook &book, const Json &order, int
         {"course_name", course.is_object() ? json::member(course, "name") : Json(nullptr)},
         {"course_status", fired ? "fired" : "pending"},
         {"prep_station_id", given.station},
-        {"requires_kitchen", std::string(given.courseType) != "beverage"},
+        {"requires_kitchen", given.station != nullptr},
         {"status", given.status},
         {"is_fired", fired},
         {"fired_at",

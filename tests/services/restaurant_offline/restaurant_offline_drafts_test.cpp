@@ -96,7 +96,12 @@ protected:
 
 TEST_F(RestaurantOfflineDraftsTest, SeedingBuildsTheLinesFromThePreparedCatalogue)
 {
-    const Json context = prepare();
+    // The cappuccino is made at the counter here, not at a preparation station.
+    Json served = demoConfig();
+    for (Json &item : served["items"])
+        if (item["id"] == "mi-21")
+            item["requires_kitchen"] = false;
+    const Json context = prepareWith(served);
     const RestaurantOrderModel order =
         newOrder().copyWith({.items = QList{RestaurantOrderItemModel({.id = u"old"_s})}});
     const int revisions = revision;
@@ -139,7 +144,7 @@ TEST_F(RestaurantOfflineDraftsTest, SeedingBuildsTheLinesFromThePreparedCatalogu
     EXPECT_FALSE(first.isFired());
     const RestaurantOrderItemModel &coffee = priced.items().at(1);
     EXPECT_NE(coffee.id(), first.id());
-    EXPECT_FALSE(coffee.requiresKitchen()) << "drinks skip the kitchen";
+    EXPECT_FALSE(coffee.requiresKitchen()) << "the catalogue's flag is kept";
     EXPECT_EQ(coffee.prepStationId(), u"ks-3"_s);
     EXPECT_EQ(coffee.totalPriceCents(), 6000);
     EXPECT_FALSE(coffee.notes());

@@ -54,9 +54,7 @@ LineIcon restaurantConceptIcon(const QString &value)
 
 QString typeCardText(const QString &title, const QString &subtitle, bool selected)
 {
-    // A button reads "&" as a shortcut mark.
-    QString text = (selected ? u"✓ "_s : QString()) + title + u"\n"_s + subtitle;
-    return text.replace(u'&', u"&&"_s);
+    return withoutMnemonic((selected ? u"✓ "_s : QString()) + title + u"\n"_s + subtitle);
 }
 
 } // namespace

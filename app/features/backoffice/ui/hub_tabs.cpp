@@ -31,7 +31,8 @@ HubTabs::HubTabs(QWidget *parent)
 
 void HubTabs::addTab(const QString &label, PageMaker makePage, const QIcon &icon)
 {
-    m_bar->addTab(icon, label);
+    m_bar->addTab(icon, withoutMnemonic(label));
+    m_labels.append(label);
     m_makers.append(std::move(makePage));
     m_pages.append(nullptr);
 }
@@ -60,7 +61,7 @@ int HubTabs::currentIndex() const
 
 QString HubTabs::tabText(int index) const
 {
-    return m_bar->tabText(index);
+    return m_labels.value(index);
 }
 
 void HubTabs::setCurrentIndex(int index)
@@ -91,3 +92,4 @@ void HubTabs::show(int index)
 } // namespace kelvra
 
 #include "moc_hub_tabs.cpp"
+#include "ui_common/buttons.h"

@@ -2,6 +2,7 @@
 // The frame of every tabbed hub page: a scrollable tab bar on top and the page of the current
 // tab filling the rest. A tab's page is made the first time its tab is shown.
 
+#include <QtCore/QStringList>
 #include <QtGui/QIcon>
 #include <QtWidgets/QWidget>
 
@@ -25,6 +26,7 @@ public:
 
     int count() const;
     int currentIndex() const;
+    // The label as it was added (the bar holds it with its "&" doubled).
     QString tabText(int index) const;
     void setCurrentIndex(int index);
     // The page of a tab, made now if it was not yet.
@@ -40,6 +42,7 @@ private:
     QTabBar *m_bar;
     QStackedWidget *m_stack;
     QList<PageMaker> m_makers;
+    QStringList m_labels;
     QList<QWidget *> m_pages;
 };
 

@@ -99,7 +99,7 @@ QPlainTextEdit *customerEditorTextBox(int minLines, int maxLines, QWidget *paren
 QCheckBox *customerEditorSwitch(const QString &text, const QString &line, bool on,
                                 QVBoxLayout *into, QWidget *parent)
 {
-    auto *box = new QCheckBox(text, parent);
+    auto *box = new QCheckBox(withoutMnemonic(text), parent);
     box->setChecked(on);
     into->addWidget(box);
     into->addWidget(customerEditorHint(line, parent));

@@ -146,7 +146,7 @@ CustomersAdminScreen::CustomersAdminScreen(ProviderContainer &container, Router 
         {CustomerListFilter::marketing, u"Marketing"_s},
     };
     for (const auto &chip : chipLabels) {
-        auto *button = new QPushButton(chip.label, filters);
+        auto *button = new QPushButton(withoutMnemonic(chip.label), filters);
         button->setObjectName(u"customersFilterChip"_s);
         button->setProperty("filterChip", true);
         button->setCheckable(true);

@@ -86,7 +86,7 @@ ExcessPaymentSettlementDialog::ExcessPaymentSettlementDialog(ExcessSettlementPre
         auto *entries = new QVBoxLayout(card);
         entries->setContentsMargins(12, 10, 12, 10);
         entries->setSpacing(4);
-        radio = new QRadioButton(label, card);
+        radio = new QRadioButton(withoutMnemonic(label), card);
         radio->setObjectName(QString::fromLatin1(method));
         radio->setAutoExclusive(false);
         entries->addWidget(radio);
@@ -314,3 +314,4 @@ QCoro::Task<bool> settleOrderRefundDue(QWidget *caller, ProviderContainer &conta
 } // namespace kelvra
 
 #include "moc_excess_payment_settlement_dialog.cpp"
+#include "ui_common/buttons.h"

@@ -67,7 +67,7 @@ FulfillDialog::FulfillDialog(const OrderModel &order, std::optional<QList<LineIt
         u"bodySmall"_s, true, body));
     frame.body->addWidget(divider(body));
     for (const LineItemModel &line : m_items) {
-        auto *box = new QCheckBox(line.title(), body);
+        auto *box = new QCheckBox(withoutMnemonic(line.title()), body);
         box->setObjectName(u"fulfillLineBox"_s);
         connect(box, &QCheckBox::clicked, this,
                 [this, id = line.id()](bool ticked) { toggle(id, ticked); });
@@ -166,3 +166,4 @@ QCoro::Task<std::optional<FulfillmentInput>> askFulfill(QWidget *parent, OrderMo
 } // namespace kelvra
 
 #include "moc_fulfill_dialog.cpp"
+#include "ui_common/buttons.h"

@@ -1,5 +1,6 @@
 #include "features/orders/ui/order_dialog_fields.h"
 
+#include "ui_common/buttons.h"
 #include "ui_common/plain_label.h"
 
 #include <QtGui/QFontMetrics>
@@ -63,7 +64,7 @@ void markOrderDialogUrlField(QLineEdit *field)
 QCheckBox *orderDialogSwitch(const QString &title, const QString &detail, const QString &objectName,
                              QWidget *parent, QVBoxLayout *layout)
 {
-    auto *box = new QCheckBox(title, parent);
+    auto *box = new QCheckBox(withoutMnemonic(title), parent);
     box->setObjectName(objectName);
     box->setChecked(true);
     layout->addWidget(box);

@@ -272,7 +272,7 @@ QWidget *RefundScreen::buildForm()
     OrderSheetCard *type = refundSectionCard(u"Refund type"_s, std::nullopt, body);
     auto *group = new QButtonGroup(type);
     const auto addChoice = [&](const QString &title, const QString &subtitle) {
-        auto *choice = new QRadioButton(title, type);
+        auto *choice = new QRadioButton(withoutMnemonic(title), type);
         group->addButton(choice);
         type->entries()->addWidget(choice);
         QLabel *hint = orderSheetText(subtitle, u"bodySmall"_s, true, type);

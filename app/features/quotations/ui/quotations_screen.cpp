@@ -220,7 +220,7 @@ QWidget *QuotationsScreen::buildFilterHeader()
     chipRow->setContentsMargins(0, 0, 0, 4);
     chipRow->setSpacing(8);
     const auto addChip = [&](const QString &label) {
-        auto *button = new QPushButton(label, chips);
+        auto *button = new QPushButton(withoutMnemonic(label), chips);
         button->setObjectName(u"quotationsFilterChip"_s);
         button->setProperty("filterChip", true);
         button->setCheckable(true);

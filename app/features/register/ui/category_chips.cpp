@@ -46,7 +46,7 @@ QIcon categoryChipsLightning(const QColor &color)
 
 QPushButton *categoryChip(const QString &text, QWidget *parent)
 {
-    auto *chip = new QPushButton(text, parent);
+    auto *chip = new QPushButton(withoutMnemonic(text), parent);
     chip->setCheckable(true);
     chip->setAutoExclusive(false);
     chip->setCursor(Qt::PointingHandCursor);
@@ -241,3 +241,4 @@ bool CategoryChips::eventFilter(QObject *watched, QEvent *event)
 } // namespace kelvra
 
 #include "moc_category_chips.cpp"
+#include "ui_common/buttons.h"

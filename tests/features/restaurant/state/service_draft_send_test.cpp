@@ -242,7 +242,10 @@ TEST_F(ServiceDraftSendTest, AtACounterATakeoutIsPaidAtOnceButADeliveryIsNot)
 
     const auto delivery = openWalkIn(RestaurantOrderType::delivery);
     EXPECT_FALSE(delivery->payAfterSend());
-    await(delivery->addItemToOrder(*menuItem(u"Diet Cola"_s)));
+    // A can handed over at the counter: made nowhere.
+    Json canned = menuItem(u"Diet Cola"_s)->toJson();
+    canned["requires_kitchen"] = false;
+    await(delivery->addItemToOrder(MenuItemModel::fromJson(canned)));
     EXPECT_EQ(delivery->serviceDraftFooter().sendLabel, u"Delivery details & send"_s);
     delivery->applyServiceDetailsAnswer(Json{{"guest_name", "Leon Marsh"}});
     EXPECT_EQ(delivery->serviceDraftFooter().sendLabel, u"Save order"_s) << "no kitchen line";

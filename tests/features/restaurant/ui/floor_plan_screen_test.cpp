@@ -22,6 +22,7 @@
 #include "ui_common/theme_applier.h"
 
 #include <QtGui/QAction>
+#include <QtGui/QKeySequence>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -358,6 +359,27 @@ TEST_F(FloorPlanScreenTest, ASectionFilterWhoseSectionVanishesIsCleared)
     EXPECT_FALSE(floor->filters().sectionId);
     EXPECT_EQ(cardIds(), (QStringList{u"T1"_s, u"T2"_s, u"T8"_s, u"T5"_s, u"T6"_s}))
         << "the tables of a section the plan lost are in no group";
+}
+
+TEST_F(FloorPlanScreenTest, ASectionNameWithAnAmpersandReadsAsWrittenOnItsChips)
+{
+    plans[0]["sections"][1]["name"] = "Bar & Lounge";
+    for (const int width : {1280, 600}) {
+        SCOPED_TRACE(width);
+        FloorPlanScreen *floor = open(width);
+        floor->setSectionFilter(u"S2"_s);
+        tick();
+        QStringList shown;
+        for (QPushButton *chip : floor->findChildren<QPushButton *>()) {
+            if (!chip->isVisibleTo(floor) || !chip->text().contains(u"Lounge"_s))
+                continue;
+            shown << chip->text();
+            // "&&" draws one "&"; a lone "&" would underline the next letter instead.
+            EXPECT_TRUE(QKeySequence::mnemonic(chip->text()).isEmpty())
+                << chip->objectName().toStdString() << ": " << chip->text().toStdString();
+        }
+        EXPECT_FALSE(shown.isEmpty()) << "a chip names the section";
+    }
 }
 
 TEST_F(FloorPlanScreenTest, LayoutViewEditsUntilTheGridAndARefusedMoveOrResizeSaysSo)

@@ -126,7 +126,7 @@ TEST_F(ServiceDraftScreenTest, LoweringTheLastLineFromOneBringsBackTheEmptyOrder
     openDraft(RestaurantOrderType::pickup);
     tapItem(u"Diet Cola"_s);
     ASSERT_TRUE(send());
-    EXPECT_EQ(sendWords(), u"Save order"_s) << "no line for the kitchen";
+    EXPECT_EQ(sendWords(), u"Send to kitchen"_s) << "the Bar serves the cola";
     ASSERT_EQ(screen->orderPane()->rows().size(), 1);
     QTest::mouseClick(screen->orderPane()->rows().at(0)->decreaseButton(), Qt::LeftButton);
     QCoreApplication::processEvents();

@@ -8,8 +8,12 @@
 #include "data/models/record_fields.h"
 
 #include "data/api/http_providers.h"
+#include "data/local/cache_keys.h"
+#include "data/local/daos/cache_dao.h"
+#include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "data/local/qt_printers.h"
+#include "data/models/restaurant/preparation_print_models.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/auth/ui/busy_button.h"
 #include "features/auth/ui/login_screen.h"
@@ -101,6 +105,7 @@
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"
 #include "support/in_memory_secure_store.h"
+#include "support/raw_tcp_fake.h"
 #include "support/shown_texts.h"
 #include "support/warning_capture.h"
 #include "support/widget_snapshot.h"
@@ -579,6 +584,21 @@ protected:
         const AuthState session = container->read(authProvider);
         return session.staff() ? session.staff()->name() : QString();
     }
+    // The bistro register's kitchen printers, as its kitchen stations page stores them: the Bar's
+    // on loopback TCP.
+    void assignBarPrinter()
+    {
+        PreparationPrinterDestination bar;
+        bar.stationId = QStringLiteral("ks-3");
+        bar.stationName = QStringLiteral("Bar");
+        bar.address = QStringLiteral("127.0.0.1");
+        bar.port = barPrinter.port();
+        await(container->read(databaseProvider)
+                  ->cacheDao()
+                  .set(cache_keys::restaurantPrintProfilePreparation(
+                           QString::fromLatin1(demo::kBistroId)),
+                       preparationDestinationsDocument({bar})));
+    }
 
     FakeClock clock;
     FakeBackend retail;
@@ -589,6 +609,7 @@ protected:
     ProviderContainer *container = nullptr;
     std::unique_ptr<KelvraPosApp> app;
     QStringList unserved;
+    RawTcpFake barPrinter;
 
 private:
     QString m_sheet;
@@ -716,6 +737,7 @@ TEST_F(DemoRoadWalkTest, BothBackendsFromSignInToTheStaffSwitch)
     ASSERT_TRUE(waitUntil([&] { return staffName() == QStringLiteral("Fathimath Zahir"); }, 10s));
     ASSERT_TRUE(waitUntil([&] { return accountButtonOnPage() != nullptr; }));
 
+    assignBarPrinter();
     // The manager's first page is the floor: the bistro's main dining room as table cards.
     FloorPlanScreen *floor = nullptr;
     auto card = [&](const QString &id) -> FloorTableCard * {
@@ -792,6 +814,9 @@ TEST_F(DemoRoadWalkTest, BothBackendsFromSignInToTheStaffSwitch)
                             QStringLiteral("/api/v1/orders/") + orderId + QStringLiteral("/submit"))
                   .size(),
               1);
+    // The soda is made at the Bar, whose ticket comes out of its printer.
+    ASSERT_TRUE(barPrinter.waitForConnections(1));
+    EXPECT_TRUE(waitUntil([&] { return barPrinter.receivedBytes().contains("Fresh Lime Soda"); }));
     // "Order actions": the check is split evenly in two, and the order stays on the screen.
     auto chooseOrderAction = [&](const QString &label) {
         QTest::mouseClick(entry->orderActionsButton(), Qt::LeftButton);

@@ -166,7 +166,7 @@ int MenuDialogFlowLayout::place(const QRect &rect, bool apply) const
 
 QPushButton *menuDialogChip(const QString &label, QWidget *parent)
 {
-    auto *chip = new QPushButton(label, parent);
+    auto *chip = new QPushButton(withoutMnemonic(label), parent);
     chip->setProperty("filterChip", true);
     chip->setCheckable(true);
     chip->setAutoDefault(false);

@@ -104,7 +104,7 @@ QString floorScreenRgba(QColor color, double alpha)
 QPushButton *floorScreenChip(const QString &text, bool checked, QWidget *parent,
                              const QString &objectName)
 {
-    auto *chip = new QPushButton(text, parent);
+    auto *chip = new QPushButton(withoutMnemonic(text), parent);
     chip->setObjectName(objectName);
     chip->setProperty("filterChip", true);
     chip->setCheckable(true);
@@ -969,8 +969,8 @@ void FloorPlanScreen::showCompactChips(const FloorPlanModel &plan)
     const ColorScheme &colors = appliedTheme().colors();
     floorScreenClearLayout(m_compactChipRow);
     const auto addChip = [&](const QString &text, std::function<void()> remove) {
-        auto *chip = new QPushButton(lineIcon(LineIcon::close, colors.onSurfaceVariant), text,
-                                     m_compactChips);
+        auto *chip = new QPushButton(lineIcon(LineIcon::close, colors.onSurfaceVariant),
+                                     withoutMnemonic(text), m_compactChips);
         chip->setObjectName(u"floorActiveChip"_s);
         chip->setProperty("filterChip", true);
         chip->setLayoutDirection(Qt::RightToLeft);

@@ -79,7 +79,7 @@ OrderHistoryFilters::OrderHistoryFilters(OrderHistoryController &controller, QWi
     auto *chips = new QHBoxLayout;
     chips->setSpacing(8);
     for (const QString &period : OrderHistoryController::periods()) {
-        auto *chip = new QPushButton(period, this);
+        auto *chip = new QPushButton(withoutMnemonic(period), this);
         chip->setObjectName(u"orderHistoryPeriod"_s);
         chip->setProperty("filterChip", true);
         chip->setCheckable(true);

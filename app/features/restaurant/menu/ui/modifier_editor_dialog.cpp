@@ -58,7 +58,7 @@ void modifierEditorShowError(QLabel *label, QWidget *field, const std::optional<
 QCheckBox *modifierEditorCheck(QVBoxLayout *column, const QString &title, const QString &subtitle,
                                const QString &objectName, QWidget *parent)
 {
-    auto *box = new QCheckBox(title, parent);
+    auto *box = new QCheckBox(withoutMnemonic(title), parent);
     box->setObjectName(objectName);
     column->addWidget(box);
     if (!subtitle.isEmpty()) {

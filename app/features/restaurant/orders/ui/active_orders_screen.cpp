@@ -408,7 +408,7 @@ QWidget *ActiveOrdersScreen::buildHeader()
     auto *group = new QButtonGroup(m_chipRow);
     group->setExclusive(true);
     for (ActiveOrderTypeFilter filter : allActiveOrderTypeFilters()) {
-        auto *chip = new QPushButton(activeOrderFilterLabel(filter), m_chipRow);
+        auto *chip = new QPushButton(withoutMnemonic(activeOrderFilterLabel(filter)), m_chipRow);
         chip->setObjectName(u"activeOrdersChip"_s);
         chip->setProperty("filterChip", true);
         chip->setCheckable(true);
@@ -586,7 +586,7 @@ void ActiveOrdersScreen::showFilterSheet()
     const QList<ActiveOrderTypeFilter> &filters = allActiveOrderTypeFilters();
     for (qsizetype i = 0; i < filters.size(); ++i) {
         const ActiveOrderTypeFilter filter = filters.at(i);
-        auto *chip = new QPushButton(activeOrderFilterLabel(filter), content);
+        auto *chip = new QPushButton(withoutMnemonic(activeOrderFilterLabel(filter)), content);
         chip->setObjectName(u"activeOrdersSheetChip"_s);
         chip->setProperty("filterChip", true);
         chip->setCheckable(true);

@@ -100,7 +100,7 @@ QLabel *paymentSheetCaption(const QString &text, QWidget *parent)
 
 QPushButton *paymentSheetChip(const QString &text, const QString &name, QWidget *parent)
 {
-    auto *chip = new QPushButton(text, parent);
+    auto *chip = new QPushButton(withoutMnemonic(text), parent);
     chip->setObjectName(name);
     chip->setProperty("filterChip", true);
     chip->setAutoDefault(false);

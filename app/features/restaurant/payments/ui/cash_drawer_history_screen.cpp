@@ -352,7 +352,7 @@ CashDrawerHistoryScreen::CashDrawerHistoryScreen(ProviderContainer &container,
     const std::pair<QString, std::optional<QString>> choices[] = {
         {u"All"_s, std::nullopt}, {u"Open"_s, u"open"_s}, {u"Closed"_s, u"closed"_s}};
     for (const auto &[label, value] : choices) {
-        auto *chip = new QPushButton(label, this);
+        auto *chip = new QPushButton(withoutMnemonic(label), this);
         chip->setObjectName(u"cashHistoryChip"_s);
         chip->setProperty("filterChip", true);
         chip->setProperty("statusValue", value.value_or(QString()));

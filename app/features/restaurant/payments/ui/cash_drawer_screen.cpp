@@ -402,7 +402,7 @@ void CashDrawerScreen::build()
         {CashDrawerActivityFilter::sales, u"Sales && refunds"_s},
         {CashDrawerActivityFilter::manual, u"Manual movements"_s}};
     for (const auto &[filter, label] : chips) {
-        auto *button = new QPushButton(label, m_open);
+        auto *button = new QPushButton(withoutMnemonic(label), m_open);
         button->setObjectName(u"cashDrawerFilter"_s);
         button->setProperty("filterChip", true);
         button->setCheckable(true);

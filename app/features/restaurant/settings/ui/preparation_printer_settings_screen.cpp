@@ -227,7 +227,7 @@ void RestaurantPreparationPrinterSettingsScreen::buildContent(QWidget *page)
     auto *chips = new QHBoxLayout;
     chips->setSpacing(8);
     for (const PreparationStatusFilter &filter : kPreparationStatusFilters) {
-        auto *chip = new QPushButton(QString::fromLatin1(filter.label), page);
+        auto *chip = new QPushButton(withoutMnemonic(QString::fromLatin1(filter.label)), page);
         chip->setObjectName(u"preparationSettingsFilter_"_s + QString::fromLatin1(filter.value));
         chip->setProperty("filterChip", true);
         chip->setCheckable(true);

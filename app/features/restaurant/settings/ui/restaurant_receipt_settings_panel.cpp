@@ -220,7 +220,7 @@ RestaurantReceiptSettingsPanel::RestaurantReceiptSettingsPanel(RestaurantReceipt
 
     column->addWidget(restaurantReceiptHeading(u"Visible information"_s, body));
     for (const RestaurantReceiptSwitchKey &toggle : restaurantReceiptSwitchKeys()) {
-        auto *box = new QCheckBox(toggle.label, body);
+        auto *box = new QCheckBox(withoutMnemonic(toggle.label), body);
         box->setObjectName(u"restaurantReceiptSwitch_"_s + toggle.key);
         connect(box, &QCheckBox::toggled, this, [this, key = toggle.key](bool on) {
             if (m_showing)

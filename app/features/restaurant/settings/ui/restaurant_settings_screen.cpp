@@ -375,8 +375,7 @@ RestaurantSettingsScreen::RestaurantSettingsScreen(ProviderContainer &container,
         auto *page = new QWidget(m_tabs);
         auto *host = new QVBoxLayout(page);
         host->setContentsMargins(0, 0, 0, 0);
-        // A tab's "&" would mark a shortcut key.
-        m_tabs->addTab(page, QString(label).replace(u"&"_s, u"&&"_s));
+        m_tabs->addTab(page, withoutMnemonic(label));
         return host;
     };
     // "Bank Transfers" hosts another area's screen that this build does not have; its tab is
