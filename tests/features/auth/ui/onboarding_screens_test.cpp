@@ -423,6 +423,8 @@ TEST_F(OnboardingScreensTest, FromTheWelcomePageToTheNewStoreOnStoreSelection)
     EXPECT_EQ(creating->slugField()->text(), u"demo-shop"_s);
     clock.advance(std::chrono::milliseconds(500));
     ASSERT_TRUE(waitUntil([&] { return !creating->checking(); }));
+    // The page's own option load may still hold the button when the check has answered.
+    ASSERT_TRUE(waitUntil([&] { return creating->continueButton()->isEnabled(); }));
     QTest::mouseClick(creating->continueButton(), Qt::LeftButton);
 
     StoreDetailsScreen *details = waitFor<StoreDetailsScreen>();
