@@ -37,6 +37,7 @@ public:
     QLineEdit *emailField() const { return m_email; }
     QLabel *emailError() const { return m_emailError; }
     PhoneNumberField *phoneField() const { return m_phone; }
+    QLabel *phoneError() const { return m_phoneError; }
     QLineEdit *passwordField() const { return m_password; }
     QLabel *passwordError() const { return m_passwordError; }
     QLineEdit *codeField() const { return m_code; }

@@ -476,6 +476,11 @@ TEST_F(AccountSessionsScreenTest, ThePhoneModeNeedsANumberAndSignsInWithTheWhole
     verify(screen);
     EXPECT_EQ(screen->errorLabel()->text(), u"Please enter your phone number"_s);
     EXPECT_EQ(auth.count("POST", kLoginPath), 0);
+    QTest::keyClicks(screen->phoneField()->numberField(), u"70"_s);
+    EXPECT_EQ(screen->phoneError()->text(), u"Invalid Mobile Number"_s) << "checked as typed";
+    verify(screen);
+    EXPECT_EQ(auth.count("POST", kLoginPath), 0) << "too short for the country";
+    screen->phoneField()->numberField()->clear();
 
     // Switching modes drops the number typed and the error.
     const QString number = QString::fromLatin1(demo::kPhoneOnlyNumber).mid(4);
