@@ -1,6 +1,7 @@
 #include "app_main.h"
 
 #include "features/customer_display/ui/customer_display_app.h"
+#include "features/navigation/state/router_provider.h"
 #include "features/root/ui/kelvra_pos_app.h"
 #include "features/settings/state/thermal_printer_provider.h"
 #include "foundation/errors/exceptions.h"
@@ -44,7 +45,6 @@ QCoro::Task<> initializeServices(std::shared_ptr<SecureStoreBackend> backend)
 
 QCoro::Task<std::unique_ptr<QWidget>> appMain(QStringList arguments, AppEnvironment environment)
 {
-    Q_UNUSED(arguments);
     // On a till with two cores, a catalogue load must not take the time the window needs.
     workThreadsBelowTheInterface() = true;
     // Every window of the process: a wheel over an unfocused drop-down scrolls the page.
@@ -86,6 +86,9 @@ QCoro::Task<std::unique_ptr<QWidget>> appMain(QStringList arguments, AppEnvironm
         [held = container.get()](Ref &) -> std::shared_ptr<ReceiptPrinterPort> {
             return std::make_shared<ThermalReceiptPrinterPort>(*held);
         });
+    // A link the program was started with ("/staff-invitation?token=...") opens first.
+    if (const QString startRoute = startRouteFromArguments(arguments); !startRoute.isEmpty())
+        container->overrideProvider(startRouteProvider, [startRoute](Ref &) { return startRoute; });
     if (environment.configureContainer)
         environment.configureContainer(*container);
     co_return std::make_unique<KelvraPosApp>(std::move(container));

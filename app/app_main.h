@@ -29,8 +29,8 @@ struct AppEnvironment {
     std::function<void(ProviderContainer &)> configureContainer;
 };
 
-// The arguments are the host's command-line arguments after the program name; the
-// application does not read them.
+// The arguments are the host's command-line arguments after the program name; the first one
+// that is a location ("/staff-invitation?token=...") is the router's start location.
 QCoro::Task<std::unique_ptr<QWidget>> appMain(QStringList arguments,
                                               AppEnvironment environment = {});
 

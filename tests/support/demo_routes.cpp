@@ -4,6 +4,7 @@
 #include "foundation/utils/json.h"
 #include "support/fake_backend.h"
 
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QDateTime>
 #include <QtCore/QMutex>
 #include <QtCore/QRegularExpression>
@@ -947,6 +948,20 @@ QString demo::bistroStaffId(int number)
     return QStringLiteral("b1575aff-0000-4000-8000-%1").arg(number, 12, 10, QLatin1Char('0'));
 }
 
+QString demo::staffInvitationToken(const QString &staffId)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(("kelvra-demo-invitation:" + staffId).toUtf8(),
+                                 QCryptographicHash::Sha256)
+            .toHex());
+}
+
+QString demo::staffInvitationLink()
+{
+    return QStringLiteral("/staff-invitation?token=") +
+           staffInvitationToken(bistroStaffId(kInvitedStaffNumber));
+}
+
 Json demoBistroStaff()
 {
     Json staff = Json::array();
@@ -995,6 +1010,9 @@ QString demo::summary()
     lines << QStringLiteral("New accounts: \"Create Account\" on the welcome page; the e-mail "
                             "and phone code is %1.")
                  .arg(QLatin1String(demo::kVerificationCode));
+    lines << QStringLiteral("Staff invitation of Hassan Nizam (hassan@kelvra.test; create the "
+                            "account, code %1): kelvra_pos \"%2\"")
+                 .arg(QLatin1String(kVerificationCode), staffInvitationLink());
     lines << QStringLiteral("Retail staff PINs: ") + pins(retailStaff());
     lines << QStringLiteral("Restaurant staff PINs: ") + pins(restaurantStaff());
     return lines.join(QLatin1Char('\n'));

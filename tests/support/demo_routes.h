@@ -62,6 +62,13 @@ QString bistroStaffId(int number);
 // customers made at the till): a UUID, as the till sends only UUID customer ids.
 QString customerId(int number);
 
+// The bistro's member invited to an account at start (Hassan Nizam, hassan@kelvra.test).
+inline constexpr int kInvitedStaffNumber = 604;
+// The 64-character token of the invitation link sent to the staff member `staffId`.
+QString staffInvitationToken(const QString &staffId);
+// The link of the invitation waiting at start, as the program takes it on its command line.
+QString staffInvitationLink();
+
 // The accounts, stores and PINs in a few lines, for --help.
 QString summary();
 
@@ -279,7 +286,8 @@ bool demoAccountAccessTokenValid(const QString &accessToken);
 std::optional<Json> demoRetailStoreOf(const RecordedRequest &request);
 // The bistro's staff list and its changes over the staff above: members added, edited and
 // terminated, PINs (unique in the bistro, the sign-in PINs included), account invitations sent,
-// revoked, previewed and accepted ("demo-invite-" and the member's id), kept for this
+// revoked, previewed and accepted (demo::staffInvitationToken of the member's id; member
+// demo::kInvitedStaffNumber is invited at start), kept for this
 // backend's life. Staff writes need a manager or the owner (403 otherwise); a repeated
 // "Idempotency-Key" of a create answers its first result. Registered by
 // registerDemoRestaurantRoutes.

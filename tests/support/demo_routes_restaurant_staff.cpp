@@ -21,9 +21,16 @@ namespace {
 Json demoStaffBookStart()
 {
     Json staff = demoBistroStaff();
-    for (Json &member : staff)
+    const std::string invited = demo::bistroStaffId(demo::kInvitedStaffNumber).toStdString();
+    for (Json &member : staff) {
         if (member["account_status"] == Json("active"))
             member["account_status"] = "linked";
+        // One invitation is waiting, so its link works from the start.
+        if (member["id"] == Json(invited)) {
+            member["account_access_enabled"] = true;
+            member["account_status"] = "invited";
+        }
+    }
     return staff;
 }
 
@@ -302,16 +309,16 @@ void registerDemoRestaurantStaffRoutes(FakeBackend &restaurant)
                       return demoStaffOk(*member);
                   });
 
-    // The invitation link's token names the member: "demo-invite-" and its id.
+    // The invitation link's token is the member's demo::staffInvitationToken.
     const auto invited = [book](const RecordedRequest &request) -> Json * {
         const QString token =
             json::textOf(json::member(demoObjectBody(request).value_or(Json()), "token"));
-        if (!token.startsWith(u"demo-invite-"_s))
-            return nullptr;
-        Json *member = book->member(token.mid(12));
-        if (!member || (*member)["account_status"] != Json("invited"))
-            return nullptr;
-        return member;
+        for (Json &member : book->staff) {
+            if (member["account_status"] == Json("invited") &&
+                demo::staffInvitationToken(json::textOf(member["id"])) == token)
+                return &member;
+        }
+        return nullptr;
     };
     restaurant.on("POST", u"/api/v1/staff-invitations/preview"_s,
                   [invited](const RecordedRequest &request, const RouteParams &) {

@@ -95,10 +95,36 @@ TEST_F(DemoRestaurantStaffRoutesTest, PinsAreUniqueAndInvitationsGoFromSentToAcc
     EXPECT_EQ(fieldOf(created, "account_status"), "not_invited");
     const QString invitation = u"/api/v1/staff/"_s + id + u"/invitation"_s;
     EXPECT_EQ(ask("POST", invitation).body["data"]["account_status"], "invited");
-    const Json token{{"token", (u"demo-invite-"_s + id).toStdString()}};
+    const Json token{{"token", demo::staffInvitationToken(id).toStdString()}};
     const FakeResponse preview = ask("POST", u"/api/v1/staff-invitations/preview"_s, token);
     EXPECT_EQ(fieldOf(fieldOf(preview.body, "data"), "role"), "host");
     EXPECT_EQ(fieldOf(fieldOf(preview.body, "data"), "restaurant_name"), "Kelvra Demo Bistro");
     EXPECT_EQ(ask("DELETE", invitation).body["data"]["account_status"], "revoked");
     EXPECT_EQ(ask("POST", u"/api/v1/staff-invitations/preview"_s, token).status, 404);
+}
+
+TEST_F(DemoRestaurantStaffRoutesTest, TheLinkInTheHelpOpensTheInvitationWaitingAtStart)
+{
+    const QString link = demo::staffInvitationLink();
+    ASSERT_TRUE(link.startsWith(u"/staff-invitation?token="_s));
+    const QString token = link.mid(link.indexOf(u'=') + 1);
+    EXPECT_EQ(token.size(), 64);
+    EXPECT_TRUE(demo::summary().contains(link)) << "fake_backend --help prints it";
+
+    const FakeResponse preview = ask("POST", u"/api/v1/staff-invitations/preview"_s,
+                                     Json{{"token", token.toStdString()}}, 0);
+    ASSERT_EQ(preview.status, 200);
+    EXPECT_EQ(fieldOf(fieldOf(preview.body, "data"), "email"), "hassan@kelvra.test");
+    EXPECT_EQ(fieldOf(fieldOf(preview.body, "data"), "role"), "cook");
+    const QString invited = demo::bistroStaffId(demo::kInvitedStaffNumber);
+    for (const Json &member : listed()) {
+        if (json::textOf(fieldOf(member, "id")) == invited)
+            EXPECT_EQ(fieldOf(member, "account_status"), "invited");
+    }
+    // A token one character short or long names no invitation.
+    for (const QString &other : {token.chopped(1), token + u"0"_s})
+        EXPECT_EQ(ask("POST", u"/api/v1/staff-invitations/preview"_s,
+                      Json{{"token", other.toStdString()}}, 0)
+                      .status,
+                  404);
 }

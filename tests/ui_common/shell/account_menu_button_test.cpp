@@ -151,8 +151,8 @@ TEST_F(AccountMenuTest, OffersWhatThisBuildHasAndSwitchStaffOpensTheDialog)
     button->show();
     AccountMenu *menu = button->openMenu();
     ASSERT_TRUE(menu);
-    EXPECT_EQ(menu->values(), (QStringList{"sync", "theme", "admin", "storefront", "about",
-                                           "switch", "switch_store", "lock", "logout"}));
+    EXPECT_EQ(menu->values(), (QStringList{"sync", "theme", "sessions", "admin", "storefront",
+                                           "about", "switch", "switch_store", "lock", "logout"}));
     ASSERT_TRUE(menu->item("switch"));
     menu->item("switch")->trigger();
     menu->close();

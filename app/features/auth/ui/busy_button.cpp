@@ -40,6 +40,13 @@ void BusyButton::setBusy(bool busy)
     m_ring->setVisible(busy);
 }
 
+void BusyButton::setLabel(const QString &label)
+{
+    m_label = label;
+    if (!m_busy)
+        setText(label);
+}
+
 void BusyButton::resizeEvent(QResizeEvent *event)
 {
     QPushButton::resizeEvent(event);

@@ -16,6 +16,8 @@ public:
                qreal ringWidth = 2.0);
 
     void setBusy(bool busy);
+    // The label shown while not busy.
+    void setLabel(const QString &label);
     bool isBusy() const { return m_busy; }
     ProgressRing *ring() const { return m_ring; }
     QString label() const { return m_label; }

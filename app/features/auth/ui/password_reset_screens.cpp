@@ -3,6 +3,7 @@
 #include "features/auth/state/auth_provider.h"
 #include "features/auth/ui/app_mark.h"
 #include "features/auth/ui/busy_button.h"
+#include "features/auth/ui/code_step.h"
 #include "features/auth/ui/error_snack_bar.h"
 #include "features/auth/ui/limited_width_column.h"
 #include "foundation/router/router.h"
@@ -12,7 +13,6 @@
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
-#include "ui_common/resend_countdown.h"
 #include "ui_common/router/screen_registry.h"
 #include "ui_common/secret_field.h"
 #include "ui_common/snack_bar.h"
@@ -140,6 +140,40 @@ void goTo(const QPointer<Router> &router, const QString &location)
 {
     if (router)
         router->go(location);
+}
+
+} // namespace
+
+QString friendlyResetError(std::exception_ptr failure);
+
+namespace {
+
+QCoro::Task<CodeStepOutcome> sendResetCode(std::shared_ptr<AuthNotifier> auth, QString identifier)
+{
+    std::exception_ptr failure;
+    QString message;
+    try {
+        message = co_await auth->requestPasswordReset(identifier);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        co_return CodeStepOutcome{false, friendlyResetError(failure)};
+    co_return CodeStepOutcome{true, message};
+}
+
+QCoro::Task<CodeStepOutcome> checkResetCode(std::shared_ptr<AuthNotifier> auth, QString identifier,
+                                            QString code, std::shared_ptr<QString> resetToken)
+{
+    std::exception_ptr failure;
+    try {
+        *resetToken = co_await auth->verifyPasswordResetOtp(identifier, code);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        co_return CodeStepOutcome{false, friendlyResetError(failure)};
+    co_return CodeStepOutcome{true, {}};
 }
 
 } // namespace
@@ -295,97 +329,47 @@ VerifyPasswordResetOtpScreen::VerifyPasswordResetOtpScreen(ProviderContainer &co
     connect(m_back, &QPushButton::clicked, this, [this] { goTo(m_router, u"/forgot-password"_s); });
     page.column->addStretch(1);
 
-    m_countdown = new ResendCountdown(*m_container.read(clockProvider), this);
-    connect(m_countdown, &ResendCountdown::changed, this, [this] { refresh(); });
     // The first code is on its way as the page opens.
-    m_countdown->start();
-    refresh();
+    m_step =
+        new CodeStep(*m_container.read(clockProvider), {u"Resend code in %1s"_s, u"Sending..."_s},
+                     m_code, m_verify, m_resend, this);
 }
 
 VerifyPasswordResetOtpScreen::~VerifyPasswordResetOtpScreen() = default;
 
 int VerifyPasswordResetOtpScreen::resendCooldown() const
 {
-    return m_countdown->remaining();
-}
-
-bool VerifyPasswordResetOtpScreen::mayResend() const
-{
-    return !m_resending && !m_verifying && m_countdown->remaining() < 1;
-}
-
-void VerifyPasswordResetOtpScreen::refresh()
-{
-    m_code->setEnabled(!m_verifying);
-    m_verify->setBusy(m_verifying);
-    const int left = m_countdown->remaining();
-    if (m_resending)
-        m_resend->setText(u"Sending..."_s);
-    else if (left > 0)
-        m_resend->setText(u"Resend code in %1s"_s.arg(left));
-    else
-        m_resend->setText(u"Resend code"_s);
-    m_resend->setEnabled(mayResend());
+    return m_step->cooldown();
 }
 
 QCoro::Task<> VerifyPasswordResetOtpScreen::handleResend()
 {
-    if (!mayResend())
-        co_return;
-    m_resending = true;
-    refresh();
-    QPointer<VerifyPasswordResetOtpScreen> self(this);
     const std::shared_ptr<AuthNotifier> auth = m_container.notifier(authProvider);
-    std::exception_ptr failure;
-    QString message;
-    try {
-        message = co_await auth->requestPasswordReset(m_identifier);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    m_resending = false;
-    if (failure) {
-        refresh();
-        showErrorSnackBar(this, friendlyResetError(failure));
-        co_return;
-    }
-    SnackBar::show(this, message);
-    m_countdown->start();
-    refresh();
+    const QString identifier = m_identifier;
+    co_await m_step->resend([auth, identifier] { return sendResetCode(auth, identifier); });
 }
 
 QCoro::Task<> VerifyPasswordResetOtpScreen::handleVerify()
 {
-    if (m_verifying)
+    if (m_step->isVerifying())
         co_return;
     const QString code = m_code->text().trimmed();
     const QString problem = code.size() == 6 ? QString() : u"Enter the 6-digit code we sent"_s;
     showResetFieldError(m_code, m_codeError, problem);
     if (!problem.isEmpty())
         co_return;
-    m_verifying = true;
-    refresh();
     QPointer<VerifyPasswordResetOtpScreen> self(this);
     const std::shared_ptr<AuthNotifier> auth = m_container.notifier(authProvider);
-    std::exception_ptr failure;
-    QString resetToken;
-    try {
-        resetToken = co_await auth->verifyPasswordResetOtp(m_identifier, code);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
+    const QString identifier = m_identifier;
+    // Held only until the next page has it in its location.
+    const auto resetToken = std::make_shared<QString>();
+    const bool verified = co_await m_step->verify([auth, identifier, code, resetToken] {
+        return checkResetCode(auth, identifier, code, resetToken);
+    });
+    if (!self || !verified)
         co_return;
-    m_verifying = false;
-    refresh();
-    if (failure) {
-        showErrorSnackBar(this, friendlyResetError(failure));
-        co_return;
-    }
     goTo(m_router, u"/reset-password?identifier="_s + encodedQueryValue(m_identifier) +
-                       u"&reset_token="_s + encodedQueryValue(resetToken));
+                       u"&reset_token="_s + encodedQueryValue(*resetToken));
 }
 
 // ---- the new password ----------------------------------------------------------------------

@@ -21,8 +21,8 @@ class QPushButton;
 namespace kelvra {
 
 class BusyButton;
+class CodeStep;
 class ProviderContainer;
-class ResendCountdown;
 class Router;
 class VerificationCodeField;
 
@@ -80,15 +80,10 @@ public:
     QPushButton *backButton() const { return m_back; }
 
 private:
-    bool mayResend() const;
-    void refresh();
-
     ProviderContainer &m_container;
     QPointer<Router> m_router;
     QString m_identifier;
-    bool m_verifying = false;
-    bool m_resending = false;
-    ResendCountdown *m_countdown = nullptr;
+    CodeStep *m_step = nullptr;
     QLabel *m_explanation = nullptr;
     VerificationCodeField *m_code = nullptr;
     QLabel *m_codeError = nullptr;

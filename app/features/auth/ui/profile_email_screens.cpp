@@ -3,6 +3,7 @@
 #include "features/auth/state/auth_provider.h"
 #include "features/auth/state/onboarding_provider.h"
 #include "features/auth/ui/busy_button.h"
+#include "features/auth/ui/code_step.h"
 #include "features/auth/ui/error_snack_bar.h"
 #include "features/auth/ui/onboarding_page.h"
 #include "foundation/router/router.h"
@@ -12,7 +13,6 @@
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
-#include "ui_common/resend_countdown.h"
 #include "ui_common/router/screen_registry.h"
 #include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
@@ -50,6 +50,30 @@ void showSessionError(ProviderContainer &container, QWidget *anchor)
     const std::optional<QString> error = container.read(authProvider).errorMessage();
     if (error && !error->isEmpty())
         showErrorSnackBar(anchor, *error);
+}
+
+// A failed step's sentence is the one the session keeps. The container outlives the page.
+CodeStepOutcome sessionOutcome(ProviderContainer &container, bool succeeded,
+                               const QString &sent = {})
+{
+    if (succeeded)
+        return {true, sent};
+    return {false, container.read(authProvider).errorMessage().value_or(QString())};
+}
+
+QCoro::Task<CodeStepOutcome> confirmAddressCode(ProviderContainer *container, QString code,
+                                                QString email)
+{
+    const std::shared_ptr<AuthNotifier> auth = container->notifier(authProvider);
+    const bool confirmed = co_await auth->confirmEmailChange(code, email);
+    co_return sessionOutcome(*container, confirmed);
+}
+
+QCoro::Task<CodeStepOutcome> sendAddressCode(ProviderContainer *container, QString email)
+{
+    const std::shared_ptr<AuthNotifier> auth = container->notifier(authProvider);
+    const bool sent = co_await auth->updateKelvraAuthEmail(email);
+    co_return sessionOutcome(*container, sent, u"A new code has been sent to your email."_s);
 }
 
 } // namespace
@@ -270,10 +294,10 @@ VerifyEmailOtpScreen::VerifyEmailOtpScreen(ProviderContainer &container, Router 
         profileNote(u"You can verify your email later from Settings."_s, page.body));
     page.column->addStretch(1);
 
-    m_countdown = new ResendCountdown(*m_container.read(clockProvider), this);
-    connect(m_countdown, &ResendCountdown::changed, this, [this] { refresh(); });
     // The previous page has just sent a code.
-    m_countdown->start();
+    m_step = new CodeStep(*m_container.read(clockProvider), {u"Resend in %1s"_s}, m_code, m_verify,
+                          m_resend, this);
+    connect(m_step, &CodeStep::changed, this, [this] { refresh(); });
     refresh();
     QMetaObject::invokeMethod(
         this, [this] { m_code->setFocus(); }, Qt::QueuedConnection);
@@ -283,22 +307,17 @@ VerifyEmailOtpScreen::~VerifyEmailOtpScreen() = default;
 
 int VerifyEmailOtpScreen::resendCooldown() const
 {
-    return m_countdown->remaining();
+    return m_step->cooldown();
 }
 
 void VerifyEmailOtpScreen::refresh()
 {
-    m_code->setEnabled(!m_verifying);
-    m_verify->setBusy(m_verifying);
-    const int left = m_countdown->remaining();
-    m_resend->setText(left > 0 ? u"Resend in %1s"_s.arg(left) : u"Resend code"_s);
-    m_resend->setEnabled(!m_resending && !m_verifying && left == 0);
-    m_later->setEnabled(!m_verifying);
+    m_later->setEnabled(!m_step->isVerifying());
 }
 
 QCoro::Task<> VerifyEmailOtpScreen::handleVerify()
 {
-    if (m_verifying)
+    if (m_step->isVerifying())
         co_return;
     const QString code = m_code->text().trimmed();
     QString problem;
@@ -309,19 +328,13 @@ QCoro::Task<> VerifyEmailOtpScreen::handleVerify()
     showOnboardingFieldError(m_code, m_codeError, problem);
     if (!problem.isEmpty())
         co_return;
-    m_verifying = true;
-    refresh();
     QPointer<VerifyEmailOtpScreen> self(this);
-    const std::shared_ptr<AuthNotifier> auth = m_container.notifier(authProvider);
-    const bool confirmed = co_await auth->confirmEmailChange(code, m_emailAddress);
-    if (!self)
+    ProviderContainer *container = &m_container;
+    const QString email = m_emailAddress;
+    const bool confirmed = co_await m_step->verify(
+        [container, code, email] { return confirmAddressCode(container, code, email); });
+    if (!self || !confirmed)
         co_return;
-    m_verifying = false;
-    refresh();
-    if (!confirmed) {
-        showSessionError(m_container, this);
-        co_return;
-    }
     m_container.notifier(onboardingProvider)->updateUserEmail(m_emailAddress);
     SnackBar::show(this, u"Email verified successfully."_s);
     goNext();
@@ -329,24 +342,9 @@ QCoro::Task<> VerifyEmailOtpScreen::handleVerify()
 
 QCoro::Task<> VerifyEmailOtpScreen::handleResend()
 {
-    if (m_resending || m_verifying || m_countdown->remaining() > 0)
-        co_return;
-    m_resending = true;
-    refresh();
-    QPointer<VerifyEmailOtpScreen> self(this);
-    const std::shared_ptr<AuthNotifier> auth = m_container.notifier(authProvider);
-    const bool sent = co_await auth->updateKelvraAuthEmail(m_emailAddress);
-    if (!self)
-        co_return;
-    m_resending = false;
-    if (!sent) {
-        refresh();
-        showSessionError(m_container, this);
-        co_return;
-    }
-    SnackBar::show(this, u"A new code has been sent to your email."_s);
-    m_countdown->start();
-    refresh();
+    ProviderContainer *container = &m_container;
+    const QString email = m_emailAddress;
+    co_await m_step->resend([container, email] { return sendAddressCode(container, email); });
 }
 
 QCoro::Task<> VerifyEmailOtpScreen::handleSkip()

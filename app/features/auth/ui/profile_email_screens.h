@@ -18,7 +18,7 @@ namespace kelvra {
 
 class BusyButton;
 class ProviderContainer;
-class ResendCountdown;
+class CodeStep;
 class Router;
 class ScreenRegistry;
 class VerificationCodeField;
@@ -86,9 +86,7 @@ private:
     ProviderContainer &m_container;
     Router &m_router;
     QString m_emailAddress;
-    bool m_verifying = false;
-    bool m_resending = false;
-    ResendCountdown *m_countdown = nullptr;
+    CodeStep *m_step = nullptr;
     QLabel *m_sentTo = nullptr;
     VerificationCodeField *m_code = nullptr;
     QLabel *m_codeError = nullptr;

@@ -8,6 +8,18 @@
 
 namespace kelvra {
 
+const Provider<QString> startRouteProvider([](Ref &) { return QString(); },
+                                           ProviderOptions{QStringLiteral("startRouteProvider")});
+
+QString startRouteFromArguments(const QStringList &arguments)
+{
+    for (const QString &argument : arguments) {
+        if (argument.startsWith(QLatin1Char('/')) && !argument.startsWith(QStringLiteral("//")))
+            return argument;
+    }
+    return {};
+}
+
 const Provider<std::shared_ptr<Router>> routerProvider(
     [](Ref &ref) {
         ProviderContainer &container = ref.container();
@@ -15,7 +27,8 @@ const Provider<std::shared_ptr<Router>> routerProvider(
         ref.onDispose([refresh] { refresh->dispose(); });
         // The redirect reads the live session; the container outlives the router it holds.
         return std::shared_ptr<Router>(
-            makeSessionRouter([&container] { return container.read(authProvider); }, refresh));
+            makeSessionRouter([&container] { return container.read(authProvider); }, refresh,
+                              initialAppLocation(ref.read(startRouteProvider))));
     },
     ProviderOptions{QStringLiteral("routerProvider")});
 

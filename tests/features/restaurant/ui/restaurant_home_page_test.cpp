@@ -59,8 +59,8 @@ TEST_F(RestaurantHomePageTest, ShowsWhoWorksWhereAndOpensTheAccountMenu)
     AccountMenu *menu = page->accountButton()->openMenu();
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->values(),
-              (QStringList{"restaurant_offline", "sync", "theme", "admin", "storefront", "about",
-                           "switch", "switch_store", "lock", "logout"}))
+              (QStringList{"restaurant_offline", "sync", "theme", "sessions", "admin", "storefront",
+                           "about", "switch", "switch_store", "lock", "logout"}))
         << "the offline cash line, no time clock and nothing else that is not built";
     menu->close();
 

@@ -1,6 +1,7 @@
 #include "app_main.h"
 #include "features/customer_display/ui/customer_display_app.h"
 #include "features/root/ui/kelvra_pos_app.h"
+#include "foundation/router/router.h"
 #include "support/async_test.h"
 #include "support/in_memory_secure_store.h"
 #include "ui_common/wheel_guard.h"
@@ -21,7 +22,8 @@ struct Started {
 };
 
 Started start(std::function<std::optional<WindowDefinition>()> window,
-              std::function<void(test::InMemorySecureStore &)> prepare = {})
+              std::function<void(test::InMemorySecureStore &)> prepare = {},
+              QStringList arguments = {QStringLiteral("--ignored")})
 {
     Started s;
     s.store = std::make_shared<test::InMemorySecureStore>();
@@ -31,7 +33,7 @@ Started start(std::function<std::optional<WindowDefinition>()> window,
     AppEnvironment env;
     env.secureStore = s.store;
     env.windowDefinition = std::move(window);
-    s.root = test::await(appMain({QStringLiteral("--ignored")}, env));
+    s.root = test::await(appMain(std::move(arguments), env));
     return s;
 }
 
@@ -49,6 +51,33 @@ TEST(AppMain, MainWindowKindsStartThePointOfSale)
         const Started s = start(windowWith(arguments));
         EXPECT_NE(dynamic_cast<KelvraPosApp *>(s.root.get()), nullptr) << arguments;
         EXPECT_FALSE(s.store->calls().isEmpty()) << "the migration ran for " << arguments;
+    }
+}
+
+TEST(AppMain, ALocationOnTheCommandLineIsWhereTheRouterStarts)
+{
+    const struct {
+        QStringList arguments;
+        const char *location;
+    } cases[] = {
+        {{QStringLiteral("--ignored"), QStringLiteral("/staff-invitation?token=abc")},
+         "/staff-invitation?token=abc"},
+        {{QStringLiteral("/staff-invitation?token=abc"), QStringLiteral("/login")},
+         "/staff-invitation?token=abc"},
+        {{QStringLiteral("--ignored"), QStringLiteral("//staff-invitation")}, nullptr},
+        {{QStringLiteral("--ignored")}, nullptr},
+    };
+    for (const auto &c : cases) {
+        const Started s = start(windowWith(""), {}, c.arguments);
+        auto *app = dynamic_cast<KelvraPosApp *>(s.root.get());
+        ASSERT_NE(app, nullptr);
+        const QString location = app->router().location();
+        if (c.location)
+            EXPECT_EQ(location, QString::fromUtf8(c.location))
+                << c.arguments.join(u' ').toStdString();
+        else
+            EXPECT_FALSE(location.startsWith(QStringLiteral("/staff-invitation")))
+                << location.toStdString();
     }
 }
 
