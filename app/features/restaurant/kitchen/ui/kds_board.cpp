@@ -9,6 +9,7 @@
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
 #include <QtGui/QFontInfo>
+#include <QtGui/QPainter>
 #include <QtGui/QResizeEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
@@ -149,6 +150,56 @@ QWidget *kdsBoardLine(const KitchenTicketItemModel &item, QWidget *parent)
     return line;
 }
 
+// A card's header and its status bar take their colour from what the ticket is: painted under
+// the sheet's looks rather than chosen by a property, so a change of colour restyles nothing.
+class KdsFilledHeader final : public QFrame {
+public:
+    using QFrame::QFrame;
+    void setFill(const QColor &fill)
+    {
+        if (fill == m_fill)
+            return;
+        m_fill = fill;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), m_fill);
+        painter.end();
+        QFrame::paintEvent(event);
+    }
+
+private:
+    QColor m_fill;
+};
+
+class KdsFilledBar final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+    void setFill(const QColor &fill)
+    {
+        if (fill == m_fill)
+            return;
+        m_fill = fill;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), m_fill);
+        painter.end();
+        QPushButton::paintEvent(event);
+    }
+
+private:
+    QColor m_fill;
+};
+
 // The looks of every card, set once on the board: sixty cards with a sheet each would each
 // make a style of their own.
 QString kdsBoardSheet()
@@ -173,7 +224,7 @@ QString kdsBoardSheet()
         "QLabel#kdsTicketAlerts { background: %4; color: white; font-weight: 700;"
         " padding: 4px 12px; }"
         "QPushButton#kdsTicketStatusBar { color: white; font-weight: 700;"
-        " font-size: 15px; border: none; border-radius: 0; }"
+        " font-size: 15px; border: none; border-radius: 0; background: transparent; }"
         "QLabel#kdsSeatBadge { background: %5; color: %6; border-radius: 10px;"
         " font-size: 11px; font-weight: 700; }"
         "QLabel#kdsLineQuantity { font-weight: 800; color: %7; }"
@@ -194,16 +245,6 @@ QString kdsBoardSheet()
                  kdsBoardColorText(colors.onSurfaceVariant),
                  kdsBoardColorText(dark ? QColor(0xEF, 0x9A, 0x9A) : kKdsRed700))
             .arg(kdsBoardColorText(dark ? QColor(0xA5, 0xD6, 0xA7) : kKdsGreen700));
-    for (KdsCardLevel level :
-         {KdsCardLevel::critical, KdsCardLevel::warning, KdsCardLevel::newTicket,
-          KdsCardLevel::cooking, KdsCardLevel::ready, KdsCardLevel::recalled, KdsCardLevel::other})
-        sheet += u"QFrame#kdsTicketHeader[level=\"%1\"] { background: %2; }"_s.arg(
-            QString::number(int(level)), kdsBoardColorText(kdsCardLevelColor(level)));
-    for (KitchenTicketStatus status : allKitchenTicketStatuses()) {
-        const KdsStatusBarLook look = kdsStatusBarLook(status);
-        sheet += u"QPushButton#kdsTicketStatusBar[status=\"%1\"] { background: %2; }"_s.arg(
-            wireText(status), kdsBoardColorText(look.color));
-    }
     return sheet;
 }
 
@@ -343,9 +384,8 @@ KdsTicketCard::KdsTicketCard(const KitchenTicketModel &ticket, bool compact,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_header = new QFrame(this);
+    m_header = new KdsFilledHeader(this);
     m_header->setObjectName(u"kdsTicketHeader"_s);
-    m_header->setAutoFillBackground(true);
     auto *head = new QVBoxLayout(m_header);
     head->setContentsMargins(12, 10, 12, 10);
     head->setSpacing(6);
@@ -377,7 +417,7 @@ KdsTicketCard::KdsTicketCard(const KitchenTicketModel &ticket, bool compact,
     m_linesScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     column->addWidget(m_linesScroll, 1);
 
-    m_bar = new QPushButton(this);
+    m_bar = new KdsFilledBar(this);
     m_bar->setObjectName(u"kdsTicketStatusBar"_s);
     m_bar->setFlat(true);
     m_bar->setMinimumHeight(44);
@@ -466,7 +506,8 @@ void KdsTicketCard::buildFacts()
     m_bar->setText(look.label);
     m_bar->setIcon(lineIcon(look.icon, Qt::white));
     m_bar->setEnabled(look.step.has_value());
-    setStyleProperty(m_bar, "status", wireText(m_ticket.status()));
+    m_bar->setProperty("status", wireText(m_ticket.status()));
+    static_cast<KdsFilledBar *>(m_bar)->setFill(look.color);
 }
 
 void KdsTicketCard::buildLines()
@@ -510,7 +551,8 @@ void KdsTicketCard::tick(const QDateTime &now)
     m_level = level;
     m_critical = critical;
     // Only a change of level restyles, never a plain tick.
-    setStyleProperty(m_header, "level", QString::number(int(level)));
+    m_header->setProperty("level", QString::number(int(level)));
+    static_cast<KdsFilledHeader *>(m_header)->setFill(kdsCardLevelColor(level));
     setStyleProperty(m_age, "critical", critical);
     holdAgeSize();
 }
@@ -653,11 +695,15 @@ void KdsTicketBoard::setTickets(const QList<KitchenTicketModel> &tickets)
     queueCards();
 }
 
-KdsTicketCard *KdsTicketBoard::makeCard(const KitchenTicketModel &ticket, const QDateTime &now)
+KdsTicketCard *KdsTicketBoard::makeCard(const KitchenTicketModel &ticket, const QDateTime &now,
+                                        std::optional<QRect> place)
 {
     const bool compact = m_columns == 0;
     auto *card = new KdsTicketCard(ticket, compact, m_actions, now, this);
     card->setCompact(compact);
+    // Shown where it belongs: shown first, it would draw over the top of the board a moment.
+    if (place)
+        card->setGeometry(*place);
     card->show();
     return card;
 }
@@ -689,12 +735,11 @@ void KdsTicketBoard::makeWaitingCards()
             ++at;
             continue;
         }
-        KdsTicketCard *card = makeCard(*waiting, now);
+        // A grid place is known beforehand: only the new card is placed.
+        KdsTicketCard *card =
+            makeCard(*waiting, now, grid ? std::optional(gridPlace(at, cardHeight)) : std::nullopt);
         m_cards.insert(id, card);
         m_waiting.erase(waiting);
-        // A grid place is known beforehand: only the new card is placed.
-        if (grid)
-            card->setGeometry(gridPlace(at, cardHeight));
         ++at;
         if (spent.elapsed() >= kCardTurnBudget.count())
             break;

@@ -13,6 +13,7 @@
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QPointer>
+#include <QtCore/QRect>
 #include <QtCore/QString>
 #include <QtGui/QColor>
 #include <QtWidgets/QFrame>
@@ -184,7 +185,8 @@ private:
     QRect gridPlace(int at, int cardHeight) const;
     void queueCards();
     void makeWaitingCards();
-    KdsTicketCard *makeCard(const KitchenTicketModel &ticket, const QDateTime &now);
+    KdsTicketCard *makeCard(const KitchenTicketModel &ticket, const QDateTime &now,
+                            std::optional<QRect> place = std::nullopt);
 
     Clock &m_clock;
     std::shared_ptr<const KdsTicketActions> m_actions;
