@@ -6,6 +6,7 @@
 #include "data/api/restaurant/restaurant_api_endpoints.h"
 #include "data/api/uncertain_outcome.h"
 #include "foundation/state/ref.h"
+#include "foundation/utils/async/thread_pool_run.h"
 
 #include <QtCore/QLoggingCategory>
 #include <QtCore/QUuid>
@@ -168,8 +169,15 @@ QCoro::Task<QList<KitchenTicketModel>> KitchenApi::ticketsAt(QString path)
     const auto client = m_client;
     const auto reader = m_reader;
     auto request = client->get(std::move(path));
-    const HttpResponse response = co_await std::move(request);
-    co_return _parseTickets(response.body, *reader);
+    HttpResponse response = co_await std::move(request);
+    // Read on the pool: three hundred tickets take tens of milliseconds, and the answer's
+    // document is let go there too.
+    auto reading = runInThreadPool([reader, body = std::move(response.body)]() mutable {
+        QList<KitchenTicketModel> tickets = reader->read(body);
+        body = Json();
+        return tickets;
+    });
+    co_return co_await std::move(reading);
 }
 
 QList<KitchenTicketModel> KitchenApi::_parseTickets(const Json &body)
@@ -183,8 +191,15 @@ QList<KitchenTicketModel> KitchenApi::_parseTickets(const Json &body, KitchenTic
     return reader.read(body);
 }
 
+int KitchenTicketReader::lastReadCount() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_lastRead;
+}
+
 QList<KitchenTicketModel> KitchenTicketReader::read(const Json &body)
 {
+    const std::lock_guard lock(m_mutex);
     QList<KitchenTicketModel> tickets;
     const Json &data = kitchenApiDataList(body, "KitchenTickets");
     QHash<QString, Kept> kept;
@@ -198,10 +213,11 @@ QList<KitchenTicketModel> KitchenTicketReader::read(const Json &body)
         const QString id =
             rawId.is_string() ? QString::fromStdString(rawId.get<std::string>()) : QString();
         if (!id.isEmpty()) {
-            const auto before = m_kept.constFind(id);
-            if (before != m_kept.cend() && before->raw == element) {
+            const auto before = m_kept.find(id);
+            if (before != m_kept.end() && before->raw == element) {
                 tickets << before->ticket;
-                kept.insert(id, *before);
+                kept.insert(id, std::move(*before));
+                m_kept.erase(before);
                 continue;
             }
         }

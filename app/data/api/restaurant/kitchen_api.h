@@ -14,6 +14,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace kelvra {
@@ -22,19 +23,21 @@ class ApiClient;
 
 // Reads ticket lists poll after poll: a ticket whose JSON equals the one read last time under
 // the same id keeps its record (sharing its data), so an unchanged board costs a comparison,
-// not a read. Only the ids of the latest list are remembered.
+// not a read. Only the ids of the latest list are remembered. Reads run on the work pool, one
+// at a time.
 class KitchenTicketReader {
 public:
     // As KitchenApi::_parseTickets, reusing the records of unchanged tickets.
     QList<KitchenTicketModel> read(const Json &body);
     // Tickets read anew (not reused) by the last read.
-    int lastReadCount() const { return m_lastRead; }
+    int lastReadCount() const;
 
 private:
     struct Kept {
         Json raw;
         KitchenTicketModel ticket;
     };
+    mutable std::mutex m_mutex;
     QHash<QString, Kept> m_kept;
     int m_lastRead = 0;
 };

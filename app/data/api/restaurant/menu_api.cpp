@@ -234,9 +234,14 @@ QCoro::Task<QList<ModifierGroupModel>> MenuApi::getModifierGroups()
 
 QCoro::Task<QList<MenuItemModel>> MenuApi::searchMenuItems(QString query)
 {
-    const QString needle = query.toLower();
     auto read = getItems();
     const QList<MenuItemModel> items = co_await std::move(read);
+    co_return matchingItems(items, query);
+}
+
+QList<MenuItemModel> MenuApi::matchingItems(const QList<MenuItemModel> &items, const QString &query)
+{
+    const QString needle = query.toLower();
     QList<MenuItemModel> found;
     for (const MenuItemModel &item : items) {
         const std::optional<QString> &description = item.description();
@@ -244,7 +249,7 @@ QCoro::Task<QList<MenuItemModel>> MenuApi::searchMenuItems(QString query)
             (description && description->toLower().contains(needle)))
             found.append(item);
     }
-    co_return found;
+    return found;
 }
 
 QCoro::Task<RestaurantMenuModel> MenuApi::createMenu(MenuWriteFields fields)

@@ -107,6 +107,9 @@ public:
     // Every item whose lower-cased name, or present description, contains the lower-cased
     // query (not trimmed), in item order; reads all pages on every call.
     QCoro::Task<QList<MenuItemModel>> searchMenuItems(QString query);
+    // The same match over a list already read: the items of `items` searchMenuItems would keep.
+    static QList<MenuItemModel> matchingItems(const QList<MenuItemModel> &items,
+                                              const QString &query);
 
     QCoro::Task<RestaurantMenuModel> createMenu(MenuWriteFields fields);
     QCoro::Task<RestaurantMenuModel> updateMenu(QString menuId, MenuWriteFields fields);

@@ -246,6 +246,7 @@ QCoro::Task<QList<MenuItemModel>> MenuRepository::getAllItems(QString storeId)
     }
     auto api = m_api;
     auto database = m_database;
+    const std::uint64_t epoch = m_clearEpoch;
     std::optional<QList<MenuItemModel>> fetched;
     try {
         auto read = api->getItems();
@@ -264,8 +265,17 @@ QCoro::Task<QList<MenuItemModel>> MenuRepository::getAllItems(QString storeId)
     } catch (...) {
         menuRepositoryNoteFailure("Items read or save failed, using the device's copy");
     }
-    if (fetched)
+    if (fetched) {
+        // Kept for the searches unless a clear came meanwhile.
+        if (epoch == self->m_clearEpoch) {
+            self->m_items = *fetched;
+            self->m_itemsFetchedAt = self->m_clock.now();
+        }
         co_return std::move(*fetched);
+    }
+    // What the copies give is not known to be complete.
+    self->m_items.reset();
+    self->m_itemsFetchedAt.reset();
     auto cachedRead = self->cachedItems(storeId);
     QList<MenuItemModel> cached = co_await std::move(cachedRead);
     if (!cached.isEmpty())
@@ -384,6 +394,9 @@ QCoro::Task<QList<MenuItemModel>> MenuRepository::searchItems(QString query, QSt
 {
     auto database = m_database;
     if (m_isOnline()) {
+        // The same answer as the backend's pages would give, without reading them again.
+        if (holdsCompleteItems())
+            co_return MenuApi::matchingItems(*m_items, query);
         auto api = m_api;
         std::optional<QList<MenuItemModel>> hits;
         try {
@@ -407,6 +420,14 @@ QCoro::Task<QList<MenuItemModel>> MenuRepository::searchAllItems(QString query)
     const QString lowered = query.trimmed().toLower();
     if (lowered.isEmpty())
         co_return QList<MenuItemModel>();
+    if (m_isOnline() && holdsCompleteItems()) {
+        QList<MenuItemModel> matches;
+        for (const MenuItemModel &item : std::as_const(*m_items)) {
+            if (menuRepositoryMatches(item, lowered))
+                matches << item;
+        }
+        co_return matches;
+    }
     auto api = m_api;
     QList<MenuItemModel> matches;
     try {
@@ -428,7 +449,15 @@ void MenuRepository::clearCache()
     m_menus.reset();
     m_groups.clear();
     m_fetchedAt.reset();
+    m_items.reset();
+    m_itemsFetchedAt.reset();
     ++m_clearEpoch;
+}
+
+bool MenuRepository::holdsCompleteItems() const
+{
+    return m_items && m_itemsFetchedAt &&
+           m_itemsFetchedAt->msecsTo(m_clock.now()) < qint64(kMemorySeconds) * 1000;
 }
 
 } // namespace kelvra

@@ -47,13 +47,20 @@ public:
     // From the local tables, online or not.
     QCoro::Task<QList<ModifierGroupModel>> getModifierGroupsByIds(QStringList ids);
     // Online: the backend's hits of any menu (saved locally); offline, or when that fails,
-    // the local search of the given menu.
+    // the local search of the given menu. While the complete item list read online by
+    // getAllItems is kept (below), the online hits come from it with the same match and no
+    // request.
     QCoro::Task<QList<MenuItemModel>> searchItems(QString query, QString menuId);
     // The backend's items whose name, description or SKU contains the trimmed query,
-    // whatever the connectivity; a blank query or any failure gives an empty list.
+    // whatever the connectivity; a blank query or any failure gives an empty list. Online,
+    // from the kept item list as above.
     QCoro::Task<QList<MenuItemModel>> searchAllItems(QString query);
-    // Forgets the memory menus, every store's memory groups and the fetch time.
+    // Forgets the memory menus, every store's memory groups, the kept items and the fetch
+    // times.
     void clearCache();
+    // Whether the searches answer from the item list of the last online getAllItems: kept
+    // for kMemorySeconds after that read, forgotten by a failed one and by clearCache.
+    bool holdsCompleteItems() const;
 
     // The device's copies alone, without a request: what the calls above fall back to.
     // Menus: the memory menus, else the local tables (kept in memory when found), else the
@@ -81,6 +88,9 @@ private:
     std::optional<QList<RestaurantMenuModel>> m_menus;
     QHash<QString, QList<ModifierGroupModel>> m_groups;
     std::optional<QDateTime> m_fetchedAt;
+    // Every item of the backend, as the last successful online getAllItems read them.
+    std::optional<QList<MenuItemModel>> m_items;
+    std::optional<QDateTime> m_itemsFetchedAt;
     // Counts clears: a read started before one does not fill the memory after it.
     std::uint64_t m_clearEpoch = 0;
 };

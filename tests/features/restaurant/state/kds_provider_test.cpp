@@ -777,3 +777,22 @@ TEST_F(KdsProviderTest, ADuplicatedIdShowsOnceAndAPatchReplacesEveryCopyOrJoinsT
     await(std::move(ready));
     EXPECT_EQ(kdsTestIds(kdsState().tickets), (QStringList{"t1=new", "t2=ready"}));
 }
+
+TEST_F(KdsProviderTest, AnUnchangedPollKeepsTheHeldListsSoNothingShownMoves)
+{
+    await(kds()->startPolling());
+    const KdsState first = kdsState();
+
+    advance(10s);
+    const KdsState same = kdsState();
+    EXPECT_TRUE(same.tickets.isSharedWith(first.tickets)) << "the same tickets keep their list";
+    EXPECT_TRUE(same.stations.isSharedWith(first.stations));
+    EXPECT_EQ(same.summary->longestWaitSeconds(), 310) << "the figures still follow the clock";
+
+    tickets[1]["status"] = "ready";
+    advance(10s);
+    const KdsState moved = kdsState();
+    EXPECT_FALSE(moved.tickets.isSharedWith(first.tickets));
+    EXPECT_EQ(kdsTestIds(moved.visibleTickets()), (QStringList{"t1=new", "t2=ready"}));
+    EXPECT_TRUE(moved.stations.isSharedWith(first.stations));
+}

@@ -349,3 +349,41 @@ TEST_F(KdsBoardTest, ATickRepaintsTheAgesWithoutLayingOutTheBoard)
     EXPECT_EQ(board->cardFor(u"1"_s)->ageLabel()->text(), u"0:09"_s);
     EXPECT_EQ(requests.count, 0);
 }
+
+TEST_F(KdsBoardTest, AFirstBoardOfManyTicketsIsMadeOverTurnsInItsPlaces)
+{
+    show(1200, 800);
+    QList<KitchenTicketModel> first;
+    for (int n = 0; n < 40; ++n)
+        first << ticket(std::to_string(n), n);
+    board->setTickets(first);
+    EXPECT_GT(board->cardsWaiting(), 0) << "forty new cards are not made at once";
+    EXPECT_LT(board->cards().size(), 40);
+
+    // The next poll comes while cards are still to be made: one ticket moved on, one is gone
+    // and one is new.
+    QList<KitchenTicketModel> next = first;
+    next[5] = ticket("5", 5, "in_progress");
+    next.removeAt(39);
+    next << ticket("40", 0);
+    board->setTickets(next);
+    ASSERT_TRUE(waitUntil([this] { return board->cardsWaiting() == 0; }));
+    drainEvents();
+
+    const QList<KdsTicketCard *> cards = board->cards();
+    ASSERT_EQ(cards.size(), 40);
+    for (int at = 0; at < cards.size(); ++at)
+        EXPECT_EQ(cards.at(at)->ticket().id(), next.at(at).id()) << at;
+    EXPECT_EQ(board->cardFor(u"39"_s), nullptr);
+    EXPECT_EQ(board->cardFor(u"5"_s)->statusBar()->text(), u"READY"_s);
+    // Each card stands where the board's own layout puts it.
+    QList<QRect> places;
+    for (KdsTicketCard *card : cards)
+        places << card->geometry();
+    board->resize(board->size() + QSize(0, 1));
+    drainEvents();
+    for (int at = 0; at < cards.size(); ++at)
+        EXPECT_EQ(cards.at(at)->geometry(), places.at(at)) << at;
+    EXPECT_EQ(cards.at(1)->geometry().top(), cards.at(0)->geometry().top());
+    EXPECT_GT(cards.at(board->columns())->geometry().top(), cards.at(0)->geometry().top());
+}

@@ -327,7 +327,8 @@ QCoro::Task<> KdsNotifier::loadStations()
         }
     }
     KdsState::Changes loaded;
-    loaded.stations = *stations;
+    // An unchanged list stays the one held, so what shows it can tell nothing moved.
+    loaded.stations = *stations == state().stations ? state().stations : *stations;
     loaded.isLoading = false;
     loaded.lastUpdated = m_clock.now();
     if (chosen) {
@@ -381,6 +382,8 @@ QCoro::Task<> KdsNotifier::loadTickets(QString stationId)
     }
     m_ticketTimes.forgetUnseenSince(
         now.addMSecs(-std::chrono::milliseconds(kKdsTicketTimesMemory).count()));
+    if (shown == state().tickets)
+        shown = state().tickets;
 
     KdsState::Changes loaded;
     loaded.tickets = shown;

@@ -5,8 +5,11 @@
 #include "ui_common/plain_label.h"
 #include "ui_common/theme_applier.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QEvent>
+#include <QtCore/QTimer>
 #include <QtGui/QFontInfo>
+#include <QtGui/QPainter>
 #include <QtGui/QResizeEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
@@ -147,6 +150,56 @@ QWidget *kdsBoardLine(const KitchenTicketItemModel &item, QWidget *parent)
     return line;
 }
 
+// A card's header and its status bar take their colour from what the ticket is: painted under
+// the sheet's looks rather than chosen by a property, so a change of colour restyles nothing.
+class KdsFilledHeader final : public QFrame {
+public:
+    using QFrame::QFrame;
+    void setFill(const QColor &fill)
+    {
+        if (fill == m_fill)
+            return;
+        m_fill = fill;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), m_fill);
+        painter.end();
+        QFrame::paintEvent(event);
+    }
+
+private:
+    QColor m_fill;
+};
+
+class KdsFilledBar final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+    void setFill(const QColor &fill)
+    {
+        if (fill == m_fill)
+            return;
+        m_fill = fill;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), m_fill);
+        painter.end();
+        QPushButton::paintEvent(event);
+    }
+
+private:
+    QColor m_fill;
+};
+
 // The looks of every card, set once on the board: sixty cards with a sheet each would each
 // make a style of their own.
 QString kdsBoardSheet()
@@ -171,7 +224,7 @@ QString kdsBoardSheet()
         "QLabel#kdsTicketAlerts { background: %4; color: white; font-weight: 700;"
         " padding: 4px 12px; }"
         "QPushButton#kdsTicketStatusBar { color: white; font-weight: 700;"
-        " font-size: 15px; border: none; border-radius: 0; }"
+        " font-size: 15px; border: none; border-radius: 0; background: transparent; }"
         "QLabel#kdsSeatBadge { background: %5; color: %6; border-radius: 10px;"
         " font-size: 11px; font-weight: 700; }"
         "QLabel#kdsLineQuantity { font-weight: 800; color: %7; }"
@@ -192,16 +245,6 @@ QString kdsBoardSheet()
                  kdsBoardColorText(colors.onSurfaceVariant),
                  kdsBoardColorText(dark ? QColor(0xEF, 0x9A, 0x9A) : kKdsRed700))
             .arg(kdsBoardColorText(dark ? QColor(0xA5, 0xD6, 0xA7) : kKdsGreen700));
-    for (KdsCardLevel level :
-         {KdsCardLevel::critical, KdsCardLevel::warning, KdsCardLevel::newTicket,
-          KdsCardLevel::cooking, KdsCardLevel::ready, KdsCardLevel::recalled, KdsCardLevel::other})
-        sheet += u"QFrame#kdsTicketHeader[level=\"%1\"] { background: %2; }"_s.arg(
-            QString::number(int(level)), kdsBoardColorText(kdsCardLevelColor(level)));
-    for (KitchenTicketStatus status : allKitchenTicketStatuses()) {
-        const KdsStatusBarLook look = kdsStatusBarLook(status);
-        sheet += u"QPushButton#kdsTicketStatusBar[status=\"%1\"] { background: %2; }"_s.arg(
-            wireText(status), kdsBoardColorText(look.color));
-    }
     return sheet;
 }
 
@@ -341,9 +384,8 @@ KdsTicketCard::KdsTicketCard(const KitchenTicketModel &ticket, bool compact,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_header = new QFrame(this);
+    m_header = new KdsFilledHeader(this);
     m_header->setObjectName(u"kdsTicketHeader"_s);
-    m_header->setAutoFillBackground(true);
     auto *head = new QVBoxLayout(m_header);
     head->setContentsMargins(12, 10, 12, 10);
     head->setSpacing(6);
@@ -375,7 +417,7 @@ KdsTicketCard::KdsTicketCard(const KitchenTicketModel &ticket, bool compact,
     m_linesScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     column->addWidget(m_linesScroll, 1);
 
-    m_bar = new QPushButton(this);
+    m_bar = new KdsFilledBar(this);
     m_bar->setObjectName(u"kdsTicketStatusBar"_s);
     m_bar->setFlat(true);
     m_bar->setMinimumHeight(44);
@@ -420,36 +462,52 @@ void KdsTicketCard::setCompact(bool compact)
 void KdsTicketCard::buildFacts()
 {
     m_order->setText(u"#"_s + m_ticket.orderNumber());
-    kdsBoardClear(m_facts);
-    m_flags.clear();
-    m_server = nullptr;
-    m_type = kdsBoardPill(kdsOrderTypeLabel(m_ticket), m_factsRow);
-    m_type->setObjectName(u"kdsTicketType"_s);
-    m_facts->addWidget(m_type);
-    if (m_ticket.serverName() && !m_ticket.serverName()->isEmpty()) {
-        m_server = plainLabel(*m_ticket.serverName(), m_factsRow);
-        m_server->setObjectName(u"kdsTicketServer"_s);
-        m_facts->addWidget(m_server);
+    const bool server = m_ticket.serverName() && !m_ticket.serverName()->isEmpty();
+    // Which facts the row holds; while it stays, a changed ticket only changes their texts.
+    const int shape = (server ? 1 : 0) | (m_ticket.isRush() ? 2 : 0) | (m_ticket.isVIP() ? 4 : 0);
+    if (shape == m_factsShape) {
+        m_type->setText(kdsOrderTypeLabel(m_ticket));
+        if (m_server)
+            m_server->setText(*m_ticket.serverName());
+        m_count->setText(kdsItemCountText(m_ticket));
+    } else {
+        m_factsShape = shape;
+        kdsBoardClear(m_facts);
+        m_flags.clear();
+        m_server = nullptr;
+        m_type = kdsBoardPill(kdsOrderTypeLabel(m_ticket), m_factsRow);
+        m_type->setObjectName(u"kdsTicketType"_s);
+        m_facts->addWidget(m_type);
+        if (server) {
+            m_server = plainLabel(*m_ticket.serverName(), m_factsRow);
+            m_server->setObjectName(u"kdsTicketServer"_s);
+            m_facts->addWidget(m_server);
+        }
+        m_count = kdsBoardPill(kdsItemCountText(m_ticket), m_factsRow);
+        m_count->setObjectName(u"kdsTicketCount"_s);
+        m_facts->addWidget(m_count);
+        if (m_ticket.isRush())
+            m_flags << kdsBoardFlag(u"RUSH"_s, "rush", m_factsRow);
+        if (m_ticket.isVIP())
+            m_flags << kdsBoardFlag(u"VIP"_s, "vip", m_factsRow);
+        for (QLabel *flag : m_flags)
+            m_facts->addWidget(flag);
+        m_facts->addStretch(1);
     }
-    m_count = kdsBoardPill(kdsItemCountText(m_ticket), m_factsRow);
-    m_count->setObjectName(u"kdsTicketCount"_s);
-    m_facts->addWidget(m_count);
-    if (m_ticket.isRush())
-        m_flags << kdsBoardFlag(u"RUSH"_s, "rush", m_factsRow);
-    if (m_ticket.isVIP())
-        m_flags << kdsBoardFlag(u"VIP"_s, "vip", m_factsRow);
-    for (QLabel *flag : m_flags)
-        m_facts->addWidget(flag);
-    m_facts->addStretch(1);
 
     m_alerts->setText(m_ticket.alerts().join(u" • "_s));
     m_alerts->setVisible(!m_ticket.alerts().isEmpty());
 
+    // The bar restyles only when the status moved.
+    if (m_barStatus == m_ticket.status())
+        return;
+    m_barStatus = m_ticket.status();
     const KdsStatusBarLook look = kdsStatusBarLook(m_ticket.status());
     m_bar->setText(look.label);
     m_bar->setIcon(lineIcon(look.icon, Qt::white));
     m_bar->setEnabled(look.step.has_value());
-    setStyleProperty(m_bar, "status", wireText(m_ticket.status()));
+    m_bar->setProperty("status", wireText(m_ticket.status()));
+    static_cast<KdsFilledBar *>(m_bar)->setFill(look.color);
 }
 
 void KdsTicketCard::buildLines()
@@ -493,7 +551,8 @@ void KdsTicketCard::tick(const QDateTime &now)
     m_level = level;
     m_critical = critical;
     // Only a change of level restyles, never a plain tick.
-    setStyleProperty(m_header, "level", QString::number(int(level)));
+    m_header->setProperty("level", QString::number(int(level)));
+    static_cast<KdsFilledHeader *>(m_header)->setFill(kdsCardLevelColor(level));
     setStyleProperty(m_age, "critical", critical);
     holdAgeSize();
 }
@@ -602,22 +661,27 @@ KdsTicketBoard::~KdsTicketBoard() = default;
 void KdsTicketBoard::setTickets(const QList<KitchenTicketModel> &tickets)
 {
     const QDateTime now = m_clock.now();
-    const bool compact = m_columns == 0;
+    int fresh = 0;
+    for (const KitchenTicketModel &ticket : tickets)
+        fresh += m_cards.contains(ticket.id()) ? 0 : 1;
+    // Then the holder's state and the rest of the page show first; the cards come next turn.
+    const bool inTurns = fresh > kCardsAtOnce;
     QList<QString> order;
     QHash<QString, KdsTicketCard *> kept;
+    QHash<QString, KitchenTicketModel> waiting;
     order.reserve(tickets.size());
     for (const KitchenTicketModel &ticket : tickets) {
-        if (kept.contains(ticket.id()))
+        if (kept.contains(ticket.id()) || waiting.contains(ticket.id()))
             continue;
         KdsTicketCard *card = m_cards.take(ticket.id());
-        if (card) {
+        if (card)
             card->setTicket(ticket, now);
-        } else {
-            card = new KdsTicketCard(ticket, compact, m_actions, now, this);
-            card->setCompact(compact);
-            card->show();
-        }
-        kept.insert(ticket.id(), card);
+        else if (!inTurns)
+            card = makeCard(ticket, now);
+        if (card)
+            kept.insert(ticket.id(), card);
+        else
+            waiting.insert(ticket.id(), ticket);
         order << ticket.id();
     }
     for (KdsTicketCard *gone : std::as_const(m_cards)) {
@@ -625,22 +689,82 @@ void KdsTicketBoard::setTickets(const QList<KitchenTicketModel> &tickets)
         delete gone;
     }
     m_cards = kept;
+    m_waiting = waiting;
     m_order = order;
     relayout();
+    queueCards();
+}
+
+KdsTicketCard *KdsTicketBoard::makeCard(const KitchenTicketModel &ticket, const QDateTime &now,
+                                        std::optional<QRect> place)
+{
+    const bool compact = m_columns == 0;
+    auto *card = new KdsTicketCard(ticket, compact, m_actions, now, this);
+    card->setCompact(compact);
+    // Shown where it belongs: shown first, it would draw over the top of the board a moment.
+    if (place)
+        card->setGeometry(*place);
+    card->show();
+    return card;
+}
+
+void KdsTicketBoard::queueCards()
+{
+    if (m_waiting.isEmpty() || m_cardsQueued)
+        return;
+    m_cardsQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_cardsQueued = false;
+        makeWaitingCards();
+    });
+}
+
+void KdsTicketBoard::makeWaitingCards()
+{
+    if (m_waiting.isEmpty())
+        return;
+    const QDateTime now = m_clock.now();
+    QElapsedTimer spent;
+    spent.start();
+    const bool grid = m_columns > 0;
+    const int cardHeight = gridCardHeight();
+    int at = 0;
+    for (const QString &id : std::as_const(m_order)) {
+        const auto waiting = m_waiting.find(id);
+        if (waiting == m_waiting.end()) {
+            ++at;
+            continue;
+        }
+        // A grid place is known beforehand: only the new card is placed.
+        KdsTicketCard *card =
+            makeCard(*waiting, now, grid ? std::optional(gridPlace(at, cardHeight)) : std::nullopt);
+        m_cards.insert(id, card);
+        m_waiting.erase(waiting);
+        ++at;
+        if (spent.elapsed() >= kCardTurnBudget.count())
+            break;
+    }
+    if (!grid)
+        relayout();
+    queueCards();
 }
 
 void KdsTicketBoard::tick()
 {
     const QDateTime now = m_clock.now();
-    for (const QString &id : std::as_const(m_order))
-        m_cards.value(id)->tick(now);
+    for (const QString &id : std::as_const(m_order)) {
+        if (KdsTicketCard *card = m_cards.value(id))
+            card->tick(now);
+    }
 }
 
 QList<KdsTicketCard *> KdsTicketBoard::cards() const
 {
     QList<KdsTicketCard *> out;
-    for (const QString &id : m_order)
-        out << m_cards.value(id);
+    for (const QString &id : m_order) {
+        if (KdsTicketCard *card = m_cards.value(id))
+            out << card;
+    }
     return out;
 }
 
@@ -708,6 +832,16 @@ bool KdsTicketBoard::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+QRect KdsTicketBoard::gridPlace(int at, int cardHeight) const
+{
+    const int cardWidth =
+        (width() - 2 * kKdsBoardMargin - (m_columns - 1) * kKdsBoardGap) / m_columns;
+    const int row = at / m_columns;
+    const int col = at % m_columns;
+    return QRect(kKdsBoardMargin + col * (cardWidth + kKdsBoardGap),
+                 kKdsBoardMargin + row * (cardHeight + kKdsBoardGap), cardWidth, cardHeight);
+}
+
 void KdsTicketBoard::relayout()
 {
     if (m_laying)
@@ -730,6 +864,8 @@ void KdsTicketBoard::relayout()
         const int cardWidth = std::max(w - 2 * kKdsBoardMargin, 100);
         for (const QString &id : std::as_const(m_order)) {
             KdsTicketCard *card = m_cards.value(id);
+            if (!card)
+                continue;
             card->setCompact(true);
             const int h = card->fitTo(cardWidth);
             card->setGeometry(kKdsBoardMargin, y, cardWidth, h);
@@ -738,17 +874,16 @@ void KdsTicketBoard::relayout()
         total = y - kKdsBoardGap + kKdsBoardMargin;
     } else {
         const int cardHeight = gridCardHeight();
-        const int cardWidth =
-            (w - 2 * kKdsBoardMargin - (m_columns - 1) * kKdsBoardGap) / m_columns;
         int at = 0;
         for (const QString &id : std::as_const(m_order)) {
             KdsTicketCard *card = m_cards.value(id);
+            if (!card) {
+                // Its place stays for it: the cards after it do not move when it comes.
+                ++at;
+                continue;
+            }
             card->setCompact(false);
-            const int row = at / m_columns;
-            const int col = at % m_columns;
-            card->setGeometry(kKdsBoardMargin + col * (cardWidth + kKdsBoardGap),
-                              kKdsBoardMargin + row * (cardHeight + kKdsBoardGap), cardWidth,
-                              cardHeight);
+            card->setGeometry(gridPlace(at, cardHeight));
             ++at;
         }
         const int rows = (at + m_columns - 1) / m_columns;
@@ -771,6 +906,22 @@ KdsHeader::KdsHeader(KdsHeaderActions actions, QWidget *parent)
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(16, 8, 12, 8);
     m_row->setSpacing(8);
+}
+
+bool KdsHeaderInputs::operator==(const KdsHeaderInputs &other) const
+{
+    const auto sameCounts = [](const std::optional<KdsSummaryModel> &a,
+                               const std::optional<KdsSummaryModel> &b) {
+        if (!a || !b)
+            return a.has_value() == b.has_value();
+        return a->pendingTickets() == b->pendingTickets() &&
+               a->inProgressTickets() == b->inProgressTickets() &&
+               a->readyTickets() == b->readyTickets();
+    };
+    return stations == other.stations && selectedStationId == other.selectedStationId &&
+           sameCounts(summary, other.summary) && kdsMode == other.kdsMode &&
+           expoMode == other.expoMode && soundOn == other.soundOn &&
+           printingNeedsAttention == other.printingNeedsAttention && wide == other.wide;
 }
 
 void KdsHeader::setInputs(const KdsHeaderInputs &inputs)
@@ -1056,7 +1207,7 @@ QStringList KdsAllDayStrip::shownCounts() const
 
 KdsFooter::KdsFooter(QWidget *parent)
     : QFrame(parent)
-    , m_themeRedraw(this, [this] { paintWait(); })
+    , m_themeRedraw(this, [this] { paintWait(true); })
 {
     setObjectName(u"kdsFooter"_s);
     setProperty("card", true);
@@ -1096,16 +1247,19 @@ void KdsFooter::changeEvent(QEvent *event)
     m_themeRedraw.changed(event);
 }
 
-void KdsFooter::paintWait()
+void KdsFooter::paintWait(bool themeChanged)
 {
     m_themeRedraw.drawn();
     const ColorScheme &colors = appliedTheme().colors();
+    QColor color = colors.onSurface;
     if (m_longest >= KitchenTicketModel::kCriticalAgeSeconds)
-        m_waitColor = colors.error;
+        color = colors.error;
     else if (m_longest >= KitchenTicketModel::kWarningAgeSeconds)
-        m_waitColor = appliedTheme().isDark() ? QColor(0xFF, 0xB7, 0x4D) : kKdsOrange700;
-    else
-        m_waitColor = colors.onSurface;
+        color = appliedTheme().isDark() ? QColor(0xFF, 0xB7, 0x4D) : kKdsOrange700;
+    // A poll that leaves the colour restyles nothing.
+    if (!themeChanged && color == m_waitColor)
+        return;
+    m_waitColor = color;
     m_icon->setPixmap(lineIconPixmap(LineIcon::schedule, m_waitColor, 18));
     m_wait->setStyleSheet(
         u"QLabel { color: %1; font-weight: 600; }"_s.arg(kdsBoardColorText(m_waitColor)));

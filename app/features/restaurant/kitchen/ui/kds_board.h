@@ -13,11 +13,13 @@
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QPointer>
+#include <QtCore/QRect>
 #include <QtCore/QString>
 #include <QtGui/QColor>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QWidget>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -126,6 +128,8 @@ private:
     QLabel *m_server = nullptr;
     QLabel *m_count = nullptr;
     QList<QLabel *> m_flags;
+    int m_factsShape = -1;
+    std::optional<KitchenTicketStatus> m_barStatus;
     QLabel *m_alerts = nullptr;
     QScrollArea *m_linesScroll = nullptr;
     QWidget *m_lines = nullptr;
@@ -141,8 +145,12 @@ public:
     KdsTicketBoard(Clock &clock, KdsTicketActions actions, QWidget *parent = nullptr);
     ~KdsTicketBoard() override;
 
-    // Cards are kept by ticket id; new ids get a card, gone ones lose theirs.
+    // Cards are kept by ticket id; new ids get a card, gone ones lose theirs. More new cards
+    // than a few are made a share per turn of the event loop, board order first, so a first
+    // poll of hundreds of tickets never holds the window for long; their places are kept.
     void setTickets(const QList<KitchenTicketModel> &tickets);
+    // Tickets of the board whose cards are still to be made.
+    int cardsWaiting() const { return static_cast<int>(m_waiting.size()); }
     // One tick of the shared timer: every card's age as of the clock's now.
     void tick();
 
@@ -167,14 +175,27 @@ protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    // At most this many new cards are made at once; past it, turns of kCardTurnBudget.
+    static constexpr int kCardsAtOnce = 16;
+    static constexpr std::chrono::milliseconds kCardTurnBudget{4};
+
 private:
     void relayout();
+    // The place of the grid card at `at` in the board's order.
+    QRect gridPlace(int at, int cardHeight) const;
+    void queueCards();
+    void makeWaitingCards();
+    KdsTicketCard *makeCard(const KitchenTicketModel &ticket, const QDateTime &now,
+                            std::optional<QRect> place = std::nullopt);
 
     Clock &m_clock;
     std::shared_ptr<const KdsTicketActions> m_actions;
     std::unique_ptr<ClockTimer> m_timer;
     QList<QString> m_order;
     QHash<QString, KdsTicketCard *> m_cards;
+    // Tickets in m_order without a card yet.
+    QHash<QString, KitchenTicketModel> m_waiting;
+    bool m_cardsQueued = false;
     QWidget *m_empty = nullptr;
     QPointer<QWidget> m_watchedWindow;
     int m_columns = 0;
@@ -194,7 +215,9 @@ struct KdsHeaderInputs {
     bool printingNeedsAttention = false;
     bool wide = true;
 
-    bool operator==(const KdsHeaderInputs &) const = default;
+    // Of the summary only the counts the header shows: its time and longest wait move at
+    // every poll.
+    bool operator==(const KdsHeaderInputs &other) const;
 };
 
 struct KdsHeaderActions {
@@ -281,7 +304,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void paintWait();
+    void paintWait(bool themeChanged = false);
 
     QLabel *m_icon = nullptr;
     QLabel *m_wait = nullptr;

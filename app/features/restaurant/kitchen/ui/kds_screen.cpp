@@ -53,6 +53,32 @@ QCoro::Task<> kdsScreenHeld(std::shared_ptr<KdsNotifier> holder, QCoro::Task<> t
 
 using KdsScreenSessionKey = std::pair<std::optional<QString>, std::optional<StoreBackend>>;
 
+bool kdsScreenSameCounts(const std::optional<AllDayCount> &a, const std::optional<AllDayCount> &b)
+{
+    if (!a || !b)
+        return a.has_value() == b.has_value();
+    if (a->items.size() != b->items.size())
+        return false;
+    for (qsizetype at = 0; at < a->items.size(); ++at) {
+        if (a->items.at(at).name != b->items.at(at).name ||
+            a->items.at(at).totalQuantity != b->items.at(at).totalQuantity)
+            return false;
+    }
+    return true;
+}
+
+// Everything of the state the page shows or acts on after showing it.
+bool kdsScreenShowsTheSame(const KdsState &a, const KdsState &b)
+{
+    const auto loadingView = [](const KdsState &s) { return s.isLoading && s.stations.isEmpty(); };
+    return a.tickets.isSharedWith(b.tickets) && a.stations == b.stations &&
+           a.selectedStationId == b.selectedStationId && a.summary == b.summary &&
+           kdsScreenSameCounts(a.allDay, b.allDay) && loadingView(a) == loadingView(b) &&
+           a.error == b.error && a.isKdsMode == b.isKdsMode && a.expoMode == b.expoMode &&
+           a.soundEnabled == b.soundEnabled && a.lastBumpedTicketId == b.lastBumpedTicketId &&
+           a.lastBumpedAt == b.lastBumpedAt;
+}
+
 } // namespace
 
 KdsScreen::KdsScreen(ProviderContainer &container, std::shared_ptr<AlertSound> sound,
@@ -214,9 +240,14 @@ KdsScreen::KdsScreen(ProviderContainer &container, std::shared_ptr<AlertSound> s
                 },
                 Qt::QueuedConnection);
         }
+        // A poll's steps (loading, the same stations, the same counts) often change nothing
+        // the page shows.
+        const KdsState shown = m_container.read(kdsProvider);
+        if (m_presented && kdsScreenShowsTheSame(*m_presented, shown))
+            return;
+        m_presented = std::make_unique<KdsState>(shown);
         present();
         // After the frame: the alert and the undo bar read the state this build showed.
-        const KdsState shown = m_container.read(kdsProvider);
         QMetaObject::invokeMethod(
             this, [this, shown] { afterPresent(shown); }, Qt::QueuedConnection);
     });
@@ -401,7 +432,20 @@ void KdsScreen::present()
     }
     m_pages->setCurrentWidget(m_content);
 
-    const QList<KitchenTicketModel> visible = state.visibleTickets();
+    // A poll that changed no ticket hands the holder's list back as it was: the board, the
+    // panel and the filter are left alone then.
+    const bool sameBoard = m_boardShown && state.tickets.isSharedWith(m_shownTickets) &&
+                           state.stations == m_shownStations &&
+                           state.selectedStationId == m_shownStationId &&
+                           state.expoMode == m_shownExpo;
+    if (!sameBoard) {
+        m_visible = state.visibleTickets();
+        m_shownTickets = state.tickets;
+        m_shownStations = state.stations;
+        m_shownStationId = state.selectedStationId;
+        m_shownExpo = state.expoMode;
+    }
+    const QList<KitchenTicketModel> &visible = m_visible;
     KdsHeaderInputs inputs;
     for (const KitchenStationModel &station : state.stations) {
         if (station.showsOnKds())
@@ -445,7 +489,9 @@ void KdsScreen::present()
     m_allDay->setVisible(counts);
     if (counts)
         m_allDay->setCounts(*state.allDay);
-    m_board->setTickets(visible);
+    if (!sameBoard)
+        m_board->setTickets(visible);
+    m_boardShown = true;
     m_footer->setVisible(state.summary.has_value());
     if (state.summary) {
         const QWidget *top = window();

@@ -129,6 +129,15 @@ private:
     QPointer<QDialog> m_printingDialog;
     QPointer<KdsPrintingControls> m_dialogPanel;
     std::optional<QString> m_dialogStation;
+    // The state the holder's last change was shown from.
+    std::unique_ptr<KdsState> m_presented;
+    // What the board was last given, and from which state.
+    bool m_boardShown = false;
+    QList<KitchenTicketModel> m_visible;
+    QList<KitchenTicketModel> m_shownTickets;
+    QList<KitchenStationModel> m_shownStations;
+    std::optional<QString> m_shownStationId;
+    bool m_shownExpo = false;
 
     Subscription m_state;
     Subscription m_session;
