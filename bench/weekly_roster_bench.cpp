@@ -104,8 +104,8 @@ void BM_WeeklyRosterPaintWhole(benchmark::State &state)
     roster.resize(1600, 900);
     roster.show();
     QApplication::processEvents();
-    roster.setRoster(kWeeklyRosterBenchMonday, weeklyRosterBenchStaff(),
-                     weeklyRosterBenchShifts(), true, QDate(2026, 12, 17));
+    roster.setRoster(kWeeklyRosterBenchMonday, weeklyRosterBenchStaff(), weeklyRosterBenchShifts(),
+                     true, QDate(2026, 12, 17));
     QApplication::processEvents();
     QImage frame(roster.grid()->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
