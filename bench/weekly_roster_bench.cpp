@@ -1,6 +1,8 @@
 // A large restaurant's week on the roster: 60 staff and 400 shifts (some overnight, every
-// status) built into the roster model and painted offscreen at 1600 by 900, as a load of the
-// shifts page does each time the week or the list changes.
+// status) built into the roster model and the frame the page shows painted offscreen at 1600 by
+// 900, as a load of the shifts page does each time the week or the list changes: the view at
+// the top, and scrolled to the last staff member. The grid paints the rows in view only; the
+// whole grid painted at once (no window ever shows it so) is measured beside, for its size.
 
 #include "features/restaurant/staff/ui/weekly_roster.h"
 #include "foundation/theme/app_theme.h"
@@ -9,6 +11,8 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -70,20 +74,48 @@ void BM_WeeklyRosterBuild(benchmark::State &state)
     roster.resize(1600, 900);
     roster.show();
     QApplication::processEvents();
-    QImage frame(roster.size(), QImage::Format_ARGB32_Premultiplied);
+    const bool atEnd = state.range(0) != 0;
+    QWidget *view = roster.scrollArea()->viewport();
+    QImage frame(view->size(), QImage::Format_ARGB32_Premultiplied);
     qsizetype rows = 0;
     for (auto _ : state) {
         roster.setRoster(kWeeklyRosterBenchMonday, staff, shifts, true, QDate(2026, 12, 17));
-        // Painted whole, not only the visible part: the worst case of a scroll to the end.
+        // The layout the new rows ask for, then the frame in view.
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (atEnd)
+            roster.scrollArea()->verticalScrollBar()->setValue(
+                roster.scrollArea()->verticalScrollBar()->maximum());
         QPainter painter(&frame);
-        roster.grid()->render(&painter);
+        view->render(&painter);
         painter.end();
         rows = roster.model().rows().size();
         benchmark::DoNotOptimize(frame.constBits());
     }
     state.counters["staff"] = static_cast<double>(rows);
     state.counters["shifts"] = static_cast<double>(roster.model().shifts().size());
+    state.counters["grid_height"] = roster.grid()->height();
 }
-BENCHMARK(BM_WeeklyRosterBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeeklyRosterBuild)->ArgName("at_end")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_WeeklyRosterPaintWhole(benchmark::State &state)
+{
+    applyTheme(*qApp, AppTheme::light());
+    WeeklyRoster roster;
+    roster.resize(1600, 900);
+    roster.show();
+    QApplication::processEvents();
+    roster.setRoster(kWeeklyRosterBenchMonday, weeklyRosterBenchStaff(), weeklyRosterBenchShifts(),
+                     true, QDate(2026, 12, 17));
+    QApplication::processEvents();
+    QImage frame(roster.grid()->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&frame);
+        roster.grid()->render(&painter);
+        painter.end();
+        benchmark::DoNotOptimize(frame.constBits());
+    }
+    state.counters["grid_height"] = roster.grid()->height();
+}
+BENCHMARK(BM_WeeklyRosterPaintWhole)->Unit(benchmark::kMillisecond);
 
 } // namespace

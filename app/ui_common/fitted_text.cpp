@@ -184,11 +184,25 @@ QSize ElidedLabel::sizeHint() const
 
 int ElidedLabel::heightForWidth(int width) const
 {
+    constexpr qsizetype kKeptHeights = 4;
     const QMargins margins = contentsMargins();
+    HeightAnswers &known = m_heights;
+    if (known.margins != margins || known.text != text() || known.font != font()) {
+        known = {text(), font(), margins, {}};
+    } else {
+        for (const QPair<int, int> &answer : std::as_const(known.heights)) {
+            if (answer.first == width)
+                return answer.second;
+        }
+    }
     const qsizetype shown =
         elidedLines(text(), font(), width - margins.left() - margins.right(), m_lines).size();
-    return fontMetrics().lineSpacing() * int(std::max<qsizetype>(1, shown)) + margins.top() +
-           margins.bottom();
+    const int height = fontMetrics().lineSpacing() * int(std::max<qsizetype>(1, shown)) +
+                       margins.top() + margins.bottom();
+    known.heights.prepend({width, height});
+    if (known.heights.size() > kKeptHeights)
+        known.heights.removeLast();
+    return height;
 }
 
 QSize ElidedLabel::minimumSizeHint() const

@@ -3,7 +3,11 @@
 // "MVR 123.45" reads as "MVR 12" — so they are drawn smaller instead, down to a floor and only
 // when they do not fit. Names may be cut, but at a word and with an ellipsis, in whole lines.
 
+#include <QtCore/QList>
+#include <QtCore/QMargins>
+#include <QtCore/QPair>
 #include <QtCore/QStringList>
+#include <QtGui/QFont>
 #include <QtWidgets/QLabel>
 
 class QLineEdit;
@@ -54,6 +58,16 @@ private:
     int m_lines = 1;
     Qt::TextElideMode m_mode = Qt::ElideRight;
     QString m_keptEnd;
+    // The last heights asked for: a layout asks for the same few widths (its minimum and its
+    // preferred) again and again, and each answer lays the text out.
+    struct HeightAnswers {
+        QString text;
+        QFont font;
+        QMargins margins;
+        // Width and height, newest first.
+        QList<QPair<int, int>> heights;
+    };
+    mutable HeightAnswers m_heights;
 };
 
 class FittedLabel : public QLabel {

@@ -72,6 +72,40 @@ TEST(FittedText, NamesAreCutAtWordsInWholeLines)
     EXPECT_EQ(three.back(), QStringLiteral("Two Three"));
 }
 
+// A two-line name's height follows its text, font and margins at every width asked, however
+// often the same widths are asked in between.
+TEST(FittedText, ANamesHeightFollowsItsTextFontAndMargins)
+{
+    const QFont font = fittedTextFont();
+    const QString shortName = QStringLiteral("Rice");
+    const QString longName = QStringLiteral("Basmati rice 5 kg family pack");
+    const int width = int(advance(font, QStringLiteral("Basmati rice "))) + 2;
+    const int line = QFontMetrics(font).lineSpacing();
+    ElidedLabel label(shortName, 2);
+    label.setFont(font);
+    const int widths[] = {width, width * 4, width + 1, width + 2, width + 3};
+    for (int asked : widths)
+        EXPECT_EQ(label.heightForWidth(asked), line) << asked;
+    label.setText(longName);
+    EXPECT_EQ(label.heightForWidth(width), 2 * line);
+    EXPECT_EQ(label.heightForWidth(width * 4), line);
+    label.setText(shortName);
+    EXPECT_EQ(label.heightForWidth(width), line);
+    label.setText(longName);
+    const int half = int(advance(font, longName) / 2) + 8;
+    ASSERT_EQ(label.heightForWidth(half), 2 * line);
+    QFont small = font;
+    small.setPixelSize(6);
+    label.setFont(small);
+    EXPECT_EQ(label.heightForWidth(half), QFontMetrics(small).lineSpacing())
+        << "fits one line in the smaller font";
+    label.setFont(font);
+    label.setContentsMargins(0, 3, 0, 5);
+    EXPECT_EQ(label.heightForWidth(width), 2 * line + 8);
+    label.setContentsMargins(0, 0, 0, 0);
+    EXPECT_EQ(label.heightForWidth(width), 2 * line);
+}
+
 TEST(FittedText, AMiddleCutKeepsTheEndItIsGiven)
 {
     const QFont font = fittedTextFont();

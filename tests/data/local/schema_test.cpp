@@ -524,8 +524,9 @@ TEST(DatabaseSchema, OpeningKeepsDurableJournalSettingsAndForeignKeysOn)
                            QString::number(std::get<std::int64_t>(
                                c.queryValue(QStringLiteral("PRAGMA foreign_keys"))))};
     }));
-    // Rollback journal with full syncs: a committed transaction survives a killed process.
-    EXPECT_EQ(settings, (QStringList{"delete", "2", "1"}));
+    // The write-ahead log with full syncs: a committed transaction survives a killed process
+    // and a lost power supply, and a commit writes only the pages it changed.
+    EXPECT_EQ(settings, (QStringList{"wal", "2", "1"}));
 }
 
 TEST(DatabaseSchema, LookupIndexesExistAndAreListed)

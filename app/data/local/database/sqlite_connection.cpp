@@ -74,6 +74,16 @@ void SqliteConnection::open()
     sqlite3_busy_timeout(m_db, int(m_options.busyTimeout.count()));
     if (m_options.traceStatement)
         sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &traceCallback, &m_options);
+    // A commit appends the pages it changed to the write-ahead log instead of copying each
+    // page to a rollback journal first and rewriting the file's header: a small write writes
+    // a few pages, once. Synced at every commit still (the default FULL), and a process killed
+    // mid-write leaves the log for the next open to recover. A file system that cannot share
+    // the log's index keeps the rollback journal.
+    char *refused = nullptr;
+    if (sqlite3_exec(m_db, "PRAGMA journal_mode = WAL", nullptr, nullptr, &refused) != SQLITE_OK)
+        qCWarning(lcDatabase) << "[Database] write-ahead log refused, rollback journal kept:"
+                              << QString::fromUtf8(refused ? refused : "");
+    sqlite3_free(refused);
 }
 
 void SqliteConnection::close()

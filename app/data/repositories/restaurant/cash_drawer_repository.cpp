@@ -2,6 +2,7 @@
 
 #include "data/api/restaurant/cash_drawer_api.h"
 #include "foundation/errors/exceptions.h"
+#include "foundation/utils/async/thread_pool_run.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,7 +41,14 @@ CashDrawerRepository::currentSession(std::optional<QString> terminalId)
 {
     const auto api = m_api;
     auto reading = api->currentSession(std::move(terminalId));
-    co_return readCashDrawerSession(cashDrawerData(co_await std::move(reading)));
+    Json answer = co_await std::move(reading);
+    // A busy day's session holds thousands of movements: they are read on the pool, not on the
+    // thread that paints.
+    auto work = [answer = std::move(answer)] {
+        return readCashDrawerSession(cashDrawerData(answer));
+    };
+    auto read = runInThreadPool(std::move(work));
+    co_return co_await std::move(read);
 }
 
 QCoro::Task<CashDrawerHistoryPage> CashDrawerRepository::history(std::optional<QDate> startDate,

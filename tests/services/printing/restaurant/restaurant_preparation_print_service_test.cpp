@@ -11,9 +11,12 @@
 #include "support/raw_tcp_fake.h"
 #include "support/unanswered_port.h"
 
+#include "data/local/database/sqlite_connection.h"
+
 #include <QtCore/QUuid>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -529,6 +532,77 @@ TEST_F(RestaurantPreparationPrintServiceTest, SettledEntriesOlderThanThirtyDaysG
         kept << job.id;
     EXPECT_EQ(kept, (QStringList{u"old-preparing"_s, u"old-sending"_s, u"recent-failed"_s,
                                  batch.jobs.first().id}));
+}
+
+// A month of a busy kitchen in the journal: a thousand settled tickets a day for 31 days and
+// one transfer a stopped program left sending. The next ticket prints once and its repeat is
+// answered by the journal, the stopped transfer is recovered, and the write trims exactly the
+// tickets older than 30 days.
+TEST_F(RestaurantPreparationPrintServiceTest, AMonthOfTicketsKeepsEveryRuleAndTrimsTheOldest)
+{
+    constexpr int kDays = 31;
+    constexpr int kTicketsADay = 1000;
+    const QDateTime now = clock.now();
+    QList<PreparationPrintJob> month;
+    month.reserve(kDays * kTicketsADay + 1);
+    // Oldest first, as the journal keeps them; day d is d days back, give or take 9 hours.
+    for (int day = kDays; day >= 1; --day) {
+        for (int n = 0; n < kTicketsADay; ++n) {
+            PreparationPrintJob job = storedJob(u"day-%1-%2"_s.arg(day).arg(n),
+                                                n % 10 == 0 ? PreparationPrintStatus::failed
+                                                            : PreparationPrintStatus::submitted,
+                                                std::nullopt);
+            job.orderId = u"o-%1-%2"_s.arg(day).arg(n / 4);
+            job.createdAt = now.addDays(-day).addSecs(3600 + 30 * n);
+            month << job;
+            if (day == 3 && n == 500) {
+                PreparationPrintJob stopped =
+                    storedJob(u"stopped"_s, PreparationPrintStatus::sending, std::nullopt);
+                stopped.createdAt = job.createdAt;
+                month << stopped;
+            }
+        }
+    }
+    storeJobs(month);
+    const auto count = [&](const QString &where) {
+        return await(database->run([where](SqliteConnection &connection) {
+            return std::get<std::int64_t>(connection.queryValue(
+                u"SELECT COUNT(*) FROM preparation_print_jobs WHERE restaurant_id = ?1 AND "_s +
+                    where,
+                {kRestaurant}));
+        }));
+    };
+    ASSERT_EQ(count(u"1"_s), kDays * kTicketsADay + 1);
+
+    // The stopped transfer is shown and kept as uncertain.
+    const QList<PreparationPrintJob> shown = await(service->history());
+    const auto stopped =
+        std::find_if(shown.begin(), shown.end(),
+                     [](const PreparationPrintJob &job) { return job.id == u"stopped"_s; });
+    ASSERT_NE(stopped, shown.end());
+    EXPECT_EQ(stopped->status, PreparationPrintStatus::uncertain);
+    EXPECT_EQ(stopped->message, kPreparationCrashed);
+
+    // Tonight's ticket prints once; its repeat is the journal's answer.
+    RawTcpFake grillPrinter;
+    grillPrinter.hang();
+    storeDestinations({preparationPrinter(u"st-grill"_s, u"Grill"_s, grillPrinter.port())});
+    serveKitchenTickets({preparationKitchenTicket(u"st-grill"_s, {u"line-1"_s})});
+    const PreparationPrintBatchResult batch = await(print({burger()}));
+    ASSERT_EQ(batch.jobs.size(), 1);
+    EXPECT_FALSE(batch.duplicate);
+    EXPECT_EQ(batch.jobs.first().status, PreparationPrintStatus::submitted);
+    const PreparationPrintBatchResult again = await(print({burger()}));
+    EXPECT_TRUE(again.duplicate);
+    EXPECT_EQ(again.jobs, batch.jobs);
+    drainEvents();
+    EXPECT_EQ(grillPrinter.connectionCount(), 1) << "on paper once";
+
+    // The 31st day went, every later one and the stopped transfer stay.
+    EXPECT_EQ(count(u"job_id LIKE 'day-31-%'"_s), 0);
+    EXPECT_EQ(count(u"job_id LIKE 'day-30-%'"_s), kTicketsADay);
+    EXPECT_EQ(count(u"job_id = 'stopped'"_s), 1);
+    EXPECT_EQ(count(u"1"_s), (kDays - 1) * kTicketsADay + 2);
 }
 
 TEST_F(RestaurantPreparationPrintServiceTest, ABadStoredDestinationStopsOnlyItsOwnJob)
