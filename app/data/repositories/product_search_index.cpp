@@ -278,7 +278,8 @@ void ProductSearchIndex::Chunk::set(std::uint32_t at, const Signature &signature
     heads[at] = {signature.chars, signature.status, signature.titleSize};
     pairs[at] = signature.pairs;
     triples[at] = signature.triples;
-    ranks[at] = {signature.titleHead, signature.codeBits, signature.orderHead};
+    ranks[at] = {signature.titleHead, signature.codeBits};
+    orderHeads[at] = signature.orderHead;
 }
 
 ProductSearchIndex::Signature ProductSearchIndex::signatureOf(const Entry &entry)
@@ -406,26 +407,31 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
     }
     const SearchIndexQueryKey queryKey(titleQuery, exactCode);
 
-    // Pass one reads signatures only: what may match, sorted by the best key it could have.
+    // Pass one reads signatures only: the best key each product could have, one byte a slot
+    // (a candidate list of every product a one-letter query keeps would be sixteen times as
+    // much to write), and how many have each key.
     const bool needPairs = searchIndexAny(need.pairs);
     const bool needTriples = searchIndexAny(need.triples);
-    struct Candidate {
-        const Chunk *chunk;
-        std::uint32_t at;
-    };
+    constexpr std::uint8_t kNoKey = 0xFF;
+    const std::size_t chunks = m_chunks.size();
+    std::vector<std::uint8_t> keys(chunks * kChunkSize);
+    std::array<qsizetype, kSearchIndexKeys> counts{};
     // On the one thread it was given: threads started per keystroke cost more than they save.
-    std::array<std::vector<Candidate>, kSearchIndexKeys> candidates;
-    for (const std::shared_ptr<const Chunk> &held : m_chunks) {
-        const Chunk &chunk = *held;
+    for (std::size_t c = 0; c < chunks; ++c) {
+        const Chunk &chunk = *m_chunks[c];
+        std::uint8_t *out = keys.data() + c * kChunkSize;
         for (std::uint32_t i = 0; i < kChunkSize; ++i) {
             const Chunk::Head &head = chunk.heads[i];
             if ((!filter.isEmpty() && head.status != wantedStatus) ||
                 (head.chars & need.chars) != need.chars ||
                 (needPairs && !searchIndexHolds(chunk.pairs[i], need.pairs)) ||
-                (needTriples && !searchIndexHolds(chunk.triples[i], need.triples)))
+                (needTriples && !searchIndexHolds(chunk.triples[i], need.triples))) {
+                out[i] = kNoKey;
                 continue;
+            }
             const int lowest = queryKey.lowestKey(head.titleSize, chunk.ranks[i]);
-            candidates[std::size_t(lowest)].push_back({&chunk, i});
+            out[i] = std::uint8_t(lowest);
+            ++counts[std::size_t(lowest)];
         }
     }
 
@@ -436,9 +442,16 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
     std::array<qsizetype, kSearchIndexKeys> found{};
     qsizetype certain = 0;
     for (int lowest = 0; lowest < kSearchIndexKeys; ++lowest) {
+        if (counts[std::size_t(lowest)] == 0)
+            continue;
         const bool rankKnown = queryKey.titleRankKnown(lowest);
-        for (const Candidate &candidate : candidates[std::size_t(lowest)]) {
-            const Entry *entry = candidate.chunk->entries[candidate.at].get();
+        const auto wanted = std::uint8_t(lowest);
+        for (std::size_t slot = 0; slot < keys.size(); ++slot) {
+            if (keys[slot] != wanted)
+                continue;
+            const Chunk &chunk = *m_chunks[slot / kChunkSize];
+            const std::size_t at = slot % kChunkSize;
+            const Entry *entry = chunk.entries[at].get();
             if (!entry)
                 continue;
             // The signature only rules texts out; the words themselves decide.
@@ -453,7 +466,7 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
                                      ? lowest % kSearchIndexTitleKeys
                                      : searchIndexTitleKey(titleQuery, words, entry->titleNorm);
             const int key = codeFlag * kSearchIndexTitleKeys + titleKey;
-            matches.push_back({key, candidate.chunk->ranks[candidate.at].orderHead, entry});
+            matches.push_back({key, chunk.orderHeads[at], entry});
             ++found[std::size_t(key)];
         }
         certain += found[std::size_t(lowest)];

@@ -110,7 +110,8 @@ public:
     };
     // The signatures are kept split by what a search reads first, so that a search streams
     // the few bytes of each product it needs: the characters and status of all, the pairs and
-    // triples of those still in the running, the rank parts of those that pass.
+    // triples of those still in the running, the rank parts of those that pass, and the tie
+    // order of those that are ranked.
     struct Chunk {
         struct Head {
             std::uint64_t chars = 0;
@@ -120,13 +121,13 @@ public:
         struct Rank {
             std::uint64_t titleHead = 0;
             std::uint64_t codeBits = 0;
-            std::array<std::uint64_t, 2> orderHead{};
         };
         std::array<EntryPtr, kChunkSize> entries{}; // null where the slot is free
         std::array<Head, kChunkSize> heads{};
         std::array<std::array<std::uint64_t, 4>, kChunkSize> pairs{};
         std::array<std::array<std::uint64_t, 8>, kChunkSize> triples{};
         std::array<Rank, kChunkSize> ranks{};
+        std::array<std::array<std::uint64_t, 2>, kChunkSize> orderHeads{};
 
         void set(std::uint32_t at, const Signature &signature);
     };

@@ -14,6 +14,7 @@
 #include "support/async_test.h"
 #include "support/child_limits.h"
 #include "support/crash_child.h"
+#include "support/demo_routes.h"
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"
 #include "support/stored_catalogue.h"
@@ -241,6 +242,28 @@ TEST_F(CatalogueStoreTest, ARefreshWritesWhatChangedAndEachCollectionOnce)
     EXPECT_EQ(catalogueStoreIds(
                   await(restarted->getCollectionProducts(QStringLiteral("c-new"), std::nullopt))),
               QStringList{"p201"});
+}
+
+// A launch after the one that stored the catalogue reads it from the file and refreshes it
+// from the same pages: nothing is written again.
+TEST_F(CatalogueStoreTest, ARefreshAfterARestartWritesNothingForUnchangedPages)
+{
+    // The demo shop's products, hand-made and generated, as its pages list them.
+    QList<Json> pages;
+    for (int page = 0; page < 3; ++page) {
+        Json list = Json::array();
+        for (int position = page * 100; position < page * 100 + 100; ++position)
+            list.push_back(test::demoCatalogueProductAt(position));
+        pages.append(std::move(list));
+    }
+    servePages(pages);
+    await(makeRepository(true)->preloadProducts());
+    ASSERT_EQ(ran(kCatalogueStoreInsert), 300);
+
+    const auto relaunched = makeRepository(true);
+    await(relaunched->preloadProducts());
+    EXPECT_EQ(await(relaunched->getCachedProductCount()), 300);
+    EXPECT_EQ(ran(kCatalogueStoreInsert), 0);
 }
 
 TEST_F(CatalogueStoreTest, AStoredProductReadsBackAsTheSameRecordWithoutItsNullMembers)
