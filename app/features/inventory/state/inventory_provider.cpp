@@ -2,6 +2,7 @@
 
 #include "data/api/endpoints/admin_settings_api_provider.h"
 #include "data/repositories/location_repository.h"
+#include "features/inventory/state/inventory_workspace_provider.h"
 #include "features/inventory/state/location_inventory_provider.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
@@ -153,6 +154,7 @@ void refreshStock(ProviderContainer &container)
 {
     forgetHeldStock(container);
     container.invalidate(locationInventoryProvider);
+    container.invalidate(inventoryWorkspaceLevelsProvider);
     container.invalidate(productLocationInventoryProvider);
     container.invalidate(locationSkuCountProvider);
     container.invalidate(outOfStockCountProvider);
@@ -162,6 +164,7 @@ void invalidateInventoryStock(ProviderContainer &container)
 {
     forgetHeldStock(container);
     container.invalidate(locationInventoryProvider);
+    container.invalidate(inventoryWorkspaceLevelsProvider);
     container.invalidate(locationSkuCountProvider);
     container.invalidate(outOfStockCountProvider);
     container.invalidate(productLocationInventoryProvider);
