@@ -168,6 +168,12 @@ struct DemoStockBook {
 void registerDemoInventoryRoutes(
     FakeBackend &retail, std::shared_ptr<DemoStockBook> book,
     std::function<std::optional<Json>(const QString &, const QString &, const QString &)> levelOf);
+// The stores' stock batches (Demo Mart's Tuna flakes at Main floor in three: one expiring
+// within the month, one expired, one sold out; Coconut water and Basmati rice there counted
+// before batch tracking): the list and its filters, detail, movements, affected orders, the
+// expiring and expired lists, variant summaries, unbatched stock and every batch write, kept
+// for the backend's life. Registered by registerDemoInventoryRoutes.
+void registerDemoInventoryBatchRoutes(FakeBackend &retail);
 void registerDemoRestaurantRoutes(FakeBackend &restaurant);
 // The bistro's profile, hours, settings and kitchen stations, and the platform configuration;
 // what is written is kept for this backend's life. Registered by registerDemoRestaurantRoutes.

@@ -3,11 +3,9 @@
 // moved since, the server refuses it. A repeated Idempotency-Key answers the first result.
 
 #include "foundation/utils/json.h"
-#include "support/demo_clock.h"
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
 
-#include <QtCore/QDate>
 #include <QtCore/QHash>
 #include <QtCore/QString>
 
@@ -171,46 +169,8 @@ void registerDemoInventoryRoutes(
                       200, Json{{"data", {{"settings", {{"batch_tracking_enabled", false}}}}}});
               });
 
-    // Demo Mart's Tuna flakes at Main floor come in three batches: one expiring within the
-    // month, one expired, one sold out. Every other variant is not batched.
-    retail.on("GET", QStringLiteral("/api/v1/inventory/batches/variants/:variant/summary"),
-              [](const RecordedRequest &request, const RouteParams &params) {
-                  const std::optional<QString> store = inventoryStoreOf(request);
-                  if (!store)
-                      return inventoryRefusal(401, "Unauthenticated.");
-                  const QString location = request.queryValue(QStringLiteral("location_id"));
-                  Json batches = Json::array();
-                  if (*store == QLatin1String(demo::kMartId) &&
-                      params.value(QStringLiteral("variant")) == QLatin1String("v-2") &&
-                      (location.isEmpty() || location == QLatin1String("loc-11-main"))) {
-                      const QDate today = demoToday();
-                      const auto day = [&](int offset) {
-                          return today.addDays(offset).toString(Qt::ISODate).toStdString();
-                      };
-                      batches.push_back(Json{{"batch_id", "b-tuna-1"},
-                                             {"batch_number", "TF-2412"},
-                                             {"lot_number", "L-88"},
-                                             {"expiration_date", day(12)},
-                                             {"total_available", 20},
-                                             {"is_expired", false},
-                                             {"is_expiring_soon", true}});
-                      batches.push_back(Json{{"batch_id", "b-tuna-2"},
-                                             {"batch_number", "TF-2406"},
-                                             {"lot_number", nullptr},
-                                             {"expiration_date", day(-5)},
-                                             {"total_available", 6},
-                                             {"is_expired", true},
-                                             {"is_expiring_soon", false}});
-                      batches.push_back(Json{{"batch_id", "b-tuna-3"},
-                                             {"batch_number", "TF-2501"},
-                                             {"lot_number", "L-91"},
-                                             {"expiration_date", day(160)},
-                                             {"total_available", 0},
-                                             {"is_expired", false},
-                                             {"is_expiring_soon", false}});
-                  }
-                  return inventoryAnswer(200, Json{{"data", {{"batches", std::move(batches)}}}});
-              });
+    registerDemoInventoryBatchRoutes(retail);
+
     retail.on(
         "GET", QStringLiteral("/api/v1/inventory/adjustments"),
         [state](const RecordedRequest &request, const RouteParams &) {

@@ -1,7 +1,11 @@
 #include "data/models/inventory_batch_model.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QStringList>
 #include <QtCore/QTimeZone>
+
+#include <array>
+#include <cmath>
 
 namespace kelvra {
 
@@ -20,6 +24,123 @@ bool batchFlagOf(const Json &value)
 }
 
 } // namespace
+
+namespace {
+
+constexpr std::array<std::pair<BatchStatus, const char *>, 5> kBatchStatuses{{
+    {BatchStatus::active, "active"},
+    {BatchStatus::quarantine, "quarantine"},
+    {BatchStatus::expired, "expired"},
+    {BatchStatus::recalled, "recalled"},
+    {BatchStatus::consumed, "consumed"},
+}};
+
+} // namespace
+
+QString batchStatusWire(BatchStatus status)
+{
+    for (const auto &[known, wire] : kBatchStatuses) {
+        if (known == status)
+            return QString::fromLatin1(wire);
+    }
+    return {};
+}
+
+std::optional<BatchStatus> batchStatusFromWire(const QString &wire)
+{
+    for (const auto &[known, text] : kBatchStatuses) {
+        if (wire == QLatin1String(text))
+            return known;
+    }
+    return std::nullopt;
+}
+
+QString enumText(BatchStatus status)
+{
+    return QStringLiteral("BatchStatus.") + batchStatusWire(status);
+}
+
+namespace field {
+
+std::optional<BatchStatus> OptionalBatchStatus::read(const Json &value, const QString &where)
+{
+    if (value.is_null())
+        return std::nullopt;
+    if (!value.is_string())
+        record::fail(where, QStringLiteral("expected a text"));
+    const std::optional<BatchStatus> status = batchStatusFromWire(json::toQString(value));
+    if (!status)
+        record::fail(where, QStringLiteral("unknown batch status"));
+    return status;
+}
+
+Json OptionalBatchStatus::write(const std::optional<BatchStatus> &value)
+{
+    if (!value)
+        return nullptr;
+    return batchStatusWire(*value).toStdString();
+}
+
+StockQuantity LenientStockQuantity::read(const Json &value, const QString &where)
+{
+    if (value.is_null())
+        return StockQuantity(0);
+    const Number number = NumConverter::fromJson(value);
+    const double magnitude = std::fabs(numberToDouble(number));
+    if (!(magnitude <= kMax))
+        record::fail(where, QStringLiteral("quantity beyond the shop's range"));
+    if (const auto *whole = std::get_if<std::int64_t>(&number))
+        return StockQuantity(*whole);
+    return StockQuantity(std::get<double>(number));
+}
+
+} // namespace field
+
+KELVRA_DEFINE_RECORD_COPY(BatchLevel, KELVRA_BATCH_LEVEL_FIELDS)
+KELVRA_DEFINE_RECORD_VALUE(BatchLevel, KELVRA_BATCH_LEVEL_FIELDS)
+KELVRA_DEFINE_RECORD_FROM_JSON(BatchLevel, KELVRA_BATCH_LEVEL_FIELDS)
+KELVRA_DEFINE_RECORD_TO_JSON(BatchLevel, KELVRA_BATCH_LEVEL_FIELDS)
+
+KELVRA_DEFINE_RECORD_COPY(InventoryBatch, KELVRA_INVENTORY_BATCH_FIELDS)
+KELVRA_DEFINE_RECORD_VALUE(InventoryBatch, KELVRA_INVENTORY_BATCH_FIELDS)
+KELVRA_DEFINE_RECORD_FROM_JSON(InventoryBatch, KELVRA_INVENTORY_BATCH_FIELDS)
+KELVRA_DEFINE_RECORD_TO_JSON(InventoryBatch, KELVRA_INVENTORY_BATCH_FIELDS)
+
+std::optional<Money> InventoryBatch::unitCost() const
+{
+    if (!unitCostCents())
+        return std::nullopt;
+    return Money::fromCents(*unitCostCents());
+}
+
+KELVRA_DEFINE_RECORD_COPY(BatchHistoryEntry, KELVRA_BATCH_HISTORY_ENTRY_FIELDS)
+KELVRA_DEFINE_RECORD_VALUE(BatchHistoryEntry, KELVRA_BATCH_HISTORY_ENTRY_FIELDS)
+KELVRA_DEFINE_RECORD_FROM_JSON(BatchHistoryEntry, KELVRA_BATCH_HISTORY_ENTRY_FIELDS)
+KELVRA_DEFINE_RECORD_TO_JSON(BatchHistoryEntry, KELVRA_BATCH_HISTORY_ENTRY_FIELDS)
+
+KELVRA_DEFINE_RECORD_COPY(AffectedOrderCustomer, KELVRA_AFFECTED_ORDER_CUSTOMER_FIELDS)
+KELVRA_DEFINE_RECORD_VALUE(AffectedOrderCustomer, KELVRA_AFFECTED_ORDER_CUSTOMER_FIELDS)
+KELVRA_DEFINE_RECORD_FROM_JSON(AffectedOrderCustomer, KELVRA_AFFECTED_ORDER_CUSTOMER_FIELDS)
+KELVRA_DEFINE_RECORD_TO_JSON(AffectedOrderCustomer, KELVRA_AFFECTED_ORDER_CUSTOMER_FIELDS)
+
+KELVRA_DEFINE_RECORD_COPY(AffectedOrder, KELVRA_AFFECTED_ORDER_FIELDS)
+KELVRA_DEFINE_RECORD_VALUE(AffectedOrder, KELVRA_AFFECTED_ORDER_FIELDS)
+KELVRA_DEFINE_RECORD_FROM_JSON(AffectedOrder, KELVRA_AFFECTED_ORDER_FIELDS)
+KELVRA_DEFINE_RECORD_TO_JSON(AffectedOrder, KELVRA_AFFECTED_ORDER_FIELDS)
+
+KELVRA_DEFINE_RECORD_COPY(UnbatchedStock, KELVRA_UNBATCHED_STOCK_FIELDS)
+KELVRA_DEFINE_RECORD_VALUE(UnbatchedStock, KELVRA_UNBATCHED_STOCK_FIELDS)
+KELVRA_DEFINE_RECORD_FROM_JSON(UnbatchedStock, KELVRA_UNBATCHED_STOCK_FIELDS)
+KELVRA_DEFINE_RECORD_TO_JSON(UnbatchedStock, KELVRA_UNBATCHED_STOCK_FIELDS)
+
+StockQuantity UnbatchedStock::onHand() const
+{
+    // Both are bounded far below the integer range, so the sum cannot overflow.
+    if (available().isInteger() && committed().isInteger())
+        return StockQuantity(std::get<std::int64_t>(available().number()) +
+                             std::get<std::int64_t>(committed().number()));
+    return StockQuantity(available().toDouble() + committed().toDouble());
+}
 
 VariantBatchSummaryRow VariantBatchSummaryRow::fromJson(const Json &json)
 {

@@ -5,10 +5,12 @@
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/models/record_format_exception.h"
+#include "foundation/utils/async/thread_pool_run.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/log.h"
 
 #include <cmath>
+#include <vector>
 
 namespace kelvra {
 
@@ -190,7 +192,7 @@ LocationRepository::getInventoryLevels(QString locationId, bool forceRefresh,
             m_productStock.insert(key, Held{fetched, m_clock.now()});
         } else {
             m_locationStock.insert(locationId, Held{fetched, m_clock.now()});
-            auto write = writeCache(cache_keys::inventory(locationId), writeList(fetched));
+            auto write = writeStockCache(locationId, fetched);
             co_await std::move(write);
         }
         co_return fetched;
@@ -217,36 +219,74 @@ QCoro::Task<QList<InventoryLevel>> LocationRepository::refreshInventory(QString 
     co_return co_await std::move(task);
 }
 
-QCoro::Task<QList<InventoryLevel>>
-LocationRepository::fetchAllPages(QString locationId, std::optional<QString> productId)
+namespace {
+
+struct StockPage {
+    QList<InventoryLevel> levels;
+    std::int64_t lastPage = 1;
+    bool empty = false;
+};
+
+// One answer of the levels, read on the pool: a long location's pages would otherwise hold
+// the event loop for as long as they take to read.
+QCoro::Task<StockPage> readStockPage(QCoro::Task<Json> request)
 {
-    auto api = m_api;
-    QList<InventoryLevel> gathered;
-    for (std::int64_t page = 1;; ++page) {
-        auto request = api->getInventoryByLocation(locationId, kStockPageSize, int(page),
-                                                   QStringLiteral("all"), false, productId);
-        const Json body = co_await std::move(request);
+    Json body = co_await std::move(request);
+    auto reading = runInThreadPool([body = std::move(body)]() {
         const Json &data = json::member(body, "data");
+        StockPage page;
         Json levels;
-        std::int64_t lastPage = 1;
         if (data.is_array()) {
             levels = data;
-            lastPage = lastPageOf(json::member(json::member(body, "meta"), "last_page"));
+            page.lastPage = lastPageOf(json::member(json::member(body, "meta"), "last_page"));
         } else if (data.is_object()) {
             levels = json::member(data, "data");
             if (levels.is_null())
                 levels = Json::array();
-            lastPage = lastPageOf(json::member(data, "last_page"));
+            page.lastPage = lastPageOf(json::member(data, "last_page"));
         } else {
             // Not something to page through: keep the cached copy rather than store nothing.
             throw RecordFormatException(QStringLiteral("Stock answer without a list"));
         }
         if (!levels.is_array())
             throw RecordFormatException(QStringLiteral("Stock answer without a list"));
-        if (levels.empty())
-            break;
-        gathered << readList<InventoryLevel>(levels);
-        if (page >= lastPage)
+        page.empty = levels.empty();
+        page.levels = readList<InventoryLevel>(levels);
+        return page;
+    });
+    co_return co_await std::move(reading);
+}
+
+} // namespace
+
+QCoro::Task<QList<InventoryLevel>>
+LocationRepository::fetchAllPages(QString locationId, std::optional<QString> productId)
+{
+    auto api = m_api;
+    const auto request = [&](std::int64_t page) {
+        return api->getInventoryByLocation(locationId, kStockPageSize, int(page),
+                                           QStringLiteral("all"), false, productId);
+    };
+    StockPage first = co_await readStockPage(request(1));
+    QList<InventoryLevel> gathered = std::move(first.levels);
+    if (first.empty)
+        co_return gathered;
+    // The first page tells how many follow; the rest go a few at once, kept in page order.
+    for (std::int64_t next = 2; next <= first.lastPage; next += kStockPagesAtOnce) {
+        std::vector<QCoro::Task<StockPage>> window;
+        for (std::int64_t page = next; page < next + kStockPagesAtOnce && page <= first.lastPage;
+             ++page)
+            window.push_back(readStockPage(request(page)));
+        bool ended = false;
+        for (QCoro::Task<StockPage> &reading : window) {
+            StockPage page = co_await std::move(reading);
+            if (ended || page.empty) {
+                ended = true;
+                continue;
+            }
+            gathered << page.levels;
+        }
+        if (ended)
             break;
     }
     co_return gathered;
@@ -269,7 +309,7 @@ QCoro::Task<> LocationRepository::reduceLocalInventory(QString locationId,
         lowered << level.copyWith({.available = level.available().lessSold(sold)});
     }
     it->levels = lowered;
-    auto write = writeCache(cache_keys::inventory(locationId), writeList(lowered));
+    auto write = writeStockCache(locationId, lowered);
     co_await std::move(write);
 }
 
@@ -338,6 +378,24 @@ QCoro::Task<QList<InventoryLevel>> LocationRepository::readCachedStock(QString l
         co_return {};
     }
     co_return decodeCached<InventoryLevel>(text);
+}
+
+QCoro::Task<> LocationRepository::writeStockCache(QString locationId, QList<InventoryLevel> levels)
+{
+    // The text is made on the pool; the database worker writes it.
+    auto writing = runInThreadPool([levels = std::move(levels)]() {
+        return QString::fromUtf8(json::dump(writeList(levels)));
+    });
+    QString text = co_await std::move(writing);
+    auto database = m_database;
+    try {
+        auto write = database->cacheDao().set(cache_keys::inventory(locationId), std::move(text));
+        co_await std::move(write);
+    } catch (...) {
+        qCWarning(lcLocation).noquote()
+            << QStringLiteral("[LocationRepository] Cache write failed: ") +
+                   describe(std::current_exception());
+    }
 }
 
 QCoro::Task<> LocationRepository::writeCache(QString key, Json list)

@@ -29,6 +29,8 @@ public:
     static constexpr std::chrono::seconds kLocationsFreshFor{1800};
     static constexpr std::chrono::seconds kStockFreshFor{300};
     static constexpr int kStockPageSize = 100;
+    // After the first page, how many pages of levels are asked for at once.
+    static constexpr int kStockPagesAtOnce = 4;
 
     // Asked before every request (the connectivity service's answer); none counts as offline.
     using OnlineCheck = std::function<bool()>;
@@ -72,6 +74,7 @@ private:
     QCoro::Task<QList<LocationModel>> readCachedLocations();
     QCoro::Task<QList<InventoryLevel>> readCachedStock(QString locationId);
     QCoro::Task<> writeCache(QString key, Json list);
+    QCoro::Task<> writeStockCache(QString locationId, QList<InventoryLevel> levels);
     QCoro::Task<std::int64_t> countLevels(QString locationId, bool outOfStock);
     static QString productKey(const QString &locationId, const QString &productId);
 

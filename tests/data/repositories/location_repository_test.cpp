@@ -128,13 +128,13 @@ TEST_F(LocationRepositoryTest, StockIsPagedInBothAnswerShapes)
          },
          {"1=1", "2=2", "3=3"},
          3},
-        {"nested, empty page 2 stops",
+        {"nested, empty page 2 ends the list",
          [](int page) {
              Json items = page == 1 ? Json::array({level("1", 1)}) : Json::array();
-             return Json{{"data", {{"data", items}, {"last_page", 3}}}};
+             return Json{{"data", {{"data", items}, {"last_page", 7}}}};
          },
          {"1=1"},
-         2},
+         5}, // pages 2 to 5 are asked at once; none after
         {"flat with meta, real last page truncated",
          [](int page) {
              return Json{{"data", {level(std::to_string(page).c_str(), 2.5)}},
@@ -172,6 +172,32 @@ TEST_F(LocationRepositoryTest, StockIsPagedInBothAnswerShapes)
         EXPECT_EQ(json::parse(*cached(cache_keys::inventory("loc 1"))).size(),
                   size_t(c.expected.size()));
     }
+}
+
+// A long location: after the first page the rest are asked a few at once, and however they
+// come back the list keeps the pages' order.
+TEST_F(LocationRepositoryTest, LaterStockPagesGoFourAtOnceInPageOrder)
+{
+    backend.on("GET", kLevels, [](const RecordedRequest &r, const RouteParams &) {
+        const int page = r.queryValue("page").toInt();
+        // Within a window the later pages answer first.
+        const auto delay =
+            std::chrono::milliseconds(page == 1 ? 1000 : 1000 - 100 * ((page - 2) % 4));
+        return FakeResponse::json(200, Json{{"data", {level(std::to_string(page).c_str(), page)}},
+                                            {"meta", {{"last_page", 11}}}})
+            .withDelay(delay);
+    });
+    auto loading = repository->getInventoryLevels("loc 1", true);
+    for (const int asked : {1, 5, 9, 11}) {
+        ASSERT_TRUE(waitUntil([&] { return backend.requests().size() == asked; }));
+        drainEvents();
+        EXPECT_EQ(backend.requests().size(), asked);
+        clock.advance(1s);
+    }
+    const QStringList expected{"1=1", "2=2", "3=3", "4=4",   "5=5",  "6=6",
+                               "7=7", "8=8", "9=9", "10=10", "11=11"};
+    EXPECT_EQ(variantsOf(await(std::move(loading))), expected);
+    EXPECT_EQ(json::parse(*cached(cache_keys::inventory("loc 1"))).size(), size_t(11));
 }
 
 TEST_F(LocationRepositoryTest, AStockFailureServesTheCachedCopyUnlessStaleIsRefused)

@@ -4,6 +4,7 @@
 #include "data/api/interceptors/inventory_retry_interceptor.h"
 #include "data/api/json_call.h"
 #include "data/api/uncertain_outcome.h"
+#include "data/models/inventory_adjustment_model.h"
 #include "foundation/constants/api_constants.h"
 
 #include <QtCore/QLoggingCategory>
@@ -91,6 +92,144 @@ QCoro::Task<Json> InventoryApi::getVariantBatchSummary(QString variantId,
     co_return co_await std::move(call);
 }
 
+QCoro::Task<Json> InventoryApi::getBatches(BatchQuery filter, int page, int perPage)
+{
+    const QString path = QStringLiteral("/api/v1/inventory/batches");
+    const auto flag = [](bool value) {
+        return value ? QStringLiteral("true") : QStringLiteral("false");
+    };
+    ApiClient::QueryParameters query;
+    if (filter.locationId)
+        query.append({QStringLiteral("location_id"), *filter.locationId});
+    if (filter.status)
+        query.append({QStringLiteral("status"), *filter.status});
+    if (filter.expiringWithinDays)
+        query.append(
+            {QStringLiteral("expiring_within_days"), QString::number(*filter.expiringWithinDays)});
+    if (filter.expired)
+        query.append({QStringLiteral("expired"), flag(*filter.expired)});
+    if (filter.withStock)
+        query.append({QStringLiteral("with_stock"), flag(*filter.withStock)});
+    query.append({QStringLiteral("per_page"), QString::number(perPage)});
+    query.append({QStringLiteral("page"), QString::number(page)});
+    auto call = getJson(m_client, path, nonEmptyAnswer(path), std::move(query));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<Json> InventoryApi::getBatch(QString batchId)
+{
+    const QString path = ApiConstants::inventoryBatchDetail(batchId);
+    auto call = getJson(m_client, path, nonEmptyAnswer(path));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<Json> InventoryApi::getBatchHistory(QString batchId)
+{
+    const QString path = ApiConstants::inventoryBatchHistory(batchId);
+    ApiClient::QueryParameters query{{QStringLiteral("page"), QStringLiteral("1")},
+                                     {QStringLiteral("per_page"), QStringLiteral("50")}};
+    auto call = getJson(m_client, path, nonEmptyAnswer(path), std::move(query));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<Json> InventoryApi::getAffectedOrders(QString batchId)
+{
+    const QString path = ApiConstants::inventoryBatchAffectedOrders(batchId);
+    auto call = getJson(m_client, path, nonEmptyAnswer(path));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<Json> InventoryApi::getExpiringBatches(std::optional<int> days)
+{
+    const QString path = QStringLiteral("/api/v1/inventory/batches/expiring");
+    ApiClient::QueryParameters query;
+    if (days)
+        query.append({QStringLiteral("days"), QString::number(*days)});
+    auto call = getJson(m_client, path, nonEmptyAnswer(path), std::move(query));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<Json> InventoryApi::getExpiredBatches()
+{
+    const QString path = QStringLiteral("/api/v1/inventory/batches/expired");
+    auto call = getJson(m_client, path, nonEmptyAnswer(path));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<Json> InventoryApi::getUnbatchedStock(std::optional<QString> locationId,
+                                                  std::optional<QStringList> variantIds)
+{
+    const QString path = QStringLiteral("/api/v1/inventory/batches/unbatched");
+    ApiClient::QueryParameters query;
+    if (locationId)
+        query.append({QStringLiteral("location_id"), *locationId});
+    if (variantIds) {
+        for (const QString &variantId : *variantIds)
+            query.append({QStringLiteral("variant_ids[]"), variantId});
+    }
+    auto call = getJson(m_client, path, nonEmptyAnswer(path), std::move(query));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<Json> InventoryApi::transferBatch(QString batchId, QString fromLocationId,
+                                              double quantity, QString toLocationId,
+                                              QString idempotencyKey)
+{
+    Json body{{"from_location_id", fromLocationId.toStdString()},
+              {"to_location_id", toLocationId.toStdString()},
+              {"quantity", field::stockFigureJson(quantity)}};
+    auto call = write("POST", ApiConstants::inventoryBatchTransfer(batchId), std::move(body),
+                      std::move(idempotencyKey));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<Json> InventoryApi::recallBatch(QString batchId, QString idempotencyKey)
+{
+    auto call = write("POST", ApiConstants::inventoryBatchRecall(batchId),
+                      Json{{"reason", "manual"}}, std::move(idempotencyKey));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<Json> InventoryApi::expireBatch(QString batchId, QString idempotencyKey)
+{
+    auto call = write("POST", ApiConstants::inventoryBatchExpire(batchId), std::nullopt,
+                      std::move(idempotencyKey));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<Json> InventoryApi::releaseBatch(QString batchId, QString idempotencyKey)
+{
+    auto call = write("POST", ApiConstants::inventoryBatchRelease(batchId), std::nullopt,
+                      std::move(idempotencyKey));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<Json> InventoryApi::quarantineBatch(QString batchId, QString idempotencyKey)
+{
+    auto call = write("POST", ApiConstants::inventoryBatchQuarantine(batchId), std::nullopt,
+                      std::move(idempotencyKey));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<Json> InventoryApi::openLegacyStock(std::optional<QString> locationId,
+                                                std::optional<QStringList> variantIds,
+                                                QString idempotencyKey,
+                                                std::function<void()> booked)
+{
+    Json body = Json::object();
+    if (locationId)
+        body["location_id"] = locationId->toStdString();
+    if (variantIds) {
+        Json ids = Json::array();
+        for (const QString &variantId : *variantIds)
+            ids.push_back(variantId.toStdString());
+        body["variant_ids"] = std::move(ids);
+    }
+    auto call = write("POST", QStringLiteral("/api/v1/inventory/batches/open-legacy"),
+                      std::move(body), std::move(idempotencyKey), std::move(booked));
+    co_return co_await std::move(call);
+}
+
 std::optional<Json> InventoryApi::bookedDespiteRetryState(const RequestFailure &failure)
 {
     if (failure.message() != InventoryRetryInterceptor::clearFailedMessage())
@@ -101,12 +240,18 @@ std::optional<Json> InventoryApi::bookedDespiteRetryState(const RequestFailure &
     return response->body;
 }
 
-QCoro::Task<Json> InventoryApi::write(QByteArray method, QString path, Json body,
-                                      QString idempotencyKey)
+QCoro::Task<Json> InventoryApi::write(QByteArray method, QString path, std::optional<Json> body,
+                                      QString idempotencyKey, std::function<void()> booked)
 {
-    const AnswerReader read = nonEmptyAnswer(path);
+    const AnswerReader readBody = nonEmptyAnswer(path);
+    // The reader runs only on a 2xx answer.
+    const AnswerReader read = [readBody, booked](HttpResponse response) {
+        if (booked)
+            booked();
+        return readBody(std::move(response));
+    };
     RequestOptions options = idempotentWriteOptions(idempotencyKey);
-    std::optional<Json> booked;
+    std::optional<Json> bookedBody;
     try {
         if (method == "PUT") {
             auto call = putJson(m_client, path, std::move(body), read, std::move(options));
@@ -115,8 +260,8 @@ QCoro::Task<Json> InventoryApi::write(QByteArray method, QString path, Json body
         auto call = postJson(m_client, path, std::move(body), read, std::move(options));
         co_return co_await std::move(call);
     } catch (const RequestFailure &failure) {
-        booked = bookedDespiteRetryState(failure);
-        if (!booked)
+        bookedBody = bookedDespiteRetryState(failure);
+        if (!bookedBody)
             throw;
         qCWarning(lcInventoryApi).noquote()
             << QStringLiteral("%1 %2 was booked; its retry state could not be cleared")
@@ -124,7 +269,7 @@ QCoro::Task<Json> InventoryApi::write(QByteArray method, QString path, Json body
     }
     HttpResponse response;
     response.statusCode = 200;
-    response.body = std::move(*booked);
+    response.body = std::move(*bookedBody);
     co_return read(std::move(response));
 }
 

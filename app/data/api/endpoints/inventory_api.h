@@ -1,5 +1,6 @@
 #pragma once
-// The retail backend's inventory calls: adjustments, quantity changes and cost corrections.
+// The retail backend's inventory calls: adjustments, quantity changes, cost corrections and
+// stock batches.
 // Each sends one request and answers the decoded body as it came (an answer without a body
 // fails). Quantity changes carry the caller's Idempotency-Key, one per user action, so a
 // retry of that action after an uncertain outcome is the same write and a later action with
@@ -8,8 +9,10 @@
 #include "foundation/utils/json.h"
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -39,13 +42,52 @@ public:
     // GET the variant's batch summary, with "location_id" only when given.
     QCoro::Task<Json> getVariantBatchSummary(QString variantId, std::optional<QString> locationId);
 
+    struct BatchQuery {
+        std::optional<QString> locationId;
+        std::optional<QString> status; // the wire text
+        std::optional<int> expiringWithinDays;
+        std::optional<bool> expired;
+        std::optional<bool> withStock;
+    };
+    // GET "/api/v1/inventory/batches": the query's members that are given, in their order,
+    // then always "per_page" and "page".
+    QCoro::Task<Json> getBatches(BatchQuery query, int page, int perPage);
+    QCoro::Task<Json> getBatch(QString batchId);
+    // The first 50 movements: always "page" 1 and "per_page" 50.
+    QCoro::Task<Json> getBatchHistory(QString batchId);
+    QCoro::Task<Json> getAffectedOrders(QString batchId);
+    // "days" only when given.
+    QCoro::Task<Json> getExpiringBatches(std::optional<int> days);
+    QCoro::Task<Json> getExpiredBatches();
+    // "location_id" when given; one "variant_ids[]" per id when a list is given (none: all
+    // such stock at the location).
+    QCoro::Task<Json> getUnbatchedStock(std::optional<QString> locationId,
+                                        std::optional<QStringList> variantIds);
+
+    // Batch writes, each under the caller's Idempotency-Key. A transfer's quantity goes as it
+    // is (3 stays 3, 2.5 stays 2.5); a recall always says {"reason": "manual"}; expire,
+    // release and quarantine send no body.
+    QCoro::Task<Json> transferBatch(QString batchId, QString fromLocationId, double quantity,
+                                    QString toLocationId, QString idempotencyKey);
+    QCoro::Task<Json> recallBatch(QString batchId, QString idempotencyKey);
+    QCoro::Task<Json> expireBatch(QString batchId, QString idempotencyKey);
+    QCoro::Task<Json> releaseBatch(QString batchId, QString idempotencyKey);
+    QCoro::Task<Json> quarantineBatch(QString batchId, QString idempotencyKey);
+    // {"location_id"?, "variant_ids"?}, each only when given. `booked` is called once the
+    // server answered 2xx, before the answer is read: the batches may be open even when the
+    // answer then fails to read.
+    QCoro::Task<Json> openLegacyStock(std::optional<QString> locationId,
+                                      std::optional<QStringList> variantIds, QString idempotencyKey,
+                                      std::function<void()> booked = {});
+
     // A write the server booked (2xx) whose kept retry key could not be removed afterwards:
     // its answer's body; none for any other failure. The write is done, so the caller takes
     // it as such instead of reporting a failure that would invite booking it again.
     static std::optional<Json> bookedDespiteRetryState(const RequestFailure &failure);
 
 private:
-    QCoro::Task<Json> write(QByteArray method, QString path, Json body, QString idempotencyKey);
+    QCoro::Task<Json> write(QByteArray method, QString path, std::optional<Json> body,
+                            QString idempotencyKey, std::function<void()> booked = {});
 
     std::shared_ptr<ApiClient> m_client;
 };

@@ -2,9 +2,11 @@
 
 #include "data/api/endpoints/admin_settings_api_provider.h"
 #include "data/repositories/location_repository.h"
+#include "features/inventory/state/inventory_workspace_provider.h"
 #include "features/inventory/state/location_inventory_provider.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
+#include "foundation/utils/async/thread_pool_run.h"
 #include "services/connectivity_service.h"
 #include "session/entries/location_repository_provider.h"
 #include "session/selected_location_notifier.h"
@@ -48,21 +50,54 @@ bool isOutOfStock(const InventoryLevel &level)
     return level.available().toDouble() <= level.outOfStockThreshold().toDouble();
 }
 
+namespace {
+
+struct HeldLevelMap {
+    QString locationId;
+    InventoryLevelMap map;
+};
+
+// Empty when a level names another location: while another location's list loads, the
+// earlier location's levels are not its.
+InventoryLevelMap levelMapOf(const QList<InventoryLevel> &levels, const QString &locationId)
+{
+    InventoryLevelMap map;
+    map.reserve(levels.size());
+    for (const InventoryLevel &level : levels) {
+        if (level.locationId() && *level.locationId() != locationId)
+            return InventoryLevelMap{};
+        map.insert(level.variantId(), level);
+    }
+    return map;
+}
+
+// Built on the pool: a large location's map would hold the event loop.
+const FutureProvider<HeldLevelMap> heldLevelMapProvider(
+    [](Ref &ref) -> QCoro::Task<HeldLevelMap> {
+        const std::optional<QString> locationId = ref.watch(selectedLocationIdProvider);
+        const AsyncValue<QList<InventoryLevel>> levels = ref.watch(locationInventoryProvider);
+        const QList<InventoryLevel> *list = levels.valueOrNull();
+        if (!list || levels.hasError() || !locationId)
+            co_return HeldLevelMap{};
+        auto building = runInThreadPool([levels = *list, id = *locationId] {
+            return HeldLevelMap{id, levelMapOf(levels, id)};
+        });
+        co_return co_await std::move(building);
+    },
+    ProviderOptions{QStringLiteral("heldLevelMapProvider"), false,
+                    QStringList{QString::fromLatin1(kStoreScopedTag)}});
+
+} // namespace
+
 const Provider<InventoryLevelMap> inventoryLevelMapProvider(
     [](Ref &ref) {
         const std::optional<QString> locationId = ref.watch(selectedLocationIdProvider);
-        const AsyncValue<QList<InventoryLevel>> levels = ref.watch(locationInventoryProvider);
-        InventoryLevelMap map;
-        const QList<InventoryLevel> *list = levels.valueOrNull();
-        if (!list || levels.hasError() || !locationId)
-            return map;
-        for (const InventoryLevel &level : *list) {
-            // While another location's list loads, the earlier location's levels are not its.
-            if (level.locationId() && *level.locationId() != *locationId)
-                return InventoryLevelMap{};
-            map.insert(level.variantId(), level);
-        }
-        return map;
+        const AsyncValue<HeldLevelMap> held = ref.watch(heldLevelMapProvider);
+        const HeldLevelMap *map = held.valueOrNull();
+        // A reload keeps the map shown until the new one is built; another location's never.
+        if (!map || held.hasError() || !locationId || map->locationId != *locationId)
+            return InventoryLevelMap{};
+        return map->map;
     },
     ProviderOptions{QStringLiteral("inventoryLevelMapProvider"), false,
                     QStringList{QString::fromLatin1(kStoreScopedTag)}});
@@ -153,6 +188,7 @@ void refreshStock(ProviderContainer &container)
 {
     forgetHeldStock(container);
     container.invalidate(locationInventoryProvider);
+    container.invalidate(inventoryWorkspaceLevelsProvider);
     container.invalidate(productLocationInventoryProvider);
     container.invalidate(locationSkuCountProvider);
     container.invalidate(outOfStockCountProvider);
@@ -162,6 +198,7 @@ void invalidateInventoryStock(ProviderContainer &container)
 {
     forgetHeldStock(container);
     container.invalidate(locationInventoryProvider);
+    container.invalidate(inventoryWorkspaceLevelsProvider);
     container.invalidate(locationSkuCountProvider);
     container.invalidate(outOfStockCountProvider);
     container.invalidate(productLocationInventoryProvider);
