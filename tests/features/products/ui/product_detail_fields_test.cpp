@@ -131,6 +131,9 @@ TEST_F(ProductDetailFieldsTest, TagsCommitOnACommaOrEnterAndKeepOneOfEachSpellin
     field.chips().at(1)->click();
     EXPECT_EQ(tags, QStringList({"x", "X"}));
     EXPECT_EQ(changes, 4);
+    // The store's tags are read while the connection is still there.
+    EXPECT_TRUE(waitUntil([&] { return retail.count("GET", u"/api/v1/products/tags"_qs) > 0; }));
+    drainEvents();
 }
 
 TEST_F(ProductDetailFieldsTest, StoreTagsAreSuggestedUntilTheProductHasThem)

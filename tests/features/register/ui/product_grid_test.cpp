@@ -362,7 +362,7 @@ TEST_F(ProductGridAreaTest, PagesOfTheAreaAndARefreshFromEmpty)
     area.show();
     settle();
     ASSERT_EQ(area.page(), ProductGridArea::Page::empty);
-    EXPECT_FALSE(area.createProductButton()->isVisible()) << "the product editor is not built";
+    EXPECT_TRUE(area.createProductButton()->isVisible()) << "the product editor is built";
     saveSnapshot(&area, QStringLiteral("product_grid_empty"));
 
     // What each state shows; an error while products are listed is not shown.

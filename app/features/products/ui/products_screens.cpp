@@ -1,0 +1,37 @@
+#include "features/products/ui/products_screens.h"
+
+#include "features/products/ui/product_editor_screen.h"
+#include "foundation/router/router.h"
+#include "foundation/router/router_page.h"
+#include "ui_common/router/screen_registry.h"
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+
+namespace {
+
+std::optional<QString> productScreenText(const QVariantMap &arguments, const QString &key)
+{
+    const QString value = arguments.value(key).toString();
+    if (value.isEmpty())
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+// One block per screen.
+void addProductScreens(ScreenRegistry &registry, ProviderContainer &container)
+{
+    // "/products/new" (with a source to copy) and "/products/:id/edit".
+    registry.addScreen(u"ProductEditorScreen"_s,
+                       [&container](const RouterPage &page, Router &router) -> QWidget * {
+                           return new ProductEditorScreen(
+                               container, router, productScreenText(page.arguments, u"productId"_s),
+                               page.arguments.value(u"suppressOpeningStock"_s).toBool(),
+                               productScreenText(page.arguments, u"duplicateFromId"_s));
+                       });
+}
+
+} // namespace kelvra
