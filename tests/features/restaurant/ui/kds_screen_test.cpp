@@ -614,3 +614,20 @@ TEST_F(KdsScreenTest, AnotherStoreMovesPollingToItsHolderAndTheOldUndoDoesNothin
     EXPECT_TRUE(bar.isNull()) << "the new store's display holds no undo record";
     EXPECT_EQ(actionsSent(), QStringList{u"t3/bump"_s});
 }
+
+TEST_F(KdsScreenTest, APollThatOnlyMovesTheClockRebuildsNothingButTheWait)
+{
+    open();
+    QToolButton *chip = screen->header()->chips().at(1);
+    KdsTicketCard *first = card(u"t1"_s);
+    ASSERT_TRUE(chip && first);
+    const int builds = screen->board()->cardsBuilt();
+    const QString wait = screen->footer()->waitLabel()->text();
+
+    advance(10s);
+    ASSERT_EQ(polls(), 2);
+    EXPECT_EQ(screen->header()->chips().at(1), chip) << "the header keeps its chips";
+    EXPECT_EQ(card(u"t1"_s), first);
+    EXPECT_EQ(screen->board()->cardsBuilt(), builds);
+    EXPECT_NE(screen->footer()->waitLabel()->text(), wait) << "the longest wait moves on";
+}
