@@ -3,7 +3,9 @@
 // of 200): every prefix of "cola zero" searched as the offline list asks it, active products,
 // at most 50, through the search on the thread pool. One iteration types the whole text;
 // `worst_ms` is the slowest keystroke's mean, wall-clock from the question to the products in
-// hand on the asking thread. `index_mb` is what the search index adds to the resident memory
+// hand on the asking thread; `worst_cpu_ms` the same keystroke's CPU time in the whole process
+// (the search on its pool thread, nothing else runs meanwhile), which a busy machine's
+// scheduling does not lengthen. `index_mb` is what the search index adds to the resident memory
 // (signatures, chunks, ids); `entries_mb` the search texts it reads, which the catalogue held
 // before the index too.
 //
@@ -23,6 +25,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <vector>
@@ -100,16 +103,26 @@ SearchBenchCatalogue &demoShopSearchBenchCatalogue(int size)
     return *catalogue;
 }
 
+double processCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 // Every prefix of `typed` searched in turn, as the offline list asks it.
 void typeAheadSearch(benchmark::State &state, SearchBenchCatalogue &catalogue, const QString &typed)
 {
     std::vector<double> spent(std::size_t(typed.size()), 0.0);
+    std::vector<double> cpu(std::size_t(typed.size()), 0.0);
     for (auto _ : state) {
         for (qsizetype length = 1; length <= typed.size(); ++length) {
             const auto start = std::chrono::steady_clock::now();
+            const double cpuStart = processCpuMs();
             auto found = QCoro::waitFor(
                 catalogue.index->searchOffThread(typed.left(length), QStringLiteral("active"), 50));
             benchmark::DoNotOptimize(found);
+            cpu[std::size_t(length - 1)] += processCpuMs() - cpuStart;
             spent[std::size_t(length - 1)] +=
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                     .count();
@@ -121,6 +134,10 @@ void typeAheadSearch(benchmark::State &state, SearchBenchCatalogue &catalogue, c
         worst = std::max(worst, ms / double(state.iterations()));
         total += ms;
     }
+    double worstCpu = 0;
+    for (double ms : cpu)
+        worstCpu = std::max(worstCpu, ms / double(state.iterations()));
+    state.counters["worst_cpu_ms"] = worstCpu;
     state.counters["products"] = double(state.range(0));
     state.counters["worst_ms"] = worst;
     state.counters["keystroke_ms"] = total / double(state.iterations() * typed.size());

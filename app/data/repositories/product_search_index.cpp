@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 
 namespace kelvra {
 
@@ -141,6 +142,9 @@ template<std::size_t N> bool searchIndexAny(const std::array<std::uint64_t, N> &
 // plus 10 without an exact code: 0 is best, 19 worst.
 constexpr int kSearchIndexTitleKeys = 10;
 constexpr int kSearchIndexKeys = 2 * kSearchIndexTitleKeys;
+
+// Chunks of the first pass per thread: about 32,000 products, some milliseconds of streaming.
+constexpr qsizetype kSearchIndexChunksPerThread = 64;
 
 int searchIndexTitleKey(const QString &titleQuery, const QStringList &words,
                         const QString &titleNorm)
@@ -416,24 +420,33 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
     const std::size_t chunks = m_chunks.size();
     std::vector<std::uint8_t> keys(chunks * kChunkSize);
     std::array<qsizetype, kSearchIndexKeys> counts{};
-    // On the one thread it was given: threads started per keystroke cost more than they save.
-    for (std::size_t c = 0; c < chunks; ++c) {
-        const Chunk &chunk = *m_chunks[c];
-        std::uint8_t *out = keys.data() + c * kChunkSize;
-        for (std::uint32_t i = 0; i < kChunkSize; ++i) {
-            const Chunk::Head &head = chunk.heads[i];
-            if ((!filter.isEmpty() && head.status != wantedStatus) ||
-                (head.chars & need.chars) != need.chars ||
-                (needPairs && !searchIndexHolds(chunk.pairs[i], need.pairs)) ||
-                (needTriples && !searchIndexHolds(chunk.triples[i], need.triples))) {
-                out[i] = kNoKey;
-                continue;
+    std::mutex countsMutex;
+    const auto keyChunks = [&](qsizetype from, qsizetype to) {
+        std::array<qsizetype, kSearchIndexKeys> own{};
+        for (auto c = std::size_t(from); c < std::size_t(to); ++c) {
+            const Chunk &chunk = *m_chunks[c];
+            std::uint8_t *out = keys.data() + c * kChunkSize;
+            for (std::uint32_t i = 0; i < kChunkSize; ++i) {
+                const Chunk::Head &head = chunk.heads[i];
+                if ((!filter.isEmpty() && head.status != wantedStatus) ||
+                    (head.chars & need.chars) != need.chars ||
+                    (needPairs && !searchIndexHolds(chunk.pairs[i], need.pairs)) ||
+                    (needTriples && !searchIndexHolds(chunk.triples[i], need.triples))) {
+                    out[i] = kNoKey;
+                    continue;
+                }
+                const int lowest = queryKey.lowestKey(head.titleSize, chunk.ranks[i]);
+                out[i] = std::uint8_t(lowest);
+                ++own[std::size_t(lowest)];
             }
-            const int lowest = queryKey.lowestKey(head.titleSize, chunk.ranks[i]);
-            out[i] = std::uint8_t(lowest);
-            ++counts[std::size_t(lowest)];
         }
-    }
+        const std::lock_guard<std::mutex> lock(countsMutex);
+        for (std::size_t k = 0; k < own.size(); ++k)
+            counts[k] += own[k];
+    };
+    // Each slice of chunks writes its own keys: a large catalogue's pass is split over the
+    // cores, where it streams far more than a thread start costs; a small one runs here.
+    forEachChunk(qsizetype(chunks), kSearchIndexChunksPerThread, keyChunks);
 
     // Pass two reads entries, best possible key first, and stops once the first places are
     // certain: whatever is left can only rank after them. Where the signature already tells

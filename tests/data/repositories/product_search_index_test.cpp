@@ -1,8 +1,8 @@
 // The search index against the plain scan it replaces: over a generated catalogue, for every
 // one- and two-character query of a small alphabet and many longer, multi-word, accented,
 // code and hitless ones, both give the same products in the same order; again after merges
-// that change texts and codes and after removals; and a snapshot keeps answering for the
-// state it was taken in.
+// that change texts and codes and after removals; over a catalogue large enough to be searched
+// on several threads; and a snapshot keeps answering for the state it was taken in.
 
 #include "data/repositories/product_search_index.h"
 
@@ -243,6 +243,26 @@ TEST_F(ProductSearchIndexTest, AnswersAsThePlainScanDoesBeforeAndAfterChanges)
         catalogue.merge({makeProduct(n)});
     ASSERT_EQ(catalogue.size(), 1450 - 127);
     expectSameAsPlainScan(catalogue);
+}
+
+// A catalogue large enough that the search splits its first pass over several threads gives
+// the same answers, in the same order, as the plain scan.
+TEST_F(ProductSearchIndexTest, ALargeCatalogueSearchedOnSeveralThreadsAnswersAsThePlainScan)
+{
+    QList<ProductModel> products;
+    for (int n = 0; n < 66'000; ++n)
+        products << makeProduct(n);
+    const ProductCatalogue catalogue(products);
+    const std::vector<PlainScanProduct> scanned = plainScanProducts(catalogue.products());
+    for (const char *query : {"c", "co", "cola zero", "gin", "Zéro", "sk-12", "4007", "x"}) {
+        SCOPED_TRACE(query);
+        const QString text = QString::fromUtf8(query);
+        for (const QString &status : {QStringLiteral("active"), QStringLiteral("all")}) {
+            const QStringList expected = plainScanIds(scanned, text, status);
+            ASSERT_FALSE(expected.isEmpty());
+            EXPECT_EQ(searchIndexIds(catalogue.search(text, status, 50)), expected.mid(0, 50));
+        }
+    }
 }
 
 TEST_F(ProductSearchIndexTest, ASnapshotKeepsItsStateWhileTheIndexChanges)

@@ -2,10 +2,10 @@
 // application's entry point, its real holders, repositories and screens, offscreen) over a
 // database file that already holds the catalogue and a loopback backend serving the same
 // products from a thread of its own. A watchdog on the GUI thread fails the test on any stall
-// over 100 ms: from launch to the grid's first painted tiles, through the preload that fetches
-// and merges every page of the catalogue, and through 20 keystrokes typed into the search
-// field at a person's pace. Each phase prints its time and its longest wait; a stall prints
-// with the frames the GUI thread was in.
+// over 50 ms from launch to the grid's first painted tiles, and over 100 ms through the
+// preload that fetches and merges every page of the catalogue and through 20 keystrokes typed
+// into the search field at a person's pace. Each phase prints its time and its longest wait; a
+// stall prints with the frames the GUI thread was in.
 
 #include "app_main.h"
 #include "data/api/http_providers.h"
@@ -60,6 +60,9 @@ namespace {
 
 constexpr int kLargeShopProducts = 100'000;
 constexpr auto kLargeShopLongestStall = 100ms;
+// A launch that keeps the window answering within three frames.
+constexpr auto kLargeShopLongestLaunchStall = 50ms;
+const QString kLargeShopLaunchPhase = QStringLiteral("launch to the first tiles");
 // Twenty keystrokes; product 111 is "Chocolate golden 111".
 const QString kLargeShopQuery = QStringLiteral("chocolate golden 111");
 
@@ -142,7 +145,7 @@ public:
                     "wait %lld ms\n",
                     qPrintable(m_name), static_cast<long long>(m_lastMs),
                     static_cast<long long>(stalls.size() - m_stallsBefore),
-                    static_cast<long long>(kLargeShopLongestStall.count()),
+                    static_cast<long long>(kLargeShopLongestLaunchStall.count()),
                     static_cast<long long>(m_watchdog.longestWaitInPhase().count()));
         std::fflush(stdout);
     }
@@ -171,6 +174,18 @@ void largeShopWarmQt(const QUrl &backend)
     QImageReader(QStringLiteral(":/no-such-image.png")).read();
     QLabel label(QStringLiteral("Cola zero 160 MVR 12.00"));
     label.grab();
+}
+
+// The stalls of `phase` (of every phase when empty) longer than `longest`, one a paragraph.
+QString largeShopStallsOver(const QList<GuiWatchdog::Stall> &stalls, const QString &phase,
+                            std::chrono::milliseconds longest)
+{
+    QStringList over;
+    for (const GuiWatchdog::Stall &stall : stalls) {
+        if ((phase.isEmpty() || stall.phase == phase) && stall.duration > longest)
+            over.append(GuiWatchdog::describe(stall));
+    }
+    return over.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -219,11 +234,12 @@ TEST(RegisterLargeCatalogueTest, GuiThreadNeverStallsFromLaunchThroughRefreshAnd
     };
 
     largeShopWarmQt(backend.baseUrl());
-    GuiWatchdog watchdog(kLargeShopLongestStall);
+    // Every wait over the launch's bound is noted; the phases after it are held to their own.
+    GuiWatchdog watchdog(kLargeShopLongestLaunchStall);
     LargeShopPhases phases(watchdog);
 
     // ---- launch to the first painted tiles
-    phases.begin(QStringLiteral("launch to the first tiles"));
+    phases.begin(kLargeShopLaunchPhase);
     holdUntilFirstFrame();
     // The watchdog judges the launch's stalls; the wait itself only bounds a hung launch.
     std::unique_ptr<QWidget> view = await(appMain({}, std::move(environment)), 30s);
@@ -291,7 +307,12 @@ TEST(RegisterLargeCatalogueTest, GuiThreadNeverStallsFromLaunchThroughRefreshAnd
     phases.end();
     EXPECT_TRUE(found) << "no results shown for \"" << kLargeShopQuery.toStdString() << "\"";
 
-    EXPECT_TRUE(watchdog.stalls().isEmpty()) << watchdog.report().toStdString();
+    const QList<GuiWatchdog::Stall> stalls = watchdog.stalls();
+    const QString launchStalls =
+        largeShopStallsOver(stalls, kLargeShopLaunchPhase, kLargeShopLongestLaunchStall);
+    EXPECT_TRUE(launchStalls.isEmpty()) << launchStalls.toStdString();
+    const QString laterStalls = largeShopStallsOver(stalls, QString(), kLargeShopLongestStall);
+    EXPECT_TRUE(laterStalls.isEmpty()) << laterStalls.toStdString();
 
     // What the launch started in the background ends before the backend and the file go.
     window.reset();
