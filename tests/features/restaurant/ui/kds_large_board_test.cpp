@@ -1,7 +1,7 @@
 // The kitchen display of a busy service, 300 open tickets at one station, over the real kitchen
 // client and a loopback backend answering from a thread of its own: a watchdog on the GUI
-// thread fails the test on any stall over 50 ms from the page's first show, while it fills its
-// board and through two more polls, ten tickets changed at each.
+// thread fails the test on any stall over three frames (50 ms optimised) from the page's first
+// show, while it fills its board and through two more polls, ten tickets changed at each.
 
 #include "features/restaurant/kitchen/ui/kds_board.h"
 #include "features/restaurant/kitchen/ui/kds_screen.h"
@@ -30,13 +30,20 @@ protected:
     {}
 };
 
+// Three frames; an unoptimised build on a two-core runner gets twice that.
+#ifdef NDEBUG
+constexpr auto kKdsLongestStall = 50ms;
+#else
+constexpr auto kKdsLongestStall = 100ms;
+#endif
+
 } // namespace
 
 TEST_F(KdsLargeBoardTest, ThreeHundredTicketsOverThreePollsNeverHoldTheWindow)
 {
     // Making the page's widgets is no poll's work; its first show starts the first poll.
     make(1600, 900);
-    GuiWatchdog watchdog(50ms);
+    GuiWatchdog watchdog(kKdsLongestStall);
     watchdog.setPhase(u"first poll and the board filled"_s);
     show();
     ASSERT_TRUE(shown(1));
