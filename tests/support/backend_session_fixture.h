@@ -6,7 +6,9 @@
 #include "foundation/config/env_config_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/async/background_task.h"
+#include "foundation/utils/async/thread_pool_run.h"
 #include "foundation/utils/clock_provider.h"
+#include "foundation/utils/network_access.h"
 #include "storage/secure_storage_provider.h"
 #include "support/async_test.h"
 #include "support/fake_backend.h"
@@ -40,15 +42,23 @@ protected:
     }
     // Handlers a test registers read its fixture's members: work the test left running (a
     // reload its last action started) ends here, while those members still exist.
-    void TearDown() override
-    {
-        waitUntil([] { return runningBackgroundTasks() == 0; }, std::chrono::seconds(1));
-    }
+    void TearDown() override { settleStartedWork(); }
     // Work a test left running (a dialog closed mid-request keeps its request) ends while the
     // clock and backends it uses still exist, never in the next test.
-    ~BackendSessionFixture() override
+    ~BackendSessionFixture() override { settleStartedWork(); }
+    // No task, request or pool job of this test is left: a reply answered after the test would
+    // resume its load against a clock that is gone.
+    static void settleStartedWork()
     {
-        waitUntil([] { return runningBackgroundTasks() == 0; }, std::chrono::seconds(1));
+        for (int round = 0; round < 2; ++round) {
+            waitUntil(
+                [] {
+                    return runningBackgroundTasks() == 0 && repliesInFlight() == 0 &&
+                           workThreadPool().activeThreadCount() == 0;
+                },
+                std::chrono::seconds(1));
+            drainEvents();
+        }
     }
 
     std::shared_ptr<ApiClient> retailClient() { return container.read(apiClientProvider); }

@@ -1,5 +1,7 @@
 #include "foundation/utils/network_access.h"
 
+#include <atomic>
+
 #include <QtCore/QMetaObject>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkRequest>
@@ -34,16 +36,27 @@ QNetworkAccessManager &NetworkAccess::manager() const
     return *m_shared->manager;
 }
 
+namespace {
+std::atomic<int> g_repliesInFlight{0};
+} // namespace
+
+int repliesInFlight()
+{
+    return g_repliesInFlight.load();
+}
+
 InFlightReply::InFlightReply(NetworkAccess &access, QNetworkReply *reply)
     : m_shared(access.m_shared)
     , m_reply(reply)
 {
     m_shared->inFlight.insert(this);
+    ++g_repliesInFlight;
 }
 
 InFlightReply::~InFlightReply()
 {
     m_shared->inFlight.erase(this);
+    --g_repliesInFlight;
 }
 
 void InFlightReply::abortLater()

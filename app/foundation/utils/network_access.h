@@ -61,4 +61,8 @@ private:
     bool m_ownerGone = false;
 };
 
+// Replies of every connection still held by their requests: zero once no request waits on the
+// network (a test ends only when the work it started has).
+int repliesInFlight();
+
 } // namespace kelvra
