@@ -39,7 +39,7 @@ QList<CartItem> cartBenchLines()
                                .variantId = QStringLiteral("v-%1").arg(i),
                                .productId = QStringLiteral("p-%1").arg(i),
                                .title = QStringLiteral("Product %1").arg(i),
-                               .price = 0.25 * (i % 40 + 1),
+                               .priceCents = toCents(0.25 * (i % 40 + 1)),
                                .quantity = i % 3 + 1,
                                .taxable = i % 4 != 0}));
     }
@@ -50,7 +50,7 @@ CartState cartBenchCart()
 {
     return CartState({.items = cartBenchLines(),
                       .discountCode = QStringLiteral("MANUAL:5.00"),
-                      .discountAmount = 5.0,
+                      .discountAmountCents = 500,
                       .isManualDiscount = true});
 }
 
@@ -84,8 +84,8 @@ void BM_CheckoutTotal200Lines(benchmark::State &state)
     TaxSummary summary;
     for (auto _ : state) {
         const EffectiveDiscountSummary effective = effectiveDiscountSummaryOf(cart, nullptr, false);
-        const CheckoutDiscounts discounts{.manualCents = toCents(effective.manualDiscount),
-                                          .automaticCents = toCents(effective.automaticDiscount)};
+        const CheckoutDiscounts discounts{.manualCents = effective.manualDiscountCents,
+                                          .automaticCents = effective.automaticDiscountCents};
         const TaxCalculationLocal local =
             localTaxCalculation(cart, configuration, settings, repository);
         summary =

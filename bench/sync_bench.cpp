@@ -91,7 +91,7 @@ OfflineOrderRequest syncBenchSale(int lines)
                                        .productId = QString::number(100 + line),
                                        .title = QStringLiteral("Item %1").arg(line),
                                        .sku = QStringLiteral("SKU%1").arg(line),
-                                       .price = price,
+                                       .priceCents = toCents(price),
                                        .quantity = 1}));
         total += price;
     }

@@ -60,7 +60,7 @@ protected:
         f.variantId = variant;
         f.productId = QStringLiteral("p") + variant;
         f.title = QStringLiteral("Line ") + variant;
-        f.price = price;
+        f.priceCents = toCents(price);
         f.quantity = quantity;
         return CartItem(std::move(f));
     }

@@ -75,7 +75,7 @@ protected:
                                    .variantId = "v1",
                                    .productId = "p1",
                                    .title = "Tea",
-                                   .price = amount,
+                                   .priceCents = toCents(amount),
                                    .quantity = 1})};
         request.amountPaid = Money::fromReal(amount);
         request.payments = {SplitPaymentEntry(SplitPaymentMethod::cash, request.amountPaid)};

@@ -55,12 +55,13 @@ DiscountPreviewTotals DiscountPreviewTotals::fromJson(const Json &json)
          {"subtotal", "line_discount", "order_discount", "shipping_discount", "shipping"})
         previewNumber(json, key, where);
     DiscountPreviewTotals out;
-    out.totalDiscount = previewNumber(json, "total_discount", where).value_or(0.0);
+    const double totalDiscount = previewNumber(json, "total_discount", where).value_or(0.0);
     // The checkout total subtracts it: a negative one would charge more than the cart.
-    if (out.totalDiscount < 0 || out.totalDiscount > kMaxMoneyAmount)
+    if (totalDiscount < 0 || totalDiscount > kMaxMoneyAmount)
         record::fail(
             where + QStringLiteral("total_discount"),
             QStringLiteral("a discount from 0 to %1 expected").arg(formatAmount(kMaxMoneyAmount)));
+    out.totalDiscountCents = toCents(totalDiscount);
     return out;
 }
 

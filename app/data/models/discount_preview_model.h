@@ -8,6 +8,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include <cstdint>
 #include <optional>
 
 namespace kelvra {
@@ -28,7 +29,8 @@ struct DiscountPreviewApplication {
 };
 
 struct DiscountPreviewTotals {
-    double totalDiscount = 0; // 0 when absent
+    // Whole cents, read once; 0 when absent.
+    std::int64_t totalDiscountCents = 0;
 
     // "subtotal", "line_discount", "order_discount", "shipping_discount", "total_discount"
     // and "shipping" must each be a number when present.

@@ -64,6 +64,13 @@ double heldLineAmountOfMoney(const Json &entry)
     return price;
 }
 
+// A held amount in whole cents, read once; none when it is no number.
+std::optional<std::int64_t> heldCents(const Json &value)
+{
+    const std::optional<double> amount = NullableDoubleConverter::fromJson(value);
+    return amount ? std::optional<std::int64_t>(toCents(*amount)) : std::nullopt;
+}
+
 const Json &heldItems(const std::optional<Json> &cart)
 {
     static const Json none;
@@ -237,7 +244,7 @@ QList<CartItem> HeldOrderData::cartItems() const
         f.tareUnitCode = heldText(entry, "tare_unit_code");
         f.batchId = heldText(entry, "batch_id");
         f.batchLabel = heldText(entry, "batch_label");
-        f.discount = DoubleConverter::fromJson(json::member(entry, "discount"));
+        f.discountCents = toCents(DoubleConverter::fromJson(json::member(entry, "discount")));
         f.quantity = unit ? 1 : IntConverter::fromJson(json::member(entry, "quantity"));
         const Json &taxable = json::member(entry, "taxable");
         f.taxable = taxable.is_boolean() ? taxable.get<bool>() : true;
@@ -246,18 +253,18 @@ QList<CartItem> HeldOrderData::cartItems() const
         f.soldByWeight = json::member(entry, "sold_by_weight").is_boolean() &&
                          json::member(entry, "sold_by_weight").get<bool>();
         f.weight = NullableDoubleConverter::fromJson(json::member(entry, "weight_value"));
-        f.unitPrice = NullableDoubleConverter::fromJson(json::member(entry, "unit_price"));
+        f.unitPriceCents = heldCents(json::member(entry, "unit_price"));
         f.enteredQuantity =
             NullableDoubleConverter::fromJson(json::member(entry, "entered_quantity"));
         f.baseQuantity = NullableDoubleConverter::fromJson(json::member(entry, "base_quantity"));
         f.tareValue = NullableDoubleConverter::fromJson(json::member(entry, "tare_value"));
         // The held "price" of a unit line is its unit price; the line's price is the whole
         // amount's.
-        f.price = unit ? heldLineAmountOfMoney(entry)
-                       : DoubleConverter::fromJson(json::member(entry, "price"));
+        f.priceCents = toCents(unit ? heldLineAmountOfMoney(entry)
+                                    : DoubleConverter::fromJson(json::member(entry, "price")));
         // The override and a custom line's own flags come back as held, or the till would
         // charge the overridden total while the order goes out at the catalogue price.
-        f.originalPrice = NullableDoubleConverter::fromJson(json::member(entry, "original_price"));
+        f.originalPriceCents = heldCents(json::member(entry, "original_price"));
         f.priceOverrideReason = heldText(entry, "price_override_reason");
         const Json &properties = json::member(entry, "properties");
         if (properties.is_object())

@@ -53,14 +53,15 @@ double offlineOrderLineQuantity(const CartItem &item)
 
 OrderItemsCompanion offlineOrderLine(const QString &localId, const CartItem &item, int position)
 {
-    const double unitPrice =
-        item.isUnitBased() && item.unitPrice() ? *item.unitPrice() : item.price();
+    const std::int64_t unitPriceCents =
+        item.isUnitBased() && item.unitPriceCents() ? *item.unitPriceCents() : item.priceCents();
     OrderItemsCompanion line = OrderItemsCompanion::insert(
         localId, json::parseIntegerText(item.productId().trimmed()).value_or(0),
-        item.displayTitle(), item.sku().value_or(QString()), toCents(unitPrice),
-        toCents(item.subtotal()), toCents(item.subtotal() - item.discount()));
+        item.displayTitle(), item.sku().value_or(QString()), unitPriceCents, item.subtotalCents(),
+        item.totalCents());
     line.quantity = offlineOrderLineQuantity(item);
-    line.discountAmountInCents = toCents(std::fabs(item.discount()));
+    line.discountAmountInCents =
+        item.discountCents() < 0 ? subtractCents(0, item.discountCents()) : item.discountCents();
     line.taxAmountInCents = std::int64_t(0);
     line.sortOrder = std::int64_t(position);
     return line;

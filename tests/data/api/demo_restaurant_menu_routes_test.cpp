@@ -96,7 +96,7 @@ TEST_F(DemoRestaurantMenuRoutesTest, WritesShowInTheReadsThatFollow)
 
     MenuItemWriteFields fields;
     fields.name = u"Shakshuka"_s;
-    fields.price = 135;
+    fields.price = Money::fromCents(13500);
     fields.categoryIds = QStringList{eggs.id()};
     auto createdItem = menus->createItem(fields);
     const MenuItemModel shakshuka = await(std::move(createdItem));

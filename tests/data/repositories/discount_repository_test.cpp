@@ -50,7 +50,7 @@ TEST_F(DiscountRepositoryTest, PreviewSendsTheCartAndReadsTheTotalDiscount)
     const DiscountPreviewResult result =
         await(repository.previewDiscounts({"SAVE"}, QStringLiteral("c9"), items, true, 4.5));
 
-    EXPECT_DOUBLE_EQ(result.totals.totalDiscount, 2.5);
+    EXPECT_EQ(result.totals.totalDiscountCents, 250);
     EXPECT_EQ(lastBody(),
               R"({"customer_id":"c9","shipping_amount":4.5,"channel":"pos","codes":["SAVE"],)"
               R"("skip_automatic_discounts":true,"skip_automatic":true,)"
@@ -85,7 +85,7 @@ TEST_F(DiscountRepositoryTest, PreviewAnswersThatCannotBeUsed)
         backend.on("POST", kDiscountPreviewRoute, c.answer);
         auto task = repository.previewDiscounts({}, std::nullopt, Json::array(), false, 0);
         if (c.message == QLatin1String("total 0")) {
-            EXPECT_EQ(await(std::move(task)).totals.totalDiscount, 0.0);
+            EXPECT_EQ(await(std::move(task)).totals.totalDiscountCents, 0);
             continue;
         }
         const std::exception_ptr error = failureOf(std::move(task));

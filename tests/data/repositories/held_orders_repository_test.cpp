@@ -47,7 +47,7 @@ CartItem heldTestLine(const char *id, const char *variant, double price, std::in
     f.variantId = variant;
     f.productId = QStringLiteral("p") + variant;
     f.title = QStringLiteral("Line ") + variant;
-    f.price = price;
+    f.priceCents = toCents(price);
     f.quantity = quantity;
     return CartItem(std::move(f));
 }
@@ -60,7 +60,7 @@ CartItem heldTestWeighedLine()
     f.variantId = "apples";
     f.productId = "papples";
     f.title = "Apples";
-    f.price = 3.5;
+    f.priceCents = 350;
     f.quantity = 1;
     f.soldByWeight = true;
     f.soldByUnit = true;
@@ -69,7 +69,7 @@ CartItem heldTestWeighedLine()
     f.weightUnit = "kg";
     f.enteredUnitCode = "kg";
     f.priceUnitCode = "kg";
-    f.unitPrice = 10.0;
+    f.unitPriceCents = 1000;
     return CartItem(std::move(f));
 }
 
@@ -319,8 +319,8 @@ TEST(HeldOrderDataTest, HeldLinesReadBackWithTheirFiguresAndFallbacks)
     EXPECT_EQ(lines[0].quantity(), 2);
     EXPECT_EQ(lines[0].title(), "Product");
     EXPECT_TRUE(lines[0].taxable());
-    EXPECT_DOUBLE_EQ(lines[1].price(), 3.5) << "unit price × weight, not the unit price";
-    EXPECT_DOUBLE_EQ(lines[1].subtotal(), 3.5);
+    EXPECT_EQ(lines[1].priceCents(), 350) << "unit price × weight, not the unit price";
+    EXPECT_EQ(lines[1].subtotalCents(), 350);
     EXPECT_EQ(lines[1].quantity(), 1);
 
     struct Case {
@@ -424,12 +424,12 @@ TEST_F(HeldOrderRecallTest, TheHeldCartComesBackWithNoteCustomerAndCode)
     const CartState &now = cart->state();
     ASSERT_EQ(now.items().size(), 2) << "the two plain lines of one variant merge";
     EXPECT_EQ(now.items()[0].quantity(), 3);
-    EXPECT_DOUBLE_EQ(now.items()[1].price(), 3.5);
+    EXPECT_EQ(now.items()[1].priceCents(), 350);
     EXPECT_EQ(now.note(), QStringLiteral("gift wrap"));
     ASSERT_TRUE(now.customer().has_value());
     EXPECT_EQ(now.customer()->firstName(), "Ann");
     EXPECT_EQ(now.discountCode(), QStringLiteral("SAVE5"));
-    EXPECT_DOUBLE_EQ(now.discountAmount(), 2.0);
+    EXPECT_EQ(now.discountAmountCents(), 200);
     EXPECT_FALSE(now.isManualDiscount());
 }
 

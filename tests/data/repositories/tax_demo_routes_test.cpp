@@ -37,9 +37,9 @@ TEST_F(TaxDemoRoutesTest, TaxRulesDiscountsAndLookupsAreUsable)
 
     DiscountRepository discounts(client, clock);
     const Json items = Json::array({Json{{"line_id", "1"}, {"unit_price", 10.0}, {"quantity", 3}}});
-    EXPECT_DOUBLE_EQ(await(discounts.previewDiscounts({"SAVE10"}, std::nullopt, items, false, 0))
-                         .totals.totalDiscount,
-                     3.0);
+    EXPECT_EQ(await(discounts.previewDiscounts({"SAVE10"}, std::nullopt, items, false, 0))
+                  .totals.totalDiscountCents,
+              300);
     EXPECT_EQ(await(discounts.validateCode("FIVEOFF", 30)).discountAmount(), "5.00");
     EXPECT_EQ(await(discounts.validateCode("NOPE", 30)).reason(), "Discount code not found");
     EXPECT_EQ(await(discounts.validateCustomDiscount(std::nullopt, "percentage", 40, 10))

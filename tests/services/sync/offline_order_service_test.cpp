@@ -37,7 +37,7 @@ protected:
                                    .productId = "12",
                                    .title = "Tea",
                                    .sku = "TEA",
-                                   .price = total,
+                                   .priceCents = toCents(total),
                                    .quantity = 1})};
         request.payments = {SplitPaymentEntry(SplitPaymentMethod::cash, Money::fromReal(tendered))};
         request.amountPaid = Money::fromReal(tendered);
@@ -232,11 +232,11 @@ TEST_F(OfflineOrderServiceTest, WeighedLineAndCustomerIdKeepTheirForms)
                                .variantId = "v9",
                                .productId = "p9",
                                .title = "Rice",
-                               .price = 20,
+                               .priceCents = 2000,
                                .quantity = 1,
                                .soldByWeight = true,
                                .weight = 0.75,
-                               .unitPrice = 20})};
+                               .unitPriceCents = 2000})};
     ASSERT_TRUE(create(request).success());
     const auto [quantity, unitCents,
                 customer] = await(container.read(databaseProvider)->run([](SqliteConnection &c) {

@@ -51,7 +51,7 @@ OfflineOrderRequest crashSale(int number)
                                        .variantId = u"v%1"_s.arg(line),
                                        .productId = QString::number(100 + line),
                                        .title = u"Item %1"_s.arg(line),
-                                       .price = price,
+                                       .priceCents = toCents(price),
                                        .quantity = 1}));
         total += price;
     }

@@ -30,12 +30,11 @@ Json cashDrawerAnswer(const Json &body, bool bodyRequired)
 }
 
 // An amount as typed: a whole one without decimals (500, not 500.0).
-Json cashDrawerAmountJson(double amount)
+Json cashDrawerAmountJson(const Money &amount)
 {
-    double whole = 0;
-    if (std::isfinite(amount) && std::modf(amount, &whole) == 0.0 && std::fabs(whole) < 1e15)
-        return Json(static_cast<std::int64_t>(whole));
-    return Json(amount);
+    if (amount.cents() % 100 == 0)
+        return Json(amount.cents() / 100);
+    return Json(amount.toReal());
 }
 
 Json cashDrawerText(const QString &text)
@@ -85,7 +84,7 @@ QCoro::Task<Json> CashDrawerApi::updateConfiguration(Json settings)
     return write("PUT", configurationPath(), std::move(settings), std::nullopt, true);
 }
 
-QCoro::Task<Json> CashDrawerApi::openSession(QString currency, QString notes, double openingAmount,
+QCoro::Task<Json> CashDrawerApi::openSession(QString currency, QString notes, Money openingAmount,
                                              std::optional<Json> openingCounts,
                                              std::optional<QString> terminalId,
                                              std::optional<QString> idempotencyKey)
@@ -100,7 +99,7 @@ QCoro::Task<Json> CashDrawerApi::openSession(QString currency, QString notes, do
     return write("POST", openPath(), std::move(body), std::move(idempotencyKey), false);
 }
 
-QCoro::Task<Json> CashDrawerApi::closeSession(double closingAmount,
+QCoro::Task<Json> CashDrawerApi::closeSession(Money closingAmount,
                                               std::optional<Json> closingCounts,
                                               std::optional<QString> managerPin, QString notes,
                                               QString sessionId,
@@ -116,7 +115,7 @@ QCoro::Task<Json> CashDrawerApi::closeSession(double closingAmount,
     return write("POST", closePath(), std::move(body), std::move(idempotencyKey), false);
 }
 
-QCoro::Task<Json> CashDrawerApi::recordTransaction(double amount, std::optional<QString> category,
+QCoro::Task<Json> CashDrawerApi::recordTransaction(Money amount, std::optional<QString> category,
                                                    QString reason, QString requestId,
                                                    QString sessionId, QString type)
 {
@@ -157,7 +156,7 @@ QCoro::Task<Json> CashDrawerApi::history(std::optional<QDate> startDate, int pag
     co_return cashDrawerAnswer(response.body, false);
 }
 
-QCoro::Task<Json> CashDrawerApi::forceClose(double closingAmount, QString reason, QString sessionId,
+QCoro::Task<Json> CashDrawerApi::forceClose(Money closingAmount, QString reason, QString sessionId,
                                             std::optional<QString> idempotencyKey)
 {
     // An unusable id fails inside the task, before any request.

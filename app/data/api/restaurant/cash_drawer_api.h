@@ -10,6 +10,7 @@
 // decoded, the payload under "data" left to the caller; failures reach the caller unchanged.
 
 #include "data/api/request_options.h"
+#include "data/models/money.h"
 #include "foundation/utils/json.h"
 
 #include <QtCore/QDate>
@@ -62,18 +63,18 @@ public:
     // dialog, goes as "Idempotency-Key" so a resent open or close is one write.
     // Body: "opening_amount", "currency", "notes", then "terminal_id" and
     // "opening_denominations" when given.
-    QCoro::Task<Json> openSession(QString currency, QString notes, double openingAmount,
+    QCoro::Task<Json> openSession(QString currency, QString notes, Money openingAmount,
                                   std::optional<Json> openingCounts = std::nullopt,
                                   std::optional<QString> terminalId = std::nullopt,
                                   std::optional<QString> idempotencyKey = std::nullopt);
     // Body: "closing_amount", "session_id", "notes", then "closing_denominations" and
     // "manager_pin" when given. The PIN goes as typed; the server decides whether it is needed.
-    QCoro::Task<Json> closeSession(double closingAmount, std::optional<Json> closingCounts,
+    QCoro::Task<Json> closeSession(Money closingAmount, std::optional<Json> closingCounts,
                                    std::optional<QString> managerPin, QString notes,
                                    QString sessionId,
                                    std::optional<QString> idempotencyKey = std::nullopt);
     // Body: "type", "amount", "reason", "session_id", "request_id", then "category" when given.
-    QCoro::Task<Json> recordTransaction(double amount, std::optional<QString> category,
+    QCoro::Task<Json> recordTransaction(Money amount, std::optional<QString> category,
                                         QString reason, QString requestId, QString sessionId,
                                         QString type);
     // Body: "reason", "session_id", "request_id".
@@ -85,7 +86,7 @@ public:
                               std::optional<QDate> endDate = std::nullopt);
     // Body: "closing_amount", "reason", and "notes" carrying the reason again. The body has no
     // request id: `idempotencyKey`, made once per dialog, goes as "Idempotency-Key".
-    QCoro::Task<Json> forceClose(double closingAmount, QString reason, QString sessionId,
+    QCoro::Task<Json> forceClose(Money closingAmount, QString reason, QString sessionId,
                                  std::optional<QString> idempotencyKey = std::nullopt);
     QCoro::Task<Json> xReport(QString sessionId);
     QCoro::Task<Json> zReport(QString sessionId);

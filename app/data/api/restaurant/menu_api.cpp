@@ -114,7 +114,7 @@ Json menuApiCreateItemBody(const MenuItemWriteFields &fields)
 {
     Json body = Json::object();
     body["name"] = fields.name.toStdString();
-    body["base_price"] = fields.price;
+    body["base_price"] = fields.price.toReal();
     body["tax_category"] = fields.taxCategory.toStdString();
     body["is_active"] = fields.isActive;
     body["is_available"] = fields.isAvailable;
@@ -124,7 +124,7 @@ Json menuApiCreateItemBody(const MenuItemWriteFields &fields)
     putMenuApiText(body, "short_name", fields.shortName);
     putMenuApiText(body, "description", fields.description);
     if (fields.costPrice)
-        body["cost_price"] = *fields.costPrice;
+        body["cost_price"] = fields.costPrice->toReal();
     putMenuApiText(body, "sku", fields.sku);
     putMenuApiText(body, "barcode", fields.barcode);
     if (fields.categoryIds)
@@ -152,7 +152,7 @@ Json menuApiUpdateItemBody(const MenuItemWriteFields &fields)
     };
     Json body = Json::object();
     body["name"] = fields.name.toStdString();
-    body["base_price"] = fields.price;
+    body["base_price"] = fields.price.toReal();
     body["tax_category"] = fields.taxCategory.toStdString();
     body["requires_kitchen"] = fields.requiresKitchen;
     body["track_stock"] = fields.trackStock;
@@ -167,7 +167,7 @@ Json menuApiUpdateItemBody(const MenuItemWriteFields &fields)
     putMenuApiText(body, "short_name", fields.shortName);
     putMenuApiText(body, "description", fields.description);
     if (fields.costPrice)
-        body["cost_price"] = *fields.costPrice;
+        body["cost_price"] = fields.costPrice->toReal();
     putMenuApiText(body, "sku", fields.sku);
     putMenuApiText(body, "barcode", fields.barcode);
     putMenuApiInt(body, "prep_time_minutes", fields.prepTimeMinutes);

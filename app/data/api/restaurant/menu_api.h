@@ -50,7 +50,7 @@ struct MenuWriteFields {
 // given; an update always sends the lists (none as []) and the rest only when given.
 struct MenuItemWriteFields {
     QString name;
-    double price = 0; // "base_price"
+    Money price; // "base_price"
     QString taxCategory = QStringLiteral("standard");
     bool isActive = true;
     bool isAvailable = true;
@@ -59,7 +59,7 @@ struct MenuItemWriteFields {
     bool allowOversell = false;
     std::optional<QString> shortName;
     std::optional<QString> description;
-    std::optional<double> costPrice;
+    std::optional<Money> costPrice;
     std::optional<QString> sku;
     std::optional<QString> barcode;
     std::optional<QStringList> categoryIds;

@@ -74,11 +74,11 @@ QCoro::Task<QList<Json>> PaymentApi::returnableItems(QString paymentId)
     co_return items;
 }
 
-Json PaymentApi::refundBody(double amount, double tipAmount, const QString &reason,
+Json PaymentApi::refundBody(Money amount, Money tipAmount, const QString &reason,
                             const QString &requestId, const QList<PaymentReturnItem> &returnItems)
 {
-    Json body{{"amount", amount},
-              {"tip_amount", tipAmount},
+    Json body{{"amount", amount.toReal()},
+              {"tip_amount", tipAmount.toReal()},
               {"reason", reason.toStdString()},
               {"request_id", requestId.toStdString()},
               {"external_refund_confirmed", true}};
@@ -93,7 +93,7 @@ Json PaymentApi::refundBody(double amount, double tipAmount, const QString &reas
     return body;
 }
 
-QCoro::Task<Json> PaymentApi::refund(QString paymentId, double amount, double tipAmount,
+QCoro::Task<Json> PaymentApi::refund(QString paymentId, Money amount, Money tipAmount,
                                      QString reason, QString requestId,
                                      QList<PaymentReturnItem> returnItems)
 {

@@ -4,6 +4,7 @@
 // restaurant client adds the bearer token and "X-Restaurant-Id"; failures reach the caller
 // unchanged.
 
+#include "data/models/money.h"
 #include "foundation/utils/json.h"
 
 #include <QtCore/QList>
@@ -53,11 +54,11 @@ public:
     QCoro::Task<QList<Json>> returnableItems(QString paymentId);
     // The answer object when its "success" is true; otherwise FormatException "Refund
     // recording was not confirmed." (the outcome is then unknown to the caller).
-    QCoro::Task<Json> refund(QString paymentId, double amount, double tipAmount, QString reason,
+    QCoro::Task<Json> refund(QString paymentId, Money amount, Money tipAmount, QString reason,
                              QString requestId, QList<PaymentReturnItem> returnItems = {});
 
     // The refund body in its key order; "return_items" only when some are given.
-    static Json refundBody(double amount, double tipAmount, const QString &reason,
+    static Json refundBody(Money amount, Money tipAmount, const QString &reason,
                            const QString &requestId, const QList<PaymentReturnItem> &returnItems);
 
 private:

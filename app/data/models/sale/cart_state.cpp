@@ -67,10 +67,30 @@ QString CartLineProperties::toString() const
 
 namespace cart_field {
 
-double RequiredReal::read(const Json &value, const QString &where)
+std::int64_t RequiredAmount::read(const Json &value, const QString &where)
 {
     requireCartMoney(value, where);
-    return value.get<double>();
+    return toCents(value.get<double>());
+}
+
+std::int64_t AmountOrZero::read(const Json &value, const QString &where)
+{
+    if (value.is_null())
+        return 0;
+    return RequiredAmount::read(value, where);
+}
+
+std::optional<std::int64_t> OptionalAmount::read(const Json &value, const QString &where)
+{
+    if (value.is_null())
+        return std::nullopt;
+    requireCartNumber(value, where);
+    return toCents(value.get<double>());
+}
+
+Json OptionalAmount::write(const std::optional<std::int64_t> &cents)
+{
+    return cents ? Json(centsToDouble(*cents)) : Json(nullptr);
 }
 
 std::int64_t RequiredWhole::read(const Json &value, const QString &where)
@@ -94,14 +114,6 @@ std::optional<double> OptionalReal::read(const Json &value, const QString &where
 Json OptionalReal::write(const std::optional<double> &value)
 {
     return value ? Json(*value) : Json(nullptr);
-}
-
-double RealOrZero::read(const Json &value, const QString &where)
-{
-    if (value.is_null())
-        return 0.0;
-    requireCartMoney(value, where);
-    return value.get<double>();
 }
 
 std::optional<CartLineProperties> Properties::read(const Json &value, const QString &where)
@@ -136,14 +148,28 @@ std::optional<double> CartItem::enteredAmount() const
     return m_fields.enteredQuantity ? m_fields.enteredQuantity : m_fields.weight;
 }
 
-double CartItem::subtotal() const
+std::optional<Money> CartItem::originalPrice() const
+{
+    if (!m_fields.originalPriceCents)
+        return std::nullopt;
+    return Money::fromCents(*m_fields.originalPriceCents);
+}
+
+std::optional<Money> CartItem::unitPrice() const
+{
+    if (!m_fields.unitPriceCents)
+        return std::nullopt;
+    return Money::fromCents(*m_fields.unitPriceCents);
+}
+
+std::int64_t CartItem::subtotalCents() const
 {
     if (!isUnitBased())
-        return m_fields.price * static_cast<double>(m_fields.quantity);
+        return (price() * m_fields.quantity).cents();
     const std::optional<double> amount = enteredAmount();
-    if (m_fields.unitPrice && amount)
-        return *amount * *m_fields.unitPrice;
-    return m_fields.price;
+    if (m_fields.unitPriceCents && amount)
+        return cartWeighedCents(*amount, *m_fields.unitPriceCents);
+    return m_fields.priceCents;
 }
 
 QString CartItem::displayTitle() const
@@ -176,7 +202,7 @@ std::optional<QString> CartItem::effectivePriceUnitCode() const
 
 bool CartItem::hasPriceOverride() const
 {
-    return m_fields.originalPrice && *m_fields.originalPrice != m_fields.price;
+    return m_fields.originalPriceCents && *m_fields.originalPriceCents != m_fields.priceCents;
 }
 
 bool CartItem::allowsOversell() const
@@ -231,8 +257,8 @@ Json CartItem::toOrderLinePayload(bool includeDisplayFields) const
         body["quantity"] = *amount;
     else
         body["quantity"] = f.quantity;
-    if (f.discount > 0)
-        body["discount"] = f.discount;
+    if (f.discountCents > 0)
+        body["discount"] = centsToDouble(f.discountCents);
     if (f.properties)
         body["properties"] = f.properties->json();
     if (f.batchId)
@@ -253,9 +279,9 @@ Json CartItem::toOrderLinePayload(bool includeDisplayFields) const
         body["taxable"] = f.taxable;
         body["requires_shipping"] = f.requiresShipping;
     }
-    body["price"] = unitBased && f.unitPrice ? *f.unitPrice : f.price;
+    body["price"] = centsToDouble(unitBased && f.unitPriceCents ? *f.unitPriceCents : f.priceCents);
     if (hasPriceOverride()) {
-        body["original_price"] = *f.originalPrice;
+        body["original_price"] = centsToDouble(*f.originalPriceCents);
         body["price_override_reason"] = json::fromOptionalQString(f.priceOverrideReason);
     }
     const auto realOrNull = [](const std::optional<double> &value) {
@@ -268,7 +294,7 @@ Json CartItem::toOrderLinePayload(bool includeDisplayFields) const
             json::fromQString(f.enteredUnitCode.value_or(f.weightUnit.value_or(kCartEachUnit)));
         body["price_unit_code"] =
             json::fromQString(effectivePriceUnitCode().value_or(kCartEachUnit));
-        body["unit_price"] = f.unitPrice.value_or(f.price);
+        body["unit_price"] = centsToDouble(f.unitPriceCents.value_or(f.priceCents));
         if (f.baseQuantity)
             body["base_quantity"] = *f.baseQuantity;
         if (f.tareValue)
@@ -302,7 +328,7 @@ std::int64_t CartState::subtotalCents() const
 {
     std::int64_t cents = 0;
     for (const CartItem &item : m_fields.items)
-        cents = addCents(cents, cartLineCents(item.subtotal()));
+        cents = addCents(cents, item.subtotalCents());
     return cents;
 }
 
@@ -310,13 +336,13 @@ std::int64_t CartState::itemsDiscountCents() const
 {
     std::int64_t cents = 0;
     for (const CartItem &item : m_fields.items)
-        cents = addCents(cents, cartLineCents(item.discount()));
+        cents = addCents(cents, item.discountCents());
     return cents;
 }
 
 std::int64_t CartState::totalDiscountCents() const
 {
-    return addCents(itemsDiscountCents(), cartLineCents(m_fields.discountAmount));
+    return addCents(itemsDiscountCents(), m_fields.discountAmountCents);
 }
 
 std::int64_t CartState::discountedSubtotalCents() const
@@ -330,8 +356,7 @@ std::int64_t CartState::taxAmountCents() const
     std::int64_t baseCents = 0;
     for (const CartItem &item : m_fields.items) {
         if (item.taxable())
-            baseCents = addCents(baseCents, subtractCents(cartLineCents(item.subtotal()),
-                                                          cartLineCents(item.discount())));
+            baseCents = addCents(baseCents, item.totalCents());
     }
     return toCents(centsToDouble(baseCents) * m_fields.taxRate);
 }
@@ -343,34 +368,9 @@ std::int64_t CartState::totalCents() const
     return addCents(addCents(discountedSubtotalCents(), taxAmountCents()), shippingCents);
 }
 
-double CartState::subtotal() const
+std::int64_t cartWeighedCents(double amount, std::int64_t unitPriceCents)
 {
-    return centsToDouble(subtotalCents());
-}
-
-double CartState::itemsDiscount() const
-{
-    return centsToDouble(itemsDiscountCents());
-}
-
-double CartState::totalDiscount() const
-{
-    return centsToDouble(totalDiscountCents());
-}
-
-double CartState::discountedSubtotal() const
-{
-    return centsToDouble(discountedSubtotalCents());
-}
-
-double CartState::taxAmount() const
-{
-    return centsToDouble(taxAmountCents());
-}
-
-double CartState::total() const
-{
-    return centsToDouble(totalCents());
+    return cartLineCents(amount * centsToDouble(unitPriceCents));
 }
 
 std::optional<QString> cartQuantityProblem(std::int64_t quantity)
@@ -383,22 +383,25 @@ std::optional<QString> cartQuantityProblem(std::int64_t quantity)
 std::optional<QString> cartAmountProblem(const CartState &cart)
 {
     const QString most = formatAmount(kMaxMoneyAmount);
-    const auto amountOk = [](const std::optional<double> &amount) {
-        return !amount || isMoneyInRange(*amount);
+    const auto amountOk = [](const std::optional<std::int64_t> &cents) {
+        return !cents || isCentsInRange(*cents);
     };
     for (const CartItem &item : cart.items()) {
         if (std::optional<QString> problem = cartQuantityProblem(item.quantity()))
             return problem;
-        if (item.price() < 0 || (item.unitPrice() && *item.unitPrice() < 0))
+        if (item.priceCents() < 0 || (item.unitPriceCents() && *item.unitPriceCents() < 0))
             return QStringLiteral("A price cannot be negative");
-        if (!amountOk(item.price()) || !amountOk(item.unitPrice()) ||
-            !amountOk(item.originalPrice()) || !amountOk(item.discount()) ||
-            !isCentsInRange(cartLineCents(item.subtotal())))
+        if (!amountOk(item.priceCents()) || !amountOk(item.unitPriceCents()) ||
+            !amountOk(item.originalPriceCents()) || !amountOk(item.discountCents()) ||
+            !isCentsInRange(item.subtotalCents()))
             return QStringLiteral("A line's amount is beyond %1").arg(most);
     }
-    if (!amountOk(cart.discountAmount()) ||
-        !amountOk(cart.shippingMethod() ? std::optional<double>(cart.shippingMethod()->price())
-                                        : std::nullopt))
+    const auto shipping = [&cart]() -> std::optional<std::int64_t> {
+        if (!cart.shippingMethod())
+            return std::nullopt;
+        return cartLineCents(cart.shippingMethod()->price());
+    };
+    if (!amountOk(cart.discountAmountCents()) || !amountOk(shipping()))
         return QStringLiteral("An amount is beyond %1").arg(most);
     for (const qint64 cents :
          {cart.subtotalCents(), cart.totalDiscountCents(), cart.discountedSubtotalCents(),
@@ -463,12 +466,12 @@ CartItem toCartItem(const VariantModel &variant, const QString &productTitle,
 {
     CartItem::Fields f = cartVariantLineBase(variant, productTitle, imageUrl);
     f.id = QString::number(nextCartLineStamp()) + QLatin1Char('_') + variant.id();
-    f.price = centsToDouble(variant.priceCents());
+    f.priceCents = variant.priceCents();
     f.quantity = quantity;
     f.soldByWeight = variant.soldByWeight();
     f.soldByUnit = variant.soldByUnit();
     if (variant.isMeasured()) {
-        f.unitPrice = centsToDouble(variant.unitSellingPriceCents());
+        f.unitPriceCents = variant.unitSellingPriceCents();
         f.enteredUnitCode = variant.sellingUnitCode().value_or(
             variant.sellingUnit().value_or(variant.weightUnit().value_or(kCartEachUnit)));
         f.priceUnitCode = variant.effectivePriceUnit();
@@ -481,12 +484,12 @@ CartItem toCartItem(const VariantModel &variant, const QString &productTitle,
 
 CartItem toWeightBasedCartItem(const VariantModel &variant, const QString &productTitle,
                                const std::optional<QString> &imageUrl, const QString &unitCode,
-                               double unitPrice, double enteredQuantity)
+                               Money unitPrice, double enteredQuantity)
 {
     CartItem::Fields f = cartVariantLineBase(variant, productTitle, imageUrl);
     f.id = QString::number(nextCartLineStamp()) + QLatin1Char('_') + variant.id() +
            QStringLiteral("_weight");
-    f.price = enteredQuantity * unitPrice;
+    f.priceCents = cartWeighedCents(enteredQuantity, unitPrice.cents());
     f.quantity = 1;
     f.soldByWeight = variant.soldByWeight();
     f.soldByUnit = true;
@@ -494,7 +497,7 @@ CartItem toWeightBasedCartItem(const VariantModel &variant, const QString &produ
         f.weight = enteredQuantity;
         f.weightUnit = unitCode;
     }
-    f.unitPrice = unitPrice;
+    f.unitPriceCents = unitPrice.cents();
     f.enteredQuantity = enteredQuantity;
     f.enteredUnitCode = unitCode;
     f.baseUnitCode = variant.baseUnitCode();

@@ -1,9 +1,11 @@
 #pragma once
 // The sale being built on the register (CartState) and its lines (CartItem): immutable values
-// changed only by copy-with. Amounts stay the reals the lines were made with; the cart's sums
-// are taken in integer cents, line by line, through toCents.
+// changed only by copy-with. Amounts are whole cents (a real becomes cents once, through
+// toCents, where it is read or typed); a weighed line's amount is its quantity times its unit
+// price taken to cents; the cart's sums add the lines' cents, saturating.
 
 #include "data/models/customer_model.h"
+#include "data/models/money.h"
 #include "data/models/product_model.h"
 #include "data/models/record_fields.h"
 #include "data/models/shipping_model.h"
@@ -34,10 +36,24 @@ private:
 
 namespace cart_field {
 
-// A JSON number (whole numbers become reals); anything else fails the line.
-struct RequiredReal : field::Plain<double> {
-    static double read(const Json &value, const QString &where);
-    static Json write(double value) { return value; }
+// Money in whole cents from a JSON number within ±kMaxMoneyAmount; anything else fails the
+// line. Written as the real once.
+struct RequiredAmount : field::Plain<std::int64_t> {
+    static std::int64_t read(const Json &value, const QString &where);
+    static Json write(std::int64_t cents) { return centsToDouble(cents); }
+};
+
+// As RequiredAmount, null or missing being 0.
+struct AmountOrZero : field::Plain<std::int64_t> {
+    static std::int64_t read(const Json &value, const QString &where);
+    static Json write(std::int64_t cents) { return centsToDouble(cents); }
+};
+
+// Whole cents from a JSON number, or null/missing for absent; anything else fails the line.
+// One beyond the shop's range saturates and is refused by the cart's amount check.
+struct OptionalAmount : field::Plain<std::optional<std::int64_t>> {
+    static std::optional<std::int64_t> read(const Json &value, const QString &where);
+    static Json write(const std::optional<std::int64_t> &cents);
 };
 
 // A JSON number truncated toward zero; anything else fails the line.
@@ -50,12 +66,6 @@ struct RequiredWhole : field::Plain<std::int64_t> {
 struct OptionalReal : field::Plain<std::optional<double>> {
     static std::optional<double> read(const Json &value, const QString &where);
     static Json write(const std::optional<double> &value);
-};
-
-// A JSON number, null or missing being 0; anything else fails the line.
-struct RealOrZero : field::Plain<double> {
-    static double read(const Json &value, const QString &where);
-    static Json write(double value) { return value; }
 };
 
 // A JSON object, or null/missing for none.
@@ -78,18 +88,18 @@ struct TaxRate : field::Plain<double> {
     X(variantTitle, "variant_title", field::OptionalText)                                          \
     X(sku, "sku", field::OptionalText)                                                             \
     X(imageUrl, "image_url", field::OptionalText)                                                  \
-    X(price, "price", cart_field::RequiredReal)                                                    \
+    X(priceCents, "price", cart_field::RequiredAmount)                                             \
     X(quantity, "quantity", cart_field::RequiredWhole)                                             \
-    X(discount, "discount", cart_field::RealOrZero)                                                \
+    X(discountCents, "discount", cart_field::AmountOrZero)                                         \
     X(taxable, "taxable", field::FlagOr<true>)                                                     \
     X(properties, "properties", cart_field::Properties)                                            \
-    X(originalPrice, "original_price", cart_field::OptionalReal)                                   \
+    X(originalPriceCents, "original_price", cart_field::OptionalAmount)                            \
     X(priceOverrideReason, "price_override_reason", field::OptionalText)                           \
     X(soldByWeight, "sold_by_weight", field::FlagOr<false>)                                        \
     X(soldByUnit, "sold_by_unit", field::FlagOr<false>)                                            \
     X(weight, "weight", cart_field::OptionalReal)                                                  \
     X(weightUnit, "weight_unit", field::OptionalText)                                              \
-    X(unitPrice, "unit_price", cart_field::OptionalReal)                                           \
+    X(unitPriceCents, "unit_price", cart_field::OptionalAmount)                                    \
     X(enteredQuantity, "entered_quantity", cart_field::OptionalReal)                               \
     X(enteredUnitCode, "entered_unit_code", field::OptionalText)                                   \
     X(baseQuantity, "base_quantity", cart_field::OptionalReal)                                     \
@@ -117,10 +127,21 @@ public:
     bool isUnitBased() const;
     // The amount entered on a unit-based line: enteredQuantity, else weight.
     std::optional<double> enteredAmount() const;
-    // Before the line discount: amount × unit price, else price on a unit-based line;
-    // price × quantity otherwise. This is also the line's tax base.
-    double subtotal() const;
-    double total() const { return subtotal() - m_fields.discount; }
+    // The cart carries no currency: its amounts are in the default one.
+    Money price() const { return Money::fromCents(m_fields.priceCents); }
+    Money discount() const { return Money::fromCents(m_fields.discountCents); }
+    std::optional<Money> originalPrice() const;
+    std::optional<Money> unitPrice() const;
+    // Before the line discount: amount × unit price taken to cents, else price on a unit-based
+    // line; price × quantity otherwise (saturating). This is also the line's tax base. An
+    // amount that is no number gives the most cents, so the cart's check refuses it.
+    std::int64_t subtotalCents() const;
+    std::int64_t totalCents() const
+    {
+        return subtractCents(subtotalCents(), m_fields.discountCents);
+    }
+    Money subtotal() const { return Money::fromCents(subtotalCents()); }
+    Money total() const { return Money::fromCents(totalCents()); }
     QString displayTitle() const;
     QString displayQuantity() const;
     std::optional<QString> effectivePriceUnitCode() const;
@@ -143,7 +164,7 @@ KELVRA_RECORD_QHASH(CartItem)
     X(items, "items", field::Plain<QList<CartItem>>)                                               \
     X(customer, "customer", field::Plain<std::optional<CustomerModel>>)                            \
     X(discountCode, "discountCode", field::Plain<std::optional<QString>>)                          \
-    X(discountAmount, "discountAmount", field::Plain<double>)                                      \
+    X(discountAmountCents, "discountAmount", field::Plain<std::int64_t>)                           \
     X(isManualDiscount, "isManualDiscount", field::Plain<bool>)                                    \
     X(manualDiscountReason, "manualDiscountReason", field::Plain<std::optional<QString>>)          \
     X(note, "note", field::Plain<std::optional<QString>>)                                          \
@@ -168,10 +189,11 @@ public:
     std::int64_t itemsDiscountCents() const;
     std::int64_t totalDiscountCents() const;
     std::int64_t discountedSubtotalCents() const;
-    double subtotal() const;
-    double itemsDiscount() const;
-    double totalDiscount() const;
-    double discountedSubtotal() const;
+    Money discountAmount() const { return Money::fromCents(m_fields.discountAmountCents); }
+    Money subtotal() const { return Money::fromCents(subtotalCents()); }
+    Money itemsDiscount() const { return Money::fromCents(itemsDiscountCents()); }
+    Money totalDiscount() const { return Money::fromCents(totalDiscountCents()); }
+    Money discountedSubtotal() const { return Money::fromCents(discountedSubtotalCents()); }
 
     // The flat-rate figures below are only the cart tabs' captured total and the gift card
     // section's estimate: nothing shows or charges them. What the register shows and checkout
@@ -179,8 +201,8 @@ public:
     // apart from this record.
     std::int64_t taxAmountCents() const;
     std::int64_t totalCents() const;
-    double taxAmount() const;
-    double total() const;
+    Money taxAmount() const { return Money::fromCents(taxAmountCents()); }
+    Money total() const { return Money::fromCents(totalCents()); }
 
     bool hasShippableItems() const;
     QString customerDisplayName() const;
@@ -206,9 +228,13 @@ std::int64_t nextCartLineStamp();
 CartItem toCartItem(const VariantModel &variant, const QString &productTitle,
                     const std::optional<QString> &imageUrl, std::int64_t quantity,
                     std::optional<double> availableQuantity = std::nullopt);
+// A measured amount times a unit price, taken to cents; an amount that is no number gives the
+// most cents, so the cart's check refuses the line.
+std::int64_t cartWeighedCents(double amount, std::int64_t unitPriceCents);
+
 // A weighed or unit-priced line for an entered amount.
 CartItem toWeightBasedCartItem(const VariantModel &variant, const QString &productTitle,
                                const std::optional<QString> &imageUrl, const QString &unitCode,
-                               double unitPrice, double enteredQuantity);
+                               Money unitPrice, double enteredQuantity);
 
 } // namespace kelvra

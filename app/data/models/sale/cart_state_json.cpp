@@ -28,7 +28,7 @@ Json cartStateToMap(const CartState &state)
     map["items"] = std::move(items);
     map["customer"] = state.customer() ? state.customer()->toJson() : Json(nullptr);
     map["discountCode"] = json::fromOptionalQString(state.discountCode());
-    map["discountAmount"] = state.discountAmount();
+    map["discountAmount"] = cart_field::AmountOrZero::write(state.discountAmountCents());
     map["isManualDiscount"] = state.isManualDiscount();
     map["manualDiscountReason"] = json::fromOptionalQString(state.manualDiscountReason());
     map["note"] = json::fromOptionalQString(state.note());
@@ -49,8 +49,9 @@ CartState cartStateFromMap(const Json &map)
     f.customer = field::OptionalRecord<CustomerModel>::read(cartMapMember(map, "customer"),
                                                             QStringLiteral("CartState.customer"));
     f.discountCode = cartMapText(map, "discountCode");
-    f.discountAmount = cart_field::RealOrZero::read(cartMapMember(map, "discountAmount"),
-                                                    QStringLiteral("CartState.discountAmount"));
+    // Saved carts hold the real; it is read into cents as every amount is.
+    f.discountAmountCents = cart_field::AmountOrZero::read(
+        cartMapMember(map, "discountAmount"), QStringLiteral("CartState.discountAmount"));
     f.isManualDiscount = field::Flag::read(cartMapMember(map, "isManualDiscount"),
                                            QStringLiteral("CartState.isManualDiscount"));
     f.manualDiscountReason = cartMapText(map, "manualDiscountReason");

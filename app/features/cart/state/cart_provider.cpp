@@ -175,11 +175,11 @@ CartItem::Fields cartEmbeddedLineBase(const std::optional<QString> &imageUrl,
 bool CartNotifier::addEmbeddedPriceItem(const QString &scannedCode,
                                         const std::optional<QString> &imageUrl,
                                         const QString &productTitle, const VariantModel &variant,
-                                        double price)
+                                        Money price)
 {
     CartItem::Fields f = cartEmbeddedLineBase(imageUrl, productTitle, variant);
-    f.price = price;
-    f.originalPrice = centsToDouble(variant.priceCents());
+    f.priceCents = price.cents();
+    f.originalPriceCents = variant.priceCents();
     f.priceOverrideReason = QStringLiteral("Embedded barcode: ") + scannedCode;
     QList<CartItem> items = state().items();
     items.append(CartItem(std::move(f)));
@@ -191,7 +191,7 @@ bool CartNotifier::addEmbeddedWeightItem(const std::optional<QString> &imageUrl,
                                          const QString &unitCode, double weight)
 {
     CartItem::Fields f = cartEmbeddedLineBase(imageUrl, productTitle, variant);
-    f.price = weight * centsToDouble(variant.priceCents());
+    f.priceCents = cartWeighedCents(weight, variant.priceCents());
     f.soldByWeight = true;
     f.soldByUnit = true;
     f.weight = weight;
@@ -199,7 +199,7 @@ bool CartNotifier::addEmbeddedWeightItem(const std::optional<QString> &imageUrl,
     f.weightUnit = unitCode;
     f.enteredUnitCode = unitCode;
     f.priceUnitCode = unitCode;
-    f.unitPrice = centsToDouble(variant.priceCents());
+    f.unitPriceCents = variant.priceCents();
     f.baseUnitCode = variant.baseUnitCode();
     QList<CartItem> items = state().items();
     items.append(CartItem(std::move(f)));
@@ -208,7 +208,7 @@ bool CartNotifier::addEmbeddedWeightItem(const std::optional<QString> &imageUrl,
 
 bool CartNotifier::addWeightBasedItem(const std::optional<QString> &imageUrl,
                                       const QString &productTitle, const VariantModel &variant,
-                                      const QString &unitCode, double unitPrice,
+                                      const QString &unitCode, Money unitPrice,
                                       double enteredQuantity)
 {
     CartItem line =
@@ -223,13 +223,13 @@ bool CartNotifier::addWeightBasedItem(const std::optional<QString> &imageUrl,
 
 bool CartNotifier::addCustomItem(const std::optional<QString> &note, std::int64_t quantity,
                                  bool requiresShipping, const std::optional<QString> &sku,
-                                 bool taxable, double price, const QString &title)
+                                 bool taxable, Money price, const QString &title)
 {
     CartItem::Fields f;
     f.id = QStringLiteral("custom_") + QString::number(nextCartLineStamp());
     f.title = title;
     f.sku = sku;
-    f.price = price;
+    f.priceCents = price.cents();
     f.quantity = quantity;
     f.taxable = taxable;
     f.requiresShipping = requiresShipping;
@@ -291,6 +291,12 @@ double cartPriceAmount(const CartItem &item)
     return item.enteredAmount().value_or(1.0);
 }
 
+// A unit-based line's price: its amount times the unit price, taken to cents.
+std::int64_t cartUnitLineCents(const CartItem &item, std::int64_t unitPriceCents)
+{
+    return cartWeighedCents(cartPriceAmount(item), unitPriceCents);
+}
+
 } // namespace
 
 void CartNotifier::incrementQuantity(const QString &id)
@@ -321,55 +327,57 @@ void CartNotifier::setItemBatch(const QString &id, const std::optional<QString> 
 }
 
 bool CartNotifier::overrideItemPrice(const QString &id, const std::optional<QString> &reason,
-                                     double newPrice)
+                                     Money newPrice)
 {
+    const std::int64_t cents = newPrice.cents();
     return updateLines(id, [&](const CartItem &item) {
         if (item.isUnitBased()) {
-            const double before =
-                item.originalPrice().value_or(item.unitPrice().value_or(item.price()));
-            return item.copyWith({.price = newPrice * cartPriceAmount(item),
-                                  .originalPrice = before,
+            const std::int64_t before = item.originalPriceCents().value_or(
+                item.unitPriceCents().value_or(item.priceCents()));
+            return item.copyWith({.priceCents = cartUnitLineCents(item, cents),
+                                  .originalPriceCents = before,
                                   .priceOverrideReason = reason,
-                                  .unitPrice = newPrice});
+                                  .unitPriceCents = cents});
         }
-        return item.copyWith({.price = newPrice,
-                              .originalPrice = item.originalPrice().value_or(item.price()),
-                              .priceOverrideReason = reason});
+        return item.copyWith(
+            {.priceCents = cents,
+             .originalPriceCents = item.originalPriceCents().value_or(item.priceCents()),
+             .priceOverrideReason = reason});
     });
 }
 
 void CartNotifier::resetItemPrice(const QString &id)
 {
     updateLines(id, [](const CartItem &item) {
-        if (!item.originalPrice())
+        if (!item.originalPriceCents())
             return item;
-        const double original = *item.originalPrice();
-        const std::optional<double> none;
+        const std::int64_t original = *item.originalPriceCents();
+        const std::optional<std::int64_t> none;
         const std::optional<QString> noReason;
         if (item.isUnitBased()) {
-            return item.copyWith({.price = original * cartPriceAmount(item),
-                                  .originalPrice = none,
+            return item.copyWith({.priceCents = cartUnitLineCents(item, original),
+                                  .originalPriceCents = none,
                                   .priceOverrideReason = noReason,
-                                  .unitPrice = original});
+                                  .unitPriceCents = original});
         }
         return item.copyWith(
-            {.price = original, .originalPrice = none, .priceOverrideReason = noReason});
+            {.priceCents = original, .originalPriceCents = none, .priceOverrideReason = noReason});
     });
 }
 
 bool CartNotifier::applyManualDiscount(const QString &discountCode,
-                                       const std::optional<QString> &reason, double amount)
+                                       const std::optional<QString> &reason, Money amount)
 {
     return assignChecked(state().copyWith({.discountCode = std::optional<QString>(discountCode),
-                                           .discountAmount = amount,
+                                           .discountAmountCents = amount.cents(),
                                            .isManualDiscount = true,
                                            .manualDiscountReason = reason}));
 }
 
-bool CartNotifier::applyOrderDiscount(const QString &discountCode, double amount)
+bool CartNotifier::applyOrderDiscount(const QString &discountCode, Money amount)
 {
     return assignChecked(state().copyWith({.discountCode = std::optional<QString>(discountCode),
-                                           .discountAmount = amount,
+                                           .discountAmountCents = amount.cents(),
                                            .isManualDiscount = false,
                                            .manualDiscountReason = std::optional<QString>()}));
 }
@@ -377,7 +385,7 @@ bool CartNotifier::applyOrderDiscount(const QString &discountCode, double amount
 void CartNotifier::removeOrderDiscount()
 {
     assign(state().copyWith({.discountCode = std::optional<QString>(),
-                             .discountAmount = 0.0,
+                             .discountAmountCents = std::int64_t{0},
                              .isManualDiscount = false,
                              .manualDiscountReason = std::optional<QString>()}));
 }
@@ -564,7 +572,7 @@ const Provider<CartDisplayTotals> cartDisplayTotalsProvider(
         totals.subtotalCents = summary.subtotalCents;
         totals.taxCents = summary.taxCents;
         totals.totalCents = summary.totalCents;
-        totals.totalDiscountCents = discounts.manualCents + discounts.automaticCents;
+        totals.totalDiscountCents = addCents(discounts.manualCents, discounts.automaticCents);
         return totals;
     },
     ProviderOptions{QStringLiteral("cartDisplayTotalsProvider"), true});
@@ -576,9 +584,9 @@ Json cartDisplayMessage(const CartState &cart, const CartDisplayTotals &totals,
     for (const CartItem &item : cart.items()) {
         Json line = Json::object();
         line["displayTitle"] = json::fromQString(item.displayTitle());
-        line["price"] = item.price();
+        line["price"] = item.price().toReal();
         line["quantity"] = item.quantity();
-        line["total"] = item.total();
+        line["total"] = item.total().toReal();
         items.push_back(std::move(line));
     }
     Json message = Json::object();

@@ -46,15 +46,15 @@ public:
                  std::optional<double> availableQuantity = std::nullopt);
     bool addEmbeddedPriceItem(const QString &scannedCode, const std::optional<QString> &imageUrl,
                               const QString &productTitle, const VariantModel &variant,
-                              double price);
+                              Money price);
     bool addEmbeddedWeightItem(const std::optional<QString> &imageUrl, const QString &productTitle,
                                const VariantModel &variant, const QString &unitCode, double weight);
     bool addWeightBasedItem(const std::optional<QString> &imageUrl, const QString &productTitle,
-                            const VariantModel &variant, const QString &unitCode, double unitPrice,
+                            const VariantModel &variant, const QString &unitCode, Money unitPrice,
                             double enteredQuantity);
     bool addCustomItem(const std::optional<QString> &note, std::int64_t quantity,
                        bool requiresShipping, const std::optional<QString> &sku, bool taxable,
-                       double price, const QString &title);
+                       Money price, const QString &title);
     // A recalled line: merged into the line of the same variant unless unit-based.
     bool addItemDirectly(const CartItem &item);
 
@@ -65,13 +65,12 @@ public:
     void removeItem(const QString &id);
     void setItemBatch(const QString &id, const std::optional<QString> &batchId,
                       const std::optional<QString> &batchLabel);
-    bool overrideItemPrice(const QString &id, const std::optional<QString> &reason,
-                           double newPrice);
+    bool overrideItemPrice(const QString &id, const std::optional<QString> &reason, Money newPrice);
     void resetItemPrice(const QString &id);
 
     bool applyManualDiscount(const QString &discountCode, const std::optional<QString> &reason,
-                             double amount);
-    bool applyOrderDiscount(const QString &discountCode, double amount);
+                             Money amount);
+    bool applyOrderDiscount(const QString &discountCode, Money amount);
     void removeOrderDiscount();
     void setCustomer(const std::optional<CustomerModel> &customer);
     void setFulfillmentType(const std::optional<QString> &fulfillmentType);

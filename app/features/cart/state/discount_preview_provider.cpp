@@ -63,10 +63,10 @@ Json discountPreviewItemPayload(const CartItem &item)
     if (!item.productId().isEmpty())
         payload["product_id"] = item.productId().toStdString();
     if (item.isUnitBased()) {
-        payload["unit_price"] = item.unitPrice().value_or(item.price());
+        payload["unit_price"] = item.unitPrice().value_or(item.price()).toReal();
         payload["quantity"] = item.enteredAmount().value_or(static_cast<double>(item.quantity()));
     } else {
-        payload["unit_price"] = item.price();
+        payload["unit_price"] = item.price().toReal();
         payload["quantity"] = item.quantity();
     }
     return payload;
@@ -79,7 +79,7 @@ const FutureProvider<std::optional<DiscountPreviewResult>>
 
 bool EffectiveDiscountSummary::hasDiscount() const
 {
-    return toCents(manualDiscount) + toCents(automaticDiscount) > 0;
+    return addCents(manualDiscountCents, automaticDiscountCents) > 0;
 }
 
 EffectiveDiscountSummary effectiveDiscountSummaryOf(const CartState &cart,
@@ -89,14 +89,12 @@ EffectiveDiscountSummary effectiveDiscountSummaryOf(const CartState &cart,
     EffectiveDiscountSummary summary;
     summary.isLoading = previewLoading;
     if (!preview) {
-        summary.manualDiscount = cart.totalDiscount();
+        summary.manualDiscountCents = cart.totalDiscountCents();
         return summary;
     }
-    std::int64_t manualCents = cart.itemsDiscountCents();
-    if (cart.isManualDiscount())
-        manualCents += toCents(cart.discountAmount());
-    summary.manualDiscount = centsToDouble(manualCents);
-    summary.automaticDiscount = preview->totals.totalDiscount;
+    summary.manualDiscountCents =
+        cart.isManualDiscount() ? cart.totalDiscountCents() : cart.itemsDiscountCents();
+    summary.automaticDiscountCents = preview->totals.totalDiscountCents;
     return summary;
 }
 

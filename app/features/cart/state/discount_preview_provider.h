@@ -22,8 +22,8 @@ Json discountPreviewItemPayload(const CartItem &item);
 extern const FutureProvider<std::optional<DiscountPreviewResult>> discountPreviewProvider;
 
 struct EffectiveDiscountSummary {
-    double manualDiscount = 0;
-    double automaticDiscount = 0;
+    std::int64_t manualDiscountCents = 0;
+    std::int64_t automaticDiscountCents = 0;
     bool isLoading = false;
 
     bool hasDiscount() const;

@@ -67,7 +67,7 @@ bool taxSummaryExempt(const CartState &cart)
 TaxCalculationItem taxItemOf(const CartItem &item)
 {
     return TaxCalculationItem(
-        {.priceCents = toCents(item.subtotal()), .quantity = 1, .taxable = item.taxable()});
+        {.priceCents = item.subtotalCents(), .quantity = 1, .taxable = item.taxable()});
 }
 
 } // namespace
@@ -156,8 +156,8 @@ const FutureProvider<TaxSettings>
 const Provider<CheckoutDiscounts> checkoutDiscountsProvider(
     [](Ref &ref) {
         const EffectiveDiscountSummary effective = ref.watch(effectiveDiscountSummaryProvider);
-        return CheckoutDiscounts{.manualCents = toCents(effective.manualDiscount),
-                                 .automaticCents = toCents(effective.automaticDiscount),
+        return CheckoutDiscounts{.manualCents = effective.manualDiscountCents,
+                                 .automaticCents = effective.automaticDiscountCents,
                                  .isLoading = effective.isLoading};
     },
     ProviderOptions{QStringLiteral("checkoutDiscountsProvider"), true});
@@ -171,8 +171,8 @@ TaxCalculationLocal localTaxCalculation(const CartState &cart,
     if (cart.isEmpty())
         return result;
     if (taxSummaryExempt(cart)) {
-        for (const CartItem &item : cart.items())
-            result.subtotal += item.subtotal();
+        // Summed in cents, as the cart sums its lines.
+        result.subtotal = centsToDouble(cart.subtotalCents());
         return result;
     }
     QList<TaxCalculationItem> items;

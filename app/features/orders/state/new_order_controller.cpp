@@ -180,7 +180,7 @@ qint64 NewOrderController::subtotalCents() const
 
 qint64 NewOrderController::automaticDiscountCents() const
 {
-    return m_preview ? toCents(m_preview->totals.totalDiscount) : 0;
+    return m_preview ? m_preview->totals.totalDiscountCents : 0;
 }
 
 qint64 NewOrderController::manualDiscountCents() const

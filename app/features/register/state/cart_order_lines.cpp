@@ -6,15 +6,9 @@ namespace kelvra {
 
 namespace {
 
-// The cart holds its line amounts as reals; the order line takes them as cents once.
-std::optional<Money> orderLineMoney(std::optional<double> amount)
-{
-    return amount ? std::optional<Money>(Money::fromReal(*amount)) : std::nullopt;
-}
-
 std::optional<Money> orderLineDiscountOf(const CartItem &item)
 {
-    return item.discount() > 0 ? orderLineMoney(item.discount()) : std::nullopt;
+    return item.discountCents() > 0 ? std::optional<Money>(item.discount()) : std::nullopt;
 }
 
 template<typename T> std::optional<T> orderLineFirstOf(std::optional<T> first)
@@ -36,7 +30,7 @@ OrderLineItem orderLineItemFromCartItem(const CartItem &item)
 
     if (item.isCustom()) {
         line.quantity = item.quantity();
-        line.price = orderLineMoney(item.price());
+        line.price = item.price();
         line.isCustom = true;
         line.title = item.title();
         line.sku = item.sku();
@@ -51,7 +45,7 @@ OrderLineItem orderLineItemFromCartItem(const CartItem &item)
         const double weight = *item.weight();
         const QString kg = u"kg"_s;
         line.quantity = item.enteredQuantity().value_or(weight);
-        line.price = orderLineMoney(item.unitPrice().value_or(item.price()));
+        line.price = item.unitPrice().value_or(item.price());
         line.soldByWeight = true;
         line.soldByUnit = true;
         line.weightValue = weight;
@@ -62,21 +56,21 @@ OrderLineItem orderLineItemFromCartItem(const CartItem &item)
         line.priceUnitCode =
             orderLineFirstOf(item.priceUnitCode(), item.enteredUnitCode(), item.weightUnit())
                 .value_or(kg);
-        line.unitPrice = orderLineMoney(item.unitPrice());
+        line.unitPrice = item.unitPrice();
     } else if (item.isUnitBased()) {
         const QString each = u"each"_s;
         line.quantity = item.enteredQuantity().value_or(item.weight().value_or(1.0));
-        line.price = orderLineMoney(item.unitPrice().value_or(item.price()));
+        line.price = item.unitPrice().value_or(item.price());
         line.soldByUnit = true;
         line.enteredQuantity = orderLineFirstOf(item.enteredQuantity(), item.weight());
         line.enteredUnitCode =
             orderLineFirstOf(item.enteredUnitCode(), item.weightUnit()).value_or(each);
         line.priceUnitCode = item.effectivePriceUnitCode().value_or(each);
-        line.unitPrice = orderLineMoney(item.unitPrice().value_or(item.price()));
+        line.unitPrice = item.unitPrice().value_or(item.price());
     } else {
         line.quantity = item.quantity();
         if (item.hasPriceOverride())
-            line.price = orderLineMoney(item.price());
+            line.price = item.price();
         return line;
     }
     line.baseQuantity = item.baseQuantity();

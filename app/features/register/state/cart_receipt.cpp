@@ -6,7 +6,10 @@ namespace kelvra {
 
 ReceiptItem receiptItemFromCartItem(const CartItem &item, const QString &currency)
 {
-    const auto money = [&currency](double amount) { return Money::fromReal(amount, currency); };
+    // The cart's cents, in the sale's currency.
+    const auto money = [&currency](std::int64_t cents) {
+        return Money::fromCents(cents, currency);
+    };
     const double quantity = item.enteredQuantity().value_or(
         item.weight().value_or(static_cast<double>(item.quantity())));
     // A weighed line's price is the whole amount's; the receipt prices it per unit.
@@ -20,15 +23,16 @@ ReceiptItem receiptItemFromCartItem(const CartItem &item, const QString &currenc
         .title = item.title(),
         .variantTitle = item.variantTitle(),
         .quantity = quantity,
-        .unitPrice = money(perUnit ? item.unitPrice().value_or(item.price()) : item.price()),
-        .lineTotal = money(item.subtotal()),
+        .unitPrice =
+            money(perUnit ? item.unitPriceCents().value_or(item.priceCents()) : item.priceCents()),
+        .lineTotal = money(item.subtotalCents()),
         .sku = item.sku(),
         .modifiers = {},
         .note = std::nullopt,
-        .discount =
-            item.discount() > 0 ? std::optional<Money>(money(item.discount())) : std::nullopt,
-        .originalPrice = item.hasPriceOverride() && item.originalPrice()
-                             ? std::optional<Money>(money(*item.originalPrice()))
+        .discount = item.discountCents() > 0 ? std::optional<Money>(money(item.discountCents()))
+                                             : std::nullopt,
+        .originalPrice = item.hasPriceOverride() && item.originalPriceCents()
+                             ? std::optional<Money>(money(*item.originalPriceCents()))
                              : std::nullopt,
         .priceUnit = priceUnit,
     });

@@ -80,7 +80,7 @@ std::optional<CustomItemEntry> CustomItemForm::submit()
 void CustomItemForm::addTo(CartNotifier &cart, const CustomItemEntry &entry)
 {
     cart.addCustomItem(entry.note, entry.quantity, entry.requiresShipping, entry.sku, entry.taxable,
-                       entry.price, entry.title);
+                       Money::fromReal(entry.price), entry.title);
 }
 
 } // namespace kelvra

@@ -57,7 +57,7 @@ DiscountBadgeFacts discountBadgeFacts(const CartState &cart,
                                       const QString &currency)
 {
     DiscountBadgeFacts facts;
-    const qint64 totalCents = toCents(summary.manualDiscount) + toCents(summary.automaticDiscount);
+    const qint64 totalCents = addCents(summary.manualDiscountCents, summary.automaticDiscountCents);
     const QString code = cart.discountCode().value_or(QString());
     if (totalCents <= 0 || code.isEmpty())
         return facts;
@@ -129,7 +129,7 @@ QString DiscountEntryController::activeCodeText() const
 
 QString DiscountEntryController::activeAmountText() const
 {
-    return u"-"_s + formatMoney(cart().discountAmount(), m_currency);
+    return u"-"_s + formatMoneyCents(cart().discountAmountCents(), m_currency);
 }
 
 bool DiscountEntryController::skipAutomatic() const
@@ -202,7 +202,7 @@ QCoro::Task<> DiscountEntryController::validateCode()
     m_validation.reset();
     changed();
     const TaskScope::Token open = m_tasks.token();
-    const double subtotal = cart().subtotal();
+    const double subtotal = cart().subtotal().toReal();
     std::optional<ValidateDiscountResponse> answer;
     QString failure;
     try {
@@ -231,7 +231,7 @@ void DiscountEntryController::applyCode()
     const QString code = m_codeText.trimmed().toUpper();
     const double amount = discountEntryNumber(m_validation->discountAmount().value_or(u"0"_s));
     const auto cart = m_container.notifier(cartProvider);
-    if (!cart->applyOrderDiscount(code, amount)) {
+    if (!cart->applyOrderDiscount(code, Money::fromReal(amount))) {
         m_codeError = cart->refusal();
         changed();
         return;
@@ -275,8 +275,9 @@ std::optional<QString> DiscountEntryController::previewText() const
     const double value = discountEntryNumber(m_amountText);
     if (toCents(value) <= 0)
         return u"-"_s + m_currency + u" 0.00"_s;
-    const double amount =
-        m_type == DiscountEntryType::percentage ? cart().subtotal() * value / 100.0 : value;
+    const double amount = m_type == DiscountEntryType::percentage
+                              ? cart().subtotal().toReal() * value / 100.0
+                              : value;
     return u"-"_s + formatMoney(amount, m_currency);
 }
 
@@ -316,7 +317,8 @@ QCoro::Task<> DiscountEntryController::applyManual()
     try {
         const auto repository = m_container.read(discountRepositoryProvider);
         answer = co_await repository->validateCustomDiscount(
-            reason, percentage ? u"percentage"_s : u"fixed_amount"_s, now.subtotal(), *value);
+            reason, percentage ? u"percentage"_s : u"fixed_amount"_s, now.subtotal().toReal(),
+            *value);
     } catch (...) {
         failure = userMessage(std::current_exception());
     }
@@ -338,7 +340,7 @@ QCoro::Task<> DiscountEntryController::applyManual()
     const double amount = discountEntryNumber(answer->discountAmount().value_or(u"0"_s));
     const QString codeText = manualDiscountCodeText(m_type, *value, m_currency, trimmedReason);
     const auto cart = m_container.notifier(cartProvider);
-    if (!cart->applyManualDiscount(codeText, reason, amount)) {
+    if (!cart->applyManualDiscount(codeText, reason, Money::fromReal(amount))) {
         m_applying = false;
         m_manualError = cart->refusal();
         changed();

@@ -54,13 +54,14 @@ QCoro::Task<> recallHeldOrder(ProviderContainer &container, HeldOrderData order)
     const std::optional<QString> code =
         NullableIdConverter::fromJson(json::member(cart, "discount_code"));
     const bool hasCode = code && !code->isEmpty();
-    const double amount = hasCode ? DoubleConverter::fromJson(json::member(cart, "discount")) : 0.0;
+    const std::int64_t amountCents =
+        hasCode ? toCents(DoubleConverter::fromJson(json::member(cart, "discount"))) : 0;
 
     const CartState next(CartState::Fields{
         .items = heldRecallLines(order),
         .customer = customer,
         .discountCode = hasCode ? code : std::nullopt,
-        .discountAmount = amount,
+        .discountAmountCents = amountCents,
         .isManualDiscount = hasCode && code->startsWith(kHeldRecallManualPrefix),
         .note = order.note(),
     });

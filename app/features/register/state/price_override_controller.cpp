@@ -47,12 +47,14 @@ QString PriceOverrideController::unitSuffix() const
 
 double PriceOverrideController::currentPrice() const
 {
-    return m_item.isUnitBased() ? m_item.unitPrice().value_or(m_item.price()) : m_item.price();
+    const Money price =
+        m_item.isUnitBased() ? m_item.unitPrice().value_or(m_item.price()) : m_item.price();
+    return price.toReal();
 }
 
 double PriceOverrideController::referencePrice() const
 {
-    return m_item.originalPrice().value_or(currentPrice());
+    return m_item.originalPrice() ? m_item.originalPrice()->toReal() : currentPrice();
 }
 
 QString PriceOverrideController::referencePriceText() const

@@ -32,7 +32,8 @@ Json quotationLine(const CartItem &item)
     if (quotationHasText(item.sku()))
         line["sku"] = json::fromQString(*item.sku());
     const bool unitBased = item.isUnitBased();
-    line["unit_price"] = unitBased && item.unitPrice() ? *item.unitPrice() : item.price();
+    line["unit_price"] = centsToDouble(unitBased && item.unitPriceCents() ? *item.unitPriceCents()
+                                                                          : item.priceCents());
     // A weighed or measured line is quoted by its amount, not its count of 1.
     if (!unitBased)
         line["quantity"] = item.quantity();
@@ -42,8 +43,8 @@ Json quotationLine(const CartItem &item)
         line["quantity"] = *item.weight();
     else
         line["quantity"] = item.quantity();
-    if (item.discount() > 0)
-        line["discount_amount"] = item.discount();
+    if (item.discountCents() > 0)
+        line["discount_amount"] = item.discount().toReal();
     if (item.soldByUnit()) {
         line["sold_by_unit"] = true;
         const std::optional<QString> unit =
@@ -75,9 +76,9 @@ Json quotationBodyFromCart(const CartState &cart, const QDateTime &now)
         body["customer_phone"] = json::fromQString(*customer->phone());
     body["issue_date"] = quotationLocalDate(now);
     body["valid_until"] = quotationLocalDate(now.addSecs(kQuotationValiditySeconds));
-    if (cart.discountAmount() > 0) {
+    if (cart.discountAmountCents() > 0) {
         body["discount_type"] = "fixed";
-        body["discount_value"] = cart.discountAmount();
+        body["discount_value"] = cart.discountAmount().toReal();
     }
     if (quotationHasText(cart.note()))
         body["note"] = json::fromQString(*cart.note());

@@ -554,7 +554,8 @@ QCoro::Task<> RegisterScanController::handleEmbeddedBarcode(QString code,
                     QStringLiteral("Added %1: %2").arg(title, formatWeight(value, unit)),
                     ScanTone::success, ScanIcon::scale, std::chrono::seconds(2)));
         } else if (result.dataType == EmbeddedDataType::price) {
-            if (!cart->addEmbeddedPriceItem(code, image, title, answer->variant(), value))
+            if (!cart->addEmbeddedPriceItem(code, image, title, answer->variant(),
+                                            Money::fromReal(value)))
                 refused();
             else
                 message(liftedScanMessage(

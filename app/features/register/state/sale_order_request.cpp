@@ -104,7 +104,7 @@ CreateOrderRequest saleOrderRequest(const SaleSnapshot &sale, std::optional<QStr
                                                      .reference = leg.reference()};
     }
     if (cart.isManualDiscount())
-        request.manualDiscount = sale.rounded(cart.discountAmount());
+        request.manualDiscount = sale.money(cart.discountAmountCents());
     else if (hasText(cart.discountCode()))
         request.discountCodes << *cart.discountCode();
     request.skipAutomaticDiscounts = sale.skipAutomaticDiscounts;
@@ -194,7 +194,7 @@ OfflineOrderRequest saleOfflineOrderRequest(const SaleSnapshot &sale, QString ac
         sale.money(sale.settlement.amountPaidCents) + sale.giftCardPaid() + sale.storeCreditPaid();
     request.change = change;
     request.discount = sale.discount();
-    request.subtotal = sale.rounded(cart.subtotal());
+    request.subtotal = sale.money(cart.subtotalCents());
     request.tax = sale.rounded(sale.tax.taxAmount());
     request.total = sale.money(sale.tax.totalCents) + sale.tip;
     request.note = cart.note();

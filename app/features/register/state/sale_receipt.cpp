@@ -65,7 +65,7 @@ ReceiptData saleReceipt(const SaleSnapshot &sale, const QString &orderNumber, bo
         receipt.storeEmail = store->email();
     }
     receipt.items = sale.cart.items();
-    receipt.subtotal = sale.rounded(sale.cart.subtotal());
+    receipt.subtotal = sale.money(sale.cart.subtotalCents());
     receipt.taxRate = sale.tax.taxCents > 0 && sale.tax.subtotalCents > 0
                           ? double(sale.tax.taxCents) / double(sale.tax.subtotalCents)
                           : 0;

@@ -42,7 +42,7 @@ Money SaleSnapshot::cashPaid() const
 
 Money SaleSnapshot::discount() const
 {
-    return rounded(discounts.manualDiscount) + rounded(discounts.automaticDiscount);
+    return money(addCents(discounts.manualDiscountCents, discounts.automaticDiscountCents));
 }
 
 SplitPaymentState SaleSnapshot::byAmount() const

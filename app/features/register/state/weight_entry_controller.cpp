@@ -1,5 +1,6 @@
 #include "features/register/state/weight_entry_controller.h"
 
+#include "data/models/sale/cart_state.h"
 #include "foundation/utils/format/formatting.h"
 
 #include <QtCore/Qt>
@@ -105,15 +106,17 @@ double WeightEntryController::net() const
     return m_weighed ? m_weight - m_tare : m_weight;
 }
 
-double WeightEntryController::unitPrice() const
+Money WeightEntryController::unitPrice() const
 {
-    return centsToDouble(m_variant.unitSellingPriceCents());
+    return Money::fromCents(m_variant.unitSellingPriceCents(), m_currency);
 }
 
-double WeightEntryController::totalPrice() const
+Money WeightEntryController::totalPrice() const
 {
     const double n = net();
-    return n > 0 ? n * unitPrice() : 0.0;
+    if (!(n > 0))
+        return Money::fromCents(0, m_currency);
+    return Money::fromCents(cartWeighedCents(n, m_variant.unitSellingPriceCents()), m_currency);
 }
 
 QString WeightEntryController::title() const
@@ -128,7 +131,7 @@ QString WeightEntryController::subtitle() const
 
 QString WeightEntryController::unitPriceText() const
 {
-    return formatMoney(unitPrice(), m_currency) + u" / "_s + m_unit;
+    return unitPrice().toText() + u" / "_s + m_unit;
 }
 
 QString WeightEntryController::weightText() const
@@ -148,7 +151,7 @@ QString WeightEntryController::netText() const
 
 QString WeightEntryController::totalText() const
 {
-    return formatMoney(totalPrice(), m_currency);
+    return totalPrice().toText();
 }
 
 QString WeightEntryController::addButtonText() const

@@ -3,6 +3,7 @@
 // typed entry, the scale's readings, the tare, the price and the line it hands to the cart.
 // Once closed it ignores everything still arriving (a late scale read, a queued reading).
 
+#include "data/models/money.h"
 #include "data/models/product_model.h"
 #include "foundation/utils/async/task_scope.h"
 #include "services/scale_service.h"
@@ -33,7 +34,7 @@ struct WeightEntryLine {
     QString productTitle;
     VariantModel variant;
     QString unitCode;
-    double unitPrice = 0;
+    Money unitPrice;
     double enteredQuantity = 0;
 };
 
@@ -72,8 +73,9 @@ public:
     double weight() const { return m_weight; }
     double tare() const { return m_tare; }
     double net() const;
-    double unitPrice() const;
-    double totalPrice() const;
+    Money unitPrice() const;
+    // The net amount times the unit price, taken to cents as the cart takes the line.
+    Money totalPrice() const;
     bool canAdd() const { return net() > 0; }
 
     QString title() const;          // "Enter Weight" / "Enter Quantity"

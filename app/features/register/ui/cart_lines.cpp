@@ -200,15 +200,16 @@ CartLinePriceText cartLinePriceText(const CartItem &item, const QString &currenc
 {
     CartLinePriceText text;
     if (item.hasPriceOverride()) {
-        text.struck = formatMoney(item.originalPrice().value_or(item.price()), currency);
-        text.price = formatMoney(item.price(), currency);
+        text.struck =
+            formatMoneyCents(item.originalPriceCents().value_or(item.priceCents()), currency);
+        text.price = formatMoneyCents(item.priceCents(), currency);
     } else if (cartLineIsWeighed(item)) {
         text.weighed = true;
-        text.price = formatMoney(item.unitPrice().value_or(item.price()), currency) + u'/' +
-                     item.weightUnit().value_or(u"kg"_s) + u" = "_s +
-                     formatMoney(item.subtotal(), currency);
+        text.price = formatMoneyCents(item.unitPriceCents().value_or(item.priceCents()), currency) +
+                     u'/' + item.weightUnit().value_or(u"kg"_s) + u" = "_s +
+                     formatMoneyCents(item.subtotalCents(), currency);
     } else {
-        text.price = formatMoney(item.price(), currency);
+        text.price = formatMoneyCents(item.priceCents(), currency);
     }
     return text;
 }

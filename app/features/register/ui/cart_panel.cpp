@@ -513,10 +513,11 @@ void CartTotalsBlock::setCurrency(const QString &currency)
 void CartTotalsBlock::refresh()
 {
     const EffectiveDiscountSummary discounts = m_container.read(effectiveDiscountSummaryProvider);
-    m_subtotal->setText(formatMoney(m_cart.subtotal(), m_currency));
-    const double discount = discounts.manualDiscount + discounts.automaticDiscount;
+    m_subtotal->setText(formatMoneyCents(m_cart.subtotalCents(), m_currency));
+    const qint64 discount =
+        addCents(discounts.manualDiscountCents, discounts.automaticDiscountCents);
     m_discountRow->setVisible(discount > 0);
-    m_discount->setText(u"-"_s + formatMoney(discount, m_currency));
+    m_discount->setText(u"-"_s + formatMoneyCents(discount, m_currency));
     m_promotionsRow->setVisible(m_options.showPromotionsCheck && discounts.isLoading);
     const std::optional<SelectedShippingMethod> &method = m_cart.shippingMethod();
     const bool shipping = m_options.showShipping && method && method->price() > 0;

@@ -150,7 +150,8 @@ CheckoutTipSection::CheckoutTipSection(ProviderContainer &container, CheckoutMod
     for (const int preset : kCheckoutTipPresets) {
         auto *tile = new TipButton(QString::number(preset) + QLatin1Char('%'), this);
         connect(tile, &QPushButton::clicked, this, [this, preset] {
-            applyCheckoutTipPercentage(m_model, m_container.read(cartProvider).subtotal(), preset);
+            applyCheckoutTipPercentage(m_model, m_container.read(cartProvider).subtotal().toReal(),
+                                       preset);
         });
         m_tiles.append(tile);
         tiles->addWidget(tile, 1);

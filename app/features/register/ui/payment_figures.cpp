@@ -49,7 +49,7 @@ QList<PaymentSummaryRow> paymentSummaryRows(const PaymentSummaryInput &input, bo
     QList<PaymentSummaryRow> rows;
     rows.append({u"subtotal"_s, u"Subtotal"_s, paymentMoney(input.cart.subtotalCents(), currency)});
     const qint64 discount =
-        toCents(input.discounts.manualDiscount) + toCents(input.discounts.automaticDiscount);
+        addCents(input.discounts.manualDiscountCents, input.discounts.automaticDiscountCents);
     if (discount > 0)
         rows.append({u"discount"_s, u"Discount"_s, paymentDeduction(discount, currency),
                      PaymentRowTone::discount});

@@ -374,15 +374,15 @@ void PaymentLinesView::setLines(const CartState &cart, const QString &currency)
             if (item.soldByWeight() && item.weight().value_or(0) > 0)
                 line.detail =
                     item.displayQuantity() + u" × "_s +
-                    paymentMoney(toCents(item.unitPrice().value_or(item.price())), currency);
+                    paymentMoney(item.unitPriceCents().value_or(item.priceCents()), currency);
             else
                 line.detail = QString::number(item.quantity()) + u" × "_s +
-                              paymentMoney(toCents(item.price()), currency);
-            amount = toCents(item.subtotal());
+                              paymentMoney(item.priceCents(), currency);
+            amount = item.subtotalCents();
         } else {
-            line.detail = paymentMoney(toCents(item.price()), currency) + u" × "_s +
+            line.detail = paymentMoney(item.priceCents(), currency) + u" × "_s +
                           QString::number(item.quantity());
-            amount = toCents(item.total());
+            amount = item.totalCents();
         }
         line.amount = paymentMoney(amount, currency);
         if (item.imageUrl() && !item.imageUrl()->trimmed().isEmpty())

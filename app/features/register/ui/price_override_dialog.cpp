@@ -316,7 +316,7 @@ QCoro::Task<bool> showPriceOverrideDialog(QWidget *parent, ProviderContainer &co
     PriceOverrideController::Actions actions{
         [cart](const QString &id, const QString &reason, double price) {
             if (const auto holder = cart.lock())
-                holder->overrideItemPrice(id, reason, price);
+                holder->overrideItemPrice(id, reason, Money::fromReal(price));
         },
         [cart](const QString &id) {
             if (const auto holder = cart.lock())

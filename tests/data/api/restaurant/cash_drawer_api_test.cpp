@@ -50,18 +50,21 @@ TEST_F(CashDrawerApiTest, EveryCallSendsItsPathQueryAndBodyInKeyOrder)
     test::await(drawer.denominations());
     test::await(drawer.currentSession());
     test::await(drawer.currentSession(u"t 1"_s));
-    test::await(drawer.openSession(u"MVR"_s, QString(), 0));
-    test::await(drawer.openSession(u"MVR"_s, u"Float"_s, 1500.5, counts, u"t-1"_s, u"key-o"_s));
-    test::await(drawer.closeSession(1500, std::nullopt, std::nullopt, QString(), u"cds-1"_s));
-    test::await(drawer.closeSession(1001.5, counts, u"0042"_s, u"Short"_s, u"cds-1"_s, u"key-c"_s));
-    test::await(
-        drawer.recordTransaction(20, std::nullopt, u"Ice"_s, u"r-1"_s, u"cds-1"_s, u"paid_out"_s));
-    test::await(drawer.recordTransaction(300.25, u"safe_drop"_s, u"Safe"_s, u"r-2"_s, u"cds-1"_s,
-                                         u"safe_drop"_s));
+    test::await(drawer.openSession(u"MVR"_s, QString(), Money()));
+    test::await(drawer.openSession(u"MVR"_s, u"Float"_s, Money::fromCents(150050), counts, u"t-1"_s,
+                                   u"key-o"_s));
+    test::await(drawer.closeSession(Money::fromCents(150000), std::nullopt, std::nullopt, QString(),
+                                    u"cds-1"_s));
+    test::await(drawer.closeSession(Money::fromCents(100150), counts, u"0042"_s, u"Short"_s,
+                                    u"cds-1"_s, u"key-c"_s));
+    test::await(drawer.recordTransaction(Money::fromCents(2000), std::nullopt, u"Ice"_s, u"r-1"_s,
+                                         u"cds-1"_s, u"paid_out"_s));
+    test::await(drawer.recordTransaction(Money::fromCents(30025), u"safe_drop"_s, u"Safe"_s,
+                                         u"r-2"_s, u"cds-1"_s, u"safe_drop"_s));
     test::await(drawer.noSale(u"Change for a guest"_s, u"r-3"_s, u"cds-1"_s));
     test::await(drawer.history(std::nullopt, 2));
     test::await(drawer.history(QDate(2026, 1, 2), 1, u"closed"_s, QDate(2026, 1, 5)));
-    test::await(drawer.forceClose(0, u"Left open"_s, u"cds/1 x"_s));
+    test::await(drawer.forceClose(Money(), u"Left open"_s, u"cds/1 x"_s));
     test::await(drawer.xReport(u"cds/1 x"_s));
     test::await(drawer.zReport(u"cds-1"_s));
 
@@ -134,7 +137,7 @@ TEST_F(CashDrawerApiTest, OnlyTheConfigurationCallsRefuseAnEmptyAnswer)
     // An id that would leave its segment is refused before any request.
     restaurant.clearRequests();
     for (const QString &id : {u""_s, u".."_s}) {
-        EXPECT_THROW(test::await(drawer.forceClose(0, u"x"_s, id)), InvalidPathArgument);
+        EXPECT_THROW(test::await(drawer.forceClose(Money(), u"x"_s, id)), InvalidPathArgument);
         EXPECT_THROW(test::await(drawer.xReport(id)), InvalidPathArgument);
         EXPECT_THROW(test::await(drawer.zReport(id)), InvalidPathArgument);
     }

@@ -276,7 +276,7 @@ TEST_F(MenuApiTest, ItemBodiesSendListsOnCreateOnlyWhenGivenAndAlwaysOnUpdate)
 
     MenuItemWriteFields plain;
     plain.name = u"Burger"_s;
-    plain.price = 12.5;
+    plain.price = Money::fromCents(1250);
     auto created = menus().createItem(plain);
     EXPECT_EQ(await(std::move(created)).name(), u"Burger"_s);
     EXPECT_EQ(lastBody().dump(),
@@ -293,10 +293,10 @@ TEST_F(MenuApiTest, ItemBodiesSendListsOnCreateOnlyWhenGivenAndAlwaysOnUpdate)
               R"("dietary_tags":[],"tags":[],"image_urls":[]})");
 
     MenuItemWriteFields full = plain;
-    full.price = 12;
+    full.price = Money::fromCents(1200);
     full.shortName = u"Brgr"_s;
     full.description = u"Beef"_s;
-    full.costPrice = 4.25;
+    full.costPrice = Money::fromCents(425);
     full.sku = u"B-1"_s;
     full.barcode = u"8901"_s;
     full.categoryIds = QStringList{u"c1"_s};

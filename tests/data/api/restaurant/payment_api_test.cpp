@@ -65,9 +65,10 @@ TEST_F(PaymentApiTest, RefundBodyKeepsItsKeyOrderAndIdsStayOneSegment)
 {
     restaurant.onJson("POST", u"/api/v1/payments/:id/refund"_s, Json{{"success", true}});
     PaymentApi payments = api();
-    test::await(payments.refund(u"pay 1/../x"_s, 30, 5, u"Cold food"_s, u"rq-1"_s));
-    test::await(payments.refund(u"pay-2"_s, 7.5, 0, u"Wrong dish"_s, u"rq-2"_s,
-                                {{u"oi-1"_s, 2, true}, {u"oi-2"_s, 1, false}}));
+    test::await(payments.refund(u"pay 1/../x"_s, Money::fromCents(3000), Money::fromCents(500),
+                                u"Cold food"_s, u"rq-1"_s));
+    test::await(payments.refund(u"pay-2"_s, Money::fromCents(750), Money(), u"Wrong dish"_s,
+                                u"rq-2"_s, {{u"oi-1"_s, 2, true}, {u"oi-2"_s, 1, false}}));
 
     const QList<test::RecordedRequest> sent = restaurant.requests();
     ASSERT_EQ(sent.size(), 2);
@@ -90,8 +91,9 @@ TEST_F(PaymentApiTest, AnswersItRefuses)
     EXPECT_EQ(formatFailure(payments.show(u"p1"_s)), u"No payment details returned."_s);
 
     restaurant.onJson("POST", u"/api/v1/payments/p1/refund"_s, Json{{"data", Json::object()}});
-    EXPECT_EQ(formatFailure(payments.refund(u"p1"_s, 1, 0, u"r"_s, u"id"_s)),
-              u"Refund recording was not confirmed."_s);
+    EXPECT_EQ(
+        formatFailure(payments.refund(u"p1"_s, Money::fromCents(100), Money(), u"r"_s, u"id"_s)),
+        u"Refund recording was not confirmed."_s);
 
     restaurant.onJson("GET", u"/api/v1/payments/p1/returnable-items"_s,
                       Json{{"data", Json::object()}});

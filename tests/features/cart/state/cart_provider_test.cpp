@@ -149,21 +149,23 @@ TEST_F(CartHolderTest, AmountsASaleCannotHoldAreRefusedAndLeaveTheCartAsItWas)
     const Case cases[] = {
         {"a price of 1e17",
          [](CartNotifier &c, const QString &) {
-             return c.addCustomItem({}, 1, false, {}, true, 1e17, "Fee");
+             return c.addCustomItem({}, 1, false, {}, true, Money::fromReal(1e17), "Fee");
          },
          "A line's amount is beyond 1000000000.00"},
         {"a sum past the range",
          [](CartNotifier &c, const QString &) {
-             return c.addCustomItem({}, 1, false, {}, true, 1e9, "Fee");
+             return c.addCustomItem({}, 1, false, {}, true, Money::fromReal(1e9), "Fee");
          },
          "The sale's total would be beyond 1000000000.00"},
         {"a discount of -1e17",
          [](CartNotifier &c, const QString &) {
-             return c.applyManualDiscount("MANUAL", "odd", -1e17);
+             return c.applyManualDiscount("MANUAL", "odd", Money::fromReal(-1e17));
          },
          "An amount is beyond 1000000000.00"},
         {"an order discount of 1e17",
-         [](CartNotifier &c, const QString &) { return c.applyOrderDiscount("BIG", 1e17); },
+         [](CartNotifier &c, const QString &) {
+             return c.applyOrderDiscount("BIG", Money::fromReal(1e17));
+         },
          "An amount is beyond 1000000000.00"},
         {"a quantity of INT64_MAX",
          [](CartNotifier &c, const QString &tea) { return c.updateQuantity(tea, most); },
@@ -177,7 +179,9 @@ TEST_F(CartHolderTest, AmountsASaleCannotHoldAreRefusedAndLeaveTheCartAsItWas)
          },
          "A line's quantity must be from 1 to 1000000"},
         {"a price overridden to 1e300",
-         [](CartNotifier &c, const QString &tea) { return c.overrideItemPrice(tea, "x", 1e300); },
+         [](CartNotifier &c, const QString &tea) {
+             return c.overrideItemPrice(tea, "x", Money::fromReal(1e300));
+         },
          "A line's amount is beyond 1000000000.00"},
         {"a negative catalogue price",
          [](CartNotifier &c, const QString &) {
@@ -194,7 +198,7 @@ TEST_F(CartHolderTest, AmountsASaleCannotHoldAreRefusedAndLeaveTheCartAsItWas)
                                        .inventoryPolicy = "continue",
                                        .weightUnit = "kg",
                                        .soldByWeight = true});
-             return c.addWeightBasedItem({}, "Scale", scale, "kg", 1e300, 1e300);
+             return c.addWeightBasedItem({}, "Scale", scale, "kg", Money::fromReal(1e300), 1e300);
          },
          "A line's amount is beyond 1000000000.00"},
     };
@@ -219,7 +223,8 @@ TEST_F(CartHolderTest, AmountsASaleCannotHoldAreRefusedAndLeaveTheCartAsItWas)
         EXPECT_EQ(savedCart(), before);
     }
 
-    EXPECT_TRUE(holder->addCustomItem({}, 1, false, {}, false, 999'999'990.0, "Most"));
+    EXPECT_TRUE(
+        holder->addCustomItem({}, 1, false, {}, false, Money::fromReal(999'999'990.0), "Most"));
     EXPECT_EQ(holder->refusal(), std::nullopt) << "a change taken clears the last refusal";
     EXPECT_EQ(holder->state().totalCents(), 99'999'999'440);
 }
@@ -243,22 +248,23 @@ TEST_F(CartHolderTest, PriceOverridesKeepTheFirstPriceAndResetPutsItBack)
         SCOPED_TRACE(c.name);
         holder->clearCart();
         if (c.weighed)
-            holder->addWeightBasedItem({}, "Apples", kCartHolderApples, "kg", 10.0, 0.5);
+            holder->addWeightBasedItem({}, "Apples", kCartHolderApples, "kg", Money::fromReal(10.0),
+                                       0.5);
         else
             holder->addVariant(cartHolderVariant("tea", 10.0), "Tea");
         const QString id = holder->state().items()[0].id();
         for (double price : c.overrides)
-            holder->overrideItemPrice(id, "damaged", price);
+            holder->overrideItemPrice(id, "damaged", Money::fromReal(price));
         CartItem line = holder->state().items()[0];
-        EXPECT_DOUBLE_EQ(line.price(), c.price);
-        EXPECT_DOUBLE_EQ(line.unitPrice().value_or(0.0), c.unitPrice);
-        EXPECT_EQ(line.originalPrice(), c.originalPrice);
+        EXPECT_DOUBLE_EQ(line.price().toReal(), c.price);
+        EXPECT_DOUBLE_EQ(line.unitPrice().value_or(Money()).toReal(), c.unitPrice);
+        EXPECT_EQ(line.originalPriceCents(), toCents(c.originalPrice));
         EXPECT_EQ(line.priceOverrideReason(), "damaged");
 
         holder->resetItemPrice(id);
         line = holder->state().items()[0];
-        EXPECT_DOUBLE_EQ(line.price(), c.resetPrice);
-        EXPECT_DOUBLE_EQ(line.unitPrice().value_or(0.0), c.resetUnitPrice);
+        EXPECT_DOUBLE_EQ(line.price().toReal(), c.resetPrice);
+        EXPECT_DOUBLE_EQ(line.unitPrice().value_or(Money()).toReal(), c.resetUnitPrice);
         EXPECT_EQ(line.originalPrice(), std::nullopt);
         EXPECT_EQ(line.priceOverrideReason(), std::nullopt);
     }
@@ -267,11 +273,11 @@ TEST_F(CartHolderTest, PriceOverridesKeepTheFirstPriceAndResetPutsItBack)
 TEST_F(CartHolderTest, LinesAddedInOneMillisecondAreRemovedOneByOne)
 {
     const auto holder = hydratedCart();
-    holder->addCustomItem("note", 1, false, {}, true, 3.0, "Wrap");
-    holder->addCustomItem("note", 1, false, {}, true, 3.0, "Wrap");
+    holder->addCustomItem("note", 1, false, {}, true, Money::fromReal(3.0), "Wrap");
+    holder->addCustomItem("note", 1, false, {}, true, Money::fromReal(3.0), "Wrap");
     const VariantModel tea = cartHolderVariant("tea", 2.0);
-    holder->addEmbeddedPriceItem("2000001005009", {}, "Tea", tea, 1.5);
-    holder->addEmbeddedPriceItem("2000001005009", {}, "Tea", tea, 1.5);
+    holder->addEmbeddedPriceItem("2000001005009", {}, "Tea", tea, Money::fromReal(1.5));
+    holder->addEmbeddedPriceItem("2000001005009", {}, "Tea", tea, Money::fromReal(1.5));
     ASSERT_EQ(holder->state().items().size(), 4);
 
     holder->removeItem(holder->state().items()[0].id());
@@ -296,18 +302,19 @@ TEST_F(CartHolderTest, CustomerDiscountsAndRecalledLines)
     EXPECT_EQ(holder->state().shippingAddress(), std::nullopt);
     EXPECT_EQ(holder->state().billingAddress(), std::nullopt);
 
-    holder->applyManualDiscount("MANUAL:10%", "loyal", 2.0);
-    holder->applyOrderDiscount("SAVE5", 5.0);
+    holder->applyManualDiscount("MANUAL:10%", "loyal", Money::fromReal(2.0));
+    holder->applyOrderDiscount("SAVE5", Money::fromReal(5.0));
     EXPECT_FALSE(holder->state().isManualDiscount());
     EXPECT_EQ(holder->state().manualDiscountReason(), std::nullopt);
     EXPECT_EQ(holder->state().discountCode(), "SAVE5");
 
     const CartItem custom(
-        {.id = "custom_1", .title = "Wrap", .price = 1.0, .quantity = 1, .isCustom = true});
+        {.id = "custom_1", .title = "Wrap", .priceCents = 100, .quantity = 1, .isCustom = true});
     holder->addItemDirectly(custom);
     holder->addItemDirectly(custom.copyWith({.id = QStringLiteral("custom_2")}));
     holder->addVariant(kCartHolderApples, "Apples");
-    const CartItem weighed = toWeightBasedCartItem(kCartHolderApples, "Apples", {}, "kg", 10, 1);
+    const CartItem weighed =
+        toWeightBasedCartItem(kCartHolderApples, "Apples", {}, "kg", Money::fromReal(10), 1);
     holder->addItemDirectly(weighed);
     holder->addItemDirectly(toCartItem(kCartHolderApples, "Apples", {}, 2));
     ASSERT_EQ(holder->state().items().size(), 4);
@@ -325,7 +332,7 @@ TEST_F(CartHolderTest, ARestartReturnsTheCartWithoutAddresses)
     auto holder = hydratedCart();
     holder->addVariant(cartHolderVariant("tea", 2.5), "Tea", {}, 3);
     holder->setCustomer(CustomerModel({.id = "c1", .firstName = "Ann"}));
-    holder->applyManualDiscount("MANUAL:1.00", "regular", 1.0);
+    holder->applyManualDiscount("MANUAL:1.00", "regular", Money::fromReal(1.0));
     holder->setFulfillmentType("shipping");
     holder->setShippingMethod(
         SelectedShippingMethod({.title = "Courier", .price = 5.0, .code = "courier"}));
@@ -348,8 +355,10 @@ TEST_F(CartHolderTest, TheSaleAttemptTravelsWithTheCartUntilItIsEmptied)
 {
     auto holder = hydratedCart();
     holder->addVariant(cartHolderVariant("tea", 2.5), "Tea", {}, 3);
-    holder->addItemDirectly(toWeightBasedCartItem(kCartHolderApples, "Apples", {}, "kg", 10, 1.25));
-    holder->overrideItemPrice(holder->state().items().front().id(), "damaged", 2.0);
+    holder->addItemDirectly(
+        toWeightBasedCartItem(kCartHolderApples, "Apples", {}, "kg", Money::fromReal(10), 1.25));
+    holder->overrideItemPrice(holder->state().items().front().id(), "damaged",
+                              Money::fromReal(2.0));
     holder->setCustomer(CustomerModel({.id = "c1", .firstName = "Ann"}));
     const Json before = cartStateToMap(holder->state());
     const CartSaleAttempt attempt{"0e9c1f3a-1111-4222-8333-944445555666", "sale-print"};
@@ -548,12 +557,12 @@ TEST_F(CartHolderTest, MirrorSendsTheCartWhileTheDisplayIsOpen)
                                           .variantId = "tea",
                                           .productId = "p",
                                           .title = "Tea",
-                                          .price = 3.0,
+                                          .priceCents = 300,
                                           .quantity = 2,
-                                          .discount = 1.0}));
+                                          .discountCents = 100}));
         display->open = c.open;
         holder->setItemBatch(holder->state().items()[0].id(), "b1", "Batch 1");
-        holder->applyManualDiscount("MANUAL:1", {}, 0.5);
+        holder->applyManualDiscount("MANUAL:1", {}, Money::fromReal(0.5));
         ASSERT_TRUE(waitUntil([&] { return display->tasks().isIdle(); }));
         ASSERT_EQ(display->cartMessages.size(), c.messages * 2);
         if (!c.messages)

@@ -89,43 +89,46 @@ TEST(DiscountPreviewItemPayload, EachKindOfLine)
          CartItem({.id = "1",
                    .variantId = "v1",
                    .productId = "p1",
-                   .price = 2.5,
+                   .priceCents = 250,
                    .quantity = 3,
-                   .discount = 1.0}),
+                   .discountCents = 100}),
          R"({"line_id":"1","variant_id":"v1","product_id":"p1","unit_price":2.5,"quantity":3})"},
         {"weighed 0.75 kg without an entered amount",
          CartItem({.id = "2",
                    .variantId = "v2",
-                   .price = 9.0,
+                   .priceCents = 900,
                    .quantity = 1,
                    .soldByWeight = true,
                    .weight = 0.75,
-                   .unitPrice = 12.0}),
+                   .unitPriceCents = 1200}),
          R"({"line_id":"2","variant_id":"v2","unit_price":12.0,"quantity":0.75})"},
         {"weighed with weight 0",
          CartItem({.id = "3",
                    .variantId = "v3",
-                   .price = 9.0,
+                   .priceCents = 900,
                    .quantity = 2,
                    .soldByWeight = true,
                    .weight = 0.0,
-                   .unitPrice = 12.0}),
+                   .unitPriceCents = 1200}),
          R"({"line_id":"3","variant_id":"v3","unit_price":9.0,"quantity":2})"},
         {"weighed without a weight",
-         CartItem(
-             {.id = "4", .price = 9.0, .quantity = 1, .soldByWeight = true, .unitPrice = 12.0}),
+         CartItem({.id = "4",
+                   .priceCents = 900,
+                   .quantity = 1,
+                   .soldByWeight = true,
+                   .unitPriceCents = 1200}),
          R"({"line_id":"4","unit_price":9.0,"quantity":1})"},
         {"by unit, entered amount, no unit price",
          CartItem({.id = "5",
                    .productId = "p5",
-                   .price = 7.5,
+                   .priceCents = 750,
                    .quantity = 1,
                    .soldByUnit = true,
                    .weight = 9.0,
                    .enteredQuantity = 2.5}),
          R"({"line_id":"5","product_id":"p5","unit_price":7.5,"quantity":2.5})"},
         {"by unit, no amount at all",
-         CartItem({.id = "6", .price = 4.0, .quantity = 1, .soldByUnit = true}),
+         CartItem({.id = "6", .priceCents = 400, .quantity = 1, .soldByUnit = true}),
          R"({"line_id":"6","unit_price":4.0,"quantity":1.0})"},
     };
     for (const auto &c : cases) {
@@ -138,33 +141,34 @@ TEST(DiscountPreviewItemPayload, EachKindOfLine)
 TEST(EffectiveDiscountSummary, ManualAndAutomaticParts)
 {
     const CartItem line(
-        {.id = "1", .variantId = "v", .price = 10.0, .quantity = 2, .discount = 1.5});
-    const CartState withCode({.items = {line}, .discountCode = "SAVE5", .discountAmount = 5.0});
+        {.id = "1", .variantId = "v", .priceCents = 1000, .quantity = 2, .discountCents = 150});
+    const CartState withCode(
+        {.items = {line}, .discountCode = "SAVE5", .discountAmountCents = 500});
     const CartState manual({.items = {line},
                             .discountCode = "MANUAL:Staff",
-                            .discountAmount = 3.0,
+                            .discountAmountCents = 300,
                             .isManualDiscount = true});
-    const DiscountPreviewResult preview{DiscountPreviewTotals{4.0}};
+    const DiscountPreviewResult preview{DiscountPreviewTotals{400}};
     const DiscountPreviewResult emptyPreview{};
 
     struct Case {
         const char *name;
         const CartState &cart;
         const DiscountPreviewResult *preview;
-        double manual, automatic;
+        std::int64_t manualCents, automaticCents;
     };
     const Case cases[] = {
-        {"code, no preview: all the cart's discounts are the till's", withCode, nullptr, 6.5, 0},
-        {"code with preview: the code is in the server's total", withCode, &preview, 1.5, 4.0},
-        {"code, preview without totals: counted nowhere", withCode, &emptyPreview, 1.5, 0},
-        {"manual, no preview", manual, nullptr, 4.5, 0},
-        {"manual with preview: kept on the till", manual, &preview, 4.5, 4.0},
+        {"code, no preview: all the cart's discounts are the till's", withCode, nullptr, 650, 0},
+        {"code with preview: the code is in the server's total", withCode, &preview, 150, 400},
+        {"code, preview without totals: counted nowhere", withCode, &emptyPreview, 150, 0},
+        {"manual, no preview", manual, nullptr, 450, 0},
+        {"manual with preview: kept on the till", manual, &preview, 450, 400},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const auto summary = effectiveDiscountSummaryOf(c.cart, c.preview, false);
-        EXPECT_DOUBLE_EQ(summary.manualDiscount, c.manual);
-        EXPECT_DOUBLE_EQ(summary.automaticDiscount, c.automatic);
+        EXPECT_EQ(summary.manualDiscountCents, c.manualCents);
+        EXPECT_EQ(summary.automaticDiscountCents, c.automaticCents);
         EXPECT_TRUE(summary.hasDiscount());
     }
     EXPECT_FALSE(effectiveDiscountSummaryOf(CartState(), nullptr, true).hasDiscount());
@@ -180,7 +184,7 @@ TEST_F(DiscountPreviewProviderTest, EachChangeSendsTheWholeCart)
     EXPECT_FALSE(current().hasDiscount());
 
     cart->addVariant(kPreviewTea, "Tea", {}, 2);
-    cart->addWeightBasedItem({}, "Apples", kPreviewApples, "kg", 12.0, 0.75);
+    cart->addWeightBasedItem({}, "Apples", kPreviewApples, "kg", Money::fromReal(12.0), 0.75);
     const QString tea = cart->state().items()[0].id();
     const QString apples = cart->state().items()[1].id();
     const QString items =
@@ -199,7 +203,7 @@ TEST_F(DiscountPreviewProviderTest, EachChangeSendsTheWholeCart)
          [this] {
              cart->setCustomer(CustomerModel({.id = "c9", .firstName = "Ada"}));
              cart->setShippingMethod(SelectedShippingMethod({.title = "Post", .price = 4.5}));
-             cart->applyOrderDiscount(QStringLiteral(" SAVE5 "), 5.0);
+             cart->applyOrderDiscount(QStringLiteral(" SAVE5 "), Money::fromReal(5.0));
          },
          R"({"customer_id":"c9","shipping_amount":4.5,"channel":"pos","codes":["SAVE5"],)" + items},
         {"automatic discounts skipped",
@@ -212,11 +216,12 @@ TEST_F(DiscountPreviewProviderTest, EachChangeSendsTheWholeCart)
              container.notifier(skipAutomaticDiscountsProvider)->set(false);
              cart->setCustomer(std::nullopt);
              cart->clearShippingMethod();
-             cart->applyManualDiscount(QStringLiteral("MANUAL:Staff"), std::nullopt, 3.0);
+             cart->applyManualDiscount(QStringLiteral("MANUAL:Staff"), std::nullopt,
+                                       Money::fromReal(3.0));
          },
          R"({"shipping_amount":0.0,"channel":"pos",)" + items},
         {"a code blank after trimming",
-         [this] { cart->applyOrderDiscount(QStringLiteral("   "), 1.0); },
+         [this] { cart->applyOrderDiscount(QStringLiteral("   "), Money::fromReal(1.0)); },
          R"({"shipping_amount":0.0,"channel":"pos",)" + items},
     };
     for (const auto &step : steps) {
@@ -225,14 +230,14 @@ TEST_F(DiscountPreviewProviderTest, EachChangeSendsTheWholeCart)
         step.change();
         ASSERT_TRUE(waitUntil([&] { return previews() > before && settled(); }));
         EXPECT_EQ(lastPreviewBody(), step.body);
-        EXPECT_DOUBLE_EQ(current().automaticDiscount, 2.0);
+        EXPECT_EQ(current().automaticDiscountCents, 200);
     }
 
     const int before = previews();
     cart->clearCart();
     drainEvents();
     EXPECT_EQ(previews(), before) << "emptied: nothing sent";
-    EXPECT_DOUBLE_EQ(current().automaticDiscount, 0);
+    EXPECT_EQ(current().automaticDiscountCents, 0);
 }
 
 TEST_F(DiscountPreviewProviderTest, AnOvertakenAnswerIsDropped)
@@ -245,21 +250,21 @@ TEST_F(DiscountPreviewProviderTest, AnOvertakenAnswerIsDropped)
     watchSummary();
     cart->addVariant(kPreviewTea, "Tea");
     ASSERT_TRUE(waitUntil([this] { return previews() == 1 && settled(); }));
-    EXPECT_DOUBLE_EQ(current().automaticDiscount, 1.0);
+    EXPECT_EQ(current().automaticDiscountCents, 100);
 
     const QString id = cart->state().items()[0].id();
     cart->updateQuantity(id, 2); // answered late with 9
     ASSERT_TRUE(waitUntil([this] { return backend.pendingResponses() == 1; }));
     EXPECT_TRUE(current().isLoading);
-    EXPECT_DOUBLE_EQ(current().automaticDiscount, 1.0) << "the previous result meanwhile";
+    EXPECT_EQ(current().automaticDiscountCents, 100) << "the previous result meanwhile";
 
     cart->updateQuantity(id, 3); // answered at once with 3
     ASSERT_TRUE(waitUntil([this] { return previews() == 3 && settled(); }));
-    EXPECT_DOUBLE_EQ(current().automaticDiscount, 3.0);
+    EXPECT_EQ(current().automaticDiscountCents, 300);
 
     clock.advance(std::chrono::seconds(2));
     drainEvents(10);
-    EXPECT_DOUBLE_EQ(current().automaticDiscount, 3.0);
+    EXPECT_EQ(current().automaticDiscountCents, 300);
     EXPECT_FALSE(current().isLoading);
 }
 
@@ -282,10 +287,10 @@ TEST_F(DiscountPreviewProviderTest, AnUnusableAnswerLeavesTheTillsOwnDiscounts)
         SCOPED_TRACE(c.name);
         backend.on("POST", kPreviewProviderRoute, c.answer);
         const int before = previews();
-        cart->applyOrderDiscount(QStringLiteral("SAVE1"), 1.0);
+        cart->applyOrderDiscount(QStringLiteral("SAVE1"), Money::fromReal(1.0));
         ASSERT_TRUE(waitUntil([&] { return previews() > before && settled(); }));
-        EXPECT_DOUBLE_EQ(current().manualDiscount, 1.0) << "the code counts on the till";
-        EXPECT_DOUBLE_EQ(current().automaticDiscount, 0);
+        EXPECT_EQ(current().manualDiscountCents, 100) << "the code counts on the till";
+        EXPECT_EQ(current().automaticDiscountCents, 0);
     }
 }
 

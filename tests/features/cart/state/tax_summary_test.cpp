@@ -42,9 +42,9 @@ CartItem taxSummaryLine(const char *id, double price, std::int64_t quantity, boo
                      .variantId = QStringLiteral("v-") + id,
                      .productId = QStringLiteral("p-") + id,
                      .title = id,
-                     .price = price,
+                     .priceCents = toCents(price),
                      .quantity = quantity,
-                     .discount = discount,
+                     .discountCents = toCents(discount),
                      .taxable = taxable});
 }
 
@@ -74,8 +74,7 @@ protected:
             [this](Ref &) -> QCoro::Task<std::optional<DiscountPreviewResult>> {
                 if (automaticCents == 0)
                     co_return std::nullopt;
-                co_return DiscountPreviewResult{
-                    DiscountPreviewTotals{centsToDouble(automaticCents)}};
+                co_return DiscountPreviewResult{DiscountPreviewTotals{automaticCents}};
             });
         display = std::make_shared<FakeMultiWindowService>();
         container.overrideProvider(
@@ -190,10 +189,10 @@ TEST_F(TaxSummaryTest, LineDiscountsShippingAndWeighedLines)
                                     .variantId = "apples",
                                     .productId = "p-apples",
                                     .title = "Apples",
-                                    .price = 10.0,
+                                    .priceCents = 1000,
                                     .quantity = 2,
                                     .soldByUnit = true,
-                                    .unitPrice = 10.0,
+                                    .unitPriceCents = 1000,
                                     .enteredQuantity = 0.5,
                                     .enteredUnitCode = "kg"}));
     s = watchedSummary();

@@ -20,9 +20,9 @@ TEST(OrderLineItemFromCartItem, EachKindOfLine)
                    .variantId = "v-stray",
                    .title = "Gift wrap",
                    .sku = "GW",
-                   .price = 3.0,
+                   .priceCents = 300,
                    .quantity = 2,
-                   .discount = 0.5,
+                   .discountCents = 50,
                    .taxable = false,
                    .soldByWeight = true,
                    .weight = 1.0,
@@ -33,7 +33,7 @@ TEST(OrderLineItemFromCartItem, EachKindOfLine)
         {"weighed, nothing but the weight",
          CartItem({.id = "2",
                    .variantId = "v2",
-                   .price = 9.0,
+                   .priceCents = 900,
                    .quantity = 1,
                    .soldByWeight = true,
                    .weight = 0.75}),
@@ -43,13 +43,13 @@ TEST(OrderLineItemFromCartItem, EachKindOfLine)
         {"weighed, entered in another unit",
          CartItem({.id = "3",
                    .variantId = "v3",
-                   .price = 6.0,
+                   .priceCents = 600,
                    .quantity = 1,
-                   .discount = 1.0,
+                   .discountCents = 100,
                    .soldByWeight = true,
                    .weight = 500.0,
                    .weightUnit = "g",
-                   .unitPrice = 12.0,
+                   .unitPriceCents = 1200,
                    .enteredQuantity = 0.5,
                    .enteredUnitCode = "kg",
                    .baseQuantity = 500.0,
@@ -62,7 +62,7 @@ TEST(OrderLineItemFromCartItem, EachKindOfLine)
         {"by unit, entered in metres",
          CartItem({.id = "4",
                    .variantId = "v4",
-                   .price = 7.5,
+                   .priceCents = 750,
                    .quantity = 1,
                    .soldByUnit = true,
                    .enteredQuantity = 2.5,
@@ -71,29 +71,33 @@ TEST(OrderLineItemFromCartItem, EachKindOfLine)
          R"("entered_quantity":2.5,"entered_unit_code":"m","price_unit_code":"m",)"
          R"("unit_price":7.5})"},
         {"by unit, no amount",
-         CartItem({.id = "5", .variantId = "v5", .price = 4.0, .quantity = 1, .soldByUnit = true}),
+         CartItem(
+             {.id = "5", .variantId = "v5", .priceCents = 400, .quantity = 1, .soldByUnit = true}),
          R"({"quantity":1.0,"variant_id":"v5","price":4.0,"sold_by_unit":true,)"
          R"("entered_unit_code":"each","price_unit_code":"each","unit_price":4.0})"},
         {"counted, price as in the catalogue",
-         CartItem(
-             {.id = "6", .variantId = "v6", .price = 2.5, .quantity = 3, .originalPrice = 2.5}),
+         CartItem({.id = "6",
+                   .variantId = "v6",
+                   .priceCents = 250,
+                   .quantity = 3,
+                   .originalPriceCents = 250}),
          R"({"quantity":3,"variant_id":"v6"})"},
         {"counted, price overridden",
          CartItem({.id = "7",
                    .variantId = "v7",
-                   .price = 2.0,
+                   .priceCents = 200,
                    .quantity = 3,
-                   .discount = 0.25,
-                   .originalPrice = 2.5}),
+                   .discountCents = 25,
+                   .originalPriceCents = 250}),
          R"({"quantity":3,"variant_id":"v7","price":2.0,"discount":0.25})"},
         {"marked weighed but weight 0: counted",
          CartItem({.id = "8",
                    .variantId = "v8",
-                   .price = 9.0,
+                   .priceCents = 900,
                    .quantity = 2,
                    .soldByWeight = true,
                    .weight = 0.0,
-                   .unitPrice = 12.0}),
+                   .unitPriceCents = 1200}),
          R"({"quantity":2,"variant_id":"v8"})"},
     };
     for (const auto &c : cases) {
@@ -105,8 +109,8 @@ TEST(OrderLineItemFromCartItem, EachKindOfLine)
 
 TEST(OrderLineItemFromCartItem, FlagsAndQuantityKinds)
 {
-    const OrderLineItem counted = orderLineItemFromCartItem(
-        CartItem({.id = "1", .variantId = "v", .price = 1.0, .quantity = 4, .soldByWeight = true}));
+    const OrderLineItem counted = orderLineItemFromCartItem(CartItem(
+        {.id = "1", .variantId = "v", .priceCents = 100, .quantity = 4, .soldByWeight = true}));
     EXPECT_FALSE(counted.soldByWeight);
     EXPECT_FALSE(counted.soldByUnit);
     EXPECT_TRUE(std::holds_alternative<std::int64_t>(counted.quantity));
@@ -114,7 +118,7 @@ TEST(OrderLineItemFromCartItem, FlagsAndQuantityKinds)
 
     const OrderLineItem unit = orderLineItemFromCartItem(CartItem({.id = "2",
                                                                    .variantId = "v",
-                                                                   .price = 1.0,
+                                                                   .priceCents = 100,
                                                                    .quantity = 1,
                                                                    .soldByUnit = true,
                                                                    .weight = 3.0,

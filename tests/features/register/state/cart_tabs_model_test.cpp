@@ -34,7 +34,7 @@ CartState cartTabsCart(std::int64_t quantity, std::optional<CustomerModel> custo
     line.variantId = "v1";
     line.productId = "p1";
     line.title = "Tea";
-    line.price = 10.0;
+    line.priceCents = 1000;
     line.quantity = quantity;
     return CartState(
         CartState::Fields{.items = {CartItem(std::move(line))}, .customer = std::move(customer)});

@@ -87,7 +87,7 @@ TEST_F(DiscountEntryControllerTest, ACodeIsSentUpperCaseAndAppliedAsTyped)
     sheet->applyCode();
     EXPECT_EQ(finished, QStringList{"Discount \"SAVE10\" applied!"});
     EXPECT_EQ(now().discountCode(), "SAVE10");
-    EXPECT_EQ(now().discountAmount(), 1.0);
+    EXPECT_EQ(now().discountAmountCents(), 100);
     EXPECT_FALSE(now().isManualDiscount());
 }
 
@@ -162,7 +162,7 @@ TEST_F(DiscountEntryControllerTest, ManualPercentageKeepsTheEnteredValueInItsTex
     EXPECT_EQ(lastBody(kDiscountEntryCustomRoute),
               R"({"type":"percentage","value":12.5,"subtotal":5.0})");
     EXPECT_EQ(now().discountCode(), "MANUAL:13%");
-    EXPECT_EQ(now().discountAmount(), 0.62);
+    EXPECT_EQ(now().discountAmountCents(), 62);
     EXPECT_TRUE(now().isManualDiscount());
     EXPECT_EQ(finished, QStringList{"Manual discount of MVR 0.62 applied by Aisha"});
 }
@@ -249,7 +249,7 @@ TEST_F(DiscountEntryControllerTest, FixedTextReasonAndTheAnswerAfterTheClose)
 TEST_F(DiscountEntryControllerTest, OpeningOverAManualDiscountAndRemoving)
 {
     cart->addVariant(kDiscountEntryTea, "Tea", {}, 2);
-    cart->applyManualDiscount(QStringLiteral("MANUAL:10%"), std::nullopt, 0.5);
+    cart->applyManualDiscount(QStringLiteral("MANUAL:10%"), std::nullopt, Money::fromReal(0.5));
     auto sheet = open();
     EXPECT_EQ(sheet->codeText(), "");
     EXPECT_EQ(sheet->codeLabel(), "Replace with new code");
@@ -261,7 +261,7 @@ TEST_F(DiscountEntryControllerTest, OpeningOverAManualDiscountAndRemoving)
     EXPECT_EQ(finished, QStringList{"Discount removed"});
     EXPECT_FALSE(now().discountCode());
 
-    cart->applyOrderDiscount(QStringLiteral("FIVEOFF"), 5);
+    cart->applyOrderDiscount(QStringLiteral("FIVEOFF"), Money::fromReal(5));
     EXPECT_EQ(open()->codeText(), "FIVEOFF");
 }
 
@@ -270,18 +270,18 @@ TEST(DiscountBadgeFactsTest, ActiveOnlyWithACodeAndAnEffectiveTotal)
     const CartState empty(CartState::Fields{});
     const CartState manual =
         empty.copyWith({.discountCode = std::optional<QString>("MANUAL:MVR5.00"),
-                        .discountAmount = 5.0,
+                        .discountAmountCents = 500,
                         .isManualDiscount = true});
-    const CartState code =
-        empty.copyWith({.discountCode = std::optional<QString>("SAVE10"), .discountAmount = 1.0});
+    const CartState code = empty.copyWith(
+        {.discountCode = std::optional<QString>("SAVE10"), .discountAmountCents = 100});
     const DiscountBadgeFacts automaticOnly =
-        discountBadgeFacts(empty, EffectiveDiscountSummary{0, 2.0, false}, "MVR");
+        discountBadgeFacts(empty, EffectiveDiscountSummary{0, 200, false}, "MVR");
     EXPECT_FALSE(automaticOnly.active);
     EXPECT_FALSE(discountBadgeFacts(code, EffectiveDiscountSummary{0, 0, false}, "MVR").active);
     const DiscountBadgeFacts m =
-        discountBadgeFacts(manual, EffectiveDiscountSummary{5.0, 1.25, false}, "MVR");
+        discountBadgeFacts(manual, EffectiveDiscountSummary{500, 125, false}, "MVR");
     EXPECT_TRUE(m.active);
     EXPECT_TRUE(m.manual);
     EXPECT_EQ(m.amountText, "-MVR 6.25");
-    EXPECT_FALSE(discountBadgeFacts(code, EffectiveDiscountSummary{0, 1.0, false}, "MVR").manual);
+    EXPECT_FALSE(discountBadgeFacts(code, EffectiveDiscountSummary{0, 100, false}, "MVR").manual);
 }

@@ -68,25 +68,26 @@ protected:
                                         .variantId = "v1",
                                         .productId = "12",
                                         .title = "Tea",
-                                        .price = 32.0,
+                                        .priceCents = 3200,
                                         .quantity = 2}));
         cart->addItemDirectly(CartItem({.id = "l2",
                                         .variantId = "v2",
                                         .productId = "13",
                                         .title = "Tuna",
-                                        .price = 60.0,
+                                        .priceCents = 6000,
                                         .quantity = 1,
                                         .soldByWeight = true,
                                         .soldByUnit = true,
                                         .weight = 0.5,
                                         .weightUnit = u"kg"_s,
-                                        .unitPrice = 120.0,
+                                        .unitPriceCents = 12000,
                                         .enteredQuantity = 0.5,
                                         .enteredUnitCode = u"kg"_s,
                                         .priceUnitCode = u"kg"_s}));
-        cart->addCustomItem(std::nullopt, 1, false, u"GW"_s, false, 5.0, u"Gift wrap"_s);
-        cart->overrideItemPrice(u"l1"_s, u"Damaged item"_s, 28.0);
-        cart->overrideItemPrice(u"l2"_s, u"Price match with competitor"_s, 100.0);
+        cart->addCustomItem(std::nullopt, 1, false, u"GW"_s, false, Money::fromReal(5.0),
+                            u"Gift wrap"_s);
+        cart->overrideItemPrice(u"l1"_s, u"Damaged item"_s, Money::fromReal(28.0));
+        cart->overrideItemPrice(u"l2"_s, u"Price match with competitor"_s, Money::fromReal(100.0));
     }
     // Pays the checkout total by card and gives the order body sent.
     Json completeByCard()

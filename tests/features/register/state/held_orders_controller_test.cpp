@@ -97,7 +97,7 @@ TEST_F(HeldOrdersControllerTest, TheSheetLoadsDeletesAndRecallsWithCustomerCodeA
     online = false;
     cart->addItemDirectly(dialogLine("a", "1", 2.0, 1));
     cart->addItemDirectly(dialogLine("b", "1", 2.0, 2));
-    cart->applyOrderDiscount(QStringLiteral("SAVE5"), 1.0);
+    cart->applyOrderDiscount(QStringLiteral("SAVE5"), Money::fromReal(1.0));
     HoldCartController hold(container);
     ASSERT_TRUE(await(hold.hold(QStringLiteral("Kept"))));
     ASSERT_TRUE(await(hold.hold(QString()))) << "an empty cart holds too";

@@ -29,12 +29,12 @@ CartItem quotationWeighedLine()
     f.productId = "p-apples";
     f.title = "Apples";
     f.sku = "APL";
-    f.price = 3.5;
+    f.priceCents = 350;
     f.quantity = 1;
     f.soldByWeight = true;
     f.weight = 0.35;
     f.weightUnit = "kg";
-    f.unitPrice = 10.0;
+    f.unitPriceCents = 1000;
     return CartItem(std::move(f));
 }
 
@@ -46,13 +46,13 @@ CartItem quotationMeasuredLine()
     f.productId = "p-rope";
     f.title = "Rope";
     f.variantTitle = "";
-    f.price = 6.0;
+    f.priceCents = 600;
     f.quantity = 1;
     f.soldByUnit = true;
     f.enteredQuantity = 2.5;
     f.enteredUnitCode = "m";
-    f.unitPrice = 2.4;
-    f.discount = 0.5;
+    f.unitPriceCents = 240;
+    f.discountCents = 50;
     return CartItem(std::move(f));
 }
 
@@ -64,7 +64,7 @@ CartItem quotationPlainLine()
     f.productId = "p-tea";
     f.title = "Tea";
     f.variantTitle = "Green";
-    f.price = 2.0;
+    f.priceCents = 200;
     f.quantity = 3;
     return CartItem(std::move(f));
 }
@@ -99,7 +99,7 @@ TEST(QuotationFromCartTest, ACustomerWithoutNamesTheDiscountAndTheNote)
         CustomerModel::fromJson(Json{{"id", 12}, {"email", "a@b.mv"}, {"phone", ""}});
     const CartState cart(CartState::Fields{.items = {quotationPlainLine()},
                                            .customer = guest,
-                                           .discountAmount = 4.0,
+                                           .discountAmountCents = 400,
                                            .note = QStringLiteral("Deliver Friday")});
     const Json body = quotationBodyFromCart(cart, kQuotationNow);
     EXPECT_EQ(fieldOf(body, "customer_id"), "12");
@@ -110,7 +110,7 @@ TEST(QuotationFromCartTest, ACustomerWithoutNamesTheDiscountAndTheNote)
     EXPECT_EQ(fieldOf(body, "discount_value"), 4.0);
     EXPECT_EQ(fieldOf(body, "note"), "Deliver Friday");
 
-    const CartState noDiscount = cart.copyWith({.discountAmount = 0.0});
+    const CartState noDiscount = cart.copyWith({.discountAmountCents = 0});
     const Json plain = quotationBodyFromCart(noDiscount, kQuotationNow);
     EXPECT_FALSE(plain.contains("discount_type"));
     EXPECT_FALSE(plain.contains("discount_value"));

@@ -358,8 +358,8 @@ TEST_F(RegisterScanControllerTest, EmbeddedCodesAddTheirWeightOrPrice)
     // A line the cart refuses (the sale would pass what a shop sells) is never "Added".
     auto cart = container.notifier(cartProvider);
     const double room = kMaxMoneyAmount - centsToDouble(container.read(cartProvider).totalCents());
-    ASSERT_TRUE(cart->addCustomItem(std::nullopt, 1, false, std::nullopt, false, room - 5,
-                                    QStringLiteral("Boat")));
+    ASSERT_TRUE(cart->addCustomItem(std::nullopt, 1, false, std::nullopt, false,
+                                    Money::fromReal(room - 5), QStringLiteral("Boat")));
     await(controller->submitScannedCode(QStringLiteral("2212345012349"), true));
     EXPECT_EQ(container.read(cartProvider).items().size(), 3) << "the cart as it was";
     ASSERT_TRUE(cart->refusal().has_value());
@@ -479,7 +479,7 @@ TEST_F(RegisterScanControllerTest, ScansWaitForTheSavedCartToBeRead)
                                                .variantId = "vx",
                                                .productId = "px",
                                                .title = "Restored",
-                                               .price = 1.0,
+                                               .priceCents = 100,
                                                .quantity = 1})}});
     await(
         container.read(databaseProvider)

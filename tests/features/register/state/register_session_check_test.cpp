@@ -206,7 +206,8 @@ TEST_F(RegisterSessionCheckTest, ACartOfThisStoreIsNeverCleared)
 {
     auto cart = container.notifier(cartProvider);
     await(cart->hydrated());
-    cart->addCustomItem(std::nullopt, 1, false, std::nullopt, true, 5.0, QStringLiteral("Fee"));
+    cart->addCustomItem(std::nullopt, 1, false, std::nullopt, true, Money::fromReal(5.0),
+                        QStringLiteral("Fee"));
     // A product of this store that is not on the first catalogue page.
     const ProductModel beyond = ProductModel::fromJson(demoCatalogueProduct(QStringLiteral("p-8")));
     cart->addVariant(beyond.variants().front(), beyond.title());

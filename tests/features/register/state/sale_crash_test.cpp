@@ -137,7 +137,7 @@ TEST(SaleCrashChild, Complete)
                                         .variantId = "v1",
                                         .productId = "12",
                                         .title = "Tea",
-                                        .price = centsToDouble(kSaleCrashTotalCents),
+                                        .priceCents = kSaleCrashTotalCents,
                                         .quantity = 1}));
         await(cart->flushPersist());
     }

@@ -81,7 +81,8 @@ TEST_P(SaleDemoOrderTest, TheBackOfficeShowsTheSaleTheTillCharged)
     sell("p-2", 2); // Tuna flakes 2 x 32.00
     if (sale.manualDiscount > 0)
         ASSERT_TRUE(container.notifier(cartProvider)
-                        ->applyManualDiscount(QString(), u"Regular"_s, sale.manualDiscount));
+                        ->applyManualDiscount(QString(), u"Regular"_s,
+                                              Money::fromReal(sale.manualDiscount)));
 
     // The till's own total, from the store's 7 % GST, before anything is paid.
     ASSERT_TRUE(waitUntil([&] {

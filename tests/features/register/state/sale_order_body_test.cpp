@@ -75,7 +75,7 @@ protected:
                                           .variantId = "v1",
                                           .productId = "12",
                                           .title = "Tea",
-                                          .price = centsToDouble(totalCents),
+                                          .priceCents = totalCents,
                                           .quantity = 1}));
         setTax(TaxSummary{.subtotalCents = totalCents, .totalCents = totalCents});
     }
@@ -248,12 +248,12 @@ TEST_F(OrderBodyTest, AManualDiscountGoesAsItsAmountAndACodeAsItsCode)
                                           .variantId = "v1",
                                           .productId = "12",
                                           .title = "Tea",
-                                          .price = 50,
+                                          .priceCents = 5000,
                                           .quantity = 1}));
         if (c.manual)
-            cart()->applyManualDiscount(u"MANUAL"_s, u"Damaged box"_s, 7.5);
+            cart()->applyManualDiscount(u"MANUAL"_s, u"Damaged box"_s, Money::fromReal(7.5));
         else
-            cart()->applyOrderDiscount(u"SAVE10"_s, 7.5);
+            cart()->applyOrderDiscount(u"SAVE10"_s, Money::fromReal(7.5));
         setTax(TaxSummary{.subtotalCents = 4250, .totalCents = 4250});
         completeByCard();
         Json body = lastOrder();
@@ -418,16 +418,16 @@ TEST_F(OrderBodyTest, AnOfflineSaleStoresItsTaxDiscountsAndDiscountedLines)
                                       .variantId = "v1",
                                       .productId = "12",
                                       .title = "Tea",
-                                      .price = 20,
+                                      .priceCents = 2000,
                                       .quantity = 2,
-                                      .discount = 2.5}));
+                                      .discountCents = 250}));
     cart()->addItemDirectly(CartItem({.id = "l2",
                                       .variantId = "v2",
                                       .productId = "13",
                                       .title = "Milk",
-                                      .price = 10,
+                                      .priceCents = 1000,
                                       .quantity = 1}));
-    cart()->applyOrderDiscount(u"SAVE5"_s, 5);
+    cart()->applyOrderDiscount(u"SAVE5"_s, Money::fromReal(5));
     setTax(TaxSummary{.subtotalCents = 4250, .taxCents = 213, .totalCents = 4463});
     tender(SplitPaymentMethod::cash, u"50"_s);
     ASSERT_TRUE(model->canCompleteSimple());

@@ -95,8 +95,8 @@ TEST(SaleRoadTest, TheDeviceIsGivenTheTenderWithTheChangeInTheFirstCashLeg)
     sale.requestId = u"key-1"_s;
     sale.tip = Money::fromCents(155);
     sale.tax.totalCents = 2700;
-    sale.discounts.manualDiscount = 1.25;
-    sale.discounts.automaticDiscount = 0.26;
+    sale.discounts.manualDiscountCents = 125;
+    sale.discounts.automaticDiscountCents = 26;
     sale.giftCard = AppliedGiftCard{.code = u"G"_s, .amount = 1.25};
 
     const OfflineOrderRequest request = saleOfflineOrderRequest(sale, u"u1:s1"_s, u"C9"_s);

@@ -155,7 +155,7 @@ protected:
                                         .variantId = "v1",
                                         .productId = "12",
                                         .title = "Tea",
-                                        .price = centsToDouble(totalCents),
+                                        .priceCents = totalCents,
                                         .quantity = 1}));
         if (customer)
             cart->setCustomer(customer);
@@ -352,7 +352,7 @@ TEST_F(SaleSubmissionTest, AChangedSaleOrARefusalGetsANewKey)
                                     .variantId = "v2",
                                     .productId = "13",
                                     .title = "Milk",
-                                    .price = 20,
+                                    .priceCents = 2000,
                                     .quantity = 1}));
     setTotal(7000);
     tender(SplitPaymentMethod::card, "70");
@@ -431,7 +431,7 @@ TEST_F(SaleSubmissionTest, TheOrderBodyCarriesEachKeyOnlyWhenItApplies)
     await(container.notifier(sessionProvider)->loadCurrentSession());
     sell(10000, customer);
     auto cart = container.notifier(cartProvider);
-    cart->applyOrderDiscount(u"SAVE10"_s, 10);
+    cart->applyOrderDiscount(u"SAVE10"_s, Money::fromReal(10));
     cart->setFulfillmentType(u"shipping"_s);
     cart->setShippingMethod(SelectedShippingMethod::fromJson({{"title", "Courier"},
                                                               {"price", 15},
@@ -872,7 +872,7 @@ TEST_F(SaleSubmissionTest, TheReceiptPrintsAfterTheOutcomeAndAStuckPrinterIsRepo
                                         .variantId = u"v"_s + n,
                                         .productId = u"12"_s,
                                         .title = u"Line "_s + n,
-                                        .price = 1,
+                                        .priceCents = 100,
                                         .quantity = 1}));
     }
     setTotal(20000);

@@ -116,7 +116,7 @@ TEST_F(WeightEntryTest, TareLowersTheNetAndTheCartGetsTheNetAtTheUnitPrice)
 
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_DOUBLE_EQ(lines[0].enteredQuantity, 1.25);
-    EXPECT_DOUBLE_EQ(lines[0].unitPrice, 12);
+    EXPECT_EQ(lines[0].unitPrice.cents(), 1200);
     EXPECT_EQ(lines[0].unitCode, "kg");
     EXPECT_EQ(lines[0].productTitle, "Apples");
     EXPECT_EQ(lines[0].imageUrl, QStringLiteral("http://img/a.png"));

@@ -300,10 +300,10 @@ TEST_F(CartPanelTest, HeaderTotalsAndButtonsFollowTheCart)
                                                {"batch_label", "Lot 7"}}));
     cart->addItemDirectly(cartFixtureWeighedLine());
     cart->setShippingMethod(
-        SelectedShippingMethod({.title = "Courier", .price = 25, .code = "CR"}));
+        SelectedShippingMethod({.title = "Courier", .price = 25.0, .code = "CR"}));
     setTotal(67.0);
     container.notifier(cartFixtureDiscountProvider)
-        ->set({.manualDiscount = 0, .automaticDiscount = 0, .isLoading = true});
+        ->set({.manualDiscountCents = 0, .automaticDiscountCents = 0, .isLoading = true});
     showPanel();
     QStringList texts = shownTexts(panel.get());
     for (const char *text :
@@ -320,7 +320,7 @@ TEST_F(CartPanelTest, HeaderTotalsAndButtonsFollowTheCart)
     EXPECT_FALSE(panel->findChild<QToolButton *>("cartChooseBatch"));
 
     container.notifier(cartFixtureDiscountProvider)
-        ->set({.manualDiscount = 2, .automaticDiscount = 1.5});
+        ->set({.manualDiscountCents = 200, .automaticDiscountCents = 150});
     setTotal(63.5);
     texts = shownTexts(panel.get());
     EXPECT_TRUE(texts.contains("-MVR 3.50"));

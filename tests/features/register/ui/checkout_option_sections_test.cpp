@@ -69,7 +69,7 @@ protected:
         f.variantId = QStringLiteral("v1");
         f.productId = QStringLiteral("p1");
         f.title = QStringLiteral("Linen shirt");
-        f.price = price;
+        f.priceCents = toCents(price);
         f.quantity = 1;
         cart()->addItemDirectly(CartItem(std::move(f)));
     }

@@ -151,7 +151,7 @@ TEST_F(DiscountEntrySheetTest, TheBadgeFollowsTheCartAndOpensTheSheet)
     DiscountBadge badge(container, makeRegisterDialogs(container), &window);
     badge.show();
     EXPECT_EQ(badge.text(), "Add discount");
-    cart->applyManualDiscount(QStringLiteral("MANUAL:10%"), std::nullopt, 1.0);
+    cart->applyManualDiscount(QStringLiteral("MANUAL:10%"), std::nullopt, Money::fromReal(1.0));
     drainEvents();
     EXPECT_TRUE(badge.facts().active);
     EXPECT_TRUE(badge.facts().manual);

@@ -112,7 +112,7 @@ TEST_F(HeldOrdersSheetTest, RecallIntoALineFilledCartAsksFirst)
     asked->confirmButton()->click();
     EXPECT_EQ(await(std::move(shown)), QDialog::Accepted) << "a recall closes the sheet";
     ASSERT_EQ(cart->state().items().size(), 1);
-    EXPECT_DOUBLE_EQ(cart->state().items()[0].price(), 12.5);
+    EXPECT_EQ(cart->state().items()[0].priceCents(), 1250);
     EXPECT_EQ(await(heldOrders->getHeldOrders()).size(), 1);
     SnackBar *message = window.window()->findChild<SnackBar *>();
     ASSERT_NE(message, nullptr);

@@ -75,7 +75,7 @@ protected:
     }
     void addLine()
     {
-        cart()->addCustomItem(std::nullopt, 1, false, std::nullopt, true, 20.0,
+        cart()->addCustomItem(std::nullopt, 1, false, std::nullopt, true, Money::fromReal(20.0),
                               QStringLiteral("Alteration"));
     }
 

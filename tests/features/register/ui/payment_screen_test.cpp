@@ -68,7 +68,8 @@ protected:
     void addLine(double price, std::int64_t quantity = 1,
                  const QString &title = QStringLiteral("Linen shirt"))
     {
-        cart()->addCustomItem(std::nullopt, quantity, false, std::nullopt, false, price, title);
+        cart()->addCustomItem(std::nullopt, quantity, false, std::nullopt, false,
+                              Money::fromReal(price), title);
     }
     PaymentScreen *open(int width, int height = 900)
     {
@@ -158,7 +159,7 @@ TEST_F(PaymentScreenTest, TheOrderLinesArePaintedRowsWithTheirTextsAndPhotos)
                                       .productId = "p2",
                                       .title = "Hand-woven palm leaf basket with a lid, large",
                                       .imageUrl = "https://cdn.example/basket.png",
-                                      .price = 40,
+                                      .priceCents = 4000,
                                       .quantity = 1}));
     open(900);
     PaymentOrderCard *wide = screen->orderCard();
@@ -545,7 +546,7 @@ TEST_F(PaymentScreenTest, PayNowSendsTheSaleAndShowsTheOutcome)
                                       .variantId = "v1",
                                       .productId = "12",
                                       .title = "Tea",
-                                      .price = 80,
+                                      .priceCents = 8000,
                                       .quantity = 1}));
     open(900);
     method(SplitPaymentMethod::card)->click();
@@ -566,9 +567,9 @@ TEST_F(PaymentScreenTest, PayNowSendsTheSaleAndShowsTheOutcome)
 TEST_F(PaymentScreenTest, DiscountShippingAndCreditsInBothSummaryForms)
 {
     addLine(100);
-    cart()->applyOrderDiscount(QStringLiteral("SAVE10"), 10);
+    cart()->applyOrderDiscount(QStringLiteral("SAVE10"), Money::fromReal(10));
     cart()->setShippingMethod(SelectedShippingMethod(
-        {.title = "Express", .price = 25, .code = "standard", .source = "rate"}));
+        {.title = "Express", .price = 25.0, .code = "standard", .source = "rate"}));
     open(900);
     model().setAppliedGiftCard(AppliedGiftCard{.code = "GC-1234", .balance = 50, .amount = 20});
     model().setLoyaltyRedemption(LoyaltyRedemption{.id = "R1", .points = 500, .amount = 5});

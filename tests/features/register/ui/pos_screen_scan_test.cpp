@@ -143,7 +143,7 @@ TEST_F(PosScreenWedgeScanTest, TheSameCodeGivesTheSameLineWhereverTheFocusIs)
                                           .variantId = "v-5",
                                           .productId = "p-5",
                                           .title = "Reef-safe sunscreen",
-                                          .price = 210.0,
+                                          .priceCents = 21000,
                                           .quantity = 1}));
         drainEvents();
         ASSERT_TRUE(focus(c.focus));

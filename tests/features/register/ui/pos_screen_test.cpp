@@ -329,7 +329,8 @@ TEST_F(PosScreenTest, F9OpensPaymentOnlyWithLinesEvenFromTheSearchField)
 
     auto cart = container.notifier(cartProvider);
     await(cart->hydrated());
-    cart->addCustomItem(std::nullopt, 1, false, std::nullopt, true, 5.0, QStringLiteral("Fee"));
+    cart->addCustomItem(std::nullopt, 1, false, std::nullopt, true, Money::fromReal(5.0),
+                        QStringLiteral("Fee"));
     pos->searchField()->setFocus();
     QTest::keyClick(pos->searchField(), Qt::Key_F9);
     ASSERT_TRUE(waitUntil([&] { return router->location() == QStringLiteral("/payment"); }));
@@ -344,7 +345,8 @@ TEST_F(PosScreenTest, F9IsNotOfferedWithoutThePaymentScreen)
     ASSERT_NE(pos, nullptr);
     auto cart = container.notifier(cartProvider);
     await(cart->hydrated());
-    cart->addCustomItem(std::nullopt, 1, false, std::nullopt, true, 5.0, QStringLiteral("Fee"));
+    cart->addCustomItem(std::nullopt, 1, false, std::nullopt, true, Money::fromReal(5.0),
+                        QStringLiteral("Fee"));
     QTest::keyClick(pos->searchField(), Qt::Key_F9);
     drainEvents();
     EXPECT_EQ(router->location(), QStringLiteral("/"));

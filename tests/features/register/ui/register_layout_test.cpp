@@ -132,7 +132,7 @@ double registerLayoutIconContrast(const QImage &picture, QWidget *window, QAbstr
 TEST_F(RegisterLayoutTest, NothingOfTheSaleIsCutOrCoveredByTheSupportTab)
 {
     container.notifier(cartProvider)
-        ->addCustomItem({}, 2, false, {}, true, 32.0, QStringLiteral("Gift wrap"));
+        ->addCustomItem({}, 2, false, {}, true, Money::fromReal(32.0), QStringLiteral("Gift wrap"));
     atEachSizeInBothThemes([&](PosScreen *pos, const QString &name) {
         EXPECT_FALSE(saveSnapshot(view.get(), QStringLiteral("register_shell_") + name).isEmpty());
         const QStringList cut = cutTexts(pos);
@@ -246,7 +246,7 @@ TEST_F(RegisterLayoutTest, TwoVariantsOfALongNamedProductReadApartAtTillWidths)
 TEST_F(RegisterLayoutTest, CartRowsAndThePickedCustomerFollowAThemeChange)
 {
     const auto cart = container.notifier(cartProvider);
-    cart->addCustomItem({}, 2, false, {}, true, 32.0, QStringLiteral("Gift wrap"));
+    cart->addCustomItem({}, 2, false, {}, true, Money::fromReal(32.0), QStringLiteral("Gift wrap"));
     cart->setCustomer(CustomerModel({.id = "1001", .firstName = "Aishath", .lastName = "Reema"}));
     const struct {
         const AppTheme *from;

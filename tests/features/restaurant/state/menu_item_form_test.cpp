@@ -51,7 +51,7 @@ TEST(MenuItemForm, ANewItemStartsFromTheDefaultsAndSendsNoEmptyList)
     ASSERT_TRUE(form.isValid());
     const MenuItemWriteFields fields = form.fields();
     EXPECT_EQ(fields.name, u"Soup"_s);
-    EXPECT_EQ(fields.price, 8.0);
+    EXPECT_EQ(fields.price, Money::fromCents(800));
     EXPECT_EQ(fields.taxCategory, u"standard"_s);
     EXPECT_TRUE(fields.requiresKitchen);
     EXPECT_TRUE(fields.isActive);

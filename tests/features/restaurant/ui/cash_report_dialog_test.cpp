@@ -130,10 +130,10 @@ TEST_F(CashReportDialogTest, TheOpenSessionsXReportPreviewsAndRebuildsForLetter)
 {
     // Two of today's movements, recorded as the drawer dialogs record them.
     const std::shared_ptr<CashDrawerApi> api = container.read(cashDrawerApiProvider);
-    await(api->recordTransaction(250, std::nullopt, u"Change from the bank"_s, u"rq-report-1"_s,
-                                 u"cds-bistro-1"_s, u"paid_in"_s));
-    await(api->recordTransaction(80, std::nullopt, u"Fresh fish"_s, u"rq-report-2"_s,
-                                 u"cds-bistro-1"_s, u"paid_out"_s));
+    await(api->recordTransaction(Money::fromCents(25000), std::nullopt, u"Change from the bank"_s,
+                                 u"rq-report-1"_s, u"cds-bistro-1"_s, u"paid_in"_s));
+    await(api->recordTransaction(Money::fromCents(8000), std::nullopt, u"Fresh fish"_s,
+                                 u"rq-report-2"_s, u"cds-bistro-1"_s, u"paid_out"_s));
 
     ask(false, u"cds-bistro-1"_s);
     CashReportDialog *dialog = builtDialog();

@@ -180,7 +180,7 @@ TEST_F(ClearAllCachesTest, LeavesTheEmptyCartSavedAndKeepsTheCartHolder)
 {
     const auto cart = container.notifier(cartProvider);
     await(cart->hydrated());
-    cart->addCustomItem({}, 2, false, {}, true, 4.0, "Wrap");
+    cart->addCustomItem({}, 2, false, {}, true, Money::fromReal(4.0), "Wrap");
     await(cart->flushPersist());
 
     clearAll();

@@ -272,7 +272,7 @@ QCoro::Task<bool> CashDrawerNotifier::openSession(QString notes, Money openingAm
             // The currency and terminal of the moment of sending.
             const QString currency = state().currency();
             const std::optional<QString> terminalId = state().terminalId;
-            auto request = api->openSession(currency, notes, openingAmount.toReal(), openingCounts,
+            auto request = api->openSession(currency, notes, openingAmount, openingCounts,
                                             terminalId, idempotencyKey);
             co_return co_await std::move(request);
         });
@@ -293,8 +293,8 @@ QCoro::Task<bool> CashDrawerNotifier::closeSession(Money closingAmount,
             auto checking = guard();
             co_await std::move(checking);
         }
-        auto request = api->closeSession(closingAmount.toReal(), closingCounts, managerPin, notes,
-                                         sessionId, idempotencyKey);
+        auto request = api->closeSession(closingAmount, closingCounts, managerPin, notes, sessionId,
+                                         idempotencyKey);
         co_return co_await std::move(request);
     });
     co_return co_await std::move(writing);
@@ -307,8 +307,7 @@ QCoro::Task<bool> CashDrawerNotifier::recordTransaction(Money amount,
 {
     const auto api = m_api;
     auto writing = save([=]() {
-        return api->recordTransaction(amount.toReal(), category, reason, requestId, sessionId,
-                                      type);
+        return api->recordTransaction(amount, category, reason, requestId, sessionId, type);
     });
     co_return co_await std::move(writing);
 }

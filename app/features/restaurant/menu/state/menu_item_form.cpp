@@ -30,11 +30,6 @@ std::optional<Money> menuItemMoney(const QString &text)
     return Money::fromReal(*real);
 }
 
-std::optional<double> menuItemRealOrNone(const std::optional<Money> &amount)
-{
-    return amount ? std::optional<double>(amount->toReal()) : std::nullopt;
-}
-
 // A whole number that fits an int; none when blank or not one.
 std::optional<int> menuItemWhole(const QString &text)
 {
@@ -321,7 +316,7 @@ MenuItemWriteFields MenuItemForm::fields() const
 {
     MenuItemWriteFields out;
     out.name = name.trimmed();
-    out.price = menuItemMoney(priceText).value_or(Money()).toReal();
+    out.price = menuItemMoney(priceText).value_or(Money());
     out.taxCategory = taxCategory;
     out.isActive = m_isActive;
     out.isAvailable = isAvailable;
@@ -333,7 +328,7 @@ MenuItemWriteFields MenuItemForm::fields() const
     out.sku = menuItemTrimmed(sku);
     out.barcode = menuItemTrimmed(barcode);
     if (!costText.trimmed().isEmpty())
-        out.costPrice = menuItemRealOrNone(menuItemMoney(costText));
+        out.costPrice = menuItemMoney(costText);
     out.prepTimeMinutes = menuItemWhole(prepTimeText);
     out.maxPerOrder = menuItemWhole(maxPerOrderText);
     out.maxPerDay = menuItemWhole(maxPerDayText);

@@ -273,11 +273,6 @@ QString OrderPaymentForm::money(qint64 cents) const
     return formatMoneyCents(cents, m_opening.currency);
 }
 
-QString OrderPaymentForm::money(double value) const
-{
-    return money(toCents(value));
-}
-
 void OrderPaymentForm::chooseTender(PaymentTender tender)
 {
     if (!tenderEnabled(tender))
@@ -355,22 +350,22 @@ std::optional<QString> OrderPaymentForm::offlineNote() const
 QList<OrderPaymentBreakdownRow> OrderPaymentForm::breakdown() const
 {
     const RestaurantOrderModel &order = m_opening.order;
-    QList<OrderPaymentBreakdownRow> rows{{u"Subtotal"_s, money(order.subtotal().toReal())}};
+    QList<OrderPaymentBreakdownRow> rows{{u"Subtotal"_s, money(order.subtotal().cents())}};
     if (order.discountAmountCents() > 0)
-        rows.append({u"Discount"_s, u"-"_s + money(order.discountAmount().toReal())});
+        rows.append({u"Discount"_s, u"-"_s + money(order.discountAmount().cents())});
     rows.append({order.taxLabel() + (order.taxInclusive() ? u" (item tax included)"_s : QString()),
-                 money(order.tax().toReal())});
+                 money(order.tax().cents())});
     const std::pair<QString, Money> extras[] = {{u"Service charge"_s, order.serviceFee()},
                                                 {u"Delivery fee"_s, order.deliveryFee()},
                                                 {u"Auto-gratuity"_s, order.autoGratuityAmount()},
                                                 {u"Tip"_s, order.tipAmount()}};
     for (const auto &[label, value] : extras) {
         if (value.cents() > 0)
-            rows.append({label, money(value.toReal())});
+            rows.append({label, money(value.cents())});
     }
-    rows.append({u"Total"_s, money(order.total().toReal())});
+    rows.append({u"Total"_s, money(order.total().cents())});
     if (order.amountPaidCents() > 0)
-        rows.append({u"Paid"_s, money(order.amountPaid().toReal())});
+        rows.append({u"Paid"_s, money(order.amountPaid().cents())});
     return rows;
 }
 

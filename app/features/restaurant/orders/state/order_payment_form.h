@@ -237,7 +237,6 @@ private:
     std::optional<qint64> amount() const;
     std::optional<qint64> tip() const;
     QString money(qint64 cents) const;
-    QString money(double value) const;
 
     OrderPaymentOpening m_opening;
     QString m_requestId;

@@ -72,7 +72,7 @@ QCoro::Task<bool> CashDrawerForceCloseForm::submit()
     const std::shared_ptr<CashDrawerApi> api = m_api;
     std::exception_ptr failure;
     try {
-        auto closing = api->forceClose(count.toReal(), reason, m_sessionId, key);
+        auto closing = api->forceClose(count, reason, m_sessionId, key);
         co_await std::move(closing);
     } catch (...) {
         failure = std::current_exception();

@@ -148,8 +148,8 @@ void PaymentRefundForm::setRestock(const QString &orderItemId, bool on)
 
 Json PaymentRefundForm::sentShape(const PaymentRefundRequest &request) const
 {
-    return PaymentApi::refundBody(request.amount.toReal(), request.tipAmount.toReal(),
-                                  request.reason, QString(), request.returnItems);
+    return PaymentApi::refundBody(request.amount, request.tipAmount, request.reason, QString(),
+                                  request.returnItems);
 }
 
 std::optional<PaymentRefundRequest> PaymentRefundForm::prepare()

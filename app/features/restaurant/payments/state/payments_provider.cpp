@@ -223,9 +223,8 @@ QCoro::Task<> PaymentsNotifier::refund(QString paymentId, Money amount, Money ti
     std::exception_ptr failure;
     try {
         // The body's numbers are written from the cents here, at the request's edge.
-        auto recording =
-            api->refund(std::move(paymentId), amount.toReal(), tipAmount.toReal(),
-                        std::move(reason), std::move(requestId), std::move(returnItems));
+        auto recording = api->refund(std::move(paymentId), amount, tipAmount, std::move(reason),
+                                     std::move(requestId), std::move(returnItems));
         co_await std::move(recording);
     } catch (...) {
         failure = std::current_exception();

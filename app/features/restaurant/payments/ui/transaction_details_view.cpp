@@ -103,7 +103,7 @@ QWidget *transactionSection(const QString &title, QWidget *body, QWidget *parent
 
 QString paymentMoney(const Money &amount)
 {
-    return amount.currency() + u' ' + formatAmountSeparated(amount.toReal(), u","_s, u"."_s);
+    return amount.currency() + u' ' + formatAmountSeparatedCents(amount.cents(), u","_s, u"."_s);
 }
 
 TransactionDetailsView::TransactionDetailsView(ProviderContainer &container,
