@@ -816,6 +816,52 @@ FakeResponse catalogueDemoEntriesPageText(const CatalogueDemoServed &served,
     return FakeResponse::raw(200, QByteArray::fromStdString(out), "application/json");
 }
 
+// A CSV field, quoted when it holds a comma, a quote or a line break.
+QString catalogueDemoCsvField(QString text)
+{
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\n')))
+        return text;
+    return QLatin1Char('"') + text.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
+}
+
+// The list's export: the listed products as CSV, or the first of them on one PDF page.
+FakeResponse catalogueDemoExport(const CatalogueDemoServed &served,
+                                 const std::vector<CatalogueDemoEntry> &entries,
+                                 const QString &format)
+{
+    QStringList lines{QStringLiteral("title,status,vendor,product_type,price_min,price_max")};
+    for (const CatalogueDemoEntry &entry : entries) {
+        const Json product = entry.product
+                                 ? *entry.product
+                                 : served.with(entry.position, [](const CatalogueDemoProduct &p) {
+                                       return catalogueDemoProductJson(p, QString());
+                                   });
+        lines << QStringList{catalogueDemoCsvField(json::toQString(json::member(product, "title"))),
+                             json::toQString(json::member(product, "status")),
+                             catalogueDemoCsvField(
+                                 json::toQString(json::member(product, "vendor"))),
+                             catalogueDemoCsvField(
+                                 json::toQString(json::member(product, "product_type"))),
+                             json::textOf(json::member(product, "price_min")),
+                             json::textOf(json::member(product, "price_max"))}
+                     .join(QLatin1Char(','));
+        if (format == QLatin1String("pdf") && lines.size() > 40)
+            break;
+    }
+    if (format == QLatin1String("pdf")) {
+        QByteArray content = "BT /F1 9 Tf 36 806 Td 12 TL ";
+        for (const QString &line : lines)
+            content += demoPdfText(line) + " Tj T* ";
+        content += "ET";
+        return FakeResponse::raw(200, demoOnePagePdf(content, 595, 842), "application/pdf")
+            .withHeader("Content-Disposition", "attachment; filename=\"products.pdf\"");
+    }
+    return FakeResponse::raw(200, lines.join(QLatin1Char('\n')).toUtf8() + '\n', "text/csv")
+        .withHeader("Content-Disposition", "attachment; filename=\"products.csv\"");
+}
+
 // The seeded products that are not active: one draft, one archived.
 void catalogueDemoSeedInactive(CatalogueDemoEdits &edits)
 {
@@ -1364,6 +1410,9 @@ void registerDemoCatalogueRoutes(FakeBackend &retail, int products)
                               matching.push_back({position, nullptr});
                       }
                   }
+                  const QString format = request.queryValue(QStringLiteral("format"));
+                  if (!format.isEmpty())
+                      return catalogueDemoExport(served, matching, format);
                   return catalogueDemoEntriesPageText(
                       served, matching, catalogueDemoIntQuery(request, "page", 1),
                       catalogueDemoIntQuery(request, "per_page", 50), location);

@@ -15,10 +15,9 @@ SafeTextDocument::SafeTextDocument(QObject *parent)
     : QTextDocument(parent)
 {}
 
-bool SafeTextDocument::setSafeHtml(const QString &html)
+void SafeTextDocument::setSafeHtml(const QString &html)
 {
     setHtml(html);
-    return true;
 }
 
 QVariant SafeTextDocument::loadResource(int, const QUrl &)

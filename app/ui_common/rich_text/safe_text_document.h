@@ -13,8 +13,8 @@ class SafeTextDocument : public QTextDocument {
 public:
     explicit SafeTextDocument(QObject *parent = nullptr);
 
-    // Reads `html`; false (and the document empty) when it holds no markup Qt could read.
-    bool setSafeHtml(const QString &html);
+    // Reads `html` with every resource refused.
+    void setSafeHtml(const QString &html);
 
 protected:
     QVariant loadResource(int type, const QUrl &name) override;

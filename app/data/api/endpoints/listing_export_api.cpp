@@ -71,6 +71,19 @@ ListingExportApi::exportCustomers(std::optional<bool> acceptsMarketing, QString 
     co_return co_await std::move(exporting);
 }
 
+QCoro::Task<ReportExportBytes>
+ListingExportApi::exportProducts(QString status, std::optional<QString> search, QString format)
+{
+    ApiClient::QueryParameters parameters;
+    if (!status.isEmpty())
+        parameters.append({u"status"_s, status});
+    if (search && !search->isEmpty())
+        parameters.append({u"search"_s, *search});
+    auto exporting = exportListing(u"/api/v1/products"_s, std::move(format), std::move(parameters),
+                                   u"products"_s);
+    co_return co_await std::move(exporting);
+}
+
 QCoro::Task<ReportExportBytes> ListingExportApi::exportListing(QString path, QString format,
                                                                ApiClient::QueryParameters filters,
                                                                QString defaultStem)

@@ -48,6 +48,10 @@ public:
     // is the Content-Disposition's, else "customers.<format>".
     QCoro::Task<ReportExportBytes> exportCustomers(std::optional<bool> acceptsMarketing,
                                                    QString format);
+    // GET /api/v1/products with the format, "status" and "search" each only when not empty. The
+    // name is the Content-Disposition's, else "products.<format>".
+    QCoro::Task<ReportExportBytes> exportProducts(QString status, std::optional<QString> search,
+                                                  QString format);
 
 private:
     // The common part of every listing export: the format (with A4 and automatic orientation

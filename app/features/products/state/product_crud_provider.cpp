@@ -221,18 +221,23 @@ const QString kProductCrudActiveStatus = u"active"_s;
 ProductListsSeam productListsOf(ProviderContainer *container)
 {
     ProductListsSeam lists;
+    // Only lists that exist are touched: one made later loads the server's.
     lists.reloadAfterCreateOrDelete = [container] {
-        auto till = container->notifier(productProvider);
-        till->tasks().start(till->refresh(), u"[ProductCrudController] till list reload"_s);
+        if (container->exists(productProvider)) {
+            auto till = container->notifier(productProvider);
+            till->tasks().start(till->refresh(), u"[ProductCrudController] till list reload"_s);
+        }
         container->invalidate(adminProductProvider);
     };
     lists.place = [container](const ProductModel &product) {
         // The till sells active products only.
-        auto till = container->notifier(productProvider);
-        if (product.status().compare(kProductCrudActiveStatus, Qt::CaseInsensitive) == 0)
-            till->upsertProduct(product);
-        else
-            till->removeProduct(product.id());
+        if (container->exists(productProvider)) {
+            auto till = container->notifier(productProvider);
+            if (product.status().compare(kProductCrudActiveStatus, Qt::CaseInsensitive) == 0)
+                till->upsertProduct(product);
+            else
+                till->removeProduct(product.id());
+        }
         // A back-office list made later loads the server's.
         if (container->exists(adminProductProvider))
             container->notifier(adminProductProvider)->upsertProduct(product);

@@ -13,6 +13,7 @@ namespace {
 // clang-format off
 const QStringList kProductsBuiltScreens{
     u"ProductEditorScreen"_s,
+    u"ProductsAdminScreen"_s,
 };
 // clang-format on
 

@@ -1,6 +1,7 @@
 #include "features/products/ui/products_screens.h"
 
 #include "features/products/ui/product_editor_screen.h"
+#include "features/products/ui/products_admin_screen.h"
 #include "foundation/router/router.h"
 #include "foundation/router/router_page.h"
 #include "ui_common/router/screen_registry.h"
@@ -31,6 +32,12 @@ void addProductScreens(ScreenRegistry &registry, ProviderContainer &container)
                                container, router, productScreenText(page.arguments, u"productId"_s),
                                page.arguments.value(u"suppressOpeningStock"_s).toBool(),
                                productScreenText(page.arguments, u"duplicateFromId"_s));
+                       });
+
+    // The list ("/products", and the back office's products hub).
+    registry.addScreen(u"ProductsAdminScreen"_s,
+                       [&container](const RouterPage &, Router &router) -> QWidget * {
+                           return new ProductsAdminScreen(container, router);
                        });
 }
 

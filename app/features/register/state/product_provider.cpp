@@ -269,17 +269,7 @@ QCoro::Task<> ProductNotifier::loadMore()
     if (!life || token != m_requestCounter)
         co_return;
 
-    QList<ProductModel> products = state().products;
-    QSet<QString> listed;
-    listed.reserve(products.size() + page.size());
-    for (const ProductModel &product : products)
-        listed.insert(product.id());
-    for (const ProductModel &product : page) {
-        if (listed.contains(product.id()))
-            continue;
-        listed.insert(product.id());
-        products.append(product);
-    }
+    const QList<ProductModel> products = appendUnlisted(state().products, page);
     // hasMore follows the page as it came, before repeats were skipped.
     setState(state().copyWith({.products = products,
                                .currentPage = pageNumber,
@@ -316,6 +306,25 @@ QCoro::Task<> ProductNotifier::filterByCollection(std::optional<QString> collect
         co_return;
     setState(state().copyWith(
         {.products = products, .isLoading = false, .hasMore = false, .isLoadingMore = false}));
+}
+
+QList<ProductModel> ProductNotifier::appendUnlisted(const QList<ProductModel> &listed,
+                                                    const QList<ProductModel> &page)
+{
+    QList<ProductModel> products = listed;
+    // One copy of the listed rows at the final size, not a copy and a regrowth.
+    products.reserve(listed.size() + page.size());
+    QSet<QString> ids;
+    ids.reserve(products.size() + page.size());
+    for (const ProductModel &product : products)
+        ids.insert(product.id());
+    for (const ProductModel &product : page) {
+        if (ids.contains(product.id()))
+            continue;
+        ids.insert(product.id());
+        products.append(product);
+    }
+    return products;
 }
 
 void ProductNotifier::upsertProduct(const ProductModel &product)

@@ -91,6 +91,9 @@ public:
     QCoro::Task<> filterByCollection(std::optional<QString> collectionId);
     // Replaces the listed product with that id in place, or puts it first.
     void upsertProduct(const ProductModel &product);
+    // `listed` with the products of `page` it does not hold yet appended, in page order.
+    static QList<ProductModel> appendUnlisted(const QList<ProductModel> &listed,
+                                              const QList<ProductModel> &page);
     // Takes the product with that id out of the list; an unlisted id changes nothing.
     void removeProduct(const QString &productId);
 

@@ -207,19 +207,21 @@ TEST_F(HubScreensTest, MarketingAndSinglePageHubs)
     EXPECT_EQ(pageScreen(orders->page()), QStringLiteral("OrdersScreen"));
 }
 
-// In this build only the top movers are built: the products hub holds that one tab, opened
-// from its location, and a hub with no built tab is not there at all.
+// In this build the product list and the top movers are built: the products hub holds those
+// two tabs, opened from its location, and a hub with no built tab is not there at all.
 TEST_F(HubScreensTest, ThisBuildShowsOnlyBuiltTabs)
 {
     container.overrideProvider(builtScreensProvider,
                                [](Ref &) { return BuiltScreens::ofThisBuild(); });
     auto *hub = show<ProductsHubScreen>(QStringLiteral("/backoffice/products?view=top-movers"));
     ASSERT_NE(hub, nullptr);
-    EXPECT_EQ(tabTexts(hub->tabs()), QStringList({"Top movers"}));
+    EXPECT_EQ(tabTexts(hub->tabs()), QStringList({"Products", "Top movers"}));
+    EXPECT_EQ(hub->tabs()->currentIndex(), 1);
     EXPECT_NE(hub->topMovers(), nullptr);
     ASSERT_TRUE(waitUntil(
         [&] { return hub->topMovers()->bodyState() != TopMoversScreen::BodyState::loading; }));
-    hub->setArguments(0, std::nullopt, std::nullopt);
+    // "Collections" (tab 1) is not built: the first tab opens.
+    hub->setArguments(1, std::nullopt, std::nullopt);
     EXPECT_EQ(hub->tabs()->currentIndex(), 0) << "a tab that is not built opens the first";
 
     for (const char *location : {"/backoffice/marketing", "/backoffice/channels"}) {
