@@ -853,6 +853,19 @@ Json levelJson(const DemoProduct &product, const DemoLocation &location, int shi
 
 } // namespace
 
+bool demoCallerReadsReports(const RecordedRequest &request)
+{
+    const std::optional<RetailCaller> caller = retailCaller(request);
+    if (!caller || !caller->staff)
+        return true;
+    for (const Json &ability : staffAbilities(*caller->staff)) {
+        const std::string text = ability.get<std::string>();
+        if (text.rfind("reports:", 0) == 0)
+            return true;
+    }
+    return false;
+}
+
 std::optional<FakeResponse> demoRestaurantRefusal(const RecordedRequest &request, bool atBistro)
 {
     const std::optional<RestaurantCaller> caller = restaurantCaller(request);
@@ -1858,6 +1871,7 @@ void registerDemoRetailRoutes(FakeBackend &retail, int catalogueProducts)
     registerDemoCustomerFieldRoutes(retail);
     registerDemoSessionRoutes(retail);
     registerDemoSessionAdminRoutes(retail);
+    registerDemoReportRoutes(retail);
     registerDemoReceiptSettingsRoutes(retail);
     registerDemoSyncRoutes(retail);
     registerDemoEreceiptRoutes(retail);

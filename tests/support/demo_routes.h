@@ -131,6 +131,10 @@ void registerDemoCustomerFieldRoutes(FakeBackend &retail);
 void registerDemoCustomerImportRoutes(FakeBackend &retail);
 void registerDemoSessionRoutes(FakeBackend &retail);
 void registerDemoSessionAdminRoutes(FakeBackend &retail);
+// The sales reports over any period and their CSV and PDF exports.
+void registerDemoReportRoutes(FakeBackend &retail);
+// False for a request of a signed-in staff member whose abilities hold no reports scope.
+bool demoCallerReadsReports(const RecordedRequest &request);
 void registerDemoReceiptSettingsRoutes(FakeBackend &retail);
 void registerDemoSyncRoutes(FakeBackend &retail);
 void registerDemoEreceiptRoutes(FakeBackend &retail);

@@ -1,0 +1,77 @@
+#pragma once
+// What the report screens show of an answer, without widgets: the report money format, the
+// change against the previous period, day and hour labels, payment method names, the server's
+// notices, the bar chart's geometry and the tab host's list of tabs.
+
+#include "data/models/report_category.h"
+#include "foundation/utils/json.h"
+
+#include <QtCore/QList>
+#include <QtCore/QRectF>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <cstdint>
+#include <optional>
+
+namespace kelvra {
+
+class AuthState;
+
+// The store's code and one space before the amount, two decimals, United States grouping,
+// the minus before the code: "MVR 1,234.50", "-MVR 12.00".
+class ReportMoneyFormat {
+public:
+    // "MVR" when the store names none.
+    explicit ReportMoneyFormat(const std::optional<QString> &currency);
+    static ReportMoneyFormat of(const AuthState &auth);
+
+    QString cents(std::int64_t cents) const;
+    QString amount(double amount) const;
+    const QString &code() const { return m_code; }
+
+private:
+    QString m_code;
+};
+
+// "-" for null; a number or numeric text formatted; any other text shown as it came.
+QString formatMoney(const ReportMoneyFormat &format, const Json &value);
+
+// "vs prev: +25.0%", "vs prev: new", "vs prev: 0%"; none without a previous figure. Compared
+// against |previous| so a smaller loss reads as a rise.
+std::optional<QString> reportDelta(std::int64_t current, std::optional<std::int64_t> previous);
+
+// "3/14" for a date or date-time; else characters 6 to 10 of a longer text, or the text.
+QString reportShortDate(const QString &text);
+// The bucket's hour, else its label, else its position "02h".
+QString reportHourLabel(int index, const Json &bucket);
+// "bank_transfer" -> "Bank Transfer".
+QString humanizeGateway(const QString &key);
+
+// The warnings an answer carries about estimated costs and cut previews, in order.
+QStringList reportDataNotices(const Json &report);
+
+// The bar chart's layout in a box `width` wide and `height` tall.
+struct SeriesBarLayout {
+    double slot = 0;
+    double barWidth = 0;
+    int labelStep = 1;
+    double top = 0;
+    // One per point: the bar (empty for a value at or below 0), its label shown or not.
+    QList<QRectF> bars;
+    QList<bool> labelShown;
+};
+inline constexpr double kSeriesBarLabelSpace = 24;
+SeriesBarLayout seriesBarLayout(const QList<double> &values, double width, double height);
+// The point under x, or -1 outside the chart.
+int seriesBarAt(const SeriesBarLayout &layout, double x);
+
+// A tab of the reports screen and whether this user may see it.
+struct ReportTabEntry {
+    QString title;
+    ReportCategory category;
+};
+// The host's tabs in order, each only to its scope; "Insurance" third when the store has it.
+QList<ReportTabEntry> reportTabsFor(const AuthState &auth, bool insuranceEnabled);
+
+} // namespace kelvra

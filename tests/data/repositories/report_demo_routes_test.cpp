@@ -1,0 +1,84 @@
+// The demo backend's sales reports: any period is served with a previous one to compare, the
+// day by payment matrix has cash and bank transfers, the exports are named files, and a
+// cashier without a reports scope is refused.
+
+#include "data/repositories/reports_repository.h"
+#include "support/demo_routes.h"
+#include "support/failure_of.h"
+#include "support/retail_client_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelvra;
+using namespace kelvra::test;
+
+namespace {
+
+class ReportDemoRoutesTest : public RetailClientFixture {
+protected:
+    ReportDemoRoutesTest() { registerDemoReportRoutes(backend); }
+
+    // A request as the demo's staff member `staff` at the demo mart.
+    int statusAs(const char *staff)
+    {
+        RequestOptions options;
+        options.headers.insert("Authorization", QByteArray("Bearer demo-retail.1001.11.") + staff);
+        try {
+            await(client->get(QStringLiteral("/api/v1/reports/sales-by-day"),
+                              {{QStringLiteral("from"), QStringLiteral("2024-05-14")},
+                               {QStringLiteral("to"), QStringLiteral("2024-05-20")}},
+                              options));
+            return 200;
+        } catch (const RequestFailure &failure) {
+            return failure.status().value_or(0);
+        }
+    }
+
+    ReportsRepository repository{std::make_shared<ReportsApi>(client)};
+};
+
+} // namespace
+
+TEST_F(ReportDemoRoutesTest, AnyPeriodHasItsDaysAndAPreviousPeriod)
+{
+    const QDate from(2024, 5, 14);
+    const QDate to(2024, 5, 20);
+    const ReportsOverview overview = await(repository.getOverview(from, QStringLiteral("all"), to));
+    EXPECT_GT(overview.orders, 0);
+    EXPECT_GT(overview.netSalesCents, 0);
+    ASSERT_TRUE(overview.previous);
+    EXPECT_GT(overview.previous->netSalesCents, 0);
+    EXPECT_NE(overview.previous->netSalesCents, overview.netSalesCents);
+
+    const Json byDay = await(repository.getSalesByDay(from, to, QStringLiteral("all")));
+    EXPECT_EQ(json::member(json::member(byDay, "data"), "series").size(), 7u);
+    const Json matrix = await(repository.getSalesByDayPayment(from, to));
+    EXPECT_EQ(json::member(json::member(matrix, "data"), "gateways"),
+              Json::array({"cash", "bank_transfer"}));
+
+    // Point-of-sale sales are the cash alone.
+    const Json pos = await(repository.getSalesByPayment(from, to, QStringLiteral("pos")));
+    EXPECT_EQ(json::member(json::member(pos, "data"), "breakdown").size(), 1u);
+}
+
+TEST_F(ReportDemoRoutesTest, ExportsAreNamedFilesOfTheirKind)
+{
+    ReportQuery params;
+    params.add(QStringLiteral("from"), QStringLiteral("2024-05-14"))
+        .add(QStringLiteral("to"), QStringLiteral("2024-05-20"))
+        .add(QStringLiteral("source"), QStringLiteral("all"));
+    const ReportExportBytes csv = await(repository.exportReport(
+        QStringLiteral("csv"), params, std::nullopt, QStringLiteral("sales-summary")));
+    EXPECT_EQ(csv.filename, QStringLiteral("sales-summary_2024-05-14_2024-05-20.csv"));
+    EXPECT_TRUE(csv.bytes.startsWith("date,orders,sales\n2024-05-14,"));
+    const ReportExportBytes pdf = await(repository.exportReport(
+        QStringLiteral("pdf"), params, std::nullopt, QStringLiteral("sales-summary")));
+    EXPECT_EQ(pdf.filename, QStringLiteral("sales-summary_2024-05-14_2024-05-20.pdf"));
+    EXPECT_TRUE(pdf.bytes.startsWith("%PDF-"));
+}
+
+TEST_F(ReportDemoRoutesTest, ACashierWithoutAReportsScopeIsRefused)
+{
+    EXPECT_EQ(statusAs("501"), 200);
+    EXPECT_EQ(statusAs("502"), 403);
+}

@@ -1,0 +1,175 @@
+// What the report screens show of an answer: the money format, the change against the
+// previous period, labels, payment names, the server's notices, the bar chart's geometry and
+// which tabs each scope sees.
+
+#include "features/reports/state/report_format.h"
+
+#include "data/models/reports/report_values.h"
+#include "session/auth_state.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelvra;
+using namespace Qt::StringLiterals;
+
+TEST(ReportFormatTest, MoneyReadsAnyValueAndWritesTheStoreCode)
+{
+    const ReportMoneyFormat mvr(std::nullopt);
+    const ReportMoneyFormat usd(u"USD"_s);
+    EXPECT_EQ(mvr.cents(123450), u"MVR 1,234.50"_s);
+    EXPECT_EQ(mvr.cents(-1200), u"-MVR 12.00"_s);
+    EXPECT_EQ(usd.cents(0), u"USD 0.00"_s);
+    struct Case {
+        Json value;
+        const char *shown;
+    };
+    for (const Case &c : {Case{nullptr, "-"}, Case{"12.5", "MVR 12.50"}, Case{"n/a", "n/a"},
+                          Case{1234567.891, "MVR 1,234,567.89"}, Case{-0.5, "-MVR 0.50"}}) {
+        EXPECT_EQ(formatMoney(mvr, c.value), QString::fromUtf8(c.shown)) << c.value.dump();
+    }
+}
+
+TEST(ReportFormatTest, ValueReadersNeverFail)
+{
+    using namespace kelvra::reports;
+    EXPECT_EQ(asInt(2.5), 3);
+    EXPECT_EQ(asInt(-2.5), -3);
+    EXPECT_EQ(asInt("7"), 7);
+    EXPECT_EQ(asInt("7.0"), 0);
+    EXPECT_EQ(asInt("abc"), 0);
+    EXPECT_EQ(asInt(nullptr), 0);
+    EXPECT_EQ(asDouble("19.5"), 19.5);
+    EXPECT_EQ(asDouble("x"), 0.0);
+    EXPECT_EQ(asString(""), u"-"_s);
+    EXPECT_EQ(asString(nullptr), u"-"_s);
+    EXPECT_EQ(asString(7), u"7"_s);
+    EXPECT_TRUE(asMap(Json::array({1})).empty());
+    EXPECT_EQ(dateOnly(QDate(2024, 3, 7)), u"2024-03-07"_s);
+}
+
+TEST(ReportFormatTest, TheChangeIsMeasuredAgainstThePreviousSize)
+{
+    struct Case {
+        std::int64_t current;
+        std::optional<std::int64_t> previous;
+        std::optional<QString> text;
+    };
+    const Case cases[] = {
+        {125000, 100000, u"vs prev: +25.0%"_s},
+        {90000, 100000, u"vs prev: -10.0%"_s},
+        {100000, 100000, u"vs prev: 0.0%"_s},
+        {-10000, -20000, u"vs prev: +50.0%"_s},
+        {0, 0, u"vs prev: 0%"_s},
+        {500, 0, u"vs prev: new"_s},
+        {2, 3, u"vs prev: -33.3%"_s},
+        {500, std::nullopt, std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(reportDelta(c.current, c.previous), c.text) << c.current;
+}
+
+TEST(ReportFormatTest, LabelsOfDaysHoursAndPaymentMethods)
+{
+    EXPECT_EQ(reportShortDate(u"2024-03-05"_s), u"3/5"_s);
+    EXPECT_EQ(reportShortDate(u"2024-03-14T10:00:00Z"_s), u"3/14"_s);
+    EXPECT_EQ(reportShortDate(u"week 2024-03-05"_s), u"2024-"_s);
+    EXPECT_EQ(reportShortDate(u"-"_s), u"-"_s);
+    EXPECT_EQ(reportHourLabel(3, Json{{"hour", 7}}), u"7"_s);
+    EXPECT_EQ(reportHourLabel(3, Json{{"label", "7am"}}), u"7am"_s);
+    EXPECT_EQ(reportHourLabel(0, Json::object()), u"00h"_s);
+    EXPECT_EQ(reportHourLabel(2, Json::object()), u"02h"_s);
+    EXPECT_EQ(humanizeGateway(u"bank_transfer"_s), u"Bank Transfer"_s);
+    EXPECT_EQ(humanizeGateway(u"CASH"_s), u"Cash"_s);
+    EXPECT_EQ(humanizeGateway(u"__gift  card_"_s), u"Gift Card"_s);
+}
+
+TEST(ReportFormatTest, NoticesTellEstimatedCostsAndCutPreviews)
+{
+    const QString truncatedTail = u". Export the complete report for all rows."_s;
+    struct Case {
+        const char *name;
+        Json report;
+        QStringList notices;
+    };
+    const Case cases[] = {
+        {"no flags", Json{{"data", {{"rows", Json::array()}}}}, {}},
+        {"estimated units",
+         Json{{"data", {{"totals", {{"units_estimated_cost", 1234.5}}}}}},
+         {u"Estimated historical cost: 1,234.5 units use estimated costs. COGS and Gross Profit "
+          u"may differ from actual historical costs."_s}},
+        {"zero, negative or text counts say nothing",
+         Json{{"data",
+               {{"totals",
+                 {{"units_estimated_cost", 0},
+                  {"units_unknown_cost", -3},
+                  {"refunds_estimated_components", "x"}}}}}},
+         {}},
+        {"meta truncated text, no rows",
+         Json{{"meta", {{"truncated", "true"}}}, {"data", Json::object()}},
+         {u"Report preview truncated"_s + truncatedTail}},
+        {"rows shown of total",
+         Json{{"data", {{"is_truncated", true}, {"rows_returned", 500}, {"rows_total", 1200}}}},
+         {u"Report preview truncated (500 of 1200 rows shown)"_s + truncatedTail}},
+        {"rows shown alone, as it came",
+         Json{{"data", {{"is_truncated", 1}, {"rows_returned", 500.0}}}},
+         {u"Report preview truncated (500.0 rows shown)"_s + truncatedTail}},
+        {"the inner meta wins",
+         Json{{"meta", {{"truncated", true}}}, {"data", {{"meta", {{"truncated", false}}}}}},
+         {}},
+        {"the text 1 and the number 2 are no flag",
+         Json{{"data", {{"is_truncated", "1"}, {"meta", {{"truncated", 2}}}}}},
+         {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(reportDataNotices(c.report), c.notices) << c.name;
+}
+
+TEST(ReportFormatTest, BarChartGeometry)
+{
+    QList<double> values;
+    for (int i = 0; i < 30; ++i)
+        values.append(i + 1);
+    const SeriesBarLayout layout = seriesBarLayout(values, 300, 140);
+    EXPECT_DOUBLE_EQ(layout.slot, 10);
+    EXPECT_DOUBLE_EQ(layout.barWidth, 7);
+    EXPECT_EQ(layout.labelStep, 3);
+    EXPECT_TRUE(layout.labelShown[0]);
+    EXPECT_FALSE(layout.labelShown[1]);
+    EXPECT_TRUE(layout.labelShown[3]);
+    EXPECT_DOUBLE_EQ(layout.bars[29].height(), 116);
+    EXPECT_DOUBLE_EQ(layout.bars[29].bottom(), 116);
+    EXPECT_DOUBLE_EQ(layout.bars[0].left(), 1.5);
+    EXPECT_EQ(seriesBarAt(layout, 15), 1);
+    EXPECT_EQ(seriesBarAt(layout, 305), -1);
+
+    const SeriesBarLayout flat = seriesBarLayout({0, 0, -4}, 300, 140);
+    for (const QRectF &bar : flat.bars)
+        EXPECT_TRUE(bar.isEmpty());
+    EXPECT_EQ(flat.labelShown, (QList<bool>{true, true, true}));
+
+    // Few wide slots: bars stop at 40 pixels; many narrow ones keep 3.
+    EXPECT_DOUBLE_EQ(seriesBarLayout({1}, 300, 140).barWidth, 40);
+    EXPECT_DOUBLE_EQ(seriesBarLayout(QList<double>(200, 1), 300, 140).barWidth, 3);
+}
+
+TEST(ReportFormatTest, EachScopeSeesItsTabs)
+{
+    const auto titles = [](QStringList permissions, bool insurance) {
+        QStringList shown;
+        for (const ReportTabEntry &entry :
+             reportTabsFor(AuthState({.permissions = permissions}), insurance))
+            shown << entry.title;
+        return shown;
+    };
+    EXPECT_EQ(titles({u"reports:profit:read"_s}, false),
+              (QStringList{u"Profitability"_s, u"Sale details"_s}));
+    EXPECT_EQ(
+        titles({u"reports:profit:read"_s, u"reports:inventory:read"_s}, false),
+        (QStringList{u"Inventory"_s, u"Profitability"_s, u"Sale details"_s, u"Reconciliation"_s}));
+    EXPECT_EQ(titles({u"reports:inventory:read"_s}, false), (QStringList{u"Inventory"_s}));
+    EXPECT_EQ(titles({u"reports:sales:read"_s}, true),
+              (QStringList{u"Sales"_s, u"Orders"_s, u"Insurance"_s, u"Products"_s, u"Staff"_s}));
+    EXPECT_EQ(titles({u"reports:read"_s}, true).size(), 14);
+    EXPECT_EQ(titles({u"reports:read"_s}, false).size(), 13);
+    EXPECT_TRUE(titles({}, true).isEmpty());
+}

@@ -1,0 +1,345 @@
+// The retail backend's sales reports for the demo stores over any period: one figure a day
+// paid by cash and bank transfer, the period just before for comparison, and the CSV and PDF
+// renderings. Staff without a reports permission are refused as the server refuses them.
+
+#include "support/demo_routes.h"
+#include "support/fake_response.h"
+#include "support/recorded_request.h"
+
+#include <QtCore/QDate>
+
+#include <cstdint>
+
+namespace kelvra::test {
+
+namespace {
+
+struct DemoReportDay {
+    QDate date;
+    std::int64_t cashCents = 0;
+    std::int64_t bankCents = 0;
+    int orders = 0;
+
+    std::int64_t totalCents() const { return cashCents + bankCents; }
+};
+
+double demoReportAmount(std::int64_t cents)
+{
+    return double(cents) / 100.0;
+}
+
+// The same figures for a day on every run.
+DemoReportDay demoReportDay(const QDate &date)
+{
+    const qint64 day = date.toJulianDay();
+    return DemoReportDay{date, 150000 + (day % 7) * 12500, 80000 + (day % 5) * 9000,
+                         int(12 + day % 6)};
+}
+
+struct DemoReportPeriod {
+    QDate from;
+    QDate to;
+};
+
+std::optional<DemoReportPeriod> demoReportPeriod(const RecordedRequest &request)
+{
+    const QDate from = QDate::fromString(request.queryValue(QStringLiteral("from")), Qt::ISODate);
+    const QDate to = QDate::fromString(request.queryValue(QStringLiteral("to")), Qt::ISODate);
+    if (!from.isValid() || !to.isValid() || from > to || from.daysTo(to) > 366)
+        return std::nullopt;
+    return DemoReportPeriod{from, to};
+}
+
+QList<DemoReportDay> demoReportDays(const DemoReportPeriod &period)
+{
+    QList<DemoReportDay> days;
+    for (QDate date = period.from; date <= period.to; date = date.addDays(1))
+        days.append(demoReportDay(date));
+    return days;
+}
+
+// Point-of-sale sales are the cash; online ones the transfers.
+std::int64_t demoReportCash(const DemoReportDay &day, const QString &source)
+{
+    return source == QLatin1String("online") ? 0 : day.cashCents;
+}
+
+std::int64_t demoReportBank(const DemoReportDay &day, const QString &source)
+{
+    return source == QLatin1String("pos") ? 0 : day.bankCents;
+}
+
+Json demoReportTotals(const QList<DemoReportDay> &days, const QString &source)
+{
+    std::int64_t gross = 0;
+    int orders = 0;
+    for (const DemoReportDay &day : days) {
+        gross += demoReportCash(day, source) + demoReportBank(day, source);
+        orders += day.orders;
+    }
+    const std::int64_t discounts = gross / 40;
+    const std::int64_t refunds = gross / 100;
+    const std::int64_t tax = gross * 8 / 108;
+    return Json{{"orders", orders},
+                {"gross_sales", demoReportAmount(gross)},
+                {"net_sales", demoReportAmount(gross - refunds)},
+                {"total_tax", demoReportAmount(tax)},
+                {"total_discounts", demoReportAmount(discounts)},
+                {"avg_order_value", orders ? demoReportAmount(gross / orders) : 0.0},
+                {"refunds", demoReportAmount(refunds)}};
+}
+
+Json demoSalesSummary(const DemoReportPeriod &period, const QString &source)
+{
+    const qint64 length = period.from.daysTo(period.to) + 1;
+    const DemoReportPeriod previous{period.from.addDays(-length), period.from.addDays(-1)};
+    return Json{{"data",
+                 {{"period",
+                   {{"from", period.from.toString(Qt::ISODate).toStdString()},
+                    {"to", period.to.toString(Qt::ISODate).toStdString()}}},
+                  {"totals", demoReportTotals(demoReportDays(period), source)},
+                  {"previous", {{"totals", demoReportTotals(demoReportDays(previous), source)}}}}}};
+}
+
+Json demoSalesByDay(const DemoReportPeriod &period, const QString &source)
+{
+    Json series = Json::array();
+    for (const DemoReportDay &day : demoReportDays(period)) {
+        const std::int64_t sales = demoReportCash(day, source) + demoReportBank(day, source);
+        series.push_back({{"date", day.date.toString(Qt::ISODate).toStdString()},
+                          {"orders", day.orders},
+                          {"sales", demoReportAmount(sales)},
+                          {"tax", demoReportAmount(sales * 8 / 108)}});
+    }
+    return Json{{"data", {{"series", series}}}};
+}
+
+Json demoSalesByHour(const DemoReportPeriod &period, const QString &source)
+{
+    std::int64_t total = 0;
+    for (const DemoReportDay &day : demoReportDays(period))
+        total += demoReportCash(day, source) + demoReportBank(day, source);
+    // Opening hours 9 to 21, busiest at lunch and after work.
+    const int weights[] = {3, 5, 7, 10, 12, 8, 6, 6, 8, 11, 9, 5, 2};
+    Json buckets = Json::array();
+    for (int i = 0; i < 13; ++i) {
+        buckets.push_back(
+            {{"hour", 9 + i}, {"label", ""}, {"sales", demoReportAmount(total * weights[i] / 92)}});
+    }
+    return Json{{"data", {{"buckets", buckets}}}};
+}
+
+Json demoSalesByPayment(const DemoReportPeriod &period, const QString &source)
+{
+    std::int64_t cash = 0;
+    std::int64_t bank = 0;
+    int orders = 0;
+    for (const DemoReportDay &day : demoReportDays(period)) {
+        cash += demoReportCash(day, source);
+        bank += demoReportBank(day, source);
+        orders += day.orders;
+    }
+    Json breakdown = Json::array();
+    const auto add = [&breakdown](const char *gateway, int count, std::int64_t gross) {
+        if (gross == 0)
+            return;
+        breakdown.push_back({{"gateway", gateway},
+                             {"orders", count},
+                             {"legs", count},
+                             {"gross", demoReportAmount(gross)},
+                             {"refunded", demoReportAmount(gross / 100)},
+                             {"total", demoReportAmount(gross - gross / 100)}});
+    };
+    add("cash", orders * 2 / 3, cash);
+    add("bank_transfer", orders - orders * 2 / 3, bank);
+    return Json{{"data", {{"breakdown", breakdown}}}};
+}
+
+Json demoSalesByStaff(const DemoReportPeriod &period, const QString &source)
+{
+    std::int64_t total = 0;
+    int orders = 0;
+    for (const DemoReportDay &day : demoReportDays(period)) {
+        total += demoReportCash(day, source) + demoReportBank(day, source);
+        orders += day.orders;
+    }
+    const int first = orders * 3 / 5;
+    const std::int64_t firstSales = total * 3 / 5;
+    const auto member = [](const char *name, int count, std::int64_t sales) {
+        return Json{{"name", name},
+                    {"orders", count},
+                    {"sales", demoReportAmount(sales)},
+                    {"avg_basket", count ? demoReportAmount(sales / count) : 0.0}};
+    };
+    return Json{
+        {"data",
+         {{"staff", Json::array({member("Mariyam Shareef", first, firstSales),
+                                 member("Ali Hameed", orders - first, total - firstSales)})}}}};
+}
+
+Json demoSalesByDayPayment(const DemoReportPeriod &period)
+{
+    Json days = Json::array();
+    std::int64_t cash = 0;
+    std::int64_t bank = 0;
+    for (const DemoReportDay &day : demoReportDays(period)) {
+        cash += day.cashCents;
+        bank += day.bankCents;
+        days.push_back({{"date", day.date.toString(Qt::ISODate).toStdString()},
+                        {"cash", demoReportAmount(day.cashCents)},
+                        {"bank_transfer", demoReportAmount(day.bankCents)},
+                        {"total", demoReportAmount(day.totalCents())}});
+    }
+    return Json{{"data",
+                 {{"gateways", Json::array({"cash", "bank_transfer"})},
+                  {"days", days},
+                  {"grand_totals",
+                   {{"cash", demoReportAmount(cash)},
+                    {"bank_transfer", demoReportAmount(bank)},
+                    {"total", demoReportAmount(cash + bank)}}}}}};
+}
+
+Json demoTopProducts(const DemoReportPeriod &period, const QString &sort, int limit)
+{
+    const qint64 days = period.from.daysTo(period.to) + 1;
+    struct Line {
+        const char *title;
+        const char *sku;
+        int perDay;
+        std::int64_t priceCents;
+    };
+    const Line lines[] = {
+        {"Mineral water 1.5L", "WAT-150", 14, 1200}, {"Basmati rice 5kg", "RIC-500", 3, 18500},
+        {"Cola 330ml", "COL-330", 11, 1500},         {"Tuna chunks 185g", "TUN-185", 6, 3200},
+        {"Fresh milk 1L", "MLK-100", 8, 2800},
+    };
+    QList<Json> products;
+    for (const Line &line : lines) {
+        const qint64 quantity = line.perDay * days;
+        products.append(Json{{"title", line.title},
+                             {"sku", line.sku},
+                             {"quantity", quantity},
+                             {"revenue", demoReportAmount(quantity * line.priceCents)}});
+    }
+    const bool byQuantity = sort == QLatin1String("quantity");
+    std::stable_sort(products.begin(), products.end(), [byQuantity](const Json &a, const Json &b) {
+        const char *key = byQuantity ? "quantity" : "revenue";
+        return a[key].get<double>() > b[key].get<double>();
+    });
+    Json list = Json::array();
+    for (qsizetype i = 0; i < products.size() && i < limit; ++i)
+        list.push_back(products[i]);
+    return Json{{"data", {{"products", list}}}};
+}
+
+Json demoRefunds(const DemoReportPeriod &period)
+{
+    const qint64 days = period.from.daysTo(period.to) + 1;
+    return Json{{"data", {{"totals", {{"returns", int(days / 3)}}}}}};
+}
+
+// The CSV rendering: the report's rows as the server writes them.
+QByteArray demoReportCsv(const QString &report, const DemoReportPeriod &period,
+                         const QString &source)
+{
+    QByteArray csv;
+    if (report == QLatin1String("sales-by-day-payment")) {
+        csv = "date,cash,bank_transfer,total\n";
+        for (const DemoReportDay &day : demoReportDays(period)) {
+            csv += day.date.toString(Qt::ISODate).toUtf8() + ',' +
+                   QByteArray::number(demoReportAmount(day.cashCents), 'f', 2) + ',' +
+                   QByteArray::number(demoReportAmount(day.bankCents), 'f', 2) + ',' +
+                   QByteArray::number(demoReportAmount(day.totalCents()), 'f', 2) + '\n';
+        }
+        return csv;
+    }
+    csv = "date,orders,sales\n";
+    for (const DemoReportDay &day : demoReportDays(period)) {
+        csv += day.date.toString(Qt::ISODate).toUtf8() + ',' + QByteArray::number(day.orders) +
+               ',' +
+               QByteArray::number(
+                   demoReportAmount(demoReportCash(day, source) + demoReportBank(day, source)), 'f',
+                   2) +
+               '\n';
+    }
+    return csv;
+}
+
+FakeResponse demoReportExport(const QString &report, const RecordedRequest &request,
+                              const DemoReportPeriod &period)
+{
+    const QString format = request.queryValue(QStringLiteral("format"));
+    const QString source = request.queryValue(QStringLiteral("source"));
+    const QByteArray base = report.toUtf8() + '_' + period.from.toString(Qt::ISODate).toUtf8() +
+                            '_' + period.to.toString(Qt::ISODate).toUtf8();
+    if (format == QLatin1String("pdf")) {
+        const QByteArray content = "BT /F2 16 Tf 40 800 Td " +
+                                   demoPdfText(QStringLiteral("Kelvra Demo Mart - ") + report) +
+                                   " Tj ET";
+        return FakeResponse::raw(200, demoOnePagePdf(content, 595, 842), "application/pdf")
+            .withHeader("Content-Disposition", "attachment; filename=\"" + base + ".pdf\"");
+    }
+    return FakeResponse::raw(200, demoReportCsv(report, period, source), "text/csv")
+        .withHeader("Content-Disposition", "attachment; filename=\"" + base + ".csv\"");
+}
+
+using DemoReportAnswer = std::function<Json(const RecordedRequest &, const DemoReportPeriod &)>;
+
+void demoReportRoute(FakeBackend &retail, const char *report, DemoReportAnswer answer)
+{
+    const QString name = QString::fromLatin1(report);
+    retail.on("GET", QStringLiteral("/api/v1/reports/") + name,
+              [name, answer](const RecordedRequest &request, const RouteParams &) {
+                  if (!demoCallerReadsReports(request)) {
+                      return FakeResponse::json(
+                          403, Json{{"message", "You do not have permission to view reports."}});
+                  }
+                  const std::optional<DemoReportPeriod> period = demoReportPeriod(request);
+                  if (!period) {
+                      return FakeResponse::json(
+                          422, Json{{"message", "The from and to dates are required."}});
+                  }
+                  if (!request.queryValue(QStringLiteral("format")).isEmpty())
+                      return demoReportExport(name, request, *period);
+                  return FakeResponse::json(200, answer(request, *period));
+              });
+}
+
+QString demoReportSource(const RecordedRequest &request)
+{
+    const QString source = request.queryValue(QStringLiteral("source"));
+    return source.isEmpty() ? QStringLiteral("all") : source;
+}
+
+} // namespace
+
+void registerDemoReportRoutes(FakeBackend &retail)
+{
+    demoReportRoute(retail, "sales-summary", [](const RecordedRequest &r, const auto &p) {
+        return demoSalesSummary(p, demoReportSource(r));
+    });
+    demoReportRoute(retail, "sales-by-day", [](const RecordedRequest &r, const auto &p) {
+        return demoSalesByDay(p, demoReportSource(r));
+    });
+    demoReportRoute(retail, "sales-by-hour", [](const RecordedRequest &r, const auto &p) {
+        return demoSalesByHour(p, demoReportSource(r));
+    });
+    demoReportRoute(retail, "sales-by-payment", [](const RecordedRequest &r, const auto &p) {
+        return demoSalesByPayment(p, demoReportSource(r));
+    });
+    demoReportRoute(retail, "sales-by-staff", [](const RecordedRequest &r, const auto &p) {
+        return demoSalesByStaff(p, demoReportSource(r));
+    });
+    demoReportRoute(retail, "sales-by-day-payment", [](const RecordedRequest &, const auto &p) {
+        return demoSalesByDayPayment(p);
+    });
+    demoReportRoute(retail, "top-products", [](const RecordedRequest &r, const auto &p) {
+        bool ok = false;
+        const int limit = r.queryValue(QStringLiteral("limit")).toInt(&ok);
+        return demoTopProducts(p, r.queryValue(QStringLiteral("sort")), ok ? limit : 25);
+    });
+    demoReportRoute(retail, "refunds",
+                    [](const RecordedRequest &, const auto &p) { return demoRefunds(p); });
+}
+
+} // namespace kelvra::test
