@@ -11,13 +11,17 @@
 #include "support/temp_home.h"
 #include "support/test_auth_notifier.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/date_range_dialog.h"
 #include "ui_common/reports_widgets.h"
 #include "ui_common/snack_bar.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
@@ -205,7 +209,7 @@ TEST_F(ReportsScreenTest, ARefusedSectionStandsBesideAFailedOne)
     EXPECT_EQ(retry->text(), u"Retry"_s);
     const int before = retail.count("GET", u"/api/v1/reports/sales-by-hour"_s);
     retail.onJson("GET", u"/api/v1/reports/sales-by-hour"_s, Json{{"data", Json::object()}});
-    QTest::mouseClick(retry, Qt::LeftButton);
+    retry->click();
     ASSERT_TRUE(waitUntil([this] { return !child<QWidget>("reportFailure"); }));
     EXPECT_EQ(retail.count("GET", u"/api/v1/reports/sales-by-hour"_s), before + 1);
     // Only that section asked again.
@@ -321,4 +325,66 @@ TEST_F(ReportsScreenTest, AWheelMovesAWideTableAndOtherwiseThePage)
     // A table that fits leaves every turn to the page.
     EXPECT_FALSE(wheel(narrow->view()->viewport(), -120));
     EXPECT_FALSE(wheel(narrow->view()->viewport(), 120));
+}
+
+TEST_F(ReportsScreenTest, TheToolbarPicksDaysBetween2020AndTomorrow)
+{
+    retail.onJson("GET", u"/api/v1/reports/*"_s, Json{{"data", Json::object()}});
+    showScreen();
+    ASSERT_TRUE(waitUntil([this] { return loaded(); }));
+    QTest::mouseClick(child<QPushButton>("reportRange_Today"), Qt::LeftButton);
+    EXPECT_EQ(child<QLabel>("reportRangeText")->text(), u"May 20, 2024"_s);
+
+    QTest::mouseClick(child<QPushButton>("reportRangePicker"), Qt::LeftButton);
+    auto *picker = window->findChild<DateRangeDialog *>(u"reportCustomRangeDialog"_s);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->startEdit()->minimumDate(), QDate(2020, 1, 1));
+    EXPECT_EQ(picker->endEdit()->maximumDate(), QDate(2024, 5, 21));
+    // Offered on the stored custom days, the last seven.
+    EXPECT_EQ(picker->startDay(), QDate(2024, 5, 14));
+    picker->startEdit()->setDate(QDate(2024, 5, 2));
+    picker->endEdit()->setDate(QDate(2024, 5, 2));
+    picker->accept();
+    drainEvents();
+    EXPECT_EQ(container.read(reportRangeProvider), ReportRange::custom);
+    EXPECT_TRUE(child<QPushButton>("reportRange_Custom")->isChecked());
+    EXPECT_EQ(child<QLabel>("reportRangeText")->text(), u"May 2, 2024"_s);
+    ASSERT_TRUE(waitUntil([this] {
+        return loaded() && retail.lastRequest().queryValue(u"to"_s) == u"2024-05-02"_s;
+    }));
+
+    // A cancelled pick changes nothing.
+    QTest::mouseClick(child<QPushButton>("reportRange_7d"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>("reportRangePicker"), Qt::LeftButton);
+    picker = window->findChild<DateRangeDialog *>(u"reportCustomRangeDialog"_s);
+    ASSERT_NE(picker, nullptr);
+    picker->reject();
+    drainEvents();
+    EXPECT_EQ(container.read(reportRangeProvider), ReportRange::last7Days);
+    EXPECT_EQ(child<QLabel>("reportRangeText")->text(), u"May 14, 2024  →  May 20, 2024"_s);
+}
+
+TEST_F(ReportsScreenTest, CopyingCellsGivesTheirTexts)
+{
+    window = std::make_unique<QWidget>();
+    auto *layout = new QVBoxLayout(window.get());
+    auto *table =
+        new SimpleTable({u"Day"_s, u"Sales"_s},
+                        {{u"2024-05-14"_s, u"MVR 1.00"_s}, {u"2024-05-15"_s, u"MVR 2.00"_s}}, {1});
+    layout->addWidget(table);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_EQ(table->model()->index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                  Qt::AlignRight,
+              Qt::AlignRight);
+    table->view()->selectAll();
+    table->view()->setFocus();
+    QTest::keySequence(table->view(), QKeySequence::Copy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              u"2024-05-14\tMVR 1.00\n2024-05-15\tMVR 2.00"_s);
+
+    SimpleTable empty({u"Day"_s}, {});
+    EXPECT_EQ(empty.view(), nullptr);
+    ASSERT_NE(empty.findChild<QLabel *>(u"simpleTableEmpty"_s), nullptr);
+    EXPECT_EQ(empty.findChild<QLabel *>(u"simpleTableEmpty"_s)->text(), u"No data available"_s);
 }
