@@ -2,10 +2,12 @@
 // exports on the demo's reports, a refused section beside a failed one, the saving of files
 // and the tables' wheel.
 
+#include "features/navigation/state/app_router.h"
 #include "features/reports/state/reports_provider.h"
 #include "features/reports/ui/report_blocks.h"
 #include "features/reports/ui/reports_screen.h"
 #include "features/reports/ui/sales_reports_tab.h"
+#include "foundation/router/router.h"
 #include "support/backend_session_fixture.h"
 #include "support/demo_routes.h"
 #include "support/temp_home.h"
@@ -13,6 +15,9 @@
 #include "support/widget_snapshot.h"
 #include "ui_common/date_range_dialog.h"
 #include "ui_common/reports_widgets.h"
+#include "ui_common/router/router_view.h"
+#include "ui_common/router/screen_module.h"
+#include "ui_common/router/screen_registry.h"
 #include "ui_common/snack_bar.h"
 
 #include <QtCore/QDir>
@@ -387,4 +392,24 @@ TEST_F(ReportsScreenTest, CopyingCellsGivesTheirTexts)
     EXPECT_EQ(empty.view(), nullptr);
     ASSERT_NE(empty.findChild<QLabel *>(u"simpleTableEmpty"_s), nullptr);
     EXPECT_EQ(empty.findChild<QLabel *>(u"simpleTableEmpty"_s)->text(), u"No data available"_s);
+}
+
+TEST_F(ReportsScreenTest, TheBackOfficesReportsEntryOpensTheReports)
+{
+    retail.onJson("GET", u"/api/v1/reports/*"_s, Json{{"data", Json::object()}});
+    std::unique_ptr<Router> router = makeAppRouter({}, {}, u"/backoffice/reports"_s);
+    ScreenRegistry registry;
+    ScreenModule::addAllScreens(registry, container);
+    auto view = std::make_unique<RouterView>(*router, registry);
+    view->resize(1200, 800);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    auto *screen = view->findChild<ReportsScreen *>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->dashboard(), nullptr);
+    EXPECT_EQ(screen->dashboard()->tabTitles(), QStringList{u"Sales"_s});
+    EXPECT_TRUE(
+        waitUntil([&] { return retail.count("GET", u"/api/v1/reports/sales-by-day"_s) == 1; }));
+    view.reset();
+    drainEvents();
 }
