@@ -78,6 +78,14 @@ template<typename P, typename B>
 ReportsAsyncWrap *SalesReportsTab::watch(const P &provider, B build)
 {
     auto *wrap = new ReportsAsyncWrap([this, &provider] { m_container.invalidate(provider); });
+    if constexpr (std::is_same_v<P, FutureProvider<Json>>) {
+        if (&provider == &reportTopProductsProvider)
+            m_topProducts = wrap;
+        else
+            m_periodWraps.append(wrap);
+    } else {
+        m_periodWraps.append(wrap);
+    }
     using Value = typename P::Value;
     const auto show = [wrap, build](const Value &value) {
         using T = std::decay_t<decltype(*value.valueOrNull())>;
@@ -196,6 +204,31 @@ SalesReportsTab::SalesReportsTab(ProviderContainer &container, QWidget *parent)
     column->addWidget(topProductsSection());
     column->addStretch(1);
     setWidget(page);
+
+    m_watching.push_back(m_container.listen(
+        reportDateRangeProvider,
+        [this](const ReportDateRange *, const ReportDateRange &) { showReloading(true, true); }));
+    m_watching.push_back(
+        m_container.listen(reportSourceProvider, [this](const QString *, const QString &) {
+            showReloading(false, true);
+        }));
+    m_watching.push_back(
+        m_container.listen(reportTopProductsSortProvider, [this](const QString *, const QString &) {
+            showReloading(true, false);
+        }));
+    m_watching.push_back(
+        m_container.listen(reportTopProductsLimitProvider,
+                           [this](const int *, const int &) { showReloading(true, false); }));
+}
+
+void SalesReportsTab::showReloading(bool topProductsToo, bool othersToo)
+{
+    if (othersToo) {
+        for (ReportsAsyncWrap *wrap : m_periodWraps)
+            wrap->showLoading();
+    }
+    if (topProductsToo && m_topProducts)
+        m_topProducts->showLoading();
 }
 
 QWidget *SalesReportsTab::overviewTiles(const ReportsOverview &overview) const

@@ -26,8 +26,14 @@ private:
     QWidget *matrixSection();
     QWidget *topProductsSection();
 
+    // A change of what the reports are for shows progress at once; a refresh or a retry keeps
+    // what is shown until the new answer.
+    void showReloading(bool topProductsToo, bool othersToo);
+
     ProviderContainer &m_container;
     std::vector<Subscription> m_watching;
+    QList<ReportsAsyncWrap *> m_periodWraps;
+    ReportsAsyncWrap *m_topProducts = nullptr;
 };
 
 } // namespace kelvra

@@ -32,6 +32,7 @@
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTabBar>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -412,4 +413,39 @@ TEST_F(ReportsScreenTest, TheBackOfficesReportsEntryOpensTheReports)
         waitUntil([&] { return retail.count("GET", u"/api/v1/reports/sales-by-day"_s) == 1; }));
     view.reset();
     drainEvents();
+}
+
+TEST_F(ReportsScreenTest, ARefreshKeepsTheFiguresWhileANewPeriodShowsProgress)
+{
+    const std::chrono::milliseconds held(1000);
+    retail.on("GET", u"/api/v1/reports/*"_s,
+              FakeResponse::json(200, Json{{"data", Json::object()}}).withDelay(held));
+    showScreen();
+    // Every answer held so far goes out.
+    const auto answered = [this, held] {
+        return waitUntil([this, held] {
+            clock.advance(held);
+            return loaded();
+        });
+    };
+    ASSERT_TRUE(
+        waitUntil([this] { return retail.count("GET", u"/api/v1/reports/sales-by-day"_s) == 1; }));
+    ASSERT_TRUE(answered());
+
+    QTest::mouseClick(child<QToolButton>("reportRefresh"), Qt::LeftButton);
+    ASSERT_TRUE(
+        waitUntil([this] { return retail.count("GET", u"/api/v1/reports/sales-by-day"_s) == 2; }));
+    EXPECT_TRUE(loaded()) << "a refresh keeps what is shown";
+    EXPECT_TRUE(child<QLabel>("salesByDayEmpty"));
+    ASSERT_TRUE(answered());
+
+    QTest::mouseClick(child<QPushButton>("reportRange_30d"), Qt::LeftButton);
+    EXPECT_FALSE(loaded()) << "another period shows progress at once";
+    // The refresh's answers still held go out meanwhile.
+    ASSERT_TRUE(waitUntil([this, held] {
+        clock.advance(held);
+        return retail.count("GET", u"/api/v1/reports/sales-by-day"_s) == 3;
+    }));
+    ASSERT_TRUE(answered());
+    EXPECT_TRUE(child<QLabel>("salesByDayEmpty"));
 }
