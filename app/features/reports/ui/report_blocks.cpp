@@ -4,6 +4,7 @@
 #include "data/api/request_failure.h"
 #include "foundation/errors/exceptions.h"
 #include "ui_common/buttons.h"
+#include "ui_common/fitted_text.h"
 #include "ui_common/line_icon.h"
 
 #include <QtCore/QRegularExpression>
@@ -33,9 +34,10 @@ namespace kelvra {
 namespace {
 
 QLabel *reportBlocksLabel(const QString &text, QWidget *parent, int pointDelta = 0,
-                          bool bold = false)
+                          bool bold = false, bool elided = false)
 {
-    auto *label = new QLabel(text, parent);
+    // A tile's lines are cut with an ellipsis rather than widening the tile.
+    QLabel *label = elided ? new ElidedLabel(text, 1, parent) : new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
     // The theme may size its font in pixels, leaving no point size to add to.
@@ -72,17 +74,17 @@ KpiTile::KpiTile(const QString &label, const QString &value, LineIcon icon,
     auto *iconLabel = new QLabel(this);
     iconLabel->setPixmap(lineIconPixmap(icon, reportBlocksAccent(this), 18));
     head->addWidget(iconLabel);
-    auto *name = reportBlocksLabel(label, this);
+    auto *name = reportBlocksLabel(label, this, 0, false, true);
     name->setObjectName(u"kpiLabel"_s);
     head->addWidget(name, 1);
     column->addLayout(head);
     column->addSpacing(8);
-    auto *figure = reportBlocksLabel(value, this, 4, true);
+    auto *figure = reportBlocksLabel(value, this, 4, true, true);
     figure->setObjectName(u"kpiValue"_s);
     column->addWidget(figure);
     if (subtitle) {
         column->addSpacing(4);
-        auto *small = reportBlocksLabel(*subtitle, this, -1);
+        auto *small = reportBlocksLabel(*subtitle, this, -1, false, true);
         small->setObjectName(u"kpiSubtitle"_s);
         column->addWidget(small);
     }
