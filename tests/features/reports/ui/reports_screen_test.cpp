@@ -243,6 +243,11 @@ TEST_F(ReportsScreenTest, SavedFilesTakeAFreeNameOfTheirKind)
     EXPECT_EQ(snackText(), u"Saved to "_s + QDir::toNativeSeparators(folder + u"evil.csv"_s));
 
     // Only the report kinds are handed to the system.
+    exporter.saveBytes(window.get(), {"echo\n", u"run.bat"_s});
+    ASSERT_TRUE(snackText().startsWith(u"Saved to "_s));
+    ASSERT_NE(snack()->actionButton(), nullptr);
+    QTest::mouseClick(snack()->actionButton(), Qt::LeftButton);
+    EXPECT_TRUE(opened.isEmpty());
     struct Case {
         const char *path;
         bool opens;
