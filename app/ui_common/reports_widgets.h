@@ -2,7 +2,7 @@
 // Saving a server-made report file for the user: into Downloads (else Documents) under a
 // fresh name, never over an existing file, then a lasting message with an "Open" action.
 
-#include "data/api/endpoints/reports_api.h"
+#include "data/api/report_query.h"
 #include "data/models/reports/report_export.h"
 #include "foundation/state/provider.h"
 

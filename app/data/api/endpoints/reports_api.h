@@ -3,6 +3,7 @@
 // with its period (dates already "yyyy-MM-dd") and filters and gives the decoded answer back
 // untouched; the exports and the till session's Z-report come back as files.
 
+#include "data/api/report_query.h"
 #include "data/models/reports/report_export.h"
 #include "foundation/state/provider.h"
 #include "foundation/utils/json.h"
@@ -20,28 +21,6 @@
 namespace kelvra {
 
 class ApiClient;
-
-// Query keys in the order the backend documents them. An absent value is dropped; `whenGiven`
-// also drops an empty text.
-class ReportQuery {
-public:
-    using Pairs = QList<QPair<QString, std::optional<QString>>>;
-
-    ReportQuery &add(const QString &key, std::optional<QString> value);
-    ReportQuery &add(const QString &key, qint64 value);
-    ReportQuery &whenGiven(const QString &key, const std::optional<QString> &value);
-    // "true" when on, else nothing.
-    ReportQuery &flag(const QString &key, bool on);
-    // Replaces the value of `key` where it stands, else appends it.
-    ReportQuery &set(const QString &key, std::optional<QString> value);
-
-    const Pairs &entries() const { return m_entries; }
-    // The pairs that are sent, in order.
-    QList<QPair<QString, QString>> sent() const;
-
-private:
-    Pairs m_entries;
-};
 
 // A report the backend does not serve yet (an older retail backend answered 404).
 class UnsupportedReportException : public std::runtime_error {

@@ -99,7 +99,11 @@ void addBackOfficeScreens(ScreenRegistry &registry, ProviderContainer &container
         [registered = registry.registeredPages()](const RouterPage &, Router &router) -> QWidget * {
             return new CustomersHubScreen(hubRegisteredPage(registered, router));
         });
-    addHub(u"ReportsHubScreen"_s, singlePage<ReportsHubScreen>());
+    addHub(
+        u"ReportsHubScreen"_s,
+        [registered = registry.registeredPages()](const RouterPage &, Router &router) -> QWidget * {
+            return new ReportsHubScreen(hubRegisteredPage(registered, router));
+        });
     addHub(u"ChannelsHubScreen"_s, singlePage<ChannelsHubScreen>());
     addHub(u"MarketingHubScreen"_s, [](const RouterPage &, Router &) -> QWidget * {
         return new MarketingHubScreen(embeddedPage);

@@ -1,0 +1,494 @@
+#include "features/reports/ui/report_blocks.h"
+
+#include "data/api/failure_sentence.h"
+#include "data/api/request_failure.h"
+#include "foundation/errors/exceptions.h"
+#include "ui_common/buttons.h"
+#include "ui_common/fitted_text.h"
+#include "ui_common/line_icon.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QHelpEvent>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtGui/QWheelEvent>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QToolTip>
+#include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+
+namespace {
+
+QLabel *reportBlocksLabel(const QString &text, QWidget *parent, int pointDelta = 0,
+                          bool bold = false, bool elided = false)
+{
+    // A tile's lines are cut with an ellipsis rather than widening the tile.
+    QLabel *label = elided ? new ElidedLabel(text, 1, parent) : new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    QFont font = label->font();
+    // The theme may size its font in pixels, leaving no point size to add to.
+    if (pointDelta && font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() + pointDelta);
+    else if (pointDelta && font.pixelSize() > 0)
+        font.setPixelSize(std::max(8, font.pixelSize() + pointDelta * 4 / 3));
+    font.setBold(bold);
+    label->setFont(font);
+    return label;
+}
+
+QColor reportBlocksAccent(const QWidget *widget)
+{
+    return widget->palette().color(QPalette::Highlight);
+}
+
+} // namespace
+
+KpiTile::KpiTile(const QString &label, const QString &value, LineIcon icon,
+                 const std::optional<QString> &subtitle, QWidget *parent)
+    : QFrame(parent)
+{
+    setObjectName(u"kpiTile"_s);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFixedWidth(220);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::AlternateBase);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(0);
+    auto *head = new QHBoxLayout;
+    head->setSpacing(6);
+    auto *iconLabel = new QLabel(this);
+    iconLabel->setPixmap(lineIconPixmap(icon, reportBlocksAccent(this), 18));
+    head->addWidget(iconLabel);
+    auto *name = reportBlocksLabel(label, this, 0, false, true);
+    name->setObjectName(u"kpiLabel"_s);
+    head->addWidget(name, 1);
+    column->addLayout(head);
+    column->addSpacing(8);
+    auto *figure = reportBlocksLabel(value, this, 4, true, true);
+    figure->setObjectName(u"kpiValue"_s);
+    column->addWidget(figure);
+    if (subtitle) {
+        column->addSpacing(4);
+        auto *small = reportBlocksLabel(*subtitle, this, -1, false, true);
+        small->setObjectName(u"kpiSubtitle"_s);
+        column->addWidget(small);
+    }
+}
+
+ReportSection::ReportSection(const QString &title, QWidget *child, const QList<QWidget *> &trailing,
+                             QWidget *parent)
+    : QFrame(parent)
+{
+    setObjectName(u"reportSection"_s);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setFrameShape(QFrame::StyledPanel);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+    auto *head = new QHBoxLayout;
+    head->setSpacing(8);
+    auto *titleLabel = reportBlocksLabel(title, this, 2, true);
+    titleLabel->setObjectName(u"reportSectionTitle"_s);
+    head->addWidget(titleLabel);
+    head->addStretch(1);
+    for (QWidget *control : trailing) {
+        control->setParent(this);
+        head->addWidget(control, 0, Qt::AlignVCenter);
+    }
+    column->addLayout(head);
+    if (child) {
+        child->setParent(this);
+        column->addWidget(child);
+    }
+}
+
+ReportDataNoticesView::ReportDataNoticesView(const Json &report, QWidget *parent)
+    : QWidget(parent)
+{
+    const QStringList notices = reportDataNotices(report);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    for (const QString &notice : notices) {
+        auto *row = new QHBoxLayout;
+        row->setSpacing(8);
+        auto *icon = new QLabel(this);
+        icon->setPixmap(lineIconPixmap(LineIcon::warning, palette().color(QPalette::Link), 18));
+        row->addWidget(icon, 0, Qt::AlignTop);
+        auto *text = reportBlocksLabel(notice, this);
+        text->setObjectName(u"reportNotice"_s);
+        text->setWordWrap(true);
+        row->addWidget(text, 1);
+        column->addLayout(row);
+    }
+    if (notices.isEmpty())
+        setFixedHeight(0);
+}
+
+std::optional<QString> reportForbiddenMessage(std::exception_ptr failure)
+{
+    if (!failure)
+        return std::nullopt;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ForbiddenException &forbidden) {
+        return forbidden.message();
+    } catch (const RequestFailure &request) {
+        if (request.error())
+            return reportForbiddenMessage(request.error());
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
+QString reportFailureText(std::exception_ptr failure)
+{
+    static const QRegularExpression label(u"^\\w*Exception: "_s);
+    QString text = failureSentence(failure);
+    text.remove(label);
+    return text;
+}
+
+ReportsAsyncWrap::ReportsAsyncWrap(std::function<void()> onRetry, QWidget *parent)
+    : QWidget(parent)
+    , m_onRetry(std::move(onRetry))
+{
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    showLoading();
+}
+
+void ReportsAsyncWrap::replace(QWidget *next)
+{
+    if (m_content)
+        m_content->deleteLater();
+    m_content = next;
+    m_layout->addWidget(next);
+}
+
+void ReportsAsyncWrap::showLoading()
+{
+    auto *box = new QWidget(this);
+    box->setObjectName(u"reportLoading"_s);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(24, 24, 24, 24);
+    auto *bar = new QProgressBar(box);
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setMaximumWidth(160);
+    layout->addWidget(bar, 0, Qt::AlignCenter);
+    replace(box);
+}
+
+void ReportsAsyncWrap::showContent(QWidget *content, const Json *report)
+{
+    m_shownOnce = true;
+    auto *box = new QWidget(this);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (report)
+        layout->addWidget(new ReportDataNoticesView(*report, box));
+    if (content) {
+        content->setParent(box);
+        layout->addWidget(content);
+    }
+    replace(box);
+}
+
+void ReportsAsyncWrap::showFailure(std::exception_ptr failure)
+{
+    m_shownOnce = true;
+    auto *box = new QWidget(this);
+    auto *layout = new QVBoxLayout(box);
+    if (const std::optional<QString> refusal = reportForbiddenMessage(failure)) {
+        box->setObjectName(u"reportForbidden"_s);
+        layout->setContentsMargins(24, 24, 24, 24);
+        layout->setSpacing(8);
+        auto *head = new QHBoxLayout;
+        head->setSpacing(12);
+        auto *lock = new QLabel(box);
+        lock->setPixmap(lineIconPixmap(LineIcon::lock, palette().color(QPalette::Mid), 32));
+        head->addWidget(lock);
+        head->addWidget(reportBlocksLabel(u"No access to this report"_s, box, 2, true), 1);
+        layout->addLayout(head);
+        layout->addWidget(reportBlocksLabel(*refusal, box));
+        layout->addWidget(reportBlocksLabel(
+            u"Ask a store admin to grant the required reports scope."_s, box, -1));
+    } else {
+        box->setObjectName(u"reportFailure"_s);
+        layout->setContentsMargins(16, 16, 16, 16);
+        layout->setSpacing(12);
+        auto *row = new QHBoxLayout;
+        row->setSpacing(8);
+        auto *icon = new QLabel(box);
+        icon->setPixmap(lineIconPixmap(LineIcon::error, palette().color(QPalette::Text), 20));
+        row->addWidget(icon, 0, Qt::AlignTop);
+        auto *text = reportBlocksLabel(reportFailureText(failure), box);
+        text->setObjectName(u"reportFailureText"_s);
+        text->setWordWrap(true);
+        row->addWidget(text, 1);
+        layout->addLayout(row);
+        QPushButton *retry = makeButton(
+            ButtonKind::filled, lineIcon(LineIcon::refresh, palette().color(QPalette::ButtonText)),
+            u"Retry"_s, box);
+        retry->setEnabled(bool(m_onRetry));
+        connect(retry, &QPushButton::clicked, this, [this] {
+            if (m_onRetry)
+                m_onRetry();
+        });
+        layout->addWidget(retry, 0, Qt::AlignLeft);
+    }
+    replace(box);
+}
+
+SimpleTableModel::SimpleTableModel(QStringList columns, QList<QStringList> rows,
+                                   QSet<int> numericColumns, QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_columns(std::move(columns))
+    , m_rows(std::move(rows))
+    , m_numeric(std::move(numericColumns))
+{}
+
+int SimpleTableModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int SimpleTableModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant SimpleTableModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size())
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_rows[index.row()].value(index.column());
+    if (role == Qt::TextAlignmentRole) {
+        return QVariant::fromValue(
+            Qt::AlignVCenter |
+            (m_numeric.contains(index.column()) ? Qt::AlignRight : Qt::AlignLeft));
+    }
+    return {};
+}
+
+QVariant SimpleTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::DisplayRole)
+        return m_columns.value(section);
+    if (role == Qt::TextAlignmentRole) {
+        return QVariant::fromValue(Qt::AlignVCenter |
+                                   (m_numeric.contains(section) ? Qt::AlignRight : Qt::AlignLeft));
+    }
+    return {};
+}
+
+QString SimpleTableModel::textOf(const QModelIndexList &cells) const
+{
+    std::map<int, std::map<int, QString>> byRow;
+    for (const QModelIndex &cell : cells)
+        byRow[cell.row()][cell.column()] = data(cell, Qt::DisplayRole).toString();
+    QStringList lines;
+    for (const auto &[row, columns] : byRow) {
+        QStringList texts;
+        for (const auto &[column, text] : columns)
+            texts << text;
+        lines << texts.join(u'\t');
+    }
+    return lines.join(u'\n');
+}
+
+SimpleTableView::SimpleTableView(QWidget *parent)
+    : QTableView(parent)
+{
+    setObjectName(u"simpleTable"_s);
+    verticalHeader()->hide();
+    setSortingEnabled(false);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Column widths from the first rows: measuring every cell of a long report is slow.
+    horizontalHeader()->setResizeContentsPrecision(100);
+    horizontalHeader()->setStretchLastSection(false);
+}
+
+void SimpleTableView::wheelEvent(QWheelEvent *event)
+{
+    QScrollBar *bar = horizontalScrollBar();
+    const QPoint pixels = event->pixelDelta();
+    const QPoint angle = event->angleDelta();
+    int delta = !pixels.isNull() ? (pixels.y() != 0 ? pixels.y() : pixels.x())
+                                 : (angle.y() != 0 ? angle.y() : angle.x());
+    const int target = std::clamp(bar->value() - delta, bar->minimum(), bar->maximum());
+    if (delta == 0 || target == bar->value()) {
+        // Nothing to move here (no overflow, or at that end): the page scrolls instead.
+        event->ignore();
+        return;
+    }
+    bar->setValue(target);
+    event->accept();
+}
+
+void SimpleTableView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        auto *simple = qobject_cast<SimpleTableModel *>(model());
+        QModelIndexList cells =
+            selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList{};
+        if (simple && !cells.isEmpty()) {
+            QGuiApplication::clipboard()->setText(simple->textOf(cells));
+            event->accept();
+            return;
+        }
+    }
+    QTableView::keyPressEvent(event);
+}
+
+SimpleTable::SimpleTable(QStringList columns, QList<QStringList> rows, QSet<int> numericColumns,
+                         QString emptyText, std::function<void(int)> onRowTap, QWidget *parent)
+    : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 12);
+    if (rows.isEmpty()) {
+        auto *empty = reportBlocksLabel(emptyText, this);
+        empty->setObjectName(u"simpleTableEmpty"_s);
+        layout->addWidget(empty);
+        return;
+    }
+    const int rowCount = int(rows.size());
+    m_model =
+        new SimpleTableModel(std::move(columns), std::move(rows), std::move(numericColumns), this);
+    m_view = new SimpleTableView(this);
+    m_view->setModel(m_model);
+    if (onRowTap) {
+        connect(m_view, &QTableView::clicked, this,
+                [onRowTap](const QModelIndex &index) { onRowTap(index.row()); });
+    }
+    // Every row shows: the page scrolls, not the table.
+    const int rowHeight = m_view->verticalHeader()->defaultSectionSize();
+    m_view->setFixedHeight(m_view->horizontalHeader()->sizeHint().height() + rowHeight * rowCount +
+                           m_view->horizontalScrollBar()->sizeHint().height() +
+                           2 * m_view->frameWidth());
+    layout->addWidget(m_view);
+}
+
+SeriesBarChart::SeriesBarChart(QList<SeriesBarPoint> points, double height,
+                               std::function<QString(double)> format, QWidget *parent)
+    : QWidget(parent)
+    , m_points(std::move(points))
+    , m_height(height)
+    , m_format(std::move(format))
+{
+    setObjectName(u"seriesBarChart"_s);
+    m_values.reserve(m_points.size());
+    for (const SeriesBarPoint &point : m_points)
+        m_values.append(point.value);
+    if (m_points.isEmpty()) {
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *empty = reportBlocksLabel(u"No data"_s, this);
+        empty->setObjectName(u"seriesBarChartEmpty"_s);
+        layout->addWidget(empty);
+        return;
+    }
+    setFixedHeight(int(m_height));
+    setMouseTracking(true);
+}
+
+SeriesBarLayout SeriesBarChart::layoutNow() const
+{
+    return seriesBarLayout(m_values, width(), m_height);
+}
+
+QString SeriesBarChart::tooltipAt(double x) const
+{
+    const int index = seriesBarAt(layoutNow(), x);
+    if (index < 0)
+        return {};
+    const SeriesBarPoint &point = m_points[index];
+    return point.label + u": "_s +
+           (m_format ? m_format(point.value) : QString::number(point.value));
+}
+
+void SeriesBarChart::paintEvent(QPaintEvent *)
+{
+    if (m_points.isEmpty())
+        return;
+    const SeriesBarLayout layout = layoutNow();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor accent = reportBlocksAccent(this);
+    QFont small = font();
+    if (small.pointSizeF() > 1)
+        small.setPointSizeF(small.pointSizeF() - 1);
+    painter.setFont(small);
+    const double barSpace = std::max(0.0, m_height - kSeriesBarLabelSpace);
+    for (qsizetype i = 0; i < m_points.size(); ++i) {
+        const QRectF bar = layout.bars[i];
+        if (!bar.isEmpty()) {
+            // Rounded top corners, square bottom.
+            const double radius = std::min({4.0, bar.width() / 2, bar.height()});
+            QPainterPath path;
+            path.moveTo(bar.bottomLeft());
+            path.lineTo(bar.left(), bar.top() + radius);
+            path.quadTo(bar.topLeft(), QPointF(bar.left() + radius, bar.top()));
+            path.lineTo(bar.right() - radius, bar.top());
+            path.quadTo(bar.topRight(), QPointF(bar.right(), bar.top() + radius));
+            path.lineTo(bar.bottomRight());
+            path.closeSubpath();
+            painter.fillPath(path, accent);
+        }
+        if (layout.labelShown[i]) {
+            const QRectF slot(double(i) * layout.slot, barSpace + 4, layout.slot,
+                              kSeriesBarLabelSpace - 4);
+            painter.save();
+            painter.setClipRect(slot);
+            painter.setPen(palette().color(QPalette::Text));
+            painter.drawText(slot, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine,
+                             m_points[i].label);
+            painter.restore();
+        }
+    }
+}
+
+bool SeriesBarChart::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QString tip = tooltipAt(help->pos().x());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, this);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+} // namespace kelvra
+
+#include "moc_report_blocks.cpp"

@@ -1,0 +1,393 @@
+#include "features/reports/ui/sales_reports_tab.h"
+
+#include "data/models/reports/report_values.h"
+#include "data/models/reports/reports_overview.h"
+#include "features/auth/state/auth_provider.h"
+#include "features/reports/state/report_format.h"
+#include "features/reports/state/reports_provider.h"
+#include "features/reports/ui/report_blocks.h"
+#include "features/reports/ui/reports_toolbar.h"
+#include "foundation/state/provider_container.h"
+#include "ui_common/buttons.h"
+#include "ui_common/line_icon.h"
+#include "ui_common/reports_widgets.h"
+
+#include <QtCore/QDate>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+
+namespace {
+
+using reports::asDouble;
+using reports::asInt;
+using reports::asMap;
+using reports::asString;
+
+const Json &salesTabList(const Json &report, const char *member)
+{
+    static const Json empty = Json::array();
+    const Json &list = json::member(asMap(json::member(report, "data")), member);
+    return list.is_array() ? list : empty;
+}
+
+QLabel *salesTabText(const QString &text, const char *name)
+{
+    auto *label = new QLabel(text);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QWidget *salesTabColumn(std::initializer_list<QWidget *> parts)
+{
+    auto *box = new QWidget;
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    for (QWidget *part : parts)
+        layout->addWidget(part);
+    return box;
+}
+
+QString salesTabInt(const Json &value)
+{
+    return QString::number(asInt(value));
+}
+
+QPushButton *salesTabCsvButton(QWidget *owner)
+{
+    QPushButton *button = makeButton(
+        ButtonKind::outlined,
+        lineIcon(LineIcon::collections, owner->palette().color(QPalette::ButtonText)), u"CSV"_s);
+    return button;
+}
+
+} // namespace
+
+template<typename P, typename B>
+ReportsAsyncWrap *SalesReportsTab::watch(const P &provider, B build)
+{
+    auto *wrap = new ReportsAsyncWrap([this, &provider] { m_container.invalidate(provider); });
+    if constexpr (std::is_same_v<P, FutureProvider<Json>>) {
+        if (&provider == &reportTopProductsProvider)
+            m_topProducts = wrap;
+        else
+            m_periodWraps.append(wrap);
+    } else {
+        m_periodWraps.append(wrap);
+    }
+    using Value = typename P::Value;
+    const auto show = [wrap, build](const Value &value) {
+        using T = std::decay_t<decltype(*value.valueOrNull())>;
+        wrap->show<T>(value, std::function<QWidget *(const T &)>(build));
+    };
+    m_watching.push_back(
+        m_container.listen(provider, [show](const Value *, const Value &value) { show(value); }));
+    show(m_container.read(provider));
+    return wrap;
+}
+
+SalesReportsTab::SalesReportsTab(ProviderContainer &container, QWidget *parent)
+    : QScrollArea(parent)
+    , m_container(container)
+{
+    setObjectName(u"salesReportsTab"_s);
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    auto *page = new QWidget;
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+
+    // The export's source is the current one, which the toolbar sends of itself.
+    column->addWidget(new ReportsToolbar(container, u"sales-summary"_s, {}, true, true));
+
+    column->addWidget(watch(reportsOverviewProvider, [this](const ReportsOverview &overview) {
+        return overviewTiles(overview);
+    }));
+
+    const auto money = [this] { return ReportMoneyFormat::of(m_container.read(authProvider)); };
+
+    column->addWidget(new ReportSection(
+        u"Sales by Day"_s,
+        watch(reportSalesByDayProvider, [money](const Json &report) -> QWidget * {
+            const Json &days = salesTabList(report, "series");
+            if (days.empty())
+                return salesTabText(u"No sales in this period."_s, "salesByDayEmpty");
+            const ReportMoneyFormat format = money();
+            QList<SeriesBarPoint> points;
+            QList<QStringList> rows;
+            for (const Json &day : days) {
+                points.append({reportShortDate(asString(json::member(day, "date"))),
+                               asDouble(json::member(day, "sales"))});
+                rows.append({asString(json::member(day, "date")),
+                             salesTabInt(json::member(day, "orders")),
+                             formatMoney(format, json::member(day, "sales")),
+                             formatMoney(format, json::member(day, "tax"))});
+            }
+            return salesTabColumn(
+                {new SeriesBarChart(points, 140,
+                                    [format](double value) { return format.amount(value); }),
+                 new SimpleTable({u"Date"_s, u"Orders"_s, u"Sales"_s, u"Tax"_s}, rows, {1, 2, 3})});
+        })));
+
+    column->addWidget(new ReportSection(
+        u"Sales by Hour"_s,
+        watch(reportSalesByHourProvider, [money](const Json &report) -> QWidget * {
+            const Json &buckets = salesTabList(report, "buckets");
+            if (buckets.empty())
+                return salesTabText(u"No hourly data available."_s, "salesByHourEmpty");
+            const ReportMoneyFormat format = money();
+            QList<SeriesBarPoint> points;
+            int index = 0;
+            for (const Json &bucket : buckets) {
+                points.append(
+                    {reportHourLabel(index++, bucket), asDouble(json::member(bucket, "sales"))});
+            }
+            return new SeriesBarChart(points, 140,
+                                      [format](double value) { return format.amount(value); });
+        })));
+
+    auto *pair = new QWidget;
+    auto *pairRow = new QHBoxLayout(pair);
+    pairRow->setContentsMargins(0, 0, 0, 0);
+    pairRow->setSpacing(12);
+    pairRow->addWidget(
+        new ReportSection(u"Sales by Payment"_s,
+                          watch(reportSalesByPaymentProvider,
+                                [money](const Json &report) -> QWidget * {
+                                    const ReportMoneyFormat format = money();
+                                    QList<QStringList> rows;
+                                    for (const Json &entry : salesTabList(report, "breakdown")) {
+                                        rows.append(
+                                            {asString(json::member(entry, "gateway")),
+                                             salesTabInt(json::member(entry, "orders")),
+                                             salesTabInt(json::member(entry, "legs")),
+                                             formatMoney(format, json::member(entry, "gross")),
+                                             formatMoney(format, json::member(entry, "refunded")),
+                                             formatMoney(format, json::member(entry, "total"))});
+                                    }
+                                    return new SimpleTable({u"Gateway"_s, u"Orders"_s, u"Legs"_s,
+                                                            u"Gross"_s, u"Refunded"_s, u"Net"_s},
+                                                           rows, {1, 2, 3, 4, 5});
+                                })),
+        1, Qt::AlignTop);
+    pairRow->addWidget(
+        new ReportSection(
+            u"Sales by Staff"_s,
+            watch(reportSalesByStaffProvider,
+                  [money](const Json &report) -> QWidget * {
+                      const ReportMoneyFormat format = money();
+                      QList<QStringList> rows;
+                      for (const Json &entry : salesTabList(report, "staff")) {
+                          rows.append({asString(json::member(entry, "name")),
+                                       salesTabInt(json::member(entry, "orders")),
+                                       formatMoney(format, json::member(entry, "sales")),
+                                       formatMoney(format, json::member(entry, "avg_basket"))});
+                      }
+                      return new SimpleTable({u"Staff"_s, u"Orders"_s, u"Sales"_s, u"Avg Basket"_s},
+                                             rows, {1, 2, 3});
+                  })),
+        1, Qt::AlignTop);
+    column->addWidget(pair);
+    column->addWidget(matrixSection());
+    column->addWidget(topProductsSection());
+    column->addStretch(1);
+    setWidget(page);
+
+    m_watching.push_back(m_container.listen(
+        reportDateRangeProvider,
+        [this](const ReportDateRange *, const ReportDateRange &) { showReloading(true, true); }));
+    m_watching.push_back(
+        m_container.listen(reportSourceProvider, [this](const QString *, const QString &) {
+            showReloading(false, true);
+        }));
+    m_watching.push_back(
+        m_container.listen(reportTopProductsSortProvider, [this](const QString *, const QString &) {
+            showReloading(true, false);
+        }));
+    m_watching.push_back(
+        m_container.listen(reportTopProductsLimitProvider,
+                           [this](const int *, const int &) { showReloading(true, false); }));
+}
+
+void SalesReportsTab::showReloading(bool topProductsToo, bool othersToo)
+{
+    if (othersToo) {
+        for (ReportsAsyncWrap *wrap : m_periodWraps)
+            wrap->showLoading();
+    }
+    if (topProductsToo && m_topProducts)
+        m_topProducts->showLoading();
+}
+
+QWidget *SalesReportsTab::overviewTiles(const ReportsOverview &overview) const
+{
+    const ReportMoneyFormat format = ReportMoneyFormat::of(m_container.read(authProvider));
+    const std::optional<ReportsOverviewPeriod> &previous = overview.previous;
+    const auto was = [&previous](std::int64_t ReportsOverviewPeriod::*field) {
+        return previous ? std::optional<std::int64_t>((*previous).*field) : std::nullopt;
+    };
+    struct Tile {
+        QString label;
+        QString value;
+        std::optional<QString> subtitle;
+        LineIcon icon;
+    };
+    const Tile tiles[] = {
+        {u"Orders"_s, QString::number(overview.orders),
+         reportDelta(overview.orders, was(&ReportsOverviewPeriod::orders)), LineIcon::shoppingBag},
+        {u"Sales after discounts"_s, format.cents(overview.grossSalesCents),
+         reportDelta(overview.grossSalesCents, was(&ReportsOverviewPeriod::grossSalesCents)),
+         LineIcon::trendingUp},
+        {u"Net Sales"_s, format.cents(overview.netSalesCents),
+         reportDelta(overview.netSalesCents, was(&ReportsOverviewPeriod::netSalesCents)),
+         LineIcon::payments},
+        {u"Avg Order"_s, format.cents(overview.avgOrderValueCents),
+         reportDelta(overview.avgOrderValueCents, was(&ReportsOverviewPeriod::avgOrderValueCents)),
+         LineIcon::longReceipt},
+        {u"Tax"_s, format.cents(overview.totalTaxCents),
+         reportDelta(overview.totalTaxCents, was(&ReportsOverviewPeriod::totalTaxCents)),
+         LineIcon::wallet},
+        {u"Discounts"_s, format.cents(overview.totalDiscountsCents),
+         reportDelta(overview.totalDiscountsCents,
+                     was(&ReportsOverviewPeriod::totalDiscountsCents)),
+         LineIcon::offer},
+        {u"Refunds"_s,
+         QString::number(overview.returns) + u" / "_s + format.cents(overview.refundsCents),
+         reportDelta(overview.refundsCents, was(&ReportsOverviewPeriod::refundsCents)),
+         LineIcon::history},
+    };
+    auto *box = new QWidget;
+    box->setObjectName(u"salesOverviewTiles"_s);
+    auto *grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(12);
+    int index = 0;
+    for (const Tile &tile : tiles) {
+        grid->addWidget(new KpiTile(tile.label, tile.value, tile.icon, tile.subtitle), index / 4,
+                        index % 4, Qt::AlignLeft);
+        ++index;
+    }
+    grid->setColumnStretch(4, 1);
+    return box;
+}
+
+QWidget *SalesReportsTab::matrixSection()
+{
+    const auto money = [this] { return ReportMoneyFormat::of(m_container.read(authProvider)); };
+    QWidget *wrap =
+        watch(reportSalesByDayPaymentProvider, [money](const Json &report) -> QWidget * {
+            const Json &data = asMap(json::member(report, "data"));
+            QStringList keys;
+            const Json &gateways = json::member(data, "gateways");
+            if (gateways.is_array()) {
+                for (const Json &key : gateways) {
+                    const QString text = reports::textForm(key);
+                    if (!text.isEmpty())
+                        keys << text;
+                }
+            }
+            const Json &days = json::member(data, "days");
+            if (!days.is_array() || days.empty() || keys.isEmpty())
+                return salesTabText(u"No payments in this period."_s, "salesMatrixEmpty");
+            const ReportMoneyFormat format = money();
+            QStringList columns{u"Date"_s};
+            QSet<int> numeric;
+            for (const QString &key : keys) {
+                numeric.insert(int(columns.size()));
+                columns << humanizeGateway(key);
+            }
+            numeric.insert(int(columns.size()));
+            columns << u"Total"_s;
+            QList<QStringList> rows;
+            for (const Json &day : days) {
+                QStringList row{asString(json::member(day, "date"))};
+                for (const QString &key : keys)
+                    row << formatMoney(format, json::member(day, key.toStdString()));
+                row << formatMoney(format, json::member(day, "total"));
+                rows << row;
+            }
+            const Json &grand = asMap(json::member(data, "grand_totals"));
+            QStringList last{u"Grand Total"_s};
+            for (const QString &key : keys)
+                last << formatMoney(format, json::member(grand, key.toStdString()));
+            last << formatMoney(format, json::member(grand, "total"));
+            rows << last;
+            return new SimpleTable(columns, rows, numeric);
+        });
+    QPushButton *csv = salesTabCsvButton(this);
+    csv->setObjectName(u"salesMatrixCsv"_s);
+    connect(csv, &QPushButton::clicked, this, [this, csv] {
+        const ReportDateRange range = m_container.read(reportDateRangeProvider);
+        ReportQuery params;
+        params.add(u"from"_s, reports::dateOnly(range.from))
+            .add(u"to"_s, reports::dateOnly(range.to));
+        ReportExporter::of(m_container)
+            .downloadAndOpen(csv, u"csv"_s, u"sales-by-day-payment"_s, params);
+    });
+    return new ReportSection(u"Sales by Day × Payment"_s, wrap, {csv});
+}
+
+QWidget *SalesReportsTab::topProductsSection()
+{
+    const auto money = [this] { return ReportMoneyFormat::of(m_container.read(authProvider)); };
+    QWidget *wrap = watch(reportTopProductsProvider, [money](const Json &report) -> QWidget * {
+        const ReportMoneyFormat format = money();
+        QList<QStringList> rows;
+        int position = 0;
+        for (const Json &product : salesTabList(report, "products")) {
+            rows.append({QString::number(++position), asString(json::member(product, "title")),
+                         asString(json::member(product, "sku")),
+                         QString::number(std::llround(asDouble(json::member(product, "quantity")))),
+                         formatMoney(format, json::member(product, "revenue"))});
+        }
+        return new SimpleTable({u"#"_s, u"Product"_s, u"SKU"_s, u"Qty"_s, u"Revenue"_s}, rows,
+                               {0, 3, 4});
+    });
+
+    auto *sort = new QComboBox;
+    sort->setObjectName(u"topProductsSort"_s);
+    sort->addItem(u"Revenue"_s, u"revenue"_s);
+    sort->addItem(u"Quantity"_s, u"quantity"_s);
+    sort->setCurrentIndex(
+        std::max(0, sort->findData(m_container.read(reportTopProductsSortProvider))));
+    connect(sort, &QComboBox::activated, this, [this, sort](int index) {
+        m_container.notifier(reportTopProductsSortProvider)->set(sort->itemData(index).toString());
+    });
+    auto *limit = new QComboBox;
+    limit->setObjectName(u"topProductsLimit"_s);
+    for (int value : {10, 25, 50, 100})
+        limit->addItem(u"Top %1"_s.arg(value), value);
+    limit->setCurrentIndex(
+        std::max(0, limit->findData(m_container.read(reportTopProductsLimitProvider))));
+    connect(limit, &QComboBox::activated, this, [this, limit](int index) {
+        m_container.notifier(reportTopProductsLimitProvider)->set(limit->itemData(index).toInt());
+    });
+    QPushButton *csv = salesTabCsvButton(this);
+    csv->setObjectName(u"topProductsCsv"_s);
+    connect(csv, &QPushButton::clicked, this, [this, csv] {
+        const ReportDateRange range = m_container.read(reportDateRangeProvider);
+        ReportQuery params;
+        params.add(u"from"_s, reports::dateOnly(range.from))
+            .add(u"to"_s, reports::dateOnly(range.to))
+            .add(u"sort"_s, m_container.read(reportTopProductsSortProvider))
+            .add(u"limit"_s, qint64(m_container.read(reportTopProductsLimitProvider)));
+        ReportExporter::of(m_container).downloadAndOpen(csv, u"csv"_s, u"top-products"_s, params);
+    });
+    return new ReportSection(u"Top Products"_s, wrap, {sort, limit, csv});
+}
+
+} // namespace kelvra
+
+#include "moc_sales_reports_tab.cpp"

@@ -1,0 +1,456 @@
+// The reports page over loopback, offscreen: who sees it, the Sales tab's tiles, matrix and
+// exports on the demo's reports, a refused section beside a failed one, the saving of files
+// and the tables' wheel.
+
+#include "features/navigation/state/app_router.h"
+#include "features/reports/state/reports_provider.h"
+#include "features/reports/ui/report_blocks.h"
+#include "features/reports/ui/reports_screen.h"
+#include "features/reports/ui/sales_reports_tab.h"
+#include "foundation/router/router.h"
+#include "support/backend_session_fixture.h"
+#include "support/demo_routes.h"
+#include "support/temp_home.h"
+#include "support/test_auth_notifier.h"
+#include "support/widget_snapshot.h"
+#include "ui_common/date_range_dialog.h"
+#include "ui_common/reports_widgets.h"
+#include "ui_common/router/router_view.h"
+#include "ui_common/router/screen_module.h"
+#include "ui_common/router/screen_registry.h"
+#include "ui_common/snack_bar.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QDateEdit>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace kelvra;
+using namespace kelvra::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ReportsScreenTest : public BackendSessionFixture {
+protected:
+    ReportsScreenTest()
+        : holder(overrideAuth(container))
+    {
+        clock.setNow(QDateTime(QDate(2024, 5, 20), QTime(15, 30)));
+        holder->set(retailStaffSession({u"reports:read"_s}));
+        container.overrideProvider(localFileOpenerProvider, [this](Ref &) -> LocalFileOpener {
+            return [this](const QString &path) {
+                opened.append(path);
+                return true;
+            };
+        });
+        QDir(tempHome()).mkpath(u"Downloads"_s);
+    }
+    ~ReportsScreenTest() override
+    {
+        window.reset();
+        drainEvents();
+    }
+
+    ReportsScreen *showScreen()
+    {
+        window = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(window.get());
+        auto *screen = new ReportsScreen(container, window.get());
+        layout->addWidget(screen);
+        window->resize(1200, 900);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        return screen;
+    }
+    QString snackText() const
+    {
+        for (SnackBar *bar : window->findChildren<SnackBar *>()) {
+            if (bar->isVisible())
+                return bar->text();
+        }
+        return {};
+    }
+    SnackBar *snack() const
+    {
+        for (SnackBar *bar : window->findChildren<SnackBar *>()) {
+            if (bar->isVisible())
+                return bar;
+        }
+        return nullptr;
+    }
+    QStringList texts(const char *name) const
+    {
+        QStringList found;
+        for (QLabel *label : window->findChildren<QLabel *>(QString::fromLatin1(name)))
+            found << label->text();
+        return found;
+    }
+    template<typename W> W *child(const char *name) const
+    {
+        return window->findChild<W *>(QString::fromLatin1(name));
+    }
+    QStringList downloads() const
+    {
+        return QDir(tempHome() + u"/Downloads"_s).entryList(QDir::Files, QDir::Name);
+    }
+    bool loaded() const { return window->findChildren<QWidget *>(u"reportLoading"_s).isEmpty(); }
+    static QStringList headers(SimpleTable *table)
+    {
+        QStringList heads;
+        for (int i = 0; i < table->model()->columnCount(); ++i)
+            heads << table->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+        return heads;
+    }
+
+    std::shared_ptr<TestAuthNotifier> holder;
+    std::unique_ptr<QWidget> window;
+    QStringList opened;
+};
+
+} // namespace
+
+TEST_F(ReportsScreenTest, OnlyAReportsScopeOpensTheReports)
+{
+    holder->set(retailStaffSession({}));
+    ReportsScreen *screen = showScreen();
+    EXPECT_EQ(screen->dashboard(), nullptr);
+    EXPECT_TRUE(child<QWidget>("reportsAccessDenied"));
+    bool titled = false;
+    for (QLabel *label : window->findChildren<QLabel *>())
+        titled = titled || label->text() == u"Reports are restricted"_s;
+    EXPECT_TRUE(titled);
+
+    holder->set(retailStaffSession({u"reports:sales:read"_s}));
+    drainEvents();
+    ASSERT_NE(screen->dashboard(), nullptr);
+    EXPECT_EQ(screen->dashboard()->tabTitles(), QStringList{u"Sales"_s});
+}
+
+TEST_F(ReportsScreenTest, TheSalesTabShowsTheDemosWeekAndExportsIt)
+{
+    registerDemoReportRoutes(retail);
+    showScreen();
+    ASSERT_TRUE(waitUntil([this] { return loaded() && child<QWidget>("salesOverviewTiles"); }));
+    EXPECT_EQ(retail.lastRequest().queryValue(u"from"_s).isEmpty(), false);
+    const QStringList subtitles = texts("kpiSubtitle");
+    ASSERT_EQ(subtitles.size(), 7);
+    for (const QString &subtitle : subtitles)
+        EXPECT_TRUE(subtitle.startsWith(u"vs prev: "_s)) << subtitle.toStdString();
+    EXPECT_EQ(child<QLabel>("reportRangeText")->text(), u"May 14, 2024  →  May 20, 2024"_s);
+    saveSnapshot(window.get(), u"reports_sales"_s);
+
+    // The matrix: a column per payment method, the grand total last.
+    SimpleTable *matrix = nullptr;
+    for (SimpleTable *table : window->findChildren<SimpleTable *>()) {
+        if (table->model() && headers(table).contains(u"Bank Transfer"_s))
+            matrix = table;
+    }
+    ASSERT_NE(matrix, nullptr);
+    EXPECT_EQ(headers(matrix), (QStringList{u"Date"_s, u"Cash"_s, u"Bank Transfer"_s, u"Total"_s}));
+    const int last = matrix->model()->rowCount() - 1;
+    EXPECT_EQ(last, 7);
+    EXPECT_EQ(matrix->model()->index(last, 0).data().toString(), u"Grand Total"_s);
+    EXPECT_TRUE(matrix->model()->index(0, 1).data().toString().startsWith(u"MVR "_s));
+
+    // 30 days reload the tab.
+    QTest::mouseClick(child<QPushButton>("reportRange_30d"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] {
+        return child<QLabel>("reportRangeText")->text() == u"Apr 21, 2024  →  May 20, 2024"_s &&
+               loaded() && retail.lastRequest().queryValue(u"from"_s) == u"2024-04-21"_s;
+    }));
+
+    QTest::mouseClick(child<QPushButton>("reportCsv"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return downloads().size() == 1; }));
+    EXPECT_EQ(downloads(), QStringList{u"sales-summary_2024-04-21_2024-05-20.csv"_s});
+    EXPECT_EQ(retail.lastRequest().rawQuery,
+              QByteArray("from=2024-04-21&to=2024-05-20&source=all&format=csv"));
+    ASSERT_TRUE(waitUntil([this] { return snackText().startsWith(u"Saved to "_s); }));
+    ASSERT_NE(snack()->actionButton(), nullptr);
+    QTest::mouseClick(snack()->actionButton(), Qt::LeftButton);
+    EXPECT_EQ(opened.size(), 1);
+
+    // The matrix file carries no source.
+    QTest::mouseClick(child<QPushButton>("salesMatrixCsv"), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return downloads().size() == 2; }));
+    EXPECT_EQ(retail.lastRequest().rawQuery,
+              QByteArray("from=2024-04-21&to=2024-05-20&format=csv"));
+}
+
+TEST_F(ReportsScreenTest, ARefusedSectionStandsBesideAFailedOne)
+{
+    retail.onJson("GET", u"/api/v1/reports/*"_s, Json{{"data", Json::object()}});
+    // Neither report is one of the overview's.
+    retail.onJson("GET", u"/api/v1/reports/sales-by-day-payment"_s,
+                  Json{{"message", "Payment figures are for managers."}}, 403);
+    retail.onJson("GET", u"/api/v1/reports/sales-by-hour"_s, Json{{"message", "boom"}}, 500);
+    showScreen();
+    ASSERT_TRUE(waitUntil([this] { return loaded() && child<QWidget>("reportForbidden"); }));
+    QWidget *refused = child<QWidget>("reportForbidden");
+    QStringList shown;
+    for (QLabel *label : refused->findChildren<QLabel *>())
+        shown << label->text();
+    EXPECT_TRUE(shown.contains(u"No access to this report"_s));
+    EXPECT_TRUE(shown.contains(u"Payment figures are for managers."_s));
+    EXPECT_TRUE(shown.contains(u"Ask a store admin to grant the required reports scope."_s));
+    EXPECT_TRUE(refused->findChildren<QPushButton *>().isEmpty());
+    saveSnapshot(window.get(), u"reports_forbidden"_s);
+
+    QWidget *failed = child<QWidget>("reportFailure");
+    ASSERT_NE(failed, nullptr);
+    QPushButton *retry = failed->findChild<QPushButton *>();
+    ASSERT_NE(retry, nullptr);
+    EXPECT_EQ(retry->text(), u"Retry"_s);
+    const int before = retail.count("GET", u"/api/v1/reports/sales-by-hour"_s);
+    retail.onJson("GET", u"/api/v1/reports/sales-by-hour"_s, Json{{"data", Json::object()}});
+    retry->click();
+    ASSERT_TRUE(waitUntil([this] { return !child<QWidget>("reportFailure"); }));
+    EXPECT_EQ(retail.count("GET", u"/api/v1/reports/sales-by-hour"_s), before + 1);
+    // Only that section asked again.
+    EXPECT_EQ(retail.count("GET", u"/api/v1/reports/sales-by-day"_s), 1);
+    EXPECT_TRUE(child<QWidget>("reportForbidden"));
+}
+
+TEST_F(ReportsScreenTest, SavedFilesTakeAFreeNameOfTheirKind)
+{
+    const QString folder = tempHome() + u"/Downloads/"_s;
+    for (const char *taken : {"x.csv", "x (1).csv"}) {
+        QFile file(folder + QString::fromLatin1(taken));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    showScreen();
+    const ReportExporter exporter = ReportExporter::of(container);
+    EXPECT_EQ(exporter.saveBytes(window.get(), {"a\n", u"x.csv"_s}), folder + u"x (2).csv"_s);
+
+    // A server name with a folder part and another kind lands here as the kind asked for.
+    retail.on("GET", u"/api/v1/reports/*"_s,
+              FakeResponse::raw(200, "a\n", "text/csv")
+                  .withHeader("Content-Disposition", "attachment; filename=..%5C..%5Cevil.bat"));
+    await(exporter.downloadAndOpen(window.get(), u"csv"_s, u"sales-summary"_s));
+    EXPECT_TRUE(QFile::exists(folder + u"evil.csv"_s));
+    EXPECT_EQ(snackText(), u"Saved to "_s + QDir::toNativeSeparators(folder + u"evil.csv"_s));
+
+    // Only the report kinds are handed to the system.
+    exporter.saveBytes(window.get(), {"echo\n", u"run.bat"_s});
+    ASSERT_TRUE(snackText().startsWith(u"Saved to "_s));
+    ASSERT_NE(snack()->actionButton(), nullptr);
+    QTest::mouseClick(snack()->actionButton(), Qt::LeftButton);
+    EXPECT_TRUE(opened.isEmpty());
+    struct Case {
+        const char *path;
+        bool opens;
+    };
+    for (const Case &c : {Case{"/d/a.csv", true}, Case{"/d/a.PDF", true}, Case{"/d/a.bat", false},
+                          Case{"/d/a.csv.exe", false}, Case{"/d/csv", false}}) {
+        EXPECT_EQ(ReportExporter::opensSavedFile(QString::fromLatin1(c.path)), c.opens) << c.path;
+    }
+
+    // A refused export says why and saves nothing.
+    retail.on("GET", u"/api/v1/reports/*"_s,
+              FakeResponse::json(200, Json{{"message", "Nothing to export"}}));
+    await(exporter.downloadAndOpen(window.get(), u"csv"_s, u"sales-summary"_s));
+    EXPECT_EQ(snackText(), u"Export failed: Nothing to export"_s);
+}
+
+TEST_F(ReportsScreenTest, WithoutDownloadsTheDocumentsTakeTheFileAndAFailedWriteLeavesNone)
+{
+    QDir(tempHome()).rmdir(u"Downloads"_s);
+    showScreen();
+    const ReportExporter exporter = ReportExporter::of(container);
+    const QString saved = exporter.saveBytes(window.get(), {"a\n", u"report.csv"_s});
+    EXPECT_EQ(saved, tempDocuments() + u"/report.csv"_s);
+    EXPECT_EQ(snackText(), u"Saved to "_s + QDir::toNativeSeparators(saved));
+
+    // Neither folder can hold it: a file stands where each should be.
+    ASSERT_TRUE(QDir(tempDocuments()).removeRecursively());
+    QFile blocker(tempDocuments());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_TRUE(exporter.saveBytes(window.get(), {"a\n", u"report.csv"_s}).isEmpty());
+    EXPECT_TRUE(snackText().startsWith(u"Save failed: "_s));
+    EXPECT_TRUE(QDir(tempHome()).entryList({u"report*"_s}, QDir::Files).isEmpty());
+}
+
+TEST_F(ReportsScreenTest, AWheelMovesAWideTableAndOtherwiseThePage)
+{
+    window = std::make_unique<QWidget>();
+    auto *outer = new QVBoxLayout(window.get());
+    auto *page = new QScrollArea(window.get());
+    outer->addWidget(page);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    QStringList wideColumns;
+    QStringList wideRow;
+    for (int i = 0; i < 15; ++i) {
+        wideColumns << u"A rather long column heading %1"_s.arg(i);
+        wideRow << u"value %1"_s.arg(i);
+    }
+    auto *wide = new SimpleTable(wideColumns, {wideRow});
+    auto *narrow = new SimpleTable({u"A"_s}, {{u"1"_s}});
+    column->addWidget(wide);
+    column->addWidget(narrow);
+    column->addSpacing(3000);
+    page->setWidget(content);
+    page->setWidgetResizable(true);
+    window->resize(500, 400);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    // Whether the table kept the turn; one it leaves goes on to the page around it.
+    const auto wheel = [](QWidget *target, int delta) {
+        const QPointF at(10, 10);
+        QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(target, &event);
+        return event.isAccepted();
+    };
+    QScrollBar *sideways = wide->view()->horizontalScrollBar();
+    ASSERT_GT(sideways->maximum(), 0);
+    QWidget *wideArea = wide->view()->viewport();
+
+    EXPECT_TRUE(wheel(wideArea, -120));
+    EXPECT_EQ(sideways->value(), 120);
+    EXPECT_TRUE(wheel(wideArea, 60));
+    EXPECT_EQ(sideways->value(), 60);
+
+    // At either end, turning further is the page's.
+    sideways->setValue(0);
+    EXPECT_FALSE(wheel(wideArea, 120));
+    sideways->setValue(sideways->maximum());
+    EXPECT_FALSE(wheel(wideArea, -120));
+    EXPECT_EQ(sideways->value(), sideways->maximum());
+    EXPECT_TRUE(wheel(wideArea, 120));
+
+    // A table that fits leaves every turn to the page.
+    EXPECT_FALSE(wheel(narrow->view()->viewport(), -120));
+    EXPECT_FALSE(wheel(narrow->view()->viewport(), 120));
+}
+
+TEST_F(ReportsScreenTest, TheToolbarPicksDaysBetween2020AndTomorrow)
+{
+    retail.onJson("GET", u"/api/v1/reports/*"_s, Json{{"data", Json::object()}});
+    showScreen();
+    ASSERT_TRUE(waitUntil([this] { return loaded(); }));
+    QTest::mouseClick(child<QPushButton>("reportRange_Today"), Qt::LeftButton);
+    EXPECT_EQ(child<QLabel>("reportRangeText")->text(), u"May 20, 2024"_s);
+
+    QTest::mouseClick(child<QPushButton>("reportRangePicker"), Qt::LeftButton);
+    auto *picker = window->findChild<DateRangeDialog *>(u"reportCustomRangeDialog"_s);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->startEdit()->minimumDate(), QDate(2020, 1, 1));
+    EXPECT_EQ(picker->endEdit()->maximumDate(), QDate(2024, 5, 21));
+    // Offered on the stored custom days, the last seven.
+    EXPECT_EQ(picker->startDay(), QDate(2024, 5, 14));
+    picker->startEdit()->setDate(QDate(2024, 5, 2));
+    picker->endEdit()->setDate(QDate(2024, 5, 2));
+    picker->accept();
+    drainEvents();
+    EXPECT_EQ(container.read(reportRangeProvider), ReportRange::custom);
+    EXPECT_TRUE(child<QPushButton>("reportRange_Custom")->isChecked());
+    EXPECT_EQ(child<QLabel>("reportRangeText")->text(), u"May 2, 2024"_s);
+    ASSERT_TRUE(waitUntil([this] {
+        return loaded() && retail.lastRequest().queryValue(u"to"_s) == u"2024-05-02"_s;
+    }));
+
+    // A cancelled pick changes nothing.
+    QTest::mouseClick(child<QPushButton>("reportRange_7d"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>("reportRangePicker"), Qt::LeftButton);
+    picker = window->findChild<DateRangeDialog *>(u"reportCustomRangeDialog"_s);
+    ASSERT_NE(picker, nullptr);
+    picker->reject();
+    drainEvents();
+    EXPECT_EQ(container.read(reportRangeProvider), ReportRange::last7Days);
+    EXPECT_EQ(child<QLabel>("reportRangeText")->text(), u"May 14, 2024  →  May 20, 2024"_s);
+}
+
+TEST_F(ReportsScreenTest, CopyingCellsGivesTheirTexts)
+{
+    window = std::make_unique<QWidget>();
+    auto *layout = new QVBoxLayout(window.get());
+    auto *table =
+        new SimpleTable({u"Day"_s, u"Sales"_s},
+                        {{u"2024-05-14"_s, u"MVR 1.00"_s}, {u"2024-05-15"_s, u"MVR 2.00"_s}}, {1});
+    layout->addWidget(table);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_EQ(table->model()->index(0, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                  Qt::AlignRight,
+              Qt::AlignRight);
+    table->view()->selectAll();
+    table->view()->setFocus();
+    QTest::keySequence(table->view(), QKeySequence::Copy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              u"2024-05-14\tMVR 1.00\n2024-05-15\tMVR 2.00"_s);
+
+    SimpleTable empty({u"Day"_s}, {});
+    EXPECT_EQ(empty.view(), nullptr);
+    ASSERT_NE(empty.findChild<QLabel *>(u"simpleTableEmpty"_s), nullptr);
+    EXPECT_EQ(empty.findChild<QLabel *>(u"simpleTableEmpty"_s)->text(), u"No data available"_s);
+}
+
+TEST_F(ReportsScreenTest, TheBackOfficesReportsEntryOpensTheReports)
+{
+    retail.onJson("GET", u"/api/v1/reports/*"_s, Json{{"data", Json::object()}});
+    std::unique_ptr<Router> router = makeAppRouter({}, {}, u"/backoffice/reports"_s);
+    ScreenRegistry registry;
+    ScreenModule::addAllScreens(registry, container);
+    auto view = std::make_unique<RouterView>(*router, registry);
+    view->resize(1200, 800);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    auto *screen = view->findChild<ReportsScreen *>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->dashboard(), nullptr);
+    EXPECT_EQ(screen->dashboard()->tabTitles(), QStringList{u"Sales"_s});
+    EXPECT_TRUE(
+        waitUntil([&] { return retail.count("GET", u"/api/v1/reports/sales-by-day"_s) == 1; }));
+    view.reset();
+    drainEvents();
+}
+
+TEST_F(ReportsScreenTest, ARefreshKeepsTheFiguresWhileANewPeriodShowsProgress)
+{
+    const std::chrono::milliseconds held(1000);
+    retail.on("GET", u"/api/v1/reports/*"_s,
+              FakeResponse::json(200, Json{{"data", Json::object()}}).withDelay(held));
+    showScreen();
+    // Every answer held so far goes out.
+    const auto answered = [this, held] {
+        return waitUntil([this, held] {
+            clock.advance(held);
+            return loaded();
+        });
+    };
+    ASSERT_TRUE(
+        waitUntil([this] { return retail.count("GET", u"/api/v1/reports/sales-by-day"_s) == 1; }));
+    ASSERT_TRUE(answered());
+
+    QTest::mouseClick(child<QToolButton>("reportRefresh"), Qt::LeftButton);
+    ASSERT_TRUE(
+        waitUntil([this] { return retail.count("GET", u"/api/v1/reports/sales-by-day"_s) == 2; }));
+    EXPECT_TRUE(loaded()) << "a refresh keeps what is shown";
+    EXPECT_TRUE(child<QLabel>("salesByDayEmpty"));
+    ASSERT_TRUE(answered());
+
+    QTest::mouseClick(child<QPushButton>("reportRange_30d"), Qt::LeftButton);
+    EXPECT_FALSE(loaded()) << "another period shows progress at once";
+    // The refresh's answers still held go out meanwhile.
+    ASSERT_TRUE(waitUntil([this, held] {
+        clock.advance(held);
+        return retail.count("GET", u"/api/v1/reports/sales-by-day"_s) == 3;
+    }));
+    ASSERT_TRUE(answered());
+    EXPECT_TRUE(child<QLabel>("salesByDayEmpty"));
+}
