@@ -267,3 +267,22 @@ TEST_F(ReservationBookingDialogTest, APartySizeOutsideOneToFiftyAsksNothing)
     settle();
     EXPECT_EQ(restaurant.lastRequest().queryValue(u"party_size"_s), u"4"_s);
 }
+
+TEST_F(ReservationBookingDialogTest, WhileSavingNothingClosesTheDialog)
+{
+    restaurant.on("POST", u"/api/v1/reservations"_s,
+                  FakeResponse::json(201, Json{{"data", bookingTestReservation("pending")}})
+                      .withDelay(std::chrono::seconds(1)));
+    open();
+    dialog->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return restaurant.pendingResponses() == 1; }));
+    EXPECT_EQ(dialog->saveButton()->text(), QString::fromUtf8("Saving\u2026"));
+    EXPECT_FALSE(dialog->leftButton()->isEnabled());
+    QTest::keyClick(dialog.get(), Qt::Key_Escape);
+    dialog->reject();
+    EXPECT_FALSE(dialog->close());
+    EXPECT_TRUE(dialog->isVisible());
+    clock.advance(std::chrono::seconds(1));
+    settle();
+    EXPECT_TRUE(dialog->result());
+}
