@@ -15,6 +15,7 @@
 #include "support/shown_texts.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/page_state_view.h"
+#include "ui_common/pull_to_refresh.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtTest/QTest>
@@ -241,4 +242,15 @@ TEST_F(ReservationsScreenTest, CancellingThePromptSendsNothing)
     settle();
     EXPECT_EQ(restaurant.count("POST", u"/api/v1/reservations/r-leon/seat"_s), 0);
     EXPECT_EQ(shownSnack(&window), QString());
+}
+
+TEST_F(ReservationsScreenTest, PullingEitherListDownRefreshesBoth)
+{
+    open();
+    auto *pull = screen->waitlistBody()->page(PageState::list)->findChild<PullToRefreshWatcher *>();
+    ASSERT_TRUE(pull);
+    pull->refreshRequested();
+    settle();
+    EXPECT_EQ(restaurant.count("GET", u"/api/v1/reservations"_s), 2);
+    EXPECT_EQ(restaurant.count("GET", u"/api/v1/waitlist"_s), 2);
 }

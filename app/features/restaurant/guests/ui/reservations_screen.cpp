@@ -9,6 +9,7 @@
 #include "ui_common/line_icon.h"
 #include "ui_common/page_state_view.h"
 #include "ui_common/plain_label.h"
+#include "ui_common/pull_to_refresh.h"
 #include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
 
@@ -261,6 +262,13 @@ ReservationsScreen::ReservationsScreen(ProviderContainer &container, QWidget *pa
         connect(retry, &QPushButton::clicked, this, [this] { refreshAll(); });
         lines->addWidget(retry, 0, Qt::AlignHCenter);
         lines->addStretch(1);
+    }
+    // Pulling either list down refreshes both.
+    for (PageStateView *view : {m_todayBody, m_waitlistBody}) {
+        if (auto *area = qobject_cast<QScrollArea *>(view->page(PageState::list))) {
+            auto *pull = new PullToRefreshWatcher(area);
+            connect(pull, &PullToRefreshWatcher::refreshRequested, this, [this] { refreshAll(); });
+        }
     }
     m_tabs->addTab(m_todayBody, u"Today"_s);
     m_tabs->addTab(m_waitlistBody, u"Waitlist"_s);
