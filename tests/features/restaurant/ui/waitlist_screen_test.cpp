@@ -145,3 +145,18 @@ TEST_F(WaitlistScreenTest, ANameOfSpacesSendsNothingAndAFailureShowsUntilClosed)
     drainEvents();
     EXPECT_FALSE(screen->errorBand()->isVisible());
 }
+
+TEST_F(WaitlistScreenTest, TheRefreshWaitsWhileTheQueueLoads)
+{
+    restaurant.on(
+        "GET", u"/api/v1/waitlist"_s,
+        FakeResponse::json(200, Json{{"data", Json::array()}}).withDelay(std::chrono::seconds(1)));
+    screen->refreshButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return restaurant.pendingResponses() == 1; }));
+    EXPECT_FALSE(screen->refreshButton()->isEnabled());
+    EXPECT_EQ(screen->cards().size(), 2);
+    clock.advance(std::chrono::seconds(1));
+    settle();
+    EXPECT_TRUE(screen->refreshButton()->isEnabled());
+    EXPECT_TRUE(screen->cards().isEmpty());
+}

@@ -99,6 +99,7 @@ WaitlistScreen::WaitlistScreen(ProviderContainer &container, QWidget *parent)
     m_refresh = bar->addButton({u"waitlistRefresh"_s, LineIcon::refresh, u"Refresh"_s});
     connect(m_refresh, &QToolButton::clicked, this,
             [this] { m_tasks.start(holder()->load(), u"waitlist load"_s); });
+    m_refreshRing = addRefreshRing(m_refresh, u"waitlistRefreshRing"_s);
     column->addWidget(bar);
 
     m_error = new RestaurantErrorBand(u"waitlist"_s, this);
@@ -172,7 +173,7 @@ QList<QWidget *> WaitlistScreen::cards() const
 void WaitlistScreen::present()
 {
     const WaitlistState state = m_container.read(waitlistProvider);
-    m_refresh->setEnabled(!state.isLoading);
+    showRefreshing(m_refresh, m_refreshRing, state.isLoading);
     m_error->setVisible(state.error.has_value());
     m_error->text()->setText(state.error.value_or(QString()));
     while (m_cards->count() > 1) {

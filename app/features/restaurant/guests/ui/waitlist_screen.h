@@ -17,6 +17,7 @@ class QVBoxLayout;
 namespace kelvra {
 
 class PageStateView;
+class ProgressRing;
 class ProviderContainer;
 class RestaurantErrorBand;
 class WaitlistNotifier;
@@ -44,6 +45,7 @@ private:
 
     ProviderContainer &m_container;
     QToolButton *m_refresh = nullptr;
+    ProgressRing *m_refreshRing = nullptr;
     QPushButton *m_add = nullptr;
     RestaurantErrorBand *m_error = nullptr;
     PageStateView *m_body = nullptr;
