@@ -2029,6 +2029,7 @@ void registerDemoRestaurantRoutes(FakeBackend &restaurant)
     registerDemoRestaurantOfflineConfigRoutes(restaurant);
     registerDemoRestaurantCashDrawerRoutes(restaurant, floor);
     registerDemoRestaurantCustomerRoutes(restaurant);
+    registerDemoRestaurantReservationRoutes(restaurant, floor, demoNow());
     registerDemoRestaurantOfflineSalesRoutes(restaurant, floor);
     registerDemoRestaurantHotelRoutes(restaurant);
     registerDemoRestaurantPaymentRoutes(restaurant);

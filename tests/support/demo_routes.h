@@ -325,6 +325,13 @@ void registerDemoRestaurantStaffOpsRoutes(FakeBackend &restaurant, const QDate &
 // Registered by registerDemoRestaurantRoutes with today's date, and by tests with their
 // clock's.
 void registerDemoRestaurantSchedulingRoutes(FakeBackend &restaurant, const QDate &today);
+// The bistro's reservations and waitlist as of `now`: today's bookings in every status and
+// shape (the floor's reserved "res-1" among them), availability computed from the bookings held
+// and the floor's tables, and every write; a repeated "Idempotency-Key" of a create or an add
+// answers its first result. Registered by registerDemoRestaurantRoutes with the time of the run.
+void registerDemoRestaurantReservationRoutes(FakeBackend &restaurant,
+                                             std::shared_ptr<DemoBistroFloor> floor,
+                                             const QDateTime &now);
 // A request's body when it is a JSON object; none otherwise.
 std::optional<Json> demoObjectBody(const RecordedRequest &request);
 // A bistro route: refused as demoRestaurantRefusal says, else answered by `handler`.

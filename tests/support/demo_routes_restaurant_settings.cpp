@@ -88,7 +88,7 @@ Json demoBistroDefaultSettings()
                 {"features",
                  {{"table_service", true},
                   {"floor_plan", true},
-                  {"reservations", false},
+                  {"reservations", true},
                   {"counter_service", false},
                   {"takeout", true},
                   {"delivery", false},

@@ -111,15 +111,15 @@ TEST_F(DemoRestaurantSettingsRoutesTest, ASettingsChangeTakesOnlyTheMembersItNam
     EXPECT_EQ(fieldOf(fieldOf(before, "tax_config"), "default_rate"), 0.08);
     EXPECT_EQ(fieldOf(fieldOf(before, "tip_config"), "tip_percentages"),
               Json::array({15, 18, 20, 25}));
-    EXPECT_EQ(fieldOf(fieldOf(before, "features"), "reservations"), false);
+    EXPECT_EQ(fieldOf(fieldOf(before, "features"), "reservations"), true);
 
     const FakeResponse saved =
         ask("PUT", kDemoSettingsPath,
-            Json{{"features", {{"reservations", true}}}, {"settings", {{"tax_label", "VAT"}}}});
+            Json{{"features", {{"reservations", false}}}, {"settings", {{"tax_label", "VAT"}}}});
     ASSERT_EQ(saved.status, 200);
     const Json after = ask("GET", kDemoSettingsPath).body["data"];
     EXPECT_EQ(fieldOf(saved.body, "data"), after);
-    EXPECT_EQ(fieldOf(fieldOf(after, "features"), "reservations"), true);
+    EXPECT_EQ(fieldOf(fieldOf(after, "features"), "reservations"), false);
     EXPECT_EQ(fieldOf(fieldOf(after, "features"), "table_service"), true);
     EXPECT_EQ(fieldOf(fieldOf(after, "settings"), "tax_label"), "VAT");
     EXPECT_EQ(fieldOf(fieldOf(after, "settings"), "service_model"), "table");

@@ -13,6 +13,7 @@
 #include "features/restaurant/floor/ui/floor_combine_bar.h"
 #include "features/restaurant/floor/ui/floor_table_details_panel.h"
 #include "features/restaurant/floor/ui/floor_table_dialogs.h"
+#include "features/restaurant/floor/ui/reservation_booking_dialog.h"
 #include "features/restaurant/staff/state/staff_provider.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/router/router.h"
@@ -770,4 +771,46 @@ TEST_F(FloorServiceActionsTest, AResultAfterTheScreenWentIsDropped)
 }
 
 } // namespace
+
+TEST_F(FloorServiceActionsTest, ReserveBooksThroughTheDialogThenRefreshesAndSaysIt)
+{
+    open();
+    EXPECT_TRUE(actions->reach().reservationBooking);
+    const Json booking{{"id", "res-9"},
+                       {"store_id", "7"},
+                       {"guest_name", "Ana"},
+                       {"party_size", 2},
+                       {"reservation_date", "2026-12-15"},
+                       {"reservation_time", "10:00:00"},
+                       {"table_id", "T1"},
+                       {"table_name", "T1"}};
+    restaurant.onJson("GET", u"/api/v1/reservations/availability"_s,
+                      Json{{"data",
+                            {{"selected_table_available", true},
+                             {"available_tables", Json::array()},
+                             {"conflicts", Json::array()},
+                             {"nearby_times", Json::array()}}}});
+    restaurant.onJson("POST", u"/api/v1/reservations"_s, Json{{"data", booking}}, 201);
+    Json confirmed = booking;
+    confirmed["status"] = "confirmed";
+    restaurant.onJson("POST", u"/api/v1/reservations/:id/confirm"_s, Json{{"data", confirmed}});
+    const int loads = restaurant.count("GET", kFloorTestTablesPath);
+
+    actions->runAction(FloorTableActionKind::reserveAnotherTime, table("T1"));
+    ReservationBookingDialog *dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *shown = qobject_cast<ReservationBookingDialog *>(top);
+                shown && shown->isVisible())
+                dialog = shown;
+        return dialog && dialog->saveButton()->isEnabled();
+    }));
+    dialog->guestField()->setText(u"Ana"_s);
+    dialog->saveButton()->click();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(restaurant.count("POST", u"/api/v1/reservations"_s), 1);
+    EXPECT_GT(restaurant.count("GET", kFloorTestTablesPath), loads);
+    EXPECT_EQ(snack(), u"T1 reserved for Ana"_s);
+}
+
 } // namespace kelvra::test

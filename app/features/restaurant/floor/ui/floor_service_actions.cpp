@@ -1,5 +1,7 @@
 #include "features/restaurant/floor/ui/floor_service_actions.h"
 
+#include "features/restaurant/floor/ui/reservation_booking_dialog.h"
+
 #include "features/restaurant/common/state/restaurant_order_entry_args.h"
 #include "features/restaurant/floor/state/floor_order_actions.h"
 #include "features/restaurant/floor/state/floor_plan_provider.h"
@@ -61,8 +63,7 @@ FloorActionReach FloorServiceActions::reach() const
     const BuiltScreens built = m_container.read(builtScreensProvider);
     FloorActionReach reach;
     reach.orderEntry = built.contains(kFloorOrderEntryScreen);
-    // The reservation booking dialog is not part of this build: "Reserve" is never offered.
-    reach.reservationBooking = false;
+    reach.reservationBooking = true;
     reach.floorSetup = built.contains(kFloorSetupScreen);
     return reach;
 }
@@ -87,6 +88,24 @@ void FloorServiceActions::toggleCombineSelection(const TableModel &table)
 void FloorServiceActions::clearSelection()
 {
     m_container.notifier(floorPlanProvider)->selectTable(std::nullopt);
+}
+
+void FloorServiceActions::openBooking(const TableModel &table)
+{
+    start(
+        [](QPointer<FloorServiceActions> self, ProviderContainer *container,
+           QPointer<QWidget> screen, TableModel booked) -> QCoro::Task<> {
+            const std::optional<ReservationModel> made =
+                co_await bookReservation(screen, *container, booked);
+            if (!self)
+                co_return;
+            // The floor shows the table's new booking (or none) from the server.
+            co_await container->notifier(floorPlanProvider)->refresh();
+            if (self && made)
+                self->showSnack(made->tableName().value_or(booked.name()) + u" reserved for "_s +
+                                made->guestName());
+        }(QPointer<FloorServiceActions>(this), &m_container, m_screen, table),
+        "booking");
 }
 
 void FloorServiceActions::showSnack(const QString &text)
@@ -284,7 +303,7 @@ void FloorServiceActions::runAction(FloorTableActionKind kind, const TableModel 
         break;
     case Kind::reserve:
     case Kind::reserveAnotherTime:
-        // Not offered: the booking dialog is not part of this build.
+        openBooking(table);
         break;
     case Kind::markDirty:
         statusTo(TableStatus::dirty);

@@ -63,6 +63,8 @@ public:
     void runAction(FloorTableActionKind kind, const TableModel &table);
     void showStatusDialog(const TableModel &table);
     void openSeatDialog(const TableModel &table);
+    // The booking dialog; afterwards the floor is refreshed and a booking made announced.
+    void openBooking(const TableModel &table);
     void openTransferDialog(const TableModel &table);
     void openTableOrder(const TableModel &table);
     void startCombineFrom(const TableModel &table);
