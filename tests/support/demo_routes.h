@@ -178,6 +178,30 @@ void registerDemoInventoryRoutes(
 // expiring and expired lists, variant summaries, unbatched stock and every batch write, kept
 // for the backend's life. Registered by registerDemoInventoryRoutes.
 void registerDemoInventoryBatchRoutes(FakeBackend &retail);
+// Goods receipts over `book`: the history (Demo Mart: two at Main floor), receive and
+// relocate; a repeated Idempotency-Key answers the first result and books nothing.
+// Registered by registerDemoInventoryRoutes.
+void registerDemoInventoryReceiptRoutes(
+    FakeBackend &retail, std::shared_ptr<DemoStockBook> book,
+    std::function<std::optional<Json>(const QString &, const QString &, const QString &)> levelOf);
+// Stock transfers over `book` with their status machine (a move it does not allow is refused
+// with 422); Demo Mart has one pending from the back store to Main floor. A repeated
+// Idempotency-Key answers the first result. Registered by registerDemoInventoryRoutes.
+void registerDemoStockTransferRoutes(
+    FakeBackend &retail, std::shared_ptr<DemoStockBook> book,
+    std::function<std::optional<Json>(const QString &, const QString &, const QString &)> levelOf);
+// Stock counts over `book` (Demo Mart: two at Main floor): history, detail, a count that sets
+// the on hand and answers its variances, reversal, the count sheet template, a preview of the
+// demo sheet (two lines, one error, one warning), and the history's and a count's exports.
+// Registered by registerDemoInventoryRoutes.
+void registerDemoInventoryCountRoutes(
+    FakeBackend &retail, std::shared_ptr<DemoStockBook> book,
+    std::function<std::optional<Json>(const QString &, const QString &, const QString &)> levelOf);
+// The products and stock levels exports (CSV or PDF with Content-Disposition). Registered by
+// registerDemoInventoryRoutes, after the products list it renders.
+void registerDemoInventoryExportRoutes(
+    FakeBackend &retail, std::shared_ptr<DemoStockBook> book,
+    std::function<std::optional<Json>(const QString &, const QString &, const QString &)> levelOf);
 void registerDemoRestaurantRoutes(FakeBackend &restaurant);
 // The bistro's profile, hours, settings and kitchen stations, and the platform configuration;
 // what is written is kept for this backend's life. Registered by registerDemoRestaurantRoutes.

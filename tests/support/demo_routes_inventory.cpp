@@ -170,6 +170,10 @@ void registerDemoInventoryRoutes(
               });
 
     registerDemoInventoryBatchRoutes(retail);
+    registerDemoInventoryReceiptRoutes(retail, state->book, state->levelOf);
+    registerDemoStockTransferRoutes(retail, state->book, state->levelOf);
+    registerDemoInventoryCountRoutes(retail, state->book, state->levelOf);
+    registerDemoInventoryExportRoutes(retail, state->book, state->levelOf);
 
     retail.on(
         "GET", QStringLiteral("/api/v1/inventory/adjustments"),

@@ -129,6 +129,18 @@ Json StockFigure::write(double value)
     return stockFigureJson(value);
 }
 
+std::optional<double> OptionalStockFigure::read(const Json &value, const QString &where)
+{
+    if (value.is_null())
+        return std::nullopt;
+    return StockFigure::read(value, where);
+}
+
+Json OptionalStockFigure::write(const std::optional<double> &value)
+{
+    return value ? stockFigureJson(*value) : Json(nullptr);
+}
+
 std::optional<AdjustmentReason> OptionalAdjustmentReason::read(const Json &value,
                                                                const QString &where)
 {

@@ -57,6 +57,12 @@ struct StockFigure : Plain<double> {
     static Json write(double value);
 };
 
+// A stock figure that may be absent: a JSON number or null, never text.
+struct OptionalStockFigure : Plain<std::optional<double>> {
+    static std::optional<double> read(const Json &value, const QString &where);
+    static Json write(const std::optional<double> &value);
+};
+
 struct OptionalAdjustmentReason : Plain<std::optional<AdjustmentReason>> {
     static std::optional<AdjustmentReason> read(const Json &value, const QString &where);
     static Json write(const std::optional<AdjustmentReason> &value);

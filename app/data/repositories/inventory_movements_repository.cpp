@@ -28,6 +28,83 @@ QCoro::Task<InventoryAdjustment> InventoryMovementsRepository::getAdjustment(QSt
     co_return InventoryAdjustment::fromJson(data);
 }
 
+namespace {
+
+const Json &writeAnswerData(const Json &answer)
+{
+    const Json &data = json::member(answer, "data");
+    if (data.is_null())
+        throw AppException(QStringLiteral("Empty response body"));
+    return data;
+}
+
+} // namespace
+
+QCoro::Task<PaginatedResult<StockReceiptEntry>>
+InventoryMovementsRepository::getReceipts(std::optional<QString> locationId, int page)
+{
+    auto api = m_api;
+    const Json answer = co_await api->getReceipts(std::move(locationId), page);
+    co_return PaginatedResult<StockReceiptEntry>::fromAnswer(answer);
+}
+
+QCoro::Task<ReceiveStockResponse>
+InventoryMovementsRepository::receiveStock(ReceiveStockRequest request, QString idempotencyKey)
+{
+    auto api = m_api;
+    const Json answer = co_await api->receiveStock(request.toJson(), std::move(idempotencyKey));
+    co_return ReceiveStockResponse::fromJson(writeAnswerData(answer));
+}
+
+QCoro::Task<ReceiptRelocationResult>
+InventoryMovementsRepository::relocateReceipts(ReceiptRelocationItems quantities,
+                                               std::optional<QString> notes, QString toLocationId,
+                                               QString idempotencyKey)
+{
+    auto api = m_api;
+    const Json answer =
+        co_await api->relocateReceipts(std::move(quantities), std::move(notes),
+                                       std::move(toLocationId), std::move(idempotencyKey));
+    co_return ReceiptRelocationResult::fromJson(writeAnswerData(answer));
+}
+
+QCoro::Task<PaginatedResult<StockCountSummary>>
+InventoryMovementsRepository::getCounts(std::optional<QString> locationId, int page)
+{
+    auto api = m_api;
+    const Json answer = co_await api->getCounts(std::move(locationId), page);
+    co_return PaginatedResult<StockCountSummary>::fromAnswer(answer);
+}
+
+QCoro::Task<StockCountDetail> InventoryMovementsRepository::getCount(QString countId)
+{
+    auto api = m_api;
+    const Json answer = co_await api->getCount(std::move(countId));
+    const Json &data = json::member(answer, "data");
+    if (data.is_null())
+        throw AppException(QStringLiteral("Count not found"));
+    co_return StockCountDetail::fromJson(data);
+}
+
+QCoro::Task<StockCountResponse> InventoryMovementsRepository::createCount(StockCountRequest request,
+                                                                          QString idempotencyKey)
+{
+    auto api = m_api;
+    const Json answer = co_await api->createCount(request.toJson(), std::move(idempotencyKey));
+    co_return StockCountResponse::fromJson(writeAnswerData(answer));
+}
+
+QCoro::Task<StockCountReversalResult> InventoryMovementsRepository::reverseCount(
+    QString countId, QStringList adjustmentIds, std::optional<QString> notes,
+    std::optional<QString> recountLocationId, QString idempotencyKey)
+{
+    auto api = m_api;
+    const Json answer =
+        co_await api->reverseCount(std::move(countId), std::move(adjustmentIds), std::move(notes),
+                                   std::move(recountLocationId), std::move(idempotencyKey));
+    co_return StockCountReversalResult::fromJson(writeAnswerData(answer));
+}
+
 Json InventoryMovementsRepository::quantityChangeBody(const InventoryQuantityChange &change,
                                                       const char *figureKey)
 {

@@ -3,6 +3,7 @@
 #include "data/api/api_client.h"
 #include "data/api/interceptors/inventory_retry_interceptor.h"
 #include "data/api/json_call.h"
+#include "data/api/multipart_form.h"
 #include "data/api/uncertain_outcome.h"
 #include "data/models/inventory_adjustment_model.h"
 #include "foundation/constants/api_constants.h"
@@ -230,6 +231,113 @@ QCoro::Task<Json> InventoryApi::openLegacyStock(std::optional<QString> locationI
     co_return co_await std::move(call);
 }
 
+QCoro::Task<Json> InventoryApi::getReceipts(std::optional<QString> locationId, int page)
+{
+    const QString path = QStringLiteral("/api/v1/inventory/receipts");
+    ApiClient::QueryParameters query;
+    if (locationId)
+        query.append({QStringLiteral("location_id"), *locationId});
+    query.append({QStringLiteral("per_page"), QStringLiteral("50")});
+    query.append({QStringLiteral("page"), QString::number(page)});
+    auto call = getJson(m_client, path, nonEmptyAnswer(path), std::move(query));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<Json> InventoryApi::receiveStock(Json body, QString idempotencyKey)
+{
+    auto call = write("POST", QStringLiteral("/api/v1/inventory/receive"), std::move(body),
+                      std::move(idempotencyKey));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<Json> InventoryApi::relocateReceipts(QList<std::pair<QString, double>> quantities,
+                                                 std::optional<QString> notes, QString toLocationId,
+                                                 QString idempotencyKey)
+{
+    Json body = Json::object();
+    body["to_location_id"] = toLocationId.toStdString();
+    if (notes && !notes->isEmpty())
+        body["notes"] = notes->toStdString();
+    Json items = Json::array();
+    for (const auto &[receiptId, quantity] : quantities)
+        items.push_back(Json{{"receipt_id", receiptId.toStdString()},
+                             {"quantity", field::stockFigureJson(quantity)}});
+    body["items"] = std::move(items);
+    auto call = write("POST", QStringLiteral("/api/v1/inventory/receipts/relocate"),
+                      std::move(body), std::move(idempotencyKey));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<Json> InventoryApi::getCounts(std::optional<QString> locationId, int page)
+{
+    const QString path = QStringLiteral("/api/v1/inventory/counts");
+    ApiClient::QueryParameters query;
+    if (locationId)
+        query.append({QStringLiteral("location_id"), *locationId});
+    query.append({QStringLiteral("per_page"), QStringLiteral("25")});
+    query.append({QStringLiteral("page"), QString::number(page)});
+    auto call = getJson(m_client, path, nonEmptyAnswer(path), std::move(query));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<Json> InventoryApi::getCount(QString countId)
+{
+    const QString path = ApiConstants::inventoryCountDetail(countId);
+    auto call = getJson(m_client, path, nonEmptyAnswer(path));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<Json> InventoryApi::createCount(Json body, QString idempotencyKey)
+{
+    auto call = write("POST", QStringLiteral("/api/v1/inventory/counts"), std::move(body),
+                      std::move(idempotencyKey));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<Json> InventoryApi::reverseCount(QString countId, QStringList adjustmentIds,
+                                             std::optional<QString> notes,
+                                             std::optional<QString> recountLocationId,
+                                             QString idempotencyKey)
+{
+    Json ids = Json::array();
+    for (const QString &id : adjustmentIds)
+        ids.push_back(id.toStdString());
+    Json body{{"adjustment_ids", std::move(ids)}};
+    if (recountLocationId)
+        body["recount_location_id"] = recountLocationId->toStdString();
+    if (notes && !notes->isEmpty())
+        body["notes"] = notes->toStdString();
+    auto call = write("POST", ApiConstants::inventoryCountReverse(countId), std::move(body),
+                      std::move(idempotencyKey));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<QByteArray> InventoryApi::downloadCountTemplate(QString locationId)
+{
+    RequestOptions options;
+    options.headers.insert("accept", "text/csv");
+    options.extra[kResponseBytesFlag] = true;
+    auto client = m_client;
+    auto request = client->get(QStringLiteral("/api/v1/inventory/counts/template"),
+                               {{QStringLiteral("location_id"), locationId}}, std::move(options));
+    const HttpResponse response = co_await std::move(request);
+    co_return response.bytes;
+}
+
+QCoro::Task<StockCountImportPreview>
+InventoryApi::previewCountImport(QByteArray fileBytes, QString fileName, QString locationId)
+{
+    MultipartForm form;
+    form.addField(QStringLiteral("location_id"), locationId);
+    form.addFile(QStringLiteral("file"), fileName, "application/octet-stream",
+                 std::move(fileBytes));
+    const QString path = QStringLiteral("/api/v1/inventory/counts/import/preview");
+    auto call = postJson(m_client, path, std::move(form), nonEmptyAnswer(path),
+                         RequestOptions({}, skipRetryExtra()));
+    const Json answer = co_await std::move(call);
+    co_return StockCountImportPreview::fromJson(json::member(answer, "data"));
+}
+
 std::optional<Json> InventoryApi::bookedDespiteRetryState(const RequestFailure &failure)
 {
     if (failure.message() != InventoryRetryInterceptor::clearFailedMessage())
@@ -243,7 +351,18 @@ std::optional<Json> InventoryApi::bookedDespiteRetryState(const RequestFailure &
 QCoro::Task<Json> InventoryApi::write(QByteArray method, QString path, std::optional<Json> body,
                                       QString idempotencyKey, std::function<void()> booked)
 {
-    const AnswerReader readBody = nonEmptyAnswer(path);
+    auto call = sendWrite(m_client, std::move(method), std::move(path), std::move(body),
+                          std::move(idempotencyKey), std::move(booked));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<Json> InventoryApi::sendWrite(std::shared_ptr<ApiClient> client, QByteArray method,
+                                          QString path, std::optional<Json> body,
+                                          QString idempotencyKey, std::function<void()> booked)
+{
+    // A delete's answer is not read, so it may come without a body.
+    const AnswerReader readBody =
+        method == "DELETE" ? AnswerReader(answerOrEmptyObject) : nonEmptyAnswer(path);
     // The reader runs only on a 2xx answer.
     const AnswerReader read = [readBody, booked](HttpResponse response) {
         if (booked)
@@ -254,10 +373,14 @@ QCoro::Task<Json> InventoryApi::write(QByteArray method, QString path, std::opti
     std::optional<Json> bookedBody;
     try {
         if (method == "PUT") {
-            auto call = putJson(m_client, path, std::move(body), read, std::move(options));
+            auto call = putJson(client, path, std::move(body), read, std::move(options));
             co_return co_await std::move(call);
         }
-        auto call = postJson(m_client, path, std::move(body), read, std::move(options));
+        if (method == "DELETE") {
+            auto call = deleteJson(client, path, std::move(body), read, std::move(options));
+            co_return co_await std::move(call);
+        }
+        auto call = postJson(client, path, std::move(body), read, std::move(options));
         co_return co_await std::move(call);
     } catch (const RequestFailure &failure) {
         bookedBody = bookedDespiteRetryState(failure);

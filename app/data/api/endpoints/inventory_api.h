@@ -6,8 +6,10 @@
 // retry of that action after an uncertain outcome is the same write and a later action with
 // the same body is a new one.
 
+#include "data/models/stock_count_import_model.h"
 #include "foundation/utils/json.h"
 
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <qcoro/qcorotask.h>
@@ -15,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace kelvra {
 
@@ -53,6 +56,35 @@ public:
     // then always "per_page" and "page".
     QCoro::Task<Json> getBatches(BatchQuery query, int page, int perPage);
     QCoro::Task<Json> getBatch(QString batchId);
+    // GET "/api/v1/inventory/receipts" with "location_id" (only when given), "per_page" 50
+    // and "page".
+    QCoro::Task<Json> getReceipts(std::optional<QString> locationId, int page);
+    // POST the receive body under the caller's Idempotency-Key.
+    QCoro::Task<Json> receiveStock(Json body, QString idempotencyKey);
+    // {"to_location_id", "notes" (only when not empty), "items": [{"receipt_id", "quantity"}]}
+    // with the items in the given order.
+    QCoro::Task<Json> relocateReceipts(QList<std::pair<QString, double>> quantities,
+                                       std::optional<QString> notes, QString toLocationId,
+                                       QString idempotencyKey);
+
+    // GET "/api/v1/inventory/counts" with "location_id" (only when given), "per_page" 25 and
+    // "page".
+    QCoro::Task<Json> getCounts(std::optional<QString> locationId, int page);
+    QCoro::Task<Json> getCount(QString countId);
+    // POST the count body under the caller's Idempotency-Key.
+    QCoro::Task<Json> createCount(Json body, QString idempotencyKey);
+    // {"adjustment_ids", "recount_location_id"? , "notes"? (only when not empty)}.
+    QCoro::Task<Json> reverseCount(QString countId, QStringList adjustmentIds,
+                                   std::optional<QString> notes,
+                                   std::optional<QString> recountLocationId,
+                                   QString idempotencyKey);
+    // The location's count sheet as CSV bytes; none for an answer without a body.
+    QCoro::Task<QByteArray> downloadCountTemplate(QString locationId);
+    // The sheet goes up as it is, the server reads it; a preview books nothing, so it carries
+    // no retry key.
+    QCoro::Task<StockCountImportPreview> previewCountImport(QByteArray fileBytes, QString fileName,
+                                                            QString locationId);
+
     // The first 50 movements: always "page" 1 and "per_page" 50.
     QCoro::Task<Json> getBatchHistory(QString batchId);
     QCoro::Task<Json> getAffectedOrders(QString batchId);
@@ -84,6 +116,12 @@ public:
     // its answer's body; none for any other failure. The write is done, so the caller takes
     // it as such instead of reporting a failure that would invite booking it again.
     static std::optional<Json> bookedDespiteRetryState(const RequestFailure &failure);
+
+    // One inventory write under `idempotencyKey` (POST, PUT or DELETE); a write booked despite
+    // its retry state answers as booked. `booked` as for openLegacyStock.
+    static QCoro::Task<Json> sendWrite(std::shared_ptr<ApiClient> client, QByteArray method,
+                                       QString path, std::optional<Json> body,
+                                       QString idempotencyKey, std::function<void()> booked = {});
 
 private:
     QCoro::Task<Json> write(QByteArray method, QString path, std::optional<Json> body,

@@ -3,6 +3,7 @@
 #include "data/api/api_client.h"
 #include "data/api/endpoints/reports_api.h"
 #include "data/api/http_providers.h"
+#include "foundation/constants/api_constants.h"
 #include "foundation/state/ref.h"
 #include "foundation/utils/json.h"
 #include "foundation/utils/text_utils.h"
@@ -81,6 +82,46 @@ ListingExportApi::exportProducts(QString status, std::optional<QString> search, 
         parameters.append({u"search"_s, *search});
     auto exporting = exportListing(u"/api/v1/products"_s, std::move(format), std::move(parameters),
                                    u"products"_s);
+    co_return co_await std::move(exporting);
+}
+
+QCoro::Task<ReportExportBytes>
+ListingExportApi::exportInventory(QString format, QStringList columns,
+                                  std::optional<QString> locationId, std::optional<QString> search,
+                                  std::optional<bool> lowStock, std::optional<bool> outOfStock)
+{
+    const auto flag = [](bool value) { return value ? u"true"_s : u"false"_s; };
+    ApiClient::QueryParameters parameters;
+    if (locationId)
+        parameters.append({u"location_id"_s, *locationId});
+    putListingExportText(parameters, u"search"_s, search);
+    parameters.append({u"by_location"_s, u"1"_s});
+    for (const QString &column : columns)
+        parameters.append({u"columns[]"_s, column});
+    if (lowStock)
+        parameters.append({u"low_stock"_s, flag(*lowStock)});
+    if (outOfStock)
+        parameters.append({u"out_of_stock"_s, flag(*outOfStock)});
+    auto exporting = exportListing(u"/api/v1/inventory"_s, std::move(format), std::move(parameters),
+                                   u"inventory"_s);
+    co_return co_await std::move(exporting);
+}
+
+QCoro::Task<ReportExportBytes>
+ListingExportApi::exportStockCounts(QString format, std::optional<QString> locationId)
+{
+    ApiClient::QueryParameters parameters;
+    if (locationId)
+        parameters.append({u"location_id"_s, *locationId});
+    auto exporting = exportListing(u"/api/v1/inventory/counts"_s, std::move(format),
+                                   std::move(parameters), u"stock_counts"_s);
+    co_return co_await std::move(exporting);
+}
+
+QCoro::Task<ReportExportBytes> ListingExportApi::exportStockCountDetail(QString countId)
+{
+    auto exporting = exportListing(ApiConstants::inventoryCountDetail(countId), u"csv"_s, {},
+                                   u"stock_count_"_s + countId.left(8));
     co_return co_await std::move(exporting);
 }
 

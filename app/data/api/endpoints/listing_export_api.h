@@ -9,6 +9,7 @@
 #include <QtCore/QList>
 #include <QtCore/QPair>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <qcoro/qcorotask.h>
 
 #include <memory>
@@ -52,6 +53,20 @@ public:
     // name is the Content-Disposition's, else "products.<format>".
     QCoro::Task<ReportExportBytes> exportProducts(QString status, std::optional<QString> search,
                                                   QString format);
+
+    // GET /api/v1/inventory: "location_id" when given, "search" when not empty, "by_location"
+    // 1, one "columns[]" per key in order, "low_stock" and "out_of_stock" when given.
+    QCoro::Task<ReportExportBytes> exportInventory(QString format, QStringList columns,
+                                                   std::optional<QString> locationId,
+                                                   std::optional<QString> search,
+                                                   std::optional<bool> lowStock,
+                                                   std::optional<bool> outOfStock);
+    // GET /api/v1/inventory/counts with "location_id" when given.
+    QCoro::Task<ReportExportBytes> exportStockCounts(QString format,
+                                                     std::optional<QString> locationId);
+    // One count's lines, always as CSV; named "stock_count_" and the id's first 8 characters
+    // when the answer names no file.
+    QCoro::Task<ReportExportBytes> exportStockCountDetail(QString countId);
 
 private:
     // The common part of every listing export: the format (with A4 and automatic orientation

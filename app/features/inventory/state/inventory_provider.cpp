@@ -4,6 +4,7 @@
 #include "data/repositories/location_repository.h"
 #include "features/inventory/state/inventory_workspace_provider.h"
 #include "features/inventory/state/location_inventory_provider.h"
+#include "features/inventory/state/stock_transfers_provider.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
 #include "foundation/utils/async/thread_pool_run.h"
@@ -192,6 +193,7 @@ void refreshStock(ProviderContainer &container)
     container.invalidate(productLocationInventoryProvider);
     container.invalidate(locationSkuCountProvider);
     container.invalidate(outOfStockCountProvider);
+    container.invalidate(incomingTransfersBadgeProvider);
 }
 
 void invalidateInventoryStock(ProviderContainer &container)

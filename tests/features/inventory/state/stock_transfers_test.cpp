@@ -1,0 +1,284 @@
+// Stock transfers over loopback: how transfers read (a status outside the five fails them), the
+// list query, the create and receive bodies, the incoming badge's two counts, and the status
+// machine of the demo store with what each step makes read again.
+
+#include "data/api/uncertain_outcome.h"
+#include "data/models/location_model.h"
+#include "data/models/record_format_exception.h"
+#include "features/inventory/state/location_inventory_provider.h"
+#include "features/inventory/state/stock_transfers_provider.h"
+#include "foundation/constants/storage_keys.h"
+#include "foundation/state/subscription.h"
+#include "services/connectivity_service.h"
+#include "session/selected_location_notifier.h"
+#include "support/backend_session_fixture.h"
+#include "support/demo_routes.h"
+#include "support/failure_of.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra::test {
+namespace {
+
+Json transferJson(Json status)
+{
+    return Json{{"id", "T1"}, {"status", std::move(status)}};
+}
+
+QString transferFailureText(const std::function<void()> &read)
+{
+    try {
+        read();
+    } catch (const AppException &error) {
+        return error.message();
+    }
+    return {};
+}
+
+TEST(StockTransferRecordsTest, StatusesReadOnlyTheFiveWireTexts)
+{
+    EXPECT_EQ(StockTransfer::fromJson(transferJson("in_transit")).status(),
+              TransferStatus::inTransit);
+    EXPECT_FALSE(StockTransfer::fromJson(Json{{"id", "T1"}}).status().has_value());
+    const QString refusal =
+        transferFailureText([] { StockTransfer::fromJson(transferJson("shipped")); });
+    for (const char *text : {"shipped", "draft", "pending", "in_transit", "received", "cancelled"})
+        EXPECT_TRUE(refusal.contains(QLatin1String(text)))
+            << text << " in " << refusal.toStdString();
+    EXPECT_THROW(PaginatedResult<StockTransfer>::fromAnswer(
+                     Json{{"data", Json::array({transferJson("draft"), transferJson("shipped")})}}),
+                 RecordFormatException);
+
+    const struct {
+        TransferStatus status;
+        bool cancels;
+    } cancelling[] = {{TransferStatus::draft, true},
+                      {TransferStatus::pending, true},
+                      {TransferStatus::inTransit, true},
+                      {TransferStatus::received, false},
+                      {TransferStatus::cancelled, false}};
+    for (const auto &c : cancelling)
+        EXPECT_EQ(TransferStatusX::canCancel(c.status), c.cancels)
+            << enumText(c.status).toStdString();
+
+    Json full = transferJson("pending");
+    full["created_by"] = Json{{"id", 7.0}, {"name", "Aisha"}};
+    full["items"] = Json::array({Json{{"variant_id", "V1"}, {"quantity_requested", 4}}});
+    const StockTransfer transfer = StockTransfer::fromJson(full);
+    EXPECT_EQ(transfer.createdBy()->id(), 7);
+    EXPECT_FALSE(transfer.totalItems().has_value());
+    EXPECT_EQ(transfer.items()[0].outstandingQuantity(), 4);
+    full["created_by"]["id"] = "7";
+    EXPECT_THROW(StockTransfer::fromJson(full), RecordFormatException);
+    full["created_by"] = nullptr;
+    full["items"][0]["quantity_requested"] = "4";
+    EXPECT_THROW(StockTransfer::fromJson(full), RecordFormatException);
+}
+
+class StockTransferCallsTest : public BackendSessionFixture {
+protected:
+    StockTransferCallsTest()
+    {
+        store->set(u"auth_token_retail"_s, u"t"_s);
+        store->set(u"store_id"_s, u"7"_s);
+        store->set(u"user_id"_s, u"u1"_s);
+    }
+
+    template<class P> auto settled(const P &entry)
+    {
+        const auto listening = container.listen(entry, [](auto, auto) {});
+        waitUntil([&] { return !container.read(entry).isLoading(); });
+        return container.read(entry);
+    }
+
+    std::shared_ptr<StockTransferController> controller()
+    {
+        return container.notifier(stockTransferControllerProvider);
+    }
+    Subscription watching = container.listen(stockTransferControllerProvider, [](auto, auto) {});
+};
+
+TEST_F(StockTransferCallsTest, TheListQueryCarriesOnlyTheFilterGiven)
+{
+    retail.onJson("GET", u"/api/v1/stock-transfers"_s, Json{{"data", Json::array()}});
+    EXPECT_TRUE(settled(stockTransfersProvider(TransfersFilter{})).hasValue());
+    EXPECT_EQ(retail.lastRequest().rawQuery, "per_page=50&page=1");
+    settled(
+        stockTransfersProvider(TransfersFilter{TransferStatus::inTransit, u"L1"_s, u"L2"_s, 3}));
+    EXPECT_EQ(retail.lastRequest().rawQuery,
+              "status=in_transit&origin_location_id=L1&destination_location_id=L2&per_page=50&"
+              "page=3");
+}
+
+TEST_F(StockTransferCallsTest, CreateAndReceiveSendTheirBodies)
+{
+    retail.onJson("POST", u"/api/v1/stock-transfers"_s, Json{{"data", transferJson("draft")}});
+    retail.onJson("POST", u"/api/v1/stock-transfers/T1/receive"_s,
+                  Json{{"data", transferJson("received")}});
+    const QString key = newIdempotencyKey();
+    const StockTransfer draft = await(controller()->create(
+        CreateStockTransferRequest(
+            {.originLocationId = u"L1"_s,
+             .destinationLocationId = u"L2"_s,
+             .submit = true,
+             .items = {StockTransferRequestLine({.variantId = u"V1"_s, .quantity = 2})}}),
+        key));
+    EXPECT_EQ(draft.status(), TransferStatus::draft);
+    EXPECT_EQ(retail.lastRequest().body,
+              R"({"origin_location_id":"L1","destination_location_id":"L2","notes":null,)"
+              R"("submit":false,"items":[{"variant_id":"V1","quantity":2,"batch_id":null}]})");
+    EXPECT_EQ(retail.lastRequest().header("idempotency-key"), key.toUtf8());
+
+    await(controller()->receive(newTransferAction(u"T1"_s), {{u"12"_s, 3}, {u"13"_s, 0}}));
+    EXPECT_EQ(retail.lastRequest().body, R"({"received_quantities":{"12":3,"13":0}})");
+}
+
+TEST_F(StockTransferCallsTest, TheBadgeSumsTwoOneLinePages)
+{
+    retail.on("GET", u"/api/v1/stock-transfers"_s,
+              [](const RecordedRequest &request, const RouteParams &) {
+                  const bool moving = request.queryValue(u"status"_s) == u"in_transit"_s;
+                  return FakeResponse::json(
+                      200, Json{{"data", Json::array()}, {"meta", {{"total", moving ? 2 : 3}}}});
+              });
+    const auto badge = settled(incomingTransfersBadgeProvider);
+    ASSERT_TRUE(badge.hasValue());
+    EXPECT_EQ(badge.value(), 5);
+    const QList<RecordedRequest> counts = retail.requests("GET", u"/api/v1/stock-transfers"_s);
+    ASSERT_EQ(counts.size(), 2);
+    EXPECT_EQ(counts[0].rawQuery, "status=in_transit&per_page=1&page=1");
+    EXPECT_EQ(counts[1].rawQuery, "status=pending&per_page=1&page=1");
+
+    // Without paging data the counts are 0; one failing count fails the badge.
+    retail.onJson("GET", u"/api/v1/stock-transfers"_s, Json{{"data", Json::array()}});
+    container.invalidate(incomingTransfersBadgeProvider);
+    EXPECT_EQ(settled(incomingTransfersBadgeProvider).value(), 0);
+    retail.onSequence("GET", u"/api/v1/stock-transfers"_s,
+                      {FakeResponse::json(200, Json{{"meta", {{"total", 1}}}}),
+                       FakeResponse::json(500, Json{{"message", "Down"}})});
+    container.invalidate(incomingTransfersBadgeProvider);
+    EXPECT_TRUE(settled(incomingTransfersBadgeProvider).hasError());
+}
+
+TEST_F(StockTransferCallsTest, AnUncertainStepKeepsItsKeyForTheRetry)
+{
+    const QString path = u"/api/v1/stock-transfers/T1/ship"_s;
+    retail.onSequence("POST", path,
+                      {FakeResponse::json(504, Json{{"message", "Gateway time-out"}}),
+                       FakeResponse::json(200, Json{{"data", transferJson("in_transit")}})});
+    const TransferAction ship = newTransferAction(u"T1"_s);
+    EXPECT_TRUE(isUncertainOutcome(failureOf(controller()->ship(ship))));
+    EXPECT_TRUE(isUncertainOutcome(controller()->state().error));
+    EXPECT_EQ(await(controller()->ship(ship)).status(), TransferStatus::inTransit);
+    const QList<RecordedRequest> sent = retail.requests("POST", path);
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[1].header("idempotency-key"), sent[0].header("idempotency-key"));
+}
+
+// Against the demo store, whose Main floor awaits one pending transfer from the back store.
+class StockTransferDemoTest : public BackendSessionFixture {
+protected:
+    StockTransferDemoTest()
+    {
+        registerDemoRetailRoutes(retail);
+        store->set(StorageKeys::authTokenRetail, u"demo-retail.1001.11.501"_s);
+        store->set(StorageKeys::userId, u"1001"_s);
+        await(container.notifier(selectedLocationProvider)
+                  ->selectLocation(LocationModel::fromJson(
+                      Json{{"id", "loc-11-main"}, {"name", "Main floor"}, {"is_active", true}})));
+        const auto connectivity = container.read(connectivityServiceProvider);
+        waitUntil([&] { return connectivity->isOnline(); });
+    }
+
+    template<class P> auto settledValue(const P &entry)
+    {
+        waitUntil([&] {
+            const auto value = container.read(entry);
+            return !value.isLoading() && value.hasValue();
+        });
+        return container.read(entry).value();
+    }
+
+    double availableAtMain(const QString &variantId)
+    {
+        for (const InventoryLevel &level : settledValue(locationInventoryProvider)) {
+            if (level.variantId() == variantId)
+                return level.available().toDouble();
+        }
+        return -1;
+    }
+
+    int reads(const QString &path) const { return retail.count("GET", path); }
+};
+
+TEST_F(StockTransferDemoTest, ATransferGoesFromDraftToReceivedAndADeleteMovesNoStock)
+{
+    const auto badge = container.listen(incomingTransfersBadgeProvider, [](auto, auto) {});
+    const auto levels = container.listen(locationInventoryProvider, [](auto, auto) {});
+    EXPECT_EQ(settledValue(incomingTransfersBadgeProvider), 1);
+    // Once the working location is known the counts ask for transfers to it.
+    EXPECT_TRUE(waitUntil([&] {
+        return retail.requests("GET", u"/api/v1/stock-transfers"_s)
+                   .back()
+                   .queryValue(u"destination_location_id"_s) == u"loc-11-main"_s;
+    }));
+    EXPECT_EQ(settledValue(incomingTransfersBadgeProvider), 1);
+    const double before = availableAtMain(u"v-2"_s);
+    const auto controller = container.notifier(stockTransferControllerProvider);
+    const auto watching = container.listen(stockTransferControllerProvider, [](auto, auto) {});
+
+    const StockTransfer draft = await(controller->create(
+        CreateStockTransferRequest(
+            {.originLocationId = u"loc-11-back"_s,
+             .destinationLocationId = u"loc-11-main"_s,
+             .items = {StockTransferRequestLine({.variantId = u"v-2"_s, .quantity = 5})}}),
+        newIdempotencyKey()));
+    EXPECT_EQ(draft.status(), TransferStatus::draft);
+    // A draft cannot ship: the server refuses the move.
+    EXPECT_NE(failureOf(controller->ship(newTransferAction(draft.id()))), nullptr);
+    EXPECT_EQ(await(controller->submit(newTransferAction(draft.id()))).status(),
+              TransferStatus::pending);
+    EXPECT_TRUE(waitUntil([&] { return settledValue(incomingTransfersBadgeProvider) == 2; }));
+
+    const TransferAction ship = newTransferAction(draft.id());
+    const StockTransfer shipped = await(controller->ship(ship));
+    EXPECT_EQ(shipped.status(), TransferStatus::inTransit);
+    // Resent, the step answers as before and moves nothing more.
+    EXPECT_EQ(await(controller->ship(ship)), shipped);
+    const QString line = *shipped.items()[0].id();
+    const StockTransfer part =
+        await(controller->receive(newTransferAction(draft.id()), {{line, 2}}));
+    EXPECT_EQ(part.status(), TransferStatus::inTransit);
+    EXPECT_EQ(part.items()[0].outstandingQuantity(), 3);
+    EXPECT_TRUE(waitUntil([&] { return availableAtMain(u"v-2"_s) == before + 2; }));
+    const StockTransfer received =
+        await(controller->receive(newTransferAction(draft.id()), {{line, 3}}));
+    EXPECT_EQ(received.status(), TransferStatus::received);
+    EXPECT_TRUE(waitUntil([&] { return availableAtMain(u"v-2"_s) == before + 5; }));
+    EXPECT_TRUE(waitUntil([&] { return settledValue(incomingTransfersBadgeProvider) == 1; }));
+    EXPECT_NE(failureOf(controller->cancel(newTransferAction(draft.id()))), nullptr);
+
+    // Deleting a draft reads the list and the badge again, not the stock.
+    const StockTransfer spare = await(controller->create(
+        CreateStockTransferRequest(
+            {.originLocationId = u"loc-11-main"_s,
+             .destinationLocationId = u"loc-11-back"_s,
+             .items = {StockTransferRequestLine({.variantId = u"v-3"_s, .quantity = 1})}}),
+        newIdempotencyKey()));
+    const TransfersFilter outgoing{.originLocationId = u"loc-11-main"_s};
+    const auto list = container.listen(stockTransfersProvider(outgoing), [](auto, auto) {});
+    ASSERT_EQ(settledValue(stockTransfersProvider(outgoing)).data().size(), 1);
+    drainEvents();
+    const QString levelsPath = u"/api/v1/inventory/locations/loc-11-main/levels"_s;
+    const int levelReads = reads(levelsPath);
+    await(controller->remove(newTransferAction(spare.id())));
+    EXPECT_TRUE(
+        waitUntil([&] { return settledValue(stockTransfersProvider(outgoing)).data().isEmpty(); }));
+    drainEvents();
+    EXPECT_EQ(reads(levelsPath), levelReads);
+}
+
+} // namespace
+} // namespace kelvra::test
