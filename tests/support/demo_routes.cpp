@@ -1898,6 +1898,7 @@ void registerDemoRetailRoutes(FakeBackend &retail, int catalogueProducts)
     registerDemoRegisterRoutes(retail);
     registerDemoQuotationRoutes(retail);
     registerDemoLoyaltyRoutes(retail);
+    registerDemoExpenseRoutes(retail);
     registerDemoOrderFulfilmentRoutes(retail);
     registerDemoOrderActionRoutes(retail);
     registerDemoOrderSettlementRoutes(retail);

@@ -150,6 +150,8 @@ void registerDemoHeldOrderRoutes(FakeBackend &retail);
 void registerDemoRegisterRoutes(FakeBackend &retail);
 void registerDemoQuotationRoutes(FakeBackend &retail);
 void registerDemoLoyaltyRoutes(FakeBackend &retail);
+// Kelvra Demo Mart's bills with their workflow and payments, vendors, categories and schedules.
+void registerDemoExpenseRoutes(FakeBackend &retail);
 
 // What the demo's inventory writes changed: each store's, location's and variant's stock
 // moved from its seeded figure, kept for the backend's life.

@@ -86,7 +86,7 @@ QCoro::Task<Json> ReportsRepository::getBatchProfitability(QDate from, QDate to,
     return m_api->getBatchProfitability(dateOnly(from), dateOnly(to), variantId);
 }
 
-QCoro::Task<Json> ReportsRepository::getExpenses(QDate from, QDate to, ExpensesFilter filter)
+QCoro::Task<Json> ReportsRepository::getExpenses(QDate from, QDate to, ExpenseReportFilter filter)
 {
     return m_api->getExpenses(dateOnly(from), dateOnly(to), std::move(filter));
 }

@@ -35,7 +35,7 @@ public:
     QCoro::Task<Json> getTopProducts(QDate from, QDate to, QString sort, int limit);
     QCoro::Task<Json> getBatchProfitability(QDate from, QDate to,
                                             std::optional<QString> variantId = std::nullopt);
-    QCoro::Task<Json> getExpenses(QDate from, QDate to, ExpensesFilter filter = {});
+    QCoro::Task<Json> getExpenses(QDate from, QDate to, ExpenseReportFilter filter = {});
     QCoro::Task<Json> getOrdersList(QDate from, QDate to, OrdersListFilter filter = {});
     QCoro::Task<Json> getSalesByProduct(QDate from, QDate to, SalesByProductFilter filter = {});
     QCoro::Task<Json> getCashMovements(QDate from, QDate to, int page,

@@ -192,7 +192,7 @@ QCoro::Task<Json> ReportsApi::getBatchProfitability(QString from, QString to,
     return getJson(reportsPath("batch-profitability"), std::move(query));
 }
 
-QCoro::Task<Json> ReportsApi::getExpenses(QString from, QString to, ExpensesFilter filter)
+QCoro::Task<Json> ReportsApi::getExpenses(QString from, QString to, ExpenseReportFilter filter)
 {
     ReportQuery query = period(from, to);
     query.whenGiven(u"vendor_id"_s, filter.vendorId)

@@ -57,7 +57,7 @@ struct SalesByProductFilter {
     std::optional<QString> vendor;
 };
 
-struct ExpensesFilter {
+struct ExpenseReportFilter {
     std::optional<QString> vendorId;
     std::optional<QString> categoryId;
     std::optional<QString> locationId;
@@ -86,7 +86,7 @@ public:
     QCoro::Task<Json> getPosSummary(QString from, QString to);
     QCoro::Task<Json> getBatchProfitability(QString from, QString to,
                                             std::optional<QString> variantId);
-    QCoro::Task<Json> getExpenses(QString from, QString to, ExpensesFilter filter);
+    QCoro::Task<Json> getExpenses(QString from, QString to, ExpenseReportFilter filter);
     QCoro::Task<Json> getOrdersList(QString from, QString to, OrdersListFilter filter);
     QCoro::Task<Json> getSalesByProduct(QString from, QString to, SalesByProductFilter filter);
     QCoro::Task<Json> getCashMovements(QString from, QString to, int page,

@@ -1,5 +1,6 @@
 #include "foundation/utils/format/formatting.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QLocale>
 
 #include <cmath>
@@ -134,6 +135,26 @@ QString formatAmountSeparatedCents(qint64 cents, const QString &thousandSeparato
 QString formatMoneyCents(qint64 cents, const QString &currency)
 {
     return currencyOrDefault(currency) + QLatin1Char(' ') + formatAmountCents(cents);
+}
+
+QString formatSimpleCurrencyCents(qint64 cents, const QString &currencyCode)
+{
+    const QString code = currencyCode.isEmpty() ? QStringLiteral("USD") : currencyCode.toUpper();
+    static const QHash<QString, QString> symbols{
+        {QStringLiteral("USD"), QStringLiteral("$")},
+        {QStringLiteral("EUR"), QStringLiteral("\u20AC")},
+        {QStringLiteral("GBP"), QStringLiteral("\u00A3")},
+        {QStringLiteral("INR"), QStringLiteral("\u20B9")},
+        {QStringLiteral("CNY"), QStringLiteral("\u00A5")},
+    };
+    QString amount = formatAmountSeparatedCents(cents, QStringLiteral(","), QStringLiteral("."));
+    const bool negative = amount.startsWith(QLatin1Char('-'));
+    if (negative)
+        amount.remove(0, 1);
+    const auto symbol = symbols.constFind(code);
+    const QString text =
+        symbol != symbols.cend() ? *symbol + amount : code + QLatin1Char(' ') + amount;
+    return negative ? QLatin1Char('-') + text : text;
 }
 
 QString formatMoney(double amount, const QString &currency)

@@ -18,6 +18,11 @@ inline constexpr const char *kDefaultCurrency = "MVR";
 // "MVR -5.00". An amount that rounds to zero is "MVR 0.00", never "MVR -0.00".
 QString formatMoney(double amount, const QString &currency = QString());
 QString formatMoneyCents(qint64 cents, const QString &currency = QString());
+// The simple currency form of the expense screens: grouped, two decimals, the symbol before
+// the amount for the codes that have a short one ("$1,234.50" for USD, "€" EUR, "£" GBP, "₹"
+// INR, "¥" CNY), else the upper-cased code and a blank ("MVR 1,234.50"); an empty code is
+// "USD". Negative amounts put the sign first: "-$5.00".
+QString formatSimpleCurrencyCents(qint64 cents, const QString &currencyCode);
 // Whole units for small marks where cents would crowd the text: "MVR 58" for 57.6. Halves round
 // away from zero on the value the double holds (2.5 -> 3, -2.5 -> -3); a value that rounds to
 // zero is "MVR 0"; not-a-number and infinities read as 0.

@@ -362,9 +362,10 @@ TEST_F(BackofficeShellTest, OffersOnlyBuiltDestinationsAndTheSupportTab)
     for (const BackofficeDestination &d : shell->visibleDestinations())
         labels << d.label;
     EXPECT_EQ(labels, QStringList({"Register", "Orders", "Products", "Customers", "Quotations",
-                                   "Settings"}));
-    EXPECT_EQ(texts(shell->rail()->items()), QStringList({"Register", "Orders", "Products",
-                                                          "Customers", "Quotations", "Settings"}));
+                                   "Finance", "Settings"}));
+    EXPECT_EQ(texts(shell->rail()->items()),
+              QStringList({"Register", "Orders", "Products", "Customers", "Quotations", "Finance",
+                           "Settings"}));
     EXPECT_EQ(shell->currentIndex(), 0) << "the register is the home";
     EXPECT_TRUE(shell->rail()->items()[0]->property("current").toBool());
     auto *home = qobject_cast<RoutePlaceholderPage *>(view->findChild<RoutePlaceholderPage *>());

@@ -186,3 +186,27 @@ TEST(Formatting, TimeAgoTellsWholeUnitsAtTheirEdges)
     // The same instant in UTC reads the same.
     EXPECT_EQ(formatTimeAgo(now.addSecs(-90 * 60).toUTC(), now), QStringLiteral("1h ago"));
 }
+
+TEST(Formatting, SimpleCurrencyUsesTheShortSymbolOrTheCode)
+{
+    struct Case {
+        qint64 cents;
+        const char *code;
+        QString text;
+    };
+    const Case cases[] = {
+        {123450, "USD", QStringLiteral("$1,234.50")},
+        {123450, "usd", QStringLiteral("$1,234.50")},
+        {8000, "", QStringLiteral("$80.00")},
+        {5, "EUR", QStringLiteral("\u20AC0.05")},
+        {100000000, "GBP", QStringLiteral("\u00A31,000,000.00")},
+        {99, "INR", QStringLiteral("\u20B90.99")},
+        {1000, "CNY", QStringLiteral("\u00A510.00")},
+        {123450, "MVR", QStringLiteral("MVR 1,234.50")},
+        {-500, "USD", QStringLiteral("-$5.00")},
+        {-123450, "MVR", QStringLiteral("-MVR 1,234.50")},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(formatSimpleCurrencyCents(c.cents, QString::fromLatin1(c.code)), c.text)
+            << c.cents << " " << c.code;
+}

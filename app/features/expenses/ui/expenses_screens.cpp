@@ -1,0 +1,21 @@
+#include "features/expenses/ui/expenses_screens.h"
+
+#include "features/expenses/ui/expenses_hub_screen.h"
+#include "foundation/router/router.h"
+#include "foundation/router/router_page.h"
+#include "ui_common/router/screen_registry.h"
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+
+// One block per screen.
+void addExpenseScreens(ScreenRegistry &registry, ProviderContainer &container)
+{
+    registry.addScreen(u"ExpensesHubScreen"_s,
+                       [&container](const RouterPage &, Router &router) -> QWidget * {
+                           return new ExpensesHubScreen(container, router);
+                       });
+}
+
+} // namespace kelvra

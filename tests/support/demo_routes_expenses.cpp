@@ -1,0 +1,529 @@
+// Demo routes of Kelvra Demo Mart's bills: sixty bills over every status, newest first and 25
+// a page (by status, payment, dates and a search of number, vendor or reference), one bill
+// with its lines and payments, and the workflow as the server runs it: submit (draft only),
+// approve and reject (pending only; a rejection goes back to draft), void (with its reason,
+// anything but void), delete (drafts only) and payments (approved or partly paid bills, at
+// most the balance), each moving status, paid amount and balance. A payment repeated under
+// its Idempotency-Key answers the first result and records nothing new. Vendors, categories
+// and recurring schedules are listed, created, changed and removed.
+// The bills: 1 partly paid with a reversed payment, 1 void with a reason, 1 in EUR, overdue
+// ones among the unpaid, two without a currency code (the store's).
+
+#include "foundation/utils/json.h"
+#include "support/demo_clock.h"
+#include "support/demo_routes.h"
+#include "support/fake_backend.h"
+
+#include <QtCore/QHash>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra::test {
+
+namespace {
+
+struct DemoExpenseLine {
+    std::string description;
+    qint64 quantity = 1;
+    qint64 unitCents = 0;
+};
+
+struct DemoExpensePayment {
+    int id = 0;
+    qint64 cents = 0;
+    std::string method;
+    std::string paidOn;
+    std::string reference;
+    bool reversed = false;
+};
+
+struct DemoExpense {
+    int number = 0;
+    std::string status;
+    QDate date;
+    std::optional<QDate> due;
+    int vendor = 0;
+    int category = 0;
+    std::string currency; // empty: none sent
+    std::string reference;
+    std::string voidReason;
+    std::vector<DemoExpenseLine> lines;
+    std::vector<DemoExpensePayment> payments;
+
+    QString id() const { return u"exp-%1"_s.arg(number); }
+    qint64 totalCents() const
+    {
+        qint64 total = 0;
+        for (const DemoExpenseLine &line : lines)
+            total += line.quantity * line.unitCents;
+        return total;
+    }
+    qint64 paidCents() const
+    {
+        qint64 paid = 0;
+        for (const DemoExpensePayment &payment : payments)
+            if (!payment.reversed)
+                paid += payment.cents;
+        return paid;
+    }
+    qint64 balanceCents() const { return std::max<qint64>(0, totalCents() - paidCents()); }
+    std::string paymentStatus() const
+    {
+        if (paidCents() <= 0)
+            return "unpaid";
+        return balanceCents() == 0 ? "paid" : "partial";
+    }
+};
+
+struct DemoExpenseBook {
+    std::vector<DemoExpense> expenses;
+    Json vendors = Json::array();
+    Json categories = Json::array();
+    Json recurring = Json::array();
+    int nextPayment = 1;
+    int nextNumber = 2000;
+    int nextSetting = 100;
+    QHash<QByteArray, FakeResponse> paymentsByKey;
+
+    DemoExpense *find(const QString &id)
+    {
+        for (DemoExpense &expense : expenses)
+            if (expense.id() == id)
+                return &expense;
+        return nullptr;
+    }
+};
+
+const char *const kDemoVendors[] = {"Male Fresh Produce", "Island Power Co.", "Atoll Logistics",
+                                    "Reef Office Supplies", "Blue Lagoon Cleaning"};
+const char *const kDemoCategories[] = {"Utilities", "Stock purchases", "Wages", "Rent",
+                                       "Bank fees"};
+const char *const kDemoCategoryTypes[] = {"operating", "cogs", "payroll", "operating", "financial"};
+
+double demoExpenseAmount(qint64 cents)
+{
+    return static_cast<double>(cents) / 100.0;
+}
+
+Json demoExpenseVendor(int index)
+{
+    return {{"id", "ven-" + std::to_string(index + 1)},
+            {"name", kDemoVendors[index]},
+            {"display_name", index == 1 ? Json("Island Power") : Json(nullptr)},
+            {"email", nullptr},
+            {"phone", "+960 330 00" + std::to_string(10 + index)},
+            {"is_active", index != 4}};
+}
+
+Json demoExpenseCategory(int index)
+{
+    return {{"id", "cat-" + std::to_string(index + 1)},
+            {"name", kDemoCategories[index]},
+            {"code", "C" + std::to_string(index + 1)},
+            {"type", kDemoCategoryTypes[index]},
+            {"sort_order", index},
+            {"is_active", true}};
+}
+
+Json demoExpenseJson(const DemoExpense &expense, bool full)
+{
+    Json json = {
+        {"id", expense.id().toStdString()},
+        {"expense_number", "EXP-" + std::to_string(expense.number)},
+        {"status", expense.status},
+        {"payment_status", expense.paymentStatus()},
+        {"expense_date", expense.date.toString(Qt::ISODate).toStdString()},
+        {"due_date",
+         expense.due ? Json(expense.due->toString(Qt::ISODate).toStdString()) : Json(nullptr)},
+        {"vendor_id", "ven-" + std::to_string(expense.vendor + 1)},
+        {"vendor",
+         {{"id", "ven-" + std::to_string(expense.vendor + 1)},
+          {"name", kDemoVendors[expense.vendor]}}},
+        {"category_id", "cat-" + std::to_string(expense.category + 1)},
+        {"category", {{"name", kDemoCategories[expense.category]}}},
+        {"currency_code", expense.currency.empty() ? Json(nullptr) : Json(expense.currency)},
+        {"subtotal", demoExpenseAmount(expense.totalCents())},
+        {"tax_total", 0.0},
+        {"total", demoExpenseAmount(expense.totalCents())},
+        {"paid_amount", demoExpenseAmount(expense.paidCents())},
+        {"balance_due", demoExpenseAmount(expense.balanceCents())},
+        {"payment_method", nullptr},
+        {"reference", expense.reference.empty() ? Json(nullptr) : Json(expense.reference)},
+        {"notes", nullptr},
+        {"creator", {{"name", "Aminath Shifa"}}},
+        {"void_reason", expense.voidReason.empty() ? Json(nullptr) : Json(expense.voidReason)},
+    };
+    if (!full)
+        return json;
+    Json items = Json::array();
+    int position = 0;
+    for (const DemoExpenseLine &line : expense.lines) {
+        items.push_back({{"id", expense.id().toStdString() + "-l" + std::to_string(position)},
+                         {"description", line.description},
+                         {"quantity", line.quantity},
+                         {"unit_amount", demoExpenseAmount(line.unitCents)},
+                         {"tax_amount", 0.0},
+                         {"line_total", demoExpenseAmount(line.quantity * line.unitCents)},
+                         {"sort_order", position}});
+        ++position;
+    }
+    json["items"] = std::move(items);
+    Json payments = Json::array();
+    for (const DemoExpensePayment &payment : expense.payments)
+        payments.push_back(
+            {{"id", "pay-" + std::to_string(payment.id)},
+             {"amount", demoExpenseAmount(payment.cents)},
+             {"payment_method", payment.method},
+             {"paid_on", payment.paidOn},
+             {"reference", payment.reference.empty() ? Json(nullptr) : Json(payment.reference)},
+             {"reversed_at",
+              payment.reversed ? Json(payment.paidOn + "T12:00:00Z") : Json(nullptr)}});
+    json["payments"] = std::move(payments);
+    return json;
+}
+
+// Sixty bills, one every day back from today, the statuses cycling so every page holds each.
+DemoExpenseBook demoExpenseBook()
+{
+    DemoExpenseBook book;
+    for (int i = 0; i < 5; ++i) {
+        book.vendors.push_back(demoExpenseVendor(i));
+        book.categories.push_back(demoExpenseCategory(i));
+    }
+    book.recurring.push_back({{"id", "rec-1"},
+                              {"name", "Shop rent"},
+                              {"amount", 15000.0},
+                              {"currency_code", "MVR"},
+                              {"frequency", "monthly"},
+                              {"start_date", "2026-01-01"},
+                              {"vendor_id", "ven-4"},
+                              {"vendor", {{"name", kDemoVendors[3]}}},
+                              {"category_id", "cat-4"},
+                              {"is_active", true}});
+    const char *const cycle[] = {"draft", "pending_approval", "approved",
+                                 "paid",  "approved",         "pending_approval"};
+    const QDate today = demoToday();
+    for (int i = 0; i < 60; ++i) {
+        DemoExpense expense;
+        expense.number = 1060 - i;
+        expense.status = cycle[i % 6];
+        expense.date = today.addDays(-i);
+        expense.vendor = i % 5;
+        expense.category = i % 5;
+        expense.currency = "MVR";
+        expense.reference = "INV-" + std::to_string(5000 + i);
+        expense.lines = {{"Goods and services", 1 + i % 3, 2500 + 1750 * (i % 7)},
+                         {"Delivery", 1, 500}};
+        if (i % 4 != 3)
+            expense.due = expense.date.addDays(14);
+        if (expense.status == "paid")
+            expense.payments.push_back({book.nextPayment++, expense.totalCents(), "bank_transfer",
+                                        expense.date.toString(Qt::ISODate).toStdString(),
+                                        "TRX-" + std::to_string(i), false});
+        book.expenses.push_back(std::move(expense));
+    }
+    // A partly paid bill with a reversed payment, 80.00 left to pay.
+    DemoExpense &partial = book.expenses[4];
+    partial.status = "partially_paid";
+    partial.lines = {{"Cold room service", 1, 18000}};
+    partial.payments = {{book.nextPayment++, 5000, "cash",
+                         partial.date.toString(Qt::ISODate).toStdString(), "", true},
+                        {book.nextPayment++, 10000, "cheque",
+                         partial.date.toString(Qt::ISODate).toStdString(), "CHQ-118", false}};
+    DemoExpense &voided = book.expenses[8];
+    voided.status = "void";
+    voided.voidReason = "Duplicate bill";
+    book.expenses[10].currency = "EUR";
+    book.expenses[14].currency.clear();
+    book.expenses[20].currency.clear();
+    return book;
+}
+
+FakeResponse demoExpenseRefusal(int status, const char *message)
+{
+    return FakeResponse::json(status, {{"message", message}});
+}
+
+Json demoExpenseBody(const RecordedRequest &request)
+{
+    try {
+        const Json body = request.json();
+        return body.is_object() ? body : Json::object();
+    } catch (...) {
+        return Json::object();
+    }
+}
+
+bool demoExpenseMatches(const DemoExpense &expense, const QString &search)
+{
+    const QString texts[] = {u"EXP-%1"_s.arg(expense.number),
+                             QString::fromUtf8(kDemoVendors[expense.vendor]),
+                             QString::fromStdString(expense.reference)};
+    for (const QString &text : texts)
+        if (text.contains(search, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+int demoExpenseQueryNumber(const RecordedRequest &request, const QString &key, int fallback)
+{
+    bool ok = false;
+    const int value = request.queryValue(key).toInt(&ok);
+    return ok && value > 0 ? value : fallback;
+}
+
+FakeResponse demoExpenseList(DemoExpenseBook &book, const RecordedRequest &request)
+{
+    const QString status = request.queryValue(u"status"_s);
+    const QString paymentStatus = request.queryValue(u"payment_status"_s);
+    const QDate from = QDate::fromString(request.queryValue(u"from"_s), Qt::ISODate);
+    const QDate to = QDate::fromString(request.queryValue(u"to"_s), Qt::ISODate);
+    const QString search = request.queryValue(u"search"_s);
+    std::vector<const DemoExpense *> matches;
+    for (const DemoExpense &expense : book.expenses) {
+        if (!status.isEmpty() && QString::fromStdString(expense.status) != status)
+            continue;
+        if (!paymentStatus.isEmpty() &&
+            QString::fromStdString(expense.paymentStatus()) != paymentStatus)
+            continue;
+        if ((from.isValid() && expense.date < from) || (to.isValid() && expense.date > to))
+            continue;
+        if (!search.isEmpty() && !demoExpenseMatches(expense, search))
+            continue;
+        matches.push_back(&expense);
+    }
+    std::stable_sort(matches.begin(), matches.end(),
+                     [](const DemoExpense *a, const DemoExpense *b) { return a->date > b->date; });
+    const int perPage = demoExpenseQueryNumber(request, u"per_page"_s, 25);
+    const int page = demoExpenseQueryNumber(request, u"page"_s, 1);
+    const int total = static_cast<int>(matches.size());
+    const int lastPage = std::max(1, (total + perPage - 1) / perPage);
+    Json data = Json::array();
+    for (int i = (page - 1) * perPage; i < std::min(total, page * perPage); ++i)
+        data.push_back(demoExpenseJson(*matches[i], false));
+    return FakeResponse::json(200, {{"data", std::move(data)},
+                                    {"meta",
+                                     {{"current_page", page},
+                                      {"last_page", lastPage},
+                                      {"per_page", perPage},
+                                      {"total", total}}}});
+}
+
+FakeResponse demoExpenseAnswer(const DemoExpense &expense)
+{
+    return FakeResponse::json(200, {{"data", demoExpenseJson(expense, true)}});
+}
+
+// Moves a bill from one status to the next, refusing it from any other.
+template<typename F>
+void onDemoExpenseStep(FakeBackend &retail, std::shared_ptr<DemoExpenseBook> book, const char *step,
+                       F move)
+{
+    retail.on("POST", u"/api/v1/expenses/:id/"_s + QString::fromLatin1(step),
+              [book, move](const RecordedRequest &request, const RouteParams &params) {
+                  DemoExpense *expense = book->find(params.value(u"id"_s));
+                  if (!expense)
+                      return demoExpenseRefusal(404, "Expense not found.");
+                  if (std::optional<FakeResponse> refusal = move(*expense, request))
+                      return *refusal;
+                  return demoExpenseAnswer(*expense);
+              });
+}
+
+FakeResponse demoExpensePayment(DemoExpenseBook &book, const RecordedRequest &request,
+                                const QString &id)
+{
+    DemoExpense *expense = book.find(id);
+    if (!expense)
+        return demoExpenseRefusal(404, "Expense not found.");
+    if (expense->status != "approved" && expense->status != "partially_paid")
+        return demoExpenseRefusal(422, "Only approved expenses can be paid.");
+    const Json body = demoExpenseBody(request);
+    const Json &amount = json::member(body, "amount");
+    if (!amount.is_number() || amount.get<double>() <= 0)
+        return demoExpenseRefusal(422, "The amount must be greater than zero.");
+    const qint64 cents = std::llround(amount.get<double>() * 100.0);
+    if (cents > expense->balanceCents())
+        return demoExpenseRefusal(422, "The amount exceeds the balance due.");
+    const std::string paidOn = json::toQString(json::member(body, "paid_on")).toStdString();
+    if (QDate::fromString(QString::fromStdString(paidOn), Qt::ISODate).isNull())
+        return demoExpenseRefusal(422, "The paid on field must be a date.");
+    expense->payments.push_back(
+        {book.nextPayment++, cents,
+         json::toQString(json::member(body, "payment_method")).toStdString(), paidOn,
+         json::toQString(json::member(body, "reference")).toStdString(), false});
+    expense->status = expense->balanceCents() == 0 ? "paid" : "partially_paid";
+    return demoExpenseAnswer(*expense);
+}
+
+// Lists, creates, changes and removes one kind of setting record ("ven-", "cat-", "rec-").
+void onDemoExpenseSettings(FakeBackend &retail, std::shared_ptr<DemoExpenseBook> book,
+                           const QString &path, Json DemoExpenseBook::*list, const char *prefix)
+{
+    retail.on("GET", path, [book, list](const RecordedRequest &request, const RouteParams &) {
+        const bool activeOnly = request.queryValue(u"active_only"_s) == u"1"_s;
+        const QString search = request.queryValue(u"search"_s);
+        const QString type = request.queryValue(u"type"_s);
+        Json data = Json::array();
+        for (const Json &record : (*book).*list) {
+            if (activeOnly && !json::member(record, "is_active").get<bool>())
+                continue;
+            if (!type.isEmpty() && json::toQString(json::member(record, "type")) != type)
+                continue;
+            if (!search.isEmpty() && !json::toQString(json::member(record, "name"))
+                                          .contains(search, Qt::CaseInsensitive))
+                continue;
+            data.push_back(record);
+        }
+        const int total = static_cast<int>(data.size());
+        return FakeResponse::json(
+            200, {{"data", std::move(data)},
+                  {"meta",
+                   {{"current_page", 1}, {"last_page", 1}, {"per_page", 200}, {"total", total}}}});
+    });
+    retail.on("POST", path,
+              [book, list, prefix](const RecordedRequest &request, const RouteParams &) {
+                  Json record = demoExpenseBody(request);
+                  if (json::toQString(json::member(record, "name")).trimmed().isEmpty())
+                      return demoExpenseRefusal(422, "The name field is required.");
+                  record["id"] = prefix + std::to_string(book->nextSetting++);
+                  if (!record.contains("is_active"))
+                      record["is_active"] = true;
+                  ((*book).*list).push_back(record);
+                  return FakeResponse::json(201, {{"data", record}});
+              });
+    retail.on("PUT", path + u"/:id"_s,
+              [book, list](const RecordedRequest &request, const RouteParams &params) {
+                  for (Json &record : (*book).*list) {
+                      if (json::toQString(json::member(record, "id")) != params.value(u"id"_s))
+                          continue;
+                      for (const auto &[key, value] : demoExpenseBody(request).items())
+                          if (key != "id")
+                              record[key] = value;
+                      return FakeResponse::json(200, {{"data", record}});
+                  }
+                  return demoExpenseRefusal(404, "Not found.");
+              });
+    retail.on("DELETE", path + u"/:id"_s,
+              [book, list](const RecordedRequest &, const RouteParams &params) {
+                  Json &records = (*book).*list;
+                  for (auto it = records.begin(); it != records.end(); ++it) {
+                      if (json::toQString(json::member(*it, "id")) == params.value(u"id"_s)) {
+                          records.erase(it);
+                          return FakeResponse::empty(204);
+                      }
+                  }
+                  return demoExpenseRefusal(404, "Not found.");
+              });
+}
+
+} // namespace
+
+void registerDemoExpenseRoutes(FakeBackend &retail)
+{
+    auto book = std::make_shared<DemoExpenseBook>(demoExpenseBook());
+    retail.on("GET", u"/api/v1/expenses"_s,
+              [book](const RecordedRequest &request, const RouteParams &) {
+                  return demoExpenseList(*book, request);
+              });
+    retail.on("GET", u"/api/v1/expenses/:id"_s,
+              [book](const RecordedRequest &, const RouteParams &params) {
+                  const DemoExpense *expense = book->find(params.value(u"id"_s));
+                  return expense ? demoExpenseAnswer(*expense)
+                                 : demoExpenseRefusal(404, "Expense not found.");
+              });
+    retail.on(
+        "POST", u"/api/v1/expenses"_s, [book](const RecordedRequest &request, const RouteParams &) {
+            const Json body = demoExpenseBody(request);
+            DemoExpense expense;
+            expense.number = book->nextNumber++;
+            expense.status = "draft";
+            expense.date =
+                QDate::fromString(json::toQString(json::member(body, "expense_date")), Qt::ISODate);
+            if (!expense.date.isValid())
+                expense.date = demoToday();
+            expense.currency = "MVR";
+            for (const Json &item : json::member(body, "items"))
+                expense.lines.push_back(
+                    {json::toQString(json::member(item, "description")).toStdString(), 1,
+                     std::llround(json::member(item, "unit_amount").get<double>() * 100.0)});
+            book->expenses.insert(book->expenses.begin(), expense);
+            return FakeResponse::json(201, {{"data", demoExpenseJson(expense, true)}});
+        });
+    retail.on("DELETE", u"/api/v1/expenses/:id"_s,
+              [book](const RecordedRequest &, const RouteParams &params) {
+                  auto &expenses = book->expenses;
+                  for (auto it = expenses.begin(); it != expenses.end(); ++it) {
+                      if (it->id() != params.value(u"id"_s))
+                          continue;
+                      if (it->status != "draft")
+                          return demoExpenseRefusal(422, "Only drafts can be deleted.");
+                      expenses.erase(it);
+                      return FakeResponse::empty(204);
+                  }
+                  return demoExpenseRefusal(404, "Expense not found.");
+              });
+    onDemoExpenseStep(
+        retail, book, "submit",
+        [](DemoExpense &expense, const RecordedRequest &) -> std::optional<FakeResponse> {
+            if (expense.status != "draft")
+                return demoExpenseRefusal(422, "Only drafts can be submitted.");
+            expense.status = "pending_approval";
+            return std::nullopt;
+        });
+    onDemoExpenseStep(
+        retail, book, "approve",
+        [](DemoExpense &expense, const RecordedRequest &) -> std::optional<FakeResponse> {
+            if (expense.status != "pending_approval")
+                return demoExpenseRefusal(422, "The expense is not pending approval.");
+            expense.status = "approved";
+            return std::nullopt;
+        });
+    onDemoExpenseStep(
+        retail, book, "reject",
+        [](DemoExpense &expense, const RecordedRequest &) -> std::optional<FakeResponse> {
+            if (expense.status != "pending_approval")
+                return demoExpenseRefusal(422, "The expense is not pending approval.");
+            expense.status = "draft";
+            return std::nullopt;
+        });
+    onDemoExpenseStep(
+        retail, book, "void",
+        [](DemoExpense &expense, const RecordedRequest &request) -> std::optional<FakeResponse> {
+            if (expense.status == "void")
+                return demoExpenseRefusal(422, "The expense is already void.");
+            expense.status = "void";
+            expense.voidReason =
+                json::toQString(json::member(demoExpenseBody(request), "reason")).toStdString();
+            return std::nullopt;
+        });
+    retail.on("POST", u"/api/v1/expenses/:id/payments"_s,
+              [book](const RecordedRequest &request, const RouteParams &params) {
+                  const QByteArray key = request.header("idempotency-key");
+                  if (!key.isEmpty() && book->paymentsByKey.contains(key))
+                      return book->paymentsByKey.value(key);
+                  FakeResponse answer = demoExpensePayment(*book, request, params.value(u"id"_s));
+                  if (!key.isEmpty() && answer.status < 300)
+                      book->paymentsByKey.insert(key, answer);
+                  return answer;
+              });
+    retail.on("GET", u"/api/v1/expenses/:id/payments"_s,
+              [book](const RecordedRequest &, const RouteParams &params) {
+                  const DemoExpense *expense = book->find(params.value(u"id"_s));
+                  if (!expense)
+                      return demoExpenseRefusal(404, "Expense not found.");
+                  return FakeResponse::json(
+                      200, {{"data", json::member(demoExpenseJson(*expense, true), "payments")}});
+              });
+    onDemoExpenseSettings(retail, book, u"/api/v1/vendors"_s, &DemoExpenseBook::vendors, "ven-");
+    onDemoExpenseSettings(retail, book, u"/api/v1/expense-categories"_s,
+                          &DemoExpenseBook::categories, "cat-");
+    onDemoExpenseSettings(retail, book, u"/api/v1/recurring-expenses"_s,
+                          &DemoExpenseBook::recurring, "rec-");
+}
+
+} // namespace kelvra::test
