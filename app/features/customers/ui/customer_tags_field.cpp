@@ -21,51 +21,6 @@ namespace {
 
 constexpr int kCustomerTagsGap = 6;
 
-// Chips left to right, wrapping onto a new row when the next does not fit.
-class CustomerTagsFlowLayout : public ItemListLayout {
-public:
-    using ItemListLayout::ItemListLayout;
-    Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return place(QRect(0, 0, width, 0), false); }
-    QSize sizeHint() const override { return minimumSize(); }
-    QSize minimumSize() const override
-    {
-        QSize size;
-        for (const QLayoutItem *item : items())
-            size = size.expandedTo(item->minimumSize());
-        return size;
-    }
-    void setGeometry(const QRect &rect) override
-    {
-        QLayout::setGeometry(rect);
-        place(rect, true);
-    }
-
-private:
-    int place(const QRect &rect, bool apply) const
-    {
-        int x = rect.x();
-        int y = rect.y();
-        int rowHeight = 0;
-        for (QLayoutItem *item : items()) {
-            if (item->isEmpty())
-                continue;
-            const QSize hint = item->sizeHint();
-            if (x > rect.x() && x + hint.width() > rect.right() + 1) {
-                x = rect.x();
-                y += rowHeight + kCustomerTagsGap;
-                rowHeight = 0;
-            }
-            if (apply)
-                item->setGeometry(QRect(QPoint(x, y), hint));
-            x += hint.width() + kCustomerTagsGap;
-            rowHeight = std::max(rowHeight, hint.height());
-        }
-        return y + rowHeight - rect.y();
-    }
-};
-
 } // namespace
 
 CustomerTagsField::CustomerTagsField(CustomerEditorForm &form, QWidget *parent)
@@ -76,7 +31,7 @@ CustomerTagsField::CustomerTagsField(CustomerEditorForm &form, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     m_chipArea = new QWidget(this);
-    new CustomerTagsFlowLayout(m_chipArea);
+    new WrappingItemLayout(m_chipArea, kCustomerTagsGap);
     column->addWidget(m_chipArea);
     m_input = new QLineEdit(this);
     m_input->setObjectName(u"customerTagInput"_s);

@@ -29,51 +29,6 @@ constexpr int kProductNameListHeight = 220;
 constexpr int kProductTagListHeight = 200;
 constexpr int kProductTagChipGap = 6;
 
-// Chips left to right, wrapping onto a new row when the next does not fit.
-class ProductTagChipLayout : public ItemListLayout {
-public:
-    using ItemListLayout::ItemListLayout;
-    Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override { return place(QRect(0, 0, width, 0), false); }
-    QSize sizeHint() const override { return minimumSize(); }
-    QSize minimumSize() const override
-    {
-        QSize size;
-        for (const QLayoutItem *item : items())
-            size = size.expandedTo(item->minimumSize());
-        return size;
-    }
-    void setGeometry(const QRect &rect) override
-    {
-        QLayout::setGeometry(rect);
-        place(rect, true);
-    }
-
-private:
-    int place(const QRect &rect, bool apply) const
-    {
-        int x = rect.x();
-        int y = rect.y();
-        int rowHeight = 0;
-        for (QLayoutItem *item : items()) {
-            if (item->isEmpty())
-                continue;
-            const QSize hint = item->sizeHint();
-            if (x > rect.x() && x + hint.width() > rect.right() + 1) {
-                x = rect.x();
-                y += rowHeight + kProductTagChipGap;
-                rowHeight = 0;
-            }
-            if (apply)
-                item->setGeometry(QRect(QPoint(x, y), hint));
-            x += hint.width() + kProductTagChipGap;
-            rowHeight = std::max(rowHeight, hint.height());
-        }
-        return y + rowHeight - rect.y();
-    }
-};
-
 QLabel *productFieldLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -257,7 +212,7 @@ TagsField::TagsField(ProviderContainer &container, QStringList &tags, std::funct
     box->setProperty("card", true);
     auto *inside = new QVBoxLayout(box);
     m_chipArea = new QWidget(box);
-    new ProductTagChipLayout(m_chipArea);
+    new WrappingItemLayout(m_chipArea, kProductTagChipGap);
     inside->addWidget(m_chipArea);
     inside->addWidget(input());
     column->addWidget(box);
