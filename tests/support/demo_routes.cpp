@@ -1026,6 +1026,9 @@ QString demo::summary()
     lines << QStringLiteral("Staff invitation of Hassan Nizam (hassan@kelvra.test; create the "
                             "account, code %1): kelvra_pos \"%2\"")
                  .arg(QLatin1String(kVerificationCode), staffInvitationLink());
+    lines << QStringLiteral("%1's Bar prints on a loopback printer (retail port + 3): its "
+                            "tickets show in the fake backend's output.")
+                 .arg(QLatin1String(kBistroName));
     lines << QStringLiteral("Retail staff PINs: ") + pins(retailStaff());
     lines << QStringLiteral("Restaurant staff PINs: ") + pins(restaurantStaff());
     return lines.join(QLatin1Char('\n'));

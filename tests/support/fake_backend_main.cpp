@@ -2,8 +2,13 @@
 // routes on 127.0.0.1 until interrupted (SIGINT or SIGTERM ends it with status 0). The retail
 // backend listens on N, the restaurant backend on N+1 and the authentication service on N+2,
 // since the two backends share request paths. --products serves a generated catalogue of that
-// size, to try the register as a large shop has it.
+// size, to try the register as a large shop has it. The demo bistro's Bar printer listens on
+// N+3 and shows each ticket it prints; `--assign-demo-printers` instead writes the bistro's
+// printer assignments into the device database this user's program opens, then ends.
 
+#include "data/local/database/app_database.h"
+#include "support/async_test.h"
+#include "support/demo_printers.h"
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
 
@@ -109,7 +114,19 @@ int main(int argc, char **argv)
                        "in all (names such as \"Cola zero 160\", SKUs GEN-000001 on, barcodes "
                        "8909...; default: the hand-made ones alone)."),
         QStringLiteral("N"));
-    parser.addOptions({portOption, restaurantPortOption, authPortOption, productsOption});
+    const QCommandLineOption barPrinterPortOption(
+        QStringLiteral("bar-printer-port"),
+        QStringLiteral("The demo bistro's Bar printer (ESC/POS over TCP) port (default: retail "
+                       "port + %1).")
+            .arg(kelvra::test::kDemoBarPrinterPortOffset),
+        QStringLiteral("N"));
+    const QCommandLineOption assignPrintersOption(
+        QStringLiteral("assign-demo-printers"),
+        QStringLiteral("Give the device database (Documents/%1 of this user) the demo bistro's "
+                       "printer assignments, unless it has some, and end.")
+            .arg(QLatin1String(kelvra::AppDatabase::kFileName)));
+    parser.addOptions({portOption, restaurantPortOption, authPortOption, productsOption,
+                       barPrinterPortOption, assignPrintersOption});
     parser.process(app);
 
     int catalogueProducts = 0;
@@ -128,9 +145,29 @@ int main(int argc, char **argv)
         retailPort ? portValue(parser, restaurantPortOption, *retailPort + 1u) : std::nullopt;
     const std::optional<quint16> authPort =
         retailPort ? portValue(parser, authPortOption, *retailPort + 2u) : std::nullopt;
-    if (!retailPort || !restaurantPort || !authPort) {
+    const std::optional<quint16> barPrinterPort =
+        retailPort ? portValue(parser, barPrinterPortOption,
+                               *retailPort + uint(kelvra::test::kDemoBarPrinterPortOffset))
+                   : std::nullopt;
+    if (!retailPort || !restaurantPort || !authPort || !barPrinterPort) {
         std::fprintf(stderr, "fake_backend: ports are numbers from 1 to 65535\n");
         return 2;
+    }
+
+    if (parser.isSet(assignPrintersOption)) {
+        try {
+            kelvra::AppDatabase database(kelvra::AppDatabase::defaultPath());
+            const bool written = kelvra::test::await(
+                kelvra::test::assignDemoBistroPrinters(database, *barPrinterPort));
+            std::printf(written ? "demo printers assigned in %s\n"
+                                : "printer assignments kept in %s\n",
+                        database.path().toUtf8().constData());
+            database.close();
+            return 0;
+        } catch (const std::exception &error) {
+            std::fprintf(stderr, "fake_backend: %s\n", error.what());
+            return 1;
+        }
     }
 
     // Show each request as it arrives: this program exists to be watched.
@@ -141,11 +178,20 @@ int main(int argc, char **argv)
         kelvra::test::FakeBackend restaurant(*restaurantPort);
         kelvra::test::FakeBackend auth(*authPort);
         kelvra::test::registerDemoRoutes(retail, restaurant, auth, catalogueProducts);
+        kelvra::test::DemoPrinter bar(QStringLiteral("Bar"), *barPrinterPort);
+        QObject::connect(
+            &bar, &kelvra::test::DemoPrinter::printed, [&bar](const QByteArray &ticket) {
+                std::printf("%s printer (127.0.0.1:%u) printed:\n%s\n",
+                            bar.name().toUtf8().constData(), unsigned(bar.port()),
+                            kelvra::test::DemoPrinter::ticketText(ticket).toUtf8().constData());
+                std::fflush(stdout);
+            });
         quitOnSignals(app);
-        std::printf("fake backend listening: retail %s, restaurant %s, auth %s\n",
+        std::printf("fake backend listening: retail %s, restaurant %s, auth %s, Bar printer "
+                    "127.0.0.1:%u\n",
                     retail.baseUrl().toString().toUtf8().constData(),
                     restaurant.baseUrl().toString().toUtf8().constData(),
-                    auth.baseUrl().toString().toUtf8().constData());
+                    auth.baseUrl().toString().toUtf8().constData(), unsigned(bar.port()));
         std::fflush(stdout);
         const int status = QCoreApplication::exec();
         return status;

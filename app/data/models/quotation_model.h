@@ -116,7 +116,7 @@ KELVRA_RECORD_QHASH(QuotationItemModel)
     X(totalDiscountCents, "total_discount", field::LenientAmount)                                  \
     X(totalCents, "total", field::LenientAmount)                                                   \
     X(discountType, "discount_type", field::OptionalText)                                          \
-    X(discountValue, "discount_value", field::NullableReal)                                        \
+    X(discountValueCents, "discount_value", field::OptionalLenientAmount)                          \
     X(couponCode, "coupon_code", field::OptionalText)                                              \
     X(couponDiscountCents, "coupon_discount", field::OptionalLenientAmount)                        \
     X(paymentStatus, "payment_status", field::OptionalText)                                        \
@@ -161,6 +161,9 @@ public:
     Money totalTax() const { return money(m_fields.totalTaxCents); }
     Money totalDiscount() const { return money(m_fields.totalDiscountCents); }
     Money total() const { return money(m_fields.totalCents); }
+    // The discount as typed: a fixed amount in the quotation's currency, or a percentage held
+    // to the same two decimals; zero without one.
+    Money discountValue() const { return money(m_fields.discountValueCents.value_or(0)); }
 
 private:
     Money money(std::int64_t cents) const

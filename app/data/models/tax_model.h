@@ -4,6 +4,7 @@
 // wrong JSON type fails the whole read, so a misshapen answer never becomes the rules in use.
 
 #include "data/models/inventory_level_model.h" // field::TextOrEmpty
+#include "data/models/money.h"
 #include "data/models/record_fields.h"
 
 #include <QtCore/QList>
@@ -130,15 +131,17 @@ KELVRA_RECORD_QHASH(TaxCalculationItem)
 
 #define KELVRA_TAX_BREAKDOWN_ENTRY_FIELDS(X)                                                       \
     X(name, "name", field::Text)                                                                   \
-    X(amount, "amount", field::Real)
+    X(amountCents, "amount", field::Amount)
 
-// The amount one applied rate contributes, under the rate's name.
+// The amount one applied rate contributes, under the rate's name, in cents.
 class TaxBreakdownEntry {
 public:
     KELVRA_RECORD_MEMBERS(TaxBreakdownEntry, KELVRA_TAX_BREAKDOWN_ENTRY_FIELDS)
     KELVRA_RECORD_VALUE(TaxBreakdownEntry)
     static TaxBreakdownEntry fromJson(const Json &json);
     Json toJson() const;
+
+    Money amount() const { return Money::fromCents(amountCents()); }
 
 private:
     Fields m_fields;

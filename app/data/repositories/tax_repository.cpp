@@ -279,7 +279,9 @@ TaxRepository::calculateTaxLocally(const std::optional<TaxConfiguration> &config
         const double amount = included ? base - base / (1 + r / 100) : r / 100 * base;
         if (!(amount > 0))
             continue;
-        result.breakdown.append(TaxBreakdownEntry(TaxBreakdownEntry::Fields{rate->name(), amount}));
+        // Each line shown in cents; the sum below stays on the unrounded amounts, rounded once.
+        result.breakdown.append(
+            TaxBreakdownEntry(TaxBreakdownEntry::Fields{rate->name(), toCents(amount)}));
         running += amount;
         tax += amount;
     }

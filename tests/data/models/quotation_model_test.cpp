@@ -71,6 +71,18 @@ TEST(QuotationModelTest, LenientFieldsReadAsTheConvertersSay)
         {"total in the quotation's currency",
          {{"total", "12.345"}, {"currency", "EUR"}},
          [](const auto &q) { EXPECT_EQ(q.total(), Money::fromCents(1235, "EUR")); }},
+        {"discount value in the quotation's currency",
+         {{"discount_value", "12.345"}, {"currency", "EUR"}},
+         [](const auto &q) {
+             EXPECT_EQ(q.discountValueCents(), std::optional<std::int64_t>(1235));
+             EXPECT_EQ(q.discountValue(), Money::fromCents(1235, "EUR"));
+         }},
+        {"discount value text without a number",
+         {{"discount_value", "abc"}},
+         [](const auto &q) {
+             EXPECT_FALSE(q.discountValueCents());
+             EXPECT_TRUE(q.discountValue().isZero());
+         }},
         {"exchange rate text without a number",
          {{"exchange_rate", "abc"}},
          [](const auto &q) { EXPECT_FALSE(q.exchangeRate()); }},
@@ -142,6 +154,8 @@ TEST(QuotationModelTest, AFieldOfTheWrongTypeFailsTheQuotation)
          "position"},
         {"a line without a title",
          quotationModelWith({{"items", Json::array({Json{{"id", "l"}}})}}), "title"},
+        {"a discount beyond the shop's range", quotationModelWith({{"discount_value", 2e9}}),
+         "discount_value"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -43,7 +43,7 @@ struct TaxCalcCase {
     std::optional<TaxSettings> settings;
     double subtotal;
     double tax;
-    QList<std::pair<QString, double>> breakdown;
+    QList<std::pair<QString, qint64>> breakdown; // cents
 };
 
 class TaxCalculationTest : public RetailClientFixture {
@@ -68,50 +68,50 @@ TEST_F(TaxCalculationTest, RatesApplyByPriorityCompoundingOnWhatCameBefore)
          std::nullopt,
          25.0,
          1.42,
-         {{"State", 1.0}, {"County", 0.42}}},
+         {{"State", 100}, {"County", 42}}},
         {"listed out of priority order",
          taxCalcConfiguration({county, state}),
          std::nullopt,
          25.0,
          1.42,
-         {{"State", 1.0}, {"County", 0.42}}},
+         {{"State", 100}, {"County", 42}}},
         {"second rate not compound",
          taxCalcConfiguration({state, taxCalcRate("County", "2", 2)}),
          std::nullopt,
          25.0,
          1.4,
-         {{"State", 1.0}, {"County", 0.4}}},
+         {{"State", 100}, {"County", 40}}},
         {"equal priorities keep their order",
          taxCalcConfiguration({taxCalcRate("A", "5", 1, true), taxCalcRate("B", "10", 1, true)}),
          std::nullopt,
          25.0,
          3.1,
-         {{"A", 1.0}, {"B", 2.1}}},
+         {{"A", 100}, {"B", 210}}},
         {"included by the settings",
          taxCalcConfiguration({state, county}),
          taxCalcSettings(true),
          23.636788,
          1.363212,
-         {{"State", 0.952381}, {"County", 0.410831}}},
+         {{"State", 95}, {"County", 41}}},
         {"included by the configuration alone",
          taxCalcConfiguration({state, county}, "TRUE"),
          std::nullopt,
          23.636788,
          1.363212,
-         {{"State", 0.952381}, {"County", 0.410831}}},
+         {{"State", 95}, {"County", 41}}},
         {"settings saying no win over the configuration",
          taxCalcConfiguration({state, county}, "true"),
          taxCalcSettings(false),
          25.0,
          1.42,
-         {{"State", 1.0}, {"County", 0.42}}},
+         {{"State", 100}, {"County", 42}}},
         {"zero, unparsable and negative rates add nothing",
          taxCalcConfiguration({taxCalcRate("Zero", "0", 1), taxCalcRate("Bad", "abc", 2),
                                taxCalcRate("Neg", "-3", 3), state}),
          std::nullopt,
          25.0,
          1.0,
-         {{"State", 1.0}}},
+         {{"State", 100}}},
         {"no rates", taxCalcConfiguration({}), taxCalcSettings(true), 25.0, 0.0, {}},
     };
     for (const TaxCalcCase &c : cases) {
@@ -123,7 +123,7 @@ TEST_F(TaxCalculationTest, RatesApplyByPriorityCompoundingOnWhatCameBefore)
         ASSERT_EQ(result.breakdown.size(), c.breakdown.size());
         for (qsizetype i = 0; i < c.breakdown.size(); ++i) {
             EXPECT_EQ(result.breakdown[i].name(), c.breakdown[i].first);
-            EXPECT_NEAR(result.breakdown[i].amount(), c.breakdown[i].second, 1e-6);
+            EXPECT_EQ(result.breakdown[i].amountCents(), c.breakdown[i].second);
         }
     }
 }

@@ -5,7 +5,6 @@
 #include "foundation/utils/format/formatting.h"
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -21,29 +20,11 @@ bool cashDrawerCurrencyCode(const Json &value)
            std::all_of(code.begin(), code.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
-// A number as it is, or the trimmed text of one; none for anything else.
-std::optional<double> cashDrawerReal(const Json &value)
-{
-    std::optional<double> real;
-    if (value.is_number())
-        real = value.get<double>();
-    else if (value.is_string())
-        real = json::parseRealText(json::textOf(value).trimmed());
-    if (real && !std::isfinite(*real))
-        real.reset();
-    return real;
-}
-
-// A figure in cents: unreadable reads 0, beyond the shop's range fails the record.
+// A figure in cents, through the record kit's lenient amount: unreadable reads 0, beyond the
+// shop's range fails the record.
 qint64 cashDrawerFigureCents(const Json &value, const QString &where)
 {
-    const double real = cashDrawerReal(value).value_or(0.0);
-    if (!isMoneyInRange(real)) {
-        record::fail(
-            where,
-            QStringLiteral("an amount within ±%1 expected").arg(formatAmount(kMaxMoneyAmount)));
-    }
-    return toCents(real);
+    return field::LenientAmount::read(value, where);
 }
 
 QList<qint64> cashDrawerDenominationValues(const Json &list)
@@ -51,11 +32,16 @@ QList<qint64> cashDrawerDenominationValues(const Json &list)
     QList<qint64> values;
     values.reserve(static_cast<qsizetype>(list.size()));
     for (const Json &entry : list) {
-        const std::optional<double> value = cashDrawerReal(entry);
+        std::optional<qint64> cents;
+        try {
+            cents = field::OptionalLenientAmount::read(entry, QStringLiteral("denomination"));
+        } catch (const RecordFormatException &) {
+            cents.reset();
+        }
         // A value below a cent is no bill or coin of the drawer.
-        if (!value || !isMoneyInRange(*value) || toCents(*value) <= 0)
+        if (!cents || *cents <= 0)
             throw FormatException(QStringLiteral("Invalid denomination."));
-        values.append(toCents(*value));
+        values.append(*cents);
     }
     return values;
 }
@@ -251,11 +237,10 @@ CashDrawerConfiguration CashDrawerConfiguration::fromJson(const Json &json)
     configuration.m_canManage = json::member(json, "can_manage") == true;
     configuration.m_blindClose = json::member(json, "blind_close") == true;
     // Unreadable keeps the default; readable but beyond the range fails.
-    const Json &threshold = json::member(json, "variance_threshold");
-    if (cashDrawerReal(threshold)) {
-        configuration.m_varianceThresholdCents = cashDrawerFigureCents(
-            threshold, QStringLiteral("CashDrawerConfiguration.variance_threshold"));
-    }
+    if (const std::optional<qint64> threshold = field::OptionalLenientAmount::read(
+            json::member(json, "variance_threshold"),
+            QStringLiteral("CashDrawerConfiguration.variance_threshold")))
+        configuration.m_varianceThresholdCents = *threshold;
     const Json &terminals = json::member(json, "terminals");
     configuration.m_terminalsListed = terminals.is_array();
     if (terminals.is_array()) {
@@ -349,6 +334,24 @@ CashDrawerSession CashDrawerSession::fromJson(const Json &json)
         }
     }
     return session;
+}
+
+CashDrawerHistoryPage readCashDrawerHistoryPage(const Json &answer)
+{
+    const Json &data = json::member(answer, "data");
+    const Json &list = json::member(data, "data");
+    const Json &served = json::member(json::member(data, "meta"), "last_page");
+    const std::optional<std::int64_t> lastPage =
+        served.is_number() ? NullableIntConverter::fromJson(served) : std::nullopt;
+    if (!data.is_object() || !list.is_array() || !lastPage)
+        throw FormatException(QString::fromLatin1(kCashDrawerHistoryInvalidMessage));
+    CashDrawerHistoryPage read;
+    read.lastPage = static_cast<int>(std::clamp<std::int64_t>(*lastPage, 1, 1'000'000'000));
+    for (const Json &entry : list) {
+        if (entry.is_object())
+            read.entries.append(CashDrawerHistoryEntry::fromJson(entry));
+    }
+    return read;
 }
 
 } // namespace kelvra

@@ -260,4 +260,18 @@ private:
     std::optional<QString> m_approvedById;
 };
 
+inline constexpr const char *kCashDrawerHistoryInvalidMessage =
+    "Invalid cash drawer history response.";
+
+// One page of the drawer's history.
+struct CashDrawerHistoryPage {
+    // The entries that are objects, in the server's order.
+    QList<CashDrawerHistoryEntry> entries;
+    // At least 1: a page count of 0 (nothing found) still shows as one page.
+    int lastPage = 1;
+};
+// The history answer: its "data" object with the "data" list and a numeric "meta.last_page"
+// (truncated, held to 1..1e9), else FormatException kCashDrawerHistoryInvalidMessage.
+CashDrawerHistoryPage readCashDrawerHistoryPage(const Json &answer);
+
 } // namespace kelvra

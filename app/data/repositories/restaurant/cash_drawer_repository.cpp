@@ -4,8 +4,6 @@
 #include "foundation/errors/exceptions.h"
 #include "foundation/utils/async/thread_pool_run.h"
 
-#include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace kelvra {
@@ -58,22 +56,7 @@ QCoro::Task<CashDrawerHistoryPage> CashDrawerRepository::history(std::optional<Q
 {
     const auto api = m_api;
     auto asking = api->history(startDate, page, std::move(status), endDate);
-    const Json answer = co_await std::move(asking);
-    const Json &data = json::member(answer, "data");
-    const Json &list = json::member(data, "data");
-    const Json &served = json::member(json::member(data, "meta"), "last_page");
-    if (!data.is_object() || !list.is_array() || !served.is_number())
-        throw FormatException(QString::fromLatin1(kCashDrawerHistoryInvalidMessage));
-    const double number = served.get<double>();
-    if (!std::isfinite(number))
-        throw FormatException(QString::fromLatin1(kCashDrawerHistoryInvalidMessage));
-    CashDrawerHistoryPage read;
-    read.lastPage = std::max(1, static_cast<int>(std::clamp(number, 0.0, 1.0e9)));
-    for (const Json &entry : list) {
-        if (entry.is_object())
-            read.entries.append(CashDrawerHistoryEntry::fromJson(entry));
-    }
-    co_return read;
+    co_return readCashDrawerHistoryPage(co_await std::move(asking));
 }
 
 } // namespace kelvra

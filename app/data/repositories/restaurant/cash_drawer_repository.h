@@ -19,16 +19,6 @@ namespace kelvra {
 class CashDrawerApi;
 
 inline constexpr const char *kCashDrawerInvalidAnswerMessage = "Invalid cash drawer response.";
-inline constexpr const char *kCashDrawerHistoryInvalidMessage =
-    "Invalid cash drawer history response.";
-
-// One page of the drawer's history.
-struct CashDrawerHistoryPage {
-    // The entries that are objects, in the server's order.
-    QList<CashDrawerHistoryEntry> entries;
-    // At least 1: a page count of 0 (nothing found) still shows as one page.
-    int lastPage = 1;
-};
 
 // An answer's "data", which must be an object: FormatException kCashDrawerInvalidAnswerMessage.
 Json cashDrawerData(const Json &answer);

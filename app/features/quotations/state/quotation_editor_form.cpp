@@ -200,7 +200,8 @@ void QuotationEditorForm::hydrate(const QuotationModel &quotation)
     if (const std::optional<QDate> until = parseQuotationDay(quotation.validUntil()))
         validUntil = *until;
     discountType = quotation.discountType().value_or(u"percentage"_s);
-    discountValueText = quotationMoneyText(quotation.discountValue().value_or(0));
+    const Money discountValue = quotation.discountValue();
+    discountValueText = discountValue.isZero() ? QString() : discountValue.amountText();
     m_lines.clear();
     for (const QuotationItemModel &item : quotation.items())
         m_lines.append(QuotationLineDraft::fromItem(item));

@@ -181,3 +181,43 @@ TEST(CashDrawerModelTest, TheConfigurationKeepsItsThresholdInCentsAndItsTerminal
 }
 
 } // namespace kelvra
+
+namespace kelvra {
+
+TEST(CashDrawerModelTest, AHistoryPageHoldsItsLastPageFromOneAndRefusesAnAnswerWithoutIt)
+{
+    const Json entries = Json::array({Json{{"id", 4}, {"expected_amount", "12.345"}}, "loose"});
+    const struct {
+        const char *name;
+        Json lastPage;
+        int read;
+    } pages[] = {
+        {"a whole count", 4, 4},
+        {"nothing found still shows one page", 0, 1},
+        {"a negative count", -3, 1},
+        {"a real is truncated", 2.9, 2},
+        {"beyond a billion", 1e300, 1'000'000'000},
+        {"beyond the integers", Json(std::numeric_limits<std::uint64_t>::max()), 1'000'000'000},
+    };
+    for (const auto &c : pages) {
+        SCOPED_TRACE(c.name);
+        const CashDrawerHistoryPage page = readCashDrawerHistoryPage(
+            Json{{"data", {{"data", entries}, {"meta", {{"last_page", c.lastPage}}}}}});
+        EXPECT_EQ(page.lastPage, c.read);
+        ASSERT_EQ(page.entries.size(), 1) << "objects only";
+        EXPECT_EQ(page.entries.first().expectedCents(), 1235);
+    }
+
+    const Json refused[] = {
+        Json{{"data", {{"data", entries}, {"meta", {{"last_page", "4"}}}}}},
+        Json{{"data", {{"data", entries}, {"meta", Json::object()}}}},
+        Json{{"data", {{"data", "none"}, {"meta", {{"last_page", 1}}}}}},
+        Json{{"data", Json::array()}},
+    };
+    for (const Json &answer : refused) {
+        SCOPED_TRACE(answer.dump());
+        EXPECT_THROW(readCashDrawerHistoryPage(answer), FormatException);
+    }
+}
+
+} // namespace kelvra

@@ -81,24 +81,25 @@ struct CashReportReadBack {
 
 TEST(CashReportFormatTest, NumbersMoneyAndDatesReadTheServersValues)
 {
+    // A figure as the drawer's records read it: a number or a numeric text, rounded once to
+    // cents; present but unreadable reads 0.
     struct NumberCase {
         Json value;
-        double number;
+        qint64 cents;
         QString money;
     };
     const NumberCase numbers[] = {
-        {Json(12.5), 12.5, u"MVR 12.50"_s},
-        {Json("12.5"), 12.5, u"MVR 12.50"_s},
-        {Json(" 7 "), 7, u"MVR 7.00"_s},
-        {Json(1234.5), 1234.5, u"MVR 1,234.50"_s},
-        {Json("1234567.891"), 1234567.891, u"MVR 1,234,567.89"_s},
-        {Json(-12.5), -12.5, u"MVR -12.50"_s},
-        {Json("-1234567.891"), -1234567.891, u"MVR -1,234,567.89"_s},
-        {Json(999999.996), 999999.996, u"MVR 1,000,000.00"_s},
-        {Json(0.125), 0.125, u"MVR 0.13"_s},
+        {Json(12.5), 1250, u"MVR 12.50"_s},
+        {Json("12.5"), 1250, u"MVR 12.50"_s},
+        {Json(" 7 "), 700, u"MVR 7.00"_s},
+        {Json(1234.5), 123450, u"MVR 1,234.50"_s},
+        {Json("1234567.891"), 123456789, u"MVR 1,234,567.89"_s},
+        {Json(-12.5), -1250, u"MVR -12.50"_s},
+        {Json("-1234567.891"), -123456789, u"MVR -1,234,567.89"_s},
+        {Json(999999.996), 100000000, u"MVR 1,000,000.00"_s},
+        {Json(0.125), 13, u"MVR 0.13"_s},
         // Rounds to nothing: no sign on a zero.
-        {Json(-0.001), -0.001, u"MVR 0.00"_s},
-        {Json(nullptr), 0, u"MVR 0.00"_s},
+        {Json(-0.001), 0, u"MVR 0.00"_s},
         {Json("twelve"), 0, u"MVR 0.00"_s},
         {Json("inf"), 0, u"MVR 0.00"_s},
         {Json(true), 0, u"MVR 0.00"_s},
@@ -106,9 +107,14 @@ TEST(CashReportFormatTest, NumbersMoneyAndDatesReadTheServersValues)
     };
     for (const NumberCase &c : numbers) {
         SCOPED_TRACE(c.value.dump());
-        EXPECT_DOUBLE_EQ(cashNumber(c.value), c.number);
-        EXPECT_EQ(cashMoney(u"MVR"_s, c.value), c.money);
+        const CashDrawerFigures figures = CashDrawerFigures::fromJson(Json{{"paid_in", c.value}});
+        EXPECT_EQ(figures.cents(u"paid_in"_s), c.cents);
+        EXPECT_EQ(cashMoneyCents(u"MVR"_s, figures.amount(u"paid_in"_s, u"MVR"_s).cents()),
+                  c.money);
     }
+    EXPECT_EQ(CashDrawerFigures::fromJson(Json{{"paid_in", nullptr}}).cents(u"paid_in"_s),
+              std::nullopt)
+        << "null is a figure left out";
 
     const std::pair<qint64, QString> cents[] = {
         {0, u"MVR 0.00"_s},
@@ -175,7 +181,8 @@ TEST(CashReportFormatTest, LabelsOfFiguresAndMovements)
 TEST(CashReportFormatTest, TheScreenHidesZeroFiguresButTheFourKeyOnesInKeyOrder)
 {
     const Json figures = json::member(cashReportTestAnswer()["data"], "reconciliation");
-    const QList<CashReconciliationRow> rows = cashReconciliationRows(figures, u"MVR"_s);
+    const QList<CashReconciliationRow> rows =
+        cashReconciliationRows(CashDrawerFigures::fromJson(figures), u"MVR"_s);
     const QList<CashReconciliationRow> expected = {
         {u"opening_amount"_s, u"Starting float"_s, u"MVR 0.00"_s},
         {u"cash_sales"_s, u"Cash collected (including tips)"_s, u"MVR 1,234.50"_s},
@@ -185,16 +192,16 @@ TEST(CashReportFormatTest, TheScreenHidesZeroFiguresButTheFourKeyOnesInKeyOrder)
         {u"variance"_s, u"Over / short"_s, u"MVR -2.50"_s},
     };
     EXPECT_EQ(rows, expected) << "paid in 0 hidden, adjustments null and the rest absent";
-    EXPECT_EQ(cashReconciliationRows(CashDrawerFigures::fromJson(figures), u"MVR"_s), expected)
-        << "the holder's figures show the same rows";
 
     // A key figure that is null or absent shows no row; not an object shows none at all.
     const Json open{{"opening_amount", 0}, {"actual_amount", nullptr}, {"variance", "x"}};
     QStringList keys;
-    for (const CashReconciliationRow &row : cashReconciliationRows(open, u"MVR"_s))
+    for (const CashReconciliationRow &row :
+         cashReconciliationRows(CashDrawerFigures::fromJson(open), u"MVR"_s))
         keys << row.key;
     EXPECT_EQ(keys, (QStringList{u"opening_amount"_s, u"variance"_s}));
-    EXPECT_TRUE(cashReconciliationRows(Json::array({1, 2}), u"MVR"_s).isEmpty());
+    EXPECT_TRUE(cashReconciliationRows(CashDrawerFigures::fromJson(Json::array({1, 2})), u"MVR"_s)
+                    .isEmpty());
 }
 
 TEST(CashReportDocumentTest, AnAnswerWithoutAReconciliationMapIsRefused)

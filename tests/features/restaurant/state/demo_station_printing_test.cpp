@@ -21,6 +21,7 @@
 #include "services/connectivity_service.h"
 #include "services/restaurant_offline/restaurant_offline_fixture.h"
 #include "session/auth_state.h"
+#include "support/demo_printers.h"
 #include "support/fake_network_state_source.h"
 #include "support/fake_restaurant_printing.h"
 #include "support/raw_tcp_fake.h"
@@ -162,4 +163,37 @@ TEST_F(DemoStationPrintingTest, ADrinkPrintsOnTheBarPrinterAndAMainOnTheKitchens
     EXPECT_TRUE(bar.receivedBytes().contains(QByteArray("\x1d\x56", 2)));
     EXPECT_EQ(bar.connectionCount(), 1);
     EXPECT_EQ(kitchen.connectionCount(), 1);
+}
+
+TEST_F(DemoStationPrintingTest, TheDemosOwnAssignmentPrintsADrinkOnItsBarPrinter)
+{
+    // As scripts/run --demo sets up the device before the program starts: nobody assigns.
+    DemoPrinter demoBar(u"Bar"_s, 0);
+    ASSERT_TRUE(await(assignDemoBistroPrinters(*database, demoBar.port())));
+    EXPECT_FALSE(await(assignDemoBistroPrinters(*database, demoBar.port() + 1)))
+        << "a second start keeps the assignments the device holds";
+    orderAtAFreeTable({u"Fresh Lime Soda"_s, u"Fish and Chips"_s});
+
+    await(holder()->submitOrder());
+
+    EXPECT_EQ(container.read(currentOrderProvider).error, std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return !demoBar.tickets().isEmpty(); }))
+        << "the drink's ticket reaches the demo's Bar printer";
+    ASSERT_EQ(demoBar.tickets().size(), 1);
+    const QString ticket = DemoPrinter::ticketText(demoBar.tickets().first());
+    EXPECT_TRUE(ticket.contains(u"Fresh Lime Soda"_s)) << ticket.toStdString();
+    EXPECT_FALSE(ticket.contains(u"Fish and Chips"_s)) << "the Grill shows its own on a display";
+    EXPECT_FALSE(ticket.contains(QChar(0x1B))) << "the printer's commands are not text";
+}
+
+TEST_F(DemoStationPrintingTest, APrinterTheDeviceWasGivenIsNotReplacedByTheDemos)
+{
+    assignPrinters();
+    EXPECT_FALSE(await(assignDemoBistroPrinters(*database, 1)));
+    const std::optional<QString> kept =
+        await(database->cacheDao().get(cache_keys::restaurantPrintProfilePreparation(bistroId())));
+    const QList<PreparationPrinterDestination> destinations =
+        preparationDestinationsFromDocument(kept);
+    ASSERT_EQ(destinations.size(), 2);
+    EXPECT_EQ(destinations.first().port, bar.port());
 }

@@ -6,26 +6,9 @@
 #include <QtCore/QLocale>
 #include <QtCore/QTime>
 
-#include <cmath>
-
 using namespace Qt::StringLiterals;
 
 namespace kelvra {
-
-double cashNumber(const Json &value)
-{
-    if (value.is_number()) {
-        const double number = value.get<double>();
-        return std::isfinite(number) ? number : 0.0;
-    }
-    const QString text = value.is_null() ? QString() : json::textOf(value).trimmed();
-    return json::parseRealText(text).value_or(0.0);
-}
-
-qint64 cashCents(const Json &value)
-{
-    return toCents(cashNumber(value));
-}
 
 QString cashMoneyCents(const QString &currency, qint64 cents)
 {
@@ -43,11 +26,6 @@ QString cashMoneyCents(const QString &currency, qint64 cents)
         text += digits.at(i);
     }
     return text.append(digits.mid(point));
-}
-
-QString cashMoney(const QString &currency, const Json &value)
-{
-    return cashMoneyCents(currency, cashCents(value));
 }
 
 QString cashDate(const Json &value)
@@ -108,17 +86,14 @@ const QList<QString> &cashReconciliationKeys()
     return CashDrawerFigures::keys();
 }
 
-namespace {
-
-// The rows of the figures `centsOf` gives (none for a figure left out), in key order.
-template<typename CentsOf>
-QList<CashReconciliationRow> cashRowsOf(CentsOf centsOf, const QString &currency)
+QList<CashReconciliationRow> cashReconciliationRows(const CashDrawerFigures &figures,
+                                                    const QString &currency)
 {
     static const QList<QString> alwaysShown = {u"opening_amount"_s, u"expected_amount"_s,
                                                u"actual_amount"_s, u"variance"_s};
     QList<CashReconciliationRow> rows;
     for (const QString &key : cashReconciliationKeys()) {
-        const std::optional<qint64> cents = centsOf(key);
+        const std::optional<qint64> cents = figures.cents(key);
         if (!cents)
             continue;
         if (*cents == 0 && !alwaysShown.contains(key))
@@ -126,26 +101,6 @@ QList<CashReconciliationRow> cashRowsOf(CentsOf centsOf, const QString &currency
         rows.append({key, cashLabel(key), cashMoneyCents(currency, *cents)});
     }
     return rows;
-}
-
-} // namespace
-
-QList<CashReconciliationRow> cashReconciliationRows(const Json &figures, const QString &currency)
-{
-    return cashRowsOf(
-        [&figures](const QString &key) -> std::optional<qint64> {
-            const Json &value = json::member(figures, key.toStdString());
-            if (value.is_null())
-                return std::nullopt;
-            return cashCents(value);
-        },
-        currency);
-}
-
-QList<CashReconciliationRow> cashReconciliationRows(const CashDrawerFigures &figures,
-                                                    const QString &currency)
-{
-    return cashRowsOf([&figures](const QString &key) { return figures.cents(key); }, currency);
 }
 
 } // namespace kelvra

@@ -10,16 +10,8 @@
 
 namespace kelvra {
 
-// A number as it is; otherwise the value's text read as a number; 0 when that fails.
-double cashNumber(const Json &value);
-
-// cashNumber of the value in whole cents (saturating beyond the qint64 range).
-qint64 cashCents(const Json &value);
-
 // "MVR 1,234.50": the currency, a blank and the amount, thousands grouped.
 QString cashMoneyCents(const QString &currency, qint64 cents);
-// cashMoneyCents of cashCents of the value.
-QString cashMoney(const QString &currency, const Json &value);
 
 // The first 19 characters of a server's local time ("2024-05-01T18:30:00+05:00", a "T" or a
 // blank between day and time) as "1 May 2024, 18:30"; the zone suffix is not applied, so the
@@ -38,7 +30,7 @@ const QList<QString> &cashReconciliationKeys();
 struct CashReconciliationRow {
     QString key;
     QString label;
-    // cashMoney of the figure.
+    // cashMoneyCents of the figure.
     QString amount;
     bool operator==(const CashReconciliationRow &) const = default;
 };
@@ -46,7 +38,6 @@ struct CashReconciliationRow {
 // The figures of `figures` shown on screen, in key order: a key without a value (or null) is
 // left out, and so is a zero figure other than the starting float, the expected and counted
 // cash and the variance.
-QList<CashReconciliationRow> cashReconciliationRows(const Json &figures, const QString &currency);
 QList<CashReconciliationRow> cashReconciliationRows(const CashDrawerFigures &figures,
                                                     const QString &currency);
 
