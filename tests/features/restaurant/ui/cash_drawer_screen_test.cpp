@@ -4,6 +4,7 @@
 // kicks the drawer, the counted close approved by a manager, one request id per dialog, the
 // activity list's limit, the error banner and the settings sent.
 
+#include "features/restaurant/payments/ui/cash_drawer_activity_list.h"
 #include "features/restaurant/payments/ui/cash_drawer_dialogs.h"
 #include "features/restaurant/payments/ui/cash_drawer_screen.h"
 
@@ -499,23 +500,21 @@ TEST_F(CashDrawerScreenTest, TheActivityListsAtMostTheLatestHundredOfTheChosenKi
         QTest::mouseClick(page->filterChip(c.filter), Qt::LeftButton);
         QCoreApplication::processEvents();
         EXPECT_TRUE(page->filterChip(c.filter)->isChecked());
-        EXPECT_EQ(page->activityRows().size(), c.rows);
+        EXPECT_EQ(page->activityModel()->rowCount(), c.rows);
+        EXPECT_TRUE(page->activityView()->isVisible());
         EXPECT_EQ(page->truncatedLabel()->isVisible(), c.note);
         EXPECT_FALSE(page->noActivityLabel()->isVisible());
     }
     // Newest first: the server's last movement heads the list.
-    const QStringList first = [&] {
-        QStringList texts;
-        for (QLabel *label : page->activityRows().first()->findChildren<QLabel *>())
-            texts << label->text();
-        return texts;
-    }();
-    EXPECT_TRUE(first.contains(u"Move 149\nAisha • 5 Jan 2026, 10:00"_s))
-        << first.join(u'|').toStdString();
-    EXPECT_TRUE(first.contains(u"Paid out"_s));
-    EXPECT_EQ(page->activityRows().first()->findChild<QLabel *>(u"cashDrawerMovementOut"_s) !=
-                  nullptr,
-              true);
+    const QModelIndex first = page->activityModel()->index(0);
+    EXPECT_EQ(first.data(CashDrawerActivityModel::SubtitleRole).toString(),
+              u"Move 149\nAisha • 5 Jan 2026, 10:00"_s);
+    EXPECT_EQ(first.data(Qt::DisplayRole).toString(), u"Paid out"_s);
+    EXPECT_EQ(first.data(CashDrawerActivityModel::AmountRole).toString(), u"MVR 10.00"_s);
+    EXPECT_FALSE(first.data(CashDrawerActivityModel::InwardRole).toBool());
+    // Every row is shown at once at its painted height: the page scrolls, not the list.
+    EXPECT_EQ(page->activityView()->height(),
+              page->activityModel()->rowCount() * page->activityView()->sizeHintForRow(0));
 }
 
 TEST_F(CashDrawerScreenTest, AnErrorBannerHoldsTheDrawerActionsBackButNotTheFilters)

@@ -12,11 +12,13 @@
 #include "support/widget_snapshot.h"
 #include "ui_common/theme_applier.h"
 
+#include <QtGui/QWheelEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -111,8 +113,7 @@ TEST_P(KdsBoardAgeTest, TheHeaderTakesTheColourOfTheTicketsAge)
     const KdsTicketCard *card = board->cards().first();
     EXPECT_EQ(card->level(), c.level);
     EXPECT_EQ(card->headerColor(), kdsCardLevelColor(c.level));
-    EXPECT_EQ(card->statusBar()->text(), QString::fromLatin1(c.bar))
-        << "age never changes the step";
+    EXPECT_EQ(card->barText(), QString::fromLatin1(c.bar)) << "age never changes the step";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,20 +133,20 @@ TEST_F(KdsBoardTest, TheSharedTimerMovesAgesWithoutRebuildingCards)
     const QList<KdsTicketCard *> cards = board->cards();
     ASSERT_EQ(cards.size(), 2);
     const int built = board->cardsBuilt();
-    EXPECT_EQ(cards.at(0)->ageLabel()->text(), u"4:59"_s);
+    EXPECT_EQ(cards.at(0)->ageText(), u"4:59"_s);
     EXPECT_EQ(cards.at(0)->headerColor(), kdsCardLevelColor(KdsCardLevel::newTicket));
 
     clock.advance(1s);
     drainEvents();
-    EXPECT_EQ(cards.at(0)->ageLabel()->text(), u"5:00"_s);
+    EXPECT_EQ(cards.at(0)->ageText(), u"5:00"_s);
     EXPECT_EQ(cards.at(0)->level(), KdsCardLevel::warning);
     EXPECT_EQ(cards.at(1)->level(), KdsCardLevel::critical);
-    EXPECT_EQ(cards.at(0)->statusBar()->text(), u"START"_s);
+    EXPECT_EQ(cards.at(0)->barText(), u"START"_s);
 
     // A poll that brings the same tickets, one of them moved on, keeps every card.
     board->setTickets({ticket("2", 600, "ready"), ticket("1", 300)});
     EXPECT_EQ(board->cards(), (QList<KdsTicketCard *>{cards.at(1), cards.at(0)}));
-    EXPECT_EQ(cards.at(1)->statusBar()->text(), u"BUMP"_s);
+    EXPECT_EQ(cards.at(1)->barText(), u"BUMP"_s);
     clock.advance(5s);
     drainEvents();
     EXPECT_EQ(board->cardsBuilt(), built) << "no card made or rebuilt for ages or a status";
@@ -223,25 +224,35 @@ TEST_F(KdsBoardTest, ACardSaysWhatTheTicketIsAndItsBarTakesOneStep)
     show(500, 900);
     const QList<KdsTicketCard *> cards = board->cards();
     ASSERT_EQ(cards.size(), 2);
-    EXPECT_EQ(cards.at(0)->orderLabel()->text(), u"#107"_s);
-    EXPECT_EQ(cards.at(0)->typeLabel()->text(), u"TO GO"_s);
-    EXPECT_EQ(cards.at(0)->countLabel()->text(), u"5 items"_s) << "a voided line counts";
-    ASSERT_EQ(cards.at(0)->flagLabels().size(), 2);
-    EXPECT_EQ(cards.at(0)->flagLabels().at(0)->text(), u"RUSH"_s);
-    EXPECT_EQ(cards.at(0)->flagLabels().at(1)->text(), u"VIP"_s);
-    EXPECT_EQ(cards.at(0)->alertsLabel()->text(), u"Nut allergy • Birthday"_s);
-    const auto *allergy = cards.at(0)->findChild<QLabel *>(u"kdsLineAllergy"_s);
-    ASSERT_NE(allergy, nullptr);
-    EXPECT_EQ(allergy->text(), QString(QChar(0x26A0)) + QChar(0xFE0F) + u' ');
-    EXPECT_NE(cards.at(0)->findChild<QLabel *>(u"kdsSeatBadge"_s), nullptr);
-    EXPECT_EQ(cards.at(1)->typeLabel()->text(), u"Dine In"_s);
-    EXPECT_EQ(cards.at(1)->countLabel()->text(), u"0 items"_s);
-    EXPECT_TRUE(cards.at(1)->alertsLabel()->isHidden());
-    EXPECT_EQ(cards.at(1)->statusBar()->text(), u"DONE"_s);
-    EXPECT_FALSE(cards.at(1)->statusBar()->isEnabled());
+    EXPECT_EQ(cards.at(0)->orderText(), u"#107"_s);
+    EXPECT_EQ(cards.at(0)->typeText(), u"TO GO"_s);
+    EXPECT_EQ(cards.at(0)->countText(), u"5 items"_s) << "a voided line counts";
+    ASSERT_EQ(cards.at(0)->flagTexts().size(), 2);
+    EXPECT_EQ(cards.at(0)->flagTexts().at(0), u"RUSH"_s);
+    EXPECT_EQ(cards.at(0)->flagTexts().at(1), u"VIP"_s);
+    EXPECT_EQ(cards.at(0)->alertsText(), u"Nut allergy • Birthday"_s);
+    ASSERT_EQ(cards.at(0)->lines().size(), 2);
+    const KdsCardLine &first = cards.at(0)->lines().at(0);
+    EXPECT_EQ(first.allergy, QString(QChar(0x26A0)) + QChar(0xFE0F) + u' ');
+    EXPECT_EQ(first.seat, u"2"_s);
+    EXPECT_EQ(first.note, u"📝 No salt"_s);
+    ASSERT_EQ(first.modifiers.size(), 1);
+    EXPECT_EQ(first.modifiers.at(0).tone, KdsCardLine::Tone::remove) << "removed wins over added";
+    const KdsCardLine &voided = cards.at(0)->lines().at(1);
+    EXPECT_TRUE(voided.voided);
+    EXPECT_EQ(voided.quantity, u"3×"_s);
+    EXPECT_TRUE(voided.seat.isEmpty());
+    EXPECT_TRUE(voided.allergy.isEmpty());
+    EXPECT_EQ(cards.at(1)->typeText(), u"Dine In"_s);
+    EXPECT_EQ(cards.at(1)->countText(), u"0 items"_s);
+    EXPECT_FALSE(cards.at(1)->showsAlerts());
+    EXPECT_EQ(cards.at(1)->barText(), u"DONE"_s);
+    EXPECT_FALSE(cards.at(1)->barEnabled());
 
-    QTest::mouseClick(cards.at(0)->statusBar(), Qt::LeftButton);
-    EXPECT_EQ(tapped, QStringList{u"bump 7"_s});
+    QTest::mouseClick(cards.at(0), Qt::LeftButton, {}, cards.at(0)->barRect().center());
+    QTest::mouseClick(cards.at(1), Qt::LeftButton, {}, cards.at(1)->barRect().center());
+    QTest::mouseClick(cards.at(0), Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_EQ(tapped, QStringList{u"bump 7"_s}) << "a done bar and the header take no tap";
     saveSnapshot(&window, u"kds_board_list"_s);
     applyTheme(*qApp, AppTheme::dark());
     drainEvents();
@@ -312,8 +323,8 @@ TEST_F(KdsBoardTest, APollRereadsAndRebuildsOnlyTheTicketsThatChanged)
     EXPECT_EQ(same->buildCount(), sameBuilds) << "the unchanged card is not rebuilt";
     EXPECT_EQ(board->cardFor(u"2"_s), moved);
     EXPECT_EQ(moved->buildCount(), movedBuilds + 1) << "the changed card's lines are rebuilt";
-    EXPECT_EQ(moved->statusBar()->text(), u"READY"_s);
-    EXPECT_EQ(moved->countLabel()->text(), u"4 items"_s);
+    EXPECT_EQ(moved->barText(), u"READY"_s);
+    EXPECT_EQ(moved->countText(), u"4 items"_s);
 
     // A ticket gone from the answer is forgotten: back again, it is read anew.
     reader.read(answer(ticketJson("2", 90), ticketJson("3", 5)));
@@ -346,7 +357,7 @@ TEST_F(KdsBoardTest, ATickRepaintsTheAgesWithoutLayingOutTheBoard)
         drainEvents();
     }
     board->removeEventFilter(&requests);
-    EXPECT_EQ(board->cardFor(u"1"_s)->ageLabel()->text(), u"0:09"_s);
+    EXPECT_EQ(board->cardFor(u"1"_s)->ageText(), u"0:09"_s);
     EXPECT_EQ(requests.count, 0);
 }
 
@@ -375,7 +386,7 @@ TEST_F(KdsBoardTest, AFirstBoardOfManyTicketsIsMadeOverTurnsInItsPlaces)
     for (int at = 0; at < cards.size(); ++at)
         EXPECT_EQ(cards.at(at)->ticket().id(), next.at(at).id()) << at;
     EXPECT_EQ(board->cardFor(u"39"_s), nullptr);
-    EXPECT_EQ(board->cardFor(u"5"_s)->statusBar()->text(), u"READY"_s);
+    EXPECT_EQ(board->cardFor(u"5"_s)->barText(), u"READY"_s);
     // Each card stands where the board's own layout puts it.
     QList<QRect> places;
     for (KdsTicketCard *card : cards)
@@ -386,4 +397,39 @@ TEST_F(KdsBoardTest, AFirstBoardOfManyTicketsIsMadeOverTurnsInItsPlaces)
         EXPECT_EQ(cards.at(at)->geometry(), places.at(at)) << at;
     EXPECT_EQ(cards.at(1)->geometry().top(), cards.at(0)->geometry().top());
     EXPECT_GT(cards.at(board->columns())->geometry().top(), cards.at(0)->geometry().top());
+}
+
+TEST_F(KdsBoardTest, AGridCardScrollsTheLinesItCannotHoldAndAListCardShowsThemWhole)
+{
+    Json busy = ticketJson("9", 30);
+    for (int n = 3; n <= 20; ++n)
+        busy["items"].push_back(Json{{"id", "i" + std::to_string(n)},
+                                     {"order_item_id", "oi-" + std::to_string(n)},
+                                     {"name", "Dish " + std::to_string(n)}});
+    board->setTickets({KitchenTicketModel::fromJson(busy), ticket("1", 10)});
+    show(1200, 800);
+    ASSERT_EQ(board->columns(), 3);
+    KdsTicketCard *card = board->cardFor(u"9"_s);
+    ASSERT_TRUE(card->linesScroll());
+    auto *scroll = card->findChild<QScrollBar *>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_TRUE(scroll->isVisible());
+    EXPECT_EQ(scroll->value(), 0);
+    const QPoint inLines = card->linesRect().center();
+    QWheelEvent down(inLines, card->mapToGlobal(inLines), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(card, &down);
+    EXPECT_GT(scroll->value(), 0) << "the wheel scrolls the lines";
+    EXPECT_EQ(card->height(), board->gridCardHeight()) << "the card keeps its place";
+    EXPECT_FALSE(board->cardFor(u"1"_s)->linesScroll());
+    EXPECT_EQ(board->cardFor(u"1"_s)->findChild<QScrollBar *>(), nullptr)
+        << "a card whose lines fit has no scroll bar";
+
+    // In the list the card grows to show every line.
+    show(500, 900);
+    ASSERT_TRUE(board->isListLayout());
+    EXPECT_FALSE(card->linesScroll());
+    EXPECT_FALSE(scroll->isVisible());
+    EXPECT_GT(card->height(), board->gridCardHeight());
+    EXPECT_EQ(card->barRect().bottom(), card->height() - 1);
 }

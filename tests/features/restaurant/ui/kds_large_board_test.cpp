@@ -49,8 +49,8 @@ TEST_F(KdsLargeBoardTest, ThreeHundredTicketsOverThreePollsNeverHoldTheWindow)
     ASSERT_TRUE(shown(1));
     const QList<KdsTicketCard *> cards = screen->board()->cards();
     ASSERT_EQ(cards.size(), 300);
-    EXPECT_EQ(cards.first()->orderLabel()->text(), u"#1000"_s);
-    EXPECT_EQ(cards.last()->orderLabel()->text(), u"#1299"_s);
+    EXPECT_EQ(cards.first()->orderText(), u"#1000"_s);
+    EXPECT_EQ(cards.last()->orderText(), u"#1299"_s);
     const std::chrono::milliseconds firstPoll = watchdog.longestWaitInPhase();
 
     for (int poll = 2; poll <= 3; ++poll) {
@@ -59,8 +59,7 @@ TEST_F(KdsLargeBoardTest, ThreeHundredTicketsOverThreePollsNeverHoldTheWindow)
         nextPoll();
         ASSERT_TRUE(shown(poll));
         // Ticket t1 was "in_progress" and moves one status on at each revision.
-        EXPECT_EQ(screen->board()->cardFor(u"t1"_s)->statusBar()->text(),
-                  poll == 2 ? u"BUMP"_s : u"START"_s);
+        EXPECT_EQ(screen->board()->cardFor(u"t1"_s)->barText(), poll == 2 ? u"BUMP"_s : u"START"_s);
         EXPECT_EQ(screen->board()->cardFor(u"t200"_s), cards.at(200))
             << "an unchanged ticket keeps its card";
     }

@@ -232,7 +232,7 @@ TEST_F(KdsScreenTest, OpeningPollsAndShowsTheBoardOfTheFirstStation)
     EXPECT_EQ(screen->startedHolder(), kds());
     const QList<KdsTicketCard *> cards = screen->board()->cards();
     ASSERT_EQ(cards.size(), 3);
-    EXPECT_EQ(cards.at(0)->orderLabel()->text(), u"#101"_s);
+    EXPECT_EQ(cards.at(0)->orderText(), u"#101"_s);
     EXPECT_EQ(screen->board()->columns(), 3);
     EXPECT_EQ(screen->allDayStrip()->shownCounts(), QStringList{u"4 Soup"_s});
     EXPECT_TRUE(screen->footer()->isVisible());
@@ -272,13 +272,13 @@ TEST_F(KdsScreenTest, ANarrowPageHasTheStationFieldAndNoPrintingPanel)
 TEST_F(KdsScreenTest, TheStatusBarWalksATicketAndABumpOffersItsUndo)
 {
     open();
-    QTest::mouseClick(card(u"t1"_s)->statusBar(), Qt::LeftButton);
+    QTest::mouseClick(card(u"t1"_s), Qt::LeftButton, {}, card(u"t1"_s)->barRect().center());
     settle();
-    ASSERT_EQ(card(u"t1"_s)->statusBar()->text(), u"READY"_s);
-    QTest::mouseClick(card(u"t1"_s)->statusBar(), Qt::LeftButton);
+    ASSERT_EQ(card(u"t1"_s)->barText(), u"READY"_s);
+    QTest::mouseClick(card(u"t1"_s), Qt::LeftButton, {}, card(u"t1"_s)->barRect().center());
     settle();
-    ASSERT_EQ(card(u"t1"_s)->statusBar()->text(), u"BUMP"_s);
-    QTest::mouseClick(card(u"t1"_s)->statusBar(), Qt::LeftButton);
+    ASSERT_EQ(card(u"t1"_s)->barText(), u"BUMP"_s);
+    QTest::mouseClick(card(u"t1"_s), Qt::LeftButton, {}, card(u"t1"_s)->barRect().center());
     settle();
     EXPECT_EQ(actionsSent(), (QStringList{u"t1/start"_s, u"t1/ready"_s, u"t1/bump"_s}));
     EXPECT_EQ(card(u"t1"_s), nullptr) << "a bumped ticket leaves the board";
@@ -291,14 +291,14 @@ TEST_F(KdsScreenTest, TheStatusBarWalksATicketAndABumpOffersItsUndo)
     settle();
     EXPECT_EQ(actionsSent().mid(3), (QStringList{u"t1/recall"_s, u"t1/requeue"_s}));
     ASSERT_NE(card(u"t1"_s), nullptr);
-    EXPECT_EQ(card(u"t1"_s)->statusBar()->text(), u"START"_s);
+    EXPECT_EQ(card(u"t1"_s)->barText(), u"START"_s);
     EXPECT_EQ(screen->undoBar(), nullptr) << "the record is gone, and its bar with it";
 }
 
 TEST_F(KdsScreenTest, TheUndoBarGoesWhenTheUndoRecordClears)
 {
     open();
-    QTest::mouseClick(card(u"t3"_s)->statusBar(), Qt::LeftButton);
+    QTest::mouseClick(card(u"t3"_s), Qt::LeftButton, {}, card(u"t3"_s)->barRect().center());
     settle();
     EXPECT_EQ(actionsSent(), QStringList{u"t3/bump"_s}) << "a ready ticket is bumped at once";
     ASSERT_NE(screen->undoBar(), nullptr);
@@ -486,7 +486,7 @@ TEST_F(KdsScreenTest, TheKeyboardAdvancesTicketsByPosition)
     EXPECT_EQ(actionsSent().size(), sent) << "no ninth ticket; nothing to recall";
 
     // A tap on a card leaves the keys with the page.
-    QTest::mouseClick(card(u"t2"_s)->statusBar(), Qt::LeftButton);
+    QTest::mouseClick(card(u"t2"_s), Qt::LeftButton, {}, card(u"t2"_s)->barRect().center());
     settle();
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : screen.data(),
                     Qt::Key_1);
@@ -598,7 +598,7 @@ TEST_F(KdsScreenTest, TheOptionsMenuOpensKitchenPrintingForTheSelectedStation)
 TEST_F(KdsScreenTest, AnotherStoreMovesPollingToItsHolderAndTheOldUndoDoesNothing)
 {
     open();
-    QTest::mouseClick(card(u"t3"_s)->statusBar(), Qt::LeftButton);
+    QTest::mouseClick(card(u"t3"_s), Qt::LeftButton, {}, card(u"t3"_s)->barRect().center());
     settle();
     ASSERT_NE(screen->undoBar(), nullptr);
     QPointer<SnackBar> bar = screen->undoBar();

@@ -79,6 +79,7 @@
 #include "features/restaurant/orders/ui/restaurant_payment_sheet.h"
 #include "features/restaurant/orders/ui/restaurant_receipt_dialog.h"
 #include "features/restaurant/orders/ui/table_order_screen.h"
+#include "features/restaurant/payments/ui/cash_drawer_activity_list.h"
 #include "features/restaurant/payments/ui/cash_drawer_dialogs.h"
 #include "features/restaurant/payments/ui/cash_drawer_screen.h"
 #include "features/restaurant/payments/ui/payments_screen.h"
@@ -1044,7 +1045,8 @@ TEST_F(DemoRoadWalkTest, BothBackendsFromSignInToTheStaffSwitch)
     // START, READY, BUMP: a step per touch, each answered before the next.
     for (int touch = 0; touch < 3 && kitchen->board()->cardFor(bumpedTicket); ++touch) {
         const int sent = actionsSent();
-        QTest::mouseClick(kitchen->board()->cardFor(bumpedTicket)->statusBar(), Qt::LeftButton);
+        KdsTicketCard *card = kitchen->board()->cardFor(bumpedTicket);
+        QTest::mouseClick(card, Qt::LeftButton, {}, card->barRect().center());
         ASSERT_TRUE(
             waitUntil([&] { return actionsSent() > sent && kitchen->tasks().isIdle(); }, 10s));
         drainEvents();
@@ -2033,7 +2035,7 @@ TEST_F(DemoRoadWalkTest, TheBistroManagerCountsTheDrawerOpensAFloatPaysOutCloses
               100000);
     operate(drawer->movementButton(QStringLiteral("paid_out")), QStringLiteral("50"),
             QStringLiteral("Ice delivery"), QStringLiteral("cash_drawer_walk_paid_out"));
-    ASSERT_EQ(drawer->activityRows().size(), 1);
+    ASSERT_EQ(drawer->activityModel()->rowCount(), 1);
     EXPECT_EQ(container->read(cashDrawerProvider).summary.cents(QStringLiteral("expected_amount")),
               95000);
     snap(QStringLiteral("cash_drawer_walk_session"));

@@ -9,14 +9,19 @@
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
 #include <QtGui/QFontInfo>
+#include <QtGui/QFontMetrics>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
 #include <QtGui/QResizeEvent>
+#include <QtGui/QWheelEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -47,21 +52,6 @@ QString kdsBoardColorText(const QColor &color)
     return color.name(QColor::HexRgb);
 }
 
-QLabel *kdsBoardPill(const QString &text, QWidget *parent)
-{
-    QLabel *pill = plainLabel(text, parent);
-    pill->setProperty("kdsPill", true);
-    return pill;
-}
-
-QLabel *kdsBoardFlag(const QString &text, const char *flagName, QWidget *parent)
-{
-    QLabel *flag = plainLabel(text, parent);
-    flag->setObjectName(u"kdsFlag"_s);
-    flag->setProperty("flag", QString::fromLatin1(flagName));
-    return flag;
-}
-
 void kdsBoardClear(QLayout *layout)
 {
     while (QLayoutItem *item = layout->takeAt(0)) {
@@ -73,179 +63,12 @@ void kdsBoardClear(QLayout *layout)
     }
 }
 
-// One line of a ticket: seat, quantity, name, done mark; then modifiers, notes and allergies.
-// Its looks come from the board's one style sheet, selected by name and property.
-QWidget *kdsBoardLine(const KitchenTicketItemModel &item, QWidget *parent)
-{
-    auto *line = new QWidget(parent);
-    line->setObjectName(u"kdsTicketLine"_s);
-    auto *column = new QVBoxLayout(line);
-    column->setContentsMargins(0, 4, 0, 4);
-    column->setSpacing(3);
-    auto *row = new QHBoxLayout;
-    row->setSpacing(6);
-    const bool seat = item.seatNumber() > 0;
-    if (seat) {
-        QLabel *badge = plainLabel(QString::number(item.seatNumber()), line);
-        badge->setObjectName(u"kdsSeatBadge"_s);
-        badge->setAlignment(Qt::AlignCenter);
-        badge->setFixedSize(20, 20);
-        row->addWidget(badge, 0, Qt::AlignTop);
-    }
-    QLabel *quantity = plainLabel(QString::number(item.quantity()) + u"×"_s, line);
-    quantity->setObjectName(u"kdsLineQuantity"_s);
-    quantity->setProperty("voided", item.isVoided());
-    quantity->setFixedWidth(36);
-    row->addWidget(quantity, 0, Qt::AlignTop);
-    QLabel *name =
-        plainLabel(item.displayName().isEmpty() ? item.name() : item.displayName(), line);
-    name->setObjectName(u"kdsLineName"_s);
-    name->setProperty("voided", item.isVoided());
-    name->setWordWrap(true);
-    row->addWidget(name, 1, Qt::AlignTop);
-    if (item.isCompleted()) {
-        auto *done = new QLabel(line);
-        done->setObjectName(u"kdsLineDone"_s);
-        done->setPixmap(lineIconPixmap(LineIcon::checkCircle, kKdsGreen700, 18));
-        row->addWidget(done, 0, Qt::AlignTop);
-    }
-    column->addLayout(row);
-
-    auto *under = new QVBoxLayout;
-    under->setContentsMargins(seat ? 60 : 44, 0, 0, 0);
-    under->setSpacing(3);
-    if (!item.modifiers().isEmpty()) {
-        auto *mods = new QHBoxLayout;
-        mods->setSpacing(8);
-        for (const TicketModifierModel &modifier : item.modifiers()) {
-            QLabel *text = plainLabel(modifier.fullDisplay(), line);
-            text->setObjectName(u"kdsModifier"_s);
-            // Removed wins over added.
-            text->setProperty("tone", modifier.isRemove() ? u"remove"_s
-                                      : modifier.isAdd()  ? u"add"_s
-                                                          : u"plain"_s);
-            mods->addWidget(text);
-        }
-        mods->addStretch(1);
-        under->addLayout(mods);
-    }
-    if (item.specialInstructions() && !item.specialInstructions()->isEmpty()) {
-        QLabel *note = plainLabel(u"📝 "_s + *item.specialInstructions(), line);
-        note->setObjectName(u"kdsLineNote"_s);
-        note->setWordWrap(true);
-        under->addWidget(note);
-    }
-    if (item.isAllergy() || !item.allergyAlerts().isEmpty()) {
-        QLabel *allergy = plainLabel(QString(QChar(0x26A0)) + QChar(0xFE0F) + u' ' +
-                                         item.allergyAlerts().join(u", "_s),
-                                     line);
-        allergy->setObjectName(u"kdsLineAllergy"_s);
-        allergy->setWordWrap(true);
-        under->addWidget(allergy);
-    }
-    if (under->count() > 0)
-        column->addLayout(under);
-    else
-        delete under;
-    return line;
-}
-
-// A card's header and its status bar take their colour from what the ticket is: painted under
-// the sheet's looks rather than chosen by a property, so a change of colour restyles nothing.
-class KdsFilledHeader final : public QFrame {
-public:
-    using QFrame::QFrame;
-    void setFill(const QColor &fill)
-    {
-        if (fill == m_fill)
-            return;
-        m_fill = fill;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), m_fill);
-        painter.end();
-        QFrame::paintEvent(event);
-    }
-
-private:
-    QColor m_fill;
-};
-
-class KdsFilledBar final : public QPushButton {
-public:
-    using QPushButton::QPushButton;
-    void setFill(const QColor &fill)
-    {
-        if (fill == m_fill)
-            return;
-        m_fill = fill;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), m_fill);
-        painter.end();
-        QPushButton::paintEvent(event);
-    }
-
-private:
-    QColor m_fill;
-};
-
-// The looks of every card, set once on the board: sixty cards with a sheet each would each
-// make a style of their own.
+// The board's own looks; the cards paint theirs.
 QString kdsBoardSheet()
 {
-    const AppTheme &theme = appliedTheme();
-    const ColorScheme &colors = theme.colors();
-    const bool dark = theme.isDark();
-    QString sheet =
-        u"QWidget#kdsTicketBoard { background: transparent; }"
-        "QWidget#kdsTicketBoard[empty=\"false\"] { background: %1; }"
-        "QLabel#kdsTicketOrder { color: white; font-size: 20px; font-weight: 700; }"
-        "QLabel#kdsTicketServer { color: white; }"
-        "QLabel[kdsPill=\"true\"] { color: white; background: rgba(255,255,255,0.22);"
-        " border-radius: 4px; padding: 2px 6px; font-weight: 600; }"
-        "QLabel#kdsFlag { color: white; border-radius: 3px; padding: 1px 5px;"
-        " font-size: 11px; font-weight: 700; }"
-        "QLabel#kdsFlag[flag=\"rush\"] { background: %2; }"
-        "QLabel#kdsFlag[flag=\"vip\"] { background: %3; }"
-        "QLabel#kdsTicketAge { color: white; font-weight: 700; font-size: 16px;"
-        " background: rgba(0,0,0,0.30); border-radius: 4px; padding: 2px 8px; }"
-        "QLabel#kdsTicketAge[critical=\"true\"] { font-size: 18px; }"
-        "QLabel#kdsTicketAlerts { background: %4; color: white; font-weight: 700;"
-        " padding: 4px 12px; }"
-        "QPushButton#kdsTicketStatusBar { color: white; font-weight: 700;"
-        " font-size: 15px; border: none; border-radius: 0; background: transparent; }"
-        "QLabel#kdsSeatBadge { background: %5; color: %6; border-radius: 10px;"
-        " font-size: 11px; font-weight: 700; }"
-        "QLabel#kdsLineQuantity { font-weight: 800; color: %7; }"
-        "QLabel#kdsLineName { font-weight: 700; }"
-        "QLabel#kdsLineQuantity[voided=\"true\"], QLabel#kdsLineName[voided=\"true\"]"
-        " { color: %8; text-decoration: line-through; }"
-        "QLabel#kdsModifier { color: %8; }"
-        "QLabel#kdsModifier[tone=\"remove\"] { color: %9; }"
-        "QLabel#kdsModifier[tone=\"add\"] { color: %10; }"
-        "QLabel#kdsLineNote { background: #FFF8E1; color: #4E342E; border-radius: 4px;"
-        " padding: 3px 6px; }"
-        "QLabel#kdsLineAllergy { background: #FFEBEE; color: #B71C1C; font-weight: 700;"
-        " border-radius: 4px; padding: 3px 6px; }"_s
-            .arg(kdsBoardColorText(kKdsBoardBackground), kdsBoardColorText(kKdsRed700.darker(115)),
-                 kdsBoardColorText(kKdsPurple700), kdsBoardColorText(kKdsRed700),
-                 kdsBoardColorText(colors.primaryContainer),
-                 kdsBoardColorText(colors.onPrimaryContainer), kdsBoardColorText(colors.primary),
-                 kdsBoardColorText(colors.onSurfaceVariant),
-                 kdsBoardColorText(dark ? QColor(0xEF, 0x9A, 0x9A) : kKdsRed700))
-            .arg(kdsBoardColorText(dark ? QColor(0xA5, 0xD6, 0xA7) : kKdsGreen700));
-    return sheet;
+    return u"QWidget#kdsTicketBoard { background: transparent; }"
+           "QWidget#kdsTicketBoard[empty=\"false\"] { background: %1; }"_s.arg(
+               kdsBoardColorText(kKdsBoardBackground));
 }
 
 } // namespace
@@ -370,78 +193,118 @@ double kdsGridCardHeight(int boardWidth, int columns, double textScale)
 
 // ---- card ----------------------------------------------------------------------------------
 
+namespace {
+
+constexpr int kCardRadius = 12;
+constexpr int kHeaderPadX = 12;
+constexpr int kHeaderPadY = 10;
+constexpr int kHeaderGap = 6;
+constexpr int kLinesPadX = 12;
+constexpr int kLinesPadY = 6;
+constexpr int kBarHeight = 44;
+constexpr int kSeatSize = 20;
+constexpr int kQuantityWidth = 36;
+constexpr int kDoneSize = 18;
+
+QFont kdsCardFont(const QFont &base, int pixelSize, int weight)
+{
+    QFont font = base;
+    if (pixelSize > 0)
+        font.setPixelSize(pixelSize);
+    font.setWeight(QFont::Weight(weight));
+    return font;
+}
+
+// The height `text` takes wrapped at `width` in `font`.
+int kdsWrappedHeight(const QFont &font, const QString &text, int width)
+{
+    const QFontMetrics metrics(font);
+    return metrics.boundingRect(QRect(0, 0, std::max(width, 1), 100000), Qt::TextWordWrap, text)
+        .height();
+}
+
+// A rounded box with padded text inside; gives its width and height.
+QSize kdsPillSize(const QFont &font, const QString &text, int padX, int padY)
+{
+    const QFontMetrics metrics(font);
+    return QSize(metrics.horizontalAdvance(text) + 2 * padX, metrics.height() + 2 * padY);
+}
+
+void kdsDrawPill(QPainter &painter, const QRect &box, int radius, const QColor &fill,
+                 const QColor &ink, const QFont &font, const QString &text)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(box, radius, radius);
+    painter.setPen(ink);
+    painter.setFont(font);
+    painter.drawText(box, Qt::AlignCenter, text);
+}
+
+} // namespace
+
+KdsCardLine kdsCardLine(const KitchenTicketItemModel &item)
+{
+    KdsCardLine line;
+    if (item.seatNumber() > 0)
+        line.seat = QString::number(item.seatNumber());
+    line.quantity = QString::number(item.quantity()) + u"×"_s;
+    line.name = item.displayName().isEmpty() ? item.name() : item.displayName();
+    line.voided = item.isVoided();
+    line.done = item.isCompleted();
+    for (const TicketModifierModel &modifier : item.modifiers()) {
+        // Removed wins over added.
+        line.modifiers.append(
+            {modifier.fullDisplay(), modifier.isRemove() ? KdsCardLine::Tone::remove
+                                     : modifier.isAdd()  ? KdsCardLine::Tone::add
+                                                         : KdsCardLine::Tone::plain});
+    }
+    if (item.specialInstructions() && !item.specialInstructions()->isEmpty())
+        line.note = u"📝 "_s + *item.specialInstructions();
+    if (item.isAllergy() || !item.allergyAlerts().isEmpty())
+        line.allergy =
+            QString(QChar(0x26A0)) + QChar(0xFE0F) + u' ' + item.allergyAlerts().join(u", "_s);
+    return line;
+}
+
 KdsTicketCard::KdsTicketCard(const KitchenTicketModel &ticket, bool compact,
                              std::shared_ptr<const KdsTicketActions> actions, const QDateTime &now,
                              QWidget *parent)
-    : QFrame(parent)
+    : QWidget(parent)
     , m_ticket(ticket)
     , m_compact(compact)
     , m_actions(std::move(actions))
+    , m_bar(kdsStatusBarLook(ticket.status()))
 {
     setObjectName(u"kdsTicketCard"_s);
-    setProperty("card", true);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    m_header = new KdsFilledHeader(this);
-    m_header->setObjectName(u"kdsTicketHeader"_s);
-    auto *head = new QVBoxLayout(m_header);
-    head->setContentsMargins(12, 10, 12, 10);
-    head->setSpacing(6);
-    auto *top = new QHBoxLayout;
-    m_order = plainLabel(QString(), m_header);
-    m_order->setObjectName(u"kdsTicketOrder"_s);
-    m_order->setWordWrap(true);
-    top->addWidget(m_order, 1);
-    m_age = plainLabel(QString(), m_header);
-    m_age->setObjectName(u"kdsTicketAge"_s);
-    top->addWidget(m_age, 0, Qt::AlignTop);
-    head->addLayout(top);
-    m_factsRow = new QWidget(m_header);
-    m_facts = new QHBoxLayout(m_factsRow);
-    m_facts->setContentsMargins(0, 0, 0, 0);
-    m_facts->setSpacing(6);
-    head->addWidget(m_factsRow);
-    column->addWidget(m_header);
-
-    m_alerts = plainLabel(QString(), this);
-    m_alerts->setObjectName(u"kdsTicketAlerts"_s);
-    m_alerts->setWordWrap(true);
-    column->addWidget(m_alerts);
-
-    m_linesScroll = new QScrollArea(this);
-    m_linesScroll->setObjectName(u"kdsTicketLines"_s);
-    m_linesScroll->setFrameShape(QFrame::NoFrame);
-    m_linesScroll->setWidgetResizable(true);
-    m_linesScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    column->addWidget(m_linesScroll, 1);
-
-    m_bar = new KdsFilledBar(this);
-    m_bar->setObjectName(u"kdsTicketStatusBar"_s);
-    m_bar->setFlat(true);
-    m_bar->setMinimumHeight(44);
-    m_bar->setCursor(Qt::PointingHandCursor);
-    // A tap keeps the keyboard on the page, whose digits and Enter advance tickets.
-    m_bar->setFocusPolicy(Qt::NoFocus);
-    connect(m_bar, &QPushButton::clicked, this, [this] { onBar(); });
-    column->addWidget(m_bar);
-
-    buildFacts();
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    // The pointer shows a hand over the bar.
+    setMouseTracking(true);
     buildLines();
     tick(now);
 }
+
+KdsTicketCard::~KdsTicketCard() = default;
 
 void KdsTicketCard::setTicket(const KitchenTicketModel &ticket, const QDateTime &now)
 {
     if (ticket == m_ticket)
         return;
     const bool linesChanged = ticket.items() != m_ticket.items();
+    const Parts before = parts(width());
     m_ticket = ticket;
-    buildFacts();
+    m_bar = kdsStatusBarLook(ticket.status());
     if (linesChanged)
         buildLines();
+    forgetParts();
+    const Parts &after = parts(width());
+    if (after.header != before.header || after.alerts != before.alerts ||
+        after.lines != before.lines)
+        updateGeometry();
+    placeScrollBar();
+    m_painted = false;
     tick(now);
+    update();
 }
 
 void KdsTicketCard::setCompact(bool compact)
@@ -449,139 +312,458 @@ void KdsTicketCard::setCompact(bool compact)
     if (compact == m_compact)
         return;
     m_compact = compact;
-    // The compact card grows to fit its lines; the grid card scrolls them.
-    m_linesScroll->setVerticalScrollBarPolicy(compact ? Qt::ScrollBarAlwaysOff
-                                                      : Qt::ScrollBarAsNeeded);
-    if (!compact) {
-        m_linesScroll->setMinimumHeight(0);
-        m_linesScroll->setMaximumHeight(QWIDGETSIZE_MAX);
-    }
+    placeScrollBar();
     updateGeometry();
+    update();
 }
 
-void KdsTicketCard::buildFacts()
+QStringList KdsTicketCard::flagTexts() const
 {
-    m_order->setText(u"#"_s + m_ticket.orderNumber());
-    const bool server = m_ticket.serverName() && !m_ticket.serverName()->isEmpty();
-    // Which facts the row holds; while it stays, a changed ticket only changes their texts.
-    const int shape = (server ? 1 : 0) | (m_ticket.isRush() ? 2 : 0) | (m_ticket.isVIP() ? 4 : 0);
-    if (shape == m_factsShape) {
-        m_type->setText(kdsOrderTypeLabel(m_ticket));
-        if (m_server)
-            m_server->setText(*m_ticket.serverName());
-        m_count->setText(kdsItemCountText(m_ticket));
-    } else {
-        m_factsShape = shape;
-        kdsBoardClear(m_facts);
-        m_flags.clear();
-        m_server = nullptr;
-        m_type = kdsBoardPill(kdsOrderTypeLabel(m_ticket), m_factsRow);
-        m_type->setObjectName(u"kdsTicketType"_s);
-        m_facts->addWidget(m_type);
-        if (server) {
-            m_server = plainLabel(*m_ticket.serverName(), m_factsRow);
-            m_server->setObjectName(u"kdsTicketServer"_s);
-            m_facts->addWidget(m_server);
-        }
-        m_count = kdsBoardPill(kdsItemCountText(m_ticket), m_factsRow);
-        m_count->setObjectName(u"kdsTicketCount"_s);
-        m_facts->addWidget(m_count);
-        if (m_ticket.isRush())
-            m_flags << kdsBoardFlag(u"RUSH"_s, "rush", m_factsRow);
-        if (m_ticket.isVIP())
-            m_flags << kdsBoardFlag(u"VIP"_s, "vip", m_factsRow);
-        for (QLabel *flag : m_flags)
-            m_facts->addWidget(flag);
-        m_facts->addStretch(1);
-    }
+    QStringList flags;
+    if (m_ticket.isRush())
+        flags << u"RUSH"_s;
+    if (m_ticket.isVIP())
+        flags << u"VIP"_s;
+    return flags;
+}
 
-    m_alerts->setText(m_ticket.alerts().join(u" • "_s));
-    m_alerts->setVisible(!m_ticket.alerts().isEmpty());
-
-    // The bar restyles only when the status moved.
-    if (m_barStatus == m_ticket.status())
-        return;
-    m_barStatus = m_ticket.status();
-    const KdsStatusBarLook look = kdsStatusBarLook(m_ticket.status());
-    m_bar->setText(look.label);
-    m_bar->setIcon(lineIcon(look.icon, Qt::white));
-    m_bar->setEnabled(look.step.has_value());
-    m_bar->setProperty("status", wireText(m_ticket.status()));
-    static_cast<KdsFilledBar *>(m_bar)->setFill(look.color);
+QString KdsTicketCard::alertsText() const
+{
+    return m_ticket.alerts().join(u" • "_s);
 }
 
 void KdsTicketCard::buildLines()
 {
     ++m_builds;
-    auto *lines = new QWidget;
-    lines->setObjectName(u"kdsTicketLinesBody"_s);
-    auto *column = new QVBoxLayout(lines);
-    column->setContentsMargins(12, 6, 12, 6);
-    column->setSpacing(0);
-    const QList<KitchenTicketItemModel> items = m_ticket.items();
-    for (int at = 0; at < items.size(); ++at) {
-        if (at > 0) {
-            auto *divider = new QFrame(lines);
-            divider->setFrameShape(QFrame::HLine);
-            divider->setProperty("muted", true);
-            column->addWidget(divider);
-        }
-        column->addWidget(kdsBoardLine(items.at(at), lines));
-    }
-    column->addStretch(1);
-    m_linesScroll->setWidget(lines);
-    m_lines = lines;
-    m_linesScroll->setVerticalScrollBarPolicy(m_compact ? Qt::ScrollBarAlwaysOff
-                                                        : Qt::ScrollBarAsNeeded);
-    updateGeometry();
+    m_lines.clear();
+    for (const KitchenTicketItemModel &item : m_ticket.items())
+        m_lines.append(kdsCardLine(item));
+    forgetParts();
 }
 
 void KdsTicketCard::tick(const QDateTime &now)
 {
     const QString age = m_ticket.timeDisplay(now);
-    if (m_age->text() != age)
-        m_age->setText(age);
     const KdsCardLevel level = kdsCardLevel(m_ticket, now);
     const bool critical = m_ticket.isCritical(now);
-    if (m_painted && level == m_level && critical == m_critical) {
-        holdAgeSize();
+    const bool restyled = !m_painted || level != m_level || critical != m_critical;
+    if (!restyled && age == m_age)
         return;
-    }
-    m_painted = true;
+    m_age = age;
+    const int held = m_ageWidth;
     m_level = level;
     m_critical = critical;
-    // Only a change of level restyles, never a plain tick.
-    m_header->setProperty("level", QString::number(int(level)));
-    static_cast<KdsFilledHeader *>(m_header)->setFill(kdsCardLevelColor(level));
-    setStyleProperty(m_age, "critical", critical);
-    holdAgeSize();
+    m_painted = true;
+    // The age's box only grows; when it does, the order number may wrap anew.
+    const QRect box = ageRect();
+    if (box.width() > held && held > 0) {
+        const int header = m_parts.header;
+        forgetParts();
+        if (parts(width()).header != header)
+            updateGeometry();
+        update();
+        return;
+    }
+    if (restyled)
+        update(0, 0, width(), parts(width()).header);
+    else
+        update(box);
 }
 
-void KdsTicketCard::holdAgeSize()
+QRect KdsTicketCard::ageRect() const
 {
-    // A widget of fixed size does not ask its parents for a new layout when its text changes,
-    // so a tick repaints the ages instead of laying out every card again. The width only grows.
-    const QSize hint = m_age->sizeHint();
-    const QSize held = m_age->maximumSize();
-    const bool fixed = m_age->minimumSize() == held;
-    if (fixed && hint.width() <= held.width() && hint.height() == held.height())
-        return;
-    m_age->setFixedSize(std::max(hint.width(), fixed ? held.width() : 0), hint.height());
+    const QFont font = kdsCardFont(this->font(), m_critical ? 18 : 16, 700);
+    const QSize size = kdsPillSize(font, m_age, 8, 2);
+    m_ageWidth = std::max(m_ageWidth, size.width());
+    return QRect(width() - kHeaderPadX - m_ageWidth, kHeaderPadY, m_ageWidth, size.height());
+}
+
+void KdsTicketCard::forgetParts()
+{
+    m_parts.width = -1;
+}
+
+const KdsTicketCard::Parts &KdsTicketCard::parts(int width) const
+{
+    if (m_parts.width == width)
+        return m_parts;
+    m_parts.width = width;
+    m_parts.header = drawHeader(nullptr, width);
+    m_parts.alerts = drawAlerts(nullptr, 0, width);
+    m_parts.lines = drawLines(nullptr, width);
+    const QFontMetrics bar(kdsCardFont(font(), 15, 700));
+    m_parts.bar = std::max(kBarHeight, bar.height() + 12);
+    return m_parts;
+}
+
+int KdsTicketCard::drawHeader(QPainter *painter, int width) const
+{
+    const QFont orderFont = kdsCardFont(font(), 20, 700);
+    const QFont ageFont = kdsCardFont(font(), m_critical ? 18 : 16, 700);
+    const QFont pillFont = kdsCardFont(font(), 0, 600);
+    const QFont flagFont = kdsCardFont(font(), 11, 700);
+    const QSize age = kdsPillSize(ageFont, m_age, 8, 2);
+    m_ageWidth = std::max(m_ageWidth, age.width());
+    const int orderWidth = width - 2 * kHeaderPadX - m_ageWidth - kHeaderGap;
+    const QString order = orderText();
+    const int orderHeight = kdsWrappedHeight(orderFont, order, orderWidth);
+    const int top = std::max(orderHeight, age.height());
+
+    struct Fact {
+        QString text;
+        QFont font;
+        QSize size;
+        QColor fill;
+        int radius = 0;
+    };
+    QList<Fact> facts;
+    const QColor pillFill(255, 255, 255, 56);
+    facts.append({typeText(), pillFont, kdsPillSize(pillFont, typeText(), 6, 2), pillFill, 4});
+    const QString server = serverText();
+    if (!server.isEmpty())
+        facts.append({server, font(), kdsPillSize(font(), server, 0, 0), QColor(), 0});
+    facts.append({countText(), pillFont, kdsPillSize(pillFont, countText(), 6, 2), pillFill, 4});
+    if (m_ticket.isRush())
+        facts.append({u"RUSH"_s, flagFont, kdsPillSize(flagFont, u"RUSH"_s, 5, 1),
+                      kKdsRed700.darker(115), 3});
+    if (m_ticket.isVIP())
+        facts.append({u"VIP"_s, flagFont, kdsPillSize(flagFont, u"VIP"_s, 5, 1), kKdsPurple700, 3});
+    int factsHeight = 0;
+    for (const Fact &fact : facts)
+        factsHeight = std::max(factsHeight, fact.size.height());
+    const int height = kHeaderPadY + top + kHeaderGap + factsHeight + kHeaderPadY;
+    if (!painter)
+        return height;
+
+    painter->fillRect(QRect(0, 0, width, height), kdsCardLevelColor(m_level));
+    painter->setPen(Qt::white);
+    painter->setFont(orderFont);
+    painter->drawText(QRect(kHeaderPadX, kHeaderPadY, orderWidth, orderHeight),
+                      Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, order);
+    kdsDrawPill(*painter,
+                QRect(width - kHeaderPadX - m_ageWidth, kHeaderPadY, m_ageWidth, age.height()), 4,
+                QColor(0, 0, 0, 77), Qt::white, ageFont, m_age);
+    int x = kHeaderPadX;
+    const int factsTop = kHeaderPadY + top + kHeaderGap;
+    for (const Fact &fact : facts) {
+        const QRect box(x, factsTop + (factsHeight - fact.size.height()) / 2, fact.size.width(),
+                        fact.size.height());
+        if (fact.fill.isValid()) {
+            kdsDrawPill(*painter, box, fact.radius, fact.fill, Qt::white, fact.font, fact.text);
+        } else {
+            painter->setPen(Qt::white);
+            painter->setFont(fact.font);
+            painter->drawText(box, Qt::AlignCenter, fact.text);
+        }
+        x += fact.size.width() + kHeaderGap;
+    }
+    return height;
+}
+
+int KdsTicketCard::drawAlerts(QPainter *painter, int top, int width) const
+{
+    if (!showsAlerts())
+        return 0;
+    const QFont alertFont = kdsCardFont(font(), 0, 700);
+    const QString text = alertsText();
+    const int textHeight = kdsWrappedHeight(alertFont, text, width - 24);
+    const int height = textHeight + 8;
+    if (painter) {
+        painter->fillRect(QRect(0, top, width, height), kKdsRed700);
+        painter->setPen(Qt::white);
+        painter->setFont(alertFont);
+        painter->drawText(QRect(12, top + 4, width - 24, textHeight),
+                          Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, text);
+    }
+    return height;
+}
+
+int KdsTicketCard::drawLines(QPainter *painter, int width) const
+{
+    const AppTheme &theme = appliedTheme();
+    const ColorScheme &colors = theme.colors();
+    const bool dark = theme.isDark();
+    const QFont base = font();
+    const QFont quantityFont = kdsCardFont(base, 0, 800);
+    const QFont nameFont = kdsCardFont(base, 0, 700);
+    const QFont seatFont = kdsCardFont(base, 11, 700);
+    const QFont allergyFont = kdsCardFont(base, 0, 700);
+    const QFontMetrics baseMetrics(base);
+    const int inner = width - 2 * kLinesPadX;
+    const QColor muted = colors.onSurfaceVariant;
+    const auto toneColor = [&](KdsCardLine::Tone tone) {
+        switch (tone) {
+        case KdsCardLine::Tone::remove:
+            return dark ? QColor(0xEF, 0x9A, 0x9A) : kKdsRed700;
+        case KdsCardLine::Tone::add:
+            return dark ? QColor(0xA5, 0xD6, 0xA7) : kKdsGreen700;
+        case KdsCardLine::Tone::plain:
+            break;
+        }
+        return muted;
+    };
+    // A padded box of wrapped text under the line.
+    const auto box = [&](int x, int y, int w, const QString &text, const QFont &boxFont,
+                         const QColor &fill, const QColor &ink) {
+        const int textHeight = kdsWrappedHeight(boxFont, text, w - 12);
+        const int h = textHeight + 6;
+        if (painter) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(fill);
+            painter->drawRoundedRect(QRect(x, y, w, h), 4, 4);
+            painter->setPen(ink);
+            painter->setFont(boxFont);
+            painter->drawText(QRect(x + 6, y + 3, w - 12, textHeight),
+                              Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);
+        }
+        return h;
+    };
+
+    int y = kLinesPadY;
+    for (int at = 0; at < m_lines.size(); ++at) {
+        const KdsCardLine &line = m_lines.at(at);
+        if (at > 0) {
+            if (painter)
+                painter->fillRect(QRect(kLinesPadX, y + 1, inner, 1), colors.outlineVariant);
+            y += 3;
+        }
+        y += 4;
+        int x = kLinesPadX;
+        const bool seat = !line.seat.isEmpty();
+        if (seat) {
+            if (painter) {
+                painter->setPen(Qt::NoPen);
+                painter->setBrush(colors.primaryContainer);
+                painter->drawEllipse(QRect(x, y, kSeatSize, kSeatSize));
+                painter->setPen(colors.onPrimaryContainer);
+                painter->setFont(seatFont);
+                painter->drawText(QRect(x, y, kSeatSize, kSeatSize), Qt::AlignCenter, line.seat);
+            }
+            x += kSeatSize + 6;
+        }
+        const QColor lineInk = line.voided ? muted : colors.onSurface;
+        QFont quantity = quantityFont;
+        QFont name = nameFont;
+        quantity.setStrikeOut(line.voided);
+        name.setStrikeOut(line.voided);
+        const int quantityHeight = QFontMetrics(quantity).height();
+        if (painter) {
+            painter->setPen(line.voided ? muted : colors.primary);
+            painter->setFont(quantity);
+            painter->drawText(QRect(x, y, kQuantityWidth, quantityHeight),
+                              Qt::AlignLeft | Qt::AlignTop, line.quantity);
+        }
+        x += kQuantityWidth + 6;
+        const int nameWidth = kLinesPadX + inner - x - (line.done ? kDoneSize + 6 : 0);
+        const int nameHeight = kdsWrappedHeight(name, line.name, nameWidth);
+        if (painter) {
+            painter->setPen(lineInk);
+            painter->setFont(name);
+            painter->drawText(QRect(x, y, nameWidth, nameHeight),
+                              Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, line.name);
+            if (line.done) {
+                painter->drawPixmap(QRect(kLinesPadX + inner - kDoneSize, y, kDoneSize, kDoneSize),
+                                    lineIconPixmap(LineIcon::checkCircle, kKdsGreen700, kDoneSize,
+                                                   devicePixelRatioF()));
+            }
+        }
+        y +=
+            std::max({seat ? kSeatSize : 0, quantityHeight, nameHeight, line.done ? kDoneSize : 0});
+
+        const int underX = kLinesPadX + (seat ? 60 : 44);
+        const int underWidth = kLinesPadX + inner - underX;
+        if (!line.modifiers.isEmpty()) {
+            y += 3;
+            int mx = underX;
+            for (const KdsCardLine::Modifier &modifier : line.modifiers) {
+                const int w = baseMetrics.horizontalAdvance(modifier.text);
+                if (painter) {
+                    painter->setPen(toneColor(modifier.tone));
+                    painter->setFont(base);
+                    painter->drawText(QRect(mx, y, w, baseMetrics.height()),
+                                      Qt::AlignLeft | Qt::AlignVCenter, modifier.text);
+                }
+                mx += w + 8;
+            }
+            y += baseMetrics.height();
+        }
+        if (!line.note.isEmpty())
+            y += 3 + box(underX, y + 3, underWidth, line.note, base, QColor(0xFF, 0xF8, 0xE1),
+                         QColor(0x4E, 0x34, 0x2E));
+        if (!line.allergy.isEmpty())
+            y += 3 + box(underX, y + 3, underWidth, line.allergy, allergyFont,
+                         QColor(0xFF, 0xEB, 0xEE), QColor(0xB7, 0x1C, 0x1C));
+        y += 4;
+    }
+    return y + kLinesPadY;
+}
+
+void KdsTicketCard::drawBar(QPainter &painter, const QRect &bar) const
+{
+    painter.fillRect(bar, m_bar.color);
+    const QFont barFont = kdsCardFont(font(), 15, 700);
+    const QFontMetrics metrics(barFont);
+    constexpr int icon = 16;
+    const int textWidth = metrics.horizontalAdvance(m_bar.label);
+    const int total = icon + 4 + textWidth;
+    const int left = bar.left() + (bar.width() - total) / 2;
+    // Past the kitchen the bar is shown muted, as a button that takes no tap.
+    painter.setOpacity(barEnabled() ? 1.0 : 0.6);
+    painter.drawPixmap(QRect(left, bar.center().y() - icon / 2 + 1, icon, icon),
+                       lineIconPixmap(m_bar.icon, Qt::white, icon, devicePixelRatioF()));
+    painter.setPen(Qt::white);
+    painter.setFont(barFont);
+    painter.drawText(QRect(left + icon + 4, bar.top(), textWidth + 1, bar.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, m_bar.label);
+    painter.setOpacity(1.0);
+}
+
+QRect KdsTicketCard::barRect() const
+{
+    const int bar = parts(width()).bar;
+    return QRect(0, height() - bar, width(), bar);
+}
+
+QRect KdsTicketCard::linesRect() const
+{
+    const Parts &p = parts(width());
+    const int top = p.header + p.alerts;
+    return QRect(0, top, width(), std::max(0, height() - top - p.bar));
+}
+
+bool KdsTicketCard::linesScroll() const
+{
+    return !m_compact && parts(width()).lines > linesRect().height();
 }
 
 int KdsTicketCard::fitTo(int width)
 {
-    const auto heightAt = [width](QWidget *part) {
-        const int h = part->hasHeightForWidth() ? part->heightForWidth(width) : -1;
-        return std::max(h, part->sizeHint().height());
-    };
-    const int lines = m_lines ? heightAt(m_lines) : 0;
-    if (m_compact && m_linesScroll->height() != lines)
-        m_linesScroll->setFixedHeight(lines);
-    int height = heightAt(m_header) + lines + m_bar->sizeHint().height();
-    if (!m_alerts->isHidden())
-        height += heightAt(m_alerts);
-    return height;
+    const Parts &p = parts(width);
+    return p.header + p.alerts + p.lines + p.bar;
+}
+
+void KdsTicketCard::placeScrollBar()
+{
+    if (!linesScroll()) {
+        if (m_scroll) {
+            m_scroll->hide();
+            m_scroll->setValue(0);
+        }
+        return;
+    }
+    if (!m_scroll) {
+        // Made only for a card whose lines overflow it.
+        m_scroll = new QScrollBar(Qt::Vertical, this);
+        m_scroll->setObjectName(u"kdsTicketLinesScroll"_s);
+        connect(m_scroll, &QScrollBar::valueChanged, this, [this] { update(linesRect()); });
+    }
+    const QRect lines = linesRect();
+    const int extent = m_scroll->sizeHint().width();
+    m_scroll->setGeometry(lines.right() - extent + 1, lines.top(), extent, lines.height());
+    m_scroll->setRange(0, parts(width()).lines - lines.height());
+    m_scroll->setPageStep(lines.height());
+    m_scroll->setSingleStep(24);
+    m_scroll->show();
+}
+
+void KdsTicketCard::paintEvent(QPaintEvent *event)
+{
+    const AppTheme &theme = appliedTheme();
+    const Parts &p = parts(width());
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCardRadius, kCardRadius);
+    painter.setClipPath(shape);
+    const QRect dirty = event->rect();
+    const QRect header(0, 0, width(), p.header);
+    if (dirty.intersects(header))
+        drawHeader(&painter, width());
+    if (p.alerts > 0 && dirty.intersects(QRect(0, p.header, width(), p.alerts)))
+        drawAlerts(&painter, p.header, width());
+    const QRect lines = linesRect();
+    if (dirty.intersects(lines)) {
+        painter.fillRect(lines, theme.card().color);
+        painter.save();
+        painter.setClipRect(lines, Qt::IntersectClip);
+        const int offset = m_scroll && m_scroll->isVisible() ? m_scroll->value() : 0;
+        painter.translate(0, lines.top() - offset);
+        drawLines(&painter, width() - (m_scroll && m_scroll->isVisible() ? m_scroll->width() : 0));
+        painter.restore();
+    }
+    const QRect bar = barRect();
+    if (dirty.intersects(bar))
+        drawBar(painter, bar);
+    painter.setClipping(false);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(theme.colors().outlineVariant, 1));
+    painter.drawPath(shape);
+}
+
+void KdsTicketCard::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeScrollBar();
+}
+
+void KdsTicketCard::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    switch (event->type()) {
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+    case QEvent::PaletteChange:
+        // A new theme or text size: measured and painted anew.
+        forgetParts();
+        placeScrollBar();
+        updateGeometry();
+        update();
+        break;
+    default:
+        break;
+    }
+}
+
+void KdsTicketCard::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton && barEnabled() &&
+                barRect().contains(event->position().toPoint());
+    event->setAccepted(m_pressed);
+    if (!m_pressed)
+        QWidget::mousePressEvent(event);
+}
+
+void KdsTicketCard::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool tapped = m_pressed && event->button() == Qt::LeftButton &&
+                        barRect().contains(event->position().toPoint());
+    m_pressed = false;
+    if (tapped)
+        onBar();
+    else
+        QWidget::mouseReleaseEvent(event);
+}
+
+void KdsTicketCard::mouseMoveEvent(QMouseEvent *event)
+{
+    const bool overBar = barEnabled() && barRect().contains(event->position().toPoint());
+    if (overBar != (cursor().shape() == Qt::PointingHandCursor))
+        setCursor(overBar ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    QWidget::mouseMoveEvent(event);
+}
+
+void KdsTicketCard::wheelEvent(QWheelEvent *event)
+{
+    if (m_scroll && m_scroll->isVisible() && linesRect().contains(event->position().toPoint())) {
+        const int before = m_scroll->value();
+        m_scroll->setValue(before - event->angleDelta().y() / 120 * m_scroll->singleStep() * 3);
+        // At either end the board scrolls on.
+        if (m_scroll->value() != before) {
+            event->accept();
+            return;
+        }
+    }
+    QWidget::wheelEvent(event);
 }
 
 void KdsTicketCard::onBar()

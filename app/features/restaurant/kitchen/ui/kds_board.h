@@ -15,6 +15,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QRect>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtGui/QColor>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QWidget>
@@ -30,6 +31,7 @@ class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class QScrollBar;
 class QToolButton;
 class QVBoxLayout;
 
@@ -78,12 +80,40 @@ struct KdsTicketActions {
     std::function<void(const QString &)> requeue;
 };
 
-class KdsTicketCard : public QFrame {
+// What a card shows of one line of its ticket, as texts: made when the ticket's lines change.
+struct KdsCardLine {
+    enum class Tone { plain, add, remove };
+    struct Modifier {
+        QString text;
+        Tone tone = Tone::plain;
+        bool operator==(const Modifier &) const = default;
+    };
+    // The seat number, empty without a seat.
+    QString seat;
+    // "2×"
+    QString quantity;
+    QString name;
+    bool voided = false;
+    bool done = false;
+    QList<Modifier> modifiers;
+    // "📝 " and the instructions; empty without.
+    QString note;
+    // "⚠️ " and the alerts; empty when the line is no allergy.
+    QString allergy;
+    bool operator==(const KdsCardLine &) const = default;
+};
+KdsCardLine kdsCardLine(const KitchenTicketItemModel &item);
+
+// One ticket painted whole: its header, alerts, lines and status bar are drawn by the card
+// itself, with no widget per text, so a changed ticket or a new card costs a repaint rather
+// than a tree of styled labels. The grid card scrolls its lines when they overflow.
+class KdsTicketCard : public QWidget {
     Q_OBJECT
 public:
     KdsTicketCard(const KitchenTicketModel &ticket, bool compact,
                   std::shared_ptr<const KdsTicketActions> actions, const QDateTime &now,
                   QWidget *parent = nullptr);
+    ~KdsTicketCard() override;
 
     const KitchenTicketModel &ticket() const { return m_ticket; }
     // A changed ticket rebuilds what changed of it; an equal one changes nothing.
@@ -97,43 +127,75 @@ public:
 
     KdsCardLevel level() const { return m_level; }
     QColor headerColor() const { return kdsCardLevelColor(m_level); }
-    QLabel *orderLabel() const { return m_order; }
-    QLabel *ageLabel() const { return m_age; }
-    QLabel *typeLabel() const { return m_type; }
-    QLabel *countLabel() const { return m_count; }
-    QLabel *alertsLabel() const { return m_alerts; }
-    QPushButton *statusBar() const { return m_bar; }
-    QList<QLabel *> flagLabels() const { return m_flags; }
+    // What the card shows.
+    QString orderText() const { return u'#' + m_ticket.orderNumber(); }
+    const QString &ageText() const { return m_age; }
+    QString typeText() const { return kdsOrderTypeLabel(m_ticket); }
+    // The server's name, empty without one.
+    QString serverText() const { return m_ticket.serverName().value_or(QString()); }
+    QString countText() const { return kdsItemCountText(m_ticket); }
+    // "RUSH", "VIP", in that order.
+    QStringList flagTexts() const;
+    // The alerts joined; no band shows without any.
+    QString alertsText() const;
+    bool showsAlerts() const { return !m_ticket.alerts().isEmpty(); }
+    const QList<KdsCardLine> &lines() const { return m_lines; }
+    QString barText() const { return m_bar.label; }
+    QColor barColor() const { return m_bar.color; }
+    // A status past the kitchen offers no step: its bar takes no tap.
+    bool barEnabled() const { return m_bar.step.has_value(); }
+    // Where the status bar is, in the card.
+    QRect barRect() const;
+    // The lines' viewport, and whether they scroll in it.
+    QRect linesRect() const;
+    bool linesScroll() const;
 
     // The compact card's height at `width`, its lines shown whole.
     int fitTo(int width);
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
 private:
-    void buildFacts();
+    struct Parts {
+        int width = -1;
+        int header = 0;
+        int alerts = 0;
+        int lines = 0;
+        int bar = 0;
+    };
     void buildLines();
-    void holdAgeSize();
     void onBar();
+    // The parts' heights at `width`, measured once per width and content.
+    const Parts &parts(int width) const;
+    void forgetParts();
+    // Measures with a null painter, paints otherwise; both give the height used.
+    int drawHeader(QPainter *painter, int width) const;
+    int drawAlerts(QPainter *painter, int top, int width) const;
+    int drawLines(QPainter *painter, int width) const;
+    void drawBar(QPainter &painter, const QRect &bar) const;
+    QRect ageRect() const;
+    void placeScrollBar();
 
     KitchenTicketModel m_ticket;
     bool m_compact = true;
     std::shared_ptr<const KdsTicketActions> m_actions;
     KdsCardLevel m_level = KdsCardLevel::other;
     bool m_critical = false;
-    QFrame *m_header = nullptr;
-    QLabel *m_order = nullptr;
-    QLabel *m_age = nullptr;
-    QWidget *m_factsRow = nullptr;
-    QHBoxLayout *m_facts = nullptr;
-    QLabel *m_type = nullptr;
-    QLabel *m_server = nullptr;
-    QLabel *m_count = nullptr;
-    QList<QLabel *> m_flags;
-    int m_factsShape = -1;
-    std::optional<KitchenTicketStatus> m_barStatus;
-    QLabel *m_alerts = nullptr;
-    QScrollArea *m_linesScroll = nullptr;
-    QWidget *m_lines = nullptr;
-    QPushButton *m_bar = nullptr;
+    QString m_age;
+    // The age's room only grows, so a tick never moves the header.
+    mutable int m_ageWidth = 0;
+    KdsStatusBarLook m_bar;
+    QList<KdsCardLine> m_lines;
+    mutable Parts m_parts;
+    QScrollBar *m_scroll = nullptr;
+    bool m_pressed = false;
     int m_builds = 0;
     bool m_painted = false;
 };

@@ -1,6 +1,7 @@
 #include "features/restaurant/payments/ui/cash_drawer_screen.h"
 
 #include "features/restaurant/payments/state/cash_report.h"
+#include "features/restaurant/payments/ui/cash_drawer_activity_list.h"
 #include "features/restaurant/payments/ui/cash_drawer_dialogs.h"
 #include "features/restaurant/payments/ui/cash_report_dialog.h"
 #include "foundation/state/provider_container.h"
@@ -414,10 +415,8 @@ void CashDrawerScreen::build()
         m_chips.append(button);
     }
     openColumn->addLayout(activityHead);
-    m_activity = new QWidget(m_open);
-    m_activityColumn = new QVBoxLayout(m_activity);
-    m_activityColumn->setContentsMargins(0, 0, 0, 0);
-    m_activityColumn->setSpacing(6);
+    m_activityModel = new CashDrawerActivityModel(this);
+    m_activity = new CashDrawerActivityView(m_activityModel, m_open);
     openColumn->addWidget(m_activity);
     m_noActivity = styledPlainLabel(u"No activity matches this filter. Cash sales and refunds "
                                     "appear automatically."_s,
@@ -513,39 +512,8 @@ void CashDrawerScreen::renderActivity(const CashDrawerState &state)
 {
     for (int i = 0; i < m_chips.size(); ++i)
         m_chips[i]->setChecked(i == static_cast<int>(m_filter));
-    cashScreenClear(m_activityColumn);
-    m_rows.clear();
     const CashDrawerActivity activity = cashDrawerActivity(state.movements(), m_filter);
-    const ColorScheme &colors = appliedTheme().colors();
-    const QString currency = state.currency();
-    for (const CashDrawerMovement &movement : activity.rows) {
-        const bool inward = movement.isInward();
-        QFrame *row = cashScreenCard(u"cashDrawerMovement"_s, m_activity);
-        auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(12, 8, 12, 8);
-        auto *icon = new QLabel(row);
-        icon->setObjectName(inward ? u"cashDrawerMovementIn"_s : u"cashDrawerMovementOut"_s);
-        icon->setPixmap(lineIconPixmap(inward ? LineIcon::arrowDownward : LineIcon::arrowUpward,
-                                       inward ? colors.primary : colors.error, 20,
-                                       devicePixelRatioF()));
-        line->addWidget(icon);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        texts->addWidget(styledPlainLabel(cashLabel(movement.type()), u"titleSmall"_s, row));
-        QLabel *subtitle = styledPlainLabel(movement.reason() + u'\n' + movement.performedBy() +
-                                                u" • "_s + cashDate(movement.createdAt()),
-                                            u"bodySmall"_s, row);
-        subtitle->setObjectName(u"cashDrawerMovementSubtitle"_s);
-        subtitle->setProperty("muted", true);
-        texts->addWidget(subtitle);
-        line->addLayout(texts, 1);
-        QLabel *amount = styledPlainLabel(cashMoneyCents(currency, movement.amountCents()),
-                                          u"titleSmall"_s, row);
-        amount->setObjectName(u"cashDrawerMovementAmount"_s);
-        line->addWidget(amount, 0, Qt::AlignVCenter);
-        m_activityColumn->addWidget(row);
-        m_rows.append(row);
-    }
+    m_activityModel->setMovements(activity.rows, state.currency());
     m_noActivity->setVisible(activity.rows.isEmpty());
     m_truncated->setVisible(activity.truncated());
 }

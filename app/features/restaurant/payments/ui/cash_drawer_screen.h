@@ -26,6 +26,8 @@ class QVBoxLayout;
 
 namespace kelvra {
 
+class CashDrawerActivityModel;
+class CashDrawerActivityView;
 class ProviderContainer;
 
 class CashDrawerScreen : public QWidget {
@@ -67,7 +69,9 @@ public:
     QWidget *reconciliationRows() const { return m_reconRows; }
     QPushButton *filterChip(CashDrawerActivityFilter filter) const;
     CashDrawerActivityFilter filter() const { return m_filter; }
-    const QList<QWidget *> &activityRows() const { return m_rows; }
+    // The shown movements, newest first.
+    CashDrawerActivityModel *activityModel() const { return m_activityModel; }
+    CashDrawerActivityView *activityView() const { return m_activity; }
     QLabel *noActivityLabel() const { return m_noActivity; }
     QLabel *truncatedLabel() const { return m_truncated; }
 
@@ -123,9 +127,8 @@ private:
     QWidget *m_reconRows = nullptr;
     QVBoxLayout *m_reconColumn = nullptr;
     QList<QPushButton *> m_chips;
-    QWidget *m_activity = nullptr;
-    QVBoxLayout *m_activityColumn = nullptr;
-    QList<QWidget *> m_rows;
+    CashDrawerActivityModel *m_activityModel = nullptr;
+    CashDrawerActivityView *m_activity = nullptr;
     QLabel *m_noActivity = nullptr;
     QLabel *m_truncated = nullptr;
     Subscription m_drawerWatch;
