@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -276,8 +277,72 @@ QCoro::Task<> RestaurantOfflineSales::syncPending()
             return offlineUploadDueRecords(connection, prefix, staffScope);
         });
     const QList<Json> records = co_await std::move(listing);
+
+    // What a failed attempt leaves its record in; the run then ends with the failure.
+    const auto keepFailure = [self](Json listed, QString orderId,
+                                    std::exception_ptr failure) -> QCoro::Task<> {
+        listed["status"] = offlineUploadFailureStatus(failure).toStdString();
+        listed["message"] = restaurantOfflineFailureMessage(failure).toStdString();
+        try {
+            auto writing = self->m_setup.database->cacheDao().set(
+                self->recordKey(orderId), QString::fromStdString(listed.dump()));
+            co_await std::move(writing);
+            self->bumpRevision();
+        } catch (...) {
+            qCWarning(lcRestaurantOfflineUpload).noquote()
+                << u"Could not keep the outcome of an offline sale upload: "_s +
+                       describe(std::current_exception());
+        }
+    };
+    // A synced sale's commit is left to the database worker while the next sale is sent, so the
+    // disk's sync overlaps the request instead of following it. It ends before the next commit
+    // is asked for and before the run ends, in the order the sales were sent. A run cut off
+    // before it leaves that sale pending: it is sent again under the same request id, and the
+    // server answers with the sale it recorded, as after any answer that was not kept.
+    struct SyncedCommit {
+        Json listed;
+        QString orderId;
+        QCoro::Task<> writing;
+    };
+    std::optional<SyncedCommit> committing;
+    struct CommitEnd {
+        std::exception_ptr failure;
+    };
+    // Ends the running commit: no failure when it was kept (or none ran), else its failure,
+    // with the record marked as a failed attempt.
+    const auto endCommit = [self, &committing, keepFailure]() -> QCoro::Task<CommitEnd> {
+        if (!committing)
+            co_return CommitEnd{};
+        SyncedCommit commit = std::move(*committing);
+        committing.reset();
+        std::exception_ptr failure;
+        try {
+            co_await std::move(commit.writing);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!failure) {
+            self->bumpRevision();
+            co_return CommitEnd{};
+        }
+        auto keeping = keepFailure(std::move(commit.listed), commit.orderId, failure);
+        co_await std::move(keeping);
+        co_return CommitEnd{failure};
+    };
+
     for (const Json &listed : records) {
-        guard();
+        std::exception_ptr outOfScope;
+        try {
+            guard();
+        } catch (...) {
+            outOfScope = std::current_exception();
+        }
+        if (outOfScope) {
+            auto ending = endCommit();
+            if (const CommitEnd ended = co_await std::move(ending); ended.failure)
+                std::rethrow_exception(ended.failure);
+            std::rethrow_exception(outOfScope);
+        }
         const Json &orderIdValue = json::member(listed, "order_id");
         if (!orderIdValue.is_string()) {
             qCWarning(lcRestaurantOfflineUpload) << "An offline sale record without an order id";
@@ -288,6 +353,8 @@ QCoro::Task<> RestaurantOfflineSales::syncPending()
         const Json payload = json::member(listed, "payload");
 
         std::exception_ptr failure;
+        RestaurantOrderModel server;
+        Json synced;
         try {
             const Json &terminal = json::member(context, "terminal_id");
             std::optional<QString> terminalId;
@@ -298,50 +365,47 @@ QCoro::Task<> RestaurantOfflineSales::syncPending()
             auto posting = m_setup.client->post(kOfflineUploadPath, payload, requestOptions);
             const HttpResponse response = co_await std::move(posting);
             guard();
-            const RestaurantOrderModel server = offlineUploadServerOrder(response.body);
+            server = offlineUploadServerOrder(response.body);
             if (!offlineUploadReconciles(server, payload, m_setup.restaurantId))
                 throw OfflineUploadMismatch();
 
-            Json synced = listed;
+            synced = listed;
             synced["status"] = "synced";
             synced["server_order_id"] = server.id().toStdString();
             synced["item_id_map"] = json::member(response.body, "item_id_map");
             synced["stock_discrepancies"] = json::member(response.body, "stock_discrepancies");
             synced["message"] = json::fromOptionalQString(restaurantOfflineDiscrepancyMessage(
                 json::member(response.body, "stock_discrepancies")));
-            const QString key = recordKey(orderId);
-            const QString text = QString::fromStdString(synced.dump());
-            const QDateTime stamp = now();
-            auto replacing = m_setup.database->transaction(
-                [orderId, server, key, text, stamp](SqliteConnection &connection) {
-                    RestaurantOrderDao::deleteOrder(connection, orderId);
-                    RestaurantOrderDao::saveOrder(connection, server, false, stamp);
-                    CacheDao::set(connection, key, text, std::nullopt, stamp);
-                });
-            co_await std::move(replacing);
         } catch (...) {
             failure = std::current_exception();
         }
-        if (!failure) {
-            bumpRevision();
-            continue;
+        {
+            // The sale before this one is kept first; its failure ends the run, and this one
+            // waits for the next run as it stands.
+            auto ending = endCommit();
+            if (const CommitEnd ended = co_await std::move(ending); ended.failure)
+                std::rethrow_exception(ended.failure);
         }
-
-        Json failed = listed;
-        failed["status"] = offlineUploadFailureStatus(failure).toStdString();
-        failed["message"] = restaurantOfflineFailureMessage(failure).toStdString();
-        try {
-            auto writing = m_setup.database->cacheDao().set(recordKey(orderId),
-                                                            QString::fromStdString(failed.dump()));
-            co_await std::move(writing);
-            bumpRevision();
-        } catch (...) {
-            qCWarning(lcRestaurantOfflineUpload).noquote()
-                << u"Could not keep the outcome of an offline sale upload: "_s +
-                       describe(std::current_exception());
+        if (failure) {
+            auto keeping = keepFailure(listed, orderId, failure);
+            co_await std::move(keeping);
+            std::rethrow_exception(failure);
         }
-        std::rethrow_exception(failure);
+        const QString key = recordKey(orderId);
+        const QString text = QString::fromStdString(synced.dump());
+        const QDateTime stamp = now();
+        committing =
+            SyncedCommit{listed, orderId,
+                         m_setup.database->transaction(
+                             [orderId, server, key, text, stamp](SqliteConnection &connection) {
+                                 RestaurantOrderDao::deleteOrder(connection, orderId);
+                                 RestaurantOrderDao::saveOrder(connection, server, false, stamp);
+                                 CacheDao::set(connection, key, text, std::nullopt, stamp);
+                             })};
     }
+    auto ending = endCommit();
+    if (const CommitEnd ended = co_await std::move(ending); ended.failure)
+        std::rethrow_exception(ended.failure);
 }
 
 QCoro::Task<> RestaurantOfflineSales::retry(QString orderId)

@@ -14,6 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <thread>
+
 using namespace Qt::StringLiterals;
 
 namespace kelvra::test {
@@ -354,6 +359,81 @@ TEST_F(RestaurantOfflineUploadTest, AnUploadGoesAsTheTerminalTheSaleWasTakenAt)
     EXPECT_EQ(uploads[0].header("X-Cash-Terminal-Id"), "term-7");
     EXPECT_EQ(fieldOf(uploads[0].json(), "terminal_id"), "term-7");
     EXPECT_EQ(statusOf(sale.id()), u"synced"_s);
+}
+
+// A synced sale is kept while the next one is on its way: the disk's sync does not hold the
+// next request back. The database worker is held from the first answer until the second sale
+// reaches the server, or for five seconds when it never comes.
+TEST_F(RestaurantOfflineUploadTest, TheNextSaleIsSentWhileTheOneBeforeIsBeingKept)
+{
+    const RestaurantOrderModel older = storeCollected(clock.now().addSecs(-60));
+    const RestaurantOrderModel newer = storeCollected(clock.now());
+    auto secondArrived = std::make_shared<std::atomic<bool>>(false);
+    auto sawSecond = std::make_shared<std::atomic<bool>>(false);
+    std::optional<QCoro::Task<>> holding;
+    int answered = 0;
+    restaurant.onFilter(
+        "POST", kUploadTestPath,
+        [&, secondArrived, sawSecond](const RecordedRequest &, const RouteParams &,
+                                      const FakeBackend::Next &next) {
+            FakeResponse response = next();
+            if (++answered == 1) {
+                holding = database->run([secondArrived, sawSecond](SqliteConnection &) {
+                    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                    while (!*secondArrived && std::chrono::steady_clock::now() < until)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    *sawSecond = secondArrived->load();
+                });
+            } else {
+                *secondArrived = true;
+            }
+            return response;
+        });
+
+    await(engine->syncPending());
+    ASSERT_TRUE(holding.has_value());
+    await(std::move(*holding));
+    EXPECT_TRUE(sawSecond->load()) << "the second sale waited for the first one's commit";
+    EXPECT_EQ(uploadedRequestIds(), (QStringList{newer.id(), older.id()}));
+    EXPECT_EQ(statusOf(newer.id()), u"synced"_s);
+    EXPECT_EQ(statusOf(older.id()), u"synced"_s);
+}
+
+// A commit that fails marks its sale for retry and ends the run; a sale sent meanwhile stays
+// pending, is sent again under its id and is recorded once.
+TEST_F(RestaurantOfflineUploadTest, AFailedCommitIsRetriedAndASaleSentMeanwhileIsRecordedOnce)
+{
+    const RestaurantOrderModel oldest = storeCollected(clock.now().addSecs(-120));
+    const RestaurantOrderModel middle = storeCollected(clock.now().addSecs(-60));
+    const RestaurantOrderModel newest = storeCollected(clock.now());
+    await(database->run([id = middle.id()](SqliteConnection &connection) {
+        connection.execute(u"CREATE TRIGGER upload_test_fail BEFORE DELETE ON restaurant_orders "
+                           "WHEN OLD.id = '"_s +
+                           id + u"' BEGIN SELECT RAISE(ABORT, 'disk is full'); END"_s);
+    }));
+
+    const QString failure = runFailure();
+    EXPECT_TRUE(failure.contains(u"disk is full"_s)) << failure.toStdString();
+    EXPECT_EQ(statusOf(newest.id()), u"synced"_s);
+    EXPECT_EQ(statusOf(middle.id()), u"retry"_s);
+    EXPECT_TRUE(messageOf(middle.id()).contains(u"disk is full"_s));
+    EXPECT_EQ(statusOf(oldest.id()), u"pending"_s) << "what follows a failure waits";
+    EXPECT_TRUE(await(database->restaurantOrderDao().getOrder(middle.id())).has_value())
+        << "the failed commit left the local order";
+
+    await(database->run([](SqliteConnection &connection) {
+        connection.execute(u"DROP TRIGGER upload_test_fail"_s);
+    }));
+    await(engine->syncPending());
+    QSet<QString> serverIds;
+    for (const RestaurantOrderModel &sale : {oldest, middle, newest}) {
+        EXPECT_EQ(statusOf(sale.id()), u"synced"_s);
+        serverIds.insert(json::toQString(fieldOf(*record(sale.id()), "server_order_id")));
+    }
+    EXPECT_EQ(serverIds.size(), 3) << "each sale is one order on the server";
+    const QStringList sent = uploadedRequestIds();
+    EXPECT_EQ(QSet<QString>(sent.cbegin(), sent.cend()),
+              (QSet<QString>{oldest.id(), middle.id(), newest.id()}));
 }
 
 } // namespace kelvra::test
