@@ -177,6 +177,48 @@ TEST_F(ReportsRepositoryTest, ExportsAskForTheirFormatAndKeepTheirKindOfName)
     }
 }
 
+TEST_F(ReportsRepositoryTest, AFileNameOrTypeSentTwiceFailsTheDownload)
+{
+    using Headers = QList<QPair<QByteArray, QByteArray>>;
+    struct Case {
+        const char *name;
+        Headers headers;
+        std::optional<const char *> saved; // none: the download fails
+    };
+    const Case cases[] = {
+        {"two names",
+         {{"Content-Type", "text/csv"},
+          {"Content-Disposition", "attachment; filename=\"a.csv\""},
+          {"Content-Disposition", "attachment; filename=\"b.csv\""}},
+         std::nullopt},
+        {"two types", {{"Content-Type", "text/csv"}, {"Content-Type", "text/csv"}}, std::nullopt},
+        {"a comma inside a quoted name",
+         {{"Content-Type", "text/csv"},
+          {"Content-Disposition", "attachment; filename=\"May, June.csv\""}},
+         "May, June.csv"},
+        {"one type with parameters",
+         {{"Content-Type", "text/csv; charset=utf-8"},
+          {"Content-Disposition", "attachment; filename=days.csv"}},
+         "days.csv"},
+    };
+    for (const Case &c : cases) {
+        FakeResponse answer = FakeResponse::raw(200, "a\n", QByteArray());
+        for (const auto &[name, value] : c.headers)
+            answer = answer.withHeader(name, value);
+        backend.on("GET", QStringLiteral("/api/v1/reports/*"), answer);
+        auto exporting = repository.exportReport(QStringLiteral("csv"), {}, std::nullopt,
+                                                 QStringLiteral("sales-summary"));
+        if (c.saved) {
+            EXPECT_EQ(await(std::move(exporting)).filename, QString::fromUtf8(*c.saved)) << c.name;
+            continue;
+        }
+        const std::exception_ptr failure = failureOf(std::move(exporting));
+        EXPECT_TRUE(messageOf<FormatException>(failure).startsWith(
+            QStringLiteral("The server sent more than one")))
+            << c.name;
+    }
+}
+
 TEST_F(ReportsRepositoryTest, ZReportAsksForThePaperAndKeepsOnlyACleanPdfName)
 {
     struct Case {

@@ -44,6 +44,42 @@ ReportQuery periodAndSource(const QString &from, const QString &to, const QStrin
     return query;
 }
 
+// The network layer joins a header the answer repeats into one value, ", " between the copies.
+// A comma outside quotes that starts another value of the header's kind marks such a header.
+bool reportsHeaderRepeats(const QByteArray &value, const QRegularExpression &valueStart)
+{
+    bool quoted = false;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (c == '\\' && quoted) {
+            ++i;
+        } else if (c == ',' && !quoted &&
+                   valueStart.match(QString::fromLatin1(value.mid(i + 1)).trimmed()).hasMatch()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A file's headers are read only when each came once: two names or two types leave the file
+// unknown.
+void reportsRequireSingleHeaders(const HttpHeaders &headers)
+{
+    static const QRegularExpression mediaType(
+        u"^[A-Za-z0-9!#$%&'*+.^_`|~-]+/[A-Za-z0-9!#$%&'*+.^_`|~-]+\\s*(;|$)"_s);
+    static const QRegularExpression dispositionType(u"^[A-Za-z0-9!#$%&'*+^_`|~-]+\\s*(;|$)"_s);
+    const std::pair<const char *, const QRegularExpression *> checked[] = {
+        {"content-disposition", &dispositionType}, {"content-type", &mediaType}};
+    for (const auto &[name, valueStart] : checked) {
+        if (reportsHeaderRepeats(headers.value(name), *valueStart)) {
+            throw FormatException(u"The server sent more than one \""_s +
+                                  QString::fromLatin1(name) + u"\" header."_s);
+        }
+    }
+}
+
 } // namespace
 
 ReportsApi::ReportsApi(std::shared_ptr<ApiClient> client)
@@ -104,6 +140,7 @@ QCoro::Task<ReportExportBytes> ReportsApi::download(QString path, ReportQuery qu
     auto request = client->get(path, query.sent(), std::move(options));
     const HttpResponse response = co_await std::move(request);
 
+    reportsRequireSingleHeaders(response.headers);
     const QString name =
         fileNameFromDisposition(response.headers.value("content-disposition")).value_or(fallback);
     if (response.headers.value("content-type").trimmed().toLower().startsWith("application/json")) {

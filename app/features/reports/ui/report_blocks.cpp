@@ -5,6 +5,7 @@
 #include "foundation/errors/exceptions.h"
 #include "ui_common/buttons.h"
 #include "ui_common/fitted_text.h"
+#include "ui_common/item_list_layout.h"
 #include "ui_common/line_icon.h"
 
 #include <QtCore/QRegularExpression>
@@ -55,6 +56,103 @@ QColor reportBlocksAccent(const QWidget *widget)
     return widget->palette().color(QPalette::Highlight);
 }
 
+// A section's head: the title at the start and the controls at the end of one line, centred on
+// it; when the card is too narrow for both, the controls go below the title, 8 px down, wrapping
+// among themselves.
+class ReportSectionHeadLayout final : public ItemListLayout {
+public:
+    explicit ReportSectionHeadLayout(int gap)
+        : m_gap(gap)
+    {}
+
+    Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return place(QRect(0, 0, width, 0), false); }
+    QSize sizeHint() const override
+    {
+        int width = 0;
+        int height = 0;
+        for (const QLayoutItem *item : items()) {
+            width += item->sizeHint().width() + (width > 0 ? m_gap : 0);
+            height = std::max(height, item->sizeHint().height());
+        }
+        return {width, height};
+    }
+    QSize minimumSize() const override
+    {
+        QSize size;
+        for (const QLayoutItem *item : items())
+            size = size.expandedTo(item->minimumSize());
+        return size;
+    }
+    void setGeometry(const QRect &rect) override
+    {
+        QLayout::setGeometry(rect);
+        place(rect, true);
+    }
+
+private:
+    static int heightAt(const QLayoutItem *item, int width)
+    {
+        return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
+    }
+    int place(const QRect &rect, bool apply) const
+    {
+        if (items().isEmpty())
+            return 0;
+        QLayoutItem *title = items().first();
+        const QList<QLayoutItem *> controls = items().mid(1);
+        int controlsWidth = 0;
+        int controlsHeight = 0;
+        for (const QLayoutItem *control : controls) {
+            controlsWidth += control->sizeHint().width() + (controlsWidth > 0 ? m_gap : 0);
+            controlsHeight = std::max(controlsHeight, control->sizeHint().height());
+        }
+        const int titleWidth = title->sizeHint().width();
+        if (controls.isEmpty() || titleWidth + m_gap + controlsWidth <= rect.width()) {
+            // One line.
+            const int titleRoom = rect.width() - (controls.isEmpty() ? 0 : controlsWidth + m_gap);
+            const int titleHeight = heightAt(title, titleRoom);
+            const int line = std::max(titleHeight, controlsHeight);
+            if (apply) {
+                title->setGeometry(
+                    QRect(rect.x(), rect.y() + (line - titleHeight) / 2, titleRoom, titleHeight));
+                int x = rect.right() + 1 - controlsWidth;
+                for (QLayoutItem *control : controls) {
+                    const QSize hint = control->sizeHint();
+                    control->setGeometry(
+                        QRect(QPoint(x, rect.y() + (line - hint.height()) / 2), hint));
+                    x += hint.width() + m_gap;
+                }
+            }
+            return line;
+        }
+        // The title alone, then the controls from the start, wrapping when they do not fit.
+        const int titleHeight = heightAt(title, rect.width());
+        if (apply)
+            title->setGeometry(QRect(rect.x(), rect.y(), rect.width(), titleHeight));
+        int x = rect.x();
+        int y = rect.y() + titleHeight + m_gap;
+        int rowHeight = 0;
+        for (QLayoutItem *control : controls) {
+            const QSize hint = control->sizeHint();
+            if (x > rect.x() && x + hint.width() > rect.right() + 1) {
+                x = rect.x();
+                y += rowHeight + m_gap;
+                rowHeight = 0;
+            }
+            if (apply)
+                control->setGeometry(QRect(
+                    QPoint(x, y), QSize(std::min(hint.width(), rect.width()), hint.height())));
+            x += hint.width() + m_gap;
+            rowHeight = std::max(rowHeight, hint.height());
+        }
+        return y + rowHeight - rect.y();
+    }
+
+    int m_gap;
+};
+
 } // namespace
 
 KpiTile::KpiTile(const QString &label, const QString &value, LineIcon icon,
@@ -95,20 +193,21 @@ ReportSection::ReportSection(const QString &title, QWidget *child, const QList<Q
     : QFrame(parent)
 {
     setObjectName(u"reportSection"_s);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // As tall as its content at its width: the head wraps on a narrow card.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     setFrameShape(QFrame::StyledPanel);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
-    auto *head = new QHBoxLayout;
-    head->setSpacing(8);
+    auto *head = new ReportSectionHeadLayout(8);
     auto *titleLabel = reportBlocksLabel(title, this, 2, true);
     titleLabel->setObjectName(u"reportSectionTitle"_s);
     head->addWidget(titleLabel);
-    head->addStretch(1);
     for (QWidget *control : trailing) {
         control->setParent(this);
-        head->addWidget(control, 0, Qt::AlignVCenter);
+        head->addWidget(control);
     }
     column->addLayout(head);
     if (child) {

@@ -7,6 +7,7 @@
 #include "foundation/utils/clock_provider.h"
 #include "ui_common/buttons.h"
 #include "ui_common/date_range_dialog.h"
+#include "ui_common/item_list_layout.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/reports_widgets.h"
 
@@ -17,6 +18,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -47,12 +49,23 @@ ReportsToolbar::ReportsToolbar(ProviderContainer &container, QString report, Rep
 {
     setObjectName(u"reportsToolbar"_s);
     setFrameShape(QFrame::StyledPanel);
-    // The page's scroll area lays its content out at the least height: keep the strip whole.
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 8, 12, 8);
-    row->setSpacing(8);
+    // As tall as its lines at its width; the page lays it out at that height at least.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    // The controls flow left to right and wrap onto further lines when the strip is narrow.
+    auto *frame = new QVBoxLayout(this);
+    frame->setContentsMargins(12, 8, 12, 8);
+    auto *row = new WrappingItemLayout(nullptr, 8);
+    frame->addLayout(row);
 
+    // The four range segments stay together.
+    auto *segmentsBox = new QWidget(this);
+    segmentsBox->setObjectName(u"reportRanges"_s);
+    auto *segmentsRow = new QHBoxLayout(segmentsBox);
+    segmentsRow->setContentsMargins(0, 0, 0, 0);
+    segmentsRow->setSpacing(8);
+    row->addWidget(segmentsBox);
     m_ranges = new QButtonGroup(this);
     m_ranges->setExclusive(true);
     const std::pair<const char *, ReportRange> segments[] = {{"Today", ReportRange::today},
@@ -60,11 +73,12 @@ ReportsToolbar::ReportsToolbar(ProviderContainer &container, QString report, Rep
                                                              {"30d", ReportRange::last30Days},
                                                              {"Custom", ReportRange::custom}};
     for (const auto &[label, range] : segments) {
-        QPushButton *segment = makeButton(ButtonKind::outlined, QString::fromUtf8(label), this);
+        QPushButton *segment =
+            makeButton(ButtonKind::outlined, QString::fromUtf8(label), segmentsBox);
         segment->setCheckable(true);
         segment->setObjectName(u"reportRange_"_s + QString::fromUtf8(label));
         m_ranges->addButton(segment, int(range));
-        row->addWidget(segment);
+        segmentsRow->addWidget(segment);
     }
     connect(m_ranges, &QButtonGroup::idClicked, this,
             [this](int id) { m_container.notifier(reportRangeProvider)->set(ReportRange(id)); });
@@ -117,7 +131,6 @@ ReportsToolbar::ReportsToolbar(ProviderContainer &container, QString report, Rep
         m_rangeText->setFont(small);
     }
     row->addWidget(m_rangeText);
-    row->addStretch(1);
 
     const auto shown = [this](const auto *, const auto &) { refreshShown(); };
     m_watching.push_back(m_container.listen(reportRangeProvider, shown));

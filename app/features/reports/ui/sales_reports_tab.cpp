@@ -9,12 +9,12 @@
 #include "features/reports/ui/reports_toolbar.h"
 #include "foundation/state/provider_container.h"
 #include "ui_common/buttons.h"
+#include "ui_common/item_list_layout.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/reports_widgets.h"
 
 #include <QtCore/QDate>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -270,16 +270,10 @@ QWidget *SalesReportsTab::overviewTiles(const ReportsOverview &overview) const
     };
     auto *box = new QWidget;
     box->setObjectName(u"salesOverviewTiles"_s);
-    auto *grid = new QGridLayout(box);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(12);
-    int index = 0;
-    for (const Tile &tile : tiles) {
-        grid->addWidget(new KpiTile(tile.label, tile.value, tile.icon, tile.subtitle), index / 4,
-                        index % 4, Qt::AlignLeft);
-        ++index;
-    }
-    grid->setColumnStretch(4, 1);
+    // A wrapping row: as many tiles on a line as the width holds.
+    auto *row = new WrappingItemLayout(box, 12);
+    for (const Tile &tile : tiles)
+        row->addWidget(new KpiTile(tile.label, tile.value, tile.icon, tile.subtitle));
     return box;
 }
 

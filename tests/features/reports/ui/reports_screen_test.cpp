@@ -26,6 +26,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -150,6 +151,7 @@ TEST_F(ReportsScreenTest, TheSalesTabShowsTheDemosWeekAndExportsIt)
     for (const QString &subtitle : subtitles)
         EXPECT_TRUE(subtitle.startsWith(u"vs prev: "_s)) << subtitle.toStdString();
     EXPECT_EQ(child<QLabel>("reportRangeText")->text(), u"May 14, 2024  →  May 20, 2024"_s);
+    drainEvents();
     saveSnapshot(window.get(), u"reports_sales"_s);
 
     // The matrix: a column per payment method, the grand total last.
@@ -453,4 +455,93 @@ TEST_F(ReportsScreenTest, ARefreshKeepsTheFiguresWhileANewPeriodShowsProgress)
     }));
     ASSERT_TRUE(answered());
     EXPECT_TRUE(child<QLabel>("salesByDayEmpty"));
+}
+
+TEST_F(ReportsScreenTest, ANarrowToolbarWrapsItsControls)
+{
+    registerDemoReportRoutes(retail);
+    showScreen();
+    ASSERT_TRUE(waitUntil([&] { return loaded(); }));
+    auto *toolbar = child<QFrame>("reportsToolbar");
+    ASSERT_TRUE(toolbar);
+    const QList<QWidget *> tools{
+        child<QWidget>("reportRanges"),   child<QWidget>("reportRangePicker"),
+        child<QWidget>("reportSource"),   child<QWidget>("reportRefresh"),
+        child<QWidget>("reportCsv"),      child<QWidget>("reportPdf"),
+        child<QWidget>("reportRangeText")};
+    struct Case {
+        int width;
+        bool oneLine;
+    };
+    for (const Case c : {Case{1700, true}, Case{480, false}}) {
+        window->resize(c.width, 900);
+        drainEvents();
+        // Nothing runs past the window's side, and every control shows whole in the strip.
+        EXPECT_LE(toolbar->mapTo(window.get(), QPoint(toolbar->width(), 0)).x(), window->width())
+            << c.width;
+        for (QWidget *tool : tools) {
+            ASSERT_TRUE(tool);
+            const QRect shown(tool->mapTo(toolbar, QPoint(0, 0)), tool->size());
+            EXPECT_TRUE(toolbar->rect().contains(shown))
+                << c.width << " " << tool->objectName().toStdString();
+            EXPECT_GE(tool->height(), tool->sizeHint().height())
+                << c.width << " " << tool->objectName().toStdString();
+        }
+        EXPECT_EQ(tools.last()->y() == tools.first()->y(), c.oneLine) << c.width;
+    }
+    saveSnapshot(window.get(), u"reports_sales_narrow"_s);
+}
+
+TEST(ReportSectionTest, TheControlsStandAtTheEndOfTheTitleLineOrBelowIt)
+{
+    QWidget host;
+    auto *column = new QVBoxLayout(&host);
+    QList<QWidget *> controls;
+    for (const QString &text : {u"By revenue"_s, u"Top 25"_s, u"CSV"_s})
+        controls << new QPushButton(text);
+    auto *section = new ReportSection(u"Top Products"_s, new QLabel(u"rows"_s), controls);
+    column->addWidget(section);
+    column->addStretch(1);
+    auto *title = section->findChild<QLabel *>(u"reportSectionTitle"_s);
+    ASSERT_TRUE(title);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+
+    int oneLineWidth = title->sizeHint().width() + 16 * 2 + 30;
+    int widest = 0;
+    for (QWidget *control : controls) {
+        oneLineWidth += control->sizeHint().width() + 8;
+        widest = std::max(widest, control->sizeHint().width());
+    }
+    struct Case {
+        int width;
+        bool oneLine;
+        bool controlsStacked;
+    };
+    for (const Case c :
+         {Case{oneLineWidth + 40, true, false}, Case{oneLineWidth - 60, false, false},
+          Case{widest + 16 * 2 + 40, false, true}}) {
+        host.resize(c.width, 400);
+        drainEvents();
+        const QRect titleBox = title->geometry();
+        for (QWidget *control : controls) {
+            const QRect box = control->geometry();
+            EXPECT_TRUE(section->rect().contains(box)) << c.width;
+            EXPECT_FALSE(box.intersects(titleBox)) << c.width;
+            // On the title's line, or 8 px or more below it.
+            if (c.oneLine)
+                EXPECT_LT(box.top(), titleBox.bottom()) << c.width;
+            else
+                EXPECT_GE(box.top(), titleBox.bottom() + 8) << c.width;
+        }
+        if (c.oneLine) {
+            // Pushed to the end of the line.
+            EXPECT_EQ(controls.last()->geometry().right(), section->contentsRect().right() - 16)
+                << c.width;
+        } else {
+            EXPECT_EQ(controls.first()->x(), titleBox.x()) << c.width;
+        }
+        // Too narrow for the controls side by side: they wrap among themselves.
+        EXPECT_EQ(controls[1]->y() > controls[0]->y(), c.controlsStacked) << c.width;
+    }
 }

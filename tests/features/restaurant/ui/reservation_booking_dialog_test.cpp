@@ -1,8 +1,9 @@
 // The booking dialog over the real restaurant client on loopback and a fake clock at 18:37:12:
 // the first check one hour on, the create and its confirmation, a create without a clear answer
 // (a 500 or a 408) locking the dialog after one create, a refusal shown with fresh availability,
-// a failed confirmation retried by reading the booking first, and a later time the server sends
-// zoned, shown and booked as the local time it names.
+// a failed confirmation retried by reading the booking first, a later time the server sends
+// zoned, shown and booked as the local time it names, and a new start picked as a day then a
+// time.
 
 #include "features/restaurant/floor/ui/reservation_booking_dialog.h"
 
@@ -14,6 +15,7 @@
 #include "support/scoped_time_zone.h"
 #include "support/session_holder_fixture.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/file_picker.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtTest/QTest>
@@ -21,8 +23,12 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTimeEdit>
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <tuple>
 
 using namespace kelvra;
 using namespace kelvra::test;
@@ -54,6 +60,34 @@ Json bookingTestOptions(bool available, Json nearby = Json::array())
                   {"nearby_times", std::move(nearby)}}}};
 }
 
+// Answers the day picker (none: cancelled) and remembers the days it offered.
+class BookingDayPicker final : public FilePicker {
+public:
+    std::optional<QDate> day;
+    int asked = 0;
+    std::tuple<QDate, QDate, QDate> offered; // initial, first, last
+    QCoro::Task<std::optional<PickedFile>> pickFile(QWidget *, QString, QStringList) override
+    {
+        co_return std::nullopt;
+    }
+    QCoro::Task<std::optional<QDate>> pickDate(QWidget *, QDate initial, QDate first,
+                                               QDate last) override
+    {
+        ++asked;
+        offered = {initial, first, last};
+        co_return day;
+    }
+};
+
+QDialog *shownTimePicker()
+{
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top->objectName() == u"bookingTimePicker"_s && top->isVisible())
+            return qobject_cast<QDialog *>(top);
+    }
+    return nullptr;
+}
+
 class ReservationBookingDialogTest : public SessionHolderFixture {
 protected:
     ReservationBookingDialogTest()
@@ -78,6 +112,7 @@ protected:
             waitUntil([this] { return dialog->tasks().isIdle(); });
         dialog.reset();
         drainEvents();
+        setFilePickerForTests(nullptr);
         qApp->setStyleSheet(m_sheet);
     }
     void open()
@@ -285,4 +320,76 @@ TEST_F(ReservationBookingDialogTest, WhileSavingNothingClosesTheDialog)
     clock.advance(std::chrono::seconds(1));
     settle();
     EXPECT_TRUE(dialog->result());
+}
+
+TEST_F(ReservationBookingDialogTest, ACreateTheClientGaveUpOnLocksAfterOneCreate)
+{
+    restaurant.on("POST", u"/api/v1/reservations"_s,
+                  FakeResponse::json(201, Json{{"data", bookingTestReservation("pending")}})
+                      .withDelay(std::chrono::seconds(120)));
+    open();
+    dialog->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return restaurant.pendingResponses() == 1; }));
+    clock.advance(std::chrono::seconds(61));
+    ASSERT_TRUE(waitUntil([&] { return dialog->form().isOutcomeUncertain(); }));
+    drainEvents();
+    EXPECT_TRUE(dialog->shownTexts().contains(
+        u"We could not verify whether the booking was saved. Check Reservations before making "
+        u"another booking."_s));
+    EXPECT_FALSE(dialog->saveButton()->isEnabled());
+    EXPECT_EQ(dialog->leftButton()->text(), u"Cancel"_s);
+    EXPECT_TRUE(dialog->leftButton()->isEnabled());
+    dialog->saveButton()->click();
+    clock.advance(std::chrono::seconds(60));
+    settle();
+    EXPECT_EQ(creates(), 1);
+    EXPECT_EQ(restaurant.count("POST", u"/api/v1/reservations/:id/confirm"_s), 0);
+    EXPECT_FALSE(dialog->result());
+}
+
+TEST_F(ReservationBookingDialogTest, ANewStartIsADayThenATimeAndEitherCancelledChangesNothing)
+{
+    auto picker = std::make_shared<BookingDayPicker>();
+    setFilePickerForTests(picker);
+    open();
+    const QString summary = dialog->summaryLabel()->text();
+    restaurant.clearRequests();
+
+    // The day picker cancelled: no time is asked.
+    dialog->pickWhenButton()->click();
+    settle();
+    EXPECT_EQ(picker->asked, 1);
+    EXPECT_EQ(picker->offered,
+              std::make_tuple(QDate(2026, 12, 15), QDate(2026, 12, 15), QDate(2027, 12, 15)));
+    EXPECT_EQ(shownTimePicker(), nullptr);
+
+    // A day, then the time picker cancelled.
+    picker->day = QDate(2026, 12, 20);
+    dialog->pickWhenButton()->click();
+    ASSERT_TRUE(waitUntil([] { return shownTimePicker() != nullptr; }));
+    EXPECT_EQ(shownTimePicker()->findChild<QTimeEdit *>()->time(), QTime(19, 37));
+    shownTimePicker()->reject();
+    settle();
+    EXPECT_TRUE(restaurant.requests().isEmpty());
+    EXPECT_EQ(dialog->summaryLabel()->text(), summary);
+
+    // A day and a time: checked and booked at the time picked.
+    dialog->pickWhenButton()->click();
+    ASSERT_TRUE(waitUntil([] { return shownTimePicker() != nullptr; }));
+    shownTimePicker()->findChild<QTimeEdit *>()->setTime(QTime(20, 15));
+    shownTimePicker()->accept();
+    settle();
+    ASSERT_EQ(checks(), 1);
+    const RecordedRequest check = restaurant.lastRequest();
+    EXPECT_EQ(check.queryValue(u"date"_s), u"2026-12-20"_s);
+    EXPECT_EQ(check.queryValue(u"time"_s), u"20:15"_s);
+    EXPECT_TRUE(
+        dialog->summaryLabel()->text().contains(QString::fromUtf8("Sun, 20 Dec \u00b7 20:15")))
+        << dialog->summaryLabel()->text().toStdString();
+    dialog->saveButton()->click();
+    settle();
+    ASSERT_EQ(creates(), 1);
+    const QByteArray body = restaurant.requests("POST", u"/api/v1/reservations"_s)[0].body;
+    EXPECT_NE(body.indexOf(R"("reservation_date":"2026-12-20","reservation_time":"20:15:00")"), -1)
+        << body.toStdString();
 }

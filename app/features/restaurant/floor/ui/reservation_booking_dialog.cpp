@@ -7,6 +7,7 @@
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
 #include "ui_common/buttons.h"
+#include "ui_common/file_picker.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/theme_applier.h"
@@ -15,7 +16,6 @@
 #include <QtGui/QCloseEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QDateTimeEdit>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QProgressBar>
@@ -215,33 +215,22 @@ void ReservationBookingDialog::pickWhen()
 {
     const QDateTime now = m_container.read(clockProvider)->now().toLocalTime();
     m_tasks->start(
-        [](QPointer<ReservationBookingDialog> dialog, QDateTime from, QDateTime when,
-           QString party) -> QCoro::Task<> {
-            auto picker = std::make_unique<QDialog>(dialog);
-            picker->setObjectName(u"bookingWhenPicker"_s);
-            auto *column = new QVBoxLayout(picker.get());
-            auto *edit = new QDateTimeEdit(when, picker.get());
-            edit->setMinimumDate(from.date());
-            edit->setMaximumDateTime(from.addSecs(31'536'000));
-            edit->setCalendarPopup(true);
-            edit->setDisplayFormat(u"yyyy-MM-dd HH:mm"_s);
-            column->addWidget(edit);
-            auto *buttons = new QHBoxLayout;
-            QPushButton *cancel = makeButton(ButtonKind::text, u"Cancel"_s, picker.get());
-            QObject::connect(cancel, &QPushButton::clicked, picker.get(), &QDialog::reject);
-            QPushButton *ok = makeButton(ButtonKind::filled, u"OK"_s, picker.get());
-            QObject::connect(ok, &QPushButton::clicked, picker.get(), &QDialog::accept);
-            buttons->addStretch(1);
-            buttons->addWidget(cancel);
-            buttons->addWidget(ok);
-            column->addLayout(buttons);
-            const int result = co_await showModal(picker.get());
-            if (!dialog || result != QDialog::Accepted)
+        [](QPointer<ReservationBookingDialog> dialog, QDateTime now,
+           QDateTime when) -> QCoro::Task<> {
+            // The day first, then the hour and minute on it; either cancelled changes nothing.
+            auto picking = filePicker().pickDate(dialog, when.date(), now.date(),
+                                                 now.addSecs(31'536'000).date());
+            const std::optional<QDate> day = co_await std::move(picking);
+            if (!dialog || !day)
                 co_return;
-            QDateTime picked = edit->dateTime();
-            picked.setTime(QTime(picked.time().hour(), picked.time().minute()));
-            co_await dialog->m_form->chooseStart(picked, party);
-        }(QPointer<ReservationBookingDialog>(this), now, m_form->when(), m_partySize->text()),
+            auto timing = pickTimeOfDay(dialog, QTime(when.time().hour(), when.time().minute()),
+                                        u"bookingTimePicker"_s);
+            const std::optional<QTime> time = co_await std::move(timing);
+            if (!dialog || !time)
+                co_return;
+            co_await dialog->m_form->chooseStart(
+                QDateTime(*day, QTime(time->hour(), time->minute())), dialog->m_partySize->text());
+        }(QPointer<ReservationBookingDialog>(this), now, m_form->when()),
         u"booking start"_s);
 }
 

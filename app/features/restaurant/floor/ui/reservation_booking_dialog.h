@@ -43,6 +43,7 @@ public:
     QLineEdit *phoneField() const { return m_phone; }
     QLineEdit *partySizeField() const { return m_partySize; }
     QComboBox *durationBox() const { return m_duration; }
+    QPushButton *pickWhenButton() const { return m_pickWhen; }
     QPushButton *checkButton() const { return m_check; }
     QPushButton *leftButton() const { return m_left; }
     QPushButton *saveButton() const { return m_save; }

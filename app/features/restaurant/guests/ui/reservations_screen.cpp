@@ -6,6 +6,7 @@
 #include "foundation/theme/app_theme.h"
 #include "ui_common/buttons.h"
 #include "ui_common/confirm_dialog.h"
+#include "ui_common/item_list_layout.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/page_state_view.h"
 #include "ui_common/plain_label.h"
@@ -65,6 +66,17 @@ QString reservationsStartText(const QDateTime &start)
     QString format = QLocale().timeFormat(QLocale::ShortFormat);
     format.remove(u":ss"_s).remove(u".ss"_s);
     return QLocale().toString(start.toLocalTime().time(), format);
+}
+
+// A row's action controls: side by side in the wide form; in the narrow form in `box`, wrapping
+// onto further lines when the row is too narrow for them.
+QLayout *reservationsActionsLayout(bool wide, QWidget *row, QWidget *&box)
+{
+    if (wide)
+        return new QHBoxLayout;
+    box = new QWidget(row);
+    box->setObjectName(u"rowActions"_s);
+    return new WrappingItemLayout(box, 8);
 }
 
 QScrollArea *reservationsListPage(QVBoxLayout *&column, const QString &name)
@@ -369,8 +381,9 @@ QWidget *ReservationsScreen::reservationRowWidget(const ReservationModel &reserv
                                     reservationStatusColor(reservation.status()), row);
 
     // The actions: "Confirm" while pending, "Seat" while pending or confirmed, the menu always.
-    // A row without an id offers them disabled.
-    auto *actions = new QHBoxLayout;
+    // A row without an id offers them disabled. Narrow, they wrap.
+    QWidget *actionsBox = nullptr;
+    QLayout *actions = reservationsActionsLayout(m_wide, row, actionsBox);
     const bool actionable = !reservation.id().isEmpty();
     const ReservationStatus status = reservation.status();
     if (status == ReservationStatus::pending) {
@@ -455,8 +468,7 @@ QWidget *ReservationsScreen::reservationRowWidget(const ReservationModel &reserv
             text->setObjectName(u"reservationDetail"_s);
             lines->addWidget(text);
         }
-        actions->addStretch(1);
-        lines->addLayout(actions);
+        lines->addWidget(actionsBox);
     }
     return row;
 }
@@ -472,7 +484,8 @@ QWidget *ReservationsScreen::waitlistRowWidget(const WaitlistEntryModel &entry)
     const QString quoted = entry.quotedWaitMinutes() > 0
                                ? u"Quoted "_s + QString::number(entry.quotedWaitMinutes()) + u"m"_s
                                : QString();
-    auto *actions = new QHBoxLayout;
+    QWidget *actionsBox = nullptr;
+    QLayout *actions = reservationsActionsLayout(m_wide, row, actionsBox);
     if (status == WaitlistStatus::waiting) {
         QPushButton *notify =
             makeButton(ButtonKind::text, lineIcon(LineIcon::bell, appliedTheme().colors().primary),
@@ -551,8 +564,7 @@ QWidget *ReservationsScreen::waitlistRowWidget(const WaitlistEntryModel &entry)
             quote->setObjectName(u"waitlistQuoted"_s);
             lines->addWidget(quote);
         }
-        actions->addStretch(1);
-        lines->addLayout(actions);
+        lines->addWidget(actionsBox);
     }
     return row;
 }
