@@ -13,6 +13,7 @@ namespace {
 // clang-format off
 const QStringList kExpensesBuiltScreens{
     u"ExpensesHubScreen"_s,
+    u"ExpensesScreen"_s,
 };
 // clang-format on
 

@@ -1,6 +1,7 @@
 #include "features/expenses/ui/expenses_screens.h"
 
 #include "features/expenses/ui/expenses_hub_screen.h"
+#include "features/expenses/ui/expenses_screen.h"
 #include "foundation/router/router.h"
 #include "foundation/router/router_page.h"
 #include "ui_common/router/screen_registry.h"
@@ -15,6 +16,10 @@ void addExpenseScreens(ScreenRegistry &registry, ProviderContainer &container)
     registry.addScreen(u"ExpensesHubScreen"_s,
                        [&container](const RouterPage &, Router &router) -> QWidget * {
                            return new ExpensesHubScreen(container, router);
+                       });
+    registry.addScreen(u"ExpensesScreen"_s,
+                       [&container](const RouterPage &, Router &router) -> QWidget * {
+                           return new ExpensesScreen(container, router);
                        });
 }
 
