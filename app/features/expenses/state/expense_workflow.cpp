@@ -58,6 +58,11 @@ std::optional<QString> expenseTrimmedOrNone(const QString &text)
 
 } // namespace
 
+QString expenseFailureText(std::exception_ptr failure)
+{
+    return failureSentence(std::move(failure));
+}
+
 ExpensePermissions expensePermissions(ProviderContainer &container)
 {
     return {expensePermission(container, u"expenses:write"_s),
@@ -99,7 +104,7 @@ QCoro::Task<ExpenseStepOutcome> runExpenseStep(ProviderContainer &container, QSt
         failure = std::current_exception();
     }
     if (failure)
-        co_return ExpenseStepOutcome{false, u"Failed: "_s + failureSentence(failure)};
+        co_return ExpenseStepOutcome{false, u"Failed: "_s + expenseFailureText(failure)};
     refreshAfterExpenseWrite(container, id);
     co_return ExpenseStepOutcome{true, expenseStepDoneText(step)};
 }
@@ -116,7 +121,7 @@ QCoro::Task<ExpenseStepOutcome> deleteDraftExpense(ProviderContainer &container,
         failure = std::current_exception();
     }
     if (failure)
-        co_return ExpenseStepOutcome{false, u"Delete failed: "_s + failureSentence(failure)};
+        co_return ExpenseStepOutcome{false, u"Delete failed: "_s + expenseFailureText(failure)};
     // The bill is gone: only the list is read again.
     refreshAfterExpenseWrite(container, QString());
     co_return ExpenseStepOutcome{true, u"Expense deleted"_s};
@@ -162,7 +167,7 @@ QCoro::Task<ExpenseStepOutcome> recordExpensePayment(ProviderContainer &containe
         failure = std::current_exception();
     }
     if (failure)
-        co_return ExpenseStepOutcome{false, u"Failed: "_s + failureSentence(failure)};
+        co_return ExpenseStepOutcome{false, u"Failed: "_s + expenseFailureText(failure)};
     refreshAfterExpenseWrite(container, id);
     co_return ExpenseStepOutcome{true, QString()};
 }

@@ -11,6 +11,7 @@
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <optional>
 #include <variant>
 
@@ -40,6 +41,9 @@ struct ExpenseOfferedActions {
 };
 ExpenseOfferedActions expenseOfferedActions(const ExpenseModel &bill,
                                             const ExpensePermissions &permissions);
+
+// The sentence a failure is shown with ("Failed to load: " and it).
+QString expenseFailureText(std::exception_ptr failure);
 
 enum class ExpenseStep { submit, approve, reject, voidBill };
 

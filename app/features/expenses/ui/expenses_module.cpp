@@ -14,6 +14,7 @@ namespace {
 const QStringList kExpensesBuiltScreens{
     u"ExpensesHubScreen"_s,
     u"ExpensesScreen"_s,
+    u"ExpenseDetailScreen"_s,
 };
 // clang-format on
 

@@ -1,5 +1,6 @@
 #include "features/expenses/ui/expenses_screens.h"
 
+#include "features/expenses/ui/expense_detail_screen.h"
 #include "features/expenses/ui/expenses_hub_screen.h"
 #include "features/expenses/ui/expenses_screen.h"
 #include "foundation/router/router.h"
@@ -20,6 +21,11 @@ void addExpenseScreens(ScreenRegistry &registry, ProviderContainer &container)
     registry.addScreen(u"ExpensesScreen"_s,
                        [&container](const RouterPage &, Router &router) -> QWidget * {
                            return new ExpensesScreen(container, router);
+                       });
+    registry.addScreen(u"ExpenseDetailScreen"_s,
+                       [&container](const RouterPage &page, Router &router) -> QWidget * {
+                           return new ExpenseDetailScreen(container, router,
+                                                          page.arguments.value(u"id"_s).toString());
                        });
 }
 
