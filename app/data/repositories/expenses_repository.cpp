@@ -47,6 +47,32 @@ template<class Record> PaginatedResult<Record> expensePageOf(const Json &answer)
     return PaginatedResult<Record>(expenseListOf<Record>(answer), PaginatedMeta::fromJson(meta));
 }
 
+// The call's answer read into the record (a page, nothing); the API is held by the call, so
+// the repository may go while it runs.
+template<class Record>
+QCoro::Task<Record> expenseRecordCall(std::shared_ptr<ExpensesApi> api, QCoro::Task<Json> call)
+{
+    co_return expenseRecordOf<Record>(co_await std::move(call));
+}
+
+template<class Record>
+QCoro::Task<PaginatedResult<Record>> expensePageCall(std::shared_ptr<ExpensesApi> api,
+                                                     QCoro::Task<Json> call)
+{
+    co_return expensePageOf<Record>(co_await std::move(call));
+}
+
+template<class Record>
+QCoro::Task<QList<Record>> expenseListCall(std::shared_ptr<ExpensesApi> api, QCoro::Task<Json> call)
+{
+    co_return expenseListOf<Record>(co_await std::move(call));
+}
+
+QCoro::Task<> expenseDoneCall(std::shared_ptr<ExpensesApi> api, QCoro::Task<> call)
+{
+    co_await std::move(call);
+}
+
 std::optional<QString> expenseOptionalWireDate(const std::optional<QDateTime> &moment)
 {
     if (!moment)
@@ -76,67 +102,53 @@ QCoro::Task<PaginatedResult<ExpenseModel>> ExpensesRepository::listExpenses(int 
     wire.from = expenseOptionalWireDate(query.from);
     wire.to = expenseOptionalWireDate(query.to);
     wire.search = query.search;
-    auto api = m_api;
-    auto call = api->listExpenses(std::move(wire), page);
-    co_return expensePageOf<ExpenseModel>(co_await std::move(call));
+    return expensePageCall<ExpenseModel>(m_api, m_api->listExpenses(std::move(wire), page));
 }
 
 QCoro::Task<ExpenseModel> ExpensesRepository::getExpense(QString id)
 {
-    auto api = m_api;
-    auto call = api->getExpense(std::move(id));
-    co_return expenseRecordOf<ExpenseModel>(co_await std::move(call));
+    return expenseRecordCall<ExpenseModel>(m_api, m_api->getExpense(std::move(id)));
 }
 
 QCoro::Task<ExpenseModel> ExpensesRepository::createExpense(Json payload)
 {
-    auto api = m_api;
-    auto call = api->createExpense(std::move(payload));
-    co_return expenseRecordOf<ExpenseModel>(co_await std::move(call));
+    return expenseRecordCall<ExpenseModel>(m_api, m_api->createExpense(std::move(payload)));
 }
 
 QCoro::Task<ExpenseModel> ExpensesRepository::updateExpense(QString id, Json payload)
 {
-    auto api = m_api;
-    auto call = api->updateExpense(std::move(id), std::move(payload));
-    co_return expenseRecordOf<ExpenseModel>(co_await std::move(call));
+    return expenseRecordCall<ExpenseModel>(m_api,
+                                           m_api->updateExpense(std::move(id), std::move(payload)));
 }
 
 QCoro::Task<> ExpensesRepository::deleteExpense(QString id)
 {
-    auto api = m_api;
-    auto call = api->deleteExpense(std::move(id));
-    co_await std::move(call);
+    return expenseDoneCall(m_api, m_api->deleteExpense(std::move(id)));
 }
 
 QCoro::Task<ExpenseModel> ExpensesRepository::submitExpense(QString id)
 {
-    auto api = m_api;
-    auto call = api->submitExpense(std::move(id));
-    co_return expenseRecordOf<ExpenseModel>(co_await std::move(call));
+    return expenseRecordCall<ExpenseModel>(m_api, m_api->submitExpense(std::move(id)));
 }
 
 QCoro::Task<ExpenseModel> ExpensesRepository::approveExpense(QString id,
                                                              std::optional<QString> notes)
 {
-    auto api = m_api;
-    auto call = api->approveExpense(std::move(id), std::move(notes));
-    co_return expenseRecordOf<ExpenseModel>(co_await std::move(call));
+    return expenseRecordCall<ExpenseModel>(m_api,
+                                           m_api->approveExpense(std::move(id), std::move(notes)));
 }
 
 QCoro::Task<ExpenseModel> ExpensesRepository::rejectExpense(QString id,
                                                             std::optional<QString> reason)
 {
-    auto api = m_api;
-    auto call = api->rejectExpense(std::move(id), std::move(reason));
-    co_return expenseRecordOf<ExpenseModel>(co_await std::move(call));
+    return expenseRecordCall<ExpenseModel>(m_api,
+                                           m_api->rejectExpense(std::move(id), std::move(reason)));
 }
 
 QCoro::Task<ExpenseModel> ExpensesRepository::voidExpense(QString id, std::optional<QString> reason)
 {
-    auto api = m_api;
-    auto call = api->voidExpense(std::move(id), std::move(reason));
-    co_return expenseRecordOf<ExpenseModel>(co_await std::move(call));
+    return expenseRecordCall<ExpenseModel>(m_api,
+                                           m_api->voidExpense(std::move(id), std::move(reason)));
 }
 
 QCoro::Task<ExpenseModel> ExpensesRepository::recordPayment(QString expenseId,
@@ -151,25 +163,22 @@ QCoro::Task<ExpenseModel> ExpensesRepository::recordPayment(QString expenseId,
         body["reference"] = json::fromQString(*payment.reference);
     if (payment.notes && !payment.notes->isEmpty())
         body["notes"] = json::fromQString(*payment.notes);
-    auto api = m_api;
-    auto call =
-        api->recordExpensePayment(std::move(expenseId), std::move(body), std::move(idempotencyKey));
-    co_return expenseRecordOf<ExpenseModel>(co_await std::move(call));
+    return expenseRecordCall<ExpenseModel>(
+        m_api, m_api->recordExpensePayment(std::move(expenseId), std::move(body),
+                                           std::move(idempotencyKey)));
 }
 
 QCoro::Task<QList<ExpensePaymentModel>> ExpensesRepository::listPayments(QString expenseId)
 {
-    auto api = m_api;
-    auto call = api->listExpensePayments(std::move(expenseId));
-    co_return expenseListOf<ExpensePaymentModel>(co_await std::move(call));
+    return expenseListCall<ExpensePaymentModel>(m_api,
+                                                m_api->listExpensePayments(std::move(expenseId)));
 }
 
 QCoro::Task<PaginatedResult<VendorModel>>
 ExpensesRepository::listVendors(std::optional<bool> activeOnly, std::optional<QString> search)
 {
-    auto api = m_api;
-    auto call = api->listVendors(activeOnly.value_or(false), std::move(search));
-    co_return expensePageOf<VendorModel>(co_await std::move(call));
+    return expensePageCall<VendorModel>(
+        m_api, m_api->listVendors(activeOnly.value_or(false), std::move(search)));
 }
 
 QCoro::Task<QStringList> ExpensesRepository::listVendorNames()
@@ -199,81 +208,64 @@ QCoro::Task<QStringList> ExpensesRepository::listVendorNames()
 
 QCoro::Task<VendorModel> ExpensesRepository::createVendor(Json body)
 {
-    auto api = m_api;
-    auto call = api->createVendor(std::move(body));
-    co_return expenseRecordOf<VendorModel>(co_await std::move(call));
+    return expenseRecordCall<VendorModel>(m_api, m_api->createVendor(std::move(body)));
 }
 
 QCoro::Task<VendorModel> ExpensesRepository::updateVendor(QString id, Json body)
 {
-    auto api = m_api;
-    auto call = api->updateVendor(std::move(id), std::move(body));
-    co_return expenseRecordOf<VendorModel>(co_await std::move(call));
+    return expenseRecordCall<VendorModel>(m_api,
+                                          m_api->updateVendor(std::move(id), std::move(body)));
 }
 
 QCoro::Task<> ExpensesRepository::deleteVendor(QString id)
 {
-    auto api = m_api;
-    auto call = api->deleteVendor(std::move(id));
-    co_await std::move(call);
+    return expenseDoneCall(m_api, m_api->deleteVendor(std::move(id)));
 }
 
 QCoro::Task<PaginatedResult<ExpenseCategoryModel>>
 ExpensesRepository::listCategories(std::optional<ExpenseCategoryType> type)
 {
-    auto api = m_api;
-    auto call = api->listCategories(type ? std::optional(apiText(*type)) : std::nullopt);
-    co_return expensePageOf<ExpenseCategoryModel>(co_await std::move(call));
+    return expensePageCall<ExpenseCategoryModel>(
+        m_api, m_api->listCategories(type ? std::optional(apiText(*type)) : std::nullopt));
 }
 
 QCoro::Task<ExpenseCategoryModel> ExpensesRepository::createCategory(Json body)
 {
-    auto api = m_api;
-    auto call = api->createCategory(std::move(body));
-    co_return expenseRecordOf<ExpenseCategoryModel>(co_await std::move(call));
+    return expenseRecordCall<ExpenseCategoryModel>(m_api, m_api->createCategory(std::move(body)));
 }
 
 QCoro::Task<ExpenseCategoryModel> ExpensesRepository::updateCategory(QString id, Json body)
 {
-    auto api = m_api;
-    auto call = api->updateCategory(std::move(id), std::move(body));
-    co_return expenseRecordOf<ExpenseCategoryModel>(co_await std::move(call));
+    return expenseRecordCall<ExpenseCategoryModel>(
+        m_api, m_api->updateCategory(std::move(id), std::move(body)));
 }
 
 QCoro::Task<> ExpensesRepository::deleteCategory(QString id)
 {
-    auto api = m_api;
-    auto call = api->deleteCategory(std::move(id));
-    co_await std::move(call);
+    return expenseDoneCall(m_api, m_api->deleteCategory(std::move(id)));
 }
 
 QCoro::Task<PaginatedResult<RecurringExpenseModel>>
 ExpensesRepository::listRecurring(std::optional<bool> activeOnly)
 {
-    auto api = m_api;
-    auto call = api->listRecurring(activeOnly.value_or(false));
-    co_return expensePageOf<RecurringExpenseModel>(co_await std::move(call));
+    return expensePageCall<RecurringExpenseModel>(m_api,
+                                                  m_api->listRecurring(activeOnly.value_or(false)));
 }
 
 QCoro::Task<RecurringExpenseModel> ExpensesRepository::createRecurring(Json body)
 {
-    auto api = m_api;
-    auto call = api->createRecurring(std::move(body));
-    co_return expenseRecordOf<RecurringExpenseModel>(co_await std::move(call));
+    return expenseRecordCall<RecurringExpenseModel>(m_api, m_api->createRecurring(std::move(body)));
 }
 
 QCoro::Task<RecurringExpenseModel> ExpensesRepository::updateRecurring(QString id, Json body)
 {
-    auto api = m_api;
-    auto call = api->updateRecurring(std::move(id), std::move(body));
-    co_return expenseRecordOf<RecurringExpenseModel>(co_await std::move(call));
+    return expenseRecordCall<RecurringExpenseModel>(
+        m_api, m_api->updateRecurring(std::move(id), std::move(body)));
 }
 
 QCoro::Task<> ExpensesRepository::deleteRecurring(QString id)
 {
-    auto api = m_api;
-    auto call = api->deleteRecurring(std::move(id));
-    co_await std::move(call);
+    return expenseDoneCall(m_api, m_api->deleteRecurring(std::move(id)));
 }
 
 } // namespace kelvra

@@ -40,6 +40,31 @@ AnswerReader expenseBodyOf(QString path)
     };
 }
 
+// The calls whose answer must be a body (every one but the deletes and the vendor names).
+QCoro::Task<Json> expenseGet(std::shared_ptr<ApiClient> client, const QString &path,
+                             ApiClient::QueryParameters query = {})
+{
+    return getJson(std::move(client), path, expenseBodyOf(path), std::move(query));
+}
+
+QCoro::Task<Json> expensePost(std::shared_ptr<ApiClient> client, const QString &path,
+                              RequestBody body, RequestOptions options = {})
+{
+    return postJson(std::move(client), path, std::move(body), expenseBodyOf(path),
+                    std::move(options));
+}
+
+QCoro::Task<Json> expensePut(std::shared_ptr<ApiClient> client, const QString &path, Json body)
+{
+    return putJson(std::move(client), path, std::move(body), expenseBodyOf(path));
+}
+
+void expenseAppendSwitch(ApiClient::QueryParameters &query, bool activeOnly)
+{
+    if (activeOnly)
+        query.append({u"active_only"_s, u"1"_s});
+}
+
 Json expenseBodyWith(const char *key, const std::optional<QString> &value)
 {
     Json body = Json::object();
@@ -54,6 +79,9 @@ ExpensesApi::ExpensesApi(std::shared_ptr<ApiClient> client)
     : m_client(std::move(client))
 {}
 
+// Each operation with an id builds its path inside its own coroutine, so a refused id fails
+// the call and sends nothing.
+
 QCoro::Task<Json> ExpensesApi::listExpenses(ExpenseQuery filter, int page)
 {
     ApiClient::QueryParameters query;
@@ -64,118 +92,95 @@ QCoro::Task<Json> ExpensesApi::listExpenses(ExpenseQuery filter, int page)
     expenseAppendWhenGiven(query, u"search"_s, filter.search);
     query.append({u"per_page"_s, QString::number(kExpensePageSize)});
     query.append({u"page"_s, QString::number(page)});
-    auto call = getJson(m_client, kExpensesPath, expenseBodyOf(kExpensesPath), std::move(query));
-    co_return co_await std::move(call);
+    co_return co_await expenseGet(m_client, kExpensesPath, std::move(query));
 }
 
 QCoro::Task<Json> ExpensesApi::getExpense(QString id)
 {
-    const QString path = ApiConstants::expense(id);
-    auto call = getJson(m_client, path, expenseBodyOf(path));
-    co_return co_await std::move(call);
+    co_return co_await expenseGet(m_client, ApiConstants::expense(id));
 }
 
 QCoro::Task<Json> ExpensesApi::createExpense(Json payload)
 {
-    auto call = postJson(m_client, kExpensesPath, std::move(payload), expenseBodyOf(kExpensesPath));
-    co_return co_await std::move(call);
+    co_return co_await expensePost(m_client, kExpensesPath, std::move(payload));
 }
 
 QCoro::Task<Json> ExpensesApi::updateExpense(QString id, Json payload)
 {
-    const QString path = ApiConstants::expense(id);
-    auto call = putJson(m_client, path, std::move(payload), expenseBodyOf(path));
-    co_return co_await std::move(call);
+    co_return co_await expensePut(m_client, ApiConstants::expense(id), std::move(payload));
 }
 
 QCoro::Task<> ExpensesApi::deleteExpense(QString id)
 {
-    const QString path = ApiConstants::expense(id);
-    auto call = deleteJson(m_client, path);
-    co_await std::move(call);
+    co_await deleteJson(m_client, ApiConstants::expense(id));
 }
 
 QCoro::Task<Json> ExpensesApi::submitExpense(QString id)
 {
-    const QString path = ApiConstants::expenseSubmit(id);
-    auto call = postJson(m_client, path, RequestBody(), expenseBodyOf(path));
-    co_return co_await std::move(call);
+    co_return co_await expensePost(m_client, ApiConstants::expenseSubmit(id), RequestBody());
 }
 
 QCoro::Task<Json> ExpensesApi::approveExpense(QString id, std::optional<QString> notes)
 {
-    const QString path = ApiConstants::expenseApprove(id);
-    auto call = postJson(m_client, path, expenseBodyWith("notes", notes), expenseBodyOf(path));
-    co_return co_await std::move(call);
+    co_return co_await expensePost(m_client, ApiConstants::expenseApprove(id),
+                                   expenseBodyWith("notes", notes));
 }
 
 QCoro::Task<Json> ExpensesApi::rejectExpense(QString id, std::optional<QString> reason)
 {
-    const QString path = ApiConstants::expenseReject(id);
-    auto call = postJson(m_client, path, expenseBodyWith("reason", reason), expenseBodyOf(path));
-    co_return co_await std::move(call);
+    co_return co_await expensePost(m_client, ApiConstants::expenseReject(id),
+                                   expenseBodyWith("reason", reason));
 }
 
 QCoro::Task<Json> ExpensesApi::voidExpense(QString id, std::optional<QString> reason)
 {
-    const QString path = ApiConstants::expenseVoid(id);
-    auto call = postJson(m_client, path, expenseBodyWith("reason", reason), expenseBodyOf(path));
-    co_return co_await std::move(call);
+    co_return co_await expensePost(m_client, ApiConstants::expenseVoid(id),
+                                   expenseBodyWith("reason", reason));
 }
 
 QCoro::Task<Json> ExpensesApi::recordExpensePayment(QString id, Json body, QString idempotencyKey)
 {
-    const QString path = ApiConstants::expensePayments(id);
     RequestOptions options;
     if (!idempotencyKey.isEmpty())
         options.headers.insert(QByteArray(kIdempotencyKeyHeader).toLower(),
                                idempotencyKey.toUtf8());
-    auto call = postJson(m_client, path, std::move(body), expenseBodyOf(path), std::move(options));
-    co_return co_await std::move(call);
+    co_return co_await expensePost(m_client, ApiConstants::expensePayments(id), std::move(body),
+                                   std::move(options));
 }
 
 QCoro::Task<Json> ExpensesApi::listExpensePayments(QString id)
 {
-    const QString path = ApiConstants::expensePayments(id);
-    auto call = getJson(m_client, path, expenseBodyOf(path));
-    co_return co_await std::move(call);
+    co_return co_await expenseGet(m_client, ApiConstants::expensePayments(id));
 }
 
 QCoro::Task<Json> ExpensesApi::listVendors(bool activeOnly, std::optional<QString> search)
 {
     ApiClient::QueryParameters query;
     expenseAppendWhenGiven(query, u"search"_s, search);
-    if (activeOnly)
-        query.append({u"active_only"_s, u"1"_s});
+    expenseAppendSwitch(query, activeOnly);
     expenseAppendFirstSettingsPage(query);
-    auto call = getJson(m_client, kVendorsPath, expenseBodyOf(kVendorsPath), std::move(query));
-    co_return co_await std::move(call);
+    co_return co_await expenseGet(m_client, kVendorsPath, std::move(query));
 }
 
 QCoro::Task<Json> ExpensesApi::listVendorNames()
 {
-    auto call = getJson(m_client, kExpenseVendorNamesPath);
-    co_return co_await std::move(call);
+    // Read leniently by the repository: any answer, a body or none.
+    co_return co_await getJson(m_client, kExpenseVendorNamesPath);
 }
 
 QCoro::Task<Json> ExpensesApi::createVendor(Json body)
 {
-    auto call = postJson(m_client, kVendorsPath, std::move(body), expenseBodyOf(kVendorsPath));
-    co_return co_await std::move(call);
+    co_return co_await expensePost(m_client, kVendorsPath, std::move(body));
 }
 
 QCoro::Task<Json> ExpensesApi::updateVendor(QString id, Json body)
 {
-    const QString path = ApiConstants::vendor(id);
-    auto call = putJson(m_client, path, std::move(body), expenseBodyOf(path));
-    co_return co_await std::move(call);
+    co_return co_await expensePut(m_client, ApiConstants::vendor(id), std::move(body));
 }
 
 QCoro::Task<> ExpensesApi::deleteVendor(QString id)
 {
-    const QString path = ApiConstants::vendor(id);
-    auto call = deleteJson(m_client, path);
-    co_await std::move(call);
+    co_await deleteJson(m_client, ApiConstants::vendor(id));
 }
 
 QCoro::Task<Json> ExpensesApi::listCategories(std::optional<QString> type)
@@ -183,62 +188,45 @@ QCoro::Task<Json> ExpensesApi::listCategories(std::optional<QString> type)
     ApiClient::QueryParameters query;
     expenseAppendWhenGiven(query, u"type"_s, type);
     expenseAppendFirstSettingsPage(query);
-    auto call = getJson(m_client, kExpenseCategoriesPath, expenseBodyOf(kExpenseCategoriesPath),
-                        std::move(query));
-    co_return co_await std::move(call);
+    co_return co_await expenseGet(m_client, kExpenseCategoriesPath, std::move(query));
 }
 
 QCoro::Task<Json> ExpensesApi::createCategory(Json body)
 {
-    auto call = postJson(m_client, kExpenseCategoriesPath, std::move(body),
-                         expenseBodyOf(kExpenseCategoriesPath));
-    co_return co_await std::move(call);
+    co_return co_await expensePost(m_client, kExpenseCategoriesPath, std::move(body));
 }
 
 QCoro::Task<Json> ExpensesApi::updateCategory(QString id, Json body)
 {
-    const QString path = ApiConstants::expenseCategory(id);
-    auto call = putJson(m_client, path, std::move(body), expenseBodyOf(path));
-    co_return co_await std::move(call);
+    co_return co_await expensePut(m_client, ApiConstants::expenseCategory(id), std::move(body));
 }
 
 QCoro::Task<> ExpensesApi::deleteCategory(QString id)
 {
-    const QString path = ApiConstants::expenseCategory(id);
-    auto call = deleteJson(m_client, path);
-    co_await std::move(call);
+    co_await deleteJson(m_client, ApiConstants::expenseCategory(id));
 }
 
 QCoro::Task<Json> ExpensesApi::listRecurring(bool activeOnly)
 {
     ApiClient::QueryParameters query;
-    if (activeOnly)
-        query.append({u"active_only"_s, u"1"_s});
+    expenseAppendSwitch(query, activeOnly);
     expenseAppendFirstSettingsPage(query);
-    auto call = getJson(m_client, kRecurringExpensesPath, expenseBodyOf(kRecurringExpensesPath),
-                        std::move(query));
-    co_return co_await std::move(call);
+    co_return co_await expenseGet(m_client, kRecurringExpensesPath, std::move(query));
 }
 
 QCoro::Task<Json> ExpensesApi::createRecurring(Json body)
 {
-    auto call = postJson(m_client, kRecurringExpensesPath, std::move(body),
-                         expenseBodyOf(kRecurringExpensesPath));
-    co_return co_await std::move(call);
+    co_return co_await expensePost(m_client, kRecurringExpensesPath, std::move(body));
 }
 
 QCoro::Task<Json> ExpensesApi::updateRecurring(QString id, Json body)
 {
-    const QString path = ApiConstants::recurringExpense(id);
-    auto call = putJson(m_client, path, std::move(body), expenseBodyOf(path));
-    co_return co_await std::move(call);
+    co_return co_await expensePut(m_client, ApiConstants::recurringExpense(id), std::move(body));
 }
 
 QCoro::Task<> ExpensesApi::deleteRecurring(QString id)
 {
-    const QString path = ApiConstants::recurringExpense(id);
-    auto call = deleteJson(m_client, path);
-    co_await std::move(call);
+    co_await deleteJson(m_client, ApiConstants::recurringExpense(id));
 }
 
 const Provider<std::shared_ptr<ExpensesApi>> expensesApiProvider(

@@ -39,6 +39,28 @@ ExpenseListQuery expenseQueryOf(const ExpensesFilter &filter)
     return {filter.status, filter.paymentStatus, filter.from, filter.to, filter.search};
 }
 
+// The switch as the repository takes it: on, or not sent at all.
+std::optional<bool> expenseSwitchOf(bool on)
+{
+    return on ? std::optional(true) : std::nullopt;
+}
+
+// A call's answer or its failure, so a holder lands either in one place.
+template<class T> struct ExpensesFetch {
+    std::optional<T> result;
+    std::exception_ptr failure;
+};
+template<class T> QCoro::Task<ExpensesFetch<T>> expensesFetched(QCoro::Task<T> call)
+{
+    ExpensesFetch<T> fetched;
+    try {
+        fetched.result = co_await std::move(call);
+    } catch (...) {
+        fetched.failure = std::current_exception();
+    }
+    co_return fetched;
+}
+
 } // namespace
 
 ExpensesFilter ExpensesFilter::copyWith(const Changes &changes) const
@@ -81,28 +103,13 @@ QCoro::Task<> ExpensesListNotifier::refresh()
     starting.hasMore = true;
     setState(std::move(starting));
 
-    const ExpenseListQuery query = expenseQueryOf(state().filter);
+    // Held by this call: the holder may go while it waits.
     auto repository = m_repository;
-    std::optional<PaginatedResult<ExpenseModel>> result;
-    std::exception_ptr failure;
-    try {
-        auto fetching = repository->listExpenses(1, query);
-        result = co_await std::move(fetching);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto fetching = expensesFetched(repository->listExpenses(1, expenseQueryOf(state().filter)));
+    auto [result, failure] = co_await std::move(fetching);
     if (!life || !m_loads.isLatest(ticket))
         co_return;
-    ExpensesListState done = state();
-    done.isLoading = false;
-    if (result) {
-        done.items = PagedRows<ExpenseModel>(result->data());
-        done.hasMore = result->meta().hasMore();
-        done.page = 1;
-    } else {
-        done.error = describe(failure);
-    }
-    setState(std::move(done));
+    land(std::move(result), failure, 1);
 }
 
 QCoro::Task<> ExpensesListNotifier::loadMore()
@@ -119,24 +126,29 @@ QCoro::Task<> ExpensesListNotifier::loadMore()
     setState(std::move(starting));
 
     auto repository = m_repository;
-    std::optional<PaginatedResult<ExpenseModel>> result;
-    std::exception_ptr failure;
-    try {
-        auto fetching = repository->listExpenses(nextPage, query);
-        result = co_await std::move(fetching);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto fetching = expensesFetched(repository->listExpenses(nextPage, query));
+    auto [result, failure] = co_await std::move(fetching);
     // A refresh began meanwhile (a new filter, a pull): this page is of the old list.
     if (!life || !m_loads.isLatest(ticket))
         co_return;
+    land(std::move(result), failure, nextPage);
+}
+
+void ExpensesListNotifier::land(std::optional<PaginatedResult<ExpenseModel>> result,
+                                std::exception_ptr failure, int page)
+{
     ExpensesListState done = state();
+    done.isLoading = false;
     done.isLoadingMore = false;
     if (result) {
-        done.items.append(result->data());
+        if (page == 1)
+            done.items = PagedRows<ExpenseModel>(result->data());
+        else
+            done.items.append(result->data());
         done.hasMore = result->meta().hasMore();
-        done.page = nextPage;
+        done.page = page;
     } else {
+        // The page and whether more follow stay, so the next call asks the same page again.
         done.error = describe(failure);
     }
     setState(std::move(done));
@@ -152,169 +164,119 @@ void ExpensesListNotifier::setFilter(const ExpensesFilter &filter)
     m_tasks.start(refresh(), u"expense list filter"_s);
 }
 
-ExpenseCategoriesListNotifier::ExpenseCategoriesListNotifier(
-    std::shared_ptr<ExpensesRepository> repository)
-    : Notifier<ExpenseCategoriesListState>({})
+template<class State, class Record>
+ExpenseSettingsListNotifier<State, Record>::ExpenseSettingsListNotifier(
+    std::shared_ptr<ExpensesRepository> repository, QString origin)
+    : Notifier<State>({})
     , m_repository(std::move(repository))
+    , m_origin(std::move(origin))
 {}
 
-ExpenseCategoriesListNotifier::~ExpenseCategoriesListNotifier()
+template<class State, class Record>
+ExpenseSettingsListNotifier<State, Record>::~ExpenseSettingsListNotifier()
 {
     m_tasks.end();
 }
 
-void ExpenseCategoriesListNotifier::startFirstLoad()
+template<class State, class Record>
+void ExpenseSettingsListNotifier<State, Record>::startFirstLoad()
 {
-    m_tasks.start(refresh(), u"expense category list load"_s);
+    m_tasks.start(refresh(), m_origin);
 }
 
-QCoro::Task<> ExpenseCategoriesListNotifier::refresh()
+template<class State, class Record>
+QCoro::Task<> ExpenseSettingsListNotifier<State, Record>::refresh()
 {
-    const LifeToken life = lifeToken();
+    const LifeToken life = this->lifeToken();
     const LatestLoad::Ticket ticket = m_loads.begin();
-    ExpenseCategoriesListState starting = state();
+    State starting = this->state();
     starting.isLoading = true;
     starting.error.reset();
-    setState(std::move(starting));
+    this->setState(std::move(starting));
     auto repository = m_repository;
-    std::optional<PaginatedResult<ExpenseCategoryModel>> result;
-    std::exception_ptr failure;
-    try {
-        auto fetching = repository->listCategories(state().type);
-        result = co_await std::move(fetching);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto fetching = expensesFetched(fetch(repository, this->state()));
+    auto [result, failure] = co_await std::move(fetching);
     if (!life || !m_loads.isLatest(ticket))
         co_return;
-    ExpenseCategoriesListState done = state();
+    State done = this->state();
     done.isLoading = false;
     if (result)
         done.items = result->data();
     else
         done.error = describe(failure);
-    setState(std::move(done));
+    this->setState(std::move(done));
+}
+
+template<class State, class Record>
+void ExpenseSettingsListNotifier<State, Record>::changeAndRefresh(
+    const std::function<void(State &)> &change)
+{
+    State next = this->state();
+    change(next);
+    this->setState(std::move(next));
+    m_tasks.start(refresh(), m_origin);
+}
+
+template class ExpenseSettingsListNotifier<ExpenseCategoriesListState, ExpenseCategoryModel>;
+template class ExpenseSettingsListNotifier<VendorsListState, VendorModel>;
+template class ExpenseSettingsListNotifier<RecurringExpensesListState, RecurringExpenseModel>;
+
+ExpenseCategoriesListNotifier::ExpenseCategoriesListNotifier(
+    std::shared_ptr<ExpensesRepository> repository)
+    : ExpenseSettingsListNotifier(std::move(repository), u"expense category list load"_s)
+{}
+
+QCoro::Task<PaginatedResult<ExpenseCategoryModel>>
+ExpenseCategoriesListNotifier::fetch(std::shared_ptr<ExpensesRepository> repository,
+                                     const ExpenseCategoriesListState &state)
+{
+    return repository->listCategories(state.type);
 }
 
 void ExpenseCategoriesListNotifier::setType(std::optional<ExpenseCategoryType> type)
 {
-    ExpenseCategoriesListState next = state();
-    next.type = type;
-    setState(std::move(next));
-    m_tasks.start(refresh(), u"expense category type"_s);
+    changeAndRefresh([type](ExpenseCategoriesListState &next) { next.type = type; });
 }
 
 VendorsListNotifier::VendorsListNotifier(std::shared_ptr<ExpensesRepository> repository)
-    : Notifier<VendorsListState>({})
-    , m_repository(std::move(repository))
+    : ExpenseSettingsListNotifier(std::move(repository), u"vendor list load"_s)
 {}
 
-VendorsListNotifier::~VendorsListNotifier()
+QCoro::Task<PaginatedResult<VendorModel>>
+VendorsListNotifier::fetch(std::shared_ptr<ExpensesRepository> repository,
+                           const VendorsListState &state)
 {
-    m_tasks.end();
-}
-
-void VendorsListNotifier::startFirstLoad()
-{
-    m_tasks.start(refresh(), u"vendor list load"_s);
-}
-
-QCoro::Task<> VendorsListNotifier::refresh()
-{
-    const LifeToken life = lifeToken();
-    const LatestLoad::Ticket ticket = m_loads.begin();
-    VendorsListState starting = state();
-    starting.isLoading = true;
-    starting.error.reset();
-    setState(std::move(starting));
-    auto repository = m_repository;
-    std::optional<PaginatedResult<VendorModel>> result;
-    std::exception_ptr failure;
-    try {
-        auto fetching = repository->listVendors(
-            state().activeOnly ? std::optional(true) : std::nullopt, state().search);
-        result = co_await std::move(fetching);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!life || !m_loads.isLatest(ticket))
-        co_return;
-    VendorsListState done = state();
-    done.isLoading = false;
-    if (result)
-        done.items = result->data();
-    else
-        done.error = describe(failure);
-    setState(std::move(done));
+    return repository->listVendors(expenseSwitchOf(state.activeOnly), state.search);
 }
 
 void VendorsListNotifier::setSearch(std::optional<QString> search)
 {
-    VendorsListState next = state();
-    next.search = search && !search->isEmpty() ? search : std::nullopt;
-    setState(std::move(next));
-    m_tasks.start(refresh(), u"vendor search"_s);
+    changeAndRefresh([&search](VendorsListState &next) {
+        next.search = search && !search->isEmpty() ? search : std::nullopt;
+    });
 }
 
 void VendorsListNotifier::setActiveOnly(bool activeOnly)
 {
-    VendorsListState next = state();
-    next.activeOnly = activeOnly;
-    setState(std::move(next));
-    m_tasks.start(refresh(), u"vendor active switch"_s);
+    changeAndRefresh([activeOnly](VendorsListState &next) { next.activeOnly = activeOnly; });
 }
 
 RecurringExpensesListNotifier::RecurringExpensesListNotifier(
     std::shared_ptr<ExpensesRepository> repository)
-    : Notifier<RecurringExpensesListState>({})
-    , m_repository(std::move(repository))
+    : ExpenseSettingsListNotifier(std::move(repository), u"recurring expense list load"_s)
 {}
 
-RecurringExpensesListNotifier::~RecurringExpensesListNotifier()
+QCoro::Task<PaginatedResult<RecurringExpenseModel>>
+RecurringExpensesListNotifier::fetch(std::shared_ptr<ExpensesRepository> repository,
+                                     const RecurringExpensesListState &state)
 {
-    m_tasks.end();
-}
-
-void RecurringExpensesListNotifier::startFirstLoad()
-{
-    m_tasks.start(refresh(), u"recurring expense list load"_s);
-}
-
-QCoro::Task<> RecurringExpensesListNotifier::refresh()
-{
-    const LifeToken life = lifeToken();
-    const LatestLoad::Ticket ticket = m_loads.begin();
-    RecurringExpensesListState starting = state();
-    starting.isLoading = true;
-    starting.error.reset();
-    setState(std::move(starting));
-    auto repository = m_repository;
-    std::optional<PaginatedResult<RecurringExpenseModel>> result;
-    std::exception_ptr failure;
-    try {
-        auto fetching =
-            repository->listRecurring(state().activeOnly ? std::optional(true) : std::nullopt);
-        result = co_await std::move(fetching);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!life || !m_loads.isLatest(ticket))
-        co_return;
-    RecurringExpensesListState done = state();
-    done.isLoading = false;
-    if (result)
-        done.items = result->data();
-    else
-        done.error = describe(failure);
-    setState(std::move(done));
+    return repository->listRecurring(expenseSwitchOf(state.activeOnly));
 }
 
 void RecurringExpensesListNotifier::setActiveOnly(bool activeOnly)
 {
-    RecurringExpensesListState next = state();
-    next.activeOnly = activeOnly;
-    setState(std::move(next));
-    m_tasks.start(refresh(), u"recurring expense active switch"_s);
+    changeAndRefresh(
+        [activeOnly](RecurringExpensesListState &next) { next.activeOnly = activeOnly; });
 }
 
 ExpensesQuickStats computeExpensesQuickStats(const PagedRows<ExpenseModel> &bills,

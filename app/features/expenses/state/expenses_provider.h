@@ -8,6 +8,7 @@
 // that arrives for an older one is dropped, so no page of an older filter is appended.
 
 #include "data/models/expense_model.h"
+#include "data/models/paginated_result.h"
 #include "foundation/state/family.h"
 #include "foundation/state/future_provider.h"
 #include "foundation/state/notifier.h"
@@ -22,6 +23,8 @@
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>
 
+#include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -91,6 +94,11 @@ public:
     const TaskScope &tasks() const { return m_tasks; }
 
 private:
+    // A page's answer lands in the state current then: page 1 replaces the rows, a further
+    // page is appended.
+    void land(std::optional<PaginatedResult<ExpenseModel>> result, std::exception_ptr failure,
+              int page);
+
     std::shared_ptr<ExpensesRepository> m_repository;
     LatestLoad m_loads;
     TaskScope m_tasks;
@@ -121,54 +129,66 @@ struct RecurringExpensesListState {
     bool operator==(const RecurringExpensesListState &) const = default;
 };
 
-// One pattern for the three setting lists: the latest refresh lands, the items stay on a
-// failure, and every setter refreshes.
-class ExpenseCategoriesListNotifier final : public Notifier<ExpenseCategoriesListState> {
+// The three setting lists' one pattern: the latest refresh lands, the items stay on a failure,
+// and every setter refreshes whether or not its value changed.
+template<class State, class Record> class ExpenseSettingsListNotifier : public Notifier<State> {
 public:
-    explicit ExpenseCategoriesListNotifier(std::shared_ptr<ExpensesRepository> repository);
-    ~ExpenseCategoriesListNotifier() override;
+    ~ExpenseSettingsListNotifier() override;
     QCoro::Task<> refresh();
-    // None lists every type.
-    void setType(std::optional<ExpenseCategoryType> type);
     void startFirstLoad();
     const TaskScope &tasks() const { return m_tasks; }
 
+protected:
+    ExpenseSettingsListNotifier(std::shared_ptr<ExpensesRepository> repository, QString origin);
+    // The first page (of 200) under the state's filter.
+    virtual QCoro::Task<PaginatedResult<Record>>
+    fetch(std::shared_ptr<ExpensesRepository> repository, const State &state) = 0;
+    // The state changed by `change`, then a refresh.
+    void changeAndRefresh(const std::function<void(State &)> &change);
+
 private:
     std::shared_ptr<ExpensesRepository> m_repository;
+    QString m_origin;
     LatestLoad m_loads;
     TaskScope m_tasks;
 };
 
-class VendorsListNotifier final : public Notifier<VendorsListState> {
+class ExpenseCategoriesListNotifier final
+    : public ExpenseSettingsListNotifier<ExpenseCategoriesListState, ExpenseCategoryModel> {
+public:
+    explicit ExpenseCategoriesListNotifier(std::shared_ptr<ExpensesRepository> repository);
+    // None lists every type.
+    void setType(std::optional<ExpenseCategoryType> type);
+
+protected:
+    QCoro::Task<PaginatedResult<ExpenseCategoryModel>>
+    fetch(std::shared_ptr<ExpensesRepository> repository,
+          const ExpenseCategoriesListState &state) override;
+};
+
+class VendorsListNotifier final
+    : public ExpenseSettingsListNotifier<VendorsListState, VendorModel> {
 public:
     explicit VendorsListNotifier(std::shared_ptr<ExpensesRepository> repository);
-    ~VendorsListNotifier() override;
-    QCoro::Task<> refresh();
     // An empty text is none (not trimmed: spaces are searched for).
     void setSearch(std::optional<QString> search);
     void setActiveOnly(bool activeOnly);
-    void startFirstLoad();
-    const TaskScope &tasks() const { return m_tasks; }
 
-private:
-    std::shared_ptr<ExpensesRepository> m_repository;
-    LatestLoad m_loads;
-    TaskScope m_tasks;
+protected:
+    QCoro::Task<PaginatedResult<VendorModel>> fetch(std::shared_ptr<ExpensesRepository> repository,
+                                                    const VendorsListState &state) override;
 };
 
-class RecurringExpensesListNotifier final : public Notifier<RecurringExpensesListState> {
+class RecurringExpensesListNotifier final
+    : public ExpenseSettingsListNotifier<RecurringExpensesListState, RecurringExpenseModel> {
 public:
     explicit RecurringExpensesListNotifier(std::shared_ptr<ExpensesRepository> repository);
-    ~RecurringExpensesListNotifier() override;
-    QCoro::Task<> refresh();
     void setActiveOnly(bool activeOnly);
-    void startFirstLoad();
-    const TaskScope &tasks() const { return m_tasks; }
 
-private:
-    std::shared_ptr<ExpensesRepository> m_repository;
-    LatestLoad m_loads;
-    TaskScope m_tasks;
+protected:
+    QCoro::Task<PaginatedResult<RecurringExpenseModel>>
+    fetch(std::shared_ptr<ExpensesRepository> repository,
+          const RecurringExpensesListState &state) override;
 };
 
 // Figures over the bills the list holds (not the whole store). Void bills count nowhere, and

@@ -13,6 +13,8 @@ namespace {
 // clang-format off
 const QStringList kExpensesBuiltScreens{
     u"ExpensesHubScreen"_s,
+    u"ExpensesScreen"_s,
+    u"ExpenseDetailScreen"_s,
 };
 // clang-format on
 

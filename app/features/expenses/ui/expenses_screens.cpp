@@ -1,6 +1,8 @@
 #include "features/expenses/ui/expenses_screens.h"
 
+#include "features/expenses/ui/expense_detail_screen.h"
 #include "features/expenses/ui/expenses_hub_screen.h"
+#include "features/expenses/ui/expenses_screen.h"
 #include "foundation/router/router.h"
 #include "foundation/router/router_page.h"
 #include "ui_common/router/screen_registry.h"
@@ -15,6 +17,15 @@ void addExpenseScreens(ScreenRegistry &registry, ProviderContainer &container)
     registry.addScreen(u"ExpensesHubScreen"_s,
                        [&container](const RouterPage &, Router &router) -> QWidget * {
                            return new ExpensesHubScreen(container, router);
+                       });
+    registry.addScreen(u"ExpensesScreen"_s,
+                       [&container](const RouterPage &, Router &router) -> QWidget * {
+                           return new ExpensesScreen(container, router);
+                       });
+    registry.addScreen(u"ExpenseDetailScreen"_s,
+                       [&container](const RouterPage &page, Router &router) -> QWidget * {
+                           return new ExpenseDetailScreen(container, router,
+                                                          page.arguments.value(u"id"_s).toString());
                        });
 }
 

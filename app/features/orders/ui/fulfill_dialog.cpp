@@ -4,6 +4,7 @@
 #include "features/orders/state/order_fulfillment_rules.h"
 #include "features/orders/ui/order_dialog_fields.h"
 #include "features/orders/ui/order_sheet_parts.h"
+#include "ui_common/buttons.h"
 #include "ui_common/divider.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/show_modal.h"
@@ -166,4 +167,3 @@ QCoro::Task<std::optional<FulfillmentInput>> askFulfill(QWidget *parent, OrderMo
 } // namespace kelvra
 
 #include "moc_fulfill_dialog.cpp"
-#include "ui_common/buttons.h"
