@@ -197,6 +197,52 @@ RestaurantTipConfig RestaurantTipConfig::fromJson(const Json &tipConfig)
     return record;
 }
 
+RestaurantDeliveryRegion RestaurantDeliveryRegion::fromProfile(const Json &answer,
+                                                               const QString &fallbackCountry)
+{
+    const Json *profile = &answer;
+    while (json::member(*profile, "data").is_object())
+        profile = &json::member(*profile, "data");
+    const Json &address = json::member(*profile, "address");
+
+    // The trimmed text of the first member present (not null), else `otherwise`'s.
+    const auto firstOf = [&](std::initializer_list<std::pair<const Json *, const char *>> places,
+                             const QString &otherwise = QString()) {
+        for (const auto &[object, key] : places) {
+            const Json &value = json::member(*object, key);
+            if (!value.is_null())
+                return json::textOf(value).trimmed();
+        }
+        return otherwise.trimmed();
+    };
+    RestaurantDeliveryRegion region;
+    region.city = firstOf({{&address, "city"}, {profile, "city"}});
+    region.state = firstOf({{&address, "state"}, {profile, "state"}});
+    region.zip = firstOf(
+        {{&address, "postal_code"}, {&address, "zip"}, {profile, "postal_code"}, {profile, "zip"}});
+    region.country = firstOf({{&address, "country"}, {profile, "country"}}, fallbackCountry);
+    return region;
+}
+
+Json RestaurantDeliveryRegion::toJson() const
+{
+    Json region = Json::object();
+    const std::pair<const char *, const QString *> members[] = {
+        {"city", &city}, {"state", &state}, {"zip", &zip}, {"country", &country}};
+    for (const auto &[key, text] : members) {
+        if (!text->isEmpty())
+            region[key] = text->toStdString();
+    }
+    return region;
+}
+
+RestaurantFinancialSettings RestaurantFinancialSettings::fromJson(const Json &settings)
+{
+    RestaurantFinancialSettings record;
+    record.tipConfig = RestaurantTipConfig::fromJson(json::member(settings, "tip_config"));
+    return record;
+}
+
 std::optional<QString> RestaurantReceiptConfig::text(const QString &key) const
 {
     for (const auto &[name, value] : texts) {

@@ -113,6 +113,32 @@ struct RestaurantTipConfig {
     bool operator==(const RestaurantTipConfig &) const = default;
 };
 
+// The delivery area a restaurant's profile names, as the delivery details start from it: the
+// trimmed texts of its city, state, zip and country, each empty when the profile has none.
+struct RestaurantDeliveryRegion {
+    QString city;
+    QString state;
+    QString zip;
+    QString country;
+
+    // Nested "data" wrappers removed; each value from the address first, then the top level
+    // ("postal_code" before "zip"); the country falls back to `fallbackCountry`.
+    static RestaurantDeliveryRegion fromProfile(const Json &answer, const QString &fallbackCountry);
+    // The non-empty ones under "city", "state", "zip" and "country", in this order.
+    Json toJson() const;
+    bool operator==(const RestaurantDeliveryRegion &) const = default;
+};
+
+// What the order actions read of a restaurant's settings document when the settings holder has
+// none loaded: its "tip_config".
+struct RestaurantFinancialSettings {
+    RestaurantTipConfig tipConfig;
+
+    // The settings document; anything but an object reads as one without settings.
+    static RestaurantFinancialSettings fromJson(const Json &settings);
+    bool operator==(const RestaurantFinancialSettings &) const = default;
+};
+
 // The settings document's "receipt_config": the layout's texts and switches by key.
 struct RestaurantReceiptConfig {
     // Every member that is neither null, a boolean nor a container, by its text form.

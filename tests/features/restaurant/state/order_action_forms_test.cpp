@@ -96,10 +96,16 @@ TEST(OrderActionFormsTest, TheSplitCountStartsAtTwoAndOnlyAnEvenSplitSendsIt)
 
 TEST(OrderActionFormsTest, TipPresetsComeFromTheFirstNonEmptyListRounded)
 {
+    // Each list as the settings document holds it, read by the settings record.
+    const auto read = [](const std::optional<Json> &list) -> std::optional<QList<double>> {
+        if (!list)
+            return std::nullopt;
+        return RestaurantTipConfig::fromJson(Json{{"tip_percentages", *list}}).tipPercentages;
+    };
     const Json none;
     struct Case {
         const char *what;
-        Json configured;
+        std::optional<Json> configured;
         std::optional<Json> fetched;
         QList<int> presets;
     } cases[] = {
@@ -109,9 +115,10 @@ TEST(OrderActionFormsTest, TipPresetsComeFromTheFirstNonEmptyListRounded)
         {"none anywhere", none, std::nullopt, {15, 18, 20, 25}},
         {"both empty", Json::array(), Json::array(), {15, 18, 20, 25}},
         {"fetched not a list", none, Json("15"), {15, 18, 20, 25}},
+        {"beyond a hundred percent skipped", std::nullopt, Json::array({150, 18, -5}), {18}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(orderTipPresets(c.configured, c.fetched), c.presets) << c.what;
+        EXPECT_EQ(orderTipPresets(read(c.configured), read(c.fetched)), c.presets) << c.what;
 
     EXPECT_EQ(orderTipChipAmount(Money::fromCents(8550), 18), u"15.39"_s);
     EXPECT_EQ(orderTipChipAmount(Money::fromCents(8550), 15), u"12.83"_s) << "12.825 rounds up";
@@ -119,7 +126,10 @@ TEST(OrderActionFormsTest, TipPresetsComeFromTheFirstNonEmptyListRounded)
 
     EXPECT_EQ(parseOrderTip(u" 0 "_s), Money()) << "a tip of nothing is a tip";
     EXPECT_EQ(parseOrderTip(u"15.39"_s), Money::fromCents(1539));
-    for (const QString &bad : {u""_s, u"abc"_s, u"-1"_s, u"1.234"_s, u"inf"_s})
+    EXPECT_EQ(parseOrderTip(u"1000000000"_s), Money::fromCents(100'000'000'000))
+        << "the shop's largest amount";
+    for (const QString &bad : {u""_s, u"abc"_s, u"-1"_s, u"1.234"_s, u"inf"_s, u"1000000000.01"_s,
+                               u"99999999999999999999"_s, u"1,000"_s})
         EXPECT_FALSE(parseOrderTip(bad)) << bad.toStdString();
 }
 
@@ -146,7 +156,10 @@ TEST(OrderActionFormsTest, ADiscountIsAboveZeroAndAtMostAllOrAHundredPercent)
          OrderDiscountRequest{u"Fixed discount"_s, u"VIP"_s, u"fixed"_s, 20}},
         {Type::fixed, "85.50", "",
          OrderDiscountRequest{u"Fixed discount"_s, std::nullopt, u"fixed"_s, 85.5}},
+        {Type::fixed, "0.01", "",
+         OrderDiscountRequest{u"Fixed discount"_s, std::nullopt, u"fixed"_s, 0.01}},
         {Type::fixed, "85.51", "", std::nullopt},
+        {Type::fixed, "85.499", "", std::nullopt},
         {Type::fixed, "-5", "", std::nullopt},
         {Type::fixed, "0.00", "", std::nullopt},
     };

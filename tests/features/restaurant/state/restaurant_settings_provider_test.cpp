@@ -261,12 +261,12 @@ TEST_F(RestaurantSettingsProviderTest, ASuccessfulProfileUpdateReadsTheDeliveryR
         container.listen(restaurantDeliveryRegionProvider, [](const auto *, const auto &) {});
     const auto region = [&] { return container.read(restaurantDeliveryRegionProvider); };
     ASSERT_TRUE(waitUntil([&] { return region().hasValue() && !region().isLoading(); }));
-    EXPECT_EQ(region().value(), (Json{{"country", "MV"}}));
+    EXPECT_EQ(region().value(), (RestaurantDeliveryRegion{.country = u"MV"_s}));
 
     profileAnswer["data"]["city"] = "Addu";
     EXPECT_TRUE(await(settings()->updateProfile(Json{{"name", "Reef Grill"}})));
     ASSERT_TRUE(waitUntil([&] { return region().hasValue() && !region().isLoading(); }));
-    EXPECT_EQ(region().value(), (Json{{"city", "Addu"}, {"country", "MV"}}));
+    EXPECT_EQ(region().value(), (RestaurantDeliveryRegion{.city = u"Addu"_s, .country = u"MV"_s}));
 }
 
 TEST_F(RestaurantSettingsProviderTest, OneWriteAtATimeAndNoLoadDuringIt)
@@ -343,13 +343,16 @@ TEST_F(RestaurantSettingsProviderTest, FinancialSettingsAreTheSettingsDocumentOf
     ASSERT_TRUE(waitUntil(
         [&] { return !container.read(restaurantFinancialSettingsProvider).isLoading(); }));
     EXPECT_EQ(container.read(restaurantFinancialSettingsProvider).value(),
-              kSettingsHolderSettingsAnswer);
+              RestaurantFinancialSettings::fromJson(kSettingsHolderSettingsAnswer));
+    EXPECT_EQ(container.read(restaurantFinancialSettingsProvider).value().tipConfig.tipPercentages,
+              (QList<double>{10, 15}));
 
     restaurant.clearRequests();
     holder->update([](AuthState::Fields &f) { f.selectedStoreBackend = StoreBackend::retail; });
     ASSERT_TRUE(waitUntil(
         [&] { return !container.read(restaurantFinancialSettingsProvider).isLoading(); }));
-    EXPECT_EQ(container.read(restaurantFinancialSettingsProvider).value(), Json::object());
+    EXPECT_EQ(container.read(restaurantFinancialSettingsProvider).value(),
+              RestaurantFinancialSettings());
     EXPECT_TRUE(restaurant.requests().isEmpty()) << "a retail store asks nothing";
 }
 
@@ -361,13 +364,14 @@ TEST_F(RestaurantSettingsProviderTest, TheDeliveryRegionComesFromTheProfile)
         container.listen(restaurantDeliveryRegionProvider, [](const auto *, const auto &) {});
     ASSERT_TRUE(
         waitUntil([&] { return !container.read(restaurantDeliveryRegionProvider).isLoading(); }));
-    EXPECT_EQ(container.read(restaurantDeliveryRegionProvider).value().dump(),
+    EXPECT_EQ(container.read(restaurantDeliveryRegionProvider).value().toJson().dump(),
               Json::parse(R"({"city": "Male", "zip": "77", "country": "MV"})").dump());
 
     holder->update([](AuthState::Fields &f) { f.selectedStore.reset(); });
     ASSERT_TRUE(
         waitUntil([&] { return !container.read(restaurantDeliveryRegionProvider).isLoading(); }));
-    EXPECT_EQ(container.read(restaurantDeliveryRegionProvider).value(), Json::object());
+    EXPECT_EQ(container.read(restaurantDeliveryRegionProvider).value(), RestaurantDeliveryRegion());
+    EXPECT_EQ(container.read(restaurantDeliveryRegionProvider).value().toJson(), Json::object());
 }
 
 TEST(RestaurantDeliveryRegionTest, TheAddressWinsOverTheTopLevelAndTheFallbackComesLast)
@@ -387,10 +391,12 @@ TEST(RestaurantDeliveryRegionTest, TheAddressWinsOverTheTopLevelAndTheFallbackCo
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.answer);
-        EXPECT_EQ(restaurantDeliveryRegionFromProfile(Json::parse(c.answer), u"DE"_s).dump(),
-                  Json::parse(c.region).dump());
+        EXPECT_EQ(
+            RestaurantDeliveryRegion::fromProfile(Json::parse(c.answer), u"DE"_s).toJson().dump(),
+            Json::parse(c.region).dump());
     }
-    EXPECT_EQ(restaurantDeliveryRegionFromProfile(Json::object(), QString()), Json::object());
+    EXPECT_EQ(RestaurantDeliveryRegion::fromProfile(Json::object(), QString()),
+              RestaurantDeliveryRegion());
 }
 
 TEST(RestaurantSettingsStateTest, CopyWithKeepsWhatIsNotGivenAndClearErrorWins)

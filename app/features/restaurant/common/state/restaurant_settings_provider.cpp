@@ -363,64 +363,29 @@ const NotifierProvider<RestaurantSettingsNotifier> restaurantSettingsProvider(
     },
     ProviderOptions{u"restaurantSettingsProvider"_s, false, restaurantSettingsStoreTags()});
 
-const FutureProvider<Json> restaurantFinancialSettingsProvider(
-    [](Ref &ref) -> QCoro::Task<Json> {
+const FutureProvider<RestaurantFinancialSettings> restaurantFinancialSettingsProvider(
+    [](Ref &ref) -> QCoro::Task<RestaurantFinancialSettings> {
         const RestaurantSettingsPair pair = ref.watchSelect(authProvider, restaurantSettingsPair);
         if (!restaurantSettingsIsRestaurantStore(pair))
-            co_return Json::object();
+            co_return RestaurantFinancialSettings();
         const auto api = ref.watch(restaurantSettingsApiProvider);
         auto reading = api->getSettings();
         const Json answer = co_await std::move(reading);
-        co_return restaurantSettingsAsMap(restaurantSettingsPayload(answer));
+        co_return RestaurantFinancialSettings::fromJson(restaurantSettingsPayload(answer));
     },
     ProviderOptions{u"restaurantFinancialSettingsProvider"_s, true, restaurantSettingsStoreTags()});
 
-const FutureProvider<Json> restaurantDeliveryRegionProvider(
-    [](Ref &ref) -> QCoro::Task<Json> {
+const FutureProvider<RestaurantDeliveryRegion> restaurantDeliveryRegionProvider(
+    [](Ref &ref) -> QCoro::Task<RestaurantDeliveryRegion> {
         const AuthState auth = ref.watch(authProvider);
         if (!auth.selectedStore())
-            co_return Json::object();
+            co_return RestaurantDeliveryRegion();
         const QString fallbackCountry = auth.selectedStore()->countryCode().value_or(QString());
         const auto api = ref.watch(restaurantSettingsApiProvider);
         auto reading = api->getProfile();
         const Json answer = co_await std::move(reading);
-        co_return restaurantDeliveryRegionFromProfile(answer, fallbackCountry);
+        co_return RestaurantDeliveryRegion::fromProfile(answer, fallbackCountry);
     },
     ProviderOptions{u"restaurantDeliveryRegionProvider"_s, false, restaurantSettingsStoreTags()});
-
-Json restaurantDeliveryRegionFromProfile(const Json &answer, const QString &fallbackCountry)
-{
-    const Json *profile = &answer;
-    while (json::member(*profile, "data").is_object())
-        profile = &json::member(*profile, "data");
-    const Json address = restaurantSettingsAsMap(json::member(*profile, "address"));
-
-    // The text form of the first member present (not null), else the empty text.
-    const auto firstOf = [&](std::initializer_list<std::pair<const Json *, const char *>> places,
-                             const QString &otherwise = QString()) {
-        for (const auto &[object, key] : places) {
-            const Json &value = json::member(*object, key);
-            if (!value.is_null())
-                return json::textOf(value);
-        }
-        return otherwise;
-    };
-    const std::pair<const char *, QString> candidates[] = {
-        {"city", firstOf({{&address, "city"}, {profile, "city"}})},
-        {"state", firstOf({{&address, "state"}, {profile, "state"}})},
-        {"zip", firstOf({{&address, "postal_code"},
-                         {&address, "zip"},
-                         {profile, "postal_code"},
-                         {profile, "zip"}})},
-        {"country", firstOf({{&address, "country"}, {profile, "country"}}, fallbackCountry)},
-    };
-    Json region = Json::object();
-    for (const auto &[key, text] : candidates) {
-        const QString trimmed = text.trimmed();
-        if (!trimmed.isEmpty())
-            region[key] = trimmed.toStdString();
-    }
-    return region;
-}
 
 } // namespace kelvra

@@ -131,17 +131,14 @@ extern const NotifierProvider<RestaurantSettingsNotifier> restaurantSettingsProv
 QCoro::Task<QByteArray> previewRestaurantReceipt(ProviderContainer &container, Json config,
                                                  QString document);
 
-// The settings document ("data", or the whole answer) of a selected restaurant store, else an
-// empty object without a request. Discarded when unwatched; store-scoped.
-extern const FutureProvider<Json> restaurantFinancialSettingsProvider;
+// The financial settings read from the settings document ("data", or the whole answer) of a
+// selected restaurant store, else none without a request. Discarded when unwatched;
+// store-scoped.
+extern const FutureProvider<RestaurantFinancialSettings> restaurantFinancialSettingsProvider;
 
-// An object of texts "city", "state", "zip", "country", in this order, from the restaurant
-// profile (empty ones left out); an empty object without a selected store. Invalidated after
-// every successful profile update. Store-scoped.
-extern const FutureProvider<Json> restaurantDeliveryRegionProvider;
-
-// Nested "data" wrappers removed; each value from the address first, then the top level;
-// the country falls back to `fallbackCountry`. Only non-blank values, trimmed.
-Json restaurantDeliveryRegionFromProfile(const Json &answer, const QString &fallbackCountry);
+// The delivery area of the restaurant profile, the store's country standing in for a missing
+// one; none without a selected store. Invalidated after every successful profile update.
+// Store-scoped.
+extern const FutureProvider<RestaurantDeliveryRegion> restaurantDeliveryRegionProvider;
 
 } // namespace kelvra

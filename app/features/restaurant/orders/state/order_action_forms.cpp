@@ -33,20 +33,22 @@ std::optional<double> orderActionPercent(const QString &text)
     return parseDecimal(text.trimmed(), options);
 }
 
-std::optional<double> orderActionMoney(const QString &text)
+// Typed money read straight into cents: at most two decimals, none below 0, none beyond the
+// shop's range.
+std::optional<qint64> orderActionMoneyCents(const QString &text)
 {
-    const std::optional<double> value = parseDecimal(text.trimmed());
-    if (!value || !isMoneyInRange(*value))
+    const std::optional<qint64> cents = parseMoneyToCents(text.trimmed());
+    if (!cents || !isCentsInRange(*cents))
         return std::nullopt;
-    return value;
+    return cents;
 }
 
 // The settled value of the financial settings: the entry is listened to (so it lives) until
 // it has a value or a failure.
-QCoro::Task<Json> orderActionFinancialSettings(ProviderContainer &container)
+QCoro::Task<RestaurantFinancialSettings> orderActionFinancialSettings(ProviderContainer &container)
 {
-    auto result = std::make_shared<SharedResult<Json>>();
-    const auto settle = [result](const AsyncValue<Json> &value) {
+    auto result = std::make_shared<SharedResult<RestaurantFinancialSettings>>();
+    const auto settle = [result](const AsyncValue<RestaurantFinancialSettings> &value) {
         if (value.isLoading())
             return;
         if (value.hasError())
@@ -56,7 +58,8 @@ QCoro::Task<Json> orderActionFinancialSettings(ProviderContainer &container)
     };
     Subscription watching = container.listen(
         restaurantFinancialSettingsProvider,
-        [settle](const AsyncValue<Json> *, const AsyncValue<Json> &next) { settle(next); });
+        [settle](const AsyncValue<RestaurantFinancialSettings> *,
+                 const AsyncValue<RestaurantFinancialSettings> &next) { settle(next); });
     settle(container.read(restaurantFinancialSettingsProvider));
     co_return co_await result->wait();
 }
@@ -140,12 +143,13 @@ QString orderSplitDoneMessage(qsizetype checks)
 
 // ---- tip ----
 
-QList<int> orderTipPresets(const Json &configured, const std::optional<Json> &fetched)
+QList<int> orderTipPresets(const std::optional<QList<double>> &configured,
+                           const std::optional<QList<double>> &fetched)
 {
-    const Json *chosen = nullptr;
-    if (configured.is_array() && !configured.empty())
-        chosen = &configured;
-    else if (fetched && fetched->is_array() && !fetched->empty())
+    const QList<double> *chosen = nullptr;
+    if (configured && !configured->isEmpty())
+        chosen = &*configured;
+    else if (fetched && !fetched->isEmpty())
         chosen = &*fetched;
     QList<int> presets;
     if (!chosen) {
@@ -153,32 +157,23 @@ QList<int> orderTipPresets(const Json &configured, const std::optional<Json> &fe
             presets.append(percent);
         return presets;
     }
-    for (const Json &entry : *chosen) {
-        if (!entry.is_number())
-            continue;
-        const double value = entry.get<double>();
-        if (!std::isfinite(value) || std::fabs(value) > 1e6)
-            continue;
-        presets.append(int(std::llround(value)));
-    }
+    // The settings records hold percentages from 0 to 100.
+    for (const double percent : *chosen)
+        presets.append(int(std::llround(percent)));
     return presets;
 }
 
 QCoro::Task<QList<int>> loadOrderTipPresets(ProviderContainer &container)
 {
-    const QList<double> configured = container.read(restaurantSettingsProvider)
-                                         .tipConfig.tipPercentages.value_or(QList<double>());
-    if (!configured.isEmpty()) {
-        QList<int> presets;
-        for (const double percent : configured)
-            presets.append(int(std::llround(percent)));
-        co_return presets;
-    }
-    std::optional<Json> fetched;
+    const std::optional<QList<double>> configured =
+        container.read(restaurantSettingsProvider).tipConfig.tipPercentages;
+    if (configured && !configured->isEmpty())
+        co_return orderTipPresets(configured, std::nullopt);
+    std::optional<QList<double>> fetched;
     try {
         auto reading = orderActionFinancialSettings(container);
-        const Json settings = co_await std::move(reading);
-        fetched = json::member(json::member(settings, "tip_config"), "tip_percentages");
+        const RestaurantFinancialSettings settings = co_await std::move(reading);
+        fetched = settings.tipConfig.tipPercentages;
     } catch (const std::exception &failure) {
         qCWarning(lcOrderActionForms).noquote()
             << u"Tip presets: financial settings unavailable: "_s +
@@ -186,7 +181,7 @@ QCoro::Task<QList<int>> loadOrderTipPresets(ProviderContainer &container)
     } catch (...) {
         qCWarning(lcOrderActionForms) << "Tip presets: financial settings unavailable";
     }
-    co_return orderTipPresets(Json::array(), fetched);
+    co_return orderTipPresets(std::nullopt, fetched);
 }
 
 Money orderActionTotal(const RestaurantOrderModel &order)
@@ -206,10 +201,10 @@ QString orderTipChipAmount(const Money &orderTotal, int percent)
 
 std::optional<Money> parseOrderTip(const QString &text)
 {
-    const std::optional<double> typed = orderActionMoney(text);
+    const std::optional<qint64> typed = orderActionMoneyCents(text);
     if (!typed)
         return std::nullopt;
-    return Money::fromReal(*typed);
+    return Money::fromCents(*typed);
 }
 
 // ---- discount ----
@@ -235,20 +230,25 @@ std::optional<OrderDiscountRequest> orderDiscountRequest(OrderDiscountType type,
                                                          const Money &orderTotal)
 {
     const bool percentage = type == OrderDiscountType::percentage;
-    const std::optional<double> value =
-        percentage ? orderActionPercent(valueText) : orderActionMoney(valueText);
-    if (!value || *value <= 0)
-        return std::nullopt;
-    if (percentage ? *value > 100 : toCents(*value) > orderTotal.cents())
-        return std::nullopt;
     OrderDiscountRequest request;
-    request.name =
-        percentage ? QString::number(std::llround(*value)) + u"% discount"_s : u"Fixed discount"_s;
+    if (percentage) {
+        const std::optional<double> percent = orderActionPercent(valueText);
+        if (!percent || *percent <= 0 || *percent > 100)
+            return std::nullopt;
+        request.name = QString::number(std::llround(*percent)) + u"% discount"_s;
+        request.value = *percent;
+    } else {
+        const std::optional<qint64> cents = orderActionMoneyCents(valueText);
+        if (!cents || *cents <= 0 || *cents > orderTotal.cents())
+            return std::nullopt;
+        request.name = u"Fixed discount"_s;
+        // The body's number, written once from the cents.
+        request.value = Money::fromCents(*cents).toReal();
+    }
     const QString reason = reasonText.trimmed();
     if (!reason.isEmpty())
         request.reason = reason;
     request.type = orderDiscountTypeWire(type);
-    request.value = *value;
     return request;
 }
 

@@ -88,9 +88,10 @@ QString orderSplitDoneMessage(qsizetype checks);
 // ---- tip ----
 
 // The percentages of the first non-empty list of `configured` (the restaurant settings' tip
-// configuration entry) and `fetched` (the financial settings' one), else 15, 18, 20 and 25.
-// Numbers are rounded to whole ones (12.5 gives 13); other entries are skipped.
-QList<int> orderTipPresets(const Json &configured, const std::optional<Json> &fetched);
+// configuration) and `fetched` (the financial settings' one), else 15, 18, 20 and 25. They are
+// rounded to whole ones (12.5 gives 13).
+QList<int> orderTipPresets(const std::optional<QList<double>> &configured,
+                           const std::optional<QList<double>> &fetched);
 // Reads the restaurant settings' "tip_percentages", and only when that is no non-empty list
 // the financial settings' "tip_config"."tip_percentages"; a failed fetch counts as none.
 QCoro::Task<QList<int>> loadOrderTipPresets(ProviderContainer &container);

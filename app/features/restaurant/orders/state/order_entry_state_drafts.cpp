@@ -162,7 +162,7 @@ QCoro::Task<> OrderEntryState::editServiceOrderDetails(bool forSend)
     Json defaults = Json::object();
     try {
         auto loading = awaitRestaurantDeliveryRegion(m_container);
-        defaults = co_await std::move(loading);
+        defaults = (co_await std::move(loading)).toJson();
     } catch (...) {
         const std::optional<QString> message =
             deliveryRegionFailureMessage(std::current_exception());

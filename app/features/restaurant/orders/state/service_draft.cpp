@@ -201,15 +201,17 @@ std::optional<QString> deliveryRegionFailureMessage(std::exception_ptr failure)
     }
 }
 
-QCoro::Task<Json> awaitRestaurantDeliveryRegion(ProviderContainer &container)
+QCoro::Task<RestaurantDeliveryRegion> awaitRestaurantDeliveryRegion(ProviderContainer &container)
 {
-    const AsyncValue<Json> now = container.read(restaurantDeliveryRegionProvider);
+    const AsyncValue<RestaurantDeliveryRegion> now =
+        container.read(restaurantDeliveryRegionProvider);
     if (!now.isLoading())
         co_return now.value();
-    auto settled = std::make_shared<SharedResult<Json>>();
+    auto settled = std::make_shared<SharedResult<RestaurantDeliveryRegion>>();
     Subscription watching =
         container.listen(restaurantDeliveryRegionProvider,
-                         [settled](const AsyncValue<Json> *, const AsyncValue<Json> &next) {
+                         [settled](const AsyncValue<RestaurantDeliveryRegion> *,
+                                   const AsyncValue<RestaurantDeliveryRegion> &next) {
                              if (next.isLoading())
                                  return;
                              if (next.hasError())
@@ -218,14 +220,15 @@ QCoro::Task<Json> awaitRestaurantDeliveryRegion(ProviderContainer &container)
                                  settled->setValue(next.value());
                          });
     // A load that ended between the read and the listen.
-    const AsyncValue<Json> again = container.read(restaurantDeliveryRegionProvider);
+    const AsyncValue<RestaurantDeliveryRegion> again =
+        container.read(restaurantDeliveryRegionProvider);
     if (!again.isLoading()) {
         if (again.hasError())
             settled->setError(again.error());
         else
             settled->setValue(again.value());
     }
-    const Json region = co_await settled->wait();
+    const RestaurantDeliveryRegion region = co_await settled->wait();
     co_return region;
 }
 

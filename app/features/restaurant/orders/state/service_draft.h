@@ -5,6 +5,7 @@
 // and the restaurant's delivery-area defaults awaited for that dialog.
 
 #include "data/models/restaurant/restaurant_order_model.h"
+#include "data/models/restaurant/restaurant_settings_records.h"
 #include "data/repositories/restaurant/restaurant_order_repository.h"
 #include "foundation/utils/json.h"
 
@@ -102,6 +103,6 @@ ServiceDetailsAnswer splitServiceDetailsAnswer(const Json &answer);
 std::optional<QString> deliveryRegionFailureMessage(std::exception_ptr failure);
 
 // The delivery-area defaults, waiting while they load; a failed load is raised.
-QCoro::Task<Json> awaitRestaurantDeliveryRegion(ProviderContainer &container);
+QCoro::Task<RestaurantDeliveryRegion> awaitRestaurantDeliveryRegion(ProviderContainer &container);
 
 } // namespace kelvra
