@@ -4,8 +4,12 @@
 // worker handed to write calls (the database file, its WAL and their checkpoint: the worker
 // runs every statement of the file), read from its own thread's I/O counters; db_bytes is the
 // file once checkpointed. The first download starts from an empty file; the unchanged refresh
-// is a launch over a file that already holds the same catalogue.
+// is a launch over a file that already holds the same catalogue. rss_mb is the process's
+// resident memory once the refresh has ended (the loopback backend and its catalogue
+// included); catalogue_rss_mb what the launch added to it: the repository with its catalogue,
+// search index and database connection, and what the allocator kept of the refresh's own.
 
+#include "bench_catalogue.h"
 #include "data/api/api_client.h"
 #include "data/api/endpoints/product_api.h"
 #include "data/api/http_connection.h"
@@ -96,18 +100,23 @@ CatalogueRefreshServer &catalogueRefreshServer(int products)
 struct CatalogueRefreshRun {
     double written = 0;
     qsizetype held = 0;
+    // The process's resident memory before the launch and once its refresh has ended.
+    double residentBeforeMb = 0;
+    double residentAfterMb = 0;
 };
 
 // One launch's download into the file at `path`: a new database and repository, the whole
 // listing, the checkpoint.
 CatalogueRefreshRun catalogueRefreshLaunch(const QString &path, CatalogueRefreshServer &server)
 {
+    CatalogueRefreshRun run;
+    run.residentBeforeMb = bench::residentMb();
     auto database = std::make_shared<AppDatabase>(path);
     auto repository = std::make_shared<ProductRepository>(
         server.api, database, [] { return true; }, Clock::system());
-    CatalogueRefreshRun run;
     const double before = catalogueRefreshWorkerWritten(*database);
     QCoro::waitFor(repository->preloadProducts());
+    run.residentAfterMb = bench::residentMb();
     catalogueRefreshCheckpoint(*database);
     run.written = catalogueRefreshWorkerWritten(*database) - before;
     run.held = QCoro::waitFor(repository->getCachedProductCount());
@@ -157,14 +166,21 @@ void BM_CatalogueRefreshUnchanged(benchmark::State &state)
     const QString path = dir.path() + QStringLiteral("/catalogue.sqlite");
     catalogueRefreshLaunch(path, server);
     double written = 0;
+    double resident = 0;
+    double held = 0;
     for (auto _ : state) {
         const CatalogueRefreshRun run = catalogueRefreshLaunch(path, server);
         if (run.held < count)
             state.SkipWithError("the refresh lost products");
         written += run.written;
+        resident += run.residentAfterMb;
+        held += run.residentAfterMb - run.residentBeforeMb;
     }
+    const double rounds = double(state.iterations());
     state.counters["products"] = count;
-    state.counters["bytes_written"] = written / double(state.iterations());
+    state.counters["bytes_written"] = written / rounds;
+    state.counters["rss_mb"] = resident / rounds;
+    state.counters["catalogue_rss_mb"] = held / rounds;
 }
 BENCHMARK(BM_CatalogueRefreshUnchanged)
     ->Arg(10'000)

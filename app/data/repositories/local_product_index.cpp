@@ -5,6 +5,8 @@
 #include "data/local/daos/catalogue_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/models/product_codec.h"
+#include "foundation/platform/freed_memory.h"
+#include "foundation/utils/async/release_in_thread_pool.h"
 #include "foundation/utils/async/thread_pool_run.h"
 #include "foundation/utils/clock.h"
 
@@ -45,7 +47,12 @@ LocalProductIndex::LocalProductIndex(std::shared_ptr<AppDatabase> database, Cloc
     , m_clock(clock)
 {}
 
-LocalProductIndex::~LocalProductIndex() = default;
+LocalProductIndex::~LocalProductIndex()
+{
+    // A closing register or a rebuilt repository would otherwise free 100,000 products on the
+    // GUI thread.
+    releaseInThreadPool(std::move(m_products));
+}
 
 // ---- memory and the copy
 
@@ -113,7 +120,10 @@ QCoro::Task<std::shared_ptr<ProductCatalogue>> LocalProductIndex::loadFromLocalC
     if (failed)
         co_return std::make_shared<ProductCatalogue>();
     auto build = runInThreadPool([parts = std::move(parts)]() mutable {
-        return std::make_shared<ProductCatalogue>(std::move(parts));
+        auto catalogue = std::make_shared<ProductCatalogue>(std::move(parts));
+        // The slices' rows were let go as they were decoded: their memory goes back.
+        giveBackFreedMemory();
+        return catalogue;
     });
     co_return co_await std::move(build);
 }
@@ -261,7 +271,7 @@ QCoro::Task<> LocalProductIndex::removeAll(QStringList productIds)
     const std::uint64_t epoch = m_clearEpoch;
     co_await ensureLoaded();
     auto drop = m_merges.run([self, productIds, epoch]() -> QCoro::Task<bool> {
-        const std::shared_ptr<ProductCatalogue> current = self->m_products;
+        std::shared_ptr<ProductCatalogue> current = self->m_products;
         if (!current || epoch != self->m_clearEpoch)
             co_return false;
         QSet<QString> held;
@@ -278,9 +288,14 @@ QCoro::Task<> LocalProductIndex::removeAll(QStringList productIds)
         auto build = runInThreadPool([current, held] { return current->without(held); });
         std::shared_ptr<ProductCatalogue> rebuilt = co_await std::move(build);
         // A clear or a drop of memory meanwhile: what was dropped is not brought back.
-        if (epoch != self->m_clearEpoch || self->m_products != current)
+        if (epoch != self->m_clearEpoch || self->m_products != current) {
+            releaseInThreadPool(std::move(rebuilt));
+            releaseInThreadPool(std::move(current));
             co_return false;
+        }
         self->m_products = std::move(rebuilt);
+        // The catalogue as it was goes with its last hold, here.
+        releaseInThreadPool(std::move(current));
         self->m_removed.unite(held);
         self->m_unsavedCollections.unite(collectionIds);
         self->m_cachedCollectionIndex.clear();
@@ -424,14 +439,14 @@ bool LocalProductIndex::mergedWithin(std::chrono::milliseconds window) const
 
 void LocalProductIndex::dropMemory()
 {
-    m_products.reset();
+    releaseInThreadPool(std::move(m_products));
     m_mergedAt.reset();
 }
 
 QCoro::Task<> LocalProductIndex::clear()
 {
     auto self = shared_from_this();
-    m_products.reset();
+    releaseInThreadPool(std::move(m_products));
     m_mergedAt.reset();
     m_cachedCollectionIndex.clear();
     m_unsaved.clear();

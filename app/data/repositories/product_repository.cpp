@@ -8,6 +8,7 @@
 #include "data/repositories/product_lookup_unavailable_exception.h"
 #include "data/repositories/product_writes.h"
 #include "foundation/errors/exceptions.h"
+#include "foundation/platform/freed_memory.h"
 #include "foundation/utils/async/thread_pool_run.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/text_utils.h"
@@ -263,6 +264,8 @@ QCoro::Task<> ProductRepository::preloadProducts()
         co_await std::move(*saving);
     // The collections the listing touched, each written once, however it ended.
     co_await m_index->save();
+    // The pages were read and let go on the pool: what the allocator kept of them goes back.
+    co_await runInThreadPool([] { giveBackFreedMemory(); });
     if (!wholeListing)
         co_return;
     // Archived, drafted or deleted on the server: no longer sold from the device.

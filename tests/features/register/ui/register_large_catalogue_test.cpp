@@ -4,8 +4,10 @@
 // products from a thread of its own. A watchdog on the GUI thread fails the test on any stall
 // over 50 ms from launch to the grid's first painted tiles, and over 100 ms through the
 // preload that fetches and merges every page of the catalogue and through 20 keystrokes typed
-// into the search field at a person's pace. Each phase prints its time and its longest wait; a
-// stall prints with the frames the GUI thread was in.
+// into the search field at a person's pace, and over 100 ms while the register closes. The
+// register is then launched again over the same file: that launch's refresh finds every page
+// as stored and writes next to nothing to the database. Each phase prints its time and its
+// longest wait; a stall prints with the frames the GUI thread was in.
 
 #include "app_main.h"
 #include "data/api/http_providers.h"
@@ -32,7 +34,10 @@
 #include "support/test_auth_notifier.h"
 #include "support/threaded_fake_backend.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QFile>
+#include <QtCore/QHash>
 #include <QtCore/QUrlQuery>
 #include <QtGui/QImageReader>
 #include <QtGui/QWindow>
@@ -48,6 +53,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -68,7 +74,13 @@ constexpr auto kLargeShopLongestLaunchStall = 50ms;
 #else
 constexpr auto kLargeShopLongestLaunchStall = kLargeShopLongestStall;
 #endif
-const QString kLargeShopLaunchPhase = QStringLiteral("launch to the first tiles");
+// What a launch over a catalogue already in hand may write: the preload's own bookkeeping,
+// never the catalogue again.
+constexpr std::int64_t kLargeShopRelaunchMostBytes = 1'000'000;
+const QString kLaunchPhase = QStringLiteral("launch to the first tiles");
+const QString kRelaunchPhase = QStringLiteral("second launch to the first tiles");
+// The test waiting for what a closed register left running; not the register's own time.
+const QString kLargeShopSettlePhase = QStringLiteral("background work ending after a close");
 // Twenty keystrokes; product 111 is "Chocolate golden 111".
 const QString kLargeShopQuery = QStringLiteral("chocolate golden 111");
 
@@ -182,16 +194,190 @@ void largeShopWarmQt(const QUrl &backend)
     label.grab();
 }
 
-// The stalls of `phase` (of every phase when empty) longer than `longest`, one a paragraph.
-QString largeShopStallsOver(const QList<GuiWatchdog::Stall> &stalls, const QString &phase,
-                            std::chrono::milliseconds longest)
+// The bytes handed to write() so far (the kernel's wchar) in a /proc io file; -1 where the
+// count cannot be read.
+std::int64_t largeShopWcharOf(const QString &ioPath)
 {
-    QStringList over;
-    for (const GuiWatchdog::Stall &stall : stalls) {
-        if ((phase.isEmpty() || stall.phase == phase) && stall.duration > longest)
-            over.append(GuiWatchdog::describe(stall));
+    QFile io(ioPath);
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    // A /proc file reports no size, so it is read whole rather than up to its end.
+    const QList<QByteArray> lines = io.readAll().split('\n');
+    for (const QByteArray &line : lines)
+        if (line.startsWith("wchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// What each database worker thread of the process (by thread id) has written so far: the
+// database file and its log alone. The process's own count also holds what the loopback
+// backend sends and the program asks over its sockets, about 160 KB a page of the catalogue.
+using LargeShopDatabaseWrites = QHash<QString, std::int64_t>;
+LargeShopDatabaseWrites largeShopDatabaseWrites()
+{
+    LargeShopDatabaseWrites written;
+    const QDir threads(QStringLiteral("/proc/self/task"));
+    for (const QString &thread : threads.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile name(threads.filePath(thread + QStringLiteral("/comm")));
+        // The name the database worker gives its thread.
+        if (!name.open(QIODevice::ReadOnly) || name.readAll().trimmed() != "kelvra-database")
+            continue;
+        const std::int64_t bytes =
+            largeShopWcharOf(threads.filePath(thread + QStringLiteral("/io")));
+        if (bytes >= 0)
+            written.insert(thread, bytes);
     }
-    return over.join(QLatin1Char('\n'));
+    return written;
+}
+
+// What the database workers wrote since `before`; a worker started since counts whole.
+std::int64_t largeShopDatabaseWrittenSince(const LargeShopDatabaseWrites &before)
+{
+    std::int64_t written = 0;
+    const LargeShopDatabaseWrites now = largeShopDatabaseWrites();
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+        written += it.value() - before.value(it.key(), 0);
+    return written;
+}
+
+// Bytes the whole process has handed to write() so far, sockets and log lines included.
+std::int64_t largeShopBytesWritten()
+{
+    return largeShopWcharOf(QStringLiteral("/proc/self/io"));
+}
+
+// The process's resident memory in bytes (VmRSS); -1 where it cannot be read.
+std::int64_t largeShopResidentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> lines = status.readAll().split('\n');
+    for (const QByteArray &line : lines)
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+// One launch of the program as the host makes it, over the shared backend and secure store;
+// `container` is set to the launch's own container.
+AppEnvironment largeShopEnvironment(ThreadedFakeBackend &backend,
+                                    std::shared_ptr<InMemorySecureStore> store,
+                                    ProviderContainer *&container)
+{
+    AppEnvironment environment;
+    environment.secureStore = std::move(store);
+    environment.windowDefinition = [] {
+        return std::optional<WindowDefinition>(WindowDefinition{});
+    };
+    environment.configureContainer = [&backend, &container](ProviderContainer &made) {
+        container = &made;
+        overrideAuth(made, largeShopStaffSignedIn());
+        // As every test's connections: a thousand pages would fill the test's output.
+        made.overrideProvider(requestLogEnabledProvider, [](Ref &) { return false; });
+        made.overrideProvider(envConfigProvider, [&backend](Ref &) {
+            EnvConfig config = EnvConfig::current();
+            config.apiBaseUrl = backend.baseUrl().toString();
+            config.restaurantApiBaseUrl = backend.baseUrl().toString();
+            config.authBaseUrl = backend.baseUrl().toString();
+            config.releaseMirrorOrigin = backend.baseUrl().toString();
+            return config;
+        });
+    };
+    return environment;
+}
+
+// A launched register in its window, up to its first painted tiles.
+struct LargeShopLaunch {
+    std::unique_ptr<QWidget> window;
+    PosScreen *pos = nullptr;
+};
+
+// Launches the program, shows its window with the host's first-frame gate and waits for the
+// grid's first painted tiles; the wait only bounds a hung launch.
+LargeShopLaunch largeShopLaunch(AppEnvironment environment)
+{
+    LargeShopLaunch launched;
+    holdUntilFirstFrame();
+    std::unique_ptr<QWidget> view = await(appMain({}, std::move(environment)), 30s);
+    launched.window = std::make_unique<QWidget>();
+    auto *layout = new QVBoxLayout(launched.window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view.release());
+    launched.window->resize(1280, 800);
+    launched.window->winId();
+    LargeShopFirstFrame firstFrame;
+    launched.window->windowHandle()->installEventFilter(&firstFrame);
+    launched.window->show();
+
+    QWidget *window = launched.window.get();
+    PosScreen *&pos = launched.pos;
+    if (!waitUntil([&] { return (pos = window->findChild<PosScreen *>()) && pos->gridArea(); },
+                   30s)) {
+        ADD_FAILURE() << "the register did not open";
+        return launched;
+    }
+    LargeShopTilesPainted tiles(pos->gridArea()->grid());
+    EXPECT_TRUE(waitUntil(
+        [&] { return tiles.painted && pos->gridArea()->page() == ProductGridArea::Page::grid; },
+        30s))
+        << "no tiles were painted";
+    if (window->windowHandle())
+        window->windowHandle()->removeEventFilter(&firstFrame);
+    return launched;
+}
+
+// The preload the register starts once its session check is done: every page of the catalogue
+// fetched over loopback and merged into the index. The wait only bounds a hung preload (about
+// two minutes in a Debug build, most of it JSON, and twice that on a busy machine); its speed
+// is benchmarked.
+bool largeShopPreloaded(ProviderContainer &container, const LargeShopPagesServed &served)
+{
+    return waitUntil(
+        [&] {
+            const OfflinePreloadState state = container.read(offlinePreloadProvider);
+            return served.lastPageServed && state.productsLoaded() && !state.isPreloading();
+        },
+        420s);
+}
+
+// Closes a launched register as the "close" phase; then, in a phase of its own that the
+// watchdog does not judge (the test's own waits), what it started in the background ends.
+void largeShopClose(LargeShopLaunch &launched, LargeShopPhases &phases)
+{
+    phases.begin(QStringLiteral("close"));
+    launched.window.reset();
+    drainEvents();
+    phases.end();
+    phases.begin(kLargeShopSettlePhase);
+    waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
+    workThreadPool().waitForDone();
+    drainEvents();
+    phases.end();
+}
+
+// The stalls of the phase named `phase` (of the register's phases when empty) longer than
+// `longest`.
+QList<GuiWatchdog::Stall> largeShopStallsOver(const QList<GuiWatchdog::Stall> &stalls,
+                                              const QString &phase,
+                                              std::chrono::milliseconds longest)
+{
+    QList<GuiWatchdog::Stall> over;
+    for (const GuiWatchdog::Stall &stall : stalls) {
+        const bool judged =
+            phase.isEmpty() ? stall.phase != kLargeShopSettlePhase : stall.phase == phase;
+        if (judged && stall.duration > longest)
+            over.append(stall);
+    }
+    return over;
+}
+
+QString largeShopDescribe(const QList<GuiWatchdog::Stall> &stalls)
+{
+    QStringList paragraphs;
+    for (const GuiWatchdog::Stall &stall : stalls)
+        paragraphs.append(GuiWatchdog::describe(stall));
+    return paragraphs.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -216,28 +402,9 @@ TEST(RegisterLargeCatalogueTest, GuiThreadNeverStallsFromLaunchThroughRefreshAnd
     });
 
     ProviderContainer *container = nullptr;
-    AppEnvironment environment;
     auto store = std::make_shared<InMemorySecureStore>();
     // The demo backend's retail token for its account at the Mart, with Ali Hameed at the till.
     store->set(StorageKeys::authTokenRetail, QStringLiteral("demo-retail.1001.11.502"));
-    environment.secureStore = store;
-    environment.windowDefinition = [] {
-        return std::optional<WindowDefinition>(WindowDefinition{});
-    };
-    environment.configureContainer = [&backend, &container](ProviderContainer &made) {
-        container = &made;
-        overrideAuth(made, largeShopStaffSignedIn());
-        // As every test's connections: a thousand pages would fill the test's output.
-        made.overrideProvider(requestLogEnabledProvider, [](Ref &) { return false; });
-        made.overrideProvider(envConfigProvider, [&backend](Ref &) {
-            EnvConfig config = EnvConfig::current();
-            config.apiBaseUrl = backend.baseUrl().toString();
-            config.restaurantApiBaseUrl = backend.baseUrl().toString();
-            config.authBaseUrl = backend.baseUrl().toString();
-            config.releaseMirrorOrigin = backend.baseUrl().toString();
-            return config;
-        });
-    };
 
     largeShopWarmQt(backend.baseUrl());
     // Every wait over the launch's bound is noted; the phases after it are held to their own.
@@ -245,45 +412,25 @@ TEST(RegisterLargeCatalogueTest, GuiThreadNeverStallsFromLaunchThroughRefreshAnd
     LargeShopPhases phases(watchdog);
 
     // ---- launch to the first painted tiles
-    phases.begin(kLargeShopLaunchPhase);
-    holdUntilFirstFrame();
-    // The watchdog judges the launch's stalls; the wait itself only bounds a hung launch.
-    std::unique_ptr<QWidget> view = await(appMain({}, std::move(environment)), 30s);
-    ASSERT_NE(container, nullptr);
-    auto window = std::make_unique<QWidget>();
-    auto *layout = new QVBoxLayout(window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(view.release());
-    window->resize(1280, 800);
-    window->winId();
-    LargeShopFirstFrame firstFrame;
-    window->windowHandle()->installEventFilter(&firstFrame);
-    window->show();
-
-    PosScreen *pos = nullptr;
-    ASSERT_TRUE(waitUntil(
-        [&] { return (pos = window->findChild<PosScreen *>()) && pos->gridArea(); }, 30s));
-    LargeShopTilesPainted tiles(pos->gridArea()->grid());
-    EXPECT_TRUE(waitUntil(
-        [&] { return tiles.painted && pos->gridArea()->page() == ProductGridArea::Page::grid; },
-        30s))
-        << "no tiles were painted";
+    phases.begin(kLaunchPhase);
+    LargeShopLaunch launched = largeShopLaunch(largeShopEnvironment(backend, store, container));
     phases.end();
+    ASSERT_NE(container, nullptr);
+    ASSERT_NE(launched.pos, nullptr);
+    PosScreen *pos = launched.pos;
 
-    // ---- the preload the register starts once its session check is done: every page of the
-    // catalogue fetched over loopback and merged into the index. The wait only bounds a hung
-    // preload (about two minutes in a Debug build, most of it JSON); its speed is benchmarked.
+    // ---- the first refresh of every page
     phases.begin(QStringLiteral("refresh of every page"));
-    const bool preloaded = waitUntil(
-        [&] {
-            const OfflinePreloadState state = container->read(offlinePreloadProvider);
-            return served->lastPageServed && state.productsLoaded() && !state.isPreloading();
-        },
-        210s);
+    const LargeShopDatabaseWrites firstBefore = largeShopDatabaseWrites();
+    const bool preloaded = largeShopPreloaded(*container, *served);
     phases.end();
     const OfflinePreloadState preload = container->read(offlinePreloadProvider);
     EXPECT_TRUE(preloaded) << served->pages << " pages served";
     EXPECT_EQ(preload.productCount(), kLargeShopProducts);
+    std::printf("[RegisterLargeCatalogue] first refresh: %lld bytes written to the database, "
+                "%.1f MB resident\n",
+                static_cast<long long>(largeShopDatabaseWrittenSince(firstBefore)),
+                double(largeShopResidentBytes()) / 1e6);
     const int pages = served->pages;
     std::printf("[RegisterLargeCatalogue] %d pages, %.1f ms a page\n", pages,
                 pages > 0 ? double(phases.lastMs()) / pages : 0.0);
@@ -312,17 +459,40 @@ TEST(RegisterLargeCatalogueTest, GuiThreadNeverStallsFromLaunchThroughRefreshAnd
         30s);
     phases.end();
     EXPECT_TRUE(found) << "no results shown for \"" << kLargeShopQuery.toStdString() << "\"";
+    largeShopClose(launched, phases);
+
+    // ---- the same register launched again over the file the first one left: its refresh
+    // serves every page again, and none of them changed.
+    served->pages = 0;
+    served->lastPageServed = false;
+    container = nullptr;
+    const std::int64_t processBefore = largeShopBytesWritten();
+    ASSERT_GE(processBefore, 0) << "the process's written bytes cannot be read";
+    const LargeShopDatabaseWrites writtenBefore = largeShopDatabaseWrites();
+    phases.begin(kRelaunchPhase);
+    LargeShopLaunch relaunched = largeShopLaunch(largeShopEnvironment(backend, store, container));
+    phases.end();
+    ASSERT_NE(container, nullptr);
+    phases.begin(QStringLiteral("second refresh of every page"));
+    EXPECT_TRUE(largeShopPreloaded(*container, *served)) << served->pages << " pages served";
+    phases.end();
+    ASSERT_FALSE(largeShopDatabaseWrites().isEmpty()) << "no database worker thread was found";
+    const std::int64_t written = largeShopDatabaseWrittenSince(writtenBefore);
+    std::printf("[RegisterLargeCatalogue] second launch and refresh: %d pages, %lld bytes "
+                "written to the database, %lld by the whole process\n",
+                int(served->pages), static_cast<long long>(written),
+                static_cast<long long>(largeShopBytesWritten() - processBefore));
+    EXPECT_EQ(container->read(offlinePreloadProvider).productCount(), kLargeShopProducts);
+    EXPECT_LT(written, kLargeShopRelaunchMostBytes);
+    largeShopClose(relaunched, phases);
 
     const QList<GuiWatchdog::Stall> stalls = watchdog.stalls();
-    const QString launchStalls =
-        largeShopStallsOver(stalls, kLargeShopLaunchPhase, kLargeShopLongestLaunchStall);
-    EXPECT_TRUE(launchStalls.isEmpty()) << launchStalls.toStdString();
-    const QString laterStalls = largeShopStallsOver(stalls, QString(), kLargeShopLongestStall);
-    EXPECT_TRUE(laterStalls.isEmpty()) << laterStalls.toStdString();
-
-    // What the launch started in the background ends before the backend and the file go.
-    window.reset();
-    waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
-    workThreadPool().waitForDone();
-    drainEvents();
+    for (const QString &launch : {kLaunchPhase, kRelaunchPhase}) {
+        const QList<GuiWatchdog::Stall> over =
+            largeShopStallsOver(stalls, launch, kLargeShopLongestLaunchStall);
+        EXPECT_TRUE(over.isEmpty()) << largeShopDescribe(over).toStdString();
+    }
+    const QList<GuiWatchdog::Stall> over =
+        largeShopStallsOver(stalls, QString(), kLargeShopLongestStall);
+    EXPECT_TRUE(over.isEmpty()) << largeShopDescribe(over).toStdString();
 }
