@@ -82,8 +82,10 @@ FakeResponse errorResponse(int status, const QString &message)
 
 class FakeBackend::Server final : public QAbstractHttpServer {
 public:
+    // A child of its backend, so moving the backend to a thread moves the server with it.
     explicit Server(FakeBackend *owner)
-        : m_owner(owner)
+        : QAbstractHttpServer(owner)
+        , m_owner(owner)
     {}
 
 protected:

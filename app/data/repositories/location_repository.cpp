@@ -9,6 +9,7 @@
 #include "foundation/utils/clock.h"
 #include "foundation/utils/log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -271,6 +272,11 @@ LocationRepository::fetchAllPages(QString locationId, std::optional<QString> pro
     QList<InventoryLevel> gathered = std::move(first.levels);
     if (first.empty)
         co_return gathered;
+    // Room for every page at once: growing a long list moves all it holds in one go, on the
+    // event loop. Bounded, as the count is the server's word.
+    constexpr std::int64_t kMostReserved = 250'000;
+    gathered.reserve(qsizetype(std::min<std::int64_t>(
+        kMostReserved, std::max<std::int64_t>(1, first.lastPage) * kStockPageSize)));
     // The first page tells how many follow; the rest go a few at once, kept in page order.
     for (std::int64_t next = 2; next <= first.lastPage; next += kStockPagesAtOnce) {
         std::vector<QCoro::Task<StockPage>> window;
@@ -284,7 +290,7 @@ LocationRepository::fetchAllPages(QString locationId, std::optional<QString> pro
                 ended = true;
                 continue;
             }
-            gathered << page.levels;
+            gathered.append(std::move(page.levels));
         }
         if (ended)
             break;

@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <utility>
 
 namespace kelvra {
@@ -34,19 +36,49 @@ extern const Provider<bool> canCorrectInventoryCostsProvider;
 // Available at most at the level's out-of-stock threshold.
 bool isOutOfStock(const InventoryLevel &level);
 
-using InventoryLevelMap = QHash<QString, InventoryLevel>;
+// A location's levels by variant id.
+using LevelsByVariant = QHash<QString, InventoryLevel>;
+
+// One build of the selling location's levels by variant id: shared by its copies, never
+// changed, and equal only to its copies, so whoever watches it compares no levels (a reload
+// with the same figures is a new map). The last copy frees the levels on the work pool.
+class InventoryLevelMap {
+public:
+    InventoryLevelMap() = default;
+    explicit InventoryLevelMap(LevelsByVariant levels);
+
+    qsizetype size() const { return m_levels ? m_levels->size() : 0; }
+    bool isEmpty() const { return size() == 0; }
+    // A default level for a variant without one.
+    InventoryLevel value(const QString &variantId) const;
+    // Null for a variant without a level.
+    const InventoryLevel *find(const QString &variantId) const;
+    const LevelsByVariant &levels() const;
+
+    bool operator==(const InventoryLevelMap &other) const { return m_levels == other.m_levels; }
+
+private:
+    std::shared_ptr<const LevelsByVariant> m_levels;
+};
 
 // The selling location's levels by variant id (a later level of a variant replaces an earlier
-// one). Empty before the first list and after a failure; a reload after an invalidation keeps
-// the earlier levels until the new list comes, a change of location does not.
+// one), built on the work pool. Empty before the first list and after a failure; a reload
+// after an invalidation keeps the earlier map until the new list's is built, a change of
+// location does not.
 extern const Provider<InventoryLevelMap> inventoryLevelMapProvider;
+// For the selling screens' stock entry, while it builds: each variant's available quantity in
+// `levels`, made on the pool together with the map; none until the map of that very list is
+// built.
+std::optional<QHash<QString, double>>
+availableByVariantBuiltFrom(Ref &ref, const QList<InventoryLevel> &levels);
+
 // The variant's available quantity at the selling location; none without a level there.
 extern const Family<QString, Provider<std::optional<double>>> variantAvailableQuantityProvider;
 // Whether that quantity is above 0; none without a level.
 extern const Family<QString, Provider<std::optional<bool>>> variantInStockProvider;
 // A product's levels at every active location: location id -> variant id -> level. A location
 // whose read fails gives an empty map.
-extern const Family<QString, FutureProvider<QList<std::pair<QString, InventoryLevelMap>>>>
+extern const Family<QString, FutureProvider<QList<std::pair<QString, LevelsByVariant>>>>
     productLocationInventoryProvider;
 // The server's counts of active levels, and of those out of stock, at a location.
 extern const Family<QString, FutureProvider<std::int64_t>> locationSkuCountProvider;

@@ -1,5 +1,6 @@
 #include "features/inventory/state/variant_stock_levels_provider.h"
 
+#include "features/inventory/state/inventory_provider.h"
 #include "features/inventory/state/location_inventory_provider.h"
 #include "foundation/state/future_provider.h"
 #include "foundation/state/ref.h"
@@ -14,9 +15,13 @@ const Provider<VariantStockLevels> variantStockLevelsProvider(
         // A reload keeps showing the previous levels elsewhere, but counts as not loaded.
         if (levels.isLoading() || levels.hasError() || !levels.hasValue())
             return stock;
+        // Made on the pool with the level map; until then the levels still count as loading.
+        std::optional<QHash<QString, double>> available =
+            availableByVariantBuiltFrom(ref, *levels.valueOrNull());
+        if (!available)
+            return stock;
         stock.loaded = true;
-        for (const InventoryLevel &level : *levels.valueOrNull())
-            stock.available.insert(level.variantId(), level.available().toDouble());
+        stock.available = std::move(*available);
         return stock;
     },
     ProviderOptions{QStringLiteral("variantStockLevelsProvider"), false,

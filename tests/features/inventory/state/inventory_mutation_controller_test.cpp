@@ -9,6 +9,7 @@
 #include "features/inventory/state/inventory_batch_provider.h"
 #include "features/inventory/state/inventory_module_provider.h"
 #include "features/inventory/state/location_inventory_provider.h"
+#include "features/inventory/state/variant_stock_levels_provider.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/subscription.h"
@@ -291,6 +292,47 @@ TEST_F(InventoryMutationDemoTest, LookupsFollowTheSellingLocationsLevels)
                !container.read(locationInventoryProvider).isLoading();
     }));
     drainEvents();
+}
+
+// A reload after a write: the map shown stays the earlier one until the new list's map is
+// built, then changes once (the earlier list is never mapped again), and the selling screens'
+// stock counts as loading until then.
+TEST_F(InventoryMutationDemoTest, AReloadShowsTheEarlierMapThenTheNewOneOnce)
+{
+    const auto connectivity = container.read(connectivityServiceProvider);
+    ASSERT_TRUE(waitUntil([&] { return connectivity->isOnline(); }));
+    QList<InventoryLevelMap> shown;
+    const auto watching = container.listen(
+        inventoryLevelMapProvider,
+        [&](const InventoryLevelMap *, const InventoryLevelMap &map) { shown << map; });
+    std::vector<std::optional<double>> selling;
+    const auto stock =
+        container.listen(variantStockLevelsProvider, [&](const VariantStockLevels *,
+                                                         const VariantStockLevels &next) {
+            selling.push_back(next.loaded ? next.availableFor(u"v-2"_s) : std::nullopt);
+        });
+    ASSERT_TRUE(waitUntil([&] { return container.read(inventoryLevelMapProvider).size() == 5; }));
+    ASSERT_TRUE(waitUntil([&] { return container.read(inventoryLoadedProvider); }));
+    const InventoryLevelMap before = container.read(inventoryLevelMapProvider);
+    shown.clear();
+    selling.clear();
+
+    const auto controller = container.notifier(inventoryMutationControllerProvider);
+    await(controller->adjustQuantity(newInventoryQuantityAction(
+        {u"v-2"_s, -2, AdjustmentReason::damaged, u"loc-11-main"_s, std::nullopt, 50})));
+    EXPECT_EQ(container.read(inventoryLevelMapProvider), before);
+    EXPECT_FALSE(container.read(inventoryLoadedProvider));
+    ASSERT_TRUE(
+        waitUntil([&] { return !shown.isEmpty() && container.read(inventoryLoadedProvider); }));
+    drainEvents();
+
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].size(), 5);
+    EXPECT_EQ(shown[0].value(u"v-2"_s).available().toDouble(), 46.0);
+    EXPECT_EQ(before.value(u"v-2"_s).available().toDouble(), 48.0);
+    ASSERT_FALSE(selling.empty());
+    EXPECT_EQ(selling.front(), std::nullopt);
+    EXPECT_EQ(selling.back(), 46.0);
 }
 
 TEST(InventoryLevelOutOfStockTest, AtOrBelowTheThreshold)

@@ -1,12 +1,17 @@
 #include "foundation/utils/async/background_task.h"
 #include "foundation/utils/async/busy_guard.h"
 #include "foundation/utils/async/fifo_serializer.h"
+#include "foundation/utils/async/released_on_pool.h"
 #include "foundation/utils/async/shared_result.h"
 #include "foundation/utils/async/single_flight.h"
 #include "support/async_test.h"
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QThread>
+
+#include <atomic>
+#include <memory>
 #include <stdexcept>
 
 using namespace kelvra;
@@ -122,4 +127,41 @@ TEST(StartDetached, KeepsTheTaskRunningAndLogsItsFailure)
     EXPECT_TRUE(finished);
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_EQ(warnings.front(), QStringLiteral("[Test] refresh: late failure"));
+}
+
+namespace {
+
+// Tells on which thread it was destroyed.
+struct ThreadTellingValue {
+    std::shared_ptr<std::atomic<QThread *>> destroyedOn;
+
+    explicit ThreadTellingValue(std::shared_ptr<std::atomic<QThread *>> tell)
+        : destroyedOn(std::move(tell))
+    {}
+    // A moved-from value tells nothing.
+    ThreadTellingValue(ThreadTellingValue &&other) noexcept
+        : destroyedOn(std::move(other.destroyedOn))
+    {}
+    ~ThreadTellingValue()
+    {
+        if (destroyedOn)
+            destroyedOn->store(QThread::currentThread());
+    }
+};
+
+} // namespace
+
+TEST(ReleasedOnPool, TheLastCopyIsDestroyedOffTheCallingThread)
+{
+    auto destroyedOn = std::make_shared<std::atomic<QThread *>>(nullptr);
+    std::shared_ptr<const ThreadTellingValue> first =
+        releasedOnPool(ThreadTellingValue(destroyedOn));
+    std::shared_ptr<const ThreadTellingValue> copy = first;
+    first.reset();
+    // A copy still held keeps it.
+    test::drainEvents();
+    EXPECT_EQ(destroyedOn->load(), nullptr);
+    copy.reset();
+    EXPECT_TRUE(test::waitUntil([&] { return destroyedOn->load() != nullptr; }));
+    EXPECT_NE(destroyedOn->load(), QThread::currentThread());
 }
