@@ -18,6 +18,7 @@
 #include "support/widget_snapshot.h"
 #include "ui_common/file_picker.h"
 #include "ui_common/listing_export_button.h"
+#include "ui_common/progress_ring.h"
 #include "ui_common/router/built_screens.h"
 #include "ui_common/theme_applier.h"
 
@@ -30,6 +31,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTimeEdit>
 
 #include <gtest/gtest.h>
@@ -220,6 +222,47 @@ TEST_F(ProductsAdminScreenTest, TheBadgeCountsWhatIsShownAndTheChipsNarrowIt)
     screen->clearAction()->trigger();
     ASSERT_TRUE(waitUntil([&] { return screen->tasks().isIdle(); }));
     EXPECT_EQ(screen->emptyTitle()->text(), "No products yet");
+}
+
+TEST_F(ProductsAdminScreenTest, TheFooterLoadsTheNextPageAndSoDoesTheListsEnd)
+{
+    // Pages 1 and 2 full, page 3 the last; the later pages come after a second.
+    retail.on("GET", u"/api/v1/products"_qs,
+              [](const RecordedRequest &request, const RouteParams &) {
+                  const int page = request.queryValue(u"page"_s).toInt();
+                  Json data = Json::array();
+                  const int count = page <= 2 ? 50 : page == 3 ? 20 : 0;
+                  for (int n = 1; n <= count; ++n)
+                      data.push_back(adminListProduct((page - 1) * 50 + n, "active"));
+                  FakeResponse response = FakeResponse::json(200, Json{{"data", data}});
+                  if (page > 1)
+                      response.delay = 1s;
+                  return response;
+              });
+    show();
+    ASSERT_EQ(screen->model()->rowCount(), 50);
+    QPushButton *loadMore = screen->list()->loadMoreButton();
+    ASSERT_NE(loadMore, nullptr);
+    EXPECT_EQ(loadMore->text(), "Load more");
+    EXPECT_TRUE(loadMore->isVisibleTo(screen->list()));
+
+    loadMore->click();
+    ASSERT_TRUE(waitUntil([&] { return retail.pendingResponses() == 1; }));
+    EXPECT_FALSE(loadMore->isVisibleTo(screen->list())) << "a ring while the page loads";
+    EXPECT_TRUE(screen->list()->footer()->isVisibleTo(screen->list()));
+    clock.advance(1s);
+    ASSERT_TRUE(waitUntil([&] { return screen->model()->rowCount() == 100; }));
+    EXPECT_TRUE(loadMore->isVisibleTo(screen->list()));
+
+    // Within 600 px of the end, the next page comes without a tap.
+    QScrollBar *bar = screen->list()->verticalScrollBar();
+    bar->setValue(bar->maximum() - 500);
+    ASSERT_TRUE(waitUntil([&] { return retail.pendingResponses() == 1; }));
+    clock.advance(1s);
+    ASSERT_TRUE(waitUntil([&] { return screen->model()->rowCount() == 120; }));
+    EXPECT_FALSE(loadMore->isVisibleTo(screen->list())) << "the last page came";
+    EXPECT_FALSE(screen->list()->footer()->isVisibleTo(screen->list()));
+    EXPECT_EQ(screen->countBadge()->text(), "120");
 }
 
 TEST_F(ProductsAdminScreenTest, RowsShowPriceStockAndStatus)
