@@ -75,9 +75,11 @@ void BM_ProductGrid5000Frame(benchmark::State &state)
     auto loader = std::make_shared<ProductImageLoader>(ProductImageLoader::Options{});
 
     ProductListState list;
-    list.products.reserve(kProductGridBenchProducts);
+    QList<ProductModel> products;
+    products.reserve(kProductGridBenchProducts);
     for (int i = 0; i < kProductGridBenchProducts; ++i)
-        list.products.append(productGridBenchProduct(i, host.baseUrl()));
+        products.append(productGridBenchProduct(i, host.baseUrl()));
+    list.products = std::move(products);
     list.hasMore = false;
 
     ProductGridView view;

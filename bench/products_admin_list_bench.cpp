@@ -67,11 +67,12 @@ void BM_ProductsAdminListAppend(benchmark::State &state)
         view->show();
         QApplication::processEvents();
         state.ResumeTiming();
-        QList<ProductModel> listed;
+        PagedRows<ProductModel> listed;
+        ProductPageJoiner joiner;
         for (const QList<ProductModel> &page : std::as_const(pages)) {
             const auto started = std::chrono::steady_clock::now();
-            listed = ProductNotifier::appendUnlisted(listed, page);
-            model.setProducts(productsShown(listed, ProductStatusFilter::all));
+            listed = joiner.join(listed, page);
+            model.setProducts(listed, ProductStatusFilter::all);
             // Scrolled to the end, as the next page is asked for there.
             view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
             view->viewport()->repaint();
@@ -82,7 +83,7 @@ void BM_ProductsAdminListAppend(benchmark::State &state)
         }
         rows = model.rowCount();
         const auto chipStarted = std::chrono::steady_clock::now();
-        model.setProducts(productsShown(listed, ProductStatusFilter::draft));
+        model.setProducts(listed, ProductStatusFilter::draft);
         view->viewport()->repaint();
         QApplication::processEvents();
         chipMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -

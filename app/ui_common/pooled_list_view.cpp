@@ -1,11 +1,13 @@
 #include "ui_common/pooled_list_view.h"
 
+#include "ui_common/buttons.h"
 #include "ui_common/progress_ring.h"
 
 #include <QtCore/QAbstractItemModel>
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
 
 #include <algorithm>
@@ -29,6 +31,12 @@ PooledListView::PooledListView(QAbstractItemModel *model, const PooledListOption
     m_footer = new ProgressRing(options.ringSize, options.ringWidth, QColor(), m_column);
     m_footer->setObjectName(options.objectName + QStringLiteral("Footer"));
     m_footer->hide();
+    if (!options.loadMoreText.isEmpty()) {
+        m_loadMore = makeButton(ButtonKind::text, options.loadMoreText, m_column);
+        m_loadMore->setObjectName(options.objectName + QStringLiteral("LoadMore"));
+        m_loadMore->hide();
+        connect(m_loadMore, &QPushButton::clicked, this, &PooledListView::loadMoreRequested);
+    }
     m_rows.resize(std::size_t(m_model->rowCount()));
 
     connect(m_model, &QAbstractItemModel::rowsInserted, this,
@@ -68,6 +76,14 @@ void PooledListView::setHasMore(bool hasMore)
     if (m_hasMore == hasMore)
         return;
     m_hasMore = hasMore;
+    relayout();
+}
+
+void PooledListView::setLoadingMore(bool loadingMore)
+{
+    if (m_loadingMore == loadingMore)
+        return;
+    m_loadingMore = loadingMore;
     relayout();
 }
 
@@ -267,15 +283,25 @@ void PooledListView::relayout()
         }
         y += (row.height > 0 ? row.height : m_estimate) + m_options.gap;
     }
-    if (m_hasMore && !placeholderShown && (!m_options.footerNeedsRows || !m_rows.empty())) {
+    const bool footer =
+        m_hasMore && !placeholderShown && (!m_options.footerNeedsRows || !m_rows.empty());
+    const bool button = footer && m_loadMore && !m_loadingMore;
+    if (button) {
+        const QSize size = m_loadMore->sizeHint();
+        m_loadMore->setGeometry((width - size.width()) / 2,
+                                y + (m_options.footerHeight - size.height()) / 2, size.width(),
+                                size.height());
+    }
+    if (footer && !button) {
         const int ring = m_options.ringSize;
         m_footer->setGeometry((width - ring) / 2, y + (m_options.footerHeight - ring) / 2, ring,
                               ring);
-        m_footer->show();
-        y += m_options.footerHeight;
-    } else {
-        m_footer->hide();
     }
+    m_footer->setVisible(footer && !button);
+    if (m_loadMore)
+        m_loadMore->setVisible(button);
+    if (footer)
+        y += m_options.footerHeight;
     m_column->resize(width, y + m_options.margin - m_options.gap + m_bottomInset);
     m_relayingOut = false;
 }

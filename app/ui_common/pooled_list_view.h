@@ -3,7 +3,8 @@
 // scrolled away hides its widget and the next row to come into view shows its data in it, so
 // a list of thousands holds a screenful of widgets. Rows are measured once per width. A page
 // appended to the model is a row insertion; a reset starts over at the top. After the last row
-// a small ring shows while more pages may come, and `nearEnd` says the end is close.
+// a small ring shows while more pages may come (or a button to load the next one), and `nearEnd`
+// says the end is close.
 //
 // Optionally, above the rows: a leading widget that scrolls away with them, a pinned widget
 // below it that stays at the top once the leading one is gone, and a placeholder shown in
@@ -18,6 +19,7 @@
 #include <vector>
 
 class QAbstractItemModel;
+class QPushButton;
 
 namespace kelvra {
 
@@ -113,6 +115,8 @@ struct PooledListOptions {
     int estimate = 64;
     // The ring shows only after rows.
     bool footerNeedsRows = false;
+    // When given, a button with this text stands in the ring's place while no page is loading.
+    QString loadMoreText;
 };
 
 class PooledListView : public QScrollArea {
@@ -124,6 +128,9 @@ public:
 
     void setHasMore(bool hasMore);
     bool hasMore() const { return m_hasMore; }
+    // A page is loading: the ring shows instead of the load-more button.
+    void setLoadingMore(bool loadingMore);
+    QPushButton *loadMoreButton() const { return m_loadMore; }
     // Room kept below the last row (for a button floating over the list's end).
     void setBottomInset(int inset);
     // The view takes these widgets; null removes none.
@@ -151,6 +158,7 @@ public:
 Q_SIGNALS:
     // The list was scrolled to near its end.
     void nearEnd();
+    void loadMoreRequested();
 
 protected:
     // A new row widget for `row`, a child of `column()`.
@@ -179,6 +187,7 @@ private:
     PooledListOptions m_options;
     QWidget *m_column = nullptr;
     ProgressRing *m_footer = nullptr;
+    QPushButton *m_loadMore = nullptr;
     QWidget *m_leading = nullptr;
     QWidget *m_pinned = nullptr;
     QWidget *m_placeholder = nullptr;
@@ -188,6 +197,7 @@ private:
     int m_made = 0;
     int m_bottomInset = 0;
     bool m_hasMore = false;
+    bool m_loadingMore = false;
     bool m_relayingOut = false;
     bool m_relayoutQueued = false;
 };

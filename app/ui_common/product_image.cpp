@@ -304,7 +304,6 @@ void CachedProductImage::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF box = rect();
-    painter.setClipPath(productImageBoxPath(box, m_radius, m_round));
     const QColor muted = appliedTheme().colors().onSurfaceVariant;
     const double side = std::min<double>(m_iconSize, std::min(box.width(), box.height()));
     const QRectF iconBox(box.center() - QPointF(side, side) / 2, QSizeF(side, side));
@@ -318,6 +317,10 @@ void CachedProductImage::paintEvent(QPaintEvent *)
         else
             paintProductImageGlyph(painter, iconBox, ProductImageGlyph::photo, muted);
     }
+    // Only the photo and the press reach the corners: a glyph in the middle needs no clip,
+    // and a rounded clip is the dearest part of painting a row's placeholder.
+    if ((photoShare > 0 && !m_image.isNull()) || m_pressed)
+        painter.setClipPath(productImageBoxPath(box, m_radius, m_round));
     if (photoShare > 0 && !m_image.isNull()) {
         painter.setOpacity(photoShare);
         const QSizeF scaled =

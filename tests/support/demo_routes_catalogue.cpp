@@ -17,6 +17,7 @@
 #include <cstdio>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -456,10 +457,9 @@ bool catalogueDemoMatchesWords(const CatalogueDemoProduct &product, const QStrin
 
 // Every word begins a word of the title (at its start or after a character that is neither
 // letter nor digit): the server lists these first.
-bool catalogueDemoWordsBeginTitleWords(const CatalogueDemoProduct &product,
-                                       const QStringList &words)
+bool catalogueDemoWordsBeginTitleWords(const QString &productTitle, const QStringList &words)
 {
-    const QString title = QString::fromUtf8(product.title).toLower();
+    const QString title = productTitle.toLower();
     return std::all_of(words.cbegin(), words.cend(), [&title](const QString &word) {
         for (qsizetype at = title.indexOf(word); at >= 0; at = title.indexOf(word, at + 1)) {
             if (at == 0 || !title.at(at - 1).isLetterOrNumber())
@@ -1419,35 +1419,70 @@ void registerDemoCatalogueRoutes(FakeBackend &retail, int products)
               });
 
     retail.on("GET", QStringLiteral("/api/v1/products/search"),
-              [served, productJson](const RecordedRequest &request, const RouteParams &) {
+              [served, edits, productJson](const RecordedRequest &request, const RouteParams &) {
                   if (!catalogueDemoSignedIn(request))
                       return catalogueDemoFailure(401, "Unauthenticated.");
                   const QString query = request.queryValue(QStringLiteral("q"));
                   const QString location = request.queryValue(QStringLiteral("location_id"));
                   const int limit = catalogueDemoIntQuery(request, "limit", 20);
                   const QStringList words = catalogueDemoWords(query);
-                  // The products whose title words the query's words begin, in catalogue
-                  // order, then those that only contain them; at most `limit` in all.
+                  // The active products whose title words the query's words begin, newest made
+                  // first and then in catalogue order, then those that only contain them; at most
+                  // `limit` in all. A written product answers as it was written.
                   Json data = Json::array();
-                  std::vector<int> later;
-                  for (int position = 0; position < served.size() && !words.isEmpty() &&
-                                         static_cast<int>(data.size()) < limit;
+                  Json later = Json::array();
+                  const auto full = [&] { return static_cast<int>(data.size()) >= limit; };
+                  const auto take = [&](int rank, const std::function<Json()> &product) {
+                      if (rank == 1 && !full())
+                          data.push_back(product());
+                      else if (rank == 2 && static_cast<int>(later.size()) < limit)
+                          later.push_back(product());
+                  };
+                  const auto writtenRank = [&words](const Json &product) {
+                      if (!catalogueDemoStatusMatches(product, QString()) ||
+                          !catalogueDemoJsonMatchesWords(product, words))
+                          return 0;
+                      return catalogueDemoWordsBeginTitleWords(
+                                 json::toQString(json::member(product, "title")), words)
+                                 ? 1
+                                 : 2;
+                  };
+                  if (!words.isEmpty()) {
+                      for (const std::string &id : edits->outside) {
+                          const auto found = edits->written.find(id);
+                          if (found == edits->written.end() || edits->deleted.count(id))
+                              continue;
+                          take(writtenRank(found->second), [&] { return found->second; });
+                      }
+                  }
+                  const bool touched = edits->touchesServed();
+                  for (int position = 0; position < served.size() && !words.isEmpty() && !full();
                        ++position) {
+                      if (touched) {
+                          const std::string id = catalogueDemoServedId(served, position);
+                          if (edits->deleted.count(id))
+                              continue;
+                          if (const auto found = edits->written.find(id);
+                              found != edits->written.end()) {
+                              take(writtenRank(found->second), [&] { return found->second; });
+                              continue;
+                          }
+                      }
                       const int rank =
                           served.with(position, [&words](const CatalogueDemoProduct &product) {
                               if (!catalogueDemoMatchesWords(product, words))
                                   return 0;
-                              return catalogueDemoWordsBeginTitleWords(product, words) ? 1 : 2;
+                              return catalogueDemoWordsBeginTitleWords(
+                                         QString::fromUtf8(product.title), words)
+                                         ? 1
+                                         : 2;
                           });
-                      if (rank == 1)
-                          data.push_back(productJson(position, location));
-                      else if (rank == 2 && static_cast<int>(later.size()) < limit)
-                          later.push_back(position);
+                      take(rank, [&] { return productJson(position, location); });
                   }
-                  for (const int position : later) {
-                      if (static_cast<int>(data.size()) >= limit)
+                  for (Json &product : later) {
+                      if (full())
                           break;
-                      data.push_back(productJson(position, location));
+                      data.push_back(std::move(product));
                   }
                   return catalogueDemoOk(Json{{"data", std::move(data)}});
               });

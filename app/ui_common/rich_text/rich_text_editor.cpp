@@ -2,6 +2,8 @@
 
 #include "ui_common/rich_text/safe_text_document.h"
 
+#include <QtGui/QKeyEvent>
+#include <QtGui/QTextBlock>
 #include <QtGui/QTextCursor>
 #include <QtGui/QTextList>
 #include <QtWidgets/QHBoxLayout>
@@ -16,13 +18,44 @@ namespace kelvra {
 
 namespace {
 
+// Typing at the cursor begins a sentence: nothing is selected, and before the cursor in its
+// paragraph stands nothing but blanks, or a blank after the last ".", "!" or "?".
+bool richTextStartsSentence(const QTextCursor &cursor)
+{
+    if (cursor.hasSelection())
+        return false;
+    const QString before = cursor.block().text().left(cursor.positionInBlock());
+    if (before.trimmed().isEmpty())
+        return true;
+    if (!before.back().isSpace())
+        return false;
+    const QChar last = before.trimmed().back();
+    return last == u'.' || last == u'!' || last == u'?';
+}
+
 // Pasted HTML is read into the safe document like any other.
 class RichTextEditArea final : public QTextEdit {
 public:
     using QTextEdit::QTextEdit;
 
+    bool capitaliseSentences = false;
+
 protected:
     QVariant loadResource(int, const QUrl &) override { return {}; }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const QString typed = event->text();
+        if (capitaliseSentences && typed.size() == 1 && typed.at(0).isLower() &&
+            richTextStartsSentence(textCursor())) {
+            QKeyEvent upper(event->type(), event->key(), event->modifiers(), typed.toUpper(),
+                            event->isAutoRepeat(), ushort(event->count()));
+            QTextEdit::keyPressEvent(&upper);
+            event->setAccepted(upper.isAccepted());
+            return;
+        }
+        QTextEdit::keyPressEvent(event);
+    }
 };
 
 void richTextToggleList(QTextEdit *editor, QTextListFormat::Style style)
@@ -108,6 +141,16 @@ RichTextEditor::RichTextEditor(const QString &placeholder, int editorHeight, QWi
                 underline->setChecked(format.fontUnderline());
                 strike->setChecked(format.fontStrikeOut());
             });
+}
+
+void RichTextEditor::setSentenceCapitalisation(bool on)
+{
+    static_cast<RichTextEditArea *>(m_editor)->capitaliseSentences = on;
+}
+
+bool RichTextEditor::sentenceCapitalisation() const
+{
+    return static_cast<RichTextEditArea *>(m_editor)->capitaliseSentences;
 }
 
 RichTextEditor::~RichTextEditor()

@@ -1,7 +1,7 @@
 #pragma once
 // A rich-text field: a row of formatting buttons (scrolling sideways when narrow) over a text
 // editor whose document is a SafeTextDocument, so neither loading HTML nor pasting it fetches
-// anything.
+// anything. Optionally, a sentence typed begins with a capital letter.
 
 #include <QtWidgets/QWidget>
 
@@ -23,6 +23,9 @@ public:
     // The formatting buttons by name: "bold", "italic", "underline", "strike", "bullets",
     // "numbers".
     QToolButton *formatButton(const QString &name) const;
+    // A letter typed where a sentence begins is written in upper case (off at first).
+    void setSentenceCapitalisation(bool on);
+    bool sentenceCapitalisation() const;
 
 private:
     QToolButton *addFormat(const QString &name, const QString &text, const QString &tip);

@@ -109,11 +109,12 @@ void addBackOfficeScreens(ScreenRegistry &registry, ProviderContainer &container
         return new MarketingHubScreen(embeddedPage);
     });
     addHub(u"ProductsHubScreen"_s,
-           [&container, built](const RouterPage &page, Router &router) -> QWidget * {
-               return new ProductsHubScreen(container, router, embeddedPage, built,
-                                            page.arguments.value(u"initialTab"_s, 0).toInt(),
-                                            dateArgument(page.arguments, u"from"_s),
-                                            dateArgument(page.arguments, u"to"_s));
+           [&container, built, registered = registry.registeredPages()](
+               const RouterPage &page, Router &router) -> QWidget * {
+               return new ProductsHubScreen(
+                   container, router, hubRegisteredPage(registered, router), built,
+                   page.arguments.value(u"initialTab"_s, 0).toInt(),
+                   dateArgument(page.arguments, u"from"_s), dateArgument(page.arguments, u"to"_s));
            });
     addHub(u"SettingsHubScreen"_s,
            [built, registered = registry.registeredPages()](const RouterPage &page,

@@ -12,7 +12,9 @@
 #include "foundation/theme/app_theme.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
+#include "ui_common/editor_screen_parts.h"
 #include "ui_common/line_icon.h"
+#include "ui_common/page_state_view.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/progress_ring.h"
 #include "ui_common/snack_bar.h"
@@ -62,18 +64,6 @@ QWidget *customerEditorLabelled(const QString &label, QWidget *input, QWidget *p
         column->addWidget(below);
     }
     return box;
-}
-
-QLabel *customerEditorErrorLabel(QWidget *parent)
-{
-    QLabel *label = plainLabel(QString(), parent);
-    label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, appliedTheme().colors().error);
-    label->setPalette(palette);
-    label->setStyleSheet(u"color: %1;"_s.arg(appliedTheme().colors().error.name()));
-    label->hide();
-    return label;
 }
 
 void customerEditorShowError(QLabel *label, QWidget *input, const std::optional<QString> &error)
@@ -126,21 +116,13 @@ CustomerEditorScreen::CustomerEditorScreen(ProviderContainer &container, Router 
     connect(back, &QToolButton::clicked, this, [this] { leave(); });
     m_title = bar->addTitle(m_form.isNew() ? u"New customer"_s : u"Edit customer"_s,
                             AppBarTitle{.themed = false, .textStyle = u"titleLarge"_s});
-    m_headerCancel = makeButton(ButtonKind::text, u"Cancel"_s, bar);
-    m_headerCancel->setObjectName(u"customerEditorCancel"_s);
+    const EditorSaveActions actions = addEditorSaveActions(bar, u"customerEditor"_s);
+    m_headerCancel = actions.cancel;
+    m_headerRing = actions.ring;
+    m_headerSave = actions.save;
     connect(m_headerCancel, &QPushButton::clicked, this, [this] { leave(); });
-    bar->addWidget(m_headerCancel);
-    bar->addSpacing(8);
-    m_headerRing = new ProgressRing(18, 2.0, QColor(), bar);
-    m_headerRing->hide();
-    bar->addWidget(m_headerRing);
-    m_headerSave =
-        makeButton(ButtonKind::filled, lineIcon(LineIcon::save, appliedTheme().colors().onPrimary),
-                   u"Save"_s, bar);
-    m_headerSave->setObjectName(u"customerEditorSave"_s);
     connect(m_headerSave, &QPushButton::clicked, this,
             [this] { m_tasks.start(save(), u"customer editor save"_s); });
-    bar->addWidget(m_headerSave);
     m_root->addWidget(bar);
 
     m_loadError = plainLabel(QString(), this);
@@ -149,17 +131,11 @@ CustomerEditorScreen::CustomerEditorScreen(ProviderContainer &container, Router 
     m_loadError->setWordWrap(true);
     m_loadError->setStyleSheet(u"color: %1;"_s.arg(appliedTheme().colors().error.name()));
     m_root->addWidget(m_loadError, 1);
-    m_loadingView = new QWidget(this);
-    auto *loadingRow = new QHBoxLayout(m_loadingView);
-    loadingRow->addStretch(1);
-    loadingRow->addWidget(new ProgressRing(32, 3.0, QColor(), m_loadingView));
-    loadingRow->addStretch(1);
+    m_loadingView = centredPage(new ProgressRing(32, 3.0, QColor()));
+    m_loadingView->setParent(this);
     m_root->addWidget(m_loadingView, 1);
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(u"customerEditorScroll"_s);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll = makeEditorScroll(this, u"customerEditorScroll"_s);
     m_root->addWidget(m_scroll, 1);
 
     m_stickyBar = new QWidget(this);
@@ -362,7 +338,7 @@ void CustomerEditorScreen::buildForm()
     m_email = new QLineEdit(m_form.email);
     m_email->setObjectName(u"customerEmail"_s);
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    m_emailError = customerEditorErrorLabel(profile);
+    m_emailError = fieldErrorLabel(profile);
     m_emailError->setObjectName(u"customerEmailError"_s);
     profile->body()->addWidget(customerEditorLabelled(u"Email"_s, m_email, profile, m_emailError));
     m_phone = new QLineEdit(m_form.phone);
@@ -484,7 +460,7 @@ void CustomerEditorScreen::buildCustomFields()
         const QString key = definition.key();
         const QString label = definition.label() + (definition.required() ? u" *"_s : QString());
         const QString text = m_form.customText(key);
-        QLabel *error = customerEditorErrorLabel(m_customCard);
+        QLabel *error = fieldErrorLabel(m_customCard);
         QWidget *input = nullptr;
         if (definition.type() == CustomFieldType::select) {
             auto *choice = new QComboBox;

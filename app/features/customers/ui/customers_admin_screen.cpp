@@ -10,6 +10,7 @@
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
+#include "ui_common/list_screen_parts.h"
 #include "ui_common/listing_export_button.h"
 #include "ui_common/progress_ring.h"
 #include "ui_common/pull_to_refresh.h"
@@ -33,17 +34,6 @@ namespace {
 
 const QString kCustomersImportLocation = u"/customers/import"_s;
 const QString kCustomersNewLocation = u"/customers/new"_s;
-
-QLabel *customersCentredLabel(QWidget *parent, const QString &style = {})
-{
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    if (!style.isEmpty())
-        label->setProperty("textStyle", style);
-    return label;
-}
 
 QString customersBadgeStyle(const ColorScheme &colors)
 {
@@ -182,32 +172,11 @@ CustomersAdminScreen::CustomersAdminScreen(ProviderContainer &container, Router 
     // Body.
     m_body = new QStackedWidget(this);
     m_body->setObjectName(u"customersBody"_s);
-    {
-        auto *loading = new QWidget(m_body);
-        auto *column = new QVBoxLayout(loading);
-        column->addStretch(1);
-        column->addWidget(new ProgressRing(36, 3.0, QColor(), loading), 0, Qt::AlignCenter);
-        column->addStretch(1);
-        m_body->addWidget(loading);
-    }
-    {
-        auto *empty = new QWidget(m_body);
-        auto *column = new QVBoxLayout(empty);
-        column->setContentsMargins(32, 32, 32, 32);
-        column->setSpacing(8);
-        column->addStretch(1);
-        m_emptyIcon = new QLabel(empty);
-        m_emptyIcon->setAlignment(Qt::AlignCenter);
-        column->addWidget(m_emptyIcon);
-        m_emptyTitle = customersCentredLabel(empty, u"titleMedium"_s);
-        m_emptyTitle->setObjectName(u"customersEmptyTitle"_s);
-        column->addWidget(m_emptyTitle);
-        m_emptyLine = customersCentredLabel(empty);
-        m_emptyLine->setProperty("muted", true);
-        column->addWidget(m_emptyLine);
-        column->addStretch(1);
-        m_body->addWidget(empty);
-    }
+    const ListMessagePage empty = addLoadingAndMessagePages(m_body);
+    m_emptyIcon = empty.icon;
+    m_emptyTitle = empty.title;
+    m_emptyTitle->setObjectName(u"customersEmptyTitle"_s);
+    m_emptyLine = empty.line;
     m_model = new CustomersListModel(this);
     m_list = new CustomersListView(m_model, m_body);
     m_body->addWidget(m_list);
@@ -271,10 +240,7 @@ void CustomersAdminScreen::resizeEvent(QResizeEvent *event)
 
 void CustomersAdminScreen::placeNewCustomer()
 {
-    m_newCustomer->adjustSize();
-    m_newCustomer->move(width() - m_newCustomer->width() - 16,
-                        height() - m_newCustomer->height() - 16);
-    m_newCustomer->raise();
+    placeFloatingButton(m_newCustomer);
 }
 
 void CustomersAdminScreen::redrawInTheme()

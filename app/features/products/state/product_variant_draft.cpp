@@ -1,6 +1,9 @@
 #include "features/products/state/product_variant_draft.h"
 
+#include "foundation/utils/format/formatting.h"
 #include "foundation/utils/format/parsing.h"
+
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -25,11 +28,17 @@ std::optional<QString> variantDraftTrimmed(const QString &text)
     return trimmed;
 }
 
+// Any number of decimals, as the fields take them, rounded to the cent ("12.345" is 12.35);
+// beyond the shop's range reads as nothing.
 std::optional<qint64> variantDraftCents(const QString &text)
 {
     ParseOptions options;
     options.allowNegative = true;
-    return parseMoneyToCents(text.trimmed(), options);
+    options.maxDecimals = -1;
+    const std::optional<double> value = parseDecimal(text.trimmed(), options);
+    if (!value || std::abs(*value) > kMaxMoneyAmount)
+        return std::nullopt;
+    return toCents(*value);
 }
 
 std::optional<double> variantDraftReal(const QString &text)

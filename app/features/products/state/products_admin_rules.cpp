@@ -28,14 +28,35 @@ QString productStatusFilterStatus(ProductStatusFilter filter)
     return productStatusFilterLabel(filter).toLower();
 }
 
-QList<ProductModel> productsShown(const QList<ProductModel> &products, ProductStatusFilter filter)
+ProductStatusFilter productStatusChip(const ProductModel &product)
+{
+    const QString &status = product.status();
+    // Statuses come in lower case: the exact comparison answers nearly always.
+    for (const ProductStatusFilter chip :
+         {ProductStatusFilter::active, ProductStatusFilter::draft, ProductStatusFilter::archived}) {
+        const QLatin1StringView wanted = chip == ProductStatusFilter::active  ? "active"_L1
+                                         : chip == ProductStatusFilter::draft ? "draft"_L1
+                                                                              : "archived"_L1;
+        if (status.size() == wanted.size() &&
+            (status == wanted || status.compare(wanted, Qt::CaseInsensitive) == 0))
+            return chip;
+    }
+    return ProductStatusFilter::all;
+}
+
+bool productStatusFilterKeeps(ProductStatusFilter filter, const ProductModel &product)
+{
+    return filter == ProductStatusFilter::all || productStatusChip(product) == filter;
+}
+
+PagedRows<ProductModel> productsShown(const PagedRows<ProductModel> &products,
+                                      ProductStatusFilter filter)
 {
     if (filter == ProductStatusFilter::all)
         return products;
-    const QString status = productStatusFilterStatus(filter);
     QList<ProductModel> shown;
     for (const ProductModel &product : products) {
-        if (product.status().toLower() == status)
+        if (productStatusFilterKeeps(filter, product))
             shown.append(product);
     }
     return shown;

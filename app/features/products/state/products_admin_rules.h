@@ -5,6 +5,7 @@
 
 #include "data/models/product_model.h"
 #include "data/models/reports/report_export.h"
+#include "foundation/utils/paged_rows.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
@@ -24,8 +25,13 @@ QString productStatusFilterLabel(ProductStatusFilter filter);
 // The label in lower case: the status it matches and the one the export sends.
 QString productStatusFilterStatus(ProductStatusFilter filter);
 
-// The loaded products the chip lets through (status compared in lower case).
-QList<ProductModel> productsShown(const QList<ProductModel> &products, ProductStatusFilter filter);
+// The chip of the product's status (compared in lower case); "All" for any other status.
+ProductStatusFilter productStatusChip(const ProductModel &product);
+// Whether the chip lets the product through.
+bool productStatusFilterKeeps(ProductStatusFilter filter, const ProductModel &product);
+// The loaded products the chip lets through; "All" shares the list given.
+PagedRows<ProductModel> productsShown(const PagedRows<ProductModel> &products,
+                                      ProductStatusFilter filter);
 // The number shown, "+" after it while more pages may come and no search or collection is
 // applied; empty when none is shown.
 QString productsCountBadge(qsizetype shown, bool hasMore, bool filtered);

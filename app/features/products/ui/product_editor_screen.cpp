@@ -3,6 +3,7 @@
 #include "features/products/state/product_crud_provider.h"
 #include "features/products/state/product_editor_lookup.h"
 #include "features/products/ui/product_detail_fields.h"
+#include "features/register/state/product_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/router/router.h"
 #include "foundation/state/provider_container.h"
@@ -13,8 +14,10 @@
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
 #include "ui_common/confirm_dialog.h"
+#include "ui_common/editor_screen_parts.h"
 #include "ui_common/file_picker.h"
 #include "ui_common/line_icon.h"
+#include "ui_common/page_state_view.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/progress_ring.h"
 #include "ui_common/rich_text/rich_text_editor.h"
@@ -68,15 +71,6 @@ QFrame *productEditorCard(const QString &heading, QWidget *parent, QVBoxLayout *
     return card;
 }
 
-QLabel *productEditorErrorLabel(QWidget *parent)
-{
-    QLabel *label = plainLabel(QString(), parent);
-    label->setWordWrap(true);
-    label->setStyleSheet(u"color: %1;"_s.arg(appliedTheme().colors().error.name()));
-    label->hide();
-    return label;
-}
-
 QLabel *productEditorLabel(const QString &text, QWidget *parent)
 {
     QLabel *label = plainLabel(text, parent);
@@ -85,69 +79,6 @@ QLabel *productEditorLabel(const QString &text, QWidget *parent)
 }
 
 } // namespace
-
-VariantRow::VariantRow(VariantDraft &draft, int index, bool removable, bool suppressOpeningStock,
-                       QWidget *parent)
-    : QWidget(parent)
-    , m_draft(draft)
-{
-    setObjectName(u"variantRow"_s);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 8, 0, 8);
-    column->setSpacing(6);
-    auto *head = new QHBoxLayout;
-    QLabel *heading = productEditorLabel(
-        draft.optionLabel().value_or(u"Variant "_s + QString::number(index + 1)), this);
-    head->addWidget(heading, 1);
-    m_remove = makeButton(ButtonKind::text, u"Remove"_s, this);
-    m_remove->setObjectName(u"variantRemove"_s);
-    m_remove->setVisible(removable);
-    connect(m_remove, &QPushButton::clicked, this, &VariantRow::removeRequested);
-    head->addWidget(m_remove);
-    column->addLayout(head);
-
-    auto *grid = new QHBoxLayout;
-    grid->setSpacing(8);
-    const auto field = [&](const QString &label, QString &value, const QString &name) {
-        auto *box = new QWidget(this);
-        auto *inner = new QVBoxLayout(box);
-        inner->setContentsMargins(0, 0, 0, 0);
-        inner->setSpacing(2);
-        inner->addWidget(productEditorLabel(label, box));
-        auto *input = new QLineEdit(value, box);
-        input->setObjectName(name);
-        connect(input, &QLineEdit::textChanged, this,
-                [&value](const QString &text) { value = text; });
-        inner->addWidget(input);
-        grid->addWidget(box, 1);
-        return std::pair{box, input};
-    };
-    m_price = field(u"Price"_s, draft.price, u"variantPrice"_s).second;
-    field(u"Cost"_s, draft.costPrice, u"variantCost"_s);
-    field(u"SKU"_s, draft.sku, u"variantSku"_s);
-    field(u"Barcode"_s, draft.barcode, u"variantBarcode"_s);
-    auto [openingBox, opening] =
-        field(u"Opening stock"_s, draft.openingQuantity, u"variantOpeningStock"_s);
-    m_opening = opening;
-    openingBox->setVisible(!suppressOpeningStock);
-    column->addLayout(grid);
-    m_priceError = productEditorErrorLabel(this);
-    column->addWidget(m_priceError);
-    auto *taxable = new QCheckBox(u"Taxable"_s, this);
-    taxable->setObjectName(u"variantTaxable"_s);
-    taxable->setChecked(draft.taxable);
-    connect(taxable, &QCheckBox::toggled, this, [this](bool on) { m_draft.taxable = on; });
-    column->addWidget(taxable);
-}
-
-bool VariantRow::validate()
-{
-    const bool valid = m_draft.isValid();
-    m_priceError->setText(valid ? QString() : u"Enter a valid price for this variant."_s);
-    m_priceError->setVisible(!valid);
-    setStyleProperty(m_price, "error", !valid);
-    return valid;
-}
 
 ProductEditorScreen::ProductEditorScreen(ProviderContainer &container, Router &router,
                                          std::optional<QString> productId,
@@ -182,28 +113,17 @@ ProductEditorScreen::ProductEditorScreen(ProviderContainer &container, Router &r
     m_headerOrder->setObjectName(u"productEditorCreateOrder"_s);
     connect(m_headerOrder, &QPushButton::clicked, this, [this] { handleCreateOrder(); });
     bar->addWidget(m_headerOrder);
-    m_headerCancel = makeButton(ButtonKind::text, u"Cancel"_s, bar);
-    m_headerCancel->setObjectName(u"productEditorCancel"_s);
+    const EditorSaveActions actions = addEditorSaveActions(bar, u"productEditor"_s);
+    m_headerCancel = actions.cancel;
+    m_headerRing = actions.ring;
+    m_headerSave = actions.save;
     connect(m_headerCancel, &QPushButton::clicked, this, [this] { leave(); });
-    bar->addWidget(m_headerCancel);
-    bar->addSpacing(8);
-    m_headerRing = new ProgressRing(18, 2.0, QColor(), bar);
-    m_headerRing->hide();
-    bar->addWidget(m_headerRing);
-    m_headerSave =
-        makeButton(ButtonKind::filled, lineIcon(LineIcon::save, appliedTheme().colors().onPrimary),
-                   u"Save"_s, bar);
-    m_headerSave->setObjectName(u"productEditorSave"_s);
     connect(m_headerSave, &QPushButton::clicked, this,
             [this] { m_tasks.start(save(), u"product editor save"_s); });
-    bar->addWidget(m_headerSave);
     m_root->addWidget(bar);
 
-    m_loadingView = new QWidget(this);
-    auto *loadingRow = new QHBoxLayout(m_loadingView);
-    loadingRow->addStretch(1);
-    loadingRow->addWidget(new ProgressRing(32, 3.0, QColor(), m_loadingView));
-    loadingRow->addStretch(1);
+    m_loadingView = centredPage(new ProgressRing(32, 3.0, QColor()));
+    m_loadingView->setParent(this);
     m_root->addWidget(m_loadingView, 1);
 
     m_errorView = new QWidget(this);
@@ -231,10 +151,7 @@ ProductEditorScreen::ProductEditorScreen(ProviderContainer &container, Router &r
     errorColumn->addStretch(1);
     m_root->addWidget(m_errorView, 1);
 
-    m_scroll = new QScrollArea(this);
-    m_scroll->setObjectName(u"productEditorScroll"_s);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll = makeEditorScroll(this, u"productEditorScroll"_s);
     m_root->addWidget(m_scroll, 1);
 
     m_stickyBar = new QWidget(this);
@@ -266,15 +183,19 @@ ProductEditorScreen::ProductEditorScreen(ProviderContainer &container, Router &r
         [this](const ProductCrudState *, const ProductCrudState &) { syncBusy(); });
 
     const std::optional<QString> wanted = m_form.isEdit() ? m_form.productId() : m_form.sourceId();
-    if (wanted) {
-        if (std::optional<ProductModel> found = findLoadedProduct(m_container, *wanted)) {
-            if (m_form.isEdit())
-                m_form.ensureInitialized(*found);
-            else
-                m_form.seedFromDuplicate(*found);
-        } else {
-            m_tasks.start(loadProduct(), u"product editor load"_s);
-        }
+    if (wanted && !takeListedProduct()) {
+        // Until the form is filled, a list that comes to hold the product fills it at once,
+        // the loader still waiting or not.
+        const auto watch = [this](const ProductListState *, const ProductListState &) {
+            if (takeListedProduct()) {
+                buildForm();
+                showBody();
+                arrange();
+            }
+        };
+        m_listWatches.push_back(m_container.listen(adminProductProvider, watch));
+        m_listWatches.push_back(m_container.listen(productProvider, watch));
+        m_tasks.start(loadProduct(), u"product editor load"_s);
     }
     if (m_form.isReady())
         buildForm();
@@ -282,9 +203,31 @@ ProductEditorScreen::ProductEditorScreen(ProviderContainer &container, Router &r
     arrange();
 }
 
+bool ProductEditorScreen::takeListedProduct()
+{
+    if (m_form.isInitialized())
+        return false;
+    const std::optional<QString> wanted = m_form.isEdit() ? m_form.productId() : m_form.sourceId();
+    if (!wanted)
+        return false;
+    const std::optional<ProductModel> found = findLoadedProduct(m_container, *wanted);
+    if (!found)
+        return false;
+    if (m_form.isEdit())
+        m_form.ensureInitialized(*found);
+    else
+        m_form.seedFromDuplicate(*found);
+    // Filled once: later list changes never overwrite the form.
+    for (Subscription &watch : m_listWatches)
+        watch.close();
+    return m_form.isInitialized();
+}
+
 ProductEditorScreen::~ProductEditorScreen()
 {
     m_busyWatch.close();
+    for (Subscription &watch : m_listWatches)
+        watch.close();
     m_tasks.end();
     // The fields write into the form: they go while it is still there.
     delete m_scroll->takeWidget();
@@ -349,6 +292,10 @@ QCoro::Task<> ProductEditorScreen::loadProduct()
         m_form.ensureInitialized(*product);
     } else {
         m_form.seedFromDuplicate(*product);
+    }
+    if (m_form.isInitialized()) {
+        for (Subscription &watch : m_listWatches)
+            watch.close();
     }
     if (m_form.isReady() && !m_scroll->widget())
         buildForm();
@@ -425,12 +372,13 @@ void ProductEditorScreen::buildForm()
     connect(m_title, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_form.title = text; });
     details->addWidget(m_title);
-    m_titleError = productEditorErrorLabel(m_main);
+    m_titleError = fieldErrorLabel(m_main);
     details->addWidget(m_titleError);
     details->addWidget(productEditorLabel(u"Description"_s, m_main));
     m_description =
         new RichTextEditor(u"Add product details..."_s, kProductEditorDescriptionHeight, m_main);
     m_description->setObjectName(u"productEditorDescription"_s);
+    m_description->setSentenceCapitalisation(true);
     details->addWidget(m_description);
     setDescription(m_form.descriptionToShow());
 
@@ -549,8 +497,9 @@ void ProductEditorScreen::buildVariantRows()
         row->deleteLater();
     m_rows.clear();
     for (int index = 0; index < m_form.drafts.size(); ++index) {
-        auto *row = new VariantRow(m_form.drafts[index], index, m_form.drafts.size() > 1,
-                                   m_form.suppressOpeningStock(), m_variantsCard);
+        auto *row = new VariantRow(
+            m_form.drafts[index], index, m_form.drafts.size() > 1, m_form.suppressOpeningStock(),
+            m_tasks, [this](const QString &text) { snack(text); }, m_variantsCard);
         connect(row, &VariantRow::removeRequested, this, [this, index] {
             if (index < m_form.drafts.size())
                 m_form.drafts.removeAt(index);

@@ -6,6 +6,7 @@
 // main one; below 600 px Cancel and Save move from the header into a bar at the bottom.
 
 #include "features/products/state/product_editor_form.h"
+#include "features/products/ui/product_variant_row.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
 
@@ -14,6 +15,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <optional>
+#include <vector>
 
 class QBoxLayout;
 class QCheckBox;
@@ -33,31 +35,6 @@ class RichTextEditor;
 class Router;
 class TagsField;
 class VendorAutocompleteField;
-
-// One variant draft of a new product: price, cost, codes, opening stock and taxable.
-class VariantRow : public QWidget {
-    Q_OBJECT
-public:
-    VariantRow(VariantDraft &draft, int index, bool removable, bool suppressOpeningStock,
-               QWidget *parent = nullptr);
-
-    QLineEdit *priceField() const { return m_price; }
-    QLineEdit *openingStockField() const { return m_opening; }
-    QPushButton *removeButton() const { return m_remove; }
-    QLabel *priceError() const { return m_priceError; }
-    // Shows the price check's message; false when the price is not valid.
-    bool validate();
-
-Q_SIGNALS:
-    void removeRequested();
-
-private:
-    VariantDraft &m_draft;
-    QLineEdit *m_price = nullptr;
-    QLineEdit *m_opening = nullptr;
-    QLabel *m_priceError = nullptr;
-    QPushButton *m_remove = nullptr;
-};
 
 class ProductEditorScreen : public QWidget {
     Q_OBJECT
@@ -107,6 +84,8 @@ protected:
 
 private:
     QCoro::Task<> loadProduct();
+    // Fills the form from the product when a list holds it; true when it did.
+    bool takeListedProduct();
     void buildForm();
     void buildVariantRows();
     void fillFields();
@@ -166,6 +145,7 @@ private:
     ProgressRing *m_barRing = nullptr;
 
     Subscription m_busyWatch;
+    std::vector<Subscription> m_listWatches;
     TaskScope m_tasks;
 };
 

@@ -15,6 +15,7 @@
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/file_picker.h"
 #include "ui_common/line_icon.h"
+#include "ui_common/list_screen_parts.h"
 #include "ui_common/listing_export_button.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/product_image.h"
@@ -72,23 +73,120 @@ QColor productsPillColor(const QString &status)
     return colors.onSurfaceVariant;
 }
 
+// A tile shown again mostly keeps its looks: a style sheet set anew polishes the label again.
+void productsRestyle(QWidget *widget, const QString &sheet)
+{
+    if (widget->styleSheet() != sheet)
+        widget->setStyleSheet(sheet);
+}
+
 } // namespace
 
 // ---- rows
 
 ProductsAdminListModel::ProductsAdminListModel(QObject *parent)
-    : PagedRowsModel(parent)
+    : QAbstractListModel(parent)
 {}
+
+void ProductsAdminListModel::setProducts(const PagedRows<ProductModel> &products,
+                                         ProductStatusFilter filter)
+{
+    const qsizetype held = rowCount();
+    const bool all = filter == ProductStatusFilter::all;
+    const bool extendsHeld = products.extends(m_all);
+    const bool grows = filter == m_filter && extendsHeld;
+    // The rows held keep their chips; the rows after them, or a new list, are read. What is
+    // held is taken over, not copied: the new state replaces it below in every case.
+    std::vector<ProductStatusFilter> chips;
+    if (extendsHeld)
+        chips = std::move(m_chips);
+    chips.reserve(std::size_t(products.size()));
+    for (qsizetype at = qsizetype(chips.size()); at < products.size(); ++at)
+        chips.push_back(productStatusChip(products.at(at)));
+    std::vector<qsizetype> shown;
+    if (!all) {
+        if (grows)
+            shown = std::move(m_shown);
+        for (qsizetype at = grows ? m_all.size() : 0; at < products.size(); ++at) {
+            if (chips[std::size_t(at)] == filter)
+                shown.push_back(at);
+        }
+    }
+    const qsizetype count = all ? products.size() : qsizetype(shown.size());
+    const auto take = [&] {
+        m_all = products;
+        m_filter = filter;
+        m_shown = std::move(shown);
+        m_chips = std::move(chips);
+    };
+    if (grows) {
+        if (count > held) {
+            beginInsertRows(QModelIndex(), int(held), int(count - 1));
+            take();
+            endInsertRows();
+        } else {
+            take();
+        }
+        return;
+    }
+    const auto next = [&](qsizetype row) -> const ProductModel & {
+        return products.at(all ? row : shown[std::size_t(row)]);
+    };
+    bool samePrefix = count >= held;
+    for (qsizetype row = 0; samePrefix && row < held; ++row)
+        samePrefix = next(row).id() == productAt(int(row)).id();
+    if (samePrefix && count > held) {
+        beginInsertRows(QModelIndex(), int(held), int(count - 1));
+        take();
+        endInsertRows();
+        return;
+    }
+    if (samePrefix) {
+        QList<int> changed;
+        for (qsizetype row = 0; row < held; ++row) {
+            if (!(next(row) == productAt(int(row))))
+                changed.append(int(row));
+        }
+        take();
+        for (const int row : std::as_const(changed))
+            Q_EMIT dataChanged(index(row), index(row));
+        return;
+    }
+    beginResetModel();
+    take();
+    endResetModel();
+}
+
+const ProductModel &ProductsAdminListModel::productAt(int row) const
+{
+    return m_filter == ProductStatusFilter::all ? m_all.at(row)
+                                                : m_all.at(m_shown[std::size_t(row)]);
+}
+
+QList<ProductModel> ProductsAdminListModel::products() const
+{
+    QList<ProductModel> shown;
+    for (int row = 0; row < rowCount(); ++row)
+        shown.append(productAt(row));
+    return shown;
+}
+
+int ProductsAdminListModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return int(m_filter == ProductStatusFilter::all ? m_all.size() : qsizetype(m_shown.size()));
+}
 
 QVariant ProductsAdminListModel::data(const QModelIndex &index, int role) const
 {
-    const ProductModel *product = recordAt(index);
-    if (!product)
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
+    const ProductModel &product = productAt(index.row());
     if (role == IdRole)
-        return product->id();
+        return product.id();
     if (role == Qt::DisplayRole)
-        return product->title();
+        return product.title();
     return {};
 }
 
@@ -152,13 +250,14 @@ void ProductTile::showProduct(const ProductModel &product, const QString &curren
     m_stock->setVisible(stock.has_value());
     if (stock) {
         m_stock->setText(QString::number(*stock) + u" in stock"_s);
-        m_stock->setStyleSheet(
-            *stock < 1 ? u"color: %1;"_s.arg(appliedTheme().colors().error.name()) : QString());
+        productsRestyle(m_stock, *stock < 1
+                                     ? u"color: %1;"_s.arg(appliedTheme().colors().error.name())
+                                     : QString());
     }
     const QColor pill = productsPillColor(product.status());
     m_pill->setText(productStatusPillText(product.status()));
-    m_pill->setStyleSheet(u"color: %1; border: 1px solid %1; border-radius: 10px; "
-                          u"padding: 2px 8px;"_s.arg(pill.name()));
+    productsRestyle(m_pill, u"color: %1; border: 1px solid %1; border-radius: 10px; "
+                            u"padding: 2px 8px;"_s.arg(pill.name()));
 }
 
 void ProductTile::mouseReleaseEvent(QMouseEvent *event)
@@ -172,7 +271,8 @@ ProductsAdminListView::ProductsAdminListView(ProductsAdminListModel *model, QWid
     : PooledListView(model,
                      PooledListOptions{.objectName = u"productsList"_s,
                                        .nearEnd = kProductsNearEnd,
-                                       .estimate = 72},
+                                       .estimate = 72,
+                                       .loadMoreText = u"Load more"_s},
                      parent)
     , m_model(model)
 {}
@@ -192,7 +292,7 @@ QWidget *ProductsAdminListView::createTile(int row)
 void ProductsAdminListView::bindTile(QWidget *tile, int row)
 {
     auto *productTile = static_cast<ProductTile *>(tile);
-    const ProductModel product = m_model->products().at(row);
+    const ProductModel product = m_model->productAt(row);
     productTile->showProduct(product, m_currency);
     productTile->onTap = [this, product] {
         if (onTap)
@@ -308,35 +408,11 @@ ProductsAdminScreen::ProductsAdminScreen(ProviderContainer &container, Router &r
 
     m_body = new QStackedWidget(this);
     m_body->setObjectName(u"productsBody"_s);
-    {
-        auto *loading = new QWidget(m_body);
-        auto *column = new QVBoxLayout(loading);
-        column->addStretch(1);
-        column->addWidget(new ProgressRing(36, 3.0, QColor(), loading), 0, Qt::AlignCenter);
-        column->addStretch(1);
-        m_body->addWidget(loading);
-    }
-    {
-        auto *empty = new QWidget(m_body);
-        auto *column = new QVBoxLayout(empty);
-        column->setContentsMargins(32, 32, 32, 32);
-        column->setSpacing(8);
-        column->addStretch(1);
-        m_emptyIcon = new QLabel(empty);
-        m_emptyIcon->setAlignment(Qt::AlignCenter);
-        column->addWidget(m_emptyIcon);
-        m_emptyTitle = plainLabel(QString(), empty);
-        m_emptyTitle->setObjectName(u"productsEmptyTitle"_s);
-        m_emptyTitle->setAlignment(Qt::AlignCenter);
-        m_emptyTitle->setProperty("textStyle", u"titleMedium"_s);
-        column->addWidget(m_emptyTitle);
-        m_emptyLine = plainLabel(QString(), empty);
-        m_emptyLine->setAlignment(Qt::AlignCenter);
-        m_emptyLine->setProperty("muted", true);
-        column->addWidget(m_emptyLine);
-        column->addStretch(1);
-        m_body->addWidget(empty);
-    }
+    const ListMessagePage empty = addLoadingAndMessagePages(m_body);
+    m_emptyIcon = empty.icon;
+    m_emptyTitle = empty.title;
+    m_emptyTitle->setObjectName(u"productsEmptyTitle"_s);
+    m_emptyLine = empty.line;
     m_model = new ProductsAdminListModel(this);
     m_list = new ProductsAdminListView(m_model, m_body);
     m_body->addWidget(m_list);
@@ -358,6 +434,10 @@ ProductsAdminScreen::ProductsAdminScreen(ProviderContainer &container, Router &r
         if (state.hasMore && !state.isLoadingMore && !state.isFiltered())
             m_tasks.start(m_container.notifier(adminProductProvider)->loadMore(),
                           u"products next page"_s);
+    });
+    connect(m_list, &PooledListView::loadMoreRequested, this, [this] {
+        m_tasks.start(m_container.notifier(adminProductProvider)->loadMore(),
+                      u"products load more"_s);
     });
 
     m_newProduct = makeButton(ButtonKind::filled, lineIcon(LineIcon::plus, colors.onPrimary),
@@ -425,15 +505,16 @@ ProductsAdminScreen::Body ProductsAdminScreen::body() const
 void ProductsAdminScreen::sync()
 {
     const ProductListState &state = m_container.notifier(adminProductProvider)->state();
-    const QList<ProductModel> shown = productsShown(state.products, m_filter);
-    m_count->setText(productsCountBadge(shown.size(), state.hasMore, state.isFiltered()));
+    m_list->setCurrency(productsCurrency(m_container.read(sessionContextProvider)));
+    m_model->setProducts(state.products, m_filter);
+    const int shown = m_model->rowCount();
+    m_count->setText(productsCountBadge(shown, state.hasMore, state.isFiltered()));
     m_count->setVisible(!m_count->text().isEmpty());
     m_refresh->setEnabled(!state.isLoading);
     m_refresh->setVisible(!state.isLoading);
     m_refreshing->setVisible(state.isLoading);
-    m_list->setCurrency(productsCurrency(m_container.read(sessionContextProvider)));
-    m_model->setProducts(shown);
     m_list->setHasMore((state.hasMore || state.isLoadingMore) && !state.isFiltered());
+    m_list->setLoadingMore(state.isLoadingMore);
     const bool searching = !m_search->text().trimmed().isEmpty();
     const ColorScheme &colors = appliedTheme().colors();
     m_emptyIcon->setPixmap(
@@ -444,7 +525,7 @@ void ProductsAdminScreen::sync()
                                    : u"Tap \"New product\" to add your first item."_s);
     if (state.isLoading && state.products.isEmpty())
         m_body->setCurrentIndex(0);
-    else if (shown.isEmpty())
+    else if (shown == 0)
         m_body->setCurrentIndex(1);
     else
         m_body->setCurrentIndex(2);
@@ -613,10 +694,7 @@ void ProductsAdminScreen::resizeEvent(QResizeEvent *event)
 
 void ProductsAdminScreen::placeNewProduct()
 {
-    m_newProduct->adjustSize();
-    m_newProduct->move(width() - m_newProduct->width() - 16,
-                       height() - m_newProduct->height() - 16);
-    m_newProduct->raise();
+    placeFloatingButton(m_newProduct);
 }
 
 } // namespace kelvra

@@ -12,6 +12,7 @@
 #include "foundation/utils/async/task_scope.h"
 #include "ui_common/pooled_list_view.h"
 
+#include <QtCore/QAbstractListModel>
 #include <QtCore/QMap>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QWidget>
@@ -19,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -37,14 +39,35 @@ class ProgressRing;
 class ProviderContainer;
 class Router;
 
-class ProductsAdminListModel : public PagedRowsModel<ProductModel> {
+// The loaded products as the chip shows them. "All" holds the list itself; another chip holds
+// the positions of its products in it, so no product is copied, and the products' chips are
+// known from the pages as they came. Pages appended to the list
+// held insert their rows alone; the same products keep their rows (changed ones are told);
+// anything else resets.
+class ProductsAdminListModel : public QAbstractListModel {
     Q_OBJECT
 public:
+    enum Role { IdRole = Qt::UserRole + 1 };
+
     explicit ProductsAdminListModel(QObject *parent = nullptr);
 
-    void setProducts(const QList<ProductModel> &products) { setRows(products); }
-    const QList<ProductModel> &products() const { return rows(); }
+    void setProducts(const PagedRows<ProductModel> &products,
+                     ProductStatusFilter filter = ProductStatusFilter::all);
+    const ProductModel &productAt(int row) const;
+    // The products shown, in a list of their own.
+    QList<ProductModel> products() const;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+private:
+    PagedRows<ProductModel> m_all;
+    ProductStatusFilter m_filter = ProductStatusFilter::all;
+    // The rows' positions in m_all under another chip than "All".
+    std::vector<qsizetype> m_shown;
+    // The chip of each product of m_all, read as its page came: a chip chosen looks at these
+    // and not at the products themselves, each far apart in memory.
+    std::vector<ProductStatusFilter> m_chips;
 };
 
 class ProductTile : public QFrame {

@@ -269,9 +269,9 @@ QCoro::Task<> ProductNotifier::loadMore()
     if (!life || token != m_requestCounter)
         co_return;
 
-    const QList<ProductModel> products = appendUnlisted(state().products, page);
+    PagedRows<ProductModel> products = m_pages.join(state().products, page);
     // hasMore follows the page as it came, before repeats were skipped.
-    setState(state().copyWith({.products = products,
+    setState(state().copyWith({.products = std::move(products),
                                .currentPage = pageNumber,
                                .hasMore = productListPageIsFull(page.size()),
                                .isLoadingMore = false}));
@@ -308,28 +308,42 @@ QCoro::Task<> ProductNotifier::filterByCollection(std::optional<QString> collect
         {.products = products, .isLoading = false, .hasMore = false, .isLoadingMore = false}));
 }
 
-QList<ProductModel> ProductNotifier::appendUnlisted(const QList<ProductModel> &listed,
-                                                    const QList<ProductModel> &page)
+PagedRows<ProductModel> ProductPageJoiner::join(const PagedRows<ProductModel> &listed,
+                                                const QList<ProductModel> &page)
 {
-    QList<ProductModel> products = listed;
-    // One copy of the listed rows at the final size, not a copy and a regrowth.
-    products.reserve(listed.size() + page.size());
-    QSet<QString> ids;
-    ids.reserve(products.size() + page.size());
-    for (const ProductModel &product : products)
-        ids.insert(product.id());
-    for (const ProductModel &product : page) {
-        if (ids.contains(product.id()))
-            continue;
-        ids.insert(product.id());
-        products.append(product);
+    if (!listed.extends(m_indexed)) {
+        m_indexed = PagedRows<ProductModel>();
+        m_ids.clear();
     }
-    return products;
+    if (m_indexed.size() < listed.size()) {
+        m_ids.reserve(listed.size() + page.size());
+        // Only the rows past the ones indexed.
+        for (qsizetype row = m_indexed.size(); row < listed.size(); ++row)
+            m_ids.insert(listed.at(row).id());
+    }
+    QList<ProductModel> unlisted;
+    unlisted.reserve(page.size());
+    for (const ProductModel &product : page) {
+        if (m_ids.contains(product.id()))
+            continue;
+        m_ids.insert(product.id());
+        unlisted.append(product);
+    }
+    PagedRows<ProductModel> joined = listed;
+    joined.append(std::move(unlisted));
+    m_indexed = joined;
+    return joined;
+}
+
+void ProductPageJoiner::clear()
+{
+    m_indexed = PagedRows<ProductModel>();
+    m_ids.clear();
 }
 
 void ProductNotifier::upsertProduct(const ProductModel &product)
 {
-    QList<ProductModel> products = state().products;
+    QList<ProductModel> products = state().products.toList();
     bool replaced = false;
     for (ProductModel &listed : products) {
         if (listed.id() == product.id()) {
@@ -345,7 +359,7 @@ void ProductNotifier::upsertProduct(const ProductModel &product)
 
 void ProductNotifier::removeProduct(const QString &productId)
 {
-    QList<ProductModel> products = state().products;
+    QList<ProductModel> products = state().products.toList();
     if (products.removeIf([&](const ProductModel &listed) { return listed.id() == productId; }) ==
         0)
         return;
@@ -383,7 +397,7 @@ const NotifierProvider<ProductNotifier>
                          ProviderOptions{QStringLiteral("adminProductProvider"), true,
                                          QStringList{QString::fromLatin1(kStoreScopedTag)}});
 
-const Provider<QList<ProductModel>> productsProvider(
+const Provider<PagedRows<ProductModel>> productsProvider(
     [](Ref &ref) {
         return ref.watchSelect(productProvider,
                                [](const ProductListState &state) { return state.products; });

@@ -11,8 +11,10 @@
 #include "foundation/state/notifier_provider.h"
 #include "foundation/state/provider.h"
 #include "foundation/utils/async/task_scope.h"
+#include "foundation/utils/paged_rows.h"
 
 #include <QtCore/QList>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>
 
@@ -25,8 +27,8 @@ namespace kelvra {
 class ProductRepository;
 
 struct ProductListState {
-    // Products shown, in the repository's order; pages are appended.
-    QList<ProductModel> products;
+    // Products shown, in the repository's order; pages are appended, sharing the ones before.
+    PagedRows<ProductModel> products;
     QList<CollectionModel> collections;
     // A first page, a search or a collection is being loaded.
     bool isLoading = false;
@@ -45,7 +47,7 @@ struct ProductListState {
     // Unset members keep the current value. A clear flag wins over a value given for the
     // same member; without it error, collection and search can only be replaced.
     struct Changes {
-        std::optional<QList<ProductModel>> products = std::nullopt;
+        std::optional<PagedRows<ProductModel>> products = std::nullopt;
         std::optional<QList<CollectionModel>> collections = std::nullopt;
         std::optional<bool> isLoading = std::nullopt;
         std::optional<QString> error = std::nullopt;
@@ -61,6 +63,22 @@ struct ProductListState {
     ProductListState copyWith(const Changes &changes) const;
 
     bool operator==(const ProductListState &) const = default;
+};
+
+// Joins pages to a paged list, skipping the products it lists already. The ids of the list last
+// joined are kept, so a page joined to that list (or to one it grew into) looks at the new rows
+// alone; any other list is read whole once.
+class ProductPageJoiner {
+public:
+    // `listed` with the products of `page` it does not hold yet appended as one page, in page
+    // order; the rows listed are shared, not copied.
+    PagedRows<ProductModel> join(const PagedRows<ProductModel> &listed,
+                                 const QList<ProductModel> &page);
+    void clear();
+
+private:
+    PagedRows<ProductModel> m_indexed;
+    QSet<QString> m_ids;
 };
 
 class ProductNotifier : public Notifier<ProductListState> {
@@ -91,9 +109,6 @@ public:
     QCoro::Task<> filterByCollection(std::optional<QString> collectionId);
     // Replaces the listed product with that id in place, or puts it first.
     void upsertProduct(const ProductModel &product);
-    // `listed` with the products of `page` it does not hold yet appended, in page order.
-    static QList<ProductModel> appendUnlisted(const QList<ProductModel> &listed,
-                                              const QList<ProductModel> &page);
     // Takes the product with that id out of the list; an unlisted id changes nothing.
     void removeProduct(const QString &productId);
 
@@ -109,6 +124,7 @@ private:
     std::optional<QString> m_locationId;
     QString m_statusFilter;
     std::int64_t m_requestCounter = 0;
+    ProductPageJoiner m_pages;
     TaskScope m_tasks;
 };
 
@@ -116,7 +132,7 @@ private:
 extern const NotifierProvider<ProductNotifier> productProvider;
 // The catalogue administration's list (every status); auto-disposed, store-scoped.
 extern const NotifierProvider<ProductNotifier> adminProductProvider;
-extern const Provider<QList<ProductModel>> productsProvider;
+extern const Provider<PagedRows<ProductModel>> productsProvider;
 extern const Provider<QList<CollectionModel>> collectionsProvider;
 extern const Provider<std::optional<QString>> selectedCollectionProvider;
 

@@ -323,7 +323,7 @@ QCoro::Task<> RegisterScanController::submitProductSearch(QString text)
         if (list.isLoading || list.searchQuery != code || m_sink.searchText() != text ||
             list.products.size() != 1)
             co_return;
-        const ProductModel product = list.products.front();
+        const ProductModel product = list.products.first();
         const std::optional<VariantModel> variant = findVariantByExactCode(product, code);
         m_sink.setSearchText(QString());
         handleSearch(QString());

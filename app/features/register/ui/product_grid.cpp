@@ -109,9 +109,20 @@ ProductGridModel::ProductGridModel(QObject *parent)
 
 ProductGridModel::~ProductGridModel() = default;
 
-void ProductGridModel::setProducts(const QList<ProductModel> &products)
+void ProductGridModel::setProducts(const PagedRows<ProductModel> &products)
 {
     const qsizetype shown = m_products.size();
+    // Pages appended to the ones shown: the new rows are inserted, the shown ones not compared.
+    if (shown > 0 && products.extends(m_products)) {
+        if (products.size() > shown) {
+            beginInsertRows({}, int(shown), int(products.size() - 1));
+            m_products = products;
+            m_facts.resize(size_t(m_products.size()));
+            m_rowsByUrl.clear();
+            endInsertRows();
+        }
+        return;
+    }
     bool extends = products.size() >= shown && shown > 0;
     for (qsizetype i = 0; extends && i < shown; ++i)
         extends = products.at(i).id() == m_products.at(i).id();
@@ -124,21 +135,25 @@ void ProductGridModel::setProducts(const QList<ProductModel> &products)
         return;
     }
     // A further page, or a product changed in place: only those rows are touched.
+    QList<int> changed;
     for (qsizetype i = 0; i < shown; ++i) {
-        if (products.at(i) == m_products.at(i))
-            continue;
-        m_products[i] = products.at(i);
-        m_facts[size_t(i)].reset();
-        m_rowsByUrl.clear();
-        const QModelIndex changed = index(int(i));
-        Q_EMIT dataChanged(changed, changed);
+        if (!(products.at(i) == m_products.at(i)))
+            changed.append(int(i));
     }
-    if (products.size() > shown) {
+    const bool grows = products.size() > shown;
+    if (grows)
         beginInsertRows({}, int(shown), int(products.size() - 1));
-        m_products = products;
-        m_facts.resize(size_t(m_products.size()));
+    m_products = products;
+    m_facts.resize(size_t(m_products.size()));
+    for (const int row : std::as_const(changed))
+        m_facts[size_t(row)].reset();
+    if (!changed.isEmpty() || grows)
         m_rowsByUrl.clear();
+    if (grows)
         endInsertRows();
+    for (const int row : std::as_const(changed)) {
+        const QModelIndex at = index(row);
+        Q_EMIT dataChanged(at, at);
     }
 }
 

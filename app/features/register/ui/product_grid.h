@@ -46,14 +46,14 @@ public:
     ~ProductGridModel() override;
 
     // A list that extends the shown one (a further page) only inserts the new rows.
-    void setProducts(const QList<ProductModel> &products);
+    void setProducts(const PagedRows<ProductModel> &products);
     void setCurrency(const QString &currency);
     void setStockLevels(const VariantStockLevels &stock);
     // Photos are asked of the loader at this size (pixels) as rows are painted.
     void setImageLoader(ProductImageLoader *loader);
     void setImageDecodeSize(QSize size);
 
-    const QList<ProductModel> &products() const { return m_products; }
+    const PagedRows<ProductModel> &products() const { return m_products; }
     const ProductModel &productAt(int row) const { return m_products.at(row); }
     ProductTileFacts factsAt(int row) const;
 
@@ -67,7 +67,7 @@ private:
     void markFailed(const QString &url);
     void notifyRowsOf(const QString &url, int role);
 
-    QList<ProductModel> m_products;
+    PagedRows<ProductModel> m_products;
     QString m_currency;
     VariantStockLevels m_stock;
     LiveAvailability m_live;

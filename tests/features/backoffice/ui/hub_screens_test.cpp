@@ -12,6 +12,8 @@
 #include "features/backoffice/ui/settings_hub_screen.h"
 #include "features/backoffice/ui/top_movers_screen.h"
 #include "features/navigation/state/app_router.h"
+#include "features/products/ui/products_admin_screen.h"
+#include "features/products/ui/products_screens.h"
 #include "features/settings/ui/barcode_settings_screen.h"
 #include "features/settings/ui/customer_display_settings_screen.h"
 #include "features/settings/ui/insurance_settings_screen.h"
@@ -79,9 +81,11 @@ protected:
         QApplication::setPalette(m_palette);
     }
 
-    // With `devicePages`, the settings screens are registered too, as the application does.
+    // With `devicePages`, the settings screens are registered too, as the application does;
+    // with `productPages`, the product screens.
     template<typename Screen>
-    Screen *show(const QString &location, int width = 1024, bool devicePages = false)
+    Screen *show(const QString &location, int width = 1024, bool devicePages = false,
+                 bool productPages = false)
     {
         view.reset();
         router = makeAppRouter({}, {}, location);
@@ -89,6 +93,8 @@ protected:
         addBackOfficeScreens(registry, container);
         if (devicePages)
             addSettingsScreens(registry, container);
+        if (productPages)
+            addProductScreens(registry, container);
         view = std::make_unique<RouterView>(*router, registry);
         view->resize(width, 640);
         view->show();
@@ -192,6 +198,15 @@ TEST_F(HubScreensTest, ProductsHubOpensTopMoversFromTheLocation)
         [&] { return hub->topMovers()->bodyState() != TopMoversScreen::BodyState::loading; }));
     hub->setArguments(0, hub->topMovers()->range().start(), hub->topMovers()->range().end());
     EXPECT_EQ(hub->tabs()->currentIndex(), 0) << "a new index moves to its tab";
+}
+
+TEST_F(HubScreensTest, TheProductsTabHoldsTheProductList)
+{
+    auto *hub = show<ProductsHubScreen>(QStringLiteral("/backoffice/products"), 1024, false, true);
+    ASSERT_NE(hub, nullptr);
+    EXPECT_NE(qobject_cast<ProductsAdminScreen *>(hub->tabs()->page(0)), nullptr)
+        << "the registered list, not a stand-in";
+    waitUntil([&] { return retail.pendingResponses() == 0; });
 }
 
 TEST_F(HubScreensTest, MarketingAndSinglePageHubs)

@@ -173,6 +173,31 @@ TEST_F(ProductCrudControllerTest, ARepeatedCreateKeyMakesOneProductAndADeleteRem
         << "a create or a delete reloads whole lists";
 }
 
+TEST_F(ProductCrudControllerTest, TheTillsSearchFindsACreatedProductUntilItIsDeleted)
+{
+    loadBothLists();
+    const ProductModel soap = await(controller()->create(
+        CreateProductRequest({.title = u"Bar Soap"_qs,
+                              .status = ProductStatus::Active,
+                              .variants = {CreateVariantInput({.priceCents = 1250})}}),
+        {}, {}, u"key-search"_qs));
+    const ProductModel draft = await(controller()->create(
+        CreateProductRequest({.title = u"Soap Dish"_qs,
+                              .status = ProductStatus::Draft,
+                              .variants = {CreateVariantInput({.priceCents = 500})}}),
+        {}, {}, u"key-draft"_qs));
+    auto tillHolder = container.notifier(productProvider);
+    ASSERT_TRUE(waitUntil([&] { return tillHolder->tasks().isIdle() && !till().isLoading; }));
+
+    await(tillHolder->search(u"soap"_qs));
+    EXPECT_TRUE(crudListed(till(), soap.id())) << "a product made in the editor is found";
+    EXPECT_FALSE(crudListed(till(), draft.id())) << "the till's search finds active ones only";
+
+    await(controller()->deleteProduct(soap.id()));
+    await(tillHolder->search(u"bar soap"_qs));
+    EXPECT_FALSE(crudListed(till(), soap.id()));
+}
+
 TEST_F(ProductCrudControllerTest, TheBackOfficeListsEveryStatusTheTillOnlyActive)
 {
     loadBothLists();

@@ -212,6 +212,9 @@ TEST(VariantDraftTest, InputAndValidity)
          true, false},
         {"negative price", [](VariantDraft &d) { d.price = u"-1"_s; }, true, false},
         {"unreadable price", [](VariantDraft &d) { d.price = u"1.2.3"_s; }, true, false},
+        {"a price of three decimals", [](VariantDraft &d) { d.price = u"12.345"_s; }, true, true},
+        {"a price past the shop's range", [](VariantDraft &d) { d.price = u"1000000001"_s; }, true,
+         false},
         {"blank option", [](VariantDraft &d) { d.option1 = u"  "_s; }, false, true},
     };
     for (const Case &c : cases) {
@@ -220,6 +223,13 @@ TEST(VariantDraftTest, InputAndValidity)
         EXPECT_EQ(draft.hasInput(), c.hasInput) << c.what;
         EXPECT_EQ(draft.isValid(), c.valid) << c.what;
     }
+
+    // The cost field takes six decimals: they are read, to the cent.
+    VariantDraft precise;
+    precise.price = u"12.345"_s;
+    precise.costPrice = u"1.234567"_s;
+    EXPECT_EQ(precise.toInput().priceCents(), 1235);
+    EXPECT_EQ(precise.toInput().costPriceCents(), 123);
 
     VariantDraft liquid;
     liquid.setBaseUnitCode(u"l"_s);

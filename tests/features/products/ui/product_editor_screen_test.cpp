@@ -7,6 +7,7 @@
 
 #include "features/navigation/state/app_router.h"
 #include "features/products/ui/product_detail_fields.h"
+#include "features/register/state/product_provider.h"
 #include "foundation/router/router.h"
 #include "foundation/theme/app_theme.h"
 #include "services/connectivity_service.h"
@@ -18,12 +19,14 @@
 #include "support/temp_home.h"
 #include "support/test_auth_notifier.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/file_picker.h"
 #include "ui_common/rich_text/rich_text_editor.h"
 #include "ui_common/rich_text/safe_text_document.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -33,14 +36,62 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTextEdit>
+#include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
 
 using namespace kelvra;
 using namespace kelvra::test;
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
+
+// Answers the files a test names.
+class EditorRowPicker final : public FilePicker {
+public:
+    QList<PickedFile> files;
+    QCoro::Task<std::optional<PickedFile>> pickFile(QWidget *, QString, QStringList) override
+    {
+        co_return std::nullopt;
+    }
+    QCoro::Task<QList<PickedFile>> pickFiles(QWidget *, QString, QStringList, bool) override
+    {
+        co_return files;
+    }
+    QCoro::Task<std::optional<QDate>> pickDate(QWidget *, QDate, QDate, QDate) override
+    {
+        co_return std::nullopt;
+    }
+};
+
+void chooseUnit(QComboBox *box, const QString &code)
+{
+    ASSERT_NE(box, nullptr);
+    const int at = box->findText(code);
+    ASSERT_GE(at, 0) << code.toStdString();
+    box->setCurrentIndex(at);
+    Q_EMIT box->activated(at);
+}
+
+// The last create the editor sent.
+RecordedRequest sentCreate(const FakeBackend &backend)
+{
+    RecordedRequest found;
+    for (const RecordedRequest &request : backend.requests()) {
+        if (request.method == "POST" && request.path == u"/api/v1/products"_s)
+            found = request;
+    }
+    return found;
+}
+
+QStringList unitItems(const QComboBox *box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
+}
 
 Json editorShirt()
 {
@@ -74,6 +125,7 @@ protected:
     }
     ~ProductEditorScreenTest() override
     {
+        setFilePickerForTests(nullptr);
         settleSuggestions();
         waitUntil([this] { return retail.pendingResponses() == 0; }, std::chrono::seconds(1));
         drainEvents();
@@ -244,4 +296,237 @@ TEST_F(ProductEditorScreenTest, AnUnknownProductOffersRetry)
     screen->retryButton()->click();
     EXPECT_TRUE(waitUntil([&] { return screen->form().isReady(); }));
     EXPECT_EQ(screen->titleField()->text(), "Shirt");
+}
+
+TEST_F(ProductEditorScreenTest, ARowSoldByMeasureOffersItsUnitsAndTheCreateSendsThem)
+{
+    struct Case {
+        const char *base;
+        const char *selling;
+        QStringList family;
+        bool tare;
+        Json expected;
+    };
+    const std::vector<Case> cases{
+        {"l",
+         "ml",
+         {"ml", "l"},
+         false,
+         Json{{"sell_by_unit", true},
+              {"sell_by_weight", false},
+              {"base_unit_code", "l"},
+              {"selling_unit_code", "ml"},
+              {"price_unit_code", "ml"},
+              {"unit_price", 12.5},
+              {"plu_code", "4011"}}},
+        {"kg",
+         "g",
+         {"kg", "g", "lb", "oz"},
+         true,
+         Json{{"sell_by_unit", true},
+              {"sell_by_weight", true},
+              {"base_unit_code", "kg"},
+              {"selling_unit_code", "g"},
+              {"weight_unit", "g"},
+              {"weight_unit_price", 12.5},
+              {"tare_value", 0.2},
+              {"tare_weight", 0.2},
+              {"tare_unit_code", "kg"},
+              {"plu_code", "4011"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.base);
+        show(std::nullopt);
+        screen->titleField()->setText(u"Rice"_s);
+        VariantRow *row = screen->variantRows()[0];
+        row->priceField()->setText(u"12.5"_s);
+        EXPECT_EQ(row->priceLabel()->text(), "Price *");
+        EXPECT_EQ(row->soldByUnitLine()->text(), "Cashier sells whole items.");
+        EXPECT_EQ(row->baseUnitField(), nullptr) << "units only when sold by measure";
+        row->soldByUnitSwitch()->click();
+        row = screen->variantRows()[0];
+        chooseUnit(row->baseUnitField(), QString::fromUtf8(c.base));
+        EXPECT_EQ(unitItems(row->sellingUnitField()), c.family);
+        chooseUnit(row->sellingUnitField(), QString::fromUtf8(c.selling));
+        chooseUnit(row->priceUnitField(), QString::fromUtf8(c.selling));
+        EXPECT_EQ(row->soldByUnitLine()->text(),
+                  u"Cashier enters quantity in %1; stock is kept in %2."_s.arg(
+                      QString::fromUtf8(c.selling), QString::fromUtf8(c.base)));
+        EXPECT_EQ(row->priceLabel()->text(), u"Price per %1 *"_s.arg(QString::fromUtf8(c.selling)));
+        EXPECT_EQ(row->openingStockLabel()->text(),
+                  u"Opening qty (%1)"_s.arg(QString::fromUtf8(c.base)));
+        EXPECT_EQ(row->tareField() != nullptr, c.tare) << "tare only for weight units";
+        row->pluField()->setText(u"4011"_s);
+        if (c.tare)
+            row->tareField()->setText(u"0.2"_s);
+
+        retail.clearRequests();
+        await(screen->save());
+        ASSERT_EQ(retail.count("POST", u"/api/v1/products"_qs), 1);
+        const Json body = sentCreate(retail).json();
+        ASSERT_EQ(fieldOf(body, "variants").size(), 1u);
+        const Json &variant = fieldOf(body, "variants").at(0);
+        for (const auto &[key, value] : c.expected.items())
+            EXPECT_EQ(fieldOf(variant, key), value) << key;
+        if (!c.tare) {
+            for (const char *key : {"tare_value", "tare_weight", "tare_unit_code", "weight_unit"})
+                EXPECT_TRUE(fieldOf(variant, key).is_null()) << key;
+        }
+        settleSuggestions();
+        screen.reset();
+        drainEvents();
+    }
+}
+
+TEST_F(ProductEditorScreenTest, ARowPutsThePolicyBelowThePriceWhenNarrow)
+{
+    struct Case {
+        int width;
+        bool suppress;
+        bool wide;
+    };
+    for (const Case c : {Case{520, false, true}, Case{519, false, false}, Case{700, true, true}}) {
+        SCOPED_TRACE(c.width);
+        VariantDraft draft;
+        TaskScope tasks;
+        VariantRow row(draft, 0, false, c.suppress, tasks, {});
+        row.resize(c.width, 600);
+        row.show();
+        drainEvents();
+        EXPECT_EQ(row.isWideLayout(), c.wide);
+        const int priceTop = row.priceField()->mapTo(&row, QPoint()).y();
+        const int policyTop = row.policyField()->mapTo(&row, QPoint()).y();
+        EXPECT_EQ(policyTop == priceTop, c.wide);
+        EXPECT_EQ(row.openingStockField()->isVisibleTo(&row), !c.suppress);
+        tasks.end();
+    }
+}
+
+TEST_F(ProductEditorScreenTest, ARowsPictureIsRefusedOver5MbAndSentWithTheCreate)
+{
+    const QString small = QDir(tempHome()).filePath(u"lemon.png"_qs);
+    {
+        QFile file(small);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(solidPng(QSize(8, 8), Qt::yellow));
+    }
+    auto picker = std::make_shared<EditorRowPicker>();
+    setFilePickerForTests(picker);
+    show(std::nullopt);
+    VariantRow *row = screen->variantRows()[0];
+    EXPECT_FALSE(row->removeImageButton()->isVisibleTo(row));
+
+    picker->files = {PickedFile{small, u"lemon.png"_qs, QFileInfo(small).size()}};
+    await(row->pickImage());
+    EXPECT_TRUE(row->removeImageButton()->isVisibleTo(row));
+    EXPECT_EQ(screen->form().drafts[0].image->filename, "lemon.png");
+
+    // The system reports a file past the limit: refused, and the picture chosen stays.
+    picker->files = {PickedFile{small, u"huge.png"_qs, 5 * 1024 * 1024 + 1}};
+    await(row->pickImage());
+    EXPECT_TRUE(
+        waitUntil([&] { return shownSnack(screen.get()) == "huge.png is larger than 5 MB."; }));
+    EXPECT_EQ(screen->form().drafts[0].image->filename, "lemon.png");
+
+    screen->titleField()->setText(u"Soap"_s);
+    row->priceField()->setText(u"3"_s);
+    retail.clearRequests();
+    await(screen->save());
+    ASSERT_EQ(retail.count("POST", u"/api/v1/products"_qs), 1);
+    EXPECT_TRUE(sentCreate(retail).header("content-type").startsWith("multipart/"));
+
+    show(std::nullopt);
+    row = screen->variantRows()[0];
+    picker->files = {PickedFile{small, u"lemon.png"_qs, QFileInfo(small).size()}};
+    await(row->pickImage());
+    row->removeImageButton()->click();
+    EXPECT_FALSE(screen->form().drafts[0].image.has_value());
+    EXPECT_FALSE(row->removeImageButton()->isVisibleTo(row));
+}
+
+TEST_F(ProductEditorScreenTest, ACopiedPackShowsItsBadge)
+{
+    Json shirt = editorShirt();
+    shirt["variants"].push_back(Json{{"id", "v3"},
+                                     {"title", "Pack of 6"},
+                                     {"price", 800},
+                                     {"is_pack_variant", true},
+                                     {"parent_variant_id", "v1"},
+                                     {"pack_quantity", 6}});
+    retail.onJson("GET", u"/api/v1/products/P1"_qs, Json{{"data", shirt}});
+    show(std::nullopt, u"P1"_qs);
+    ASSERT_EQ(screen->variantRows().size(), 3);
+    EXPECT_FALSE(screen->variantRows()[0]->packBadge()->isVisibleTo(screen.get()));
+    EXPECT_TRUE(screen->variantRows()[2]->packBadge()->isVisibleTo(screen.get()));
+    EXPECT_EQ(screen->variantRows()[2]->packBadge()->text(), u"Pack \u00d7 6"_s);
+}
+
+TEST_F(ProductEditorScreenTest, AProductArrivingInAListFillsTheFormWhileTheLoaderWaits)
+{
+    struct Case {
+        bool edit;
+        const NotifierProvider<ProductNotifier> *list;
+        const char *title;
+    };
+    for (const Case &c : {Case{true, &productProvider, "Shirt"},
+                          Case{false, &adminProductProvider, "Shirt (Copy)"}}) {
+        SCOPED_TRACE(c.title);
+        FakeResponse slow = FakeResponse::json(200, Json{{"data", editorShirt()}});
+        slow.delay = 60s;
+        retail.on("GET", u"/api/v1/products/P1"_qs, slow);
+        screen = std::make_unique<ProductEditorScreen>(
+            container, *router, c.edit ? std::optional<QString>(u"P1"_s) : std::nullopt, false,
+            c.edit ? std::nullopt : std::optional<QString>(u"P1"_s));
+        screen->resize(1280, 900);
+        screen->show();
+        ASSERT_TRUE(waitUntil([&] { return retail.count("GET", u"/api/v1/products/P1"_qs) > 0; }));
+        EXPECT_FALSE(screen->form().isReady());
+
+        auto holder = container.notifier(*c.list);
+        ASSERT_TRUE(waitUntil([&] { return holder->tasks().isIdle(); }));
+        holder->upsertProduct(ProductModel::fromJson(editorShirt()));
+        EXPECT_TRUE(screen->form().isReady()) << "filled at once, the read still waiting";
+        EXPECT_EQ(screen->titleField()->text(), QString::fromUtf8(c.title));
+
+        // Filled once: a later change of the list leaves the form alone.
+        Json renamed = editorShirt();
+        renamed["title"] = "Renamed";
+        holder->upsertProduct(ProductModel::fromJson(renamed));
+        EXPECT_EQ(screen->titleField()->text(), QString::fromUtf8(c.title));
+        clock.advance(61s);
+        EXPECT_TRUE(
+            waitUntil([&] { return retail.pendingResponses() == 0 && screen->tasks().isIdle(); }));
+        EXPECT_EQ(screen->titleField()->text(), QString::fromUtf8(c.title));
+        settleSuggestions();
+        screen.reset();
+        drainEvents();
+        holder->removeProduct(u"P1"_s);
+        retail.clearRequests();
+    }
+}
+
+TEST_F(ProductEditorScreenTest, TheDescriptionBeginsEachTypedSentenceWithACapital)
+{
+    show(std::nullopt);
+    QTextEdit *editor = screen->descriptionEditor()->editor();
+    struct Case {
+        const char *typed;
+        const char *shown;
+    };
+    for (const Case c : {Case{"soft cotton. washes well! dries fast? yes",
+                              "Soft cotton. Washes well! Dries fast? Yes"},
+                         Case{"size 2.5cm, e.g.small", "Size 2.5cm, e.g.small"},
+                         Case{"  indented", "  Indented"}}) {
+        SCOPED_TRACE(c.typed);
+        screen->descriptionEditor()->document()->clear();
+        editor->setFocus();
+        QTest::keyClicks(editor, QString::fromUtf8(c.typed));
+        EXPECT_EQ(editor->toPlainText(), QString::fromUtf8(c.shown));
+    }
+    // A new paragraph begins a sentence too.
+    screen->descriptionEditor()->document()->clear();
+    QTest::keyClicks(editor, u"one"_s);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::keyClicks(editor, u"two"_s);
+    EXPECT_EQ(editor->toPlainText(), "One\nTwo");
 }

@@ -6,6 +6,8 @@
 #include "features/products/ui/products_admin_screen.h"
 
 #include "features/navigation/state/app_router.h"
+#include "features/products/ui/product_editor_screen.h"
+#include "features/register/state/product_provider.h"
 #include "foundation/router/router.h"
 #include "foundation/theme/app_theme.h"
 #include "services/connectivity_service.h"
@@ -16,8 +18,10 @@
 #include "support/shown_texts.h"
 #include "support/test_auth_notifier.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/confirm_dialog.h"
 #include "ui_common/file_picker.h"
 #include "ui_common/listing_export_button.h"
+#include "ui_common/progress_ring.h"
 #include "ui_common/router/built_screens.h"
 #include "ui_common/theme_applier.h"
 
@@ -30,6 +34,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTimeEdit>
 
 #include <gtest/gtest.h>
@@ -222,6 +227,47 @@ TEST_F(ProductsAdminScreenTest, TheBadgeCountsWhatIsShownAndTheChipsNarrowIt)
     EXPECT_EQ(screen->emptyTitle()->text(), "No products yet");
 }
 
+TEST_F(ProductsAdminScreenTest, TheFooterLoadsTheNextPageAndSoDoesTheListsEnd)
+{
+    // Pages 1 and 2 full, page 3 the last; the later pages come after a second.
+    retail.on("GET", u"/api/v1/products"_qs,
+              [](const RecordedRequest &request, const RouteParams &) {
+                  const int page = request.queryValue(u"page"_s).toInt();
+                  Json data = Json::array();
+                  const int count = page <= 2 ? 50 : page == 3 ? 20 : 0;
+                  for (int n = 1; n <= count; ++n)
+                      data.push_back(adminListProduct((page - 1) * 50 + n, "active"));
+                  FakeResponse response = FakeResponse::json(200, Json{{"data", data}});
+                  if (page > 1)
+                      response.delay = 1s;
+                  return response;
+              });
+    show();
+    ASSERT_EQ(screen->model()->rowCount(), 50);
+    QPushButton *loadMore = screen->list()->loadMoreButton();
+    ASSERT_NE(loadMore, nullptr);
+    EXPECT_EQ(loadMore->text(), "Load more");
+    EXPECT_TRUE(loadMore->isVisibleTo(screen->list()));
+
+    loadMore->click();
+    ASSERT_TRUE(waitUntil([&] { return retail.pendingResponses() == 1; }));
+    EXPECT_FALSE(loadMore->isVisibleTo(screen->list())) << "a ring while the page loads";
+    EXPECT_TRUE(screen->list()->footer()->isVisibleTo(screen->list()));
+    clock.advance(1s);
+    ASSERT_TRUE(waitUntil([&] { return screen->model()->rowCount() == 100; }));
+    EXPECT_TRUE(loadMore->isVisibleTo(screen->list()));
+
+    // Within 600 px of the end, the next page comes without a tap.
+    QScrollBar *bar = screen->list()->verticalScrollBar();
+    bar->setValue(bar->maximum() - 500);
+    ASSERT_TRUE(waitUntil([&] { return retail.pendingResponses() == 1; }));
+    clock.advance(1s);
+    ASSERT_TRUE(waitUntil([&] { return screen->model()->rowCount() == 120; }));
+    EXPECT_FALSE(loadMore->isVisibleTo(screen->list())) << "the last page came";
+    EXPECT_FALSE(screen->list()->footer()->isVisibleTo(screen->list()));
+    EXPECT_EQ(screen->countBadge()->text(), "120");
+}
+
 TEST_F(ProductsAdminScreenTest, RowsShowPriceStockAndStatus)
 {
     serveFiftyWithTwelveDrafts();
@@ -330,4 +376,74 @@ TEST_F(ProductsAdminScreenTest, TheExportSendsTheChipsStatusAndTheTrimmedSearch)
     const RecordedRequest all = retail.requests("GET", u"/api/v1/products"_qs).first();
     EXPECT_EQ(all.queryValue(u"status"_s), "all");
     EXPECT_FALSE(all.hasQueryItem(u"search"_s));
+}
+
+TEST_F(ProductsAdminScreenTest, AProductMadeInTheEditorIsListedCopiedAndDeleted)
+{
+    show();
+    Subscription till = container.listen(productProvider,
+                                         [](const ProductListState *, const ProductListState &) {});
+    const auto listed = [&](const QString &title) {
+        for (const ProductModel &product : screen->model()->products()) {
+            if (product.title() == title)
+                return std::optional<ProductModel>(product);
+        }
+        return std::optional<ProductModel>();
+    };
+    ASSERT_FALSE(listed(u"Bar Soap"_s));
+
+    // "New product" opens the editor; two variants priced, then created.
+    screen->newProductButton()->click();
+    EXPECT_EQ(router->location(), "/products/new");
+    auto editor = std::make_unique<ProductEditorScreen>(container, *router, std::nullopt, false,
+                                                        std::nullopt);
+    editor->resize(1280, 900);
+    editor->show();
+    editor->titleField()->setText(u"Bar Soap"_s);
+    editor->addVariantButton()->click();
+    ASSERT_EQ(editor->variantRows().size(), 2);
+    editor->variantRows()[0]->priceField()->setText(u"12.50"_s);
+    editor->variantRows()[1]->priceField()->setText(u"13"_s);
+    await(editor->save());
+    EXPECT_EQ(router->location(), "/products") << "the editor closed";
+    waitUntil([&] { return retail.pendingResponses() == 0 && editor->tasks().isIdle(); });
+    editor.reset();
+
+    // The list and the till show it, and the till's search finds it.
+    ASSERT_TRUE(waitUntil([&] { return listed(u"Bar Soap"_s).has_value(); }));
+    const ProductModel soap = *listed(u"Bar Soap"_s);
+    EXPECT_EQ(soap.variants().size(), 2);
+    auto tillHolder = container.notifier(productProvider);
+    ASSERT_TRUE(
+        waitUntil([&] { return tillHolder->tasks().isIdle() && !tillHolder->state().isLoading; }));
+    await(tillHolder->search(u"bar soap"_s));
+    ASSERT_EQ(tillHolder->state().products.size(), 1);
+    EXPECT_EQ(tillHolder->state().products.first().id(), soap.id());
+
+    // "Duplicate" opens its copy.
+    QMenu *menu = screen->menuFor(soap);
+    for (QAction *action : menu->actions()) {
+        if (action->text() == u"Duplicate"_s)
+            action->trigger();
+    }
+    menu->deleteLater();
+    EXPECT_EQ(router->location(), "/products/new");
+    auto copy =
+        std::make_unique<ProductEditorScreen>(container, *router, std::nullopt, false, soap.id());
+    copy->resize(1280, 900);
+    copy->show();
+    ASSERT_TRUE(waitUntil([&] { return copy->form().isReady(); }));
+    EXPECT_EQ(copy->titleField()->text(), "Bar Soap (Copy)");
+    EXPECT_EQ(copy->variantRows().size(), 2);
+    waitUntil([&] { return retail.pendingResponses() == 0 && copy->tasks().isIdle(); });
+    copy.reset();
+    router->pop();
+
+    // "Delete" asks, then removes it from the list.
+    screen->tasks().start(screen->confirmDelete(soap.id(), soap.title()), u"test delete"_s);
+    ConfirmDialog *question = waitForTopLevel<ConfirmDialog>();
+    ASSERT_NE(question, nullptr);
+    question->confirmButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return screen->tasks().isIdle() && !listed(u"Bar Soap"_s); }));
+    EXPECT_EQ(shownSnack(screen.get()), "Product deleted");
 }

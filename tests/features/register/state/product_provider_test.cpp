@@ -53,12 +53,20 @@ Json productListRange(int from, int to)
     return list;
 }
 
-QStringList productListIds(const QList<ProductModel> &products)
+template<class Rows> QStringList productListIds(const Rows &products)
 {
     QStringList ids;
     for (const ProductModel &product : products)
         ids << product.id();
     return ids;
+}
+
+QList<ProductModel> productListModels(int from, int to)
+{
+    QList<ProductModel> products;
+    for (int n = from; n <= to; ++n)
+        products << ProductModel::fromJson(productListProduct(n));
+    return products;
 }
 
 class ProductNotifierTest : public SessionRestoreFixture {
@@ -152,6 +160,24 @@ TEST_F(ProductNotifierTest, PagesAreAppendedWithoutRepeats)
     EXPECT_EQ(holder->state().currentPage, 3);
     EXPECT_TRUE(holder->state().hasMore);
     EXPECT_EQ(retail.requests("GET", kProductListRoute).last().queryValue("status"), "all");
+}
+
+TEST(ProductPageJoinerTest, APageSharesTheRowsBeforeItAndSkipsRepeatsOfTheListGiven)
+{
+    ProductPageJoiner joiner;
+    const PagedRows<ProductModel> first = joiner.join({}, productListModels(1, 3));
+    const PagedRows<ProductModel> second = joiner.join(first, productListModels(2, 5));
+    EXPECT_EQ(productListIds(second), (QStringList{"p1", "p2", "p3", "p4", "p5"}));
+    EXPECT_TRUE(second.extends(first)) << "the rows listed are shared, not copied";
+    const PagedRows<ProductModel> repeats = joiner.join(second, productListModels(4, 5));
+    EXPECT_EQ(productListIds(repeats), productListIds(second)) << "a page of repeats adds none";
+
+    // A list it did not make (a product taken out meanwhile) is read as it is: the product
+    // gone comes back with the page, the ones still there do not.
+    QList<ProductModel> without = second.toList();
+    without.removeAt(1);
+    const PagedRows<ProductModel> third = joiner.join(without, productListModels(1, 2));
+    EXPECT_EQ(productListIds(third), (QStringList{"p1", "p3", "p4", "p5", "p2"}));
 }
 
 TEST_F(ProductNotifierTest, ASearchStartedDuringADelayedFirstPageDropsThatPage)

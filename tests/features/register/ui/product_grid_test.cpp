@@ -373,7 +373,7 @@ TEST_F(ProductGridAreaTest, PagesOfTheAreaAndARefreshFromEmpty)
     ProductListState listedWithError;
     listedWithError.error = QStringLiteral("page 2 failed");
     listedWithError.isLoading = true;
-    listedWithError.products = {ProductModel::fromJson(pageOf(1, 1).at(0))};
+    listedWithError.products = QList<ProductModel>{ProductModel::fromJson(pageOf(1, 1).at(0))};
     EXPECT_EQ(ProductGridArea::pageFor(loading), ProductGridArea::Page::loading);
     EXPECT_EQ(ProductGridArea::pageFor(failed), ProductGridArea::Page::error);
     EXPECT_EQ(ProductGridArea::pageFor(ProductListState()), ProductGridArea::Page::empty);

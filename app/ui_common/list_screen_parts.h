@@ -1,0 +1,28 @@
+#pragma once
+// The pieces the back office's list screens share: the message page of a list that shows no
+// rows (an icon over a title and a line, in the middle) and the floating "New …" button kept at
+// the bottom right of its screen.
+
+class QLabel;
+class QStackedWidget;
+class QWidget;
+
+namespace kelvra {
+
+struct ListMessagePage {
+    QWidget *page = nullptr;
+    QLabel *icon = nullptr;
+    QLabel *title = nullptr;
+    QLabel *line = nullptr;
+};
+
+// The title in the "titleMedium" style, the line muted; both plain text, centred and wrapped.
+ListMessagePage makeListMessagePage(QWidget *parent);
+
+// Adds a loading page (a ring in the middle) and then a message page to the list's body.
+ListMessagePage addLoadingAndMessagePages(QStackedWidget *body);
+
+// Moves the button to 16 px inside its parent's bottom right corner, above its siblings.
+void placeFloatingButton(QWidget *button);
+
+} // namespace kelvra
