@@ -249,22 +249,24 @@ int seriesBarAt(const SeriesBarLayout &layout, double x)
 
 QList<ReportTabEntry> reportTabsFor(const AuthState &auth, bool insuranceEnabled)
 {
-    QList<ReportTabEntry> entries{{u"Sales"_s, ReportCategory::sales},
-                                  {u"Orders"_s, ReportCategory::sales}};
+    QList<ReportTabEntry> entries{{u"Sales"_s, ReportCategory::sales, u"SalesReportsTab"_s},
+                                  {u"Orders"_s, ReportCategory::sales, u"OrdersListReportTab"_s}};
     if (insuranceEnabled)
-        entries.append({u"Insurance"_s, ReportCategory::sales});
-    entries.append({{u"Products"_s, ReportCategory::sales},
-                    {u"POS"_s, ReportCategory::pos},
-                    {u"Inventory"_s, ReportCategory::inventory},
-                    {u"Tax"_s, ReportCategory::tax},
-                    {u"Refunds"_s, ReportCategory::tax},
-                    {u"Profitability"_s, ReportCategory::profit},
-                    {u"Sale details"_s, ReportCategory::profit}});
-    if (auth.canViewReport(ReportCategory::inventory))
-        entries.append({u"Reconciliation"_s, ReportCategory::profit});
-    entries.append({{u"Customers"_s, ReportCategory::customers},
-                    {u"Staff"_s, ReportCategory::sales},
-                    {u"Expenses"_s, ReportCategory::expenses}});
+        entries.append({u"Insurance"_s, ReportCategory::sales, u"InsuranceReportTab"_s});
+    entries.append({{u"Products"_s, ReportCategory::sales, u"SalesByProductTab"_s},
+                    {u"POS"_s, ReportCategory::pos, u"PosReportsTab"_s},
+                    {u"Inventory"_s, ReportCategory::inventory, u"InventoryReportsTab"_s},
+                    {u"Tax"_s, ReportCategory::tax, u"TaxReportTab"_s},
+                    {u"Refunds"_s, ReportCategory::tax, u"RefundsReportTab"_s},
+                    {u"Profitability"_s, ReportCategory::profit, u"ProfitabilityReportTab"_s},
+                    {u"Sale details"_s, ReportCategory::profit, u"SaleProfitabilityTab"_s}});
+    if (auth.canViewReport(ReportCategory::inventory)) {
+        entries.append(
+            {u"Reconciliation"_s, ReportCategory::profit, u"InventoryReconciliationTab"_s});
+    }
+    entries.append({{u"Customers"_s, ReportCategory::customers, u"CustomersReportTab"_s},
+                    {u"Staff"_s, ReportCategory::sales, u"StaffReportTab"_s},
+                    {u"Expenses"_s, ReportCategory::expenses, u"ExpensesReportTab"_s}});
     QList<ReportTabEntry> kept;
     for (const ReportTabEntry &entry : entries) {
         if (auth.canViewReport(entry.category))

@@ -1,11 +1,14 @@
 // What the report screens show of an answer: the money format, the change against the
-// previous period, labels, payment names, the server's notices, the bar chart's geometry and
-// which tabs each scope sees.
+// previous period, labels, payment names, the server's notices, the bar chart's geometry,
+// which tabs each scope sees and when the store's settings add the insurance tab.
 
 #include "features/reports/state/report_format.h"
 
 #include "data/models/reports/report_values.h"
+#include "features/reports/state/report_tabs_provider.h"
+#include "foundation/state/provider_container.h"
 #include "session/auth_state.h"
+#include "support/test_auth_notifier.h"
 
 #include <gtest/gtest.h>
 
@@ -172,4 +175,45 @@ TEST(ReportFormatTest, EachScopeSeesItsTabs)
     EXPECT_EQ(titles({u"reports:read"_s}, true).size(), 14);
     EXPECT_EQ(titles({u"reports:read"_s}, false).size(), 13);
     EXPECT_TRUE(titles({}, true).isEmpty());
+}
+
+TEST(ReportFormatTest, InsuranceShowsOnlyOnceTheSettingsSayTrue)
+{
+    struct Case {
+        const char *name;
+        AsyncValue<InsuranceSettings> settings;
+        bool on;
+    };
+    const Case cases[] = {
+        {"loading", AsyncValue<InsuranceSettings>::loading(), false},
+        {"failed",
+         AsyncValue<InsuranceSettings>::error(std::make_exception_ptr(std::runtime_error("down"))),
+         false},
+        {"true",
+         AsyncValue<InsuranceSettings>::data(
+             InsuranceSettings::fromJson(Json{{"insurance_enabled", true}})),
+         true},
+        {"the text true",
+         AsyncValue<InsuranceSettings>::data(
+             InsuranceSettings::fromJson(Json{{"insurance_enabled", "true"}})),
+         false},
+        {"missing",
+         AsyncValue<InsuranceSettings>::data(InsuranceSettings::fromJson(Json::object())), false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(reportsInsuranceOn(c.settings), c.on) << c.name;
+}
+
+TEST(ReportFormatTest, TheTabScreensFollowTheSignedInScopes)
+{
+    ProviderContainer container;
+    auto auth = test::overrideAuth(container, test::retailStaffSession({u"reports:tax:read"_s}));
+    EXPECT_EQ(container.read(reportTabScreensProvider),
+              (QStringList{u"TaxReportTab"_s, u"RefundsReportTab"_s}));
+    auth->set(test::retailStaffSession({u"reports:sales:read"_s}));
+    EXPECT_EQ(container.read(reportTabScreensProvider),
+              (QStringList{u"SalesReportsTab"_s, u"OrdersListReportTab"_s, u"SalesByProductTab"_s,
+                           u"StaffReportTab"_s}));
+    auth->set(test::retailStaffSession({}));
+    EXPECT_TRUE(container.read(reportTabScreensProvider).isEmpty());
 }

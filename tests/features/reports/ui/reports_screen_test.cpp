@@ -2,6 +2,7 @@
 // exports on the demo's reports, a refused section beside a failed one, the saving of files
 // and the tables' wheel.
 
+#include "data/repositories/insurance_repository.h"
 #include "features/navigation/state/app_router.h"
 #include "features/reports/state/reports_provider.h"
 #include "features/reports/ui/report_blocks.h"
@@ -15,6 +16,7 @@
 #include "support/widget_snapshot.h"
 #include "ui_common/date_range_dialog.h"
 #include "ui_common/reports_widgets.h"
+#include "ui_common/router/built_screens.h"
 #include "ui_common/router/router_view.h"
 #include "ui_common/router/screen_module.h"
 #include "ui_common/router/screen_registry.h"
@@ -543,5 +545,48 @@ TEST(ReportSectionTest, TheControlsStandAtTheEndOfTheTitleLineOrBelowIt)
         }
         // Too narrow for the controls side by side: they wrap among themselves.
         EXPECT_EQ(controls[1]->y() > controls[0]->y(), c.controlsStacked) << c.width;
+    }
+}
+
+TEST_F(ReportsScreenTest, InsuranceJoinsThirdOnceTheStoresSettingsSwitchItOn)
+{
+    // Every tab counts as built here, so the host's whole list shows.
+    container.overrideProvider(builtScreensProvider,
+                               [](Ref &) { return BuiltScreens::everything(); });
+    registerDemoReportRoutes(retail);
+    struct Case {
+        const char *name;
+        FakeResponse answer;
+        bool insurance;
+    };
+    const Case cases[] = {
+        {"on", FakeResponse::json(200, Json{{"data", {{"insurance_enabled", true}}}}), true},
+        {"the text true", FakeResponse::json(200, Json{{"data", {{"insurance_enabled", "true"}}}}),
+         false},
+        {"missing", FakeResponse::json(200, Json{{"data", Json::object()}}), false},
+        {"failed", FakeResponse::json(500, Json{{"message", "Settings are down"}}), false},
+    };
+    for (const Case &c : cases) {
+        retail.on("GET", u"/api/v1/settings/pos"_s, c.answer.withDelay(std::chrono::seconds(1)));
+        ReportsScreen *screen = showScreen();
+        ASSERT_TRUE(screen->dashboard()) << c.name;
+        ReportsDashboard *host = screen->dashboard();
+        ASSERT_TRUE(waitUntil([&] { return retail.pendingResponses() > 0; })) << c.name;
+        // While the settings load: no insurance.
+        EXPECT_EQ(host->tabTitles().size(), 13) << c.name;
+        EXPECT_FALSE(host->tabTitles().contains(u"Insurance"_s)) << c.name;
+
+        clock.advance(std::chrono::seconds(1));
+        ASSERT_TRUE(waitUntil([&] {
+            return !container.read(insuranceSettingsProvider).isLoading();
+        })) << c.name;
+        drainEvents();
+        EXPECT_EQ(host->tabTitles().size(), c.insurance ? 14 : 13) << c.name;
+        EXPECT_EQ(host->tabTitles().indexOf(u"Insurance"_s), c.insurance ? 2 : -1) << c.name;
+        // The tab shown stays the one chosen.
+        EXPECT_EQ(host->tabs()->tabText(host->tabs()->currentIndex()), u"Sales"_s) << c.name;
+        ASSERT_TRUE(waitUntil([&] { return loaded() && retail.pendingResponses() == 0; }));
+        window.reset();
+        drainEvents();
     }
 }
