@@ -32,10 +32,36 @@ ReportMoneyFormat ReportMoneyFormat::of(const AuthState &auth)
 
 QString ReportMoneyFormat::cents(std::int64_t cents) const
 {
+    // A long report formats tens of thousands of amounts: the digits go into one buffer from
+    // the end (two decimals, the point, a comma every three digits), then into one text.
     const bool negative = cents < 0;
-    const QString digits =
-        formatAmountSeparatedCents(negative ? subtractCents(0, cents) : cents, u","_s, u"."_s);
-    return (negative ? u"-"_s : QString()) + m_code + u' ' + digits;
+    auto magnitude = static_cast<std::uint64_t>(negative ? subtractCents(0, cents) : cents);
+    constexpr int kSize = 32; // 19 digits, 6 commas and the point at most
+    char16_t digits[kSize];
+    int at = kSize;
+    for (int decimal = 0; decimal < 2; ++decimal) {
+        digits[--at] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    digits[--at] = u'.';
+    int grouped = 0;
+    do {
+        if (grouped == 3) {
+            digits[--at] = u',';
+            grouped = 0;
+        }
+        digits[--at] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+        ++grouped;
+    } while (magnitude > 0);
+    QString text;
+    text.reserve(1 + m_code.size() + 1 + (kSize - at));
+    if (negative)
+        text += u'-';
+    text += m_code;
+    text += u' ';
+    text += QStringView(digits + at, kSize - at);
+    return text;
 }
 
 QString ReportMoneyFormat::amount(double amount) const

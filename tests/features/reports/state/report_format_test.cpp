@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace kelvra;
 using namespace Qt::StringLiterals;
 
@@ -22,6 +24,19 @@ TEST(ReportFormatTest, MoneyReadsAnyValueAndWritesTheStoreCode)
     EXPECT_EQ(mvr.cents(123450), u"MVR 1,234.50"_s);
     EXPECT_EQ(mvr.cents(-1200), u"-MVR 12.00"_s);
     EXPECT_EQ(usd.cents(0), u"USD 0.00"_s);
+    // The grouping at each length, and the smallest amounts.
+    const std::pair<std::int64_t, const char *> amounts[] = {
+        {5, "MVR 0.05"},
+        {-5, "-MVR 0.05"},
+        {99999, "MVR 999.99"},
+        {100000, "MVR 1,000.00"},
+        {-100000000, "-MVR 1,000,000.00"},
+        {12345678901, "MVR 123,456,789.01"},
+        {std::numeric_limits<std::int64_t>::max(), "MVR 92,233,720,368,547,758.07"},
+        {std::numeric_limits<std::int64_t>::min(), "-MVR 92,233,720,368,547,758.07"},
+    };
+    for (const auto &[cents, shown] : amounts)
+        EXPECT_EQ(mvr.cents(cents), QString::fromUtf8(shown)) << cents;
     struct Case {
         Json value;
         const char *shown;

@@ -30,6 +30,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
@@ -589,4 +590,42 @@ TEST_F(ReportsScreenTest, InsuranceJoinsThirdOnceTheStoresSettingsSwitchItOn)
         window.reset();
         drainEvents();
     }
+}
+
+TEST(SimpleTableTest, EachColumnShowsItsHeadingAndWidestTextWhole)
+{
+    QList<QStringList> rows;
+    const QStringList products{u"Tea"_s, u"Mineral water 1.5 L"_s, u"Coconut"_s,
+                               u"Frozen tuna steaks (family pack)"_s, u"Rice"_s};
+    for (int i = 0; i < 300; ++i) {
+        rows.append({QString::number(i + 1), products[i % products.size()],
+                     u"MVR "_s + QString::number(1000 + i * 37) + u".50"_s});
+    }
+    rows[250][2] = u"MVR 1,234,567.89"_s; // the widest amount, far down the list
+    SimpleTable table({u"#"_s, u"Product"_s, u"Revenue, all outlets"_s}, rows, {0, 2});
+    table.resize(900, 400);
+    table.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    SimpleTableView *view = table.view();
+    ASSERT_TRUE(view);
+    // What the item views measure of every cell.
+    const auto needed = [view](int column) {
+        return static_cast<QAbstractItemView *>(view)->sizeHintForColumn(column);
+    };
+    for (int column = 0; column < 3; ++column) {
+        EXPECT_GE(view->columnWidth(column), needed(column)) << column;
+        EXPECT_GE(view->columnWidth(column), view->horizontalHeader()->sectionSizeHint(column))
+            << column;
+    }
+    // A larger font widens the columns with it.
+    const int before = view->columnWidth(1);
+    QFont bigger = view->font();
+    if (bigger.pointSizeF() > 0)
+        bigger.setPointSizeF(bigger.pointSizeF() * 2);
+    else
+        bigger.setPixelSize(bigger.pixelSize() * 2);
+    view->setFont(bigger);
+    drainEvents();
+    EXPECT_GT(view->columnWidth(1), before);
+    EXPECT_GE(view->columnWidth(1), needed(1));
 }
