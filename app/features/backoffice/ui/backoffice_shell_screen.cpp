@@ -6,6 +6,7 @@
 #include "features/backoffice/ui/backoffice_rail.h"
 #include "features/backoffice/ui/backoffice_shell_view.h"
 #include "features/backoffice/ui/storefront_welcome_dialog.h"
+#include "features/reports/state/report_tabs_provider.h"
 #include "foundation/router/router.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
@@ -24,6 +25,8 @@
 #include <QtGui/QResizeEvent>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -126,10 +129,17 @@ void BackofficeShellScreen::rebuild()
 {
     const AuthState session = m_container.read(authProvider);
     m_themeRedraw.drawn();
-    // A destination whose screen is not built is not offered.
+    // A destination whose screen is not built is not offered; nor the reports while none of the
+    // user's report tabs is.
     const BuiltScreens built = m_container.read(builtScreensProvider);
+    const QStringList reportTabs = m_container.read(reportTabScreensProvider);
+    const bool reportsBuilt =
+        std::any_of(reportTabs.begin(), reportTabs.end(),
+                    [&built](const QString &tab) { return built.contains(tab); });
     m_visible.clear();
     for (const BackofficeDestination &d : visibleBackofficeDestinations(session)) {
+        if (d.path == u"/backoffice/reports"_s && !reportsBuilt)
+            continue;
         if (m_router && built.offers(*m_router, d.path))
             m_visible.append(d);
     }

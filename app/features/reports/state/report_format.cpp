@@ -32,10 +32,36 @@ ReportMoneyFormat ReportMoneyFormat::of(const AuthState &auth)
 
 QString ReportMoneyFormat::cents(std::int64_t cents) const
 {
+    // A long report formats tens of thousands of amounts: the digits go into one buffer from
+    // the end (two decimals, the point, a comma every three digits), then into one text.
     const bool negative = cents < 0;
-    const QString digits =
-        formatAmountSeparatedCents(negative ? subtractCents(0, cents) : cents, u","_s, u"."_s);
-    return (negative ? u"-"_s : QString()) + m_code + u' ' + digits;
+    auto magnitude = static_cast<std::uint64_t>(negative ? subtractCents(0, cents) : cents);
+    constexpr int kSize = 32; // 19 digits, 6 commas and the point at most
+    char16_t digits[kSize];
+    int at = kSize;
+    for (int decimal = 0; decimal < 2; ++decimal) {
+        digits[--at] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    digits[--at] = u'.';
+    int grouped = 0;
+    do {
+        if (grouped == 3) {
+            digits[--at] = u',';
+            grouped = 0;
+        }
+        digits[--at] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+        ++grouped;
+    } while (magnitude > 0);
+    QString text;
+    text.reserve(1 + m_code.size() + 1 + (kSize - at));
+    if (negative)
+        text += u'-';
+    text += m_code;
+    text += u' ';
+    text += QStringView(digits + at, kSize - at);
+    return text;
 }
 
 QString ReportMoneyFormat::amount(double amount) const
@@ -249,22 +275,24 @@ int seriesBarAt(const SeriesBarLayout &layout, double x)
 
 QList<ReportTabEntry> reportTabsFor(const AuthState &auth, bool insuranceEnabled)
 {
-    QList<ReportTabEntry> entries{{u"Sales"_s, ReportCategory::sales},
-                                  {u"Orders"_s, ReportCategory::sales}};
+    QList<ReportTabEntry> entries{{u"Sales"_s, ReportCategory::sales, u"SalesReportsTab"_s},
+                                  {u"Orders"_s, ReportCategory::sales, u"OrdersListReportTab"_s}};
     if (insuranceEnabled)
-        entries.append({u"Insurance"_s, ReportCategory::sales});
-    entries.append({{u"Products"_s, ReportCategory::sales},
-                    {u"POS"_s, ReportCategory::pos},
-                    {u"Inventory"_s, ReportCategory::inventory},
-                    {u"Tax"_s, ReportCategory::tax},
-                    {u"Refunds"_s, ReportCategory::tax},
-                    {u"Profitability"_s, ReportCategory::profit},
-                    {u"Sale details"_s, ReportCategory::profit}});
-    if (auth.canViewReport(ReportCategory::inventory))
-        entries.append({u"Reconciliation"_s, ReportCategory::profit});
-    entries.append({{u"Customers"_s, ReportCategory::customers},
-                    {u"Staff"_s, ReportCategory::sales},
-                    {u"Expenses"_s, ReportCategory::expenses}});
+        entries.append({u"Insurance"_s, ReportCategory::sales, u"InsuranceReportTab"_s});
+    entries.append({{u"Products"_s, ReportCategory::sales, u"SalesByProductTab"_s},
+                    {u"POS"_s, ReportCategory::pos, u"PosReportsTab"_s},
+                    {u"Inventory"_s, ReportCategory::inventory, u"InventoryReportsTab"_s},
+                    {u"Tax"_s, ReportCategory::tax, u"TaxReportTab"_s},
+                    {u"Refunds"_s, ReportCategory::tax, u"RefundsReportTab"_s},
+                    {u"Profitability"_s, ReportCategory::profit, u"ProfitabilityReportTab"_s},
+                    {u"Sale details"_s, ReportCategory::profit, u"SaleProfitabilityTab"_s}});
+    if (auth.canViewReport(ReportCategory::inventory)) {
+        entries.append(
+            {u"Reconciliation"_s, ReportCategory::profit, u"InventoryReconciliationTab"_s});
+    }
+    entries.append({{u"Customers"_s, ReportCategory::customers, u"CustomersReportTab"_s},
+                    {u"Staff"_s, ReportCategory::sales, u"StaffReportTab"_s},
+                    {u"Expenses"_s, ReportCategory::expenses, u"ExpensesReportTab"_s}});
     QList<ReportTabEntry> kept;
     for (const ReportTabEntry &entry : entries) {
         if (auth.canViewReport(entry.category))

@@ -66,10 +66,11 @@ SeriesBarLayout seriesBarLayout(const QList<double> &values, double width, doubl
 // The point under x, or -1 outside the chart.
 int seriesBarAt(const SeriesBarLayout &layout, double x);
 
-// A tab of the reports screen and whether this user may see it.
+// A tab of the reports screen: its title, its scope and the name its page is built under.
 struct ReportTabEntry {
     QString title;
     ReportCategory category;
+    QString screen;
 };
 // The host's tabs in order, each only to its scope; "Insurance" third when the store has it.
 QList<ReportTabEntry> reportTabsFor(const AuthState &auth, bool insuranceEnabled);

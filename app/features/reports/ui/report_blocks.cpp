@@ -10,6 +10,7 @@
 
 #include <QtCore/QRegularExpression>
 #include <QtGui/QClipboard>
+#include <QtGui/QFontMetrics>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QHelpEvent>
 #include <QtGui/QKeyEvent>
@@ -22,6 +23,7 @@
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QToolTip>
 #include <QtWidgets/QVBoxLayout>
 
@@ -402,6 +404,28 @@ QVariant SimpleTableModel::headerData(int section, Qt::Orientation orientation, 
     return {};
 }
 
+QStringList SimpleTableModel::longestTexts(int column) const
+{
+    // A column's widest text is among its longest ones: digits are equally wide, and a few
+    // candidates cover proportional letters.
+    constexpr int kCandidates = 4;
+    QStringList longest;
+    for (const QStringList &row : m_rows) {
+        if (column >= row.size())
+            continue;
+        const QString &text = row[column];
+        if (longest.size() == kCandidates && text.size() <= longest.last().size())
+            continue;
+        const auto place =
+            std::find_if(longest.begin(), longest.end(),
+                         [&text](const QString &kept) { return text.size() > kept.size(); });
+        longest.insert(place, text);
+        if (longest.size() > kCandidates)
+            longest.removeLast();
+    }
+    return longest;
+}
+
 QString SimpleTableModel::textOf(const QModelIndexList &cells) const
 {
     std::map<int, std::map<int, QString>> byRow;
@@ -428,10 +452,38 @@ SimpleTableView::SimpleTableView(QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    // Column widths from the first rows: measuring every cell of a long report is slow.
-    horizontalHeader()->setResizeContentsPrecision(100);
+    // The widths are measured here (fitColumns), not by the header from every cell.
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setStretchLastSection(false);
+}
+
+void SimpleTableView::fitColumns()
+{
+    auto *simple = qobject_cast<SimpleTableModel *>(model());
+    if (!simple)
+        return;
+    const QFontMetrics metrics(font());
+    // The item's text margins on both sides, the grid line and a pixel for the rounding of
+    // the text's width.
+    const int margin =
+        2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+    QHeaderView *header = horizontalHeader();
+    for (int column = 0; column < simple->columnCount(); ++column) {
+        int width = header->sectionSizeHint(column);
+        for (const QString &text : simple->longestTexts(column))
+            width = std::max(width, metrics.horizontalAdvance(text) + margin);
+        header->resizeSection(column, width);
+    }
+}
+
+bool SimpleTableView::event(QEvent *event)
+{
+    const bool handled = QTableView::event(event);
+    // Once the table has its style's font, and whenever the font changes.
+    if (event->type() == QEvent::Polish || event->type() == QEvent::FontChange ||
+        event->type() == QEvent::StyleChange)
+        fitColumns();
+    return handled;
 }
 
 void SimpleTableView::wheelEvent(QWheelEvent *event)
@@ -483,6 +535,7 @@ SimpleTable::SimpleTable(QStringList columns, QList<QStringList> rows, QSet<int>
         new SimpleTableModel(std::move(columns), std::move(rows), std::move(numericColumns), this);
     m_view = new SimpleTableView(this);
     m_view->setModel(m_model);
+    m_view->fitColumns();
     if (onRowTap) {
         connect(m_view, &QTableView::clicked, this,
                 [onRowTap](const QModelIndex &index) { onRowTap(index.row()); });

@@ -106,6 +106,8 @@ public:
 
     // Tab-separated, one line per row.
     QString textOf(const QModelIndexList &cells) const;
+    // The few longest texts of `column`, longest first: what its width is measured on.
+    QStringList longestTexts(int column) const;
 
 private:
     QStringList m_columns;
@@ -118,7 +120,11 @@ class SimpleTableView : public QTableView {
 public:
     explicit SimpleTableView(QWidget *parent = nullptr);
 
+    // Each column as wide as its heading or its widest text.
+    void fitColumns();
+
 protected:
+    bool event(QEvent *event) override;
     // A wheel moves a wide table sideways; one that cannot move further lets the page scroll.
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

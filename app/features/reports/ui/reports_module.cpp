@@ -15,6 +15,7 @@ namespace {
 const QStringList kReportsBuiltScreens{
     u"ReportsScreen"_s,
     u"ReportsHubScreen"_s,
+    u"SalesReportsTab"_s,
 };
 // clang-format on
 

@@ -1,10 +1,13 @@
 #include "features/reports/ui/reports_screen.h"
 
+#include "data/repositories/insurance_repository.h"
 #include "features/auth/state/auth_provider.h"
+#include "features/reports/state/report_tabs_provider.h"
 #include "features/reports/ui/sales_reports_tab.h"
 #include "foundation/state/provider_container.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/line_icon.h"
+#include "ui_common/router/built_screens.h"
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QTabBar>
@@ -43,19 +46,27 @@ QWidget *reportsAccessDenied()
     return box;
 }
 
-QWidget *reportTabPage(ProviderContainer &container, const QString &title)
+// The page of a built tab; the module lists the same names among the built screens.
+QWidget *reportTabPage(ProviderContainer &container, const QString &screen)
 {
-    if (title == u"Sales"_s)
+    if (screen == u"SalesReportsTab"_s)
         return new SalesReportsTab(container);
     return nullptr;
 }
 
-} // namespace
-
-bool reportTabIsBuilt(const QString &title)
+// The user's tabs whose pages are built; the others stay hidden.
+QList<ReportTabEntry> builtReportTabs(ProviderContainer &container, bool insuranceOn)
 {
-    return title == u"Sales"_s;
+    const BuiltScreens built = container.read(builtScreensProvider);
+    QList<ReportTabEntry> entries;
+    for (const ReportTabEntry &entry : reportTabsFor(container.read(authProvider), insuranceOn)) {
+        if (built.contains(entry.screen))
+            entries.append(entry);
+    }
+    return entries;
 }
+
+} // namespace
 
 ReportsDashboard::ReportsDashboard(ProviderContainer &container, QWidget *parent)
     : QWidget(parent)
@@ -73,6 +84,10 @@ ReportsDashboard::ReportsDashboard(ProviderContainer &container, QWidget *parent
     connect(m_tabs, &QTabBar::currentChanged, this, &ReportsDashboard::showTab);
     m_auth = m_container.listen(authProvider,
                                 [this](const AuthState *, const AuthState &) { rebuildTabs(); });
+    m_insurance =
+        m_container.listen(insuranceSettingsProvider,
+                           [this](const AsyncValue<InsuranceSettings> *,
+                                  const AsyncValue<InsuranceSettings> &) { rebuildTabs(); });
     rebuildTabs();
 }
 
@@ -86,12 +101,8 @@ QStringList ReportsDashboard::tabTitles() const
 
 void ReportsDashboard::rebuildTabs()
 {
-    QList<ReportTabEntry> entries;
-    // Only the store's insurance tab needs the store's settings, and it is not built yet.
-    for (const ReportTabEntry &entry : reportTabsFor(m_container.read(authProvider), false)) {
-        if (reportTabIsBuilt(entry.title))
-            entries.append(entry);
-    }
+    const QList<ReportTabEntry> entries = builtReportTabs(
+        m_container, reportsInsuranceOn(m_container.read(insuranceSettingsProvider)));
     const QString selected =
         m_tabs->currentIndex() >= 0 && m_tabs->currentIndex() < m_entries.size()
             ? m_entries[m_tabs->currentIndex()].title
@@ -126,7 +137,7 @@ void ReportsDashboard::showTab(int index)
     m_page = nullptr;
     if (index < 0 || index >= m_entries.size())
         return;
-    m_page = reportTabPage(m_container, m_entries[index].title);
+    m_page = reportTabPage(m_container, m_entries[index].screen);
     if (m_page)
         m_layout->addWidget(m_page, 1);
 }
@@ -151,12 +162,10 @@ void ReportsScreen::rebuildBody()
 {
     const AuthState auth = m_container.read(authProvider);
     bool allowed = auth.canViewAnyReport();
-    if (allowed) {
-        // No built tab of this user's scope yet: nothing to show but the restriction.
-        allowed = false;
-        for (const ReportTabEntry &entry : reportTabsFor(auth, false))
-            allowed = allowed || reportTabIsBuilt(entry.title);
-    }
+    // No built tab of this user's scope: nothing to show but the restriction. The rail does
+    // not offer the reports to such a user.
+    if (allowed)
+        allowed = !builtReportTabs(m_container, false).isEmpty();
     if (m_allowed == allowed && m_body)
         return;
     m_allowed = allowed;

@@ -1,7 +1,8 @@
 #pragma once
 // The reports page: "Reports" over the tab host when the user holds a reports scope, else the
-// restricted view. The host lists each built tab only to its scope and makes a tab's page when
-// it is first shown, dropping it when another is chosen.
+// restricted view. The host lists each built tab only to its scope ("Insurance" once the store's
+// settings switch it on) and makes a tab's page when it is first shown, dropping it when another
+// is chosen.
 
 #include "features/reports/state/report_format.h"
 #include "foundation/state/subscription.h"
@@ -37,6 +38,7 @@ private:
     QPointer<QWidget> m_page;
     QList<ReportTabEntry> m_entries;
     Subscription m_auth;
+    Subscription m_insurance;
 };
 
 class ReportsScreen : public QWidget {
@@ -56,8 +58,5 @@ private:
     Subscription m_auth;
     std::optional<bool> m_allowed;
 };
-
-// The tabs that are built so far, by title; the others stay hidden.
-bool reportTabIsBuilt(const QString &title);
 
 } // namespace kelvra

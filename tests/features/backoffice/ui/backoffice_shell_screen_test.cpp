@@ -350,6 +350,31 @@ TEST_F(BackofficeShellTest, NoStorefrontWelcomeWithoutItsSettingsPanel)
         EXPECT_NE(label->text(), QStringLiteral("AdminSettingsPanel"));
 }
 
+// This build's reports: offered only to a user whose scopes reach a report tab that is built.
+TEST_F(BackofficeShellTest, ReportsAreOfferedOnlyWhereOneOfTheUsersReportTabsIsBuilt)
+{
+    container.overrideProvider(builtScreensProvider,
+                               [](Ref &) { return BuiltScreens::ofThisBuild(); });
+    BackofficeShellScreen *shell = show(QStringLiteral("/backoffice/orders"), 1280);
+    ASSERT_NE(shell, nullptr);
+    struct Case {
+        QStringList permissions;
+        bool offered;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("reports:tax:read")}, false},
+        {{QStringLiteral("reports:pos:read"), QStringLiteral("reports:profit:read")}, false},
+        {{QStringLiteral("reports:sales:read")}, true},
+        {{QStringLiteral("reports:read")}, true},
+    };
+    for (const Case &c : cases) {
+        signIn(c.permissions);
+        drainEvents();
+        EXPECT_EQ(texts(shell->rail()->items()).contains(QStringLiteral("Reports")), c.offered)
+            << c.permissions.join(u',').toStdString();
+    }
+}
+
 // This build's shell: only destinations whose screen is built, the register marked as the
 // home, and the support tab at the right edge in both layouts.
 TEST_F(BackofficeShellTest, OffersOnlyBuiltDestinationsAndTheSupportTab)

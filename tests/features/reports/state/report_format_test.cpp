@@ -1,13 +1,18 @@
 // What the report screens show of an answer: the money format, the change against the
-// previous period, labels, payment names, the server's notices, the bar chart's geometry and
-// which tabs each scope sees.
+// previous period, labels, payment names, the server's notices, the bar chart's geometry,
+// which tabs each scope sees and when the store's settings add the insurance tab.
 
 #include "features/reports/state/report_format.h"
 
 #include "data/models/reports/report_values.h"
+#include "features/reports/state/report_tabs_provider.h"
+#include "foundation/state/provider_container.h"
 #include "session/auth_state.h"
+#include "support/test_auth_notifier.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace kelvra;
 using namespace Qt::StringLiterals;
@@ -19,6 +24,19 @@ TEST(ReportFormatTest, MoneyReadsAnyValueAndWritesTheStoreCode)
     EXPECT_EQ(mvr.cents(123450), u"MVR 1,234.50"_s);
     EXPECT_EQ(mvr.cents(-1200), u"-MVR 12.00"_s);
     EXPECT_EQ(usd.cents(0), u"USD 0.00"_s);
+    // The grouping at each length, and the smallest amounts.
+    const std::pair<std::int64_t, const char *> amounts[] = {
+        {5, "MVR 0.05"},
+        {-5, "-MVR 0.05"},
+        {99999, "MVR 999.99"},
+        {100000, "MVR 1,000.00"},
+        {-100000000, "-MVR 1,000,000.00"},
+        {12345678901, "MVR 123,456,789.01"},
+        {std::numeric_limits<std::int64_t>::max(), "MVR 92,233,720,368,547,758.07"},
+        {std::numeric_limits<std::int64_t>::min(), "-MVR 92,233,720,368,547,758.07"},
+    };
+    for (const auto &[cents, shown] : amounts)
+        EXPECT_EQ(mvr.cents(cents), QString::fromUtf8(shown)) << cents;
     struct Case {
         Json value;
         const char *shown;
@@ -172,4 +190,45 @@ TEST(ReportFormatTest, EachScopeSeesItsTabs)
     EXPECT_EQ(titles({u"reports:read"_s}, true).size(), 14);
     EXPECT_EQ(titles({u"reports:read"_s}, false).size(), 13);
     EXPECT_TRUE(titles({}, true).isEmpty());
+}
+
+TEST(ReportFormatTest, InsuranceShowsOnlyOnceTheSettingsSayTrue)
+{
+    struct Case {
+        const char *name;
+        AsyncValue<InsuranceSettings> settings;
+        bool on;
+    };
+    const Case cases[] = {
+        {"loading", AsyncValue<InsuranceSettings>::loading(), false},
+        {"failed",
+         AsyncValue<InsuranceSettings>::error(std::make_exception_ptr(std::runtime_error("down"))),
+         false},
+        {"true",
+         AsyncValue<InsuranceSettings>::data(
+             InsuranceSettings::fromJson(Json{{"insurance_enabled", true}})),
+         true},
+        {"the text true",
+         AsyncValue<InsuranceSettings>::data(
+             InsuranceSettings::fromJson(Json{{"insurance_enabled", "true"}})),
+         false},
+        {"missing",
+         AsyncValue<InsuranceSettings>::data(InsuranceSettings::fromJson(Json::object())), false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(reportsInsuranceOn(c.settings), c.on) << c.name;
+}
+
+TEST(ReportFormatTest, TheTabScreensFollowTheSignedInScopes)
+{
+    ProviderContainer container;
+    auto auth = test::overrideAuth(container, test::retailStaffSession({u"reports:tax:read"_s}));
+    EXPECT_EQ(container.read(reportTabScreensProvider),
+              (QStringList{u"TaxReportTab"_s, u"RefundsReportTab"_s}));
+    auth->set(test::retailStaffSession({u"reports:sales:read"_s}));
+    EXPECT_EQ(container.read(reportTabScreensProvider),
+              (QStringList{u"SalesReportsTab"_s, u"OrdersListReportTab"_s, u"SalesByProductTab"_s,
+                           u"StaffReportTab"_s}));
+    auth->set(test::retailStaffSession({}));
+    EXPECT_TRUE(container.read(reportTabScreensProvider).isEmpty());
 }

@@ -2,6 +2,7 @@
 // exports on the demo's reports, a refused section beside a failed one, the saving of files
 // and the tables' wheel.
 
+#include "data/repositories/insurance_repository.h"
 #include "features/navigation/state/app_router.h"
 #include "features/reports/state/reports_provider.h"
 #include "features/reports/ui/report_blocks.h"
@@ -15,6 +16,7 @@
 #include "support/widget_snapshot.h"
 #include "ui_common/date_range_dialog.h"
 #include "ui_common/reports_widgets.h"
+#include "ui_common/router/built_screens.h"
 #include "ui_common/router/router_view.h"
 #include "ui_common/router/screen_module.h"
 #include "ui_common/router/screen_registry.h"
@@ -28,6 +30,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
@@ -544,4 +547,85 @@ TEST(ReportSectionTest, TheControlsStandAtTheEndOfTheTitleLineOrBelowIt)
         // Too narrow for the controls side by side: they wrap among themselves.
         EXPECT_EQ(controls[1]->y() > controls[0]->y(), c.controlsStacked) << c.width;
     }
+}
+
+TEST_F(ReportsScreenTest, InsuranceJoinsThirdOnceTheStoresSettingsSwitchItOn)
+{
+    // Every tab counts as built here, so the host's whole list shows.
+    container.overrideProvider(builtScreensProvider,
+                               [](Ref &) { return BuiltScreens::everything(); });
+    registerDemoReportRoutes(retail);
+    struct Case {
+        const char *name;
+        FakeResponse answer;
+        bool insurance;
+    };
+    const Case cases[] = {
+        {"on", FakeResponse::json(200, Json{{"data", {{"insurance_enabled", true}}}}), true},
+        {"the text true", FakeResponse::json(200, Json{{"data", {{"insurance_enabled", "true"}}}}),
+         false},
+        {"missing", FakeResponse::json(200, Json{{"data", Json::object()}}), false},
+        {"failed", FakeResponse::json(500, Json{{"message", "Settings are down"}}), false},
+    };
+    for (const Case &c : cases) {
+        retail.on("GET", u"/api/v1/settings/pos"_s, c.answer.withDelay(std::chrono::seconds(1)));
+        ReportsScreen *screen = showScreen();
+        ASSERT_TRUE(screen->dashboard()) << c.name;
+        ReportsDashboard *host = screen->dashboard();
+        ASSERT_TRUE(waitUntil([&] { return retail.pendingResponses() > 0; })) << c.name;
+        // While the settings load: no insurance.
+        EXPECT_EQ(host->tabTitles().size(), 13) << c.name;
+        EXPECT_FALSE(host->tabTitles().contains(u"Insurance"_s)) << c.name;
+
+        clock.advance(std::chrono::seconds(1));
+        ASSERT_TRUE(waitUntil([&] {
+            return !container.read(insuranceSettingsProvider).isLoading();
+        })) << c.name;
+        drainEvents();
+        EXPECT_EQ(host->tabTitles().size(), c.insurance ? 14 : 13) << c.name;
+        EXPECT_EQ(host->tabTitles().indexOf(u"Insurance"_s), c.insurance ? 2 : -1) << c.name;
+        // The tab shown stays the one chosen.
+        EXPECT_EQ(host->tabs()->tabText(host->tabs()->currentIndex()), u"Sales"_s) << c.name;
+        ASSERT_TRUE(waitUntil([&] { return loaded() && retail.pendingResponses() == 0; }));
+        window.reset();
+        drainEvents();
+    }
+}
+
+TEST(SimpleTableTest, EachColumnShowsItsHeadingAndWidestTextWhole)
+{
+    QList<QStringList> rows;
+    const QStringList products{u"Tea"_s, u"Mineral water 1.5 L"_s, u"Coconut"_s,
+                               u"Frozen tuna steaks (family pack)"_s, u"Rice"_s};
+    for (int i = 0; i < 300; ++i) {
+        rows.append({QString::number(i + 1), products[i % products.size()],
+                     u"MVR "_s + QString::number(1000 + i * 37) + u".50"_s});
+    }
+    rows[250][2] = u"MVR 1,234,567.89"_s; // the widest amount, far down the list
+    SimpleTable table({u"#"_s, u"Product"_s, u"Revenue, all outlets"_s}, rows, {0, 2});
+    table.resize(900, 400);
+    table.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    SimpleTableView *view = table.view();
+    ASSERT_TRUE(view);
+    // What the item views measure of every cell.
+    const auto needed = [view](int column) {
+        return static_cast<QAbstractItemView *>(view)->sizeHintForColumn(column);
+    };
+    for (int column = 0; column < 3; ++column) {
+        EXPECT_GE(view->columnWidth(column), needed(column)) << column;
+        EXPECT_GE(view->columnWidth(column), view->horizontalHeader()->sectionSizeHint(column))
+            << column;
+    }
+    // A larger font widens the columns with it.
+    const int before = view->columnWidth(1);
+    QFont bigger = view->font();
+    if (bigger.pointSizeF() > 0)
+        bigger.setPointSizeF(bigger.pointSizeF() * 2);
+    else
+        bigger.setPixelSize(bigger.pixelSize() * 2);
+    view->setFont(bigger);
+    drainEvents();
+    EXPECT_GT(view->columnWidth(1), before);
+    EXPECT_GE(view->columnWidth(1), needed(1));
 }
