@@ -110,9 +110,10 @@ QCoro::Task<ExpenseModel> ExpensesRepository::getExpense(QString id)
     return expenseRecordCall<ExpenseModel>(m_api, m_api->getExpense(std::move(id)));
 }
 
-QCoro::Task<ExpenseModel> ExpensesRepository::createExpense(Json payload)
+QCoro::Task<ExpenseModel> ExpensesRepository::createExpense(Json payload, QString idempotencyKey)
 {
-    return expenseRecordCall<ExpenseModel>(m_api, m_api->createExpense(std::move(payload)));
+    return expenseRecordCall<ExpenseModel>(
+        m_api, m_api->createExpense(std::move(payload), std::move(idempotencyKey)));
 }
 
 QCoro::Task<ExpenseModel> ExpensesRepository::updateExpense(QString id, Json payload)

@@ -45,7 +45,8 @@ public:
 
     QCoro::Task<PaginatedResult<ExpenseModel>> listExpenses(int page, ExpenseListQuery query = {});
     QCoro::Task<ExpenseModel> getExpense(QString id);
-    QCoro::Task<ExpenseModel> createExpense(Json payload);
+    // Under the editor's key: the same for every try of one new bill.
+    QCoro::Task<ExpenseModel> createExpense(Json payload, QString idempotencyKey = {});
     QCoro::Task<ExpenseModel> updateExpense(QString id, Json payload);
     QCoro::Task<> deleteExpense(QString id);
     QCoro::Task<ExpenseModel> submitExpense(QString id);

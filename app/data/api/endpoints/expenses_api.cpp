@@ -59,6 +59,16 @@ QCoro::Task<Json> expensePut(std::shared_ptr<ApiClient> client, const QString &p
     return putJson(std::move(client), path, std::move(body), expenseBodyOf(path));
 }
 
+// The write's Idempotency-Key, none when empty.
+RequestOptions expenseKeyed(const QString &idempotencyKey)
+{
+    RequestOptions options;
+    if (!idempotencyKey.isEmpty())
+        options.headers.insert(QByteArray(kIdempotencyKeyHeader).toLower(),
+                               idempotencyKey.toUtf8());
+    return options;
+}
+
 void expenseAppendSwitch(ApiClient::QueryParameters &query, bool activeOnly)
 {
     if (activeOnly)
@@ -100,9 +110,10 @@ QCoro::Task<Json> ExpensesApi::getExpense(QString id)
     co_return co_await expenseGet(m_client, ApiConstants::expense(id));
 }
 
-QCoro::Task<Json> ExpensesApi::createExpense(Json payload)
+QCoro::Task<Json> ExpensesApi::createExpense(Json payload, QString idempotencyKey)
 {
-    co_return co_await expensePost(m_client, kExpensesPath, std::move(payload));
+    co_return co_await expensePost(m_client, kExpensesPath, std::move(payload),
+                                   expenseKeyed(idempotencyKey));
 }
 
 QCoro::Task<Json> ExpensesApi::updateExpense(QString id, Json payload)
@@ -140,12 +151,8 @@ QCoro::Task<Json> ExpensesApi::voidExpense(QString id, std::optional<QString> re
 
 QCoro::Task<Json> ExpensesApi::recordExpensePayment(QString id, Json body, QString idempotencyKey)
 {
-    RequestOptions options;
-    if (!idempotencyKey.isEmpty())
-        options.headers.insert(QByteArray(kIdempotencyKeyHeader).toLower(),
-                               idempotencyKey.toUtf8());
     co_return co_await expensePost(m_client, ApiConstants::expensePayments(id), std::move(body),
-                                   std::move(options));
+                                   expenseKeyed(idempotencyKey));
 }
 
 QCoro::Task<Json> ExpensesApi::listExpensePayments(QString id)

@@ -35,7 +35,9 @@ public:
     };
     QCoro::Task<Json> listExpenses(ExpenseQuery query, int page);
     QCoro::Task<Json> getExpense(QString id);
-    QCoro::Task<Json> createExpense(Json payload);
+    // Under the editor's Idempotency-Key (none sends no header), so a create saved again after
+    // a failure makes one bill.
+    QCoro::Task<Json> createExpense(Json payload, QString idempotencyKey = {});
     QCoro::Task<Json> updateExpense(QString id, Json payload);
     QCoro::Task<> deleteExpense(QString id);
     QCoro::Task<Json> submitExpense(QString id);
