@@ -200,6 +200,20 @@ DemoExpenseBook demoExpenseBook()
         book.vendors.push_back(demoExpenseVendor(i));
         book.categories.push_back(demoExpenseCategory(i));
     }
+    // Fifteen more categories over the six types, one inactive tax heading among them.
+    const char *const moreTypes[] = {"operating", "cogs", "payroll", "tax", "financial", "other"};
+    const char *const moreNames[] = {"Repairs",     "Freight in",  "Overtime",      "GST payable",
+                                     "Card fees",   "Donations",   "Marketing",     "Packaging",
+                                     "Staff meals", "Import duty", "Loan interest", "Sundries",
+                                     "Cleaning",    "Spoilage",    "Training"};
+    for (int i = 0; i < 15; ++i) {
+        book.categories.push_back({{"id", "cat-" + std::to_string(i + 6)},
+                                   {"name", moreNames[i]},
+                                   {"code", i % 3 == 0 ? Json(std::to_string(6100 + i)) : Json()},
+                                   {"type", moreTypes[i % 6]},
+                                   {"sort_order", i + 5},
+                                   {"is_active", i != 3}});
+    }
     book.recurring.push_back({{"id", "rec-1"},
                               {"name", "Shop rent"},
                               {"amount", 15000.0},
@@ -426,7 +440,12 @@ void onDemoExpenseSettings(FakeBackend &retail, std::shared_ptr<DemoExpenseBook>
                    {{"current_page", 1}, {"last_page", 1}, {"per_page", 200}, {"total", total}}}});
     });
     retail.on("POST", path,
-              [book, list, prefix](const RecordedRequest &request, const RouteParams &) {
+              [book, list, prefix, path](const RecordedRequest &request, const RouteParams &) {
+                  // A create repeated under its key answers the first record and makes none.
+                  const QByteArray key = request.header("idempotency-key");
+                  const QByteArray keyed = path.toUtf8() + ' ' + key;
+                  if (!key.isEmpty() && book->createsByKey.contains(keyed))
+                      return book->createsByKey.value(keyed);
                   Json record = demoExpenseBody(request);
                   if (json::toQString(json::member(record, "name")).trimmed().isEmpty())
                       return demoExpenseRefusal(422, "The name field is required.");
@@ -434,7 +453,10 @@ void onDemoExpenseSettings(FakeBackend &retail, std::shared_ptr<DemoExpenseBook>
                   if (!record.contains("is_active"))
                       record["is_active"] = true;
                   ((*book).*list).push_back(record);
-                  return FakeResponse::json(201, {{"data", record}});
+                  const FakeResponse answer = FakeResponse::json(201, {{"data", record}});
+                  if (!key.isEmpty())
+                      book->createsByKey.insert(keyed, answer);
+                  return answer;
               });
     retail.on("PUT", path + u"/:id"_s,
               [book, list](const RecordedRequest &request, const RouteParams &params) {

@@ -175,9 +175,10 @@ QCoro::Task<Json> ExpensesApi::listVendorNames()
     co_return co_await getJson(m_client, kExpenseVendorNamesPath);
 }
 
-QCoro::Task<Json> ExpensesApi::createVendor(Json body)
+QCoro::Task<Json> ExpensesApi::createVendor(Json body, QString idempotencyKey)
 {
-    co_return co_await expensePost(m_client, kVendorsPath, std::move(body));
+    co_return co_await expensePost(m_client, kVendorsPath, std::move(body),
+                                   expenseKeyed(idempotencyKey));
 }
 
 QCoro::Task<Json> ExpensesApi::updateVendor(QString id, Json body)
@@ -198,9 +199,10 @@ QCoro::Task<Json> ExpensesApi::listCategories(std::optional<QString> type)
     co_return co_await expenseGet(m_client, kExpenseCategoriesPath, std::move(query));
 }
 
-QCoro::Task<Json> ExpensesApi::createCategory(Json body)
+QCoro::Task<Json> ExpensesApi::createCategory(Json body, QString idempotencyKey)
 {
-    co_return co_await expensePost(m_client, kExpenseCategoriesPath, std::move(body));
+    co_return co_await expensePost(m_client, kExpenseCategoriesPath, std::move(body),
+                                   expenseKeyed(idempotencyKey));
 }
 
 QCoro::Task<Json> ExpensesApi::updateCategory(QString id, Json body)
@@ -221,9 +223,10 @@ QCoro::Task<Json> ExpensesApi::listRecurring(bool activeOnly)
     co_return co_await expenseGet(m_client, kRecurringExpensesPath, std::move(query));
 }
 
-QCoro::Task<Json> ExpensesApi::createRecurring(Json body)
+QCoro::Task<Json> ExpensesApi::createRecurring(Json body, QString idempotencyKey)
 {
-    co_return co_await expensePost(m_client, kRecurringExpensesPath, std::move(body));
+    co_return co_await expensePost(m_client, kRecurringExpensesPath, std::move(body),
+                                   expenseKeyed(idempotencyKey));
 }
 
 QCoro::Task<Json> ExpensesApi::updateRecurring(QString id, Json body)

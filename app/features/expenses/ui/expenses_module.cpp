@@ -16,6 +16,7 @@ const QStringList kExpensesBuiltScreens{
     u"ExpensesScreen"_s,
     u"ExpenseDetailScreen"_s,
     u"ExpenseEditorScreen"_s,
+    u"ExpenseCategoriesScreen"_s,
 };
 // clang-format on
 

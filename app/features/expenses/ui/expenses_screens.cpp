@@ -1,5 +1,6 @@
 #include "features/expenses/ui/expenses_screens.h"
 
+#include "features/expenses/ui/expense_categories_screen.h"
 #include "features/expenses/ui/expense_detail_screen.h"
 #include "features/expenses/ui/expense_editor_screen.h"
 #include "features/expenses/ui/expenses_hub_screen.h"
@@ -22,6 +23,10 @@ void addExpenseScreens(ScreenRegistry &registry, ProviderContainer &container)
     registry.addScreen(u"ExpensesScreen"_s,
                        [&container](const RouterPage &, Router &router) -> QWidget * {
                            return new ExpensesScreen(container, router);
+                       });
+    registry.addScreen(u"ExpenseCategoriesScreen"_s,
+                       [&container](const RouterPage &, Router &) -> QWidget * {
+                           return new ExpenseCategoriesScreen(container);
                        });
     // "/expenses/new" carries no id, "/expenses/:id/edit" the bill's.
     registry.addScreen(u"ExpenseEditorScreen"_s,
