@@ -3,8 +3,10 @@
 // with its lines and payments, and the workflow as the server runs it: submit (draft only),
 // approve and reject (pending only; a rejection goes back to draft), void (with its reason,
 // anything but void), delete (drafts only) and payments (approved or partly paid bills, at
-// most the balance), each moving status, paid amount and balance. A payment repeated under
-// its Idempotency-Key answers the first result and records nothing new. Vendors, categories
+// most the balance), each moving status, paid amount and balance. A payment or a new bill
+// repeated under its Idempotency-Key answers the first result and records nothing new; a new
+// bill with "submit" is pending approval at once, and a draft or pending bill takes the
+// editor's changes. Vendors, categories
 // and recurring schedules are listed, created, changed and removed.
 // The bills: 1 partly paid with a reversed payment, 1 void with a reason, 1 in EUR, overdue
 // ones among the unpaid, two without a currency code (the store's).
@@ -17,6 +19,8 @@
 #include <QtCore/QHash>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -28,8 +32,9 @@ namespace {
 
 struct DemoExpenseLine {
     std::string description;
-    qint64 quantity = 1;
+    qint64 quantityMilli = 1000; // thousandths: 1.5 is 1500
     qint64 unitCents = 0;
+    qint64 totalCents() const { return (quantityMilli * unitCents + 500) / 1000; }
 };
 
 struct DemoExpensePayment {
@@ -59,7 +64,7 @@ struct DemoExpense {
     {
         qint64 total = 0;
         for (const DemoExpenseLine &line : lines)
-            total += line.quantity * line.unitCents;
+            total += line.totalCents();
         return total;
     }
     qint64 paidCents() const
@@ -88,6 +93,7 @@ struct DemoExpenseBook {
     int nextNumber = 2000;
     int nextSetting = 100;
     QHash<QByteArray, FakeResponse> paymentsByKey;
+    QHash<QByteArray, FakeResponse> createsByKey;
 
     DemoExpense *find(const QString &id)
     {
@@ -164,10 +170,10 @@ Json demoExpenseJson(const DemoExpense &expense, bool full)
     for (const DemoExpenseLine &line : expense.lines) {
         items.push_back({{"id", expense.id().toStdString() + "-l" + std::to_string(position)},
                          {"description", line.description},
-                         {"quantity", line.quantity},
+                         {"quantity", static_cast<double>(line.quantityMilli) / 1000.0},
                          {"unit_amount", demoExpenseAmount(line.unitCents)},
                          {"tax_amount", 0.0},
-                         {"line_total", demoExpenseAmount(line.quantity * line.unitCents)},
+                         {"line_total", demoExpenseAmount(line.totalCents())},
                          {"sort_order", position}});
         ++position;
     }
@@ -194,6 +200,20 @@ DemoExpenseBook demoExpenseBook()
         book.vendors.push_back(demoExpenseVendor(i));
         book.categories.push_back(demoExpenseCategory(i));
     }
+    // Fifteen more categories over the six types, one inactive tax heading among them.
+    const char *const moreTypes[] = {"operating", "cogs", "payroll", "tax", "financial", "other"};
+    const char *const moreNames[] = {"Repairs",     "Freight in",  "Overtime",      "GST payable",
+                                     "Card fees",   "Donations",   "Marketing",     "Packaging",
+                                     "Staff meals", "Import duty", "Loan interest", "Sundries",
+                                     "Cleaning",    "Spoilage",    "Training"};
+    for (int i = 0; i < 15; ++i) {
+        book.categories.push_back({{"id", "cat-" + std::to_string(i + 6)},
+                                   {"name", moreNames[i]},
+                                   {"code", i % 3 == 0 ? Json(std::to_string(6100 + i)) : Json()},
+                                   {"type", moreTypes[i % 6]},
+                                   {"sort_order", i + 5},
+                                   {"is_active", i != 3}});
+    }
     book.recurring.push_back({{"id", "rec-1"},
                               {"name", "Shop rent"},
                               {"amount", 15000.0},
@@ -216,8 +236,8 @@ DemoExpenseBook demoExpenseBook()
         expense.category = i % 5;
         expense.currency = "MVR";
         expense.reference = "INV-" + std::to_string(5000 + i);
-        expense.lines = {{"Goods and services", 1 + i % 3, 2500 + 1750 * (i % 7)},
-                         {"Delivery", 1, 500}};
+        expense.lines = {{"Goods and services", (1 + i % 3) * 1000, 2500 + 1750 * (i % 7)},
+                         {"Delivery", 1000, 500}};
         if (i % 4 != 3)
             expense.due = expense.date.addDays(14);
         if (expense.status == "paid")
@@ -229,7 +249,7 @@ DemoExpenseBook demoExpenseBook()
     // A partly paid bill with a reversed payment, 80.00 left to pay.
     DemoExpense &partial = book.expenses[4];
     partial.status = "partially_paid";
-    partial.lines = {{"Cold room service", 1, 18000}};
+    partial.lines = {{"Cold room service", 1000, 18000}};
     partial.payments = {{book.nextPayment++, 5000, "cash",
                          partial.date.toString(Qt::ISODate).toStdString(), "", true},
                         {book.nextPayment++, 10000, "cheque",
@@ -313,6 +333,40 @@ FakeResponse demoExpenseList(DemoExpenseBook &book, const RecordedRequest &reque
                                       {"total", total}}}});
 }
 
+// The editor's body on a bill: vendor and category by their ids, currency, days, reference and
+// lines (quantities in thousandths); what the body leaves out is cleared, as the server does.
+void demoExpenseApply(DemoExpense &expense, const Json &body)
+{
+    const auto indexOf = [&body](const char *key, const char *prefix, int fallback) {
+        const QString id = json::toQString(json::member(body, key));
+        bool ok = false;
+        const int n = id.mid(int(std::strlen(prefix))).toInt(&ok);
+        return id.startsWith(QString::fromLatin1(prefix)) && ok && n >= 1 && n <= 5 ? n - 1
+                                                                                    : fallback;
+    };
+    expense.vendor = indexOf("vendor_id", "ven-", expense.vendor);
+    expense.category = indexOf("category_id", "cat-", expense.category);
+    const QString currency = json::toQString(json::member(body, "currency_code"));
+    if (!currency.isEmpty())
+        expense.currency = currency.toStdString();
+    const QDate date =
+        QDate::fromString(json::toQString(json::member(body, "expense_date")), Qt::ISODate);
+    expense.date = date.isValid() ? date : demoToday();
+    const QDate due =
+        QDate::fromString(json::toQString(json::member(body, "due_date")), Qt::ISODate);
+    expense.due = due.isValid() ? std::optional(due) : std::nullopt;
+    expense.reference = json::toQString(json::member(body, "reference")).toStdString();
+    expense.lines.clear();
+    for (const Json &item : json::member(body, "items")) {
+        const Json &quantity = json::member(item, "quantity");
+        const Json &unit = json::member(item, "unit_amount");
+        expense.lines.push_back(
+            {json::toQString(json::member(item, "description")).toStdString(),
+             quantity.is_number() ? std::llround(quantity.get<double>() * 1000.0) : 1000,
+             unit.is_number() ? std::llround(unit.get<double>() * 100.0) : 0});
+    }
+}
+
 FakeResponse demoExpenseAnswer(const DemoExpense &expense)
 {
     return FakeResponse::json(200, {{"data", demoExpenseJson(expense, true)}});
@@ -386,7 +440,12 @@ void onDemoExpenseSettings(FakeBackend &retail, std::shared_ptr<DemoExpenseBook>
                    {{"current_page", 1}, {"last_page", 1}, {"per_page", 200}, {"total", total}}}});
     });
     retail.on("POST", path,
-              [book, list, prefix](const RecordedRequest &request, const RouteParams &) {
+              [book, list, prefix, path](const RecordedRequest &request, const RouteParams &) {
+                  // A create repeated under its key answers the first record and makes none.
+                  const QByteArray key = request.header("idempotency-key");
+                  const QByteArray keyed = path.toUtf8() + ' ' + key;
+                  if (!key.isEmpty() && book->createsByKey.contains(keyed))
+                      return book->createsByKey.value(keyed);
                   Json record = demoExpenseBody(request);
                   if (json::toQString(json::member(record, "name")).trimmed().isEmpty())
                       return demoExpenseRefusal(422, "The name field is required.");
@@ -394,7 +453,10 @@ void onDemoExpenseSettings(FakeBackend &retail, std::shared_ptr<DemoExpenseBook>
                   if (!record.contains("is_active"))
                       record["is_active"] = true;
                   ((*book).*list).push_back(record);
-                  return FakeResponse::json(201, {{"data", record}});
+                  const FakeResponse answer = FakeResponse::json(201, {{"data", record}});
+                  if (!key.isEmpty())
+                      book->createsByKey.insert(keyed, answer);
+                  return answer;
               });
     retail.on("PUT", path + u"/:id"_s,
               [book, list](const RecordedRequest &request, const RouteParams &params) {
@@ -436,24 +498,36 @@ void registerDemoExpenseRoutes(FakeBackend &retail)
                   return expense ? demoExpenseAnswer(*expense)
                                  : demoExpenseRefusal(404, "Expense not found.");
               });
-    retail.on(
-        "POST", u"/api/v1/expenses"_s, [book](const RecordedRequest &request, const RouteParams &) {
-            const Json body = demoExpenseBody(request);
-            DemoExpense expense;
-            expense.number = book->nextNumber++;
-            expense.status = "draft";
-            expense.date =
-                QDate::fromString(json::toQString(json::member(body, "expense_date")), Qt::ISODate);
-            if (!expense.date.isValid())
-                expense.date = demoToday();
-            expense.currency = "MVR";
-            for (const Json &item : json::member(body, "items"))
-                expense.lines.push_back(
-                    {json::toQString(json::member(item, "description")).toStdString(), 1,
-                     std::llround(json::member(item, "unit_amount").get<double>() * 100.0)});
-            book->expenses.insert(book->expenses.begin(), expense);
-            return FakeResponse::json(201, {{"data", demoExpenseJson(expense, true)}});
-        });
+    retail.on("POST", u"/api/v1/expenses"_s,
+              [book](const RecordedRequest &request, const RouteParams &) {
+                  // A create repeated under its key answers the first bill and makes none.
+                  const QByteArray key = request.header("idempotency-key");
+                  if (!key.isEmpty() && book->createsByKey.contains(key))
+                      return book->createsByKey.value(key);
+                  const Json body = demoExpenseBody(request);
+                  DemoExpense expense;
+                  expense.number = book->nextNumber++;
+                  expense.status =
+                      json::member(body, "submit") == Json(true) ? "pending_approval" : "draft";
+                  expense.currency = "MVR";
+                  demoExpenseApply(expense, body);
+                  book->expenses.insert(book->expenses.begin(), expense);
+                  const FakeResponse answer =
+                      FakeResponse::json(201, {{"data", demoExpenseJson(expense, true)}});
+                  if (!key.isEmpty())
+                      book->createsByKey.insert(key, answer);
+                  return answer;
+              });
+    retail.on("PUT", u"/api/v1/expenses/:id"_s,
+              [book](const RecordedRequest &request, const RouteParams &params) {
+                  DemoExpense *expense = book->find(params.value(u"id"_s));
+                  if (!expense)
+                      return demoExpenseRefusal(404, "Expense not found.");
+                  if (expense->status != "draft" && expense->status != "pending_approval")
+                      return demoExpenseRefusal(422, "Only drafts and pending bills can change.");
+                  demoExpenseApply(*expense, demoExpenseBody(request));
+                  return demoExpenseAnswer(*expense);
+              });
     retail.on("DELETE", u"/api/v1/expenses/:id"_s,
               [book](const RecordedRequest &, const RouteParams &params) {
                   auto &expenses = book->expenses;

@@ -110,9 +110,10 @@ QCoro::Task<ExpenseModel> ExpensesRepository::getExpense(QString id)
     return expenseRecordCall<ExpenseModel>(m_api, m_api->getExpense(std::move(id)));
 }
 
-QCoro::Task<ExpenseModel> ExpensesRepository::createExpense(Json payload)
+QCoro::Task<ExpenseModel> ExpensesRepository::createExpense(Json payload, QString idempotencyKey)
 {
-    return expenseRecordCall<ExpenseModel>(m_api, m_api->createExpense(std::move(payload)));
+    return expenseRecordCall<ExpenseModel>(
+        m_api, m_api->createExpense(std::move(payload), std::move(idempotencyKey)));
 }
 
 QCoro::Task<ExpenseModel> ExpensesRepository::updateExpense(QString id, Json payload)
@@ -206,9 +207,10 @@ QCoro::Task<QStringList> ExpensesRepository::listVendorNames()
     co_return names;
 }
 
-QCoro::Task<VendorModel> ExpensesRepository::createVendor(Json body)
+QCoro::Task<VendorModel> ExpensesRepository::createVendor(Json body, QString idempotencyKey)
 {
-    return expenseRecordCall<VendorModel>(m_api, m_api->createVendor(std::move(body)));
+    return expenseRecordCall<VendorModel>(
+        m_api, m_api->createVendor(std::move(body), std::move(idempotencyKey)));
 }
 
 QCoro::Task<VendorModel> ExpensesRepository::updateVendor(QString id, Json body)
@@ -229,9 +231,11 @@ ExpensesRepository::listCategories(std::optional<ExpenseCategoryType> type)
         m_api, m_api->listCategories(type ? std::optional(apiText(*type)) : std::nullopt));
 }
 
-QCoro::Task<ExpenseCategoryModel> ExpensesRepository::createCategory(Json body)
+QCoro::Task<ExpenseCategoryModel> ExpensesRepository::createCategory(Json body,
+                                                                     QString idempotencyKey)
 {
-    return expenseRecordCall<ExpenseCategoryModel>(m_api, m_api->createCategory(std::move(body)));
+    return expenseRecordCall<ExpenseCategoryModel>(
+        m_api, m_api->createCategory(std::move(body), std::move(idempotencyKey)));
 }
 
 QCoro::Task<ExpenseCategoryModel> ExpensesRepository::updateCategory(QString id, Json body)
@@ -252,9 +256,11 @@ ExpensesRepository::listRecurring(std::optional<bool> activeOnly)
                                                   m_api->listRecurring(activeOnly.value_or(false)));
 }
 
-QCoro::Task<RecurringExpenseModel> ExpensesRepository::createRecurring(Json body)
+QCoro::Task<RecurringExpenseModel> ExpensesRepository::createRecurring(Json body,
+                                                                       QString idempotencyKey)
 {
-    return expenseRecordCall<RecurringExpenseModel>(m_api, m_api->createRecurring(std::move(body)));
+    return expenseRecordCall<RecurringExpenseModel>(
+        m_api, m_api->createRecurring(std::move(body), std::move(idempotencyKey)));
 }
 
 QCoro::Task<RecurringExpenseModel> ExpensesRepository::updateRecurring(QString id, Json body)

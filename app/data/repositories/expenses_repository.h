@@ -45,7 +45,8 @@ public:
 
     QCoro::Task<PaginatedResult<ExpenseModel>> listExpenses(int page, ExpenseListQuery query = {});
     QCoro::Task<ExpenseModel> getExpense(QString id);
-    QCoro::Task<ExpenseModel> createExpense(Json payload);
+    // Under the editor's key: the same for every try of one new bill.
+    QCoro::Task<ExpenseModel> createExpense(Json payload, QString idempotencyKey = {});
     QCoro::Task<ExpenseModel> updateExpense(QString id, Json payload);
     QCoro::Task<> deleteExpense(QString id);
     QCoro::Task<ExpenseModel> submitExpense(QString id);
@@ -64,19 +65,22 @@ public:
     // each name trimmed, empty ones and repeats dropped, first spelling kept in order. No list
     // found: empty.
     QCoro::Task<QStringList> listVendorNames();
-    QCoro::Task<VendorModel> createVendor(Json body);
+    // Under the sheet's key: the same for every try of one opening.
+    QCoro::Task<VendorModel> createVendor(Json body, QString idempotencyKey = {});
     QCoro::Task<VendorModel> updateVendor(QString id, Json body);
     QCoro::Task<> deleteVendor(QString id);
 
     QCoro::Task<PaginatedResult<ExpenseCategoryModel>>
     listCategories(std::optional<ExpenseCategoryType> type = {});
-    QCoro::Task<ExpenseCategoryModel> createCategory(Json body);
+    // Under the sheet's key: the same for every try of one opening.
+    QCoro::Task<ExpenseCategoryModel> createCategory(Json body, QString idempotencyKey = {});
     QCoro::Task<ExpenseCategoryModel> updateCategory(QString id, Json body);
     QCoro::Task<> deleteCategory(QString id);
 
     QCoro::Task<PaginatedResult<RecurringExpenseModel>>
     listRecurring(std::optional<bool> activeOnly = {});
-    QCoro::Task<RecurringExpenseModel> createRecurring(Json body);
+    // Under the sheet's key: the same for every try of one opening.
+    QCoro::Task<RecurringExpenseModel> createRecurring(Json body, QString idempotencyKey = {});
     QCoro::Task<RecurringExpenseModel> updateRecurring(QString id, Json body);
     QCoro::Task<> deleteRecurring(QString id);
 

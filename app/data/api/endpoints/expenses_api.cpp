@@ -59,6 +59,16 @@ QCoro::Task<Json> expensePut(std::shared_ptr<ApiClient> client, const QString &p
     return putJson(std::move(client), path, std::move(body), expenseBodyOf(path));
 }
 
+// The write's Idempotency-Key, none when empty.
+RequestOptions expenseKeyed(const QString &idempotencyKey)
+{
+    RequestOptions options;
+    if (!idempotencyKey.isEmpty())
+        options.headers.insert(QByteArray(kIdempotencyKeyHeader).toLower(),
+                               idempotencyKey.toUtf8());
+    return options;
+}
+
 void expenseAppendSwitch(ApiClient::QueryParameters &query, bool activeOnly)
 {
     if (activeOnly)
@@ -100,9 +110,10 @@ QCoro::Task<Json> ExpensesApi::getExpense(QString id)
     co_return co_await expenseGet(m_client, ApiConstants::expense(id));
 }
 
-QCoro::Task<Json> ExpensesApi::createExpense(Json payload)
+QCoro::Task<Json> ExpensesApi::createExpense(Json payload, QString idempotencyKey)
 {
-    co_return co_await expensePost(m_client, kExpensesPath, std::move(payload));
+    co_return co_await expensePost(m_client, kExpensesPath, std::move(payload),
+                                   expenseKeyed(idempotencyKey));
 }
 
 QCoro::Task<Json> ExpensesApi::updateExpense(QString id, Json payload)
@@ -140,12 +151,8 @@ QCoro::Task<Json> ExpensesApi::voidExpense(QString id, std::optional<QString> re
 
 QCoro::Task<Json> ExpensesApi::recordExpensePayment(QString id, Json body, QString idempotencyKey)
 {
-    RequestOptions options;
-    if (!idempotencyKey.isEmpty())
-        options.headers.insert(QByteArray(kIdempotencyKeyHeader).toLower(),
-                               idempotencyKey.toUtf8());
     co_return co_await expensePost(m_client, ApiConstants::expensePayments(id), std::move(body),
-                                   std::move(options));
+                                   expenseKeyed(idempotencyKey));
 }
 
 QCoro::Task<Json> ExpensesApi::listExpensePayments(QString id)
@@ -168,9 +175,10 @@ QCoro::Task<Json> ExpensesApi::listVendorNames()
     co_return co_await getJson(m_client, kExpenseVendorNamesPath);
 }
 
-QCoro::Task<Json> ExpensesApi::createVendor(Json body)
+QCoro::Task<Json> ExpensesApi::createVendor(Json body, QString idempotencyKey)
 {
-    co_return co_await expensePost(m_client, kVendorsPath, std::move(body));
+    co_return co_await expensePost(m_client, kVendorsPath, std::move(body),
+                                   expenseKeyed(idempotencyKey));
 }
 
 QCoro::Task<Json> ExpensesApi::updateVendor(QString id, Json body)
@@ -191,9 +199,10 @@ QCoro::Task<Json> ExpensesApi::listCategories(std::optional<QString> type)
     co_return co_await expenseGet(m_client, kExpenseCategoriesPath, std::move(query));
 }
 
-QCoro::Task<Json> ExpensesApi::createCategory(Json body)
+QCoro::Task<Json> ExpensesApi::createCategory(Json body, QString idempotencyKey)
 {
-    co_return co_await expensePost(m_client, kExpenseCategoriesPath, std::move(body));
+    co_return co_await expensePost(m_client, kExpenseCategoriesPath, std::move(body),
+                                   expenseKeyed(idempotencyKey));
 }
 
 QCoro::Task<Json> ExpensesApi::updateCategory(QString id, Json body)
@@ -214,9 +223,10 @@ QCoro::Task<Json> ExpensesApi::listRecurring(bool activeOnly)
     co_return co_await expenseGet(m_client, kRecurringExpensesPath, std::move(query));
 }
 
-QCoro::Task<Json> ExpensesApi::createRecurring(Json body)
+QCoro::Task<Json> ExpensesApi::createRecurring(Json body, QString idempotencyKey)
 {
-    co_return co_await expensePost(m_client, kRecurringExpensesPath, std::move(body));
+    co_return co_await expensePost(m_client, kRecurringExpensesPath, std::move(body),
+                                   expenseKeyed(idempotencyKey));
 }
 
 QCoro::Task<Json> ExpensesApi::updateRecurring(QString id, Json body)

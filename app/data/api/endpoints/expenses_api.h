@@ -35,7 +35,9 @@ public:
     };
     QCoro::Task<Json> listExpenses(ExpenseQuery query, int page);
     QCoro::Task<Json> getExpense(QString id);
-    QCoro::Task<Json> createExpense(Json payload);
+    // Under the editor's Idempotency-Key (none sends no header), so a create saved again after
+    // a failure makes one bill.
+    QCoro::Task<Json> createExpense(Json payload, QString idempotencyKey = {});
     QCoro::Task<Json> updateExpense(QString id, Json payload);
     QCoro::Task<> deleteExpense(QString id);
     QCoro::Task<Json> submitExpense(QString id);
@@ -51,21 +53,22 @@ public:
 
     // "search" when not empty, "active_only"=1 when on, then "per_page"=200 and "page"=1.
     QCoro::Task<Json> listVendors(bool activeOnly, std::optional<QString> search);
+    // The setting creates go under their sheet's key, like a new bill.
     // GET "/api/v1/vendors/names".
     QCoro::Task<Json> listVendorNames();
-    QCoro::Task<Json> createVendor(Json body);
+    QCoro::Task<Json> createVendor(Json body, QString idempotencyKey = {});
     QCoro::Task<Json> updateVendor(QString id, Json body);
     QCoro::Task<> deleteVendor(QString id);
 
     // "type" when given, then "per_page"=200 and "page"=1.
     QCoro::Task<Json> listCategories(std::optional<QString> type);
-    QCoro::Task<Json> createCategory(Json body);
+    QCoro::Task<Json> createCategory(Json body, QString idempotencyKey = {});
     QCoro::Task<Json> updateCategory(QString id, Json body);
     QCoro::Task<> deleteCategory(QString id);
 
     // "active_only"=1 when on, then "per_page"=200 and "page"=1.
     QCoro::Task<Json> listRecurring(bool activeOnly);
-    QCoro::Task<Json> createRecurring(Json body);
+    QCoro::Task<Json> createRecurring(Json body, QString idempotencyKey = {});
     QCoro::Task<Json> updateRecurring(QString id, Json body);
     QCoro::Task<> deleteRecurring(QString id);
 

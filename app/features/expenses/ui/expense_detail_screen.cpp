@@ -5,6 +5,7 @@
 #include "features/expenses/state/expenses_provider.h"
 #include "features/expenses/ui/expenses_list_view.h"
 #include "features/expenses/ui/record_payment_sheet.h"
+#include "foundation/constants/app_routes.h"
 #include "foundation/router/router.h"
 #include "foundation/state/async_value.h"
 #include "foundation/state/provider_container.h"
@@ -17,6 +18,7 @@
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/progress_ring.h"
+#include "ui_common/router/built_screens.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
@@ -477,6 +479,11 @@ void ExpenseDetailScreen::buildBill(const ExpenseModel &bill)
         buttons->addWidget(button);
         m_actions.append(button);
     };
+    // No dead end: the editor's button shows once its page is built.
+    const bool editorBuilt =
+        m_container.read(builtScreensProvider).contains(u"ExpenseEditorScreen"_s);
+    addAction(offered.edit && editorBuilt, ButtonKind::outlined, LineIcon::edit, u"Edit"_s, false,
+              [this] { m_router.push(AppRoutes::expenseEditFor(m_id)); });
     const auto step = [this](ExpenseStep which) {
         return [this, which] { m_tasks.start(runStep(which), u"expense step"_s); };
     };

@@ -15,6 +15,8 @@ const QStringList kExpensesBuiltScreens{
     u"ExpensesHubScreen"_s,
     u"ExpensesScreen"_s,
     u"ExpenseDetailScreen"_s,
+    u"ExpenseEditorScreen"_s,
+    u"ExpenseCategoriesScreen"_s,
 };
 // clang-format on
 

@@ -1,6 +1,8 @@
 #include "features/expenses/ui/expenses_screens.h"
 
+#include "features/expenses/ui/expense_categories_screen.h"
 #include "features/expenses/ui/expense_detail_screen.h"
+#include "features/expenses/ui/expense_editor_screen.h"
 #include "features/expenses/ui/expenses_hub_screen.h"
 #include "features/expenses/ui/expenses_screen.h"
 #include "foundation/router/router.h"
@@ -21,6 +23,19 @@ void addExpenseScreens(ScreenRegistry &registry, ProviderContainer &container)
     registry.addScreen(u"ExpensesScreen"_s,
                        [&container](const RouterPage &, Router &router) -> QWidget * {
                            return new ExpensesScreen(container, router);
+                       });
+    registry.addScreen(u"ExpenseCategoriesScreen"_s,
+                       [&container](const RouterPage &, Router &) -> QWidget * {
+                           return new ExpenseCategoriesScreen(container);
+                       });
+    // "/expenses/new" carries no id, "/expenses/:id/edit" the bill's.
+    registry.addScreen(u"ExpenseEditorScreen"_s,
+                       [&container](const RouterPage &page, Router &router) -> QWidget * {
+                           std::optional<QString> id;
+                           const QString given = page.arguments.value(u"id"_s).toString();
+                           if (!given.isEmpty())
+                               id = given;
+                           return new ExpenseEditorScreen(container, router, id);
                        });
     registry.addScreen(u"ExpenseDetailScreen"_s,
                        [&container](const RouterPage &page, Router &router) -> QWidget * {

@@ -1,6 +1,7 @@
 #include "features/expenses/ui/record_payment_sheet.h"
 
 #include "features/expenses/state/expense_screen_texts.h"
+#include "features/expenses/ui/expense_day_picker.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/clock.h"
@@ -9,7 +10,6 @@
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/progress_ring.h"
-#include "ui_common/show_modal.h"
 #include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
 
@@ -18,9 +18,7 @@
 #include <QtGui/QCloseEvent>
 #include <QtGui/QRegularExpressionValidator>
 #include <QtWidgets/QBoxLayout>
-#include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -141,28 +139,14 @@ void RecordPaymentSheet::setPaidOn(const QDate &day)
 
 void RecordPaymentSheet::pickDate()
 {
-    auto *dialog = new QDialog(this);
-    dialog->setObjectName(u"recordPaymentDayPicker"_s);
-    auto *column = new QVBoxLayout(dialog);
-    auto *calendar = new QCalendarWidget(dialog);
-    calendar->setObjectName(u"recordPaymentCalendar"_s);
-    calendar->setDateRange(expensePickerFirstDay(m_form.today()),
-                           expensePickerLastDay(m_form.today()));
-    calendar->setSelectedDate(m_paidOn);
-    column->addWidget(calendar);
-    auto *box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    column->addWidget(box);
-    connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     m_tasks.start(
-        [](QPointer<RecordPaymentSheet> self, QPointer<QDialog> dialog,
-           QPointer<QCalendarWidget> calendar) -> QCoro::Task<> {
-            const int result = co_await showModal(dialog.data());
-            if (self && calendar && result == QDialog::Accepted)
-                self->setPaidOn(calendar->selectedDate());
-            if (dialog)
-                dialog->deleteLater();
-        }(this, dialog, calendar),
+        [](QPointer<RecordPaymentSheet> self) -> QCoro::Task<> {
+            const QDate today = self->m_form.today();
+            const std::optional<QDate> picked = co_await pickExpenseDay(
+                self, expensePickerFirstDay(today), expensePickerLastDay(today), self->m_paidOn);
+            if (self && picked)
+                self->setPaidOn(*picked);
+        }(this),
         u"expense payment day"_s);
 }
 

@@ -12,6 +12,7 @@
 #include "foundation/router/router.h"
 #include "foundation/theme/app_theme.h"
 #include "session/auth_state.h"
+#include "support/demo_clock.h"
 #include "support/demo_routes.h"
 #include "support/session_restore_fixture.h"
 #include "support/test_auth_notifier.h"

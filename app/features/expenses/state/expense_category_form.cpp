@@ -1,0 +1,104 @@
+#include "features/expenses/state/expense_category_form.h"
+
+#include "data/api/uncertain_outcome.h"
+#include "data/repositories/expenses_repository.h"
+#include "features/expenses/state/expense_workflow.h"
+#include "features/expenses/state/expenses_provider.h"
+#include "foundation/state/provider_container.h"
+#include "session/entries/expenses_repository_provider.h"
+
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+
+namespace {
+
+void expenseCategoriesReadAgain(ProviderContainer &container)
+{
+    if (container.exists(expenseCategoriesListProvider))
+        container.notifier(expenseCategoriesListProvider)->startFirstLoad();
+    container.invalidate(allExpenseCategoriesProvider);
+}
+
+} // namespace
+
+QString expenseCategorySubtitle(const ExpenseCategoryModel &category)
+{
+    QStringList parts{label(category.type())};
+    if (category.code() && !category.code()->isEmpty())
+        parts << *category.code();
+    if (!category.isActive())
+        parts << u"inactive"_s;
+    return parts.join(QString::fromUtf8(" \u00b7 "));
+}
+
+ExpenseCategoryForm::ExpenseCategoryForm(std::optional<ExpenseCategoryModel> category)
+    : m_createKey(newIdempotencyKey())
+{
+    if (!category)
+        return;
+    m_id = category->id();
+    m_start.name = category->name();
+    m_start.code = category->code().value_or(QString());
+    m_start.description = category->description().value_or(QString());
+    m_start.type = category->type();
+    m_start.isActive = category->isActive();
+}
+
+Json ExpenseCategoryForm::payload(const Entries &entries) const
+{
+    Json body = Json::object();
+    body["name"] = json::fromQString(entries.name.trimmed());
+    body["type"] = json::fromQString(apiText(entries.type));
+    if (!entries.code.trimmed().isEmpty())
+        body["code"] = json::fromQString(entries.code.trimmed());
+    if (!entries.description.trimmed().isEmpty())
+        body["description"] = json::fromQString(entries.description.trimmed());
+    body["is_active"] = entries.isActive;
+    return body;
+}
+
+QCoro::Task<ExpenseSettingOutcome> saveExpenseCategory(ProviderContainer &container,
+                                                       std::optional<QString> id, Json payload,
+                                                       QString createKey)
+{
+    const std::shared_ptr<ExpensesRepository> repository =
+        container.read(expensesRepositoryProvider);
+    std::exception_ptr failure;
+    try {
+        if (id) {
+            auto updating = repository->updateCategory(*id, std::move(payload));
+            co_await std::move(updating);
+        } else {
+            auto creating = repository->createCategory(std::move(payload), createKey);
+            co_await std::move(creating);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        co_return ExpenseSettingOutcome{false, u"Save failed: "_s + expenseFailureText(failure)};
+    expenseCategoriesReadAgain(container);
+    co_return ExpenseSettingOutcome{true, QString()};
+}
+
+QCoro::Task<ExpenseSettingOutcome> deleteExpenseCategory(ProviderContainer &container, QString id)
+{
+    const std::shared_ptr<ExpensesRepository> repository =
+        container.read(expensesRepositoryProvider);
+    std::exception_ptr failure;
+    try {
+        auto deleting = repository->deleteCategory(id);
+        co_await std::move(deleting);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        co_return ExpenseSettingOutcome{false, u"Delete failed: "_s + expenseFailureText(failure)};
+    expenseCategoriesReadAgain(container);
+    co_return ExpenseSettingOutcome{true, u"Category deleted"_s};
+}
+
+} // namespace kelvra

@@ -1,0 +1,100 @@
+#pragma once
+// The bill editor's form: what it holds for a new bill or an edited one (seeded once from the
+// bill), the lines as typed, the currency choices, the subtotal of the lines before tax, the
+// checks a save makes and the payload it sends. Dates are the calendar days the fields show.
+// A new bill's create carries the key made when the editor opened, on every try.
+
+#include "data/models/expense_model.h"
+
+#include <QtCore/QDate>
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+namespace kelvra {
+
+class ProviderContainer;
+
+// One line as typed. Quantity and unit amount read a comma as the decimal point ("1,5" is
+// 1.5); what does not read as a number counts as 0.
+struct ExpenseEditorLine {
+    QString description;
+    QString quantity = QStringLiteral("1");
+    QString unitAmount;
+    // A line read from the bill keeps its own; lines added here have none.
+    std::optional<QString> categoryId;
+
+    static ExpenseEditorLine fromItem(const ExpenseItemModel &item);
+
+    // Thousandths of a unit.
+    qint64 quantityMilli() const;
+    qint64 unitAmountCents() const;
+    // Quantity times unit amount, to the nearest cent.
+    qint64 lineTotalCents() const;
+    bool operator==(const ExpenseEditorLine &) const = default;
+};
+
+struct ExpenseCurrencyChoice {
+    QString code;
+    QString label; // "MVR (store default)"
+    bool operator==(const ExpenseCurrencyChoice &) const = default;
+};
+
+class ExpenseEditorForm {
+public:
+    // A new bill dated `today`, with one blank line and a fresh create key.
+    explicit ExpenseEditorForm(QDate today);
+
+    // Copies the bill in; only the first call counts.
+    void seed(const ExpenseModel &bill);
+    bool isSeeded() const { return m_seeded; }
+
+    std::optional<QString> vendorId;
+    std::optional<QString> categoryId;
+    std::optional<QString> locationId;
+    std::optional<QString> currencyCode;
+    QDate expenseDate;
+    std::optional<QDate> dueDate;
+    std::optional<ExpensePaymentMethod> paymentMethod;
+    QString reference;
+    QString notes;
+    QList<ExpenseEditorLine> lines;
+
+    // The held code upper-cased, else the store's.
+    QString effectiveCurrency(const QString &storeCurrency) const;
+    // The effective currency, the store's, then "MVR", "USD", "EUR", "INR", "LKR", "CNY",
+    // repeats dropped; the store's marked " (store default)".
+    QList<ExpenseCurrencyChoice> currencyChoices(const QString &storeCurrency) const;
+    qint64 subtotalCents() const;
+
+    // The lines whose description is blank (each shows "Required").
+    QList<int> linesWithoutDescription() const;
+    // "Add at least one item with a description and amount." when no line has both.
+    std::optional<QString> refusal() const;
+    // The body of a create (with "submit":true when asked) or of an update.
+    Json payload(bool submit) const;
+
+    // The key of this editor's create, the same for every try.
+    const QString &createKey() const { return m_createKey; }
+
+private:
+    bool m_seeded = false;
+    QString m_createKey;
+};
+
+struct ExpenseSaveOutcome {
+    // The saved bill's id; none when the save failed.
+    std::optional<QString> id;
+    // "Save failed: " and the failure's sentence.
+    QString message;
+};
+
+// Creates the bill (`id` none; "submit" in the payload when asked) under the form's key, or
+// updates bill `id` and then submits it when asked. On success the list refreshes and the
+// bill is read again.
+QCoro::Task<ExpenseSaveOutcome> saveExpense(ProviderContainer &container, std::optional<QString> id,
+                                            Json payload, bool submit, QString createKey);
+
+} // namespace kelvra

@@ -1,0 +1,116 @@
+#pragma once
+// The store's expense categories ("/backoffice/expense-categories"): the type chips, one row
+// per category with its type, code and whether it is active, and, for those who may write,
+// the new-category button, a tap to edit and each row's menu (edit, delete). The sheet saves
+// under one key per opening and cannot be closed while it sends.
+
+#include "features/expenses/state/expense_category_form.h"
+#include "foundation/state/subscription.h"
+#include "foundation/utils/async/task_scope.h"
+#include "ui_common/bottom_sheet.h"
+
+#include <QtCore/QList>
+#include <QtWidgets/QWidget>
+
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+
+namespace kelvra {
+
+class ProviderContainer;
+
+class ExpenseCategorySheet : public BottomSheet {
+    Q_OBJECT
+public:
+    ExpenseCategorySheet(ProviderContainer &container, std::optional<ExpenseCategoryModel> category,
+                         QWidget *parent = nullptr);
+    ~ExpenseCategorySheet() override;
+
+    const ExpenseCategoryForm &form() const { return m_form; }
+    bool isSaving() const { return m_saving; }
+    QLabel *titleLabel() const { return m_title; }
+    QLineEdit *nameField() const { return m_name; }
+    QLabel *nameRequired() const { return m_required; }
+    QComboBox *typeField() const { return m_type; }
+    QLineEdit *codeField() const { return m_code; }
+    QPlainTextEdit *descriptionField() const { return m_description; }
+    QCheckBox *activeField() const { return m_active; }
+    QPushButton *cancelButton() const { return m_cancel; }
+    QPushButton *saveButton() const { return m_save; }
+
+public Q_SLOTS:
+    // Refused while the category is on its way.
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QCoro::Task<> save();
+
+    ProviderContainer &m_container;
+    ExpenseCategoryForm m_form;
+    bool m_saving = false;
+    QLabel *m_title = nullptr;
+    QLineEdit *m_name = nullptr;
+    QLabel *m_required = nullptr;
+    QComboBox *m_type = nullptr;
+    QLineEdit *m_code = nullptr;
+    QPlainTextEdit *m_description = nullptr;
+    QCheckBox *m_active = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QPushButton *m_save = nullptr;
+    TaskScope m_tasks;
+};
+
+class ExpenseCategoriesScreen : public QWidget {
+    Q_OBJECT
+public:
+    ExpenseCategoriesScreen(ProviderContainer &container, QWidget *parent = nullptr);
+    ~ExpenseCategoriesScreen() override;
+
+    // "All", then the six types.
+    const QList<QPushButton *> &typeChips() const { return m_chips; }
+    QPushButton *newButton() const { return m_new; }
+    // The rows shown, in order.
+    const QList<QWidget *> &rows() const { return m_rows; }
+    // A row's menu; null when the session may not write.
+    QToolButton *rowMenu(int row) const;
+    void tapRow(int row);
+    // The menu's entries, as a choice from it would.
+    void editRow(int row);
+    void deleteRow(int row);
+    QLabel *emptyLabel() const { return m_empty; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void sync();
+    void placeNewButton();
+    bool canWrite() const;
+    QCoro::Task<> openEditor(std::optional<ExpenseCategoryModel> category);
+    QCoro::Task<> remove(ExpenseCategoryModel category);
+
+    ProviderContainer &m_container;
+    QList<QPushButton *> m_chips;
+    QPushButton *m_new = nullptr;
+    QStackedWidget *m_pages = nullptr;
+    QLabel *m_empty = nullptr;
+    QVBoxLayout *m_rowColumn = nullptr;
+    QList<QWidget *> m_rows;
+    QList<ExpenseCategoryModel> m_shown;
+    Subscription m_list;
+    TaskScope m_tasks;
+};
+
+} // namespace kelvra

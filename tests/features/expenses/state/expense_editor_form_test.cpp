@@ -1,0 +1,212 @@
+// The bill editor's form: lines read as typed (a comma is the point), a bill seeded once with
+// its days as shown, the currency choices, the payload's keys left out when not held, and the
+// saves against the demo bills on loopback: one create with "submit", an update then a submit,
+// and a create saved again after a failure under the same key making one bill.
+
+#include "features/expenses/state/expense_editor_form.h"
+
+#include "data/repositories/expenses_repository.h"
+#include "features/expenses/state/expenses_provider.h"
+#include "foundation/state/provider_container.h"
+#include "session/entries/expenses_repository_provider.h"
+#include "support/demo_clock.h"
+#include "support/demo_routes.h"
+#include "support/json_fields.h"
+#include "support/retail_client_fixture.h"
+#include "support/scoped_time_zone.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelvra;
+using namespace kelvra::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+ExpenseEditorLine expenseEditorLine(const char *description, const char *quantity, const char *unit)
+{
+    ExpenseEditorLine line;
+    line.description = QString::fromUtf8(description);
+    line.quantity = QString::fromUtf8(quantity);
+    line.unitAmount = QString::fromUtf8(unit);
+    return line;
+}
+
+class ExpenseEditorSaveTest : public RetailClientFixture {
+protected:
+    ExpenseEditorSaveTest()
+    {
+        registerDemoExpenseRoutes(backend);
+        container.overrideProvider(expensesRepositoryProvider, [this](Ref &) {
+            return std::make_shared<ExpensesRepository>(std::make_shared<ExpensesApi>(client));
+        });
+    }
+    ExpenseEditorForm filled()
+    {
+        ExpenseEditorForm form(demoToday());
+        form.vendorId = u"ven-2"_s;
+        form.lines = {expenseEditorLine("Printer paper", "1,5", "12.50")};
+        return form;
+    }
+    ProviderContainer container;
+};
+
+} // namespace
+
+TEST(ExpenseEditorFormTest, LinesReadWhatIsTypedWithACommaAsThePoint)
+{
+    struct Case {
+        const char *quantity;
+        const char *unit;
+        qint64 milli;
+        qint64 cents;
+        qint64 total;
+    };
+    const Case cases[] = {
+        {"1,5", "10", 1500, 1000, 1500}, {",5", "3.00", 500, 300, 150},
+        {"1.234,50", "5", 0, 500, 0},    {"", "5", 0, 500, 0},
+        {"0", "9.99", 0, 999, 0},        {"3", "1,25", 3000, 125, 375},
+        {"0.333", "1.00", 333, 100, 33}, {"abc", "x", 0, 0, 0},
+    };
+    for (const Case &c : cases) {
+        const ExpenseEditorLine line = expenseEditorLine("x", c.quantity, c.unit);
+        EXPECT_EQ(line.quantityMilli(), c.milli) << c.quantity;
+        EXPECT_EQ(line.unitAmountCents(), c.cents) << c.unit;
+        EXPECT_EQ(line.lineTotalCents(), c.total) << c.quantity << " x " << c.unit;
+    }
+}
+
+TEST(ExpenseEditorFormTest, ABillIsSeededOnceWithItsLinesAndTheDaysItShows)
+{
+    ScopedTimeZone zone("Pacific/Honolulu");
+    const ExpenseModel bill = ExpenseModel::fromJson(
+        {{"id", "exp-9"},
+         {"vendor_id", "ven-1"},
+         {"currency_code", "eur"},
+         {"expense_date", "2026-12-01"},
+         {"due_date", "2026-12-20T02:00:00Z"},
+         {"payment_method", "card"},
+         {"reference", "INV-9"},
+         {"items",
+          {{{"description", "Paper"}, {"quantity", 2}, {"unit_amount", 12.5}},
+           {{"description", "Ink"},
+            {"quantity", 0.5},
+            {"unit_amount", 0},
+            {"category_id", "c"}}}}});
+    ExpenseEditorForm form(demoToday());
+    form.seed(bill);
+    EXPECT_EQ(form.expenseDate, QDate(2026, 12, 1)) << "a day alone stays that day";
+    EXPECT_EQ(form.dueDate, QDate(2026, 12, 19)) << "the local day of a moment";
+    ASSERT_EQ(form.lines.size(), 2);
+    EXPECT_EQ(form.lines[0].quantity, u"2"_s);
+    EXPECT_EQ(form.lines[0].unitAmount, u"12.50"_s);
+    EXPECT_EQ(form.lines[1].quantity, u"0.5"_s);
+    EXPECT_EQ(form.lines[1].unitAmount, QString()) << "a zero amount starts empty";
+    const Json sent = form.payload(false);
+    EXPECT_EQ(fieldOf(sent, "due_date"), "2026-12-19") << "the day shown is the day sent";
+    EXPECT_EQ(fieldOf(sent, "currency_code"), "eur") << "the code as held";
+    EXPECT_EQ(fieldOf(fieldOf(sent, "items")[1], "category_id"), "c");
+
+    form.reference = u"changed"_s;
+    form.seed(ExpenseModel::fromJson({{"id", "exp-9"}}));
+    EXPECT_EQ(form.reference, u"changed"_s) << "seeded once only";
+
+    ExpenseEditorForm empty(demoToday());
+    empty.seed(ExpenseModel::fromJson({{"id", "exp-1"}}));
+    EXPECT_EQ(empty.lines.size(), 1) << "a bill without lines opens with one blank line";
+}
+
+TEST(ExpenseEditorFormTest, CurrencyChoicesPutTheBillsFirstAndMarkTheStores)
+{
+    ExpenseEditorForm form(demoToday());
+    const auto codes = [](const QList<ExpenseCurrencyChoice> &choices) {
+        QStringList labels;
+        for (const ExpenseCurrencyChoice &choice : choices)
+            labels << choice.label;
+        return labels;
+    };
+    EXPECT_EQ(
+        codes(form.currencyChoices(u"USD"_s)),
+        (QStringList{u"USD (store default)"_s, u"MVR"_s, u"EUR"_s, u"INR"_s, u"LKR"_s, u"CNY"_s}));
+    form.currencyCode = u"EUR"_s;
+    EXPECT_EQ(
+        codes(form.currencyChoices(u"MVR"_s)),
+        (QStringList{u"EUR"_s, u"MVR (store default)"_s, u"USD"_s, u"INR"_s, u"LKR"_s, u"CNY"_s}));
+    EXPECT_EQ(form.effectiveCurrency(u"MVR"_s), u"EUR"_s);
+}
+
+TEST(ExpenseEditorFormTest, ThePayloadLeavesOutWhatIsNotHeldAndTheCheckWantsOnePricedLine)
+{
+    ExpenseEditorForm form(QDate(2024, 3, 5));
+    form.lines = {expenseEditorLine(" Paper ", "1,5", "0"), expenseEditorLine("", "1", "4")};
+    EXPECT_EQ(form.linesWithoutDescription(), QList<int>{1});
+    EXPECT_EQ(form.refusal(), u"Add at least one item with a description and amount."_s);
+    form.lines[1].description = u"Ink"_s;
+    EXPECT_FALSE(form.refusal()) << "a zero-priced line may stand beside a priced one";
+    form.reference = u"   "_s;
+    EXPECT_EQ(form.payload(true).dump(),
+              R"({"expense_date":"2024-03-05","items":[{"description":"Paper","quantity":1.5,)"
+              R"("unit_amount":0.0},{"description":"Ink","quantity":1.0,"unit_amount":4.0}],)"
+              R"("submit":true})");
+    EXPECT_EQ(form.subtotalCents(), 400);
+}
+
+TEST_F(ExpenseEditorSaveTest, SaveAndSubmitCreatesOnceAndAnEditUpdatesThenSubmits)
+{
+    const ExpenseEditorForm form = filled();
+    const ExpenseSaveOutcome created =
+        await(saveExpense(container, std::nullopt, form.payload(true), true, form.createKey()));
+    ASSERT_TRUE(created.id) << created.message.toStdString();
+    ASSERT_EQ(backend.count("POST", u"/api/v1/expenses"_s), 1);
+    EXPECT_EQ(backend.count("POST", u"/api/v1/expenses/:id/submit"_s), 0)
+        << "the create carries the submit";
+    auto repository = container.read(expensesRepositoryProvider);
+    const ExpenseModel bill = await(repository->getExpense(*created.id));
+    EXPECT_TRUE(bill.hasStatus(ExpenseStatus::pendingApproval));
+    ASSERT_EQ(bill.items().size(), 1);
+    EXPECT_EQ(bill.items()[0].quantityMilli(), 1500);
+
+    const ExpenseModel draft =
+        await(repository->listExpenses(1, {.status = ExpenseStatus::draft})).data().value(0);
+    ExpenseEditorForm edit(demoToday());
+    edit.seed(await(repository->getExpense(draft.id())));
+    edit.dueDate.reset();
+    const ExpenseSaveOutcome edited =
+        await(saveExpense(container, draft.id(), edit.payload(false), true, edit.createKey()));
+    ASSERT_EQ(edited.id, draft.id());
+    const QList<RecordedRequest> puts = backend.requests("PUT", u"/api/v1/expenses/:id"_s);
+    ASSERT_EQ(puts.size(), 1);
+    EXPECT_FALSE(puts[0].json().contains("due_date")) << "a cleared due date is left out";
+    EXPECT_FALSE(puts[0].json().contains("submit"));
+    EXPECT_EQ(backend.lastRequest().path, u"/api/v1/expenses/"_s + draft.id() + u"/submit"_s);
+}
+
+TEST_F(ExpenseEditorSaveTest, ACreateSavedAgainAfterAFailureMakesOneBill)
+{
+    int tries = 0;
+    backend.onFilter(
+        "POST", u"/api/v1/expenses"_s,
+        [&tries](const RecordedRequest &, const RouteParams &, const FakeBackend::Next &next) {
+            // The server kept the first bill, but its answer was lost.
+            const FakeResponse answer = next();
+            return ++tries == 1 ? FakeResponse::json(503, Json{{"message", "Busy"}}) : answer;
+        });
+    const ExpenseEditorForm form = filled();
+    const ExpenseSaveOutcome failed =
+        await(saveExpense(container, std::nullopt, form.payload(false), false, form.createKey()));
+    EXPECT_FALSE(failed.id);
+    EXPECT_TRUE(failed.message.startsWith(u"Save failed: "_s));
+    const ExpenseSaveOutcome again =
+        await(saveExpense(container, std::nullopt, form.payload(false), false, form.createKey()));
+    ASSERT_TRUE(again.id);
+    const QList<RecordedRequest> creates = backend.requests("POST", u"/api/v1/expenses"_s);
+    ASSERT_EQ(creates.size(), 2);
+    EXPECT_FALSE(creates[0].header("idempotency-key").isEmpty());
+    EXPECT_EQ(creates[1].header("idempotency-key"), creates[0].header("idempotency-key"));
+    auto repository = container.read(expensesRepositoryProvider);
+    const auto drafts = await(repository->listExpenses(1, {.search = u"Island"_s}));
+    int made = 0;
+    for (const ExpenseModel &bill : drafts.data())
+        made += bill.reference() ? 0 : 1;
+    EXPECT_EQ(made, 1) << "one bill made";
+}
