@@ -284,6 +284,7 @@ TEST_F(VariantSectionsTest, EditingADerivedPackResendsItsStoredCostWithoutACostM
     EXPECT_EQ(dialog->windowTitle(), "Edit variant");
     EXPECT_TRUE(dialog->derivedCostBox()->isVisibleTo(dialog));
     EXPECT_FALSE(dialog->costField()->isVisibleTo(dialog));
+    drainEvents();
     saveOverHost(section.get(), dialog, u"variant_editor_derived_pack"_s);
     dialog->saveButton()->click();
     ASSERT_TRUE(waitUntil([&] { return messages.contains(u"Variant updated"_s); }))
@@ -318,8 +319,10 @@ TEST_F(VariantSectionsTest, AddedUnitItemsSendTheirUnitsAndAWeighedOneItsTare)
         Q_EMIT dialog->baseUnitField()->activated(dialog->baseUnitField()->currentIndex());
         EXPECT_EQ(dialog->tareRow()->isVisibleTo(dialog), c.weighed) << c.unit;
         dialog->tareField()->setText(u"0.1"_s);
-        if (c.weighed)
+        if (c.weighed) {
+            drainEvents();
             saveOverHost(section.get(), dialog, u"variant_editor_weighed"_s);
+        }
         dialog->saveButton()->click();
         ASSERT_TRUE(waitUntil([&] { return messages.contains(u"Variant added"_s); }))
             << messages.join(u"; "_s).toStdString();
@@ -389,6 +392,7 @@ TEST_F(VariantSectionsTest, TheEditorRefusesBadPackSizesALonelyDerivedCostAndLar
     EXPECT_EQ(dialog->form().pickedImage->bytes.size(), 5'242'880);
     EXPECT_TRUE(dialog->imageSlot()->discardButton()->isVisibleTo(dialog));
     EXPECT_EQ(dialog->imageSlot()->discardButton()->toolTip(), "Discard new image");
+    drainEvents();
     saveOverHost(section.get(), dialog, u"variant_editor_pack"_s);
     dialog->reject();
 }
@@ -467,6 +471,7 @@ TEST_F(VariantSectionsTest, GeneratedRowsAreAddedInTurnAndARefusedOneIsCounted)
     EXPECT_TRUE(dialog->selectAllBox()->isChecked());
     // One SKU is already another variant's: the server refuses that row.
     model->setData(model->index(1, VariantGeneratorModel::skuColumn), u"TEE-S"_s, Qt::EditRole);
+    drainEvents();
     saveOverHost(options.get(), dialog, u"variant_generator"_s);
     dialog->generateButton()->click();
     ASSERT_TRUE(waitUntil([&] { return messages.size() >= 2; }));
@@ -540,6 +545,7 @@ TEST_F(VariantSectionsTest, AnAdjustmentCountsFromOnHandAndRereadsTheLocation)
     sheet->quantityField()->setText(u"-1"_s);
     sheet->reasonField()->setCurrentIndex(1);
     Q_EMIT sheet->reasonField()->activated(1); // "Damaged"
+    drainEvents();
     saveSnapshot(sheet, u"variant_stock_adjust"_s);
     const int reads = retail.count("GET", u"/api/v1/inventory/locations/loc-12-main/levels"_s);
     sheet->submitButton()->click();
@@ -615,6 +621,7 @@ TEST_F(VariantSectionsTest, BatchTrackedStockAndPacksAreNotAdjustedHere)
         EXPECT_FALSE(button->isEnabled());
         EXPECT_EQ(button->toolTip(), "Adjust stock (permission required)");
     }
+    drainEvents();
     saveSnapshot(section.get(), u"variant_stock_pack"_s);
 
     VariantExpansionTile *base = section->tiles()[0];
