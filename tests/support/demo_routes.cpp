@@ -852,6 +852,69 @@ Json levelJson(const DemoProduct &product, const DemoLocation &location, int shi
                 {"updated_at", kSince}};
 }
 
+// A catalogue variant's level at a location before any write: the store stock on the first
+// location, half of it on the others. Packs hold none of their own and have no level.
+std::optional<Json> catalogueVariantLevel(const Json &product, const Json &variant,
+                                          const DemoLocation &location, bool first, double moved)
+{
+    if (json::member(variant, "is_pack_variant") == Json(true))
+        return std::nullopt;
+    const Json &stock = json::member(variant, "inventory_quantity");
+    const int store = stock.is_number() ? std::max(0, int(stock.get<double>())) : 0;
+    const int seeded = first ? store : store / 2;
+    const double available = seeded + moved;
+    const auto figure = [](double value) {
+        return std::trunc(value) == value ? Json(static_cast<std::int64_t>(value)) : Json(value);
+    };
+    return Json{{"variant_id", json::member(variant, "id")},
+                {"product_id", json::member(product, "id")},
+                {"product_title", json::member(product, "title")},
+                {"variant_title", json::member(variant, "title")},
+                {"product_status", json::member(product, "status")},
+                {"vendor", json::member(product, "vendor")},
+                {"product_type", json::member(product, "product_type")},
+                {"sku", json::member(variant, "sku")},
+                {"available", figure(available)},
+                {"committed", 0},
+                {"incoming", 0},
+                {"on_hand", figure(available)},
+                {"location_id", location.id},
+                {"location_name", location.name},
+                {"barcode", json::member(variant, "barcode")},
+                {"unit", "pcs"},
+                {"low_stock_threshold", 5},
+                {"out_of_stock_threshold", 0},
+                {"updated_at", kSince}};
+}
+
+Json catalogueLevelsJson(const Json &product, const DemoLocation &location,
+                         const DemoStockBook &book, const QString &storeId)
+{
+    Json levels = Json::array();
+    const bool first = QString::fromLatin1(location.id).endsWith(QLatin1String("-main"));
+    for (const Json &variant : json::member(product, "variants")) {
+        const QString variantId = json::toQString(json::member(variant, "id"));
+        if (std::optional<Json> level = catalogueVariantLevel(
+                product, variant, location, first,
+                book.shift(storeId, QString::fromLatin1(location.id), variantId)))
+            levels.push_back(std::move(*level));
+    }
+    return levels;
+}
+
+std::optional<Json> catalogueSeededLevelOf(const std::function<Json(const QString &)> &catalogue,
+                                           const DemoLocation &location, const QString &variantId)
+{
+    const Json product = catalogue(variantId);
+    for (const Json &variant : json::member(product, "variants")) {
+        if (json::toQString(json::member(variant, "id")) == variantId)
+            return catalogueVariantLevel(
+                product, variant, location,
+                QString::fromLatin1(location.id).endsWith(QLatin1String("-main")), 0);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 bool demoCallerReadsReports(const RecordedRequest &request)
@@ -1602,7 +1665,8 @@ void registerDemoRetailRoutes(FakeBackend &retail, int catalogueProducts)
 {
     registerDemoTaxRoutes(retail);
     retail.onJson("GET", QStringLiteral("/api/v1/health"), Json{{"status", "ok"}});
-    registerDemoCatalogueRoutes(retail, catalogueProducts);
+    const std::function<Json(const QString &)> catalogueProduct =
+        registerDemoCatalogueRoutes(retail, catalogueProducts);
     registerDemoPopularRoutes(retail);
     // Every feature at its default, no maintenance.
     retail.onJson("GET", QStringLiteral("/api/v1/pos/app-config"),
@@ -1827,7 +1891,7 @@ void registerDemoRetailRoutes(FakeBackend &retail, int catalogueProducts)
     auto stockBook = std::make_shared<DemoStockBook>();
     retail.on(
         "GET", QStringLiteral("/api/v1/inventory/locations/:id/levels"),
-        [stockBook](const RecordedRequest &request, const RouteParams &params) {
+        [stockBook, catalogueProduct](const RecordedRequest &request, const RouteParams &params) {
             const std::optional<RetailCaller> caller = retailCaller(request);
             if (!caller)
                 return unauthenticated();
@@ -1853,6 +1917,35 @@ void registerDemoRetailRoutes(FakeBackend &retail, int catalogueProducts)
                             stockBook->shift(storeId, id, QString::fromLatin1(product.variantId))));
                     }
                 }
+                // Any other product's variants have stock too, read one product at a time; the
+                // whole location's list names those a write has moved.
+                if (matching.empty() && !productId.isEmpty()) {
+                    for (Json &level : catalogueLevelsJson(catalogueProduct(productId),
+                                                           locations[index], *stockBook, storeId))
+                        matching.push_back(std::move(level));
+                } else if (productId.isEmpty()) {
+                    QStringList moved;
+                    const QString prefix = DemoStockBook::keyOf(storeId, id, QString());
+                    for (auto entry = stockBook->shifts.cbegin(); entry != stockBook->shifts.cend();
+                         ++entry) {
+                        const QString variantId = entry.key().mid(prefix.size());
+                        const bool seeded = std::any_of(
+                            products().begin(), products().end(), [&](const DemoProduct &p) {
+                                return variantId == QLatin1String(p.variantId);
+                            });
+                        if (entry.key().startsWith(prefix) && !seeded)
+                            moved << variantId;
+                    }
+                    moved.sort();
+                    for (const QString &variantId : std::as_const(moved)) {
+                        const Json product = catalogueProduct(variantId);
+                        for (Json &level :
+                             catalogueLevelsJson(product, locations[index], *stockBook, storeId)) {
+                            if (json::toQString(json::member(level, "variant_id")) == variantId)
+                                matching.push_back(std::move(level));
+                        }
+                    }
+                }
                 const int total = int(matching.size());
                 Json levels = Json::array();
                 for (int at = (page - 1) * perPage; at < std::min(total, page * perPage); ++at)
@@ -1866,24 +1959,27 @@ void registerDemoRetailRoutes(FakeBackend &retail, int catalogueProducts)
             }
             return failure(404, "No such location.");
         });
-    registerDemoInventoryRoutes(retail, stockBook,
-                                [](const QString &storeId, const QString &locationId,
-                                   const QString &variantId) -> std::optional<Json> {
-                                    const RetailStore *store = retailStoreById(storeId);
-                                    if (!store)
-                                        return std::nullopt;
-                                    const std::vector<DemoLocation> locations = locationsOf(*store);
-                                    for (std::size_t index = 0; index < locations.size(); ++index) {
-                                        if (locationId != QLatin1String(locations[index].id))
-                                            continue;
-                                        for (const DemoProduct &product : products()) {
-                                            if (variantId == QLatin1String(product.variantId))
-                                                return levelJson(product, locations[index],
-                                                                 int(index) * 3, 0);
-                                        }
-                                    }
-                                    return std::nullopt;
-                                });
+    registerDemoInventoryRoutes(
+        retail, stockBook,
+        [catalogueProduct](const QString &storeId, const QString &locationId,
+                           const QString &variantId) -> std::optional<Json> {
+            const RetailStore *store = retailStoreById(storeId);
+            if (!store)
+                return std::nullopt;
+            const std::vector<DemoLocation> locations = locationsOf(*store);
+            for (std::size_t index = 0; index < locations.size(); ++index) {
+                if (locationId != QLatin1String(locations[index].id))
+                    continue;
+                for (const DemoProduct &product : products()) {
+                    if (variantId == QLatin1String(product.variantId))
+                        return levelJson(product, locations[index], int(index) * 3, 0);
+                }
+                if (std::optional<Json> level =
+                        catalogueSeededLevelOf(catalogueProduct, locations[index], variantId))
+                    return level;
+            }
+            return std::nullopt;
+        });
     registerDemoReturnRoutes(retail);
     registerDemoOrderRoutes(retail);
     registerDemoOrderDetailRoutes(retail);

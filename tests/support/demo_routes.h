@@ -80,7 +80,22 @@ void registerDemoRetailRoutes(FakeBackend &retail, int catalogueProducts = 0);
 // The catalogue holds `products` products: the hand-made ones, then generated ones up to that
 // number (ids "g-1" on, SKUs "GEN-000001" on, EAN-13 barcodes from "8909", titles such as
 // "Cola zero 160"); fewer than the hand-made ones serves those alone.
-void registerDemoCatalogueRoutes(FakeBackend &retail, int products = 0);
+// Answers a reader of each product as the routes serve it now (null when there is none).
+std::function<Json(const QString &productId)> registerDemoCatalogueRoutes(FakeBackend &retail,
+                                                                          int products = 0);
+// The catalogue's product writes, as the variant and option routes share them.
+struct DemoCatalogueWrites {
+    // The product as served now; null when there is none.
+    std::function<Json(const std::string &productId)> current;
+    // Keeps the changed product (price range and stock summed again) and answers it.
+    std::function<Json(Json product)> store;
+    // A multipart form's text fields, nested again from their bracketed names.
+    std::function<Json(const RecordedRequest &request)> formFields;
+};
+// A variant's update (PUT, or a multipart POST naming "_method" PUT; "position" moves it among
+// the product's variants, positions from 0), its deletion (never the last one) and the
+// product's whole option set (PUT ".../options", at most 3, answered with the product).
+void registerDemoVariantRoutes(FakeBackend &retail, DemoCatalogueWrites writes);
 // One demo catalogue product in the catalogue's JSON form; null for an unknown id.
 Json demoCatalogueProduct(const QString &productId);
 // The product at `position` (from 0) of the served catalogue, as the routes list it at no

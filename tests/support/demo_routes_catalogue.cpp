@@ -1248,33 +1248,43 @@ void registerCatalogueDemoWriteRoutes(FakeBackend &retail, const CatalogueDemoSe
                   return catalogueDemoOk(Json{{"data", store(std::move(product))}});
               });
 
-    retail.on("POST", QStringLiteral("/api/v1/products/:id/variants"),
-              [current, store, edits](const RecordedRequest &request, const RouteParams &params) {
-                  if (!catalogueDemoSignedIn(request))
-                      return catalogueDemoFailure(401, "Unauthenticated.");
-                  Json product = current(params);
-                  if (product.is_null())
-                      return catalogueDemoFailure(404, "Product not found.");
-                  const bool form = request.header("content-type").startsWith("multipart/");
-                  const Json body = form ? catalogueDemoFormFields(request) : request.json();
-                  const Json &parent = json::member(body, "parent_variant_id");
-                  if (parent.is_string()) {
-                      const Json &variants = product["variants"];
-                      const bool known =
-                          std::any_of(variants.begin(), variants.end(), [&](const Json &v) {
-                              return json::member(v, "id") == parent;
-                          });
-                      if (!known)
-                          return FakeResponse::json(
-                              422, Json{{"message", "The parent variant is not of this product."}});
-                  }
-                  Json variant =
-                      catalogueDemoWrittenVariant(*edits, product["id"].get<std::string>(), body,
-                                                  static_cast<int>(product["variants"].size()) + 1);
-                  product["variants"].push_back(variant);
-                  store(std::move(product));
-                  return FakeResponse::json(201, Json{{"data", std::move(variant)}});
-              });
+    retail.on(
+        "POST", QStringLiteral("/api/v1/products/:id/variants"),
+        [current, store, edits](const RecordedRequest &request, const RouteParams &params) {
+            if (!catalogueDemoSignedIn(request))
+                return catalogueDemoFailure(401, "Unauthenticated.");
+            Json product = current(params);
+            if (product.is_null())
+                return catalogueDemoFailure(404, "Product not found.");
+            const bool form = request.header("content-type").startsWith("multipart/");
+            const Json body = form ? catalogueDemoFormFields(request) : request.json();
+            const Json &parent = json::member(body, "parent_variant_id");
+            if (parent.is_string()) {
+                const Json &variants = product["variants"];
+                const bool known =
+                    std::any_of(variants.begin(), variants.end(),
+                                [&](const Json &v) { return json::member(v, "id") == parent; });
+                if (!known)
+                    return FakeResponse::json(
+                        422, Json{{"message", "The parent variant is not of this product."}});
+            }
+            // A SKU names one variant of the product.
+            const Json sku = catalogueDemoTextOr(json::member(body, "sku"));
+            if (sku.is_string()) {
+                const Json &variants = product["variants"];
+                if (std::any_of(variants.begin(), variants.end(),
+                                [&](const Json &v) { return json::member(v, "sku") == sku; }))
+                    return FakeResponse::json(
+                        422, Json{{"message", "The sku has already been taken."},
+                                  {"errors", {{"sku", {"The sku has already been taken."}}}}});
+            }
+            Json variant =
+                catalogueDemoWrittenVariant(*edits, product["id"].get<std::string>(), body,
+                                            static_cast<int>(product["variants"].size()) + 1);
+            product["variants"].push_back(variant);
+            store(std::move(product));
+            return FakeResponse::json(201, Json{{"data", std::move(variant)}});
+        });
 
     retail.on("GET", QStringLiteral("/api/v1/vendors/names"),
               [](const RecordedRequest &request, const RouteParams &) {
@@ -1287,6 +1297,12 @@ void registerCatalogueDemoWriteRoutes(FakeBackend &retail, const CatalogueDemoSe
                   }
                   return catalogueDemoOk(Json{{"data", {{"names", std::move(names)}}}});
               });
+
+    registerDemoVariantRoutes(retail, DemoCatalogueWrites{[served, edits](const std::string &id) {
+                                                              return catalogueDemoCurrentProduct(
+                                                                  served, *edits, id);
+                                                          },
+                                                          store, catalogueDemoFormFields});
 }
 
 } // namespace
@@ -1331,7 +1347,7 @@ DemoGeneratedProduct demoGeneratedProduct(int number)
                                 variant.stock};
 }
 
-void registerDemoCatalogueRoutes(FakeBackend &retail, int products)
+std::function<Json(const QString &)> registerDemoCatalogueRoutes(FakeBackend &retail, int products)
 {
     catalogueDemoImageOrigin() = retail.baseUrl().toString().toStdString();
     const CatalogueDemoServed served(products);
@@ -1613,6 +1629,33 @@ void registerDemoCatalogueRoutes(FakeBackend &retail, int products)
         });
 
     registerCatalogueDemoWriteRoutes(retail, served, edits);
+    return [served, edits](const QString &id) {
+        Json product = catalogueDemoCurrentProduct(served, *edits, id.toStdString());
+        if (!product.is_null())
+            return product;
+        // A variant's id: the product holding it.
+        const auto holds = [&id](const Json &candidate) {
+            const Json &variants = json::member(candidate, "variants");
+            return variants.is_array() &&
+                   std::any_of(variants.begin(), variants.end(), [&id](const Json &variant) {
+                       return json::toQString(json::member(variant, "id")) == id;
+                   });
+        };
+        for (const auto &[productId, written] : edits->written) {
+            if (!edits->deleted.count(productId) && holds(written))
+                return written;
+        }
+        for (const CatalogueDemoProduct &own : catalogueDemoProducts()) {
+            if (edits->written.count(own.id) || edits->deleted.count(own.id))
+                continue;
+            Json candidate = catalogueDemoProductJson(own, QString());
+            if (holds(candidate))
+                return candidate;
+        }
+        if (id.startsWith(QLatin1String("gv-")))
+            return catalogueDemoCurrentProduct(served, *edits, "g-" + id.mid(3).toStdString());
+        return Json();
+    };
 }
 
 } // namespace kelvra::test

@@ -2,7 +2,9 @@
 
 #include "features/products/state/product_crud_provider.h"
 #include "features/products/state/product_editor_lookup.h"
+#include "features/products/ui/options_manager_section.h"
 #include "features/products/ui/product_detail_fields.h"
+#include "features/products/ui/variants_manager_section.h"
 #include "features/register/state/product_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/router/router.h"
@@ -383,12 +385,17 @@ void ProductEditorScreen::buildForm()
     setDescription(m_form.descriptionToShow());
 
     if (!m_form.isEdit()) {
+        auto *generate = new DraftGenerateButton(
+            m_form, [this] { buildVariantRows(); }, m_main);
+        main->addWidget(new LocalOptionsSection(
+            m_form.localOptions, [generate] { generate->sync(); }, m_main));
         QVBoxLayout *variants = nullptr;
         m_variantsCard = productEditorCard(QString(), m_main, &variants);
         auto *head = new QHBoxLayout;
         QLabel *heading = plainLabel(u"Variants"_s, m_variantsCard);
         heading->setProperty("textStyle", u"titleMedium"_s);
         head->addWidget(heading, 1);
+        head->addWidget(generate);
         m_addVariant =
             makeButton(ButtonKind::text, lineIcon(LineIcon::plus, appliedTheme().colors().primary),
                        u"Add"_s, m_variantsCard);
@@ -416,6 +423,11 @@ void ProductEditorScreen::buildForm()
         main->addWidget(m_variantsCard);
         buildVariantRows();
     } else {
+        const auto message = [this](const QString &text) { snack(text); };
+        main->addWidget(
+            new OptionsManagerSection(m_container, *m_form.productId(), message, m_main));
+        main->addWidget(
+            new VariantsManagerSection(m_container, *m_form.productId(), message, m_main));
         m_delete =
             makeButton(ButtonKind::text, lineIcon(LineIcon::bin, appliedTheme().colors().error),
                        u"Delete product"_s, m_main);
