@@ -30,7 +30,7 @@ namespace kelvra {
 
 class ProviderContainer;
 
-using ProductLocationStock = QList<std::pair<QString, InventoryLevelMap>>;
+using ProductLocationStock = QList<std::pair<QString, LevelsByVariant>>;
 
 // The store's currency symbol when it has one, else its currency, else "MVR".
 QString variantCurrencyLabel(const SessionContext &session);

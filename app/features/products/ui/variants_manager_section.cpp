@@ -37,6 +37,11 @@ using namespace Qt::StringLiterals;
 
 namespace kelvra {
 
+VariantEditorDialog *VariantsManagerSection::openDialog() const
+{
+    return m_dialog;
+}
+
 namespace {
 
 const char *const kVariantTileMime = "application/x-kelvra-variant-index";

@@ -148,7 +148,7 @@ public:
     QList<VariantExpansionTile *> tiles() const;
     TaskScope &tasks() { return m_tasks; }
     // The editor while it is open.
-    VariantEditorDialog *openDialog() const { return m_dialog; }
+    VariantEditorDialog *openDialog() const;
 
     QCoro::Task<> openEditor(std::optional<VariantModel> variant);
     QCoro::Task<> confirmDelete(VariantModel variant, int count);
