@@ -19,6 +19,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -432,4 +433,41 @@ TEST_F(KdsBoardTest, AGridCardScrollsTheLinesItCannotHoldAndAListCardShowsThemWh
     EXPECT_FALSE(scroll->isVisible());
     EXPECT_GT(card->height(), board->gridCardHeight());
     EXPECT_EQ(card->barRect().bottom(), card->height() - 1);
+}
+
+TEST_F(KdsBoardTest, TheHeaderFollowsTheCountsInItsBadgesAndKeepsEverythingElse)
+{
+    KdsHeader header{KdsHeaderActions()};
+    const auto summary = [](std::int64_t fresh, std::int64_t cooking, std::int64_t ready) {
+        KdsSummaryModel::Fields fields;
+        fields.pendingTickets = fresh;
+        fields.inProgressTickets = cooking;
+        fields.readyTickets = ready;
+        return KdsSummaryModel(std::move(fields));
+    };
+    KdsHeaderInputs inputs;
+    inputs.stations = {KitchenStationModel::fromJson(Json{{"id", "ks-1"}, {"name", "Grill"}})};
+    inputs.selectedStationId = u"ks-1"_s;
+    inputs.summary = summary(1, 2, 3);
+    header.setInputs(inputs);
+    const QList<QToolButton *> chips = header.chips();
+    const QList<QLabel *> badges = header.badges();
+    ASSERT_EQ(badges.size(), 3);
+    EXPECT_EQ(badges.at(1)->text(), u"2  In Progress"_s);
+
+    inputs.summary = summary(4, 0, 12);
+    header.setInputs(inputs);
+    EXPECT_EQ(header.chips(), chips) << "only the counts moved";
+    EXPECT_EQ(header.badges(), badges);
+    QStringList texts;
+    for (QLabel *badge : header.badges())
+        texts << badge->text();
+    EXPECT_EQ(texts, (QStringList{u"4  New"_s, u"0  In Progress"_s, u"12  Ready"_s}));
+
+    // Another station list builds the header again, with the counts it holds.
+    inputs.stations << KitchenStationModel::fromJson(Json{{"id", "ks-2"}, {"name", "Bar"}});
+    header.setInputs(inputs);
+    ASSERT_EQ(header.chips().size(), 3);
+    EXPECT_EQ(header.chips().at(2)->text(), u"Bar"_s);
+    EXPECT_EQ(header.badges().at(2)->text(), u"12  Ready"_s);
 }

@@ -11,6 +11,7 @@
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_forget.h"
 #include "foundation/state/store_scoped_tag.h"
+#include "foundation/utils/async/thread_pool_run.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
 #include "session/auth_state.h"
@@ -375,20 +376,47 @@ QCoro::Task<> KdsNotifier::loadTickets(QString stationId)
 
     const QDateTime now = m_clock.now();
     const QList<KitchenStationModel> stations = state().stations;
-    QList<KitchenTicketModel> shown;
-    for (const KitchenTicketModel &ticket : *tickets) {
-        if (!kdsIsPrinterOnlyStation(stations, ticket.stationId()))
-            shown << m_ticketTimes.keep(ticket, now);
-    }
-    m_ticketTimes.forgetUnseenSince(
-        now.addMSecs(-std::chrono::milliseconds(kKdsTicketTimesMemory).count()));
-    if (shown == state().tickets)
-        shown = state().tickets;
+    const QList<KitchenTicketModel> held = state().tickets;
+    // The answer is shaped on the pool (creation times kept, printer-only stations left out,
+    // compared with the held list, the figures counted): the GUI thread only takes the result.
+    struct Shaped {
+        QList<KitchenTicketModel> tickets;
+        KdsTicketTimes times;
+        KdsSummaryModel summary;
+        bool same = false;
+    };
+    auto shaping = runInThreadPool(
+        [times = m_ticketTimes, loaded = std::move(*tickets), stations, held, now]() mutable {
+            Shaped shaped;
+            shaped.tickets.reserve(loaded.size());
+            // The times seen are only compared with each other: kept in UTC, they need no
+            // time zone.
+            const QDateTime seen = now.toUTC();
+            for (const KitchenTicketModel &ticket : std::as_const(loaded)) {
+                if (!kdsIsPrinterOnlyStation(stations, ticket.stationId()))
+                    shaped.tickets << times.keep(ticket, seen);
+            }
+            loaded = {};
+            times.forgetUnseenSince(
+                seen.addMSecs(-std::chrono::milliseconds(kKdsTicketTimesMemory).count()));
+            shaped.times = std::move(times);
+            shaped.same = shaped.tickets == held;
+            shaped.summary = _calculateSummary(shaped.tickets, now);
+            return shaped;
+        });
+    Shaped shaped = co_await std::move(shaping);
+    if (!life || !isCurrent(loadTicket))
+        co_return;
+    m_ticketTimes = std::move(shaped.times);
+    // An unchanged answer hands back the held list itself, so what shows it can tell nothing
+    // moved; unless an action changed the held list meanwhile.
+    const QList<KitchenTicketModel> shown =
+        shaped.same && state().tickets.isSharedWith(held) ? held : shaped.tickets;
 
     KdsState::Changes loaded;
     loaded.tickets = shown;
     loaded.selectedStationId = stationId;
-    loaded.summary = _calculateSummary(shown, now);
+    loaded.summary = std::move(shaped.summary);
     loaded.lastUpdated = now;
     setState(state().copyWith(loaded));
 
@@ -553,6 +581,8 @@ KdsSummaryModel KdsNotifier::_calculateSummary(const QList<KitchenTicketModel> &
 {
     KdsSummaryModel::Fields fields;
     std::int64_t longest = 0;
+    // Ages as plain differences from one instant in UTC, without a time-zone look per ticket.
+    const QDateTime at = now.toUTC();
     for (const KitchenTicketModel &ticket : tickets) {
         switch (ticket.status()) {
         case KitchenTicketStatus::newTicket:
@@ -568,7 +598,7 @@ KdsSummaryModel KdsNotifier::_calculateSummary(const QList<KitchenTicketModel> &
             break;
         }
         if (!kdsIsFinished(ticket.status()))
-            longest = std::max(longest, ticket.ageSeconds(now));
+            longest = std::max(longest, ticket.ageSeconds(at));
     }
     fields.completedToday = 0;
     fields.averageTicketTimeSeconds = 0;

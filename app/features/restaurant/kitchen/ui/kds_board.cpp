@@ -47,6 +47,12 @@ const QColor kKdsPurple700(0x7B, 0x1F, 0xA2);
 const QColor kKdsGrey700(0x61, 0x61, 0x61);
 const QColor kKdsBoardBackground(0x21, 0x21, 0x21);
 
+// "3  In Progress"
+QString kdsHeaderBadgeText(const QString &label, std::int64_t count)
+{
+    return QString::number(count) + u"  "_s + label;
+}
+
 QString kdsBoardColorText(const QColor &color)
 {
     return color.name(QColor::HexRgb);
@@ -77,9 +83,14 @@ QString kdsBoardSheet()
 
 KdsCardLevel kdsCardLevel(const KitchenTicketModel &ticket, const QDateTime &now)
 {
-    if (ticket.isCritical(now))
+    return kdsCardLevelAtAge(ticket, ticket.ageSeconds(now));
+}
+
+KdsCardLevel kdsCardLevelAtAge(const KitchenTicketModel &ticket, std::int64_t ageSeconds)
+{
+    if (ageSeconds >= KitchenTicketModel::kCriticalAgeSeconds)
         return KdsCardLevel::critical;
-    if (ticket.isWarning(now))
+    if (ageSeconds >= KitchenTicketModel::kWarningAgeSeconds)
         return KdsCardLevel::warning;
     switch (ticket.status()) {
     case KitchenTicketStatus::newTicket:
@@ -277,9 +288,11 @@ KdsTicketCard::KdsTicketCard(const KitchenTicketModel &ticket, bool compact,
     , m_bar(kdsStatusBarLook(ticket.status()))
 {
     setObjectName(u"kdsTicketCard"_s);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
     // The pointer shows a hand over the bar.
     setMouseTracking(true);
+    // Painted whole, the corners in the board's colour: nothing under a card is drawn first.
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+    holdAgeStart();
     buildLines();
     tick(now);
 }
@@ -293,18 +306,36 @@ void KdsTicketCard::setTicket(const KitchenTicketModel &ticket, const QDateTime 
     const bool linesChanged = ticket.items() != m_ticket.items();
     const Parts before = parts(width());
     m_ticket = ticket;
-    m_bar = kdsStatusBarLook(ticket.status());
-    if (linesChanged)
+    holdAgeStart();
+    const KdsStatusBarLook bar = kdsStatusBarLook(ticket.status());
+    if (bar.label != m_bar.label)
+        m_barIcon = QPixmap();
+    m_bar = bar;
+    const int w = width();
+    if (linesChanged) {
         buildLines();
-    forgetParts();
-    const Parts &after = parts(width());
-    if (after.header != before.header || after.alerts != before.alerts ||
-        after.lines != before.lines)
+    } else if (m_parts.width == w) {
+        // The lines keep their measure; only the header and the alerts may take other room.
+        m_parts.header = drawHeader(nullptr, w);
+        m_parts.alerts = drawAlerts(nullptr, 0, w);
+    }
+    const Parts &after = parts(w);
+    const bool moved = after.header != before.header || after.alerts != before.alerts ||
+                       after.lines != before.lines;
+    if (moved)
         updateGeometry();
-    placeScrollBar();
+    if (moved || linesChanged)
+        placeScrollBar();
     m_painted = false;
     tick(now);
-    update();
+    if (moved || linesChanged) {
+        update();
+        return;
+    }
+    // A step of the status: the header, the alerts and the bar are painted again, the lines
+    // are left as they are.
+    update(0, 0, w, after.header + after.alerts);
+    update(barRect());
 }
 
 void KdsTicketCard::setCompact(bool compact)
@@ -341,11 +372,24 @@ void KdsTicketCard::buildLines()
     forgetParts();
 }
 
+std::int64_t KdsTicketCard::ageSeconds(const QDateTime &now) const
+{
+    // As the ticket counts it, from the start held in UTC: no time-zone look per tick.
+    const std::int64_t age = std::max<std::int64_t>(m_ageFrom.msecsTo(now) / 1000, 0);
+    return m_ticket.elapsedSeconds() ? std::max(age, *m_ticket.elapsedSeconds()) : age;
+}
+
+void KdsTicketCard::holdAgeStart()
+{
+    m_ageFrom = (m_ticket.firedAt() ? *m_ticket.firedAt() : m_ticket.createdAt()).toUTC();
+}
+
 void KdsTicketCard::tick(const QDateTime &now)
 {
-    const QString age = m_ticket.timeDisplay(now);
-    const KdsCardLevel level = kdsCardLevel(m_ticket, now);
-    const bool critical = m_ticket.isCritical(now);
+    const std::int64_t seconds = ageSeconds(now);
+    const QString age = kdsWaitText(seconds);
+    const KdsCardLevel level = kdsCardLevelAtAge(m_ticket, seconds);
+    const bool critical = seconds >= KitchenTicketModel::kCriticalAgeSeconds;
     const bool restyled = !m_painted || level != m_level || critical != m_critical;
     if (!restyled && age == m_age)
         return;
@@ -364,8 +408,9 @@ void KdsTicketCard::tick(const QDateTime &now)
         update();
         return;
     }
+    // Not measured yet at this width (a card being made): its first paint measures it.
     if (restyled)
-        update(0, 0, width(), parts(width()).header);
+        update(0, 0, width(), m_parts.width == width() ? m_parts.header : height());
     else
         update(box);
 }
@@ -609,8 +654,9 @@ void KdsTicketCard::drawBar(QPainter &painter, const QRect &bar) const
     const int left = bar.left() + (bar.width() - total) / 2;
     // Past the kitchen the bar is shown muted, as a button that takes no tap.
     painter.setOpacity(barEnabled() ? 1.0 : 0.6);
-    painter.drawPixmap(QRect(left, bar.center().y() - icon / 2 + 1, icon, icon),
-                       lineIconPixmap(m_bar.icon, Qt::white, icon, devicePixelRatioF()));
+    if (m_barIcon.isNull() || m_barIcon.devicePixelRatio() != devicePixelRatioF())
+        m_barIcon = lineIconPixmap(m_bar.icon, Qt::white, icon, devicePixelRatioF());
+    painter.drawPixmap(QRect(left, bar.center().y() - icon / 2 + 1, icon, icon), m_barIcon);
     painter.setPen(Qt::white);
     painter.setFont(barFont);
     painter.drawText(QRect(left + icon + 4, bar.top(), textWidth + 1, bar.height()),
@@ -671,11 +717,18 @@ void KdsTicketCard::paintEvent(QPaintEvent *event)
     const AppTheme &theme = appliedTheme();
     const Parts &p = parts(width());
     QPainter painter(this);
+    const QRegion &dirty = event->region();
+    // The frame and corners are drawn only when the repaint reaches them (a tick's is the age).
+    const bool edges = !rect()
+                            .adjusted(kCardRadius, kCardRadius, -kCardRadius, -kCardRadius)
+                            .contains(dirty.boundingRect());
+    if (edges)
+        painter.fillRect(rect(), kKdsBoardBackground);
     painter.setRenderHint(QPainter::Antialiasing, true);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCardRadius, kCardRadius);
-    painter.setClipPath(shape);
-    const QRect dirty = event->rect();
+    if (edges)
+        painter.setClipPath(shape);
     const QRect header(0, 0, width(), p.header);
     if (dirty.intersects(header))
         drawHeader(&painter, width());
@@ -694,6 +747,8 @@ void KdsTicketCard::paintEvent(QPaintEvent *event)
     const QRect bar = barRect();
     if (dirty.intersects(bar))
         drawBar(painter, bar);
+    if (!edges)
+        return;
     painter.setClipping(false);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(theme.colors().outlineVariant, 1));
@@ -842,7 +897,7 @@ KdsTicketBoard::~KdsTicketBoard() = default;
 
 void KdsTicketBoard::setTickets(const QList<KitchenTicketModel> &tickets)
 {
-    const QDateTime now = m_clock.now();
+    const QDateTime now = m_clock.now().toUTC();
     int fresh = 0;
     for (const KitchenTicketModel &ticket : tickets)
         fresh += m_cards.contains(ticket.id()) ? 0 : 1;
@@ -905,7 +960,7 @@ void KdsTicketBoard::makeWaitingCards()
 {
     if (m_waiting.isEmpty())
         return;
-    const QDateTime now = m_clock.now();
+    const QDateTime now = m_clock.now().toUTC();
     QElapsedTimer spent;
     spent.start();
     const bool grid = m_columns > 0;
@@ -933,7 +988,8 @@ void KdsTicketBoard::makeWaitingCards()
 
 void KdsTicketBoard::tick()
 {
-    const QDateTime now = m_clock.now();
+    // In UTC: every age is then a plain difference, with no look at the time zone per card.
+    const QDateTime now = m_clock.now().toUTC();
     for (const QString &id : std::as_const(m_order)) {
         if (KdsTicketCard *card = m_cards.value(id))
             card->tick(now);
@@ -1110,6 +1166,19 @@ void KdsHeader::setInputs(const KdsHeaderInputs &inputs)
 {
     if (m_built && inputs == m_inputs)
         return;
+    KdsHeaderInputs sameCounts = inputs;
+    sameCounts.summary = m_inputs.summary;
+    if (m_built && inputs.summary && m_inputs.summary && sameCounts == m_inputs) {
+        // A poll that only moved the counts: the badges take their new numbers, nothing else
+        // of the header is made again.
+        m_inputs = inputs;
+        const std::int64_t counts[] = {inputs.summary->pendingTickets(),
+                                       inputs.summary->inProgressTickets(),
+                                       inputs.summary->readyTickets()};
+        for (qsizetype at = 0; at < m_badges.size() && at < 3; ++at)
+            m_badges.at(at)->setText(kdsHeaderBadgeText(m_badgeLabels.value(at), counts[at]));
+        return;
+    }
     m_inputs = inputs;
     m_built = true;
     rebuild();
@@ -1128,6 +1197,7 @@ void KdsHeader::rebuild()
     kdsBoardClear(m_row);
     m_chips.clear();
     m_badges.clear();
+    m_badgeLabels.clear();
     m_title = nullptr;
     m_sound = m_refresh = m_fullscreen = m_options = nullptr;
     m_field = nullptr;
@@ -1204,7 +1274,7 @@ void KdsHeader::rebuild()
 
         if (in.summary) {
             const auto badge = [&](const QString &label, int count, const QColor &color) {
-                QLabel *b = plainLabel(QString::number(count) + u"  "_s + label, this);
+                QLabel *b = plainLabel(kdsHeaderBadgeText(label, count), this);
                 b->setObjectName(u"kdsStatBadge"_s);
                 QColor fill = color;
                 fill.setAlphaF(0.10);
@@ -1218,6 +1288,7 @@ void KdsHeader::rebuild()
                         kdsBoardColorText(text)));
                 m_row->addWidget(b);
                 m_badges << b;
+                m_badgeLabels << label;
             };
             badge(u"New"_s, in.summary->pendingTickets(), kKdsBlue700);
             badge(u"In Progress"_s, in.summary->inProgressTickets(), kKdsOrange700);
@@ -1414,6 +1485,19 @@ void KdsFooter::setSummary(const KdsSummaryModel &summary, bool compact)
     m_longest = summary.longestWaitSeconds();
     const QString wait = kdsWaitText(m_longest);
     m_wait->setText(compact ? wait : u"Longest wait: "_s + wait);
+    // Held at the widest wait shown: a label of fixed size asks for no new layout when its
+    // text moves with the clock at every poll.
+    if (compact != m_compact) {
+        // The other form has other room: held anew from its own text.
+        m_compact = compact;
+        m_wait->setMinimumSize(0, 0);
+        m_wait->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    const QSize hint = m_wait->sizeHint();
+    const bool fixed = m_wait->minimumSize() == m_wait->maximumSize();
+    if (!fixed || hint.width() > m_wait->width() || hint.height() != m_wait->maximumHeight())
+        m_wait->setFixedSize(std::max(hint.width(), fixed ? m_wait->maximumWidth() : 0),
+                             hint.height());
     const QString counts =
         compact ? u"New %1 / Cooking %2 / Ready %3"_s : u"New %1  •  In Progress %2  •  Ready %3"_s;
     m_counts->setText(counts.arg(summary.pendingTickets())

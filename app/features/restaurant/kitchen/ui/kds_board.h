@@ -17,6 +17,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtGui/QColor>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QWidget>
 
@@ -46,6 +47,7 @@ inline constexpr int kKdsWideWindow = 1000;
 // What a card's header says about its ticket, the first rule that holds: age over status.
 enum class KdsCardLevel { critical, warning, newTicket, cooking, ready, recalled, other };
 KdsCardLevel kdsCardLevel(const KitchenTicketModel &ticket, const QDateTime &now);
+KdsCardLevel kdsCardLevelAtAge(const KitchenTicketModel &ticket, std::int64_t ageSeconds);
 QColor kdsCardLevelColor(KdsCardLevel level);
 
 enum class KdsTicketStep { start, ready, bump, requeue };
@@ -182,6 +184,8 @@ private:
     void drawBar(QPainter &painter, const QRect &bar) const;
     QRect ageRect() const;
     void placeScrollBar();
+    void holdAgeStart();
+    std::int64_t ageSeconds(const QDateTime &now) const;
 
     KitchenTicketModel m_ticket;
     bool m_compact = true;
@@ -192,6 +196,9 @@ private:
     // The age's room only grows, so a tick never moves the header.
     mutable int m_ageWidth = 0;
     KdsStatusBarLook m_bar;
+    // The bar's icon, drawn again when the status moves.
+    mutable QPixmap m_barIcon;
+    QDateTime m_ageFrom;
     QList<KdsCardLine> m_lines;
     mutable Parts m_parts;
     QScrollBar *m_scroll = nullptr;
@@ -322,6 +329,7 @@ private:
     QLabel *m_title = nullptr;
     QList<QToolButton *> m_chips;
     QList<QLabel *> m_badges;
+    QStringList m_badgeLabels;
     QToolButton *m_sound = nullptr;
     QToolButton *m_refresh = nullptr;
     QToolButton *m_fullscreen = nullptr;
@@ -372,6 +380,7 @@ private:
     QLabel *m_wait = nullptr;
     QLabel *m_counts = nullptr;
     std::int64_t m_longest = 0;
+    std::optional<bool> m_compact;
     QColor m_waitColor;
     ThemeRedraw m_themeRedraw;
 };
