@@ -7,7 +7,9 @@
 #include "support/recorded_request.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QDateTime>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace kelvra::test {
@@ -311,6 +313,202 @@ QString demoReportSource(const RecordedRequest &request)
     return source.isEmpty() ? QStringLiteral("all") : source;
 }
 
+// The period's orders as the orders list reads them: 18 a day, one more on the first four days
+// of each week (130 over 7 days), each with one to three lines. The same orders on every run.
+struct DemoListedLine {
+    QString title;
+    QString variant;
+    QString sku;
+    int quantity = 1;
+    std::int64_t unitCents = 0;
+};
+
+struct DemoListedOrder {
+    QDateTime createdAt;
+    int number = 0;
+    QString financial;
+    QString fulfillment;
+    QString gateway;
+    QString source;
+    QString customer;
+    QString customerId;
+    QString staff;
+    QString staffId;
+    QList<DemoListedLine> lines;
+
+    std::int64_t subtotalCents() const
+    {
+        std::int64_t sum = 0;
+        for (const DemoListedLine &line : lines)
+            sum += line.unitCents * line.quantity;
+        return sum;
+    }
+    std::int64_t taxCents() const { return subtotalCents() * 8 / 100; }
+    std::int64_t totalCents() const { return subtotalCents() + taxCents(); }
+};
+
+QList<DemoListedOrder> demoListedOrders(const DemoReportPeriod &period)
+{
+    static const char *const financial[] = {"paid", "paid",          "pending",
+                                            "paid", "refunded",      "partially_refunded",
+                                            "paid", "partially_paid"};
+    static const char *const fulfillment[] = {"fulfilled", "unfulfilled", "shipped",
+                                              "delivered", "fulfilled",   "partial"};
+    static const char *const customers[] = {"Aisha Rasheed", "Mohamed Nizam", "Hawwa Nashid",
+                                            "Ibrahim Faisal", "Mariyam Shifa"};
+    static const char *const staff[] = {"Aisha", "Hassan", "Leena"};
+    static const DemoListedLine products[] = {
+        {QStringLiteral("Coconut oil"), QStringLiteral("500 ml"), QStringLiteral("CO-500"), 1,
+         4500},
+        {QStringLiteral("Tuna flakes"), QStringLiteral("Can"), QStringLiteral("TF-185"), 2, 2250},
+        {QStringLiteral("Basmati rice"), QStringLiteral("5 kg"), QStringLiteral("BR-5"), 1, 18900},
+        {QStringLiteral("Green tea"), QStringLiteral("25 bags"), QStringLiteral("GT-25"), 3, 3500},
+    };
+    QList<DemoListedOrder> orders;
+    int number = 1001 + int(period.from.toJulianDay() % 1000) * 200;
+    for (QDate date = period.from; date <= period.to; date = date.addDays(1)) {
+        const int count = 18 + (date.dayOfWeek() <= 4 ? 1 : 0);
+        for (int i = 0; i < count; ++i, ++number) {
+            DemoListedOrder order;
+            order.createdAt = QDateTime(date, QTime(8 + i % 12, (i * 7) % 60), Qt::UTC);
+            order.number = number;
+            order.financial = QString::fromLatin1(financial[number % 8]);
+            order.fulfillment = QString::fromLatin1(fulfillment[number % 6]);
+            order.gateway =
+                number % 3 == 0 ? QStringLiteral("bank_transfer") : QStringLiteral("cash");
+            order.source = number % 4 == 0 ? QStringLiteral("online") : QStringLiteral("pos");
+            order.customer = QString::fromLatin1(customers[number % 5]);
+            order.customerId = QStringLiteral("cu-%1").arg(number % 5 + 1);
+            order.staff = QString::fromLatin1(staff[number % 3]);
+            order.staffId = QStringLiteral("st-%1").arg(number % 3 + 1);
+            for (int line = 0; line <= number % 3; ++line)
+                order.lines.append(products[(number + line) % 4]);
+            orders.append(order);
+        }
+    }
+    return orders;
+}
+
+bool demoListedOrderMatches(const DemoListedOrder &order, const RecordedRequest &request)
+{
+    const auto oneOf = [&request](const char *key, const QString &value) {
+        const QString chosen = request.queryValue(QString::fromLatin1(key));
+        return chosen.isEmpty() || chosen.split(u',').contains(value);
+    };
+    const auto equals = [&request](const char *key, const QString &value) {
+        const QString chosen = request.queryValue(QString::fromLatin1(key));
+        return chosen.isEmpty() || chosen == value;
+    };
+    const QString source = demoReportSource(request);
+    const QString search = request.queryValue(QStringLiteral("search"));
+    return oneOf("financial_status", order.financial) &&
+           oneOf("fulfillment_status", order.fulfillment) && equals("gateway", order.gateway) &&
+           equals("staff_id", order.staffId) && equals("customer_id", order.customerId) &&
+           (source == QLatin1String("all") || source == order.source) &&
+           (search.isEmpty() || QString::number(order.number).contains(search) ||
+            order.customer.contains(search, Qt::CaseInsensitive));
+}
+
+Json demoOrdersList(const RecordedRequest &request, const DemoReportPeriod &period)
+{
+    QList<DemoListedOrder> orders;
+    for (const DemoListedOrder &order : demoListedOrders(period)) {
+        if (demoListedOrderMatches(order, request))
+            orders.append(order);
+    }
+    const QString sort = request.queryValue(QStringLiteral("sort"));
+    const bool ascending = request.queryValue(QStringLiteral("direction")) == QLatin1String("asc");
+    const auto key = [&sort](const DemoListedOrder &order) -> qint64 {
+        if (sort == QLatin1String("total"))
+            return order.totalCents();
+        if (sort == QLatin1String("subtotal"))
+            return order.subtotalCents();
+        if (sort == QLatin1String("tax"))
+            return order.taxCents();
+        if (sort == QLatin1String("order_number"))
+            return order.number;
+        return order.createdAt.toSecsSinceEpoch();
+    };
+    std::stable_sort(orders.begin(), orders.end(), [&](const auto &a, const auto &b) {
+        return ascending ? key(a) < key(b) : key(a) > key(b);
+    });
+    const bool byLine = request.queryValue(QStringLiteral("group_by")) == QLatin1String("line");
+    bool ok = false;
+    int perPage = request.queryValue(QStringLiteral("per_page")).toInt(&ok);
+    if (!ok || perPage < 1)
+        perPage = 50;
+    int page = request.queryValue(QStringLiteral("page")).toInt(&ok);
+    if (!ok || page < 1)
+        page = 1;
+
+    Json rows = Json::array();
+    std::int64_t subtotal = 0;
+    std::int64_t tax = 0;
+    int lines = 0;
+    int units = 0;
+    QList<Json> all;
+    for (const DemoListedOrder &order : orders) {
+        subtotal += order.subtotalCents();
+        tax += order.taxCents();
+        Json head{{"created_at", order.createdAt.toString(Qt::ISODate).toStdString()},
+                  {"order_number", std::to_string(order.number)},
+                  {"financial_status", order.financial.toStdString()},
+                  {"fulfillment_status", order.fulfillment.toStdString()},
+                  {"gateway", order.gateway.toStdString()},
+                  {"source", order.source.toStdString()},
+                  {"customer_name", order.customer.toStdString()},
+                  {"staff_name", order.staff.toStdString()}};
+        int orderUnits = 0;
+        for (const DemoListedLine &line : order.lines) {
+            orderUnits += line.quantity;
+            ++lines;
+            if (!byLine)
+                continue;
+            Json row = head;
+            const std::int64_t lineSubtotal = line.unitCents * line.quantity;
+            row["title"] = line.title.toStdString();
+            row["variant_title"] = line.variant.toStdString();
+            row["sku"] = line.sku.toStdString();
+            row["quantity"] = line.quantity;
+            row["unit_price"] = demoReportAmount(line.unitCents);
+            row["line_discount"] = 0.0;
+            row["line_subtotal"] = demoReportAmount(lineSubtotal);
+            row["line_tax"] = demoReportAmount(lineSubtotal * 8 / 100);
+            row["line_total"] = demoReportAmount(lineSubtotal + lineSubtotal * 8 / 100);
+            all.append(std::move(row));
+        }
+        units += orderUnits;
+        if (byLine)
+            continue;
+        Json row = head;
+        row["items_count"] = int(order.lines.size());
+        row["units_count"] = orderUnits;
+        row["subtotal"] = demoReportAmount(order.subtotalCents());
+        row["discounts"] = 0.0;
+        row["tax"] = demoReportAmount(order.taxCents());
+        row["shipping"] = 0.0;
+        row["tip"] = 0.0;
+        row["total"] = demoReportAmount(order.totalCents());
+        all.append(std::move(row));
+    }
+    const int total = int(all.size());
+    const int lastPage = std::max(1, (total + perPage - 1) / perPage);
+    for (int i = (page - 1) * perPage; i < std::min(total, page * perPage); ++i)
+        rows.push_back(all[i]);
+    Json data{{"totals",
+               {{"orders", int(orders.size())},
+                {"lines", lines},
+                {"units", units},
+                {"subtotal", demoReportAmount(subtotal)},
+                {"discounts", 0.0},
+                {"tax", demoReportAmount(tax)},
+                {"shipping", 0.0},
+                {"tip", 0.0},
+                {"total", demoReportAmount(subtotal + tax)}}},
+              {"pagination", {{"current_page", page}, {"last_page", lastPage}, {"total", total}}}};
+    data[byLine ? "lines" : "orders"] = std::move(rows);
+    return Json{{"data", std::move(data)}};
+}
 } // namespace
 
 void registerDemoReportRoutes(FakeBackend &retail)
@@ -340,6 +538,7 @@ void registerDemoReportRoutes(FakeBackend &retail)
     });
     demoReportRoute(retail, "refunds",
                     [](const RecordedRequest &, const auto &p) { return demoRefunds(p); });
+    demoReportRoute(retail, "orders-list", demoOrdersList);
 }
 
 } // namespace kelvra::test

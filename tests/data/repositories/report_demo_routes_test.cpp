@@ -82,3 +82,39 @@ TEST_F(ReportDemoRoutesTest, ACashierWithoutAReportsScopeIsRefused)
     EXPECT_EQ(statusAs("501"), 200);
     EXPECT_EQ(statusAs("502"), 403);
 }
+
+TEST_F(ReportDemoRoutesTest, TheWeeksOrdersArePagedFilteredAndGroupedByLine)
+{
+    const QDate from(2024, 5, 14);
+    const QDate to(2024, 5, 20);
+    const auto pagination = [](const Json &answer) {
+        return json::member(json::member(answer, "data"), "pagination");
+    };
+    OrdersListFilter filter;
+    filter.groupBy = QStringLiteral("order");
+    const Json first = await(repository.getOrdersList(from, to, filter));
+    EXPECT_EQ(pagination(first), (Json{{"current_page", 1}, {"last_page", 3}, {"total", 130}}));
+    EXPECT_EQ(json::member(json::member(first, "data"), "orders").size(), 50u);
+    EXPECT_EQ(json::member(json::member(json::member(first, "data"), "totals"), "orders"), 130);
+
+    filter.page = 3;
+    const Json last = await(repository.getOrdersList(from, to, filter));
+    EXPECT_EQ(json::member(json::member(last, "data"), "orders").size(), 30u);
+
+    // Only the chosen statuses; per line, the lines of those orders.
+    filter.page = 1;
+    filter.financialStatus = QStringLiteral("paid,refunded");
+    const Json chosen = await(repository.getOrdersList(from, to, filter));
+    for (const Json &order : json::member(json::member(chosen, "data"), "orders")) {
+        const Json &status = json::member(order, "financial_status");
+        EXPECT_TRUE(status == "paid" || status == "refunded") << status.dump();
+    }
+    filter.groupBy = QStringLiteral("line");
+    const Json lines = await(repository.getOrdersList(from, to, filter));
+    const Json &data = json::member(lines, "data");
+    EXPECT_TRUE(json::member(data, "orders").is_null());
+    EXPECT_EQ(json::member(json::member(data, "pagination"), "total"),
+              json::member(json::member(data, "totals"), "lines"));
+    EXPECT_GT(json::member(json::member(data, "totals"), "lines").get<int>(),
+              json::member(json::member(data, "totals"), "orders").get<int>());
+}

@@ -131,6 +131,92 @@ QString humanizeGateway(const QString &key)
     return words.join(u' ');
 }
 
+QString reportDateTime(const Json &value)
+{
+    if (value.is_null())
+        return u"-"_s;
+    const QString text = textForm(value);
+    QDateTime at = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!at.isValid())
+        at = QDateTime::fromString(text, Qt::ISODate);
+    if (!at.isValid())
+        return text;
+    return QLocale(QLocale::English, QLocale::UnitedStates)
+        .toString(at.toLocalTime(), u"M/d/yyyy h:mm AP"_s);
+}
+
+namespace {
+
+QString reportWhole(const Json &value)
+{
+    return QString::number(asInt(value));
+}
+
+QString reportRounded(const Json &value)
+{
+    return QString::number(std::llround(asDouble(value)));
+}
+
+// The eight cells an order and an order line share.
+QStringList reportOrderHead(const Json &row)
+{
+    return {reportDateTime(json::member(row, "created_at")),
+            reports::asString(json::member(row, "order_number")),
+            humanizeGateway(reports::asString(json::member(row, "financial_status"))),
+            humanizeGateway(reports::asString(json::member(row, "fulfillment_status"))),
+            humanizeGateway(reports::asString(json::member(row, "gateway"))),
+            humanizeGateway(reports::asString(json::member(row, "source"))),
+            reports::asString(json::member(row, "customer_name")),
+            reports::asString(json::member(row, "staff_name"))};
+}
+
+} // namespace
+
+QStringList reportOrderRow(const Json &row, const ReportMoneyFormat &format)
+{
+    const Json &entry = asMap(row);
+    QStringList cells = reportOrderHead(entry);
+    cells << reportWhole(json::member(entry, "items_count"))
+          << reportRounded(json::member(entry, "units_count"));
+    for (const char *money : {"subtotal", "discounts", "tax", "shipping", "tip", "total"})
+        cells << formatMoney(format, json::member(entry, money));
+    return cells;
+}
+
+QStringList reportLineRow(const Json &row, const ReportMoneyFormat &format)
+{
+    const Json &entry = asMap(row);
+    QStringList cells = reportOrderHead(entry);
+    for (const char *text : {"title", "variant_title", "sku"})
+        cells << reports::asString(json::member(entry, text));
+    cells << reportRounded(json::member(entry, "quantity"));
+    for (const char *money :
+         {"unit_price", "line_discount", "line_subtotal", "line_tax", "line_total"})
+        cells << formatMoney(format, json::member(entry, money));
+    return cells;
+}
+
+ReportPaging reportPaging(const Json &answer, const char *rowsMember, std::int64_t askedPage,
+                          const QString &rowsWord)
+{
+    const Json &data = asMap(json::member(answer, "data"));
+    const Json &pagination = asMap(json::member(data, "pagination"));
+    const Json &rows = json::member(data, rowsMember);
+    const auto present = [&pagination](const char *key) {
+        return !json::member(pagination, key).is_null();
+    };
+    ReportPaging paging;
+    paging.current =
+        present("current_page") ? asInt(json::member(pagination, "current_page")) : askedPage;
+    paging.last = present("last_page") ? asInt(json::member(pagination, "last_page")) : 1;
+    paging.total = present("total") ? asInt(json::member(pagination, "total"))
+                                    : (rows.is_array() ? std::int64_t(rows.size()) : 0);
+    paging.text = u"Page "_s + QString::number(paging.current) + u" of "_s +
+                  QString::number(paging.last) + u"  ("_s + QString::number(paging.total) + u' ' +
+                  rowsWord + u')';
+    return paging;
+}
+
 namespace {
 
 QString noticeDecimal(double value)

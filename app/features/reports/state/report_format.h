@@ -66,6 +66,26 @@ SeriesBarLayout seriesBarLayout(const QList<double> &values, double width, doubl
 // The point under x, or -1 outside the chart.
 int seriesBarAt(const SeriesBarLayout &layout, double x);
 
+// "1/31/2025 3:07 PM": an ISO 8601 date-time in local time; "-" when missing; a text that is no
+// date-time as it came.
+QString reportDateTime(const Json &value);
+// The cells of an orders list row: 16 of an order, 17 of an order line.
+QStringList reportOrderRow(const Json &row, const ReportMoneyFormat &format);
+QStringList reportLineRow(const Json &row, const ReportMoneyFormat &format);
+
+// The paging of a paged report: the answer's page (else the one asked), its last page (else
+// 1), its row count (else the rows of this page), and "Page 2 of 7  (312 orders)".
+struct ReportPaging {
+    std::int64_t current = 1;
+    std::int64_t last = 1;
+    std::int64_t total = 0;
+    QString text;
+    bool hasPrevious() const { return current > 1; }
+    bool hasNext() const { return current < last; }
+};
+ReportPaging reportPaging(const Json &answer, const char *rowsMember, std::int64_t askedPage,
+                          const QString &rowsWord);
+
 // A tab of the reports screen: its title, its scope and the name its page is built under.
 struct ReportTabEntry {
     QString title;

@@ -1,6 +1,7 @@
 #include "features/reports/state/reports_provider.h"
 
 #include "data/repositories/reports_repository.h"
+#include "features/reports/state/report_orders_list_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
@@ -213,6 +214,7 @@ void invalidateAllReports(ProviderContainer &container)
     container.invalidate(reportSalesByDayPaymentProvider);
     container.invalidate(reportSalesByStaffProvider);
     container.invalidate(reportTopProductsProvider);
+    container.invalidate(reportOrdersListProvider);
 }
 
 } // namespace kelvra

@@ -8,9 +8,11 @@
 #include "ui_common/item_list_layout.h"
 #include "ui_common/line_icon.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
 #include <QtGui/QClipboard>
 #include <QtGui/QFontMetrics>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QHelpEvent>
 #include <QtGui/QKeyEvent>
@@ -28,7 +30,10 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <map>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -404,28 +409,6 @@ QVariant SimpleTableModel::headerData(int section, Qt::Orientation orientation, 
     return {};
 }
 
-QStringList SimpleTableModel::longestTexts(int column) const
-{
-    // A column's widest text is among its longest ones: digits are equally wide, and a few
-    // candidates cover proportional letters.
-    constexpr int kCandidates = 4;
-    QStringList longest;
-    for (const QStringList &row : m_rows) {
-        if (column >= row.size())
-            continue;
-        const QString &text = row[column];
-        if (longest.size() == kCandidates && text.size() <= longest.last().size())
-            continue;
-        const auto place =
-            std::find_if(longest.begin(), longest.end(),
-                         [&text](const QString &kept) { return text.size() > kept.size(); });
-        longest.insert(place, text);
-        if (longest.size() > kCandidates)
-            longest.removeLast();
-    }
-    return longest;
-}
-
 QString SimpleTableModel::textOf(const QModelIndexList &cells) const
 {
     std::map<int, std::map<int, QString>> byRow;
@@ -460,18 +443,56 @@ SimpleTableView::SimpleTableView(QWidget *parent)
 void SimpleTableView::fitColumns()
 {
     auto *simple = qobject_cast<SimpleTableModel *>(model());
-    if (!simple)
+    // The rows never change: only a new font or style measures again.
+    if (!simple || (m_fitted && m_fittedFont == font() && m_fittedStyle == style()))
         return;
+    m_fitted = true;
+    m_fittedFont = font();
+    m_fittedStyle = style();
     const QFontMetrics metrics(font());
+    const QFontMetricsF exact(font());
+    // Each cell's width estimated from its letters' advances (a long report has tens of
+    // thousands of cells); the few widest estimates of a column are then measured exactly.
+    std::array<int, 128> ascii{};
+    for (char16_t code = 0; code < 128; ++code)
+        ascii[code] = metrics.horizontalAdvance(QChar(code));
+    QHash<char16_t, int> others;
+    const auto otherAdvance = [&](QChar letter) {
+        auto known = others.constFind(letter.unicode());
+        if (known == others.cend())
+            known = others.insert(letter.unicode(), metrics.horizontalAdvance(letter));
+        return *known;
+    };
+    constexpr int kMeasured = 3;
+    const int columns = simple->columnCount();
+    std::vector<std::vector<std::pair<int, const QString *>>> widest(columns);
+    for (const QStringList &row : simple->rows()) {
+        for (int column = 0; column < columns && column < row.size(); ++column) {
+            const QString &text = row[column];
+            int estimate = 0;
+            for (const QChar letter : text) {
+                const char16_t code = letter.unicode();
+                estimate += code < 128 ? ascii[code] : otherAdvance(letter);
+            }
+            auto &kept = widest[column];
+            if (int(kept.size()) == kMeasured && estimate <= kept.back().first)
+                continue;
+            kept.insert(std::find_if(kept.begin(), kept.end(),
+                                     [estimate](const auto &k) { return estimate > k.first; }),
+                        {estimate, &text});
+            if (int(kept.size()) > kMeasured)
+                kept.pop_back();
+        }
+    }
     // The item's text margins on both sides, the grid line and a pixel for the rounding of
     // the text's width.
     const int margin =
         2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
     QHeaderView *header = horizontalHeader();
-    for (int column = 0; column < simple->columnCount(); ++column) {
+    for (int column = 0; column < columns; ++column) {
         int width = header->sectionSizeHint(column);
-        for (const QString &text : simple->longestTexts(column))
-            width = std::max(width, metrics.horizontalAdvance(text) + margin);
+        for (const auto &[estimate, text] : widest[column])
+            width = std::max(width, int(std::ceil(exact.horizontalAdvance(*text))) + margin);
         header->resizeSection(column, width);
     }
 }
@@ -535,7 +556,7 @@ SimpleTable::SimpleTable(QStringList columns, QList<QStringList> rows, QSet<int>
         new SimpleTableModel(std::move(columns), std::move(rows), std::move(numericColumns), this);
     m_view = new SimpleTableView(this);
     m_view->setModel(m_model);
-    m_view->fitColumns();
+    // The columns are measured once the view has its style's font (on polish).
     if (onRowTap) {
         connect(m_view, &QTableView::clicked, this,
                 [onRowTap](const QModelIndex &index) { onRowTap(index.row()); });

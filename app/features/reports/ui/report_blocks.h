@@ -10,6 +10,7 @@
 #include <QtCore/QAbstractTableModel>
 #include <QtCore/QPointer>
 #include <QtCore/QSet>
+#include <QtGui/QFont>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QTableView>
 
@@ -106,8 +107,7 @@ public:
 
     // Tab-separated, one line per row.
     QString textOf(const QModelIndexList &cells) const;
-    // The few longest texts of `column`, longest first: what its width is measured on.
-    QStringList longestTexts(int column) const;
+    const QList<QStringList> &rows() const { return m_rows; }
 
 private:
     QStringList m_columns;
@@ -128,6 +128,11 @@ protected:
     // A wheel moves a wide table sideways; one that cannot move further lets the page scroll.
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    bool m_fitted = false;
+    QFont m_fittedFont;
+    const QStyle *m_fittedStyle = nullptr;
 };
 
 // Every row shown, in order; "No data available" (or `emptyText`) without rows.

@@ -16,6 +16,7 @@ const QStringList kReportsBuiltScreens{
     u"ReportsScreen"_s,
     u"ReportsHubScreen"_s,
     u"SalesReportsTab"_s,
+    u"OrdersListReportTab"_s,
 };
 // clang-format on
 

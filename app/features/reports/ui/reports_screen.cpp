@@ -3,6 +3,7 @@
 #include "data/repositories/insurance_repository.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/reports/state/report_tabs_provider.h"
+#include "features/reports/ui/orders_list_report_tab.h"
 #include "features/reports/ui/sales_reports_tab.h"
 #include "foundation/state/provider_container.h"
 #include "ui_common/app_bar.h"
@@ -51,6 +52,8 @@ QWidget *reportTabPage(ProviderContainer &container, const QString &screen)
 {
     if (screen == u"SalesReportsTab"_s)
         return new SalesReportsTab(container);
+    if (screen == u"OrdersListReportTab"_s)
+        return new OrdersListReportTab(container);
     return nullptr;
 }
 

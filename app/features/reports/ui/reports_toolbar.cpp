@@ -161,7 +161,8 @@ ReportQuery ReportsToolbar::exportParams() const
     params.add(u"from"_s, reports::dateOnly(range.from))
         .add(u"to"_s, reports::dateOnly(range.to))
         .add(u"source"_s, m_container.read(reportSourceProvider));
-    for (const auto &[key, value] : m_params.entries())
+    const ReportQuery own = m_paramsOf ? m_paramsOf() : m_params;
+    for (const auto &[key, value] : own.entries())
         params.set(key, value);
     return params;
 }

@@ -8,6 +8,7 @@
 
 #include <QtWidgets/QFrame>
 
+#include <functional>
 #include <vector>
 
 class QButtonGroup;
@@ -31,6 +32,8 @@ public:
 
     // The period, the source, then the tab's own keys over them.
     ReportQuery exportParams() const;
+    // The tab's keys read when an export starts, instead of the ones given at construction.
+    void setParamsSource(std::function<ReportQuery()> params) { m_paramsOf = std::move(params); }
     void exportAs(const QString &format);
     // Opens the day picker on the stored custom days.
     void pickCustomRange();
@@ -41,6 +44,7 @@ private:
     ProviderContainer &m_container;
     QString m_report;
     ReportQuery m_params;
+    std::function<ReportQuery()> m_paramsOf;
     QButtonGroup *m_ranges = nullptr;
     QPushButton *m_rangeButton = nullptr;
     QComboBox *m_source = nullptr;

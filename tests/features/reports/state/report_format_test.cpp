@@ -8,6 +8,7 @@
 #include "features/reports/state/report_tabs_provider.h"
 #include "foundation/state/provider_container.h"
 #include "session/auth_state.h"
+#include "support/scoped_time_zone.h"
 #include "support/test_auth_notifier.h"
 
 #include <gtest/gtest.h>
@@ -231,4 +232,62 @@ TEST(ReportFormatTest, TheTabScreensFollowTheSignedInScopes)
                            u"StaffReportTab"_s}));
     auth->set(test::retailStaffSession({}));
     EXPECT_TRUE(container.read(reportTabScreensProvider).isEmpty());
+}
+
+TEST(ReportFormatTest, OrdersListRowsReadEveryMemberLeniently)
+{
+    const test::ScopedTimeZone karachi("Asia/Karachi"); // UTC+5
+    const ReportMoneyFormat mvr(std::nullopt);
+    const Json order{{"created_at", "2025-01-31T10:07:00Z"},
+                     {"order_number", "1042"},
+                     {"financial_status", "partially_refunded"},
+                     {"fulfillment_status", "unfulfilled"},
+                     {"gateway", "cash_on_delivery"},
+                     {"source", "POS"},
+                     {"customer_name", "Aisha"},
+                     {"staff_name", ""},
+                     {"items_count", 2.5},
+                     {"units_count", "3.6"},
+                     {"subtotal", "12.5"},
+                     {"discounts", "n/a"},
+                     {"tax", 1.2},
+                     {"tip", 0}};
+    EXPECT_EQ(
+        reportOrderRow(order, mvr),
+        (QStringList{u"1/31/2025 3:07 PM"_s, u"1042"_s, u"Partially Refunded"_s, u"Unfulfilled"_s,
+                     u"Cash On Delivery"_s, u"Pos"_s, u"Aisha"_s, u"-"_s, u"3"_s, u"4"_s,
+                     u"MVR 12.50"_s, u"n/a"_s, u"MVR 1.20"_s, u"-"_s, u"MVR 0.00"_s, u"-"_s}));
+
+    const Json line{{"created_at", "yesterday"},
+                    {"title", "Tea"},
+                    {"sku", "T-1"},
+                    {"quantity", 2},
+                    {"line_total", 7}};
+    const QStringList cells = reportLineRow(line, mvr);
+    ASSERT_EQ(cells.size(), 17);
+    EXPECT_EQ(cells.mid(0, 2), (QStringList{u"yesterday"_s, u"-"_s}));
+    EXPECT_EQ(cells.mid(8), (QStringList{u"Tea"_s, u"-"_s, u"T-1"_s, u"2"_s, u"-"_s, u"-"_s, u"-"_s,
+                                         u"-"_s, u"MVR 7.00"_s}));
+    // Not an object: every cell reads as missing.
+    EXPECT_EQ(reportOrderRow(Json("x"), mvr).first(), u"-"_s);
+    EXPECT_EQ(reportOrderRow(Json("x"), mvr).size(), 16);
+}
+
+TEST(ReportFormatTest, PagingFollowsTheAnswerElseTheAskedPage)
+{
+    const Json paged{{"data",
+                      {{"orders", Json::array({Json::object()})},
+                       {"pagination", {{"current_page", 2}, {"last_page", 7}, {"total", 312}}}}}};
+    const ReportPaging middle = reportPaging(paged, "orders", 5, u"orders"_s);
+    EXPECT_EQ(middle.text, u"Page 2 of 7  (312 orders)"_s);
+    EXPECT_TRUE(middle.hasPrevious());
+    EXPECT_TRUE(middle.hasNext());
+
+    // No pagination: the asked page, one page, this page's rows.
+    const Json bare{{"data", {{"lines", Json::array({Json::object(), Json::object()})}}}};
+    const ReportPaging alone = reportPaging(bare, "lines", 4, u"lines"_s);
+    EXPECT_EQ(alone.text, u"Page 4 of 1  (2 lines)"_s);
+    EXPECT_FALSE(alone.hasNext());
+    EXPECT_EQ(reportPaging(Json::object(), "orders", 1, u"orders"_s).text,
+              u"Page 1 of 1  (0 orders)"_s);
 }

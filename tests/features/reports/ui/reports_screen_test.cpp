@@ -4,9 +4,12 @@
 
 #include "data/repositories/insurance_repository.h"
 #include "features/navigation/state/app_router.h"
+#include "features/reports/state/report_orders_list_provider.h"
 #include "features/reports/state/reports_provider.h"
+#include "features/reports/ui/orders_list_report_tab.h"
 #include "features/reports/ui/report_blocks.h"
 #include "features/reports/ui/reports_screen.h"
+#include "features/reports/ui/reports_toolbar.h"
 #include "features/reports/ui/sales_reports_tab.h"
 #include "foundation/router/router.h"
 #include "support/backend_session_fixture.h"
@@ -32,6 +35,7 @@
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
@@ -140,7 +144,7 @@ TEST_F(ReportsScreenTest, OnlyAReportsScopeOpensTheReports)
     holder->set(retailStaffSession({u"reports:sales:read"_s}));
     drainEvents();
     ASSERT_NE(screen->dashboard(), nullptr);
-    EXPECT_EQ(screen->dashboard()->tabTitles(), QStringList{u"Sales"_s});
+    EXPECT_EQ(screen->dashboard()->tabTitles(), (QStringList{u"Sales"_s, u"Orders"_s}));
 }
 
 TEST_F(ReportsScreenTest, TheSalesTabShowsTheDemosWeekAndExportsIt)
@@ -418,7 +422,7 @@ TEST_F(ReportsScreenTest, TheBackOfficesReportsEntryOpensTheReports)
     auto *screen = view->findChild<ReportsScreen *>();
     ASSERT_NE(screen, nullptr);
     ASSERT_NE(screen->dashboard(), nullptr);
-    EXPECT_EQ(screen->dashboard()->tabTitles(), QStringList{u"Sales"_s});
+    EXPECT_EQ(screen->dashboard()->tabTitles(), (QStringList{u"Sales"_s, u"Orders"_s}));
     EXPECT_TRUE(
         waitUntil([&] { return retail.count("GET", u"/api/v1/reports/sales-by-day"_s) == 1; }));
     view.reset();
@@ -595,8 +599,15 @@ TEST_F(ReportsScreenTest, InsuranceJoinsThirdOnceTheStoresSettingsSwitchItOn)
 TEST(SimpleTableTest, EachColumnShowsItsHeadingAndWidestTextWhole)
 {
     QList<QStringList> rows;
-    const QStringList products{u"Tea"_s, u"Mineral water 1.5 L"_s, u"Coconut"_s,
-                               u"Frozen tuna steaks (family pack)"_s, u"Rice"_s};
+    // The widest name is not the longest: capitals are wider than small letters.
+    const QStringList products{u"Tea"_s,
+                               u"illicit lilies iii"_s,
+                               u"little fillets ii"_s,
+                               u"tiny lilt fill"_s,
+                               u"fill it till lit"_s,
+                               u"lilt ill silt i"_s,
+                               u"WAHOO MAWA"_s,
+                               u"Rice"_s};
     for (int i = 0; i < 300; ++i) {
         rows.append({QString::number(i + 1), products[i % products.size()],
                      u"MVR "_s + QString::number(1000 + i * 37) + u".50"_s});
@@ -628,4 +639,82 @@ TEST(SimpleTableTest, EachColumnShowsItsHeadingAndWidestTextWhole)
     drainEvents();
     EXPECT_GT(view->columnWidth(1), before);
     EXPECT_GE(view->columnWidth(1), needed(1));
+}
+
+TEST_F(ReportsScreenTest, TheOrdersTabFiltersPagesAndExportsWhatWasApplied)
+{
+    registerDemoReportRoutes(retail);
+    ReportsScreen *screen = showScreen();
+    ASSERT_TRUE(screen->dashboard());
+    screen->dashboard()->tabs()->setCurrentIndex(1);
+    auto *tab = child<OrdersListReportTab>("ordersListReportTab");
+    ASSERT_TRUE(tab);
+    const QString route = u"/api/v1/reports/orders-list"_s;
+    const auto settled = [&] {
+        drainEvents();
+        return waitUntil([&] {
+            return !container.read(reportOrdersListProvider).isLoading() &&
+                   retail.pendingResponses() == 0;
+        });
+    };
+    const auto lastAsked = [&] { return retail.requests("GET", route).last(); };
+    const auto paging = [&] {
+        auto *label = window->findChild<QLabel *>(u"ordersListPaging"_s);
+        return label ? label->text() : QString();
+    };
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(paging(), u"Page 1 of 3  (130 orders)"_s);
+    auto *table = tab->result()->findChild<SimpleTable *>();
+    ASSERT_TRUE(table && table->model());
+    EXPECT_EQ(table->model()->columnCount(), 16);
+    EXPECT_EQ(table->model()->rowCount(), 50);
+    drainEvents();
+    EXPECT_TRUE(table->isVisible());
+    saveSnapshot(window.get(), u"report_orders_list"_s);
+
+    // Refunded, then paid: sorted in the request, back on page 1.
+    window->findChild<QPushButton *>(u"ordersListNext"_s)->click();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(lastAsked().queryValue(u"page"_s), u"2"_s);
+    tab->chip(u"refunded"_s)->click();
+    tab->chip(u"paid"_s)->click();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(lastAsked().queryValue(u"financial_status"_s), u"paid,refunded"_s);
+    EXPECT_EQ(lastAsked().queryValue(u"page"_s), u"1"_s);
+
+    // A new period keeps the page; a new sort goes back to the first.
+    window->findChild<QPushButton *>(u"ordersListNext"_s)->click();
+    ASSERT_TRUE(settled());
+    child<QPushButton>("reportRange_30d")->click();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(lastAsked().queryValue(u"from"_s), u"2024-04-21"_s);
+    EXPECT_EQ(lastAsked().queryValue(u"page"_s), u"2"_s);
+    tab->sortBox()->setCurrentIndex(2);
+    tab->sortBox()->activated(2);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(lastAsked().queryValue(u"sort"_s), u"total"_s);
+    EXPECT_EQ(lastAsked().queryValue(u"page"_s), u"1"_s);
+
+    // Per line: the lines' seventeen columns.
+    window->findChild<QPushButton *>(u"ordersListGroup_line"_s)->click();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(lastAsked().queryValue(u"group_by"_s), u"line"_s);
+    table = tab->result()->findChild<SimpleTable *>();
+    ASSERT_TRUE(table && table->model());
+    EXPECT_EQ(table->model()->columnCount(), 17);
+    EXPECT_TRUE(paging().endsWith(u" lines)"_s)) << paging().toStdString();
+
+    // The export carries the applied search, not one typed afterwards.
+    tab->searchField()->setText(u"10"_s);
+    tab->applyButton()->click();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(lastAsked().queryValue(u"search"_s), u"10"_s);
+    tab->searchField()->setText(u"99"_s);
+    QTest::mouseClick(tab->toolbar()->findChild<QPushButton *>(u"reportCsv"_s), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return downloads().size() == 1; }));
+    const RecordedRequest exported = lastAsked();
+    EXPECT_EQ(exported.queryValue(u"format"_s), u"csv"_s);
+    EXPECT_EQ(exported.queryValue(u"search"_s), u"10"_s);
+    EXPECT_EQ(exported.queryValue(u"financial_status"_s), u"paid,refunded"_s);
+    EXPECT_FALSE(exported.hasQueryItem(u"page"_s));
 }
