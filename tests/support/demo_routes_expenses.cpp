@@ -200,6 +200,27 @@ DemoExpenseBook demoExpenseBook()
         book.vendors.push_back(demoExpenseVendor(i));
         book.categories.push_back(demoExpenseCategory(i));
     }
+    // Thirty-five more vendors, every seventh inactive.
+    const char *const moreVendorNames[] = {
+        "Alpha Traders",   "Alpine Foods",     "Altaf Hardware",  "Baa Printers",
+        "Coral Bakery",    "Dhoni Freight",    "Eydhafushi Fish", "Faru Electric",
+        "Gan Supplies",    "Hulhu Water",      "Ithaa Linen",     "Jazeera Paints",
+        "Kaafu Ice",       "Laamu Timber",     "Maafushi Tours",  "Noonu Gas",
+        "Ocean Fresh",     "Palm Stationers",  "Quay Movers",     "Raa Plumbing",
+        "Sea Breeze Cafe", "Thaa Telecom",     "Ugoofaaru Oils",  "Vaavu Security",
+        "Wave Internet",   "Xpress Couriers",  "Yellowfin Foods", "Zero Waste Co.",
+        "Atoll Glass",     "Bodu Rice",        "Cyan Pharmacy",   "Dhiraagu Shop",
+        "Embudu Spices",   "Fuvahmulah Fruit", "Gaafu Cement"};
+    for (int i = 0; i < 35; ++i) {
+        book.vendors.push_back(
+            {{"id", "ven-" + std::to_string(i + 6)},
+             {"name", moreVendorNames[i]},
+             {"display_name", nullptr},
+             {"email",
+              i % 4 == 0 ? Json("accounts@vendor" + std::to_string(i + 6) + ".mv") : Json()},
+             {"phone", i % 3 == 0 ? Json("+960 77" + std::to_string(10000 + i)) : Json()},
+             {"is_active", i % 7 != 6}});
+    }
     // Fifteen more categories over the six types, one inactive tax heading among them.
     const char *const moreTypes[] = {"operating", "cogs", "payroll", "tax", "financial", "other"};
     const char *const moreNames[] = {"Repairs",     "Freight in",  "Overtime",      "GST payable",
