@@ -245,6 +245,30 @@ DemoExpenseBook demoExpenseBook()
                               {"vendor", {{"name", kDemoVendors[3]}}},
                               {"category_id", "cat-4"},
                               {"is_active", true}});
+    // Eleven more schedules over the frequencies, every fourth paused, one in euros.
+    const char *const scheduleNames[] = {
+        "Electricity",  "Water",      "Internet",     "Cleaning",      "Security",    "Insurance",
+        "POS software", "Accounting", "Pest control", "Trade licence", "Cloud backup"};
+    const char *const frequencies[] = {"monthly",   "monthly", "monthly", "weekly",
+                                       "monthly",   "yearly",  "monthly", "quarterly",
+                                       "quarterly", "yearly",  "daily"};
+    const QDate scheduleDay = demoToday();
+    for (int i = 0; i < 11; ++i) {
+        Json schedule = {
+            {"id", "rec-" + std::to_string(i + 2)},
+            {"name", scheduleNames[i]},
+            {"amount", 250.0 + 125.0 * i},
+            {"currency_code", i == 6 ? "EUR" : "MVR"},
+            {"frequency", frequencies[i]},
+            {"start_date", scheduleDay.addMonths(-6 - i).toString(Qt::ISODate).toStdString()},
+            {"next_run_at", scheduleDay.addDays(3 + i).toString(Qt::ISODate).toStdString()},
+            {"is_active", i % 4 != 3}};
+        if (i % 2 == 0) {
+            schedule["vendor_id"] = "ven-" + std::to_string(i % 5 + 1);
+            schedule["vendor"] = {{"name", kDemoVendors[i % 5]}};
+        }
+        book.recurring.push_back(std::move(schedule));
+    }
     const char *const cycle[] = {"draft", "pending_approval", "approved",
                                  "paid",  "approved",         "pending_approval"};
     const QDate today = demoToday();
@@ -484,7 +508,9 @@ void onDemoExpenseSettings(FakeBackend &retail, std::shared_ptr<DemoExpenseBook>
                   for (Json &record : (*book).*list) {
                       if (json::toQString(json::member(record, "id")) != params.value(u"id"_s))
                           continue;
-                      for (const auto &[key, value] : demoExpenseBody(request).items())
+                      // Held here: the loop walks it.
+                      const Json body = demoExpenseBody(request);
+                      for (const auto &[key, value] : body.items())
                           if (key != "id")
                               record[key] = value;
                       return FakeResponse::json(200, {{"data", record}});

@@ -18,6 +18,7 @@ const QStringList kExpensesBuiltScreens{
     u"ExpenseEditorScreen"_s,
     u"ExpenseCategoriesScreen"_s,
     u"VendorsScreen"_s,
+    u"RecurringExpensesScreen"_s,
 };
 // clang-format on
 
