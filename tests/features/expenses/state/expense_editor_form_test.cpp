@@ -243,3 +243,24 @@ TEST(ExpenseRecurringFormTest, AScheduleOpensWithItsAmountAndDaysAndSendsThemAsS
     typed.amount = u"7,5"_s;
     EXPECT_EQ(fieldOf(std::get<Json>(form.payload(typed, u"USD"_s)), "amount"), 7.5);
 }
+
+TEST_F(ExpenseEditorSaveTest, ABillForANewVendorCarriesThatVendorAndNoneMeansNone)
+{
+    auto repository = container.read(expensesRepositoryProvider);
+    const VendorModel vendor =
+        await(repository->createVendor(Json{{"name", "Fresh Start Traders"}, {"is_active", true}}));
+    ExpenseEditorForm form = filled();
+    form.vendorId = vendor.id();
+    const ExpenseSaveOutcome created =
+        await(saveExpense(container, std::nullopt, form.payload(true), true, form.createKey()));
+    ASSERT_TRUE(created.id);
+    const ExpenseModel bill = await(repository->getExpense(*created.id));
+    EXPECT_EQ(bill.vendorId(), vendor.id());
+    EXPECT_EQ(bill.vendorName(), u"Fresh Start Traders"_s);
+
+    ExpenseEditorForm edit(demoToday());
+    edit.seed(bill);
+    edit.vendorId.reset();
+    await(saveExpense(container, bill.id(), edit.payload(false), false, edit.createKey()));
+    EXPECT_FALSE(await(repository->getExpense(bill.id())).vendorName()) << "no vendor is none";
+}
