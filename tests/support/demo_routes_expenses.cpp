@@ -51,8 +51,11 @@ struct DemoExpense {
     std::string status;
     QDate date;
     std::optional<QDate> due;
-    int vendor = 0;
-    int category = 0;
+    // Empty: none.
+    std::string vendorId;
+    std::string vendorName;
+    std::string categoryId;
+    std::string categoryName;
     std::string currency; // empty: none sent
     std::string reference;
     std::string voidReason;
@@ -145,12 +148,12 @@ Json demoExpenseJson(const DemoExpense &expense, bool full)
         {"expense_date", expense.date.toString(Qt::ISODate).toStdString()},
         {"due_date",
          expense.due ? Json(expense.due->toString(Qt::ISODate).toStdString()) : Json(nullptr)},
-        {"vendor_id", "ven-" + std::to_string(expense.vendor + 1)},
-        {"vendor",
-         {{"id", "ven-" + std::to_string(expense.vendor + 1)},
-          {"name", kDemoVendors[expense.vendor]}}},
-        {"category_id", "cat-" + std::to_string(expense.category + 1)},
-        {"category", {{"name", kDemoCategories[expense.category]}}},
+        {"vendor_id", expense.vendorId.empty() ? Json() : Json(expense.vendorId)},
+        {"vendor", expense.vendorId.empty()
+                       ? Json()
+                       : Json{{"id", expense.vendorId}, {"name", expense.vendorName}}},
+        {"category_id", expense.categoryId.empty() ? Json() : Json(expense.categoryId)},
+        {"category", expense.categoryId.empty() ? Json() : Json{{"name", expense.categoryName}}},
         {"currency_code", expense.currency.empty() ? Json(nullptr) : Json(expense.currency)},
         {"subtotal", demoExpenseAmount(expense.totalCents())},
         {"tax_total", 0.0},
@@ -200,6 +203,27 @@ DemoExpenseBook demoExpenseBook()
         book.vendors.push_back(demoExpenseVendor(i));
         book.categories.push_back(demoExpenseCategory(i));
     }
+    // Thirty-five more vendors, every seventh inactive.
+    const char *const moreVendorNames[] = {
+        "Alpha Traders",   "Alpine Foods",     "Altaf Hardware",  "Baa Printers",
+        "Coral Bakery",    "Dhoni Freight",    "Eydhafushi Fish", "Faru Electric",
+        "Gan Supplies",    "Hulhu Water",      "Ithaa Linen",     "Jazeera Paints",
+        "Kaafu Ice",       "Laamu Timber",     "Maafushi Tours",  "Noonu Gas",
+        "Ocean Fresh",     "Palm Stationers",  "Quay Movers",     "Raa Plumbing",
+        "Sea Breeze Cafe", "Thaa Telecom",     "Ugoofaaru Oils",  "Vaavu Security",
+        "Wave Internet",   "Xpress Couriers",  "Yellowfin Foods", "Zero Waste Co.",
+        "Atoll Glass",     "Bodu Rice",        "Cyan Pharmacy",   "Dhiraagu Shop",
+        "Embudu Spices",   "Fuvahmulah Fruit", "Gaafu Cement"};
+    for (int i = 0; i < 35; ++i) {
+        book.vendors.push_back(
+            {{"id", "ven-" + std::to_string(i + 6)},
+             {"name", moreVendorNames[i]},
+             {"display_name", nullptr},
+             {"email",
+              i % 4 == 0 ? Json("accounts@vendor" + std::to_string(i + 6) + ".mv") : Json()},
+             {"phone", i % 3 == 0 ? Json("+960 77" + std::to_string(10000 + i)) : Json()},
+             {"is_active", i % 7 != 6}});
+    }
     // Fifteen more categories over the six types, one inactive tax heading among them.
     const char *const moreTypes[] = {"operating", "cogs", "payroll", "tax", "financial", "other"};
     const char *const moreNames[] = {"Repairs",     "Freight in",  "Overtime",      "GST payable",
@@ -224,6 +248,30 @@ DemoExpenseBook demoExpenseBook()
                               {"vendor", {{"name", kDemoVendors[3]}}},
                               {"category_id", "cat-4"},
                               {"is_active", true}});
+    // Eleven more schedules over the frequencies, every fourth paused, one in euros.
+    const char *const scheduleNames[] = {
+        "Electricity",  "Water",      "Internet",     "Cleaning",      "Security",    "Insurance",
+        "POS software", "Accounting", "Pest control", "Trade licence", "Cloud backup"};
+    const char *const frequencies[] = {"monthly",   "monthly", "monthly", "weekly",
+                                       "monthly",   "yearly",  "monthly", "quarterly",
+                                       "quarterly", "yearly",  "daily"};
+    const QDate scheduleDay = demoToday();
+    for (int i = 0; i < 11; ++i) {
+        Json schedule = {
+            {"id", "rec-" + std::to_string(i + 2)},
+            {"name", scheduleNames[i]},
+            {"amount", 250.0 + 125.0 * i},
+            {"currency_code", i == 6 ? "EUR" : "MVR"},
+            {"frequency", frequencies[i]},
+            {"start_date", scheduleDay.addMonths(-6 - i).toString(Qt::ISODate).toStdString()},
+            {"next_run_at", scheduleDay.addDays(3 + i).toString(Qt::ISODate).toStdString()},
+            {"is_active", i % 4 != 3}};
+        if (i % 2 == 0) {
+            schedule["vendor_id"] = "ven-" + std::to_string(i % 5 + 1);
+            schedule["vendor"] = {{"name", kDemoVendors[i % 5]}};
+        }
+        book.recurring.push_back(std::move(schedule));
+    }
     const char *const cycle[] = {"draft", "pending_approval", "approved",
                                  "paid",  "approved",         "pending_approval"};
     const QDate today = demoToday();
@@ -232,8 +280,10 @@ DemoExpenseBook demoExpenseBook()
         expense.number = 1060 - i;
         expense.status = cycle[i % 6];
         expense.date = today.addDays(-i);
-        expense.vendor = i % 5;
-        expense.category = i % 5;
+        expense.vendorId = "ven-" + std::to_string(i % 5 + 1);
+        expense.vendorName = kDemoVendors[i % 5];
+        expense.categoryId = "cat-" + std::to_string(i % 5 + 1);
+        expense.categoryName = kDemoCategories[i % 5];
         expense.currency = "MVR";
         expense.reference = "INV-" + std::to_string(5000 + i);
         expense.lines = {{"Goods and services", (1 + i % 3) * 1000, 2500 + 1750 * (i % 7)},
@@ -281,7 +331,7 @@ Json demoExpenseBody(const RecordedRequest &request)
 bool demoExpenseMatches(const DemoExpense &expense, const QString &search)
 {
     const QString texts[] = {u"EXP-%1"_s.arg(expense.number),
-                             QString::fromUtf8(kDemoVendors[expense.vendor]),
+                             QString::fromStdString(expense.vendorName),
                              QString::fromStdString(expense.reference)};
     for (const QString &text : texts)
         if (text.contains(search, Qt::CaseInsensitive))
@@ -335,17 +385,22 @@ FakeResponse demoExpenseList(DemoExpenseBook &book, const RecordedRequest &reque
 
 // The editor's body on a bill: vendor and category by their ids, currency, days, reference and
 // lines (quantities in thousandths); what the body leaves out is cleared, as the server does.
-void demoExpenseApply(DemoExpense &expense, const Json &body)
+void demoExpenseApply(const DemoExpenseBook &book, DemoExpense &expense, const Json &body)
 {
-    const auto indexOf = [&body](const char *key, const char *prefix, int fallback) {
-        const QString id = json::toQString(json::member(body, key));
-        bool ok = false;
-        const int n = id.mid(int(std::strlen(prefix))).toInt(&ok);
-        return id.startsWith(QString::fromLatin1(prefix)) && ok && n >= 1 && n <= 5 ? n - 1
-                                                                                    : fallback;
+    // A vendor or category by its id in the book; none when the body names none.
+    const auto named = [&body](const char *key, const Json &records, std::string &id,
+                               std::string &name) {
+        id = json::toQString(json::member(body, key)).toStdString();
+        name.clear();
+        for (const Json &record : records) {
+            if (json::toQString(json::member(record, "id")).toStdString() == id)
+                name = json::toQString(json::member(record, "name")).toStdString();
+        }
+        if (name.empty())
+            id.clear();
     };
-    expense.vendor = indexOf("vendor_id", "ven-", expense.vendor);
-    expense.category = indexOf("category_id", "cat-", expense.category);
+    named("vendor_id", book.vendors, expense.vendorId, expense.vendorName);
+    named("category_id", book.categories, expense.categoryId, expense.categoryName);
     const QString currency = json::toQString(json::member(body, "currency_code"));
     if (!currency.isEmpty())
         expense.currency = currency.toStdString();
@@ -463,7 +518,9 @@ void onDemoExpenseSettings(FakeBackend &retail, std::shared_ptr<DemoExpenseBook>
                   for (Json &record : (*book).*list) {
                       if (json::toQString(json::member(record, "id")) != params.value(u"id"_s))
                           continue;
-                      for (const auto &[key, value] : demoExpenseBody(request).items())
+                      // Held here: the loop walks it.
+                      const Json body = demoExpenseBody(request);
+                      for (const auto &[key, value] : body.items())
                           if (key != "id")
                               record[key] = value;
                       return FakeResponse::json(200, {{"data", record}});
@@ -510,7 +567,7 @@ void registerDemoExpenseRoutes(FakeBackend &retail)
                   expense.status =
                       json::member(body, "submit") == Json(true) ? "pending_approval" : "draft";
                   expense.currency = "MVR";
-                  demoExpenseApply(expense, body);
+                  demoExpenseApply(*book, expense, body);
                   book->expenses.insert(book->expenses.begin(), expense);
                   const FakeResponse answer =
                       FakeResponse::json(201, {{"data", demoExpenseJson(expense, true)}});
@@ -525,7 +582,7 @@ void registerDemoExpenseRoutes(FakeBackend &retail)
                       return demoExpenseRefusal(404, "Expense not found.");
                   if (expense->status != "draft" && expense->status != "pending_approval")
                       return demoExpenseRefusal(422, "Only drafts and pending bills can change.");
-                  demoExpenseApply(*expense, demoExpenseBody(request));
+                  demoExpenseApply(*book, *expense, demoExpenseBody(request));
                   return demoExpenseAnswer(*expense);
               });
     retail.on("DELETE", u"/api/v1/expenses/:id"_s,

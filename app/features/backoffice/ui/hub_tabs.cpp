@@ -1,5 +1,6 @@
 #include "features/backoffice/ui/hub_tabs.h"
 
+#include "ui_common/buttons.h"
 #include "ui_common/divider.h"
 
 #include <QtWidgets/QStackedWidget>
@@ -92,4 +93,3 @@ void HubTabs::show(int index)
 } // namespace kelvra
 
 #include "moc_hub_tabs.cpp"
-#include "ui_common/buttons.h"

@@ -2,12 +2,9 @@
 
 #include "data/api/uncertain_outcome.h"
 #include "data/repositories/expenses_repository.h"
-#include "features/expenses/state/expense_workflow.h"
 #include "features/expenses/state/expenses_provider.h"
 #include "foundation/state/provider_container.h"
 #include "session/entries/expenses_repository_provider.h"
-
-#include <exception>
 
 using namespace Qt::StringLiterals;
 
@@ -66,39 +63,25 @@ QCoro::Task<ExpenseSettingOutcome> saveExpenseCategory(ProviderContainer &contai
 {
     const std::shared_ptr<ExpensesRepository> repository =
         container.read(expensesRepositoryProvider);
-    std::exception_ptr failure;
-    try {
-        if (id) {
-            auto updating = repository->updateCategory(*id, std::move(payload));
-            co_await std::move(updating);
-        } else {
-            auto creating = repository->createCategory(std::move(payload), createKey);
-            co_await std::move(creating);
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure)
-        co_return ExpenseSettingOutcome{false, u"Save failed: "_s + expenseFailureText(failure)};
-    expenseCategoriesReadAgain(container);
-    co_return ExpenseSettingOutcome{true, QString()};
+    auto writing = [](std::shared_ptr<ExpensesRepository> repository, std::optional<QString> id,
+                      Json payload, QString key) -> QCoro::Task<> {
+        if (id)
+            co_await repository->updateCategory(*id, std::move(payload));
+        else
+            co_await repository->createCategory(std::move(payload), key);
+    }(repository, std::move(id), std::move(payload), std::move(createKey));
+    co_return co_await runExpenseSettingWrite(
+        std::move(writing), u"Save failed: "_s, QString(),
+        [&container] { expenseCategoriesReadAgain(container); });
 }
 
 QCoro::Task<ExpenseSettingOutcome> deleteExpenseCategory(ProviderContainer &container, QString id)
 {
     const std::shared_ptr<ExpensesRepository> repository =
         container.read(expensesRepositoryProvider);
-    std::exception_ptr failure;
-    try {
-        auto deleting = repository->deleteCategory(id);
-        co_await std::move(deleting);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure)
-        co_return ExpenseSettingOutcome{false, u"Delete failed: "_s + expenseFailureText(failure)};
-    expenseCategoriesReadAgain(container);
-    co_return ExpenseSettingOutcome{true, u"Category deleted"_s};
+    co_return co_await runExpenseSettingWrite(
+        repository->deleteCategory(id), u"Delete failed: "_s, u"Category deleted"_s,
+        [&container] { expenseCategoriesReadAgain(container); });
 }
 
 } // namespace kelvra

@@ -4,6 +4,7 @@
 // opening, and the save and delete that refresh the list and the editors' category choices.
 
 #include "data/models/expense_model.h"
+#include "features/expenses/state/expense_setting_writes.h"
 
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>
@@ -40,12 +41,6 @@ private:
     std::optional<QString> m_id;
     Entries m_start;
     QString m_createKey;
-};
-
-struct ExpenseSettingOutcome {
-    bool succeeded = false;
-    // "Category deleted", "Save failed: " or "Delete failed: " and the failure's sentence.
-    QString message;
 };
 
 // Creates (under the sheet's key) or updates the category; on success the category list and

@@ -115,7 +115,13 @@ QString ExpenseEditorForm::effectiveCurrency(const QString &storeCurrency) const
 
 QList<ExpenseCurrencyChoice> ExpenseEditorForm::currencyChoices(const QString &storeCurrency) const
 {
-    QStringList codes{effectiveCurrency(storeCurrency), storeCurrency};
+    return expenseCurrencyChoices(effectiveCurrency(storeCurrency), storeCurrency);
+}
+
+QList<ExpenseCurrencyChoice> expenseCurrencyChoices(const QString &current,
+                                                    const QString &storeCurrency)
+{
+    QStringList codes{current, storeCurrency};
     codes << u"MVR"_s << u"USD"_s << u"EUR"_s << u"INR"_s << u"LKR"_s << u"CNY"_s;
     codes.removeDuplicates();
     QList<ExpenseCurrencyChoice> choices;

@@ -42,6 +42,11 @@ struct ExpenseCurrencyChoice {
     bool operator==(const ExpenseCurrencyChoice &) const = default;
 };
 
+// The currency choices of the expense editors: `current`, the store's, then "MVR", "USD",
+// "EUR", "INR", "LKR", "CNY", repeats dropped; the store's marked " (store default)".
+QList<ExpenseCurrencyChoice> expenseCurrencyChoices(const QString &current,
+                                                    const QString &storeCurrency);
+
 class ExpenseEditorForm {
 public:
     // A new bill dated `today`, with one blank line and a fresh create key.

@@ -17,6 +17,8 @@ const QStringList kExpensesBuiltScreens{
     u"ExpenseDetailScreen"_s,
     u"ExpenseEditorScreen"_s,
     u"ExpenseCategoriesScreen"_s,
+    u"VendorsScreen"_s,
+    u"RecurringExpensesScreen"_s,
 };
 // clang-format on
 

@@ -5,6 +5,8 @@
 #include "features/expenses/ui/expense_editor_screen.h"
 #include "features/expenses/ui/expenses_hub_screen.h"
 #include "features/expenses/ui/expenses_screen.h"
+#include "features/expenses/ui/recurring_expenses_screen.h"
+#include "features/expenses/ui/vendors_screen.h"
 #include "foundation/router/router.h"
 #include "foundation/router/router_page.h"
 #include "ui_common/router/screen_registry.h"
@@ -24,6 +26,13 @@ void addExpenseScreens(ScreenRegistry &registry, ProviderContainer &container)
                        [&container](const RouterPage &, Router &router) -> QWidget * {
                            return new ExpensesScreen(container, router);
                        });
+    registry.addScreen(u"RecurringExpensesScreen"_s,
+                       [&container](const RouterPage &, Router &) -> QWidget * {
+                           return new RecurringExpensesScreen(container);
+                       });
+    registry.addScreen(u"VendorsScreen"_s, [&container](const RouterPage &, Router &) -> QWidget * {
+        return new VendorsScreen(container);
+    });
     registry.addScreen(u"ExpenseCategoriesScreen"_s,
                        [&container](const RouterPage &, Router &) -> QWidget * {
                            return new ExpenseCategoriesScreen(container);

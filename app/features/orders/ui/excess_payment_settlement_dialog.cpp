@@ -9,6 +9,7 @@
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
+#include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/progress_ring.h"
@@ -314,4 +315,3 @@ QCoro::Task<bool> settleOrderRefundDue(QWidget *caller, ProviderContainer &conta
 } // namespace kelvra
 
 #include "moc_excess_payment_settlement_dialog.cpp"
-#include "ui_common/buttons.h"

@@ -3,6 +3,7 @@
 #include "features/register/state/product_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
+#include "ui_common/buttons.h"
 #include "ui_common/divider.h"
 #include "ui_common/theme_applier.h"
 
@@ -241,4 +242,3 @@ bool CategoryChips::eventFilter(QObject *watched, QEvent *event)
 } // namespace kelvra
 
 #include "moc_category_chips.cpp"
-#include "ui_common/buttons.h"

@@ -1,9 +1,11 @@
 // The bill editor's form: lines read as typed (a comma is the point), a bill seeded once with
 // its days as shown, the currency choices, the payload's keys left out when not held, and the
 // saves against the demo bills on loopback: one create with "submit", an update then a submit,
-// and a create saved again after a failure under the same key making one bill.
+// and a create saved again after a failure under the same key making one bill; and the
+// recurring schedule's form: its amount and days as shown, the refused amounts, the subtitle.
 
 #include "features/expenses/state/expense_editor_form.h"
+#include "features/expenses/state/expense_recurring_form.h"
 
 #include "data/repositories/expenses_repository.h"
 #include "features/expenses/state/expenses_provider.h"
@@ -209,4 +211,56 @@ TEST_F(ExpenseEditorSaveTest, ACreateSavedAgainAfterAFailureMakesOneBill)
     for (const ExpenseModel &bill : drafts.data())
         made += bill.reference() ? 0 : 1;
     EXPECT_EQ(made, 1) << "one bill made";
+}
+
+TEST(ExpenseRecurringFormTest, AScheduleOpensWithItsAmountAndDaysAndSendsThemAsShown)
+{
+    ScopedTimeZone zone("Pacific/Honolulu");
+    const RecurringExpenseModel schedule =
+        RecurringExpenseModel::fromJson({{"id", "rec-9"},
+                                         {"name", "Rent"},
+                                         {"amount", 1500},
+                                         {"currency_code", ""},
+                                         {"start_date", "2026-12-20T02:00:00Z"},
+                                         {"is_active", false}});
+    const ExpenseRecurringForm form(schedule, demoToday());
+    EXPECT_EQ(form.start().amount, u"1500.00"_s);
+    EXPECT_EQ(form.start().startDate, QDate(2026, 12, 19)) << "the local day of a moment";
+    const auto sent = form.payload(form.start(), u"USD"_s);
+    ASSERT_TRUE(std::holds_alternative<Json>(sent));
+    EXPECT_EQ(fieldOf(std::get<Json>(sent), "start_date"), "2026-12-19");
+    EXPECT_EQ(fieldOf(std::get<Json>(sent), "currency_code"), "USD")
+        << "an empty code is the store's";
+    EXPECT_EQ(expenseRecurringSubtitle(schedule, u"USD"_s),
+              QString::fromUtf8("$1,500.00 \u00b7 Monthly \u00b7 paused"));
+
+    ExpenseRecurringForm::Entries typed = form.start();
+    for (const char *refused : {"0", "0.00", ",", "1,234.50", ""}) {
+        typed.amount = QString::fromLatin1(refused);
+        EXPECT_EQ(std::get<QString>(form.payload(typed, u"USD"_s)), u"Enter a valid amount"_s)
+            << refused;
+    }
+    typed.amount = u"7,5"_s;
+    EXPECT_EQ(fieldOf(std::get<Json>(form.payload(typed, u"USD"_s)), "amount"), 7.5);
+}
+
+TEST_F(ExpenseEditorSaveTest, ABillForANewVendorCarriesThatVendorAndNoneMeansNone)
+{
+    auto repository = container.read(expensesRepositoryProvider);
+    const VendorModel vendor =
+        await(repository->createVendor(Json{{"name", "Fresh Start Traders"}, {"is_active", true}}));
+    ExpenseEditorForm form = filled();
+    form.vendorId = vendor.id();
+    const ExpenseSaveOutcome created =
+        await(saveExpense(container, std::nullopt, form.payload(true), true, form.createKey()));
+    ASSERT_TRUE(created.id);
+    const ExpenseModel bill = await(repository->getExpense(*created.id));
+    EXPECT_EQ(bill.vendorId(), vendor.id());
+    EXPECT_EQ(bill.vendorName(), u"Fresh Start Traders"_s);
+
+    ExpenseEditorForm edit(demoToday());
+    edit.seed(bill);
+    edit.vendorId.reset();
+    await(saveExpense(container, bill.id(), edit.payload(false), false, edit.createKey()));
+    EXPECT_FALSE(await(repository->getExpense(bill.id())).vendorName()) << "no vendor is none";
 }

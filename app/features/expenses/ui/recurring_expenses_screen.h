@@ -1,0 +1,139 @@
+#pragma once
+// The store's recurring schedules ("/backoffice/recurring-expenses"): all or active only, one
+// row each with its amount, frequency, vendor, next run and whether it is paused; for those
+// who may write bills, the new-schedule button, a tap to edit and each row's menu (edit,
+// delete). The sheet saves under one key per opening and cannot be closed while it sends.
+
+#include "features/expenses/state/expense_recurring_form.h"
+#include "foundation/state/subscription.h"
+#include "foundation/utils/async/task_scope.h"
+#include "ui_common/bottom_sheet.h"
+
+#include <QtCore/QList>
+#include <QtWidgets/QWidget>
+
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+
+namespace kelvra {
+
+class ProviderContainer;
+
+class RecurringEditorSheet : public BottomSheet {
+    Q_OBJECT
+public:
+    RecurringEditorSheet(ProviderContainer &container,
+                         std::optional<RecurringExpenseModel> schedule, QWidget *parent = nullptr);
+    ~RecurringEditorSheet() override;
+
+    bool isSaving() const { return m_saving; }
+    QLabel *titleLabel() const { return m_title; }
+    QLineEdit *nameField() const { return m_name; }
+    QLabel *nameRequired() const { return m_required; }
+    QLineEdit *amountField() const { return m_amount; }
+    QComboBox *frequencyField() const { return m_frequency; }
+    QComboBox *currencyField() const { return m_currency; }
+    QComboBox *vendorField() const { return m_vendor; }
+    QComboBox *categoryField() const { return m_category; }
+    QPushButton *startField() const { return m_start; }
+    QPushButton *endField() const { return m_end; }
+    QToolButton *clearEndButton() const { return m_clearEnd; }
+    QPlainTextEdit *notesField() const { return m_notes; }
+    QCheckBox *activeField() const { return m_active; }
+    QPushButton *cancelButton() const { return m_cancel; }
+    QPushButton *saveButton() const { return m_save; }
+
+    // Sets a day as its picker would.
+    void setStartDate(const QDate &day);
+    void setEndDate(const std::optional<QDate> &day);
+
+public Q_SLOTS:
+    // Refused while the schedule is on its way.
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void syncChoices();
+    void syncDays();
+    QCoro::Task<> pickDay(bool end);
+    QCoro::Task<> save();
+
+    ProviderContainer &m_container;
+    ExpenseRecurringForm m_form;
+    ExpenseRecurringForm::Entries m_entries;
+    bool m_saving = false;
+    bool m_filling = false;
+    QLabel *m_title = nullptr;
+    QLineEdit *m_name = nullptr;
+    QLabel *m_required = nullptr;
+    QLineEdit *m_amount = nullptr;
+    QComboBox *m_frequency = nullptr;
+    QComboBox *m_currency = nullptr;
+    QComboBox *m_vendor = nullptr;
+    QWidget *m_vendorLoading = nullptr;
+    QComboBox *m_category = nullptr;
+    QWidget *m_categoryLoading = nullptr;
+    QPushButton *m_start = nullptr;
+    QPushButton *m_end = nullptr;
+    QToolButton *m_clearEnd = nullptr;
+    QPlainTextEdit *m_notes = nullptr;
+    QCheckBox *m_active = nullptr;
+    QPushButton *m_cancel = nullptr;
+    QPushButton *m_save = nullptr;
+    Subscription m_vendors;
+    Subscription m_categories;
+    TaskScope m_tasks;
+};
+
+class RecurringExpensesScreen : public QWidget {
+    Q_OBJECT
+public:
+    RecurringExpensesScreen(ProviderContainer &container, QWidget *parent = nullptr);
+    ~RecurringExpensesScreen() override;
+
+    QToolButton *activeFilterButton() const { return m_filter; }
+    QPushButton *newButton() const { return m_new; }
+    const QList<QWidget *> &rows() const { return m_rows; }
+    // A row's title and subtitle.
+    QStringList rowTexts(int row) const;
+    QToolButton *rowMenu(int row) const;
+    void tapRow(int row);
+    void editRow(int row);
+    void deleteRow(int row);
+    QLabel *emptyLabel() const { return m_empty; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void sync();
+    void placeNewButton();
+    bool canWrite() const;
+    QCoro::Task<> openEditor(std::optional<RecurringExpenseModel> schedule);
+    QCoro::Task<> remove(RecurringExpenseModel schedule);
+
+    ProviderContainer &m_container;
+    QToolButton *m_filter = nullptr;
+    QPushButton *m_new = nullptr;
+    QStackedWidget *m_pages = nullptr;
+    QLabel *m_empty = nullptr;
+    QVBoxLayout *m_rowColumn = nullptr;
+    QList<QWidget *> m_rows;
+    QList<RecurringExpenseModel> m_shown;
+    QString m_shownCurrency;
+    Subscription m_list;
+    TaskScope m_tasks;
+};
+
+} // namespace kelvra

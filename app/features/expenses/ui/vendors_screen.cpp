@@ -1,0 +1,402 @@
+#include "features/expenses/ui/vendors_screen.h"
+
+#include "features/expenses/state/expenses_provider.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/theme/app_theme.h"
+#include "foundation/utils/clock_provider.h"
+#include "ui_common/app_bar.h"
+#include "ui_common/buttons.h"
+#include "ui_common/confirm_dialog.h"
+#include "ui_common/line_icon.h"
+#include "ui_common/plain_label.h"
+#include "ui_common/progress_ring.h"
+#include "ui_common/pull_to_refresh.h"
+#include "ui_common/snack_bar.h"
+#include "ui_common/tap_frame.h"
+#include "ui_common/theme_applier.h"
+
+#include <QtCore/QPointer>
+#include <QtGui/QAction>
+#include <QtGui/QCloseEvent>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+
+namespace {
+
+QLabel *vendorSheetCaption(const QString &text, QWidget *parent)
+{
+    QLabel *label = plainLabel(text, parent);
+    label->setProperty("textStyle", u"labelMedium"_s);
+    return label;
+}
+
+SnackBarOptions vendorSnack(ProviderContainer &container)
+{
+    SnackBarOptions options;
+    options.clock = container.read(clockProvider);
+    return options;
+}
+
+} // namespace
+
+VendorEditorSheet::VendorEditorSheet(ProviderContainer &container,
+                                     std::optional<VendorModel> vendor, QWidget *parent)
+    : BottomSheet(parent)
+    , m_container(container)
+    , m_form(vendor)
+{
+    setObjectName(u"vendorEditorSheet"_s);
+    const ColorScheme &colors = appliedTheme().colors();
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    m_title = plainLabel(vendor ? u"Edit vendor"_s : u"New vendor"_s, content);
+    m_title->setProperty("textStyle", u"titleLarge"_s);
+    column->addWidget(m_title);
+    const ExpenseVendorForm::Entries &start = m_form.start();
+    const auto field = [&](const QString &caption, const QString &text, const QString &name) {
+        column->addWidget(vendorSheetCaption(caption, content));
+        auto *edit = new QLineEdit(text, content);
+        edit->setObjectName(name);
+        column->addWidget(edit);
+        return edit;
+    };
+    m_name = field(u"Legal name *"_s, start.name, u"vendorName"_s);
+    m_required = plainLabel(u"Required"_s, content);
+    m_required->setStyleSheet(u"color: %1;"_s.arg(colors.error.name()));
+    m_required->hide();
+    column->addWidget(m_required);
+    m_displayName = field(u"Display name"_s, start.displayName, u"vendorDisplayName"_s);
+    m_email = field(u"Email"_s, start.email, u"vendorEmail"_s);
+    m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    m_phone = field(u"Phone"_s, start.phone, u"vendorPhone"_s);
+    m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    m_taxNumber = field(u"Tax number"_s, start.taxNumber, u"vendorTaxNumber"_s);
+    column->addWidget(vendorSheetCaption(u"Notes"_s, content));
+    m_notes = new QPlainTextEdit(start.notes, content);
+    m_notes->setObjectName(u"vendorNotes"_s);
+    m_notes->setTabChangesFocus(true);
+    m_notes->setFixedHeight(2 * m_notes->fontMetrics().lineSpacing() + 16);
+    column->addWidget(m_notes);
+    m_active = new QCheckBox(u"Active"_s, content);
+    m_active->setObjectName(u"vendorActive"_s);
+    m_active->setChecked(start.isActive);
+    column->addWidget(m_active);
+    QLabel *hint = plainLabel(u"Inactive vendors are hidden from pickers."_s, content);
+    hint->setProperty("muted", true);
+    column->addWidget(hint);
+    auto *buttons = new QHBoxLayout;
+    m_cancel = makeButton(ButtonKind::outlined, u"Cancel"_s, content);
+    m_save = makeButton(ButtonKind::filled, lineIcon(LineIcon::check, colors.onPrimary), u"Save"_s,
+                        content);
+    m_save->setObjectName(u"vendorSave"_s);
+    buttons->addWidget(m_cancel, 1);
+    buttons->addWidget(m_save, 1);
+    column->addLayout(buttons);
+    connect(m_cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    connect(m_save, &QPushButton::clicked, this,
+            [this] { m_tasks.start(save(), u"vendor save"_s); });
+    setContent(content);
+}
+
+VendorEditorSheet::~VendorEditorSheet()
+{
+    m_tasks.end();
+}
+
+void VendorEditorSheet::reject()
+{
+    if (m_saving)
+        return;
+    BottomSheet::reject();
+}
+
+void VendorEditorSheet::closeEvent(QCloseEvent *event)
+{
+    if (m_saving) {
+        event->ignore();
+        return;
+    }
+    BottomSheet::closeEvent(event);
+}
+
+QCoro::Task<> VendorEditorSheet::save()
+{
+    if (m_saving)
+        co_return;
+    const bool blank = m_name->text().trimmed().isEmpty();
+    m_required->setVisible(blank);
+    if (blank)
+        co_return;
+    const ExpenseVendorForm::Entries entries{
+        m_name->text(),      m_displayName->text(),  m_email->text(),      m_phone->text(),
+        m_taxNumber->text(), m_notes->toPlainText(), m_active->isChecked()};
+    m_saving = true;
+    m_save->setEnabled(false);
+    m_cancel->setEnabled(false);
+    m_save->setIcon(QIcon());
+    QPointer<VendorEditorSheet> self(this);
+    ProviderContainer &container = m_container;
+    auto saving =
+        saveExpenseVendor(container, m_form.id(), m_form.payload(entries), m_form.createKey());
+    const ExpenseSettingOutcome outcome = co_await std::move(saving);
+    if (!self)
+        co_return;
+    if (outcome.succeeded) {
+        done(QDialog::Accepted);
+        co_return;
+    }
+    m_saving = false;
+    m_save->setEnabled(true);
+    m_cancel->setEnabled(true);
+    m_save->setIcon(lineIcon(LineIcon::check, appliedTheme().colors().onPrimary));
+    SnackBar::show(this, outcome.message, vendorSnack(container));
+}
+
+VendorsScreen::VendorsScreen(ProviderContainer &container, QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+{
+    setObjectName(u"vendorsScreen"_s);
+    const ColorScheme &colors = appliedTheme().colors();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto *bar = new AppBar(this);
+    bar->addTitle(u"Vendors"_s);
+    m_filter = bar->addButton({u"vendorsActiveFilter"_s, LineIcon::tune, u"Active only"_s});
+    connect(m_filter, &QToolButton::clicked, this, [this] {
+        const bool activeOnly = m_container.read(vendorsListProvider).activeOnly;
+        m_container.notifier(vendorsListProvider)->setActiveOnly(!activeOnly);
+    });
+    layout->addWidget(bar);
+
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(u"vendorsSearch"_s);
+    m_search->setPlaceholderText(u"Search vendors"_s);
+    m_search->addAction(lineIcon(LineIcon::search, colors.onSurfaceVariant),
+                        QLineEdit::LeadingPosition);
+    m_clear = m_search->addAction(lineIcon(LineIcon::close, colors.onSurfaceVariant),
+                                  QLineEdit::TrailingPosition);
+    m_clear->setVisible(false);
+    auto *searchRow = new QHBoxLayout;
+    searchRow->setContentsMargins(12, 8, 12, 8);
+    searchRow->addWidget(m_search);
+    layout->addLayout(searchRow);
+    // No delay: each change asks the server, and only the newest answer lands.
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_clear->setVisible(!text.isEmpty());
+        const QString term = text.trimmed();
+        m_container.notifier(vendorsListProvider)
+            ->setSearch(term.isEmpty() ? std::nullopt : std::optional(term));
+    });
+    connect(m_clear, &QAction::triggered, this, [this] { m_search->clear(); });
+
+    m_pages = new QStackedWidget(this);
+    auto *loading = new QWidget(m_pages);
+    auto *loadingColumn = new QVBoxLayout(loading);
+    loadingColumn->addWidget(new ProgressRing(36, 3.0, QColor(), loading), 0, Qt::AlignCenter);
+    m_pages->addWidget(loading);
+    m_empty = plainLabel(u"No vendors yet"_s, m_pages);
+    m_empty->setObjectName(u"vendorsEmpty"_s);
+    m_empty->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_empty->setContentsMargins(0, 48, 0, 0);
+    m_pages->addWidget(m_empty);
+    auto *scroll = new QScrollArea(m_pages);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto *list = new QWidget;
+    m_rowColumn = new QVBoxLayout(list);
+    m_rowColumn->setContentsMargins(0, 0, 0, 96);
+    m_rowColumn->setSpacing(0);
+    m_rowColumn->addStretch(1);
+    scroll->setWidget(list);
+    m_pages->addWidget(scroll);
+    layout->addWidget(m_pages, 1);
+    auto *pull = new PullToRefreshWatcher(scroll);
+    connect(pull, &PullToRefreshWatcher::refreshRequested, this, [this] {
+        m_tasks.start(m_container.notifier(vendorsListProvider)->refresh(), u"vendors pull"_s);
+    });
+
+    m_new = makeButton(ButtonKind::filled, lineIcon(LineIcon::plus, colors.onPrimary),
+                       u"New vendor"_s, this);
+    m_new->setObjectName(u"vendorsNew"_s);
+    m_new->setVisible(canWrite());
+    connect(m_new, &QPushButton::clicked, this,
+            [this] { m_tasks.start(openEditor(std::nullopt), u"vendor new"_s); });
+
+    m_list = m_container.listen(vendorsListProvider, [this](const VendorsListState *,
+                                                            const VendorsListState &) { sync(); });
+    sync();
+}
+
+VendorsScreen::~VendorsScreen()
+{
+    m_list.close();
+    m_tasks.end();
+}
+
+bool VendorsScreen::canWrite() const
+{
+    return expensePermission(m_container, u"vendors:write"_s);
+}
+
+void VendorsScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeNewButton();
+}
+
+void VendorsScreen::placeNewButton()
+{
+    // Floating over the list's bottom right.
+    m_new->adjustSize();
+    m_new->move(width() - m_new->width() - 16, height() - m_new->height() - 16);
+    m_new->raise();
+}
+
+void VendorsScreen::sync()
+{
+    const ColorScheme &colors = appliedTheme().colors();
+    const VendorsListState &state = m_container.read(vendorsListProvider);
+    m_filter->setToolTip(state.activeOnly ? u"Show inactive"_s : u"Active only"_s);
+    m_filter->setIcon(
+        lineIcon(LineIcon::tune, state.activeOnly ? colors.primary : colors.onSurfaceVariant));
+    m_filter->setProperty("activeOnly", state.activeOnly);
+    placeNewButton();
+    if (state.items.isEmpty()) {
+        m_pages->setCurrentIndex(state.isLoading ? 0 : 1);
+        m_shown.clear();
+        for (QWidget *row : m_rows)
+            row->deleteLater();
+        m_rows.clear();
+        return;
+    }
+    m_pages->setCurrentIndex(2);
+    if (m_shown == state.items)
+        return;
+    m_shown = state.items;
+    for (QWidget *row : m_rows)
+        row->deleteLater();
+    m_rows.clear();
+    const bool writer = canWrite();
+    for (int i = 0; i < m_shown.size(); ++i) {
+        const VendorModel &vendor = m_shown.at(i);
+        auto *row = new TapFrame([this, i] { tapRow(i); }, m_rowColumn->parentWidget());
+        row->setObjectName(u"vendorRow"_s);
+        row->setCursor(writer ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(16, 10, 8, 10);
+        line->setSpacing(12);
+        QLabel *avatar = plainLabel(expenseVendorInitial(vendor), row);
+        avatar->setObjectName(u"vendorRowInitial"_s);
+        avatar->setFixedSize(36, 36);
+        avatar->setAlignment(Qt::AlignCenter);
+        avatar->setStyleSheet(u"QLabel { background: %1; color: %2; border-radius: 18px; }"_s.arg(
+            colors.primaryContainer.name(), colors.onPrimaryContainer.name()));
+        line->addWidget(avatar);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        QLabel *title = plainLabel(vendor.displayLabel(), row);
+        title->setObjectName(u"vendorRowTitle"_s);
+        texts->addWidget(title);
+        QLabel *subtitle = plainLabel(expenseVendorSubtitle(vendor), row);
+        subtitle->setObjectName(u"vendorRowSubtitle"_s);
+        subtitle->setProperty("muted", true);
+        texts->addWidget(subtitle);
+        line->addLayout(texts, 1);
+        if (writer) {
+            auto *menuButton = new QToolButton(row);
+            menuButton->setObjectName(u"vendorRowMenu"_s);
+            menuButton->setIcon(lineIcon(LineIcon::moreVertical, colors.onSurfaceVariant));
+            menuButton->setAutoRaise(true);
+            menuButton->setPopupMode(QToolButton::InstantPopup);
+            auto *menu = new QMenu(menuButton);
+            menu->addAction(u"Edit"_s, this, [this, i] { editRow(i); });
+            menu->addAction(u"Delete"_s, this, [this, i] { deleteRow(i); });
+            menuButton->setMenu(menu);
+            line->addWidget(menuButton);
+        }
+        m_rowColumn->insertWidget(m_rowColumn->count() - 1, row);
+        row->show();
+        m_rows.append(row);
+    }
+}
+
+QStringList VendorsScreen::rowTexts(int row) const
+{
+    QWidget *widget = m_rows.value(row);
+    if (!widget)
+        return {};
+    QStringList texts;
+    for (const char *name : {"vendorRowInitial", "vendorRowTitle", "vendorRowSubtitle"})
+        texts << widget->findChild<QLabel *>(QString::fromLatin1(name))->text();
+    return texts;
+}
+
+QToolButton *VendorsScreen::rowMenu(int row) const
+{
+    QWidget *widget = m_rows.value(row);
+    return widget ? widget->findChild<QToolButton *>(u"vendorRowMenu"_s) : nullptr;
+}
+
+void VendorsScreen::tapRow(int row)
+{
+    if (canWrite())
+        editRow(row);
+}
+
+void VendorsScreen::editRow(int row)
+{
+    if (row >= 0 && row < m_shown.size())
+        m_tasks.start(openEditor(m_shown.at(row)), u"vendor edit"_s);
+}
+
+void VendorsScreen::deleteRow(int row)
+{
+    if (row >= 0 && row < m_shown.size())
+        m_tasks.start(remove(m_shown.at(row)), u"vendor delete"_s);
+}
+
+QCoro::Task<> VendorsScreen::openEditor(std::optional<VendorModel> vendor)
+{
+    QPointer<VendorEditorSheet> sheet = new VendorEditorSheet(m_container, std::move(vendor), this);
+    // A saved vendor reads the list and the pickers again itself.
+    co_await sheet->execAsync();
+    if (sheet)
+        sheet->deleteLater();
+}
+
+QCoro::Task<> VendorsScreen::remove(VendorModel vendor)
+{
+    QPointer<VendorsScreen> self(this);
+    auto asking = confirm(this, u"Delete "_s + vendor.displayLabel() + u"?"_s,
+                          u"This will remove the vendor. Expenses linked to it will keep their "
+                          "reference but lose the live link."_s,
+                          u"Delete"_s, u"Cancel"_s);
+    const bool sure = co_await std::move(asking);
+    if (!self || !sure)
+        co_return;
+    ProviderContainer &container = m_container;
+    auto deleting = deleteExpenseVendor(container, vendor.id());
+    const ExpenseSettingOutcome outcome = co_await std::move(deleting);
+    if (self)
+        SnackBar::show(this, outcome.message, vendorSnack(container));
+}
+
+} // namespace kelvra
+
+#include "moc_vendors_screen.cpp"

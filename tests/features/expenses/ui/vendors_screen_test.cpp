@@ -1,0 +1,228 @@
+// The vendors offscreen against the demo vendors on loopback: searches that overlap showing
+// only the newest term's rows (answers held back on the fake clock), the active filter, a
+// row's initial and subtitle, a name-only vendor's exact body under one key per sheet opening,
+// a blank legal name refused, the delete after its question, and a reader who only looks.
+
+#include "features/expenses/ui/vendors_screen.h"
+
+#include "features/expenses/state/expenses_provider.h"
+#include "foundation/theme/app_theme.h"
+#include "session/auth_state.h"
+#include "support/demo_routes.h"
+#include "support/session_restore_fixture.h"
+#include "support/shown_texts.h"
+#include "support/test_auth_notifier.h"
+#include "support/widget_snapshot.h"
+#include "ui_common/confirm_dialog.h"
+#include "ui_common/theme_applier.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace kelvra;
+using namespace kelvra::test;
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kVendorsRoute = u"/api/v1/vendors"_s;
+
+class VendorsScreenTest : public SessionRestoreFixture {
+protected:
+    VendorsScreenTest()
+        : auth(overrideAuth(container))
+    {
+        m_sheet = qApp->styleSheet();
+        m_palette = QApplication::palette();
+        applyTheme(*qApp, AppTheme::light());
+        store->set(u"auth_token"_s, u"staff-token"_s);
+        signIn({}, "owner");
+        registerDemoExpenseRoutes(retail);
+    }
+    ~VendorsScreenTest() override
+    {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<QDialog *>(top); dialog && dialog->isVisible())
+                dialog->done(QDialog::Rejected);
+        }
+        screen.reset();
+        drainEvents();
+        qApp->setStyleSheet(m_sheet);
+        QApplication::setPalette(m_palette);
+    }
+    void signIn(QStringList permissions, const char *role)
+    {
+        StaffModel staff({.id = "4", .name = "Aisha", .role = role});
+        auth->set(AuthState({.status = AuthStatus::staffLoggedIn,
+                             .selectedStore = StoreModel(
+                                 {.id = "11", .name = "Kelvra Demo Mart", .currency = "MVR"}),
+                             .staff = staff,
+                             .selectedStoreBackend = StoreBackend::retail,
+                             .permissions = std::move(permissions)}));
+    }
+    void show()
+    {
+        screen = std::make_unique<VendorsScreen>(container);
+        screen->resize(700, 900);
+        screen->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+        settle();
+    }
+    void settle()
+    {
+        ASSERT_TRUE(waitUntil([&] {
+            drainEvents();
+            return !container.read(vendorsListProvider).isLoading &&
+                   container.notifier(vendorsListProvider)->tasks().isIdle();
+        }));
+        drainEvents();
+    }
+    QStringList titles()
+    {
+        QStringList out;
+        for (int i = 0; i < screen->rows().size(); ++i)
+            out << screen->rowTexts(i).value(1);
+        return out;
+    }
+    int rowTitled(const QString &title) { return int(titles().indexOf(title)); }
+    template<typename T> T *shown()
+    {
+        T *found = nullptr;
+        waitUntil([&] { return (found = shownTopLevel<T>()) != nullptr; }, 3s);
+        return found;
+    }
+
+    std::shared_ptr<TestAuthNotifier> auth;
+    std::unique_ptr<VendorsScreen> screen;
+    QString m_sheet;
+    QPalette m_palette;
+};
+
+} // namespace
+
+TEST_F(VendorsScreenTest, OverlappingSearchesShowOnlyTheNewestTermsRows)
+{
+    show();
+    EXPECT_EQ(screen->rows().size(), 40) << "all vendors, active or not";
+    saveSnapshot(screen.get(), u"vendors_screen"_s);
+    // The older the term, the later its answer.
+    retail.onFilter(
+        "GET", kVendorsRoute,
+        [](const RecordedRequest &request, const RouteParams &, const FakeBackend::Next &next) {
+            const qsizetype length = request.queryValue(u"search"_s).size();
+            return next().withDelay(std::chrono::seconds(3 - length));
+        });
+    QTest::keyClicks(screen->searchField(), u"Alp"_s);
+    ASSERT_TRUE(waitUntil([&] {
+        drainEvents();
+        return retail.pendingResponses() == 2 && titles().size() == 2;
+    }));
+    EXPECT_EQ(titles(), (QStringList{u"Alpha Traders"_s, u"Alpine Foods"_s}));
+    clock.advance(3s);
+    ASSERT_TRUE(waitUntil([&] { return retail.pendingResponses() == 0; }));
+    settle();
+    EXPECT_EQ(titles(), (QStringList{u"Alpha Traders"_s, u"Alpine Foods"_s}))
+        << "the older terms' answers came last and changed nothing";
+    EXPECT_EQ(retail.lastRequest().queryValue(u"search"_s), u"Alp"_s);
+
+    screen->clearSearchAction()->trigger();
+    ASSERT_TRUE(waitUntil([&] { return retail.pendingResponses() == 1; }));
+    clock.advance(3s);
+    settle();
+    EXPECT_EQ(screen->rows().size(), 40) << "the cleared search is none";
+}
+
+TEST_F(VendorsScreenTest, TheActiveFilterAndTheRowsTexts)
+{
+    show();
+    const int hulhu = rowTitled(u"Island Power"_s);
+    ASSERT_GE(hulhu, 0) << "the display name is the label";
+    const int cleaning = rowTitled(u"Blue Lagoon Cleaning"_s);
+    ASSERT_GE(cleaning, 0);
+    EXPECT_EQ(screen->rowTexts(cleaning).value(0), u"B"_s);
+    EXPECT_TRUE(screen->rowTexts(cleaning).value(2).endsWith(u"inactive"_s));
+    EXPECT_EQ(screen->activeFilterButton()->toolTip(), u"Active only"_s);
+    screen->activeFilterButton()->click();
+    settle();
+    EXPECT_EQ(retail.lastRequest().rawQuery, "active_only=1&per_page=200&page=1");
+    EXPECT_EQ(screen->activeFilterButton()->toolTip(), u"Show inactive"_s);
+    EXPECT_EQ(rowTitled(u"Blue Lagoon Cleaning"_s), -1);
+}
+
+TEST_F(VendorsScreenTest, ANameOnlyVendorSendsItsNameAndActiveUnderOneKey)
+{
+    show();
+    screen->newButton()->click();
+    VendorEditorSheet *sheet = shown<VendorEditorSheet>();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->titleLabel()->text(), u"New vendor"_s);
+    sheet->nameField()->setText(u"   "_s);
+    sheet->saveButton()->click();
+    drainEvents();
+    EXPECT_TRUE(sheet->nameRequired()->isVisibleTo(sheet));
+    EXPECT_EQ(retail.count("POST", kVendorsRoute), 0);
+
+    int tries = 0;
+    retail.onFilter(
+        "POST", kVendorsRoute,
+        [&tries](const RecordedRequest &, const RouteParams &, const FakeBackend::Next &next) {
+            const FakeResponse answer = next();
+            return ++tries == 1 ? FakeResponse::json(503, Json{{"message", "Busy"}}) : answer;
+        });
+    sheet->nameField()->setText(u" X "_s);
+    sheet->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] {
+        drainEvents();
+        return shownSnack(sheet).startsWith(u"Save failed: "_s);
+    }));
+    std::optional<int> result;
+    QObject::connect(sheet, &QDialog::finished, [&result](int code) { result = code; });
+    sheet->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] {
+        drainEvents();
+        return result.has_value();
+    }));
+    const QList<RecordedRequest> creates = retail.requests("POST", kVendorsRoute);
+    ASSERT_EQ(creates.size(), 2);
+    EXPECT_EQ(creates[1].body, R"({"name":"X","is_active":true})");
+    EXPECT_EQ(creates[1].header("idempotency-key"), creates[0].header("idempotency-key"));
+    EXPECT_FALSE(creates[0].header("idempotency-key").isEmpty());
+    settle();
+    EXPECT_EQ(screen->rows().size(), 41) << "one vendor made";
+}
+
+TEST_F(VendorsScreenTest, ADeleteAsksUnderTheLabelAndSaysSo)
+{
+    show();
+    const int row = rowTitled(u"Island Power"_s);
+    ASSERT_GE(row, 0);
+    screen->deleteRow(row);
+    ConfirmDialog *question = shown<ConfirmDialog>();
+    ASSERT_TRUE(question);
+    EXPECT_TRUE(shownTexts(question).contains(u"Delete Island Power?"_s));
+    question->confirmButton()->click();
+    ASSERT_TRUE(waitUntil([&] {
+        drainEvents();
+        return shownSnack(screen.get()) == u"Vendor deleted"_s;
+    }));
+    settle();
+    EXPECT_EQ(rowTitled(u"Island Power"_s), -1);
+}
+
+TEST_F(VendorsScreenTest, AReaderWithoutTheWriteRightOnlyLooks)
+{
+    signIn({u"vendors:read"_s}, "cashier");
+    show();
+    EXPECT_FALSE(screen->newButton()->isVisible());
+    EXPECT_FALSE(screen->rowMenu(0));
+    screen->tapRow(0);
+    drainEvents();
+    EXPECT_FALSE(shownTopLevel<VendorEditorSheet>());
+}
