@@ -39,8 +39,6 @@ namespace kelvra {
 
 namespace {
 
-const char *const kVariantTileMime = "application/x-kelvra-variant-index";
-
 QString variantsSectionFailure(std::exception_ptr failure)
 {
     return failureSentence(std::move(failure));
@@ -353,6 +351,11 @@ VariantExpansionTile::VariantExpansionTile(ProviderContainer &container, QString
                                       [this](const auto *, const auto &) { syncChip(); });
 }
 
+QString VariantExpansionTile::dragMimeType()
+{
+    return u"application/x-kelvra-variant-index"_s;
+}
+
 VariantExpansionTile::~VariantExpansionTile()
 {
     m_stockWatch.close();
@@ -434,7 +437,7 @@ bool VariantExpansionTile::eventFilter(QObject *watched, QEvent *event)
             m_pressAt.reset();
             auto *drag = new QDrag(this);
             auto *mime = new QMimeData;
-            mime->setData(QString::fromLatin1(kVariantTileMime), QByteArray::number(m_index));
+            mime->setData(VariantExpansionTile::dragMimeType(), QByteArray::number(m_index));
             drag->setMimeData(mime);
             drag->setPixmap(grab().scaledToWidth(std::min(width(), 320)));
             drag->exec(Qt::MoveAction);
@@ -687,19 +690,19 @@ int VariantsManagerSection::dropIndexAt(int y) const
 
 void VariantsManagerSection::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (event->mimeData()->hasFormat(QString::fromLatin1(kVariantTileMime)))
+    if (event->mimeData()->hasFormat(VariantExpansionTile::dragMimeType()))
         event->acceptProposedAction();
 }
 
 void VariantsManagerSection::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (event->mimeData()->hasFormat(QString::fromLatin1(kVariantTileMime)))
+    if (event->mimeData()->hasFormat(VariantExpansionTile::dragMimeType()))
         event->acceptProposedAction();
 }
 
 void VariantsManagerSection::dropEvent(QDropEvent *event)
 {
-    const QByteArray data = event->mimeData()->data(QString::fromLatin1(kVariantTileMime));
+    const QByteArray data = event->mimeData()->data(VariantExpansionTile::dragMimeType());
     bool ok = false;
     const int from = data.toInt(&ok);
     if (!ok)

@@ -88,6 +88,9 @@ public:
                          QWidget *parent = nullptr);
     ~VariantExpansionTile() override;
 
+    // What a drag from the handle carries: the tile's index.
+    static QString dragMimeType();
+
     void setVariant(int index, const VariantModel &variant, const QString &currency,
                     const QString &displayTitle, bool busy, bool canReorder);
     const VariantModel &variant() const { return *m_variant; }

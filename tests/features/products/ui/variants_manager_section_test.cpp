@@ -30,6 +30,8 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QMimeData>
+#include <QtGui/QDropEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -215,11 +217,28 @@ TEST_F(VariantSectionsTest, DraggingTheFirstToTheEndWritesEveryPlaceInTurn)
     ASSERT_TRUE(waitUntil([&] { return section->tiles().size() == 3; }));
     const int readsBefore = retail.count("GET", u"/api/v1/products/p-8"_s);
 
-    section->drop(1, 2); // onto its own place
+    // A drop as the handle's drag makes it, at a point of the section.
+    const auto dropAt = [&](int from, QPoint at) {
+        QMimeData mime;
+        mime.setData(VariantExpansionTile::dragMimeType(), QByteArray::number(from));
+        QDragEnterEvent enter(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(section.get(), &enter);
+        QDragMoveEvent move(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(section.get(), &move);
+        QDropEvent drop(QPointF(at), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(section.get(), &drop);
+        EXPECT_TRUE(drop.isAccepted());
+    };
+    const QList<VariantExpansionTile *> tiles = section->tiles();
+    const auto centre = [&](VariantExpansionTile *tile) {
+        return tile->mapTo(section.get(), tile->rect().center());
+    };
+    dropAt(1, centre(tiles[1]) + QPoint(0, 2)); // onto its own place
     drainEvents();
     EXPECT_EQ(retail.count("PUT", u"/api/v1/products/:id/variants/:variant"_s), 0);
 
-    section->drop(0, 3);
+    // Below the last tile: the first goes to the end.
+    dropAt(0, centre(tiles[2]) + QPoint(0, tiles[2]->height() / 2 + 4));
     ASSERT_TRUE(waitUntil([&] {
         return retail.count("GET", u"/api/v1/products/p-8"_s) == readsBefore + 3 &&
                retail.pendingResponses() == 0;
