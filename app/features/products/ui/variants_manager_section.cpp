@@ -22,10 +22,13 @@
 #include "ui_common/theme_applier.h"
 
 #include <QtCore/QMimeData>
+#include <QtCore/QPropertyAnimation>
+#include <QtCore/QVariantAnimation>
 #include <QtGui/QDrag>
 #include <QtGui/QDragEnterEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
@@ -346,7 +349,22 @@ VariantExpansionTile::VariantExpansionTile(ProviderContainer &container, QString
     auto *holder = new QVBoxLayout(m_bodyHolder);
     holder->setContentsMargins(0, 0, 0, 0);
     m_bodyHolder->hide();
+    m_opacity = new QGraphicsOpacityEffect(m_bodyHolder);
+    m_opacity->setOpacity(1.0);
+    m_bodyHolder->setGraphicsEffect(m_opacity);
     column->addWidget(m_bodyHolder);
+    m_fade = new QPropertyAnimation(m_opacity, "opacity", this);
+    m_fade->setDuration(180);
+    connect(m_fade, &QPropertyAnimation::finished, this, [this] {
+        // Drawn plainly once it has faded in.
+        m_opacity->setEnabled(false);
+        if (!m_expanded)
+            m_bodyHolder->hide();
+    });
+    m_turn = new QVariantAnimation(this);
+    m_turn->setDuration(180);
+    connect(m_turn, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { paintArrow(value.toDouble()); });
     m_stockWatch = m_container.listen(productLocationInventoryProvider(m_productId),
                                       [this](const auto *, const auto &) { syncChip(); });
 }
@@ -398,9 +416,31 @@ void VariantExpansionTile::setExpanded(bool expanded)
                                          m_message, m_bodyHolder);
         m_bodyHolder->layout()->addWidget(m_body);
     }
-    m_bodyHolder->setVisible(expanded);
-    m_arrow->setIcon(lineIcon(expanded ? LineIcon::arrowUpward : LineIcon::dropDown,
-                              appliedTheme().colors().onSurface));
+    // The arrow turns half a turn and the body fades in or out, both in 180 ms.
+    m_turn->stop();
+    m_turn->setStartValue(m_turn->currentValue().isValid() ? m_turn->currentValue()
+                                                           : QVariant(expanded ? 0.0 : 180.0));
+    m_turn->setEndValue(expanded ? 180.0 : 0.0);
+    m_turn->start();
+    m_fade->stop();
+    m_opacity->setEnabled(true);
+    m_fade->setStartValue(m_opacity->opacity());
+    m_fade->setEndValue(expanded ? 1.0 : 0.0);
+    if (expanded) {
+        m_opacity->setOpacity(0.0);
+        m_fade->setStartValue(0.0);
+        m_bodyHolder->show();
+    }
+    m_fade->start();
+}
+
+void VariantExpansionTile::paintArrow(double degrees)
+{
+    const QPixmap arrow =
+        lineIcon(LineIcon::dropDown, appliedTheme().colors().onSurface).pixmap(20, 20);
+    QTransform turn;
+    turn.rotate(degrees);
+    m_arrow->setIcon(QIcon(arrow.transformed(turn, Qt::SmoothTransformation)));
 }
 
 void VariantExpansionTile::syncChip()

@@ -20,7 +20,10 @@
 #include <optional>
 #include <vector>
 
+class QGraphicsOpacityEffect;
 class QLabel;
+class QPropertyAnimation;
+class QVariantAnimation;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
@@ -116,6 +119,7 @@ protected:
 
 private:
     void syncChip();
+    void paintArrow(double degrees);
 
     ProviderContainer &m_container;
     QString m_productId;
@@ -135,6 +139,9 @@ private:
     QToolButton *m_menu = nullptr;
     QWidget *m_bodyHolder = nullptr;
     StockByLocationBody *m_body = nullptr;
+    QGraphicsOpacityEffect *m_opacity = nullptr;
+    QPropertyAnimation *m_fade = nullptr;
+    QVariantAnimation *m_turn = nullptr;
     Subscription m_stockWatch;
 };
 

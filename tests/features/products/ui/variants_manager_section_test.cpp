@@ -18,6 +18,7 @@
 #include "services/connectivity_service.h"
 #include "support/demo_routes.h"
 #include "support/json_fields.h"
+#include "support/manual_animation_driver.h"
 #include "support/session_restore_fixture.h"
 #include "support/shown_texts.h"
 #include "support/temp_home.h"
@@ -47,6 +48,7 @@
 using namespace kelvra;
 using namespace kelvra::test;
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -330,6 +332,10 @@ TEST_F(VariantSectionsTest, AddedUnitItemsSendTheirUnitsAndAWeighedOneItsTare)
         section->tasks().start(section->openEditor(std::nullopt), u"add"_s);
         VariantEditorDialog *dialog = waitForEditor();
         EXPECT_EQ(dialog->windowTitle(), "Add variant");
+        EXPECT_EQ(dialog->costingNotice()->text(),
+                  "Costing method is not reported by the server; verify settings before relying "
+                  "on cost behavior.");
+        EXPECT_FALSE(dialog->costModeField()->isVisibleTo(dialog)) << "no derived pack costs";
         dialog->titleField()->setText(u"Rope "_s + QString::fromLatin1(c.unit));
         dialog->priceField()->setText(u"3"_s);
         dialog->sellByUnitSwitch()->click();
@@ -370,6 +376,10 @@ TEST_F(VariantSectionsTest, TheEditorRefusesBadPackSizesALonelyDerivedCostAndLar
     ASSERT_TRUE(waitUntil([&] { return section->tiles().size() == 3; }));
     section->tasks().start(section->openEditor(std::nullopt), u"add"_s);
     VariantEditorDialog *dialog = waitForEditor();
+    auto *chip = dialog->findChild<QLabel *>(u"costPriceAutoManagedChip"_s);
+    ASSERT_NE(chip, nullptr);
+    EXPECT_TRUE(chip->text().endsWith(u"Auto-managed by receipts"_s)) << "weighted average cost";
+    EXPECT_TRUE(chip->toolTip().startsWith(u"Weighted Average Cost is enabled."_s));
     dialog->titleField()->setText(u"Six pack"_s);
     dialog->priceField()->setText(u"10"_s);
     dialog->packSwitch()->click();
@@ -629,6 +639,7 @@ TEST_F(VariantSectionsTest, ARetryAfterNoAnswerSendsTheSameRequestIdAndWaitsMean
 
 TEST_F(VariantSectionsTest, BatchTrackedStockAndPacksAreNotAdjustedHere)
 {
+    ManualAnimationDriver animations;
     signIn(demo::kMartId);
     showVariants("p-7");
     ASSERT_TRUE(waitUntil([&] { return section->tiles().size() == 3; }));
@@ -640,8 +651,18 @@ TEST_F(VariantSectionsTest, BatchTrackedStockAndPacksAreNotAdjustedHere)
         EXPECT_FALSE(button->isEnabled());
         EXPECT_EQ(button->toolTip(), "Adjust stock (permission required)");
     }
+    animations.step(100ms);
+    animations.step(100ms);
+    animations.step(100ms);
     drainEvents();
     saveSnapshot(section.get(), u"variant_stock_pack"_s);
+    pack->setExpanded(false);
+    EXPECT_TRUE(pack->body()->isVisible()) << "fading out";
+    animations.step(100ms);
+    EXPECT_TRUE(pack->body()->isVisible()) << "fading out";
+    animations.step(100ms);
+    animations.step(100ms);
+    EXPECT_FALSE(pack->body()->isVisible());
 
     VariantExpansionTile *base = section->tiles()[0];
     base->setExpanded(true);
