@@ -714,3 +714,32 @@ TEST_F(VariantSectionsTest, ANewProductsOptionsGenerateItsDraftRows)
     EXPECT_EQ(screen->form().drafts[1].option1, u"M"_s);
     EXPECT_EQ(screen->form().drafts[1].price, "0.00");
 }
+
+TEST_F(VariantSectionsTest, SettingAQuantityWritesTheCountAndTheLocationListsIt)
+{
+    signIn(demo::kOutletId);
+    showVariants("p-8");
+    ASSERT_TRUE(waitUntil([&] { return section->tiles().size() == 3; }));
+    VariantExpansionTile *tile = section->tiles()[0]; // S: 6 at Outlet floor
+    tile->setExpanded(true);
+    ASSERT_TRUE(waitUntil([&] { return tile->body()->adjustButtons().size() == 1; }));
+    tile->body()->adjustButtons()[0]->click();
+    ASSERT_TRUE(waitUntil([&] { return tile->body()->openSheet() != nullptr; }));
+    AdjustStockSheet *sheet = tile->body()->openSheet();
+    sheet->setSegment()->click();
+    EXPECT_EQ(sheet->quantityLabel()->text(), "New quantity");
+    EXPECT_FALSE(sheet->minusButton()->isVisibleTo(sheet));
+    EXPECT_EQ(sheet->quantityField()->text(), "1") << "the typed text stays";
+    sheet->quantityField()->setText(u"0"_s);
+    EXPECT_TRUE(sheet->submitButton()->isEnabled()) << "a count of 0 is allowed";
+    sheet->quantityField()->setText(u"7"_s);
+    EXPECT_EQ(sheet->submitButton()->text(), "Set quantity");
+    sheet->submitButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return messages.contains(u"Stock updated: 6 → 7"_s); }))
+        << shownSnack(sheet->window()).toStdString();
+    EXPECT_EQ(bodies("PUT", u"/api/v1/inventory/v-10"_s),
+              (QList<Json>{Json::parse(R"({"quantity":7,"reason":"correction",
+                  "location_id":"loc-12-main","expected_on_hand":6})")}));
+    EXPECT_TRUE(waitUntil([&] { return tile->stockChip()->text().endsWith(u"7 in stock"_s); }))
+        << tile->stockChip()->text().toStdString();
+}
