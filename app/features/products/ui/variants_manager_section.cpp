@@ -22,10 +22,13 @@
 #include "ui_common/theme_applier.h"
 
 #include <QtCore/QMimeData>
+#include <QtCore/QPropertyAnimation>
+#include <QtCore/QVariantAnimation>
 #include <QtGui/QDrag>
 #include <QtGui/QDragEnterEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QGraphicsOpacityEffect>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QMenu>
@@ -43,8 +46,6 @@ VariantEditorDialog *VariantsManagerSection::openDialog() const
 }
 
 namespace {
-
-const char *const kVariantTileMime = "application/x-kelvra-variant-index";
 
 QString variantsSectionFailure(std::exception_ptr failure)
 {
@@ -353,9 +354,29 @@ VariantExpansionTile::VariantExpansionTile(ProviderContainer &container, QString
     auto *holder = new QVBoxLayout(m_bodyHolder);
     holder->setContentsMargins(0, 0, 0, 0);
     m_bodyHolder->hide();
+    m_opacity = new QGraphicsOpacityEffect(m_bodyHolder);
+    m_opacity->setOpacity(1.0);
+    m_bodyHolder->setGraphicsEffect(m_opacity);
     column->addWidget(m_bodyHolder);
+    m_fade = new QPropertyAnimation(m_opacity, "opacity", this);
+    m_fade->setDuration(180);
+    connect(m_fade, &QPropertyAnimation::finished, this, [this] {
+        // Drawn plainly once it has faded in.
+        m_opacity->setEnabled(false);
+        if (!m_expanded)
+            m_bodyHolder->hide();
+    });
+    m_turn = new QVariantAnimation(this);
+    m_turn->setDuration(180);
+    connect(m_turn, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { paintArrow(value.toDouble()); });
     m_stockWatch = m_container.listen(productLocationInventoryProvider(m_productId),
                                       [this](const auto *, const auto &) { syncChip(); });
+}
+
+QString VariantExpansionTile::dragMimeType()
+{
+    return u"application/x-kelvra-variant-index"_s;
 }
 
 VariantExpansionTile::~VariantExpansionTile()
@@ -400,9 +421,31 @@ void VariantExpansionTile::setExpanded(bool expanded)
                                          m_message, m_bodyHolder);
         m_bodyHolder->layout()->addWidget(m_body);
     }
-    m_bodyHolder->setVisible(expanded);
-    m_arrow->setIcon(lineIcon(expanded ? LineIcon::arrowUpward : LineIcon::dropDown,
-                              appliedTheme().colors().onSurface));
+    // The arrow turns half a turn and the body fades in or out, both in 180 ms.
+    m_turn->stop();
+    m_turn->setStartValue(m_turn->currentValue().isValid() ? m_turn->currentValue()
+                                                           : QVariant(expanded ? 0.0 : 180.0));
+    m_turn->setEndValue(expanded ? 180.0 : 0.0);
+    m_turn->start();
+    m_fade->stop();
+    m_opacity->setEnabled(true);
+    m_fade->setStartValue(m_opacity->opacity());
+    m_fade->setEndValue(expanded ? 1.0 : 0.0);
+    if (expanded) {
+        m_opacity->setOpacity(0.0);
+        m_fade->setStartValue(0.0);
+        m_bodyHolder->show();
+    }
+    m_fade->start();
+}
+
+void VariantExpansionTile::paintArrow(double degrees)
+{
+    const QPixmap arrow =
+        lineIcon(LineIcon::dropDown, appliedTheme().colors().onSurface).pixmap(20, 20);
+    QTransform turn;
+    turn.rotate(degrees);
+    m_arrow->setIcon(QIcon(arrow.transformed(turn, Qt::SmoothTransformation)));
 }
 
 void VariantExpansionTile::syncChip()
@@ -439,7 +482,7 @@ bool VariantExpansionTile::eventFilter(QObject *watched, QEvent *event)
             m_pressAt.reset();
             auto *drag = new QDrag(this);
             auto *mime = new QMimeData;
-            mime->setData(QString::fromLatin1(kVariantTileMime), QByteArray::number(m_index));
+            mime->setData(VariantExpansionTile::dragMimeType(), QByteArray::number(m_index));
             drag->setMimeData(mime);
             drag->setPixmap(grab().scaledToWidth(std::min(width(), 320)));
             drag->exec(Qt::MoveAction);
@@ -692,19 +735,19 @@ int VariantsManagerSection::dropIndexAt(int y) const
 
 void VariantsManagerSection::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (event->mimeData()->hasFormat(QString::fromLatin1(kVariantTileMime)))
+    if (event->mimeData()->hasFormat(VariantExpansionTile::dragMimeType()))
         event->acceptProposedAction();
 }
 
 void VariantsManagerSection::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (event->mimeData()->hasFormat(QString::fromLatin1(kVariantTileMime)))
+    if (event->mimeData()->hasFormat(VariantExpansionTile::dragMimeType()))
         event->acceptProposedAction();
 }
 
 void VariantsManagerSection::dropEvent(QDropEvent *event)
 {
-    const QByteArray data = event->mimeData()->data(QString::fromLatin1(kVariantTileMime));
+    const QByteArray data = event->mimeData()->data(VariantExpansionTile::dragMimeType());
     bool ok = false;
     const int from = data.toInt(&ok);
     if (!ok)

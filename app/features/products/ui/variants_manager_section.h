@@ -20,7 +20,10 @@
 #include <optional>
 #include <vector>
 
+class QGraphicsOpacityEffect;
 class QLabel;
+class QPropertyAnimation;
+class QVariantAnimation;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
@@ -88,6 +91,9 @@ public:
                          QWidget *parent = nullptr);
     ~VariantExpansionTile() override;
 
+    // What a drag from the handle carries: the tile's index.
+    static QString dragMimeType();
+
     void setVariant(int index, const VariantModel &variant, const QString &currency,
                     const QString &displayTitle, bool busy, bool canReorder);
     const VariantModel &variant() const { return *m_variant; }
@@ -113,6 +119,7 @@ protected:
 
 private:
     void syncChip();
+    void paintArrow(double degrees);
 
     ProviderContainer &m_container;
     QString m_productId;
@@ -132,6 +139,9 @@ private:
     QToolButton *m_menu = nullptr;
     QWidget *m_bodyHolder = nullptr;
     StockByLocationBody *m_body = nullptr;
+    QGraphicsOpacityEffect *m_opacity = nullptr;
+    QPropertyAnimation *m_fade = nullptr;
+    QVariantAnimation *m_turn = nullptr;
     Subscription m_stockWatch;
 };
 

@@ -18,6 +18,7 @@
 #include "services/connectivity_service.h"
 #include "support/demo_routes.h"
 #include "support/json_fields.h"
+#include "support/manual_animation_driver.h"
 #include "support/session_restore_fixture.h"
 #include "support/shown_texts.h"
 #include "support/temp_home.h"
@@ -30,6 +31,8 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QMimeData>
+#include <QtGui/QDropEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -45,6 +48,7 @@
 using namespace kelvra;
 using namespace kelvra::test;
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -215,11 +219,28 @@ TEST_F(VariantSectionsTest, DraggingTheFirstToTheEndWritesEveryPlaceInTurn)
     ASSERT_TRUE(waitUntil([&] { return section->tiles().size() == 3; }));
     const int readsBefore = retail.count("GET", u"/api/v1/products/p-8"_s);
 
-    section->drop(1, 2); // onto its own place
+    // A drop as the handle's drag makes it, at a point of the section.
+    const auto dropAt = [&](int from, QPoint at) {
+        QMimeData mime;
+        mime.setData(VariantExpansionTile::dragMimeType(), QByteArray::number(from));
+        QDragEnterEvent enter(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(section.get(), &enter);
+        QDragMoveEvent move(at, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(section.get(), &move);
+        QDropEvent drop(QPointF(at), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(section.get(), &drop);
+        EXPECT_TRUE(drop.isAccepted());
+    };
+    const QList<VariantExpansionTile *> tiles = section->tiles();
+    const auto centre = [&](VariantExpansionTile *tile) {
+        return tile->mapTo(section.get(), tile->rect().center());
+    };
+    dropAt(1, centre(tiles[1]) + QPoint(0, 2)); // onto its own place
     drainEvents();
     EXPECT_EQ(retail.count("PUT", u"/api/v1/products/:id/variants/:variant"_s), 0);
 
-    section->drop(0, 3);
+    // Below the last tile: the first goes to the end.
+    dropAt(0, centre(tiles[2]) + QPoint(0, tiles[2]->height() / 2 + 4));
     ASSERT_TRUE(waitUntil([&] {
         return retail.count("GET", u"/api/v1/products/p-8"_s) == readsBefore + 3 &&
                retail.pendingResponses() == 0;
@@ -311,6 +332,10 @@ TEST_F(VariantSectionsTest, AddedUnitItemsSendTheirUnitsAndAWeighedOneItsTare)
         section->tasks().start(section->openEditor(std::nullopt), u"add"_s);
         VariantEditorDialog *dialog = waitForEditor();
         EXPECT_EQ(dialog->windowTitle(), "Add variant");
+        EXPECT_EQ(dialog->costingNotice()->text(),
+                  "Costing method is not reported by the server; verify settings before relying "
+                  "on cost behavior.");
+        EXPECT_FALSE(dialog->costModeField()->isVisibleTo(dialog)) << "no derived pack costs";
         dialog->titleField()->setText(u"Rope "_s + QString::fromLatin1(c.unit));
         dialog->priceField()->setText(u"3"_s);
         dialog->sellByUnitSwitch()->click();
@@ -351,6 +376,10 @@ TEST_F(VariantSectionsTest, TheEditorRefusesBadPackSizesALonelyDerivedCostAndLar
     ASSERT_TRUE(waitUntil([&] { return section->tiles().size() == 3; }));
     section->tasks().start(section->openEditor(std::nullopt), u"add"_s);
     VariantEditorDialog *dialog = waitForEditor();
+    auto *chip = dialog->findChild<QLabel *>(u"costPriceAutoManagedChip"_s);
+    ASSERT_NE(chip, nullptr);
+    EXPECT_TRUE(chip->text().endsWith(u"Auto-managed by receipts"_s)) << "weighted average cost";
+    EXPECT_TRUE(chip->toolTip().startsWith(u"Weighted Average Cost is enabled."_s));
     dialog->titleField()->setText(u"Six pack"_s);
     dialog->priceField()->setText(u"10"_s);
     dialog->packSwitch()->click();
@@ -610,6 +639,7 @@ TEST_F(VariantSectionsTest, ARetryAfterNoAnswerSendsTheSameRequestIdAndWaitsMean
 
 TEST_F(VariantSectionsTest, BatchTrackedStockAndPacksAreNotAdjustedHere)
 {
+    ManualAnimationDriver animations;
     signIn(demo::kMartId);
     showVariants("p-7");
     ASSERT_TRUE(waitUntil([&] { return section->tiles().size() == 3; }));
@@ -621,8 +651,18 @@ TEST_F(VariantSectionsTest, BatchTrackedStockAndPacksAreNotAdjustedHere)
         EXPECT_FALSE(button->isEnabled());
         EXPECT_EQ(button->toolTip(), "Adjust stock (permission required)");
     }
+    animations.step(100ms);
+    animations.step(100ms);
+    animations.step(100ms);
     drainEvents();
     saveSnapshot(section.get(), u"variant_stock_pack"_s);
+    pack->setExpanded(false);
+    EXPECT_TRUE(pack->body()->isVisible()) << "fading out";
+    animations.step(100ms);
+    EXPECT_TRUE(pack->body()->isVisible()) << "fading out";
+    animations.step(100ms);
+    animations.step(100ms);
+    EXPECT_FALSE(pack->body()->isVisible());
 
     VariantExpansionTile *base = section->tiles()[0];
     base->setExpanded(true);
@@ -673,4 +713,33 @@ TEST_F(VariantSectionsTest, ANewProductsOptionsGenerateItsDraftRows)
     EXPECT_EQ(screen->form().drafts[0].option1, u"S"_s) << "the empty draft gave way";
     EXPECT_EQ(screen->form().drafts[1].option1, u"M"_s);
     EXPECT_EQ(screen->form().drafts[1].price, "0.00");
+}
+
+TEST_F(VariantSectionsTest, SettingAQuantityWritesTheCountAndTheLocationListsIt)
+{
+    signIn(demo::kOutletId);
+    showVariants("p-8");
+    ASSERT_TRUE(waitUntil([&] { return section->tiles().size() == 3; }));
+    VariantExpansionTile *tile = section->tiles()[0]; // S: 6 at Outlet floor
+    tile->setExpanded(true);
+    ASSERT_TRUE(waitUntil([&] { return tile->body()->adjustButtons().size() == 1; }));
+    tile->body()->adjustButtons()[0]->click();
+    ASSERT_TRUE(waitUntil([&] { return tile->body()->openSheet() != nullptr; }));
+    AdjustStockSheet *sheet = tile->body()->openSheet();
+    sheet->setSegment()->click();
+    EXPECT_EQ(sheet->quantityLabel()->text(), "New quantity");
+    EXPECT_FALSE(sheet->minusButton()->isVisibleTo(sheet));
+    EXPECT_EQ(sheet->quantityField()->text(), "1") << "the typed text stays";
+    sheet->quantityField()->setText(u"0"_s);
+    EXPECT_TRUE(sheet->submitButton()->isEnabled()) << "a count of 0 is allowed";
+    sheet->quantityField()->setText(u"7"_s);
+    EXPECT_EQ(sheet->submitButton()->text(), "Set quantity");
+    sheet->submitButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return messages.contains(u"Stock updated: 6 → 7"_s); }))
+        << shownSnack(sheet->window()).toStdString();
+    EXPECT_EQ(bodies("PUT", u"/api/v1/inventory/v-10"_s),
+              (QList<Json>{Json::parse(R"({"quantity":7,"reason":"correction",
+                  "location_id":"loc-12-main","expected_on_hand":6})")}));
+    EXPECT_TRUE(waitUntil([&] { return tile->stockChip()->text().endsWith(u"7 in stock"_s); }))
+        << tile->stockChip()->text().toStdString();
 }
