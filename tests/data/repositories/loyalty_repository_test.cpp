@@ -3,6 +3,7 @@
 
 #include "data/api/endpoints/loyalty_api.h"
 #include "data/repositories/loyalty_repository.h"
+#include "foundation/errors/exceptions.h"
 #include "support/backend_session_fixture.h"
 
 #include <gtest/gtest.h>
@@ -143,4 +144,125 @@ TEST_F(LoyaltyRepositoryTest, ReadsTheAccountsFiguresAndItsNewestFiveTransaction
     EXPECT_EQ(retail.lastRequest().rawPath, "/api/v1/loyalty/accounts/c%2F1/transactions");
     EXPECT_EQ(retail.lastRequest().queryValue(QStringLiteral("page")), "1");
     EXPECT_EQ(retail.lastRequest().queryValue(QStringLiteral("per_page")), "5");
+}
+
+TEST_F(LoyaltyRepositoryTest, ASettingsSaveKeepsTheModeSentAndReadsAgainWithoutAnObject)
+{
+    LoyaltyProgram program;
+    program.enabled = true;
+    program.redemptionMode = QStringLiteral("both");
+    const struct {
+        const char *name;
+        Json answer;
+        QString mode;
+    } saves[] = {
+        {"a nested object without the mode", {{"data", {{"settings", Json::object()}}}}, "both"},
+        {"no nested object and no mode", {{"data", {{"enabled", true}}}}, "both"},
+        {"the server's own mode",
+         {{"data", {{"redemption_mode", "points_currency"}}}},
+         "points_currency"},
+        {"the server's nested mode",
+         {{"data", {{"settings", {{"redemption_mode", "reward_catalog"}}}}}},
+         "reward_catalog"},
+    };
+    for (const auto &c : saves) {
+        SCOPED_TRACE(c.name);
+        retail.onJson("PUT", QStringLiteral("/api/v1/loyalty/settings"), c.answer);
+        EXPECT_EQ(await(repository.updateSettings(program)).redemptionMode, c.mode);
+        EXPECT_EQ(retail.lastRequest().json(), program.toUpdateJson());
+    }
+
+    retail.clearRequests();
+    retail.onJson("PUT", QStringLiteral("/api/v1/loyalty/settings"), {{"data", nullptr}});
+    retail.onJson("GET", QStringLiteral("/api/v1/loyalty/settings"),
+                  {{"data", {{"points_name", "Stars"}}}});
+    EXPECT_EQ(await(repository.updateSettings(program)).pointsName, "Stars")
+        << "no object answered: the settings are read again";
+    ASSERT_EQ(retail.requests().size(), 2);
+    EXPECT_EQ(retail.requests().last().method, "GET");
+}
+
+TEST_F(LoyaltyRepositoryTest, ListsSavesAndDeletesOfTiersRulesAndRewardsGoToTheirPaths)
+{
+    retail.onJson("GET", QStringLiteral("/api/v1/loyalty/tiers"),
+                  {{"data", Json::array({Json{{"name", "Gold"}}, 5, Json{{"name", "Silver"}}})}});
+    const LoyaltyPage<LoyaltyTier> tiers = await(repository.getTiers());
+    ASSERT_EQ(tiers.items.size(), 2) << "a number in the list is skipped";
+    EXPECT_EQ(tiers.items.last().name, "Silver");
+    EXPECT_EQ(retail.lastRequest().queryValue(QStringLiteral("per_page")), "100");
+    retail.onJson("GET", QStringLiteral("/api/v1/loyalty/accounts"), {{"data", "none"}});
+    EXPECT_TRUE(await(repository.getAccounts()).items.isEmpty());
+    EXPECT_EQ(retail.lastRequest().queryValue(QStringLiteral("per_page")), "50");
+
+    retail.onJson("POST", QStringLiteral("/api/v1/loyalty/tiers"), {{"data", {{"id", "t9"}}}});
+    EXPECT_EQ(await(repository.saveTier(Json{{"name", "Gold"}}, std::nullopt)).id, "t9");
+    EXPECT_EQ(retail.lastRequest().json(), (Json{{"name", "Gold"}}));
+    retail.onJson("PUT", QStringLiteral("/api/v1/loyalty/rules/:id"),
+                  {{"data", {{"id", "r 1"}, {"fixed_points", 50}}}});
+    EXPECT_EQ(
+        await(repository.saveRule(Json{{"name", "First"}}, QStringLiteral("r 1"))).fixedPoints,
+        std::optional<qint64>(50));
+    EXPECT_EQ(retail.lastRequest().rawPath, "/api/v1/loyalty/rules/r%201");
+    retail.onJson("PUT", QStringLiteral("/api/v1/loyalty/rewards/:id"), {{"data", "saved"}});
+    EXPECT_THROW(await(repository.saveReward(Json::object(), QStringLiteral("w1"))),
+                 FormatException)
+        << "a save answered without the record";
+
+    retail.onJson("DELETE", QStringLiteral("/api/v1/loyalty/tiers/:id"), Json(nullptr), 204);
+    await(repository.deleteTier(QStringLiteral("t/9")));
+    EXPECT_EQ(retail.lastRequest().method, "DELETE");
+    EXPECT_EQ(retail.lastRequest().rawPath, "/api/v1/loyalty/tiers/t%2F9");
+    EXPECT_ANY_THROW(await(repository.deleteRule(QString()))) << "an empty id sends nothing";
+    EXPECT_EQ(retail.lastRequest().rawPath, "/api/v1/loyalty/tiers/t%2F9");
+}
+
+TEST_F(LoyaltyRepositoryTest, AccountWritesSendTheirBodiesUnderTheirKeys)
+{
+    retail.onJson("POST", QStringLiteral("/api/v1/loyalty/accounts/:id/adjust"),
+                  {{"data", {{"id", "m1"}, {"points", -50}}}});
+    EXPECT_EQ(await(repository.adjust(QStringLiteral("c1"), QString(), -50, "k-1")).points, -50);
+    EXPECT_EQ(retail.lastRequest().rawPath, "/api/v1/loyalty/accounts/c1/adjust");
+    EXPECT_EQ(json::dump(retail.lastRequest().json()), R"({"points":-50,"description":""})");
+    EXPECT_EQ(retail.lastRequest().header("Idempotency-Key"), "k-1");
+
+    retail.onJson("POST", QStringLiteral("/api/v1/loyalty/accounts/:id/enroll"),
+                  {{"data", {{"customer_id", "c1"}, {"available_points", 0}}}});
+    EXPECT_EQ(await(repository.enroll(QStringLiteral("c1"), "k-2")).customerId, "c1");
+    EXPECT_TRUE(retail.lastRequest().body.isEmpty());
+
+    retail.onJson("POST", QStringLiteral("/api/v1/loyalty/accounts/:id/referrals"),
+                  {{"data", {{"id", 4}, {"code", "REF-4"}}}});
+    const struct {
+        std::optional<qint64> referrer;
+        std::optional<qint64> referred;
+        const char *body;
+    } referrals[] = {
+        {100, std::nullopt, R"({"referrer_points":100})"},
+        {std::nullopt, 25, R"({"referred_points":25})"},
+        {100, 25, R"({"referrer_points":100,"referred_points":25})"},
+        {std::nullopt, std::nullopt, "{}"},
+    };
+    for (const auto &c : referrals) {
+        EXPECT_EQ(
+            await(repository.createReferral(QStringLiteral("c1"), c.referrer, c.referred)).code,
+            "REF-4");
+        EXPECT_EQ(json::dump(retail.lastRequest().json()), c.body);
+    }
+}
+
+TEST_F(LoyaltyRepositoryTest, FiguresAndJobsReadZeroWithoutTheirObject)
+{
+    retail.onJson("GET", QStringLiteral("/api/v1/loyalty/analytics"), {{"data", nullptr}});
+    EXPECT_EQ(await(repository.getAnalytics()), LoyaltyAnalytics());
+    retail.onJson("GET", QStringLiteral("/api/v1/loyalty/analytics"),
+                  {{"data", {{"members", 50}, {"estimated_liability", 12.5}}}});
+    EXPECT_EQ(await(repository.getAnalytics()).estimatedLiabilityCents, 1250);
+
+    retail.onJson("POST", QStringLiteral("/api/v1/loyalty/maintenance/expire"),
+                  {{"data", {{"expired", "30"}}}});
+    EXPECT_EQ(await(repository.expirePoints()), 30);
+    EXPECT_TRUE(retail.lastRequest().body.isEmpty());
+    retail.onJson("POST", QStringLiteral("/api/v1/loyalty/maintenance/promote-pending"),
+                  {{"message", "done"}});
+    EXPECT_EQ(await(repository.promotePending()), 0);
 }
