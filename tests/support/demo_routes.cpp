@@ -244,9 +244,9 @@ Json staffAbilities(const StaffMember &member)
 {
     if (QLatin1String(member.role) == QLatin1String("manager")) {
         return texts({"orders:create", "orders:write", "orders:refund", "customers:create",
-                      "customers:write", "inventory:read", "inventory:write", "reports:read",
-                      "pos:discount", "pos:price_override", "loyalty:redeem", "quotations:write",
-                      "sessions:force_close"});
+                      "customers:write", "products:write", "products:delete", "inventory:read",
+                      "inventory:write", "reports:read", "pos:discount", "pos:price_override",
+                      "loyalty:redeem", "quotations:write", "sessions:force_close"});
     }
     return texts({"orders:create", "customers:create", "inventory:read", "loyalty:redeem"});
 }

@@ -73,6 +73,12 @@ QColor productsPillColor(const QString &status)
     return colors.onSurfaceVariant;
 }
 
+// A product action whose answer the list does not need: the controller puts it in the lists.
+QCoro::Task<> productsActionDone(QCoro::Task<ProductModel> action)
+{
+    co_await std::move(action);
+}
+
 // A tile shown again mostly keeps its looks: a style sheet set anew polishes the label again.
 void productsRestyle(QWidget *widget, const QString &sheet)
 {
@@ -603,20 +609,25 @@ QMenu *ProductsAdminScreen::menuFor(const ProductModel &product)
     return menu;
 }
 
-QCoro::Task<> ProductsAdminScreen::publish(QString productId)
+QCoro::Task<> ProductsAdminScreen::act(QCoro::Task<> action, QString success)
 {
     QPointer<ProductsAdminScreen> self = this;
-    auto controller = m_container.notifier(productCrudControllerProvider);
     try {
-        auto publishing = controller->publish(productId);
-        co_await std::move(publishing);
+        co_await std::move(action);
     } catch (...) {
         if (self)
             snack(u"Failed: "_s + describe(std::current_exception()));
         co_return;
     }
     if (self)
-        snack(u"Product published"_s);
+        snack(success);
+}
+
+QCoro::Task<> ProductsAdminScreen::publish(QString productId)
+{
+    auto controller = m_container.notifier(productCrudControllerProvider);
+    auto acting = act(productsActionDone(controller->publish(productId)), u"Product published"_s);
+    co_await std::move(acting);
 }
 
 QCoro::Task<> ProductsAdminScreen::schedulePublish(QString productId)
@@ -637,32 +648,17 @@ QCoro::Task<> ProductsAdminScreen::schedulePublish(QString productId)
     const ProductSchedule schedule =
         productSchedule(QDateTime(*day, QTime(time->hour(), time->minute())), now());
     auto controller = m_container.notifier(productCrudControllerProvider);
-    try {
-        auto publishing = controller->publish(productId, schedule.publishedAt);
-        co_await std::move(publishing);
-    } catch (...) {
-        if (self)
-            snack(u"Failed: "_s + describe(std::current_exception()));
-        co_return;
-    }
-    if (self)
-        snack(schedule.message);
+    auto acting = act(productsActionDone(controller->publish(productId, schedule.publishedAt)),
+                      schedule.message);
+    co_await std::move(acting);
 }
 
 QCoro::Task<> ProductsAdminScreen::unpublish(QString productId)
 {
-    QPointer<ProductsAdminScreen> self = this;
     auto controller = m_container.notifier(productCrudControllerProvider);
-    try {
-        auto unpublishing = controller->unpublish(productId);
-        co_await std::move(unpublishing);
-    } catch (...) {
-        if (self)
-            snack(u"Failed: "_s + describe(std::current_exception()));
-        co_return;
-    }
-    if (self)
-        snack(u"Product unpublished"_s);
+    auto acting =
+        act(productsActionDone(controller->unpublish(productId)), u"Product unpublished"_s);
+    co_await std::move(acting);
 }
 
 QCoro::Task<> ProductsAdminScreen::confirmDelete(QString productId, QString title)
@@ -674,16 +670,8 @@ QCoro::Task<> ProductsAdminScreen::confirmDelete(QString productId, QString titl
     if (!self || !confirmed)
         co_return;
     auto controller = m_container.notifier(productCrudControllerProvider);
-    try {
-        auto deleting = controller->deleteProduct(productId);
-        co_await std::move(deleting);
-    } catch (...) {
-        if (self)
-            snack(u"Failed: "_s + describe(std::current_exception()));
-        co_return;
-    }
-    if (self)
-        snack(u"Product deleted"_s);
+    auto acting = act(controller->deleteProduct(productId), u"Product deleted"_s);
+    co_await std::move(acting);
 }
 
 void ProductsAdminScreen::resizeEvent(QResizeEvent *event)

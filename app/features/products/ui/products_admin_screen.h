@@ -164,6 +164,9 @@ private:
     bool canCreateOrders() const;
     QDateTime now() const;
     void snack(const QString &text);
+    // Awaits a controller action: `success` when it ends well, "Failed: " and the error's text
+    // when not, nothing once the screen is gone.
+    QCoro::Task<> act(QCoro::Task<> action, QString success);
     void placeNewProduct();
 
     ProviderContainer &m_container;
