@@ -46,7 +46,7 @@ QCoro::Task<HttpResponse> ApiClient::send(QByteArray method, QString path, Query
     request.method = std::move(method);
     request.path = std::move(path);
     request.queryParameters = std::move(query);
-    request.body = data.json();
+    request.body = data.takeJson();
     request.multipart = data.form();
     request.urlEncoded = data.urlEncoded();
     for (auto it = options.headers.begin(); it != options.headers.end(); ++it)

@@ -6,6 +6,7 @@
 #include "foundation/utils/json.h"
 #include "foundation/utils/network_access.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
@@ -60,9 +61,9 @@ DecodedBody decodeBody(const QByteArray &bytes, const QByteArray &contentType)
     return {QString::fromUtf8(bytes).toStdString()};
 }
 
-QCoro::Task<DecodedBody> decodeOnce(QByteArray bytes, QByteArray contentType)
+QCoro::Task<DecodedBody> decodeOnce(QByteArray bytes, QByteArray contentType, bool onPool)
 {
-    if (bytes.size() <= HttpConnection::kDecodeInlineBytes)
+    if (!onPool && bytes.size() <= HttpConnection::kDecodeInlineBytes)
         co_return decodeBody(bytes, contentType);
     auto work = [bytes, contentType] { return decodeBody(bytes, contentType); };
     auto decoding = runInThreadPool(std::move(work));
@@ -72,14 +73,39 @@ QCoro::Task<DecodedBody> decodeOnce(QByteArray bytes, QByteArray contentType)
 // Large bodies decode on the thread pool; every answer still takes its turn in the order its
 // reply finished.
 QCoro::Task<DecodedBody> decodeInTurn(std::shared_ptr<FifoSerializer> queue, QByteArray bytes,
-                                      QByteArray contentType)
+                                      QByteArray contentType, bool onPool)
 {
-    auto call = [bytes = std::move(bytes), contentType = std::move(contentType)]() {
-        return decodeOnce(bytes, contentType);
+    auto call = [bytes = std::move(bytes), contentType = std::move(contentType), onPool]() {
+        return decodeOnce(bytes, contentType, onPool);
     };
     auto turn = queue->run(std::move(call));
     co_return co_await std::move(turn);
 }
+
+bool flagOf(const HttpRequest &request, const char *name)
+{
+    const Json &flag = json::member(request.extra, name);
+    return flag.is_boolean() && flag.get<bool>();
+}
+
+// Hands its request to the pool when it goes, so a large body is not freed on this thread.
+struct PoolReleasedRequest {
+    std::shared_ptr<const HttpRequest> request;
+
+    PoolReleasedRequest() = default;
+    PoolReleasedRequest(const PoolReleasedRequest &) = delete;
+    PoolReleasedRequest &operator=(const PoolReleasedRequest &) = delete;
+    PoolReleasedRequest &operator=(std::shared_ptr<const HttpRequest> held)
+    {
+        request = std::move(held);
+        return *this;
+    }
+    ~PoolReleasedRequest()
+    {
+        if (request && QCoreApplication::instance() && !QCoreApplication::closingDown())
+            workThreadPool().start([held = std::move(request)]() mutable { held.reset(); });
+    }
+};
 
 RequestFailure cancelledFailure(const HttpRequest &request)
 {
@@ -146,14 +172,19 @@ QCoro::Task<HttpResponse> HttpConnection::send(HttpRequest request,
     // A RequestFailure thrown by a step is a rejection and leaves unchanged; anything else
     // a step throws becomes a failure of kind unknown that the error steps see.
     std::optional<RequestFailure> stepFailure;
+    PoolReleasedRequest poolReleased;
     for (std::size_t i = 0; i < m_steps.size(); ++i) {
         Interceptor *step = m_steps[i].interceptor.get();
         const std::shared_ptr<PhaseQueues> queues = m_steps[i].queues;
         // Named lambda and task: GCC 12 destroys temporaries of a co_await expression twice.
-        auto call = [step, alive, request]() -> QCoro::Task<HttpRequest> {
+        // Handed to the step, not copied: a body may be a whole sheet's lines. A step that
+        // fails other than by a rejection is reported with the request but for that body.
+        const HttpRequest shell = request.withoutJsonBody();
+        auto held = std::make_shared<HttpRequest>(std::move(request));
+        auto call = [step, alive, held]() -> QCoro::Task<HttpRequest> {
             if (alive.expired())
-                throw cancelledFailure(request);
-            return step->onRequest(request);
+                throw cancelledFailure(*held);
+            return step->onRequest(std::move(*held));
         };
         try {
             auto turn = inTurn(queues ? &queues->request : nullptr, std::move(call));
@@ -161,6 +192,7 @@ QCoro::Task<HttpResponse> HttpConnection::send(HttpRequest request,
         } catch (const RequestFailure &) {
             throw;
         } catch (...) {
+            request = shell;
             stepFailure.emplace(request, FailureKind::Unknown, std::nullopt,
                                 std::current_exception());
         }
@@ -191,6 +223,9 @@ QCoro::Task<HttpResponse> HttpConnection::send(HttpRequest request,
     const auto answer = std::make_shared<HttpResponse>(std::move(*response));
     response.reset();
     const auto sent = std::make_shared<const HttpRequest>(std::move(request));
+    // A body written on the pool is let go there too, whichever copy of the request goes last.
+    if (flagOf(*sent, kEncodeOnPoolFlag))
+        poolReleased = sent;
     for (std::size_t i = 0; i < m_steps.size(); ++i) {
         Interceptor *step = m_steps[i].interceptor.get();
         const std::shared_ptr<PhaseQueues> queues = m_steps[i].queues;
@@ -236,7 +271,7 @@ QCoro::Task<RequestFailure> HttpConnection::runErrorSteps(RequestFailure failure
     co_return failure;
 }
 
-QCoro::Task<HttpResponse> HttpConnection::transfer(HttpRequest request,
+QCoro::Task<HttpResponse> HttpConnection::transfer(const HttpRequest &request,
                                                    std::optional<CancelToken> cancelToken)
 {
     if (cancelToken && cancelToken->isCancelled())
@@ -254,7 +289,15 @@ QCoro::Task<HttpResponse> HttpConnection::transfer(HttpRequest request,
         payload = request.multipart->encode();
     else if (request.urlEncoded)
         payload = request.urlEncoded->encode();
-    else if (request.body)
+    else if (request.body && flagOf(request, kEncodeOnPoolFlag)) {
+        // The request stays the caller's and unchanged while the pool reads it. The connection
+        // may go meanwhile: nothing of it is touched then.
+        const std::weak_ptr<bool> alive = m_alive;
+        auto writing = runInThreadPool([&request] { return json::dump(*request.body); });
+        payload = co_await std::move(writing);
+        if (alive.expired() || (cancelToken && cancelToken->isCancelled()))
+            throw cancelledFailure(request);
+    } else if (request.body)
         payload = json::dump(*request.body);
     QNetworkAccessManager &manager = m_network->manager();
     InFlightReply reply(
@@ -274,7 +317,11 @@ QCoro::Task<HttpResponse> HttpConnection::transfer(HttpRequest request,
     };
     const Json &bytesFlag = json::member(request.extra, kResponseBytesFlag);
     const bool wantsBytes = bytesFlag.is_boolean() && bytesFlag.get<bool>();
-    const qint64 bodyLimit = wantsBytes ? kDocumentBodyLimit : kAnswerBodyLimit;
+    const Json &largeFlag = json::member(request.extra, kLargeAnswerFlag);
+    const bool largeAnswer = largeFlag.is_boolean() && largeFlag.get<bool>();
+    const qint64 bodyLimit = wantsBytes || largeAnswer ? kDocumentBodyLimit : kAnswerBodyLimit;
+    const Json &poolFlag = json::member(request.extra, kDecodeOnPoolFlag);
+    const bool decodeOnPool = poolFlag.is_boolean() && poolFlag.get<bool>();
     auto refuseLarge = [&] {
         const QVariant declared = raw->header(QNetworkRequest::ContentLengthHeader);
         if (raw->bytesAvailable() <= bodyLimit && declared.toLongLong() <= bodyLimit)
@@ -378,8 +425,8 @@ QCoro::Task<HttpResponse> HttpConnection::transfer(HttpRequest request,
         } else {
             // Nothing of the reply or the connection is touched once the decoding has been
             // awaited: both may be gone by then.
-            auto decoding =
-                decodeInTurn(decodeQueue, bytes, response.headers.value("content-type"));
+            auto decoding = decodeInTurn(decodeQueue, bytes, response.headers.value("content-type"),
+                                         decodeOnPool);
             DecodedBody decoded = co_await std::move(decoding);
             if (decoded.unreadable && succeeded)
                 throw FormatException(

@@ -22,6 +22,20 @@ namespace kelvra {
 // extraction on the server); set in the request's extra flags.
 inline constexpr const char *kReceiveTimeoutMsFlag = "receive_timeout_ms";
 
+// A request whose answers come many at once (the pages of a long list, a few in flight) has
+// every body decoded on the thread pool, also one under kDecodeInlineBytes; set true in the
+// request's extra flags.
+inline constexpr const char *kDecodeOnPoolFlag = "decode_on_pool";
+
+// A JSON answer that may be as large as a document (a whole sheet's preview): it is held up
+// to kDocumentBodyLimit instead of kAnswerBodyLimit; set true in the request's extra flags.
+inline constexpr const char *kLargeAnswerFlag = "large_answer";
+
+// A request whose JSON body may be very large (a count of a whole sheet): the body is written
+// on the thread pool; set true in the request's extra flags. Steps that read the body (the
+// inventory retry step's fingerprint) do so on the pool too.
+inline constexpr const char *kEncodeOnPoolFlag = "encode_on_pool";
+
 class Clock;
 class NetworkAccess;
 
@@ -36,7 +50,8 @@ public:
     // a report) stay under 1 MB; documents (invoice PDFs, exports) under a few MB.
     static constexpr qint64 kAnswerBodyLimit = 16 * 1024 * 1024;
     static constexpr qint64 kDocumentBodyLimit = 64 * 1024 * 1024;
-    // Bodies up to this size decode on the calling thread; larger ones on the thread pool.
+    // Bodies up to this size decode on the calling thread (unless kDecodeOnPoolFlag); larger
+    // ones on the thread pool.
     static constexpr qsizetype kDecodeInlineBytes = 64 * 1024;
 
     explicit HttpConnection(QUrl baseUrl, Clock &clock);
@@ -56,7 +71,9 @@ public:
                                    std::optional<CancelToken> cancelToken = std::nullopt);
 
 private:
-    QCoro::Task<HttpResponse> transfer(HttpRequest request, std::optional<CancelToken> cancelToken);
+    // `request` is the caller's, alive until the transfer ends.
+    QCoro::Task<HttpResponse> transfer(const HttpRequest &request,
+                                       std::optional<CancelToken> cancelToken);
     QCoro::Task<RequestFailure> runErrorSteps(RequestFailure failure);
 
     // Shared with the requests in flight, so a queue outlives a connection destroyed meanwhile.

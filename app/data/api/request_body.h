@@ -29,6 +29,8 @@ public:
     {}
 
     const std::optional<Json> &json() const { return m_json; }
+    // The JSON moved out, for the request that sends it.
+    std::optional<Json> takeJson() { return std::exchange(m_json, std::nullopt); }
     const std::optional<MultipartForm> &form() const { return m_form; }
     const std::optional<UrlEncodedForm> &urlEncoded() const { return m_urlEncoded; }
 

@@ -37,6 +37,21 @@ struct HttpRequest {
     Json extra = Json::object(); // per-request flags read by interceptors
 
     QUrl url() const;
+    // A copy but for the JSON body, which may be a whole sheet's lines: for a failure raised
+    // where the body is not at hand, or is not worth copying.
+    HttpRequest withoutJsonBody() const
+    {
+        HttpRequest copy;
+        copy.method = method;
+        copy.baseUrl = baseUrl;
+        copy.path = path;
+        copy.queryParameters = queryParameters;
+        copy.headers = headers;
+        copy.multipart = multipart;
+        copy.urlEncoded = urlEncoded;
+        copy.extra = extra;
+        return copy;
+    }
     QByteArray header(const QByteArray &name) const { return headers.value(name.toLower()); }
     void setHeader(const QByteArray &name, const QByteArray &value)
     {

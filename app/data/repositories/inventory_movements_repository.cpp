@@ -2,6 +2,7 @@
 
 #include "data/api/endpoints/inventory_api.h"
 #include "foundation/errors/exceptions.h"
+#include "foundation/utils/async/thread_pool_run.h"
 
 namespace kelvra {
 
@@ -90,7 +91,14 @@ QCoro::Task<StockCountResponse> InventoryMovementsRepository::createCount(StockC
                                                                           QString idempotencyKey)
 {
     auto api = m_api;
-    const Json answer = co_await api->createCount(request.toJson(), std::move(idempotencyKey));
+    // A count of a whole sheet runs to a hundred thousand lines: the body is built, and the
+    // request let go, on the pool.
+    auto building = runInThreadPool([request = std::move(request)]() mutable {
+        const StockCountRequest sent = std::move(request);
+        return sent.toJson();
+    });
+    Json body = co_await std::move(building);
+    const Json answer = co_await api->createCount(std::move(body), std::move(idempotencyKey));
     co_return StockCountResponse::fromJson(writeAnswerData(answer));
 }
 

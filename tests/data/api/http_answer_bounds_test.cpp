@@ -227,32 +227,38 @@ TEST_F(HttpAnswerBoundsTest, LargeAnswersDecodeOffTheGuiThread)
 }
 
 // Decoding off the GUI thread never reorders answers: one that finished later resumes its
-// caller later, even when it is small and the earlier one large.
+// caller later, even when it is small and the earlier one large, and also when the small one
+// asked to be decoded on the pool too.
 TEST(HttpAnswerOrder, AnswersResumeInTheOrderTheirRepliesFinished)
 {
-    FakeClock clock;
-    FakeBackend backend;
-    backend.setClock(clock);
-    auto connection = std::make_shared<HttpConnection>(backend.baseUrl(), clock);
-    ApiClient client{connection};
-    backend.on("GET", QStringLiteral("/large"),
-               FakeResponse::raw(200, answerBoundsPage(4 * 1024 * 1024), "application/json"));
-    backend.on("GET", QStringLiteral("/small"),
-               FakeResponse::json(200, {{"small", true}}).withDelay(1s));
+    for (const bool smallOnPool : {false, true}) {
+        SCOPED_TRACE(smallOnPool ? "small on the pool" : "small inline");
+        FakeClock clock;
+        FakeBackend backend;
+        backend.setClock(clock);
+        auto connection = std::make_shared<HttpConnection>(backend.baseUrl(), clock);
+        ApiClient client{connection};
+        backend.on("GET", QStringLiteral("/large"),
+                   FakeResponse::raw(200, answerBoundsPage(4 * 1024 * 1024), "application/json"));
+        backend.on("GET", QStringLiteral("/small"),
+                   FakeResponse::json(200, {{"small", true}}).withDelay(1s));
 
-    QStringList resumed;
-    auto ask = [&client, &resumed](QString path) -> QCoro::Task<> {
-        co_await client.get(path);
-        resumed << path;
-    };
-    // The small answer waits on the clock until the large one is decoding on the pool.
-    auto small = ask(QStringLiteral("/small"));
-    ASSERT_TRUE(waitUntil([&] { return backend.pendingResponses() == 1; }));
-    auto large = ask(QStringLiteral("/large"));
-    ASSERT_TRUE(waitUntil(
-        [&] { return workThreadPool().activeThreadCount() > 0 || !resumed.isEmpty(); }, 60s));
-    clock.advance(1s);
+        QStringList resumed;
+        auto ask = [&client, &resumed](QString path, bool onPool) -> QCoro::Task<> {
+            RequestOptions options;
+            options.extra[kDecodeOnPoolFlag] = onPool;
+            const HttpResponse answer = co_await client.get(path, {}, std::move(options));
+            resumed << path + (answer.body.is_object() ? QString() : QStringLiteral(" unread"));
+        };
+        // The small answer waits on the clock until the large one is decoding on the pool.
+        auto small = ask(QStringLiteral("/small"), smallOnPool);
+        ASSERT_TRUE(waitUntil([&] { return backend.pendingResponses() == 1; }));
+        auto large = ask(QStringLiteral("/large"), false);
+        ASSERT_TRUE(waitUntil(
+            [&] { return workThreadPool().activeThreadCount() > 0 || !resumed.isEmpty(); }, 60s));
+        clock.advance(1s);
 
-    ASSERT_TRUE(waitUntil([&] { return resumed.size() == 2; }, 60s));
-    EXPECT_EQ(resumed, QStringList({QStringLiteral("/large"), QStringLiteral("/small")}));
+        ASSERT_TRUE(waitUntil([&] { return resumed.size() == 2; }, 60s));
+        EXPECT_EQ(resumed, QStringList({QStringLiteral("/large"), QStringLiteral("/small")}));
+    }
 }

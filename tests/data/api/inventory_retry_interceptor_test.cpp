@@ -223,4 +223,32 @@ TEST_F(InventoryRetryInterceptorTest, SavedWriteWhoseKeyCannotBeClearedIsRejecte
     EXPECT_TRUE(capture.entries().first().contains(QStringLiteral("[HTTP] │ REQUEST")));
 }
 
+// The fingerprint is the list of what names the write with its body last, written compactly:
+// a key stored by an earlier run is found again for the same write.
+TEST(InventoryRetryFingerprint, IsTheWritesPartsAsOneCompactList)
+{
+    HttpRequest request;
+    request.baseUrl = QUrl(QStringLiteral("http://127.0.0.1:9"));
+    request.method = "POST";
+    request.path = QStringLiteral("/api/v1/inventory/counts");
+    request.setHeader("X-Store-ID", "7");
+    const struct {
+        const char *name;
+        std::optional<Json> body;
+        QByteArray expected;
+    } cases[] = {
+        {"a body", Json{{"items", Json::array({Json{{"variant_id", "V1"}, {"counted", 4.5}}})}},
+         R"(["http://127.0.0.1:9","7",null,"u1",null,"POST","/api/v1/inventory/counts",)"
+         R"({"items":[{"variant_id":"V1","counted":4.5}]}])"},
+        {"no body", std::nullopt,
+         R"(["http://127.0.0.1:9","7",null,"u1",null,"POST","/api/v1/inventory/counts",null])"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        request.body = c.body;
+        EXPECT_EQ(InventoryRetryInterceptor::fingerprint(request, QStringLiteral("u1"), {}),
+                  c.expected);
+    }
+}
+
 } // namespace

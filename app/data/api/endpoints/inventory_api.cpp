@@ -1,12 +1,14 @@
 #include "data/api/endpoints/inventory_api.h"
 
 #include "data/api/api_client.h"
+#include "data/api/http_connection.h"
 #include "data/api/interceptors/inventory_retry_interceptor.h"
 #include "data/api/json_call.h"
 #include "data/api/multipart_form.h"
 #include "data/api/uncertain_outcome.h"
 #include "data/models/inventory_adjustment_model.h"
 #include "foundation/constants/api_constants.h"
+#include "foundation/utils/async/thread_pool_run.h"
 
 #include <QtCore/QLoggingCategory>
 
@@ -290,7 +292,7 @@ QCoro::Task<Json> InventoryApi::getCount(QString countId)
 QCoro::Task<Json> InventoryApi::createCount(Json body, QString idempotencyKey)
 {
     auto call = write("POST", QStringLiteral("/api/v1/inventory/counts"), std::move(body),
-                      std::move(idempotencyKey));
+                      std::move(idempotencyKey), {}, true);
     co_return co_await std::move(call);
 }
 
@@ -332,10 +334,19 @@ InventoryApi::previewCountImport(QByteArray fileBytes, QString fileName, QString
     form.addFile(QStringLiteral("file"), fileName, "application/octet-stream",
                  std::move(fileBytes));
     const QString path = QStringLiteral("/api/v1/inventory/counts/import/preview");
+    // A sheet of a whole store's stock previews past the usual answer limit.
+    Json extra = skipRetryExtra();
+    extra[kLargeAnswerFlag] = true;
     auto call = postJson(m_client, path, std::move(form), nonEmptyAnswer(path),
-                         RequestOptions({}, skipRetryExtra()));
-    const Json answer = co_await std::move(call);
-    co_return StockCountImportPreview::fromJson(json::member(answer, "data"));
+                         RequestOptions({}, std::move(extra)));
+    Json answer = co_await std::move(call);
+    // A sheet's preview may hold a hundred thousand lines: read, and its answer freed, on the
+    // pool.
+    auto reading = runInThreadPool([answer = std::move(answer)]() mutable {
+        const Json held = std::move(answer);
+        return StockCountImportPreview::fromJson(json::member(held, "data"));
+    });
+    co_return co_await std::move(reading);
 }
 
 std::optional<Json> InventoryApi::bookedDespiteRetryState(const RequestFailure &failure)
@@ -349,16 +360,18 @@ std::optional<Json> InventoryApi::bookedDespiteRetryState(const RequestFailure &
 }
 
 QCoro::Task<Json> InventoryApi::write(QByteArray method, QString path, std::optional<Json> body,
-                                      QString idempotencyKey, std::function<void()> booked)
+                                      QString idempotencyKey, std::function<void()> booked,
+                                      bool largeBody)
 {
     auto call = sendWrite(m_client, std::move(method), std::move(path), std::move(body),
-                          std::move(idempotencyKey), std::move(booked));
+                          std::move(idempotencyKey), std::move(booked), largeBody);
     co_return co_await std::move(call);
 }
 
 QCoro::Task<Json> InventoryApi::sendWrite(std::shared_ptr<ApiClient> client, QByteArray method,
                                           QString path, std::optional<Json> body,
-                                          QString idempotencyKey, std::function<void()> booked)
+                                          QString idempotencyKey, std::function<void()> booked,
+                                          bool largeBody)
 {
     // A delete's answer is not read, so it may come without a body.
     const AnswerReader readBody =
@@ -370,6 +383,8 @@ QCoro::Task<Json> InventoryApi::sendWrite(std::shared_ptr<ApiClient> client, QBy
         return readBody(std::move(response));
     };
     RequestOptions options = idempotentWriteOptions(idempotencyKey);
+    if (largeBody)
+        options.extra[kEncodeOnPoolFlag] = true;
     std::optional<Json> bookedBody;
     try {
         if (method == "PUT") {

@@ -119,13 +119,16 @@ public:
 
     // One inventory write under `idempotencyKey` (POST, PUT or DELETE); a write booked despite
     // its retry state answers as booked. `booked` as for openLegacyStock.
+    // `largeBody`: the body may be a whole sheet's lines, written on the pool.
     static QCoro::Task<Json> sendWrite(std::shared_ptr<ApiClient> client, QByteArray method,
                                        QString path, std::optional<Json> body,
-                                       QString idempotencyKey, std::function<void()> booked = {});
+                                       QString idempotencyKey, std::function<void()> booked = {},
+                                       bool largeBody = false);
 
 private:
     QCoro::Task<Json> write(QByteArray method, QString path, std::optional<Json> body,
-                            QString idempotencyKey, std::function<void()> booked = {});
+                            QString idempotencyKey, std::function<void()> booked = {},
+                            bool largeBody = false);
 
     std::shared_ptr<ApiClient> m_client;
 };

@@ -2,6 +2,7 @@
 
 #include "data/api/answer_body.h"
 #include "data/api/api_client.h"
+#include "data/api/http_connection.h"
 #include "data/api/http_providers.h"
 #include "data/api/json_call.h"
 #include "data/api/uncertain_outcome.h"
@@ -158,7 +159,10 @@ QCoro::Task<Json> PosApi::getInventoryByLocation(QString locationId, int perPage
         query.append({QStringLiteral("out_of_stock"), QStringLiteral("true")});
     if (productId)
         query.append({QStringLiteral("product_id"), *productId});
-    auto call = getJson(m_client, path, nonEmptyAnswer(path), query);
+    // A long location's pages come a few at once: none is decoded on the event loop.
+    RequestOptions options;
+    options.extra[kDecodeOnPoolFlag] = true;
+    auto call = getJson(m_client, path, nonEmptyAnswer(path), query, std::move(options));
     co_return co_await std::move(call);
 }
 

@@ -1,7 +1,9 @@
 #include "data/api/interceptors/inventory_retry_interceptor.h"
 
+#include "data/api/http_connection.h"
 #include "data/api/interceptors/request_headers.h"
 #include "foundation/constants/storage_keys.h"
+#include "foundation/utils/async/thread_pool_run.h"
 #include "storage/secure_storage_service.h"
 
 #include <QtCore/QCryptographicHash>
@@ -72,10 +74,15 @@ QByteArray InventoryRetryInterceptor::fingerprint(const HttpRequest &request,
         textOrNull(staffId),
         request.method.toStdString(),
         request.path.toStdString(),
-        request.body.value_or(Json(nullptr)),
     });
+    // Written as the list with the body as its last element, without copying the body in.
     // Strict: text that is not UTF-8 throws instead of being replaced.
-    return QByteArray::fromStdString(parts.dump());
+    std::string text = parts.dump();
+    text.pop_back();
+    text += ',';
+    text += request.body ? request.body->dump() : std::string("null");
+    text += ']';
+    return QByteArray::fromStdString(text);
 }
 
 QString InventoryRetryInterceptor::storageKey(const QByteArray &fingerprint)
@@ -91,23 +98,33 @@ QCoro::Task<HttpRequest> InventoryRetryInterceptor::onRequest(HttpRequest reques
     std::shared_ptr<SecureStorageService> storage = m_storage.secureStorage();
     // Whatever goes wrong here, the write must not go out without its key.
     try {
-        co_return co_await attachKey(std::move(storage), request);
+        co_await attachKey(std::move(storage), request);
+        co_return std::move(request);
     } catch (...) {
         throw RequestFailure(request, FailureKind::Unknown, std::nullopt, std::current_exception(),
                              persistFailedMessage());
     }
 }
 
-QCoro::Task<HttpRequest>
-InventoryRetryInterceptor::attachKey(std::shared_ptr<SecureStorageService> storage,
-                                     HttpRequest request)
+QCoro::Task<> InventoryRetryInterceptor::attachKey(std::shared_ptr<SecureStorageService> storage,
+                                                   HttpRequest &request)
 {
     const std::optional<QString> userId = co_await storage->readRequired(StorageKeys::userId);
     const std::optional<QString> staffId = co_await storage->readRequired(StorageKeys::staffId);
     if (!RequestHeaders::counts(userId) && !RequestHeaders::counts(staffId))
         throw std::logic_error("Sign in before submitting inventory operations.");
 
-    const QString key = storageKey(fingerprint(request, userId, staffId));
+    QString key;
+    if (const Json &large = json::member(request.extra, kEncodeOnPoolFlag);
+        large.is_boolean() && large.get<bool>()) {
+        // A body of a whole sheet is read on the pool; the request waits here unchanged.
+        auto making = runInThreadPool([&request, userId, staffId] {
+            return storageKey(fingerprint(request, userId, staffId));
+        });
+        key = co_await std::move(making);
+    } else {
+        key = storageKey(fingerprint(request, userId, staffId));
+    }
     std::optional<QString> idempotencyKey = co_await storage->readRequired(key);
     if (!RequestHeaders::counts(idempotencyKey))
         idempotencyKey = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -116,7 +133,6 @@ InventoryRetryInterceptor::attachKey(std::shared_ptr<SecureStorageService> stora
     if (request.header("Idempotency-Key").isEmpty())
         request.setHeader("Idempotency-Key", idempotencyKey->toUtf8());
     request.extra[kStorageKeyExtra] = key.toStdString();
-    co_return request;
 }
 
 QCoro::Task<> InventoryRetryInterceptor::onResponse(HttpResponse &response,
@@ -126,8 +142,9 @@ QCoro::Task<> InventoryRetryInterceptor::onResponse(HttpResponse &response,
     if (!key.is_string())
         co_return;
     const QString storageKey = json::textOf(key);
-    // Copied before the first await: the request belongs to the caller's frame.
-    const HttpRequest sent = request;
+    // Copied before the first await: the request belongs to the caller's frame. Its body is
+    // left out; the failure below is read for its answer.
+    const HttpRequest sent = request.withoutJsonBody();
     std::shared_ptr<SecureStorageService> storage = m_storage.secureStorage();
     try {
         co_await storage->remove(storageKey);

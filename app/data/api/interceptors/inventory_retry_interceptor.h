@@ -34,8 +34,9 @@ public:
     QCoro::Task<> onResponse(HttpResponse &response, const HttpRequest &request) override;
 
 private:
-    static QCoro::Task<HttpRequest> attachKey(std::shared_ptr<SecureStorageService> storage,
-                                              HttpRequest request);
+    // `request` is onRequest's, changed in place.
+    static QCoro::Task<> attachKey(std::shared_ptr<SecureStorageService> storage,
+                                   HttpRequest &request);
 
     SessionStorageAccess m_storage;
 };

@@ -250,6 +250,35 @@ TEST_F(InventoryReceiptCallsTest, AnUncertainReceiptIsRetriedUnderItsOwnKey)
     EXPECT_NE(keys[2], keys[0]);
 }
 
+TEST_F(InventoryReceiptCallsTest, AnUncertainRelocationKeepsItsKeyALaterOneHasItsOwn)
+{
+    const QString path = u"/api/v1/inventory/receipts/relocate"_s;
+    const Json moved{{"data", {{"total_quantity", 2}, {"total_lines", 1}}}};
+    for (const int status : {503, 504}) {
+        SCOPED_TRACE(status);
+        retail.clearRequests();
+        retail.onSequence("POST", path,
+                          {FakeResponse::json(status, Json{{"message", "Try again."}}),
+                           FakeResponse::json(200, moved), FakeResponse::json(200, moved)});
+        const ReceiptRelocationAction first =
+            newReceiptRelocationAction({{u"R1"_s, 2}}, std::nullopt, u"L2"_s);
+        const std::exception_ptr failure = failureOf(relocator()->relocate(first));
+        EXPECT_TRUE(isUncertainOutcome(failure));
+        EXPECT_TRUE(isUncertainOutcome(relocator()->state().error));
+        EXPECT_EQ(await(relocator()->relocate(first)).totalQuantity(), 2);
+        await(relocator()->relocate(
+            newReceiptRelocationAction({{u"R1"_s, 2}}, std::nullopt, u"L2"_s)));
+
+        QList<QByteArray> keys;
+        for (const RecordedRequest &request : retail.requests("POST", path))
+            keys << request.header("idempotency-key");
+        ASSERT_EQ(keys.size(), 3);
+        EXPECT_FALSE(keys[0].isEmpty());
+        EXPECT_EQ(keys[1], keys[0]);
+        EXPECT_NE(keys[2], keys[0]);
+    }
+}
+
 // Against the demo store: a receipt books stock at Main floor, a relocation moves part of it to
 // the back store, and a resent receipt books nothing.
 class InventoryReceiptDemoTest : public BackendSessionFixture {

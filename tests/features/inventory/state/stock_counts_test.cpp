@@ -3,6 +3,7 @@
 
 #include "data/api/endpoints/inventory_api_provider.h"
 #include "data/api/endpoints/listing_export_api.h"
+#include "data/api/http_connection.h"
 #include "data/api/uncertain_outcome.h"
 #include "data/models/location_model.h"
 #include "data/models/record_format_exception.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 namespace kelvra::test {
 namespace {
@@ -96,6 +98,8 @@ TEST(StockCountImportRecordsTest, PreviewsReadLooselyAndLabelTheirIssues)
     } labels[] = {
         {Json{{"row", 12}, {"reference", "A-1"}}, u"Row 12 · A-1"_s},
         {Json{{"reference", "A-1"}}, u"A-1"_s},
+        // The server's text as it came, for a label that shows it as plain text.
+        {Json{{"row", 3}, {"reference", "<b>A&1</b>"}}, u"Row 3 · <b>A&1</b>"_s},
         {Json{{"row", "x"}}, QString()},
         {Json::object(), QString()},
     };
@@ -184,6 +188,59 @@ TEST_F(StockCountCallsTest, AReversalSendsOnlyWhatIsGivenAndRereadsItsOwnCount)
     }
     drainEvents();
     EXPECT_EQ(retail.count("GET", u"/api/v1/inventory/counts/C3"_s), 1);
+}
+
+TEST_F(StockCountCallsTest, AnUncertainReversalKeepsItsKeyALaterOneHasItsOwn)
+{
+    const QString path = u"/api/v1/inventory/counts/C1/reverse"_s;
+    retail.onJson("GET", u"/api/v1/inventory/counts/C1"_s,
+                  Json{{"data", {{"count_id", "C1"}, {"location_id", "L1"}}}});
+    const Json reversed{{"data", {{"count_id", "C1"}, {"location_id", "L1"}}}};
+    const auto controller = container.notifier(stockCountReversalControllerProvider);
+    const auto watching = container.listen(stockCountReversalControllerProvider, [](auto, auto) {});
+    for (const int status : {503, 504}) {
+        SCOPED_TRACE(status);
+        retail.clearRequests();
+        retail.onSequence("POST", path,
+                          {FakeResponse::json(status, Json{{"message", "Busy"}}),
+                           FakeResponse::json(200, reversed), FakeResponse::json(200, reversed)});
+        const StockCountReversalAction first =
+            newStockCountReversalAction(u"C1"_s, {u"A1"_s}, std::nullopt, std::nullopt);
+        EXPECT_TRUE(isUncertainOutcome(failureOf(controller->reverse(first))));
+        EXPECT_TRUE(isUncertainOutcome(controller->state().error));
+        await(controller->reverse(first));
+        await(controller->reverse(
+            newStockCountReversalAction(u"C1"_s, {u"A1"_s}, std::nullopt, std::nullopt)));
+
+        QList<QByteArray> keys;
+        for (const RecordedRequest &request : retail.requests("POST", path))
+            keys << request.header("idempotency-key");
+        ASSERT_EQ(keys.size(), 3);
+        EXPECT_FALSE(keys[0].isEmpty());
+        EXPECT_EQ(keys[1], keys[0]);
+        EXPECT_NE(keys[2], keys[0]);
+    }
+}
+
+// A whole store's sheet previews past the usual 16 MB answer limit, and is read whole.
+TEST_F(StockCountCallsTest, APreviewLargerThanAnAnswersLimitIsRead)
+{
+    Json lines = Json::array();
+    const std::string title(1024 * 1024, 'x');
+    for (int row = 2; row < 20; ++row)
+        lines.push_back(Json{
+            {"row", row}, {"variant_id", "V" + std::to_string(row)}, {"product_title", title}});
+    const QByteArray body =
+        QByteArray::fromStdString(Json{{"data", {{"lines", std::move(lines)}}}}.dump());
+    ASSERT_GT(body.size(), HttpConnection::kAnswerBodyLimit);
+    retail.on("POST", u"/api/v1/inventory/counts/import/preview"_s,
+              FakeResponse::raw(200, body, "application/json"));
+    const auto api = container.read(inventoryApiProvider);
+    const StockCountImportPreview preview =
+        await(api->previewCountImport("sku,counted\n", u"count.csv"_s, u"L1"_s), 60s);
+    ASSERT_EQ(preview.lines().size(), 18);
+    EXPECT_EQ(preview.lines().back().variantId(), u"V19"_s);
+    EXPECT_EQ(preview.lines().back().title().size(), 1024 * 1024);
 }
 
 TEST_F(StockCountCallsTest, TheSheetGoesUpAsBytesWithoutARetryKey)
