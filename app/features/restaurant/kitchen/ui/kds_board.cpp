@@ -811,7 +811,8 @@ void KdsTicketCard::wheelEvent(QWheelEvent *event)
 {
     if (m_scroll && m_scroll->isVisible() && linesRect().contains(event->position().toPoint())) {
         const int before = m_scroll->value();
-        m_scroll->setValue(before - event->angleDelta().y() / 120 * m_scroll->singleStep() * 3);
+        // Three steps a notch, and a share of a step for the finer wheels.
+        m_scroll->setValue(before - event->angleDelta().y() * m_scroll->singleStep() * 3 / 120);
         // At either end the board scrolls on.
         if (m_scroll->value() != before) {
             event->accept();

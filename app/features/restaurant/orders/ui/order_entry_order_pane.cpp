@@ -543,7 +543,10 @@ void OrderEntryOrderPane::updateLines()
     // The draft's rows keep the style's spacing.
     m_linesColumn->setSpacing(kind == Kind::lines ? 4 : kind == Kind::drafts ? -1 : 0);
 
-    // Into the state's order, moving only what stands elsewhere.
+    // Into the state's order, moving only what stands elsewhere. Showing a widget lays out
+    // every layout above it at once, the whole list with it: held off while the parts move,
+    // the list is laid out once, in the layout request their moves left for the next turn.
+    m_linesColumn->setEnabled(false);
     for (qsizetype i = 0; i < wanted.size(); ++i) {
         QWidget *widget = wanted.at(i);
         const QLayoutItem *at = m_linesColumn->itemAt(int(i));
@@ -553,6 +556,7 @@ void OrderEntryOrderPane::updateLines()
         m_linesColumn->insertWidget(int(i), widget);
         widget->show();
     }
+    m_linesColumn->setEnabled(true);
 }
 
 QWidget *OrderEntryOrderPane::buildFooter(QWidget *parent)
