@@ -6,7 +6,7 @@
 #include "data/local/database/app_database.h"
 #include "data/models/product_codec.h"
 #include "foundation/platform/freed_memory.h"
-#include "foundation/utils/async/release_in_thread_pool.h"
+#include "foundation/utils/async/released_on_pool.h"
 #include "foundation/utils/async/thread_pool_run.h"
 #include "foundation/utils/clock.h"
 

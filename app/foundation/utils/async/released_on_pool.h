@@ -26,4 +26,16 @@ template<class T> std::shared_ptr<const T> releasedOnPool(T value)
     });
 }
 
+// Lets go of a hold on the pool: when it is the last one, the value (a whole catalogue) is freed
+// there instead of blocking the caller's thread for its size. It must be safe to destroy on any
+// thread.
+template<class T> void releaseInThreadPool(std::shared_ptr<T> held)
+{
+    if (!held)
+        return;
+    if (!QCoreApplication::instance() || QCoreApplication::closingDown())
+        return;
+    workThreadPool().start([held = std::move(held)]() mutable { held.reset(); });
+}
+
 } // namespace kelvra
