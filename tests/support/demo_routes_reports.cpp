@@ -509,6 +509,81 @@ Json demoOrdersList(const RecordedRequest &request, const DemoReportPeriod &peri
     data[byLine ? "lines" : "orders"] = std::move(rows);
     return Json{{"data", std::move(data)}};
 }
+
+// The period's sales per product (40 products) or per variant (three of each, 120 rows); the
+// same figures for a period on every run.
+Json demoSalesByProduct(const RecordedRequest &request, const DemoReportPeriod &period)
+{
+    const bool byVariant =
+        request.queryValue(QStringLiteral("group_by")) == QLatin1String("variant");
+    const bool withZero =
+        request.queryValue(QStringLiteral("include_zero")) == QLatin1String("true");
+    const QString search = request.queryValue(QStringLiteral("search"));
+    const int days = int(period.from.daysTo(period.to)) + 1;
+    static const char *const variants[] = {"Small", "Medium", "Large"};
+    QList<Json> all;
+    std::int64_t net = 0;
+    std::int64_t cogs = 0;
+    int units = 0;
+    for (int product = 1; product <= 42; ++product) {
+        const bool sold = product <= 40;
+        if (!sold && !withZero)
+            continue;
+        for (int variant = 0; variant < (byVariant ? 3 : 1); ++variant) {
+            const QString title = QStringLiteral("Demo product %1").arg(product);
+            if (!search.isEmpty() && !title.contains(search, Qt::CaseInsensitive))
+                continue;
+            const int sold_units = sold ? (product % 7 + 1) * days / (byVariant ? 3 : 1) : 0;
+            const std::int64_t price = 1500 + product * 125;
+            const std::int64_t revenue = sold_units * price;
+            const std::int64_t cost = revenue * 6 / 10;
+            net += revenue;
+            cogs += cost;
+            units += sold_units;
+            Json row{{"title", title.toStdString()},
+                     {"sku",
+                      QStringLiteral("DP-%1").arg(product, 3, 10, QLatin1Char('0')).toStdString()},
+                     {"orders", sold_units},
+                     {"units_sold", sold_units},
+                     {"gross_revenue", demoReportAmount(revenue)},
+                     {"line_discounts", 0.0},
+                     {"net_revenue", demoReportAmount(revenue)},
+                     {"cogs", demoReportAmount(cost)},
+                     {"gross_profit", demoReportAmount(revenue - cost)},
+                     {"margin_pct", revenue > 0 ? 40.0 : 0.0},
+                     {"avg_price", demoReportAmount(price)}};
+            if (byVariant)
+                row["variant_title"] = variants[variant];
+            all.append(std::move(row));
+        }
+    }
+    bool ok = false;
+    int perPage = request.queryValue(QStringLiteral("per_page")).toInt(&ok);
+    if (!ok || perPage < 1)
+        perPage = 50;
+    int page = request.queryValue(QStringLiteral("page")).toInt(&ok);
+    if (!ok || page < 1)
+        page = 1;
+    const int total = int(all.size());
+    Json rows = Json::array();
+    for (int i = (page - 1) * perPage; i < std::min(total, page * perPage); ++i)
+        rows.push_back(all[i]);
+    return Json{{"data",
+                 {{"totals",
+                   {{"units_sold", units},
+                    {"orders", units},
+                    {"gross_revenue", demoReportAmount(net)},
+                    {"line_discounts", 0.0},
+                    {"net_revenue", demoReportAmount(net)},
+                    {"cogs", demoReportAmount(cogs)},
+                    {"gross_profit", demoReportAmount(net - cogs)},
+                    {"margin_pct", net > 0 ? 40.0 : 0.0}}},
+                  {"rows", std::move(rows)},
+                  {"pagination",
+                   {{"current_page", page},
+                    {"last_page", std::max(1, (total + perPage - 1) / perPage)},
+                    {"total", total}}}}}};
+}
 } // namespace
 
 void registerDemoReportRoutes(FakeBackend &retail)
@@ -539,6 +614,7 @@ void registerDemoReportRoutes(FakeBackend &retail)
     demoReportRoute(retail, "refunds",
                     [](const RecordedRequest &, const auto &p) { return demoRefunds(p); });
     demoReportRoute(retail, "orders-list", demoOrdersList);
+    demoReportRoute(retail, "sales-by-product", demoSalesByProduct);
 }
 
 } // namespace kelvra::test

@@ -196,12 +196,11 @@ QStringList reportLineRow(const Json &row, const ReportMoneyFormat &format)
     return cells;
 }
 
-ReportPaging reportPaging(const Json &answer, const char *rowsMember, std::int64_t askedPage,
-                          const QString &rowsWord)
+namespace {
+
+ReportPaging reportPagingOf(const Json &pagination, const Json &rows, std::int64_t askedPage,
+                            const QString &rowsWord)
 {
-    const Json &data = asMap(json::member(answer, "data"));
-    const Json &pagination = asMap(json::member(data, "pagination"));
-    const Json &rows = json::member(data, rowsMember);
     const auto present = [&pagination](const char *key) {
         return !json::member(pagination, key).is_null();
     };
@@ -215,6 +214,59 @@ ReportPaging reportPaging(const Json &answer, const char *rowsMember, std::int64
                   QString::number(paging.last) + u"  ("_s + QString::number(paging.total) + u' ' +
                   rowsWord + u')';
     return paging;
+}
+
+} // namespace
+
+ReportPaging reportPaging(const Json &answer, const char *rowsMember, std::int64_t askedPage,
+                          const QString &rowsWord)
+{
+    const Json &data = asMap(json::member(answer, "data"));
+    return reportPagingOf(asMap(json::member(data, "pagination")), json::member(data, rowsMember),
+                          askedPage, rowsWord);
+}
+
+QString reportPercent(const Json &value)
+{
+    return QString::number(asDouble(value), 'f', 2) + u'%';
+}
+
+const Json &reportProductRows(const Json &answer)
+{
+    static const Json none = Json::array();
+    const Json &data = asMap(json::member(answer, "data"));
+    const Json &rows = json::member(data, "rows");
+    if (rows.is_array())
+        return rows;
+    const Json &products = json::member(data, "products");
+    return products.is_array() ? products : none;
+}
+
+QStringList reportProductRow(const Json &row, const ReportMoneyFormat &format, bool byVariant)
+{
+    const Json &entry = asMap(row);
+    const Json &title = json::member(entry, "title");
+    QStringList cells{
+        reports::asString(title.is_null() ? json::member(entry, "product_title") : title)};
+    if (byVariant)
+        cells << reports::asString(json::member(entry, "variant_title"));
+    cells << reports::asString(json::member(entry, "sku"))
+          << reportWhole(json::member(entry, "orders"))
+          << reportRounded(json::member(entry, "units_sold"));
+    for (const char *money :
+         {"gross_revenue", "line_discounts", "net_revenue", "cogs", "gross_profit"})
+        cells << formatMoney(format, json::member(entry, money));
+    cells << reportPercent(json::member(entry, "margin_pct"))
+          << formatMoney(format, json::member(entry, "avg_price"));
+    return cells;
+}
+
+ReportPaging reportProductPaging(const Json &answer, std::int64_t askedPage)
+{
+    const Json &data = asMap(json::member(answer, "data"));
+    const Json &inData = json::member(data, "pagination");
+    const Json &pagination = inData.is_object() ? inData : asMap(json::member(answer, "meta"));
+    return reportPagingOf(pagination, reportProductRows(answer), askedPage, u"rows"_s);
 }
 
 namespace {

@@ -86,6 +86,16 @@ struct ReportPaging {
 ReportPaging reportPaging(const Json &answer, const char *rowsMember, std::int64_t askedPage,
                           const QString &rowsWord);
 
+// "12.50%": two decimals of any number or numeric text; 0.00% otherwise.
+QString reportPercent(const Json &value);
+// The rows of a sales by product answer: "rows" when it is a list, else "products".
+const Json &reportProductRows(const Json &answer);
+// The cells of a sales by product row: 11 by product, 12 by variant.
+QStringList reportProductRow(const Json &row, const ReportMoneyFormat &format, bool byVariant);
+// The paging of a sales by product answer: "data.pagination", else the top-level "meta";
+// "Page 1 of 3  (120 rows)".
+ReportPaging reportProductPaging(const Json &answer, std::int64_t askedPage);
+
 // A tab of the reports screen: its title, its scope and the name its page is built under.
 struct ReportTabEntry {
     QString title;

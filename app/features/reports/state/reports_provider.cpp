@@ -2,6 +2,7 @@
 
 #include "data/repositories/reports_repository.h"
 #include "features/reports/state/report_orders_list_provider.h"
+#include "features/reports/state/report_sales_by_product_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
@@ -215,6 +216,7 @@ void invalidateAllReports(ProviderContainer &container)
     container.invalidate(reportSalesByStaffProvider);
     container.invalidate(reportTopProductsProvider);
     container.invalidate(reportOrdersListProvider);
+    container.invalidate(reportSalesByProductProvider);
 }
 
 } // namespace kelvra

@@ -17,6 +17,7 @@ const QStringList kReportsBuiltScreens{
     u"ReportsHubScreen"_s,
     u"SalesReportsTab"_s,
     u"OrdersListReportTab"_s,
+    u"SalesByProductTab"_s,
 };
 // clang-format on
 

@@ -4,6 +4,7 @@
 #include "features/auth/state/auth_provider.h"
 #include "features/reports/state/report_tabs_provider.h"
 #include "features/reports/ui/orders_list_report_tab.h"
+#include "features/reports/ui/sales_by_product_tab.h"
 #include "features/reports/ui/sales_reports_tab.h"
 #include "foundation/state/provider_container.h"
 #include "ui_common/app_bar.h"
@@ -54,6 +55,8 @@ QWidget *reportTabPage(ProviderContainer &container, const QString &screen)
         return new SalesReportsTab(container);
     if (screen == u"OrdersListReportTab"_s)
         return new OrdersListReportTab(container);
+    if (screen == u"SalesByProductTab"_s)
+        return new SalesByProductTab(container);
     return nullptr;
 }
 

@@ -291,3 +291,38 @@ TEST(ReportFormatTest, PagingFollowsTheAnswerElseTheAskedPage)
     EXPECT_EQ(reportPaging(Json::object(), "orders", 1, u"orders"_s).text,
               u"Page 1 of 1  (0 orders)"_s);
 }
+
+TEST(ReportFormatTest, ProductRowsPercentagesAndPagingByMeta)
+{
+    const ReportMoneyFormat mvr(std::nullopt);
+    struct Percent {
+        Json value;
+        const char *shown;
+    };
+    for (const Percent &c : {Percent{12.5, "12.50%"}, Percent{"7", "7.00%"},
+                             Percent{nullptr, "0.00%"}, Percent{"abc", "0.00%"}})
+        EXPECT_EQ(reportPercent(c.value), QString::fromUtf8(c.shown)) << c.value.dump();
+
+    const Json row{{"product_title", "Green tea"},
+                   {"variant_title", "25 bags"},
+                   {"orders", 3},
+                   {"units_sold", 4.6},
+                   {"net_revenue", "12.5"},
+                   {"margin_pct", "7"}};
+    const QStringList byProduct = reportProductRow(row, mvr, false);
+    EXPECT_EQ(byProduct, (QStringList{u"Green tea"_s, u"-"_s, u"3"_s, u"5"_s, u"-"_s, u"-"_s,
+                                      u"MVR 12.50"_s, u"-"_s, u"-"_s, u"7.00%"_s, u"-"_s}));
+    EXPECT_EQ(reportProductRow(row, mvr, true).size(), 12);
+    EXPECT_EQ(reportProductRow(row, mvr, true)[1], u"25 bags"_s);
+    Json titled = row;
+    titled["title"] = "";
+    EXPECT_EQ(reportProductRow(titled, mvr, false).first(), u"-"_s) << "an empty title wins";
+
+    // Rows under "products"; the paging in the top-level meta, unless the data has its own.
+    Json answer{{"data", {{"products", Json::array({Json::object(), Json::object()})}}},
+                {"meta", {{"current_page", 1}, {"last_page", 3}, {"total", 120}}}};
+    EXPECT_EQ(reportProductRows(answer).size(), 2u);
+    EXPECT_EQ(reportProductPaging(answer, 1).text, u"Page 1 of 3  (120 rows)"_s);
+    answer["data"]["pagination"] = Json{{"current_page", 2}, {"last_page", 2}, {"total", 60}};
+    EXPECT_EQ(reportProductPaging(answer, 1).text, u"Page 2 of 2  (60 rows)"_s);
+}

@@ -5,11 +5,13 @@
 #include "data/repositories/insurance_repository.h"
 #include "features/navigation/state/app_router.h"
 #include "features/reports/state/report_orders_list_provider.h"
+#include "features/reports/state/report_sales_by_product_provider.h"
 #include "features/reports/state/reports_provider.h"
 #include "features/reports/ui/orders_list_report_tab.h"
 #include "features/reports/ui/report_blocks.h"
 #include "features/reports/ui/reports_screen.h"
 #include "features/reports/ui/reports_toolbar.h"
+#include "features/reports/ui/sales_by_product_tab.h"
 #include "features/reports/ui/sales_reports_tab.h"
 #include "foundation/router/router.h"
 #include "support/backend_session_fixture.h"
@@ -31,6 +33,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDateEdit>
 #include <QtWidgets/QHeaderView>
@@ -144,7 +147,8 @@ TEST_F(ReportsScreenTest, OnlyAReportsScopeOpensTheReports)
     holder->set(retailStaffSession({u"reports:sales:read"_s}));
     drainEvents();
     ASSERT_NE(screen->dashboard(), nullptr);
-    EXPECT_EQ(screen->dashboard()->tabTitles(), (QStringList{u"Sales"_s, u"Orders"_s}));
+    EXPECT_EQ(screen->dashboard()->tabTitles(),
+              (QStringList{u"Sales"_s, u"Orders"_s, u"Products"_s}));
 }
 
 TEST_F(ReportsScreenTest, TheSalesTabShowsTheDemosWeekAndExportsIt)
@@ -422,7 +426,8 @@ TEST_F(ReportsScreenTest, TheBackOfficesReportsEntryOpensTheReports)
     auto *screen = view->findChild<ReportsScreen *>();
     ASSERT_NE(screen, nullptr);
     ASSERT_NE(screen->dashboard(), nullptr);
-    EXPECT_EQ(screen->dashboard()->tabTitles(), (QStringList{u"Sales"_s, u"Orders"_s}));
+    EXPECT_EQ(screen->dashboard()->tabTitles(),
+              (QStringList{u"Sales"_s, u"Orders"_s, u"Products"_s}));
     EXPECT_TRUE(
         waitUntil([&] { return retail.count("GET", u"/api/v1/reports/sales-by-day"_s) == 1; }));
     view.reset();
@@ -717,4 +722,54 @@ TEST_F(ReportsScreenTest, TheOrdersTabFiltersPagesAndExportsWhatWasApplied)
     EXPECT_EQ(exported.queryValue(u"search"_s), u"10"_s);
     EXPECT_EQ(exported.queryValue(u"financial_status"_s), u"paid,refunded"_s);
     EXPECT_FALSE(exported.hasQueryItem(u"page"_s));
+}
+
+TEST_F(ReportsScreenTest, TheProductsTabPagesWithoutSourceAndKeepsTheZeroSaleChoiceByVariant)
+{
+    registerDemoReportRoutes(retail);
+    ReportsScreen *screen = showScreen();
+    ASSERT_TRUE(screen->dashboard());
+    screen->dashboard()->tabs()->setCurrentIndex(2);
+    auto *tab = child<SalesByProductTab>("salesByProductTab");
+    ASSERT_TRUE(tab);
+    const QString route = u"/api/v1/reports/sales-by-product"_s;
+    const auto settled = [&] {
+        drainEvents();
+        return waitUntil([&] {
+            return !container.read(reportSalesByProductProvider).isLoading() &&
+                   retail.pendingResponses() == 0;
+        });
+    };
+    const auto lastAsked = [&] { return retail.requests("GET", route).last(); };
+    const auto paging = [&] {
+        auto *label = window->findChild<QLabel *>(u"productsPaging"_s);
+        return label ? label->text() : QString();
+    };
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(child<QWidget>("reportSource")) << "this tab has no source choice";
+    EXPECT_FALSE(lastAsked().hasQueryItem(u"source"_s));
+    window->findChild<QPushButton *>(u"productsGroup_variant"_s)->click();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(paging(), u"Page 1 of 3  (120 rows)"_s);
+    auto *table = tab->result()->findChild<SimpleTable *>();
+    ASSERT_TRUE(table && table->model());
+    EXPECT_EQ(table->model()->columnCount(), 12);
+    EXPECT_FALSE(tab->includeZeroBox()->isVisible()) << "by product only";
+    drainEvents();
+    saveSnapshot(window.get(), u"report_products"_s);
+
+    // Ticked by product, the choice is still sent by variant; Clear turns it off.
+    window->findChild<QPushButton *>(u"productsGroup_product"_s)->click();
+    ASSERT_TRUE(settled());
+    ASSERT_TRUE(tab->includeZeroBox()->isVisible());
+    tab->includeZeroBox()->click();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(lastAsked().queryValue(u"include_zero"_s), u"true"_s);
+    window->findChild<QPushButton *>(u"productsGroup_variant"_s)->click();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(lastAsked().queryValue(u"include_zero"_s), u"true"_s);
+    EXPECT_FALSE(lastAsked().hasQueryItem(u"source"_s));
+    tab->clearButton()->click();
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(lastAsked().hasQueryItem(u"include_zero"_s));
 }
