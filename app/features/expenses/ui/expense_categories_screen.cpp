@@ -1,6 +1,7 @@
 #include "features/expenses/ui/expense_categories_screen.h"
 
 #include "features/expenses/state/expenses_provider.h"
+#include "features/expenses/ui/expense_saving_button.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/clock_provider.h"
@@ -168,7 +169,7 @@ QCoro::Task<> ExpenseCategorySheet::save()
     m_saving = true;
     m_save->setEnabled(false);
     m_cancel->setEnabled(false);
-    m_save->setIcon(QIcon());
+    setExpenseButtonSaving(m_save, true, QIcon(), appliedTheme().colors().onPrimary);
     QPointer<ExpenseCategorySheet> self(this);
     ProviderContainer &container = m_container;
     auto saving =
@@ -183,7 +184,9 @@ QCoro::Task<> ExpenseCategorySheet::save()
     m_saving = false;
     m_save->setEnabled(true);
     m_cancel->setEnabled(true);
-    m_save->setIcon(lineIcon(LineIcon::check, appliedTheme().colors().onPrimary));
+    setExpenseButtonSaving(m_save, false,
+                           lineIcon(LineIcon::check, appliedTheme().colors().onPrimary),
+                           appliedTheme().colors().onPrimary);
     SnackBar::show(this, outcome.message, expenseCategorySnack(container));
 }
 

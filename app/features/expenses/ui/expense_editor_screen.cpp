@@ -4,6 +4,7 @@
 #include "features/expenses/state/expense_workflow.h"
 #include "features/expenses/state/expenses_provider.h"
 #include "features/expenses/ui/expense_day_picker.h"
+#include "features/expenses/ui/expense_saving_button.h"
 #include "foundation/constants/app_routes.h"
 #include "foundation/router/router.h"
 #include "foundation/state/async_value.h"
@@ -574,11 +575,11 @@ void ExpenseEditorScreen::syncSaving()
     const ColorScheme &colors = appliedTheme().colors();
     for (QPushButton *button : {m_saveDraft, m_saveSubmit})
         button->setEnabled(!m_saving);
-    // The running kind's icon gives way while it saves.
-    m_saveDraft->setIcon(m_saving && !m_submitting ? QIcon()
-                                                   : lineIcon(LineIcon::save, colors.primary));
-    m_saveSubmit->setIcon(m_saving && m_submitting ? QIcon()
-                                                   : lineIcon(LineIcon::send, colors.onPrimary));
+    // The running kind's icon gives way to a spinner while it saves.
+    setExpenseButtonSaving(m_saveDraft, m_saving && !m_submitting,
+                           lineIcon(LineIcon::save, colors.primary), colors.primary);
+    setExpenseButtonSaving(m_saveSubmit, m_saving && m_submitting,
+                           lineIcon(LineIcon::send, colors.onPrimary), colors.onPrimary);
 }
 
 void ExpenseEditorScreen::addRow(const ExpenseEditorLine &line)

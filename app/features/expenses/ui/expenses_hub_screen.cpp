@@ -89,10 +89,12 @@ QWidget *makeExpenseFigureCard(const QString &label, const QString &name, QLabel
 {
     auto *card = new QFrame(parent);
     card->setObjectName(name + u"Figure"_s);
-    card->setMinimumWidth(150);
+    // At least 150 wide, and never narrower than its figure: the row scrolls instead.
+    card->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(14, 10, 14, 10);
     column->setSpacing(2);
+    column->addSpacerItem(new QSpacerItem(150 - 28, 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
     auto *caption = new QLabel(label, card);
     caption->setObjectName(u"figureLabel"_s);
     caption->setProperty("textStyle", u"labelMedium"_s);

@@ -3,6 +3,7 @@
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/clock.h"
 #include "ui_common/fitted_text.h"
+#include "ui_common/item_list_layout.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/orders/order_list_tile.h"
 #include "ui_common/theme_applier.h"
@@ -96,11 +97,12 @@ ExpenseListTile::ExpenseListTile(QWidget *parent)
     m_subtitle->setObjectName(u"expenseVendor"_s);
     m_subtitle->setProperty("muted", true);
     main->addWidget(m_subtitle);
-    auto *pills = new QHBoxLayout;
-    pills->setContentsMargins(0, 2, 0, 0);
-    pills->setSpacing(6);
+    // The pills wrap onto a second row rather than squeeze.
+    auto *pillBox = new QWidget(this);
+    pillBox->setObjectName(u"expensePills"_s);
+    auto *pills = new WrappingItemLayout(pillBox, 6);
     for (int i = 0; i < kExpenseTilePills; ++i) {
-        auto *pill = new OrderPill(QString(), QColor(), false, this);
+        auto *pill = new OrderPill(QString(), QColor(), false, pillBox);
         pill->setObjectName(u"expensePill"_s);
         QFont small = pill->font();
         small.setPixelSize(11);
@@ -109,8 +111,7 @@ ExpenseListTile::ExpenseListTile(QWidget *parent)
         pills->addWidget(pill);
         m_pills.append(pill);
     }
-    pills->addStretch(1);
-    main->addLayout(pills);
+    main->addWidget(pillBox);
     row->addLayout(main, 1);
     m_chevron = new QLabel(this);
     m_chevron->setObjectName(u"expenseChevron"_s);
@@ -168,6 +169,7 @@ void ExpenseListTile::bind(const ExpenseModel &bill, const QDateTime &now,
             pill->setLook(shown.at(i).text, expenseToneColor(shown.at(i).tone, colors), false);
         pill->updateGeometry();
     }
+    m_pills.first()->parentWidget()->layout()->invalidate();
     m_chevron->setPixmap(
         lineIconPixmap(LineIcon::chevronRight, colors.onSurfaceVariant, 20, devicePixelRatioF()));
     layout()->invalidate();

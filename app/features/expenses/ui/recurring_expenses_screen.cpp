@@ -3,6 +3,7 @@
 #include "features/expenses/state/expense_screen_texts.h"
 #include "features/expenses/state/expenses_provider.h"
 #include "features/expenses/ui/expense_day_picker.h"
+#include "features/expenses/ui/expense_saving_button.h"
 #include "foundation/state/async_value.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
@@ -374,7 +375,7 @@ QCoro::Task<> RecurringEditorSheet::save()
     m_saving = true;
     m_save->setEnabled(false);
     m_cancel->setEnabled(false);
-    m_save->setIcon(QIcon());
+    setExpenseButtonSaving(m_save, true, QIcon(), appliedTheme().colors().onPrimary);
     QPointer<RecurringEditorSheet> self(this);
     auto saving =
         saveExpenseRecurring(container, m_form.id(), std::get<Json>(built), m_form.createKey());
@@ -388,7 +389,9 @@ QCoro::Task<> RecurringEditorSheet::save()
     m_saving = false;
     m_save->setEnabled(true);
     m_cancel->setEnabled(true);
-    m_save->setIcon(lineIcon(LineIcon::check, appliedTheme().colors().onPrimary));
+    setExpenseButtonSaving(m_save, false,
+                           lineIcon(LineIcon::check, appliedTheme().colors().onPrimary),
+                           appliedTheme().colors().onPrimary);
     SnackBar::show(this, outcome.message, recurringSnack(container));
 }
 

@@ -20,6 +20,7 @@
 #include "support/shown_texts.h"
 #include "support/test_auth_notifier.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/progress_ring.h"
 #include "ui_common/router/built_screens.h"
 #include "ui_common/theme_applier.h"
 
@@ -35,6 +36,7 @@
 
 using namespace kelvra;
 using namespace kelvra::test;
+using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -227,15 +229,25 @@ TEST_F(ExpenseEditorScreenTest, ASaveWantsDescriptionsAndOnePricedLine)
     EXPECT_EQ(shownSnack(screen.get()), u"Add at least one item with a description and amount."_s);
     EXPECT_EQ(retail.count("POST", kEditorCreateRoute), 0);
 
-    retail.onJson("POST", kEditorCreateRoute, Json{{"message", "Books are closed"}}, 422);
+    retail.on("POST", kEditorCreateRoute,
+              FakeResponse::json(422, Json{{"message", "Books are closed"}}).withDelay(1s));
     QTest::keyClicks(screen->rows()[0]->unitAmountField(), u"3"_s);
     screen->saveDraftButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return retail.pendingResponses() == 1; }));
+    EXPECT_FALSE(screen->saveDraftButton()->isEnabled());
+    EXPECT_FALSE(screen->saveSubmitButton()->isEnabled());
+    auto *spinner = screen->saveDraftButton()->findChild<ProgressRing *>();
+    ASSERT_TRUE(spinner) << "the running kind shows a spinner";
+    EXPECT_TRUE(spinner->isVisible());
+    EXPECT_FALSE(screen->saveSubmitButton()->findChild<ProgressRing *>());
+    clock.advance(1s);
     ASSERT_TRUE(waitUntil([&] {
         drainEvents();
         return shownSnack(screen.get()).startsWith(u"Save failed: "_s);
     }));
     EXPECT_EQ(shownSnack(screen.get()), u"Save failed: Books are closed"_s);
     EXPECT_TRUE(screen->saveDraftButton()->isEnabled());
+    EXPECT_FALSE(spinner->isVisible());
     EXPECT_EQ(screen->rows()[0]->descriptionField()->text(), u"Paper"_s) << "the form stays";
 }
 

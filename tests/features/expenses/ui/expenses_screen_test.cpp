@@ -18,6 +18,7 @@
 #include "support/test_auth_notifier.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/date_range_dialog.h"
+#include "ui_common/orders/order_list_tile.h"
 #include "ui_common/router/built_screens.h"
 #include "ui_common/theme_applier.h"
 
@@ -252,6 +253,26 @@ TEST_F(ExpensesScreenTest, AVoidBillShowsNeitherPaymentNorBalanceAndATapOpensThe
     const QString id = tile->billId();
     QTest::mouseClick(tile, Qt::LeftButton);
     EXPECT_EQ(router->location(), u"/expenses/"_s + id);
+}
+
+TEST_F(ExpensesScreenTest, ANarrowListWrapsATilesPillsInsteadOfCuttingThem)
+{
+    show();
+    screen->resize(380, 700);
+    drainEvents();
+    ExpenseListTile *tile = screen->list()->tileAt(1);
+    ASSERT_TRUE(tile);
+    const QList<OrderPill *> pills = tile->pills();
+    ASSERT_GE(pills.size(), 4);
+    for (OrderPill *pill : pills) {
+        const QRect shown(pill->mapTo(tile, QPoint(0, 0)), pill->size());
+        EXPECT_LE(shown.right(), tile->width()) << pill->text().toStdString();
+        EXPECT_GE(pill->width(), pill->sizeHint().width()) << pill->text().toStdString();
+    }
+    EXPECT_GT(pills.last()->mapTo(tile, QPoint(0, 0)).y(),
+              pills.first()->mapTo(tile, QPoint(0, 0)).y())
+        << "the pills took a second row";
+    saveSnapshot(screen.get(), u"expenses_list_narrow"_s);
 }
 
 TEST_F(ExpensesScreenTest, ScrollingNearTheEndAsksTheNextPage)
