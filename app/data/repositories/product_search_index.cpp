@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <mutex>
 
 namespace kelvra {
@@ -111,15 +112,9 @@ std::uint64_t searchIndexCodeBits(QByteArrayView code)
     return (std::uint64_t(1) << (h & 63U)) | (std::uint64_t(1) << ((h >> 6) & 63U));
 }
 
-// The first eight code units, the first in the highest bits, zeros after the end: compared
-// as numbers they order as the texts do, unless equal.
-std::array<std::uint64_t, 2> searchIndexOrderHead(const QString &text)
-{
-    std::array<std::uint64_t, 2> head{};
-    for (qsizetype i = 0; i < std::min<qsizetype>(8, text.size()); ++i)
-        head[std::size_t(i / 4)] |= std::uint64_t(text[i].unicode()) << (16 * (3 - i % 4));
-    return head;
-}
+// A new title's rank lies at most this far from a neighbour's: titles arriving one after the
+// other in order, as a catalogue often does, leave room for many more on both sides.
+constexpr std::uint64_t kSearchIndexTieRankStep = std::uint64_t(1) << 32;
 
 template<std::size_t N>
 bool searchIndexHolds(const std::array<std::uint64_t, N> &have,
@@ -155,7 +150,7 @@ int searchIndexTitleKey(const QString &titleQuery, const QStringList &words,
 
 struct SearchIndexMatch {
     int key;
-    std::array<std::uint64_t, 2> orderHead;
+    std::uint64_t tieRank;
     const ProductSearchIndex::Entry *entry;
 };
 
@@ -163,10 +158,9 @@ bool searchIndexBefore(const SearchIndexMatch &a, const SearchIndexMatch &b)
 {
     if (a.key != b.key)
         return a.key < b.key;
-    if (a.orderHead != b.orderHead)
-        return a.orderHead < b.orderHead;
-    if (a.entry->titleLower != b.entry->titleLower)
-        return a.entry->titleLower < b.entry->titleLower;
+    // Equal ranks are equal titles.
+    if (a.tieRank != b.tieRank)
+        return a.tieRank < b.tieRank;
     return a.entry->id < b.entry->id;
 }
 
@@ -283,7 +277,6 @@ void ProductSearchIndex::Chunk::set(std::uint32_t at, const Signature &signature
     pairs[at] = signature.pairs;
     triples[at] = signature.triples;
     ranks[at] = {signature.titleHead, signature.codeBits};
-    orderHeads[at] = signature.orderHead;
 }
 
 ProductSearchIndex::Signature ProductSearchIndex::signatureOf(const Entry &entry)
@@ -295,7 +288,6 @@ ProductSearchIndex::Signature ProductSearchIndex::signatureOf(const Entry &entry
     forEachCode(entry, [&signature](QByteArrayView code) {
         signature.codeBits |= searchIndexCodeBits(code);
     });
-    signature.orderHead = searchIndexOrderHead(entry.titleLower);
     return signature;
 }
 
@@ -314,11 +306,22 @@ ProductSearchIndex::ProductSearchIndex(const std::vector<EntryPtr> &entries)
         }
     });
     m_slotById.reserve(qsizetype(count));
+    std::vector<const TitleOrder *> titles(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         m_slotById.insert(entries[i]->id, i);
         m_chunks[i / kChunkSize]->heads[i % kChunkSize].status =
             statusNumber(entries[i]->statusLower);
+        TitleOrder &title = m_titleOrder[entries[i]->titleLower];
+        ++title.holders;
+        titles[i] = &title;
     }
+    const std::uint64_t spacing =
+        std::numeric_limits<std::uint64_t>::max() / (std::uint64_t(m_titleOrder.size()) + 1);
+    std::uint64_t rank = 0;
+    for (auto &[title, order] : m_titleOrder)
+        order.rank = rank += spacing;
+    for (std::uint32_t i = 0; i < count; ++i)
+        m_chunks[i / kChunkSize]->tieRanks[i % kChunkSize] = titles[i]->rank;
     for (std::uint32_t i = chunks * kChunkSize; i > count; --i)
         m_freeSlots.push_back(i - 1);
 }
@@ -335,11 +338,56 @@ ProductSearchIndex::Chunk &ProductSearchIndex::writableChunk(std::uint32_t chunk
     return *held;
 }
 
-void ProductSearchIndex::place(std::uint32_t slot, EntryPtr entry, const Signature &signature)
+void ProductSearchIndex::place(std::uint32_t slot, EntryPtr entry, const Signature &signature,
+                               std::uint64_t tieRank)
 {
     Chunk &chunk = writableChunk(slot / kChunkSize);
     chunk.entries[slot % kChunkSize] = std::move(entry);
     chunk.set(slot % kChunkSize, signature);
+    chunk.tieRanks[slot % kChunkSize] = tieRank;
+}
+
+std::uint64_t ProductSearchIndex::holdTitle(const QString &titleLower)
+{
+    const auto [held, isNew] = m_titleOrder.try_emplace(titleLower);
+    ++held->second.holders;
+    if (!isNew)
+        return held->second.rank;
+    const bool first = held == m_titleOrder.begin();
+    const auto next = std::next(held);
+    const std::uint64_t low = first ? 0 : std::prev(held)->second.rank;
+    const std::uint64_t high =
+        next == m_titleOrder.end() ? std::numeric_limits<std::uint64_t>::max() : next->second.rank;
+    const std::uint64_t step = std::min((high - low) / 2, kSearchIndexTieRankStep);
+    if (step == 0) {
+        renumberTitles();
+        return held->second.rank;
+    }
+    held->second.rank = first && next != m_titleOrder.end() ? high - step : low + step;
+    return held->second.rank;
+}
+
+void ProductSearchIndex::releaseTitle(const QString &titleLower)
+{
+    const auto held = m_titleOrder.find(titleLower);
+    if (held != m_titleOrder.end() && --held->second.holders == 0)
+        m_titleOrder.erase(held);
+}
+
+void ProductSearchIndex::renumberTitles()
+{
+    const std::uint64_t spacing =
+        std::numeric_limits<std::uint64_t>::max() / (std::uint64_t(m_titleOrder.size()) + 1);
+    std::uint64_t rank = 0;
+    for (auto &[title, order] : m_titleOrder)
+        order.rank = rank += spacing;
+    for (std::uint32_t c = 0; c < std::uint32_t(m_chunks.size()); ++c) {
+        Chunk &chunk = writableChunk(c);
+        for (std::uint32_t i = 0; i < kChunkSize; ++i) {
+            if (chunk.entries[i])
+                chunk.tieRanks[i] = m_titleOrder.find(chunk.entries[i]->titleLower)->second.rank;
+        }
+    }
 }
 
 void ProductSearchIndex::put(EntryPtr entry)
@@ -348,7 +396,17 @@ void ProductSearchIndex::put(EntryPtr entry)
     signature.status = statusNumber(entry->statusLower);
     const auto found = m_slotById.constFind(entry->id);
     if (found != m_slotById.constEnd()) {
-        place(*found, std::move(entry), signature);
+        const std::uint32_t slot = *found;
+        const Chunk &chunk = *m_chunks[slot / kChunkSize];
+        const QString before = chunk.entries[slot % kChunkSize]->titleLower;
+        // The same title keeps its rank; another one is placed first, so that a renumbering
+        // meanwhile still finds the old title held by this slot's entry.
+        std::uint64_t tieRank = chunk.tieRanks[slot % kChunkSize];
+        if (before != entry->titleLower) {
+            tieRank = holdTitle(entry->titleLower);
+            releaseTitle(before);
+        }
+        place(slot, std::move(entry), signature, tieRank);
         return;
     }
     if (m_freeSlots.empty()) {
@@ -360,7 +418,8 @@ void ProductSearchIndex::put(EntryPtr entry)
     const std::uint32_t slot = m_freeSlots.back();
     m_freeSlots.pop_back();
     m_slotById.insert(entry->id, slot);
-    place(slot, std::move(entry), signature);
+    const std::uint64_t tieRank = holdTitle(entry->titleLower);
+    place(slot, std::move(entry), signature, tieRank);
 }
 
 bool ProductSearchIndex::remove(const QString &id)
@@ -370,7 +429,8 @@ bool ProductSearchIndex::remove(const QString &id)
         return false;
     const std::uint32_t slot = *found;
     m_slotById.erase(found);
-    place(slot, nullptr, Signature{});
+    releaseTitle(m_chunks[slot / kChunkSize]->entries[slot % kChunkSize]->titleLower);
+    place(slot, nullptr, Signature{}, 0);
     m_freeSlots.push_back(slot);
     return true;
 }
@@ -479,7 +539,7 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
                                      ? lowest % kSearchIndexTitleKeys
                                      : searchIndexTitleKey(titleQuery, words, entry->titleNorm);
             const int key = codeFlag * kSearchIndexTitleKeys + titleKey;
-            matches.push_back({key, chunk.orderHeads[at], entry});
+            matches.push_back({key, chunk.tieRanks[at], entry});
             ++found[std::size_t(key)];
         }
         certain += found[std::size_t(lowest)];

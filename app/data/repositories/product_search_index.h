@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -96,22 +97,21 @@ public:
     // Bits of a text's signature: one per character class, per hashed pair, per hashed triple;
     // with what filtering and ranking need first, so that most products are ranked without
     // reading their entry: the status by its number, the first characters of the normalised
-    // title and its length, two bits per hashed lower-cased code, and the first characters of
-    // the lower-cased title for the tie order.
+    // title and its length, and two bits per hashed lower-cased code.
     struct Signature {
         std::uint64_t chars = 0;
         std::array<std::uint64_t, 4> pairs{};
         std::array<std::uint64_t, 8> triples{};
         std::uint64_t titleHead = 0;
         std::uint64_t codeBits = 0;
-        std::array<std::uint64_t, 2> orderHead{};
         std::uint32_t titleSize = 0;
         std::uint32_t status = 0;
     };
     // The signatures are kept split by what a search reads first, so that a search streams
     // the few bytes of each product it needs: the characters and status of all, the pairs and
     // triples of those still in the running, the rank parts of those that pass, and the tie
-    // order of those that are ranked.
+    // rank of those that are ranked: a number that orders as the lower-cased titles do, equal
+    // only for equal titles, so ties are sorted without reading a title.
     struct Chunk {
         struct Head {
             std::uint64_t chars = 0;
@@ -127,7 +127,7 @@ public:
         std::array<std::array<std::uint64_t, 4>, kChunkSize> pairs{};
         std::array<std::array<std::uint64_t, 8>, kChunkSize> triples{};
         std::array<Rank, kChunkSize> ranks{};
-        std::array<std::array<std::uint64_t, 2>, kChunkSize> orderHeads{};
+        std::array<std::uint64_t, kChunkSize> tieRanks{};
 
         void set(std::uint32_t at, const Signature &signature);
     };
@@ -137,11 +137,25 @@ private:
     static Signature signatureOf(const Entry &entry);
     std::uint32_t statusNumber(const QString &statusLower);
     Chunk &writableChunk(std::uint32_t chunk);
-    void place(std::uint32_t slot, EntryPtr entry, const Signature &signature);
+    void place(std::uint32_t slot, EntryPtr entry, const Signature &signature,
+               std::uint64_t tieRank);
+    // The tie rank of a lower-cased title now held once more, numbered between its neighbours
+    // when it is new; and its release when one product less holds it.
+    std::uint64_t holdTitle(const QString &titleLower);
+    void releaseTitle(const QString &titleLower);
+    // Spreads the titles' ranks evenly again, once two neighbours left no number between them,
+    // and writes them to every slot.
+    void renumberTitles();
 
     std::vector<std::shared_ptr<Chunk>> m_chunks;
     QHash<QString, std::uint32_t> m_slotById;
     std::vector<std::uint32_t> m_freeSlots;
+    struct TitleOrder {
+        std::uint64_t rank = 0;
+        std::uint32_t holders = 0;
+    };
+    // Every lower-cased title held, in the order of the tie, with its rank.
+    std::map<QString, TitleOrder> m_titleOrder;
     // Every status seen, by number; shared with snapshots, so a new one copies the list.
     std::shared_ptr<std::vector<QString>> m_statuses = std::make_shared<std::vector<QString>>();
 };

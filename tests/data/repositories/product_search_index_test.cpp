@@ -293,3 +293,103 @@ TEST_F(ProductSearchIndexTest, ASnapshotKeepsItsStateWhileTheIndexChanges)
     EXPECT_EQ(index.snapshot().search(QStringLiteral("cola"), {}).size(), 1199);
     EXPECT_EQ(before.search(QStringLiteral("cola"), {}).size(), 1200);
 }
+
+namespace {
+
+ProductSearchIndex::EntryPtr tieOrderEntry(const QString &id, const QString &title)
+{
+    // The vendor alone holds the query, so every title ranks alike and only the tie orders.
+    return ProductSearchIndex::entryOf(ProductModel::fromJson(Json{{"id", id.toStdString()},
+                                                                   {"title", title.toStdString()},
+                                                                   {"vendor", "Qqtie"},
+                                                                   {"status", "active"}}));
+}
+
+QStringList tieOrderIds(const ProductSearchIndex &index, qsizetype limit = -1)
+{
+    return index.snapshot().search(QStringLiteral("qqtie"), {}, limit);
+}
+
+} // namespace
+
+// Products whose only difference is the title come in the order of their lower-cased titles,
+// by code unit (accented letters after the plain alphabet, ß after s), then by id; whether the
+// index was built whole or product by product in any order, and after retitles and removals.
+TEST_F(ProductSearchIndexTest, TiesFollowTheLowerCasedTitleThenTheId)
+{
+    const std::vector<std::pair<QString, QString>> titles = {
+        {"p07", "Zèbre"},   {"p02", "zebra"},     {"p11", "ZEBRA"}, {"p05", "Éclair"},
+        {"p01", "eclair"},  {"p09", "Eclair"},    {"p03", "Äpfel"}, {"p04", "apple"},
+        {"p10", "Apple"},   {"p06", "apple pie"}, {"p08", "Apple"}, {"p12", "Straße"},
+        {"p13", "STRASSE"}, {"p14", "Øl"},        {"p15", "ol"}};
+    const QStringList expected = {"p04", "p08", "p10", "p06", "p01", "p09", "p15", "p13",
+                                  "p12", "p02", "p11", "p07", "p03", "p05", "p14"};
+
+    std::vector<ProductSearchIndex::EntryPtr> entries;
+    for (const auto &[id, title] : titles)
+        entries.push_back(tieOrderEntry(id, title));
+    EXPECT_EQ(tieOrderIds(ProductSearchIndex(entries)), expected);
+
+    std::vector<std::vector<ProductSearchIndex::EntryPtr>> orders = {entries, entries};
+    std::reverse(orders[1].begin(), orders[1].end());
+    for (unsigned seed : {1u, 2u, 3u}) {
+        orders.push_back(entries);
+        std::shuffle(orders.back().begin(), orders.back().end(), std::mt19937(seed));
+    }
+    for (std::size_t o = 0; o < orders.size(); ++o) {
+        SCOPED_TRACE("put order " + std::to_string(o));
+        ProductSearchIndex index;
+        for (const ProductSearchIndex::EntryPtr &entry : orders[o])
+            index.put(entry);
+        EXPECT_EQ(tieOrderIds(index), expected);
+        EXPECT_EQ(tieOrderIds(index, 4), expected.mid(0, 4));
+
+        // A retitled product moves to its new title's place; a title held by none is gone.
+        index.put(tieOrderEntry(QStringLiteral("p06"), QStringLiteral("ÉCLAIR")));
+        index.put(tieOrderEntry(QStringLiteral("p08"), QStringLiteral("Apple")));
+        index.put(tieOrderEntry(QStringLiteral("p15"), QStringLiteral("Zebra")));
+        EXPECT_TRUE(index.remove(QStringLiteral("p13")));
+        index.put(tieOrderEntry(QStringLiteral("p00"), QStringLiteral("apple pie")));
+        EXPECT_EQ(tieOrderIds(index),
+                  (QStringList{"p04", "p08", "p10", "p00", "p01", "p09", "p12", "p02", "p11", "p15",
+                               "p07", "p03", "p05", "p06", "p14"}));
+    }
+}
+
+// Many new titles falling between the same two neighbours, ascending and descending, use up
+// the numbers between them; the order stays that of the titles throughout, and a snapshot
+// taken before keeps its own.
+TEST_F(ProductSearchIndexTest, TiesKeepTheTitleOrderWhenManyTitlesArriveBetweenTwoNeighbours)
+{
+    ProductSearchIndex index;
+    std::vector<std::pair<QString, QString>> held; // lower-cased title, id
+    const auto put = [&](const QString &id, const QString &title) {
+        index.put(tieOrderEntry(id, title));
+        held.emplace_back(title.toLower(), id);
+    };
+    const auto expected = [&held] {
+        std::vector<std::pair<QString, QString>> sorted = held;
+        std::sort(sorted.begin(), sorted.end());
+        QStringList ids;
+        for (const auto &[title, id] : sorted)
+            ids << id;
+        return ids;
+    };
+    put(QStringLiteral("lo"), QStringLiteral("M"));
+    put(QStringLiteral("hi"), QStringLiteral("N"));
+    const ProductSearchIndex::Snapshot early = index.snapshot();
+    for (int k = 1; k <= 150; ++k) {
+        // "m" < "ma" < "maa" < ... < "n": each just after the one before.
+        put(QStringLiteral("up%1").arg(k), QStringLiteral("M") + QString(k, QLatin1Char('a')));
+        // "mz999" > "mz998" > ...: each just before the one before.
+        put(QStringLiteral("down%1").arg(k), QStringLiteral("mZ%1").arg(1000 - k));
+        // And ties with what is held.
+        if (k % 10 == 0)
+            put(QStringLiteral("tie%1").arg(k), QStringLiteral("MZ%1").arg(1000 - k / 2));
+    }
+    const QStringList all = expected();
+    ASSERT_EQ(all.size(), 2 + 300 + 15);
+    EXPECT_EQ(tieOrderIds(index), all);
+    EXPECT_EQ(tieOrderIds(index, 50), all.mid(0, 50));
+    EXPECT_EQ(early.search(QStringLiteral("qqtie"), {}), (QStringList{"lo", "hi"}));
+}
