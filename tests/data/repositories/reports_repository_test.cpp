@@ -184,6 +184,7 @@ TEST_F(ReportsRepositoryTest, AFileNameOrTypeSentTwiceFailsTheDownload)
         const char *name;
         Headers headers;
         std::optional<const char *> saved; // none: the download fails
+        const char *refusal = "The server sent more than one";
     };
     const Case cases[] = {
         {"two names",
@@ -200,6 +201,19 @@ TEST_F(ReportsRepositoryTest, AFileNameOrTypeSentTwiceFailsTheDownload)
          {{"Content-Type", "text/csv; charset=utf-8"},
           {"Content-Disposition", "attachment; filename=days.csv"}},
          "days.csv"},
+        {"a malformed escape",
+         {{"Content-Type", "text/csv"},
+          {"Content-Disposition", "attachment; filename*=UTF-8''May%2June.csv"}},
+         std::nullopt,
+         "The server sent a file name with a malformed escape."},
+        {"an escape cut short at the end",
+         {{"Content-Type", "text/csv"}, {"Content-Disposition", "attachment; filename=days.csv%2"}},
+         std::nullopt,
+         "The server sent a file name with a malformed escape."},
+        {"a whole escape",
+         {{"Content-Type", "text/csv"},
+          {"Content-Disposition", "attachment; filename*=UTF-8''May%20June.csv"}},
+         "May June.csv"},
     };
     for (const Case &c : cases) {
         FakeResponse answer = FakeResponse::raw(200, "a\n", QByteArray());
@@ -213,8 +227,7 @@ TEST_F(ReportsRepositoryTest, AFileNameOrTypeSentTwiceFailsTheDownload)
             continue;
         }
         const std::exception_ptr failure = failureOf(std::move(exporting));
-        EXPECT_TRUE(messageOf<FormatException>(failure).startsWith(
-            QStringLiteral("The server sent more than one")))
+        EXPECT_TRUE(messageOf<FormatException>(failure).startsWith(QString::fromUtf8(c.refusal)))
             << c.name;
     }
 }

@@ -6,6 +6,8 @@
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/ref.h"
 
+#include <cctype>
+
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringDecoder>
 #include <QtCore/QUrl>
@@ -422,9 +424,15 @@ std::optional<QString> ReportsApi::fileNameFromDisposition(const QByteArray &hea
     const QRegularExpressionMatch match = pattern.match(QString::fromUtf8(header));
     if (!match.hasMatch())
         return std::nullopt;
-    const QString name =
-        QString::fromUtf8(QByteArray::fromPercentEncoding(match.captured(1).trimmed().toUtf8()))
-            .trimmed();
+    const QByteArray encoded = match.captured(1).trimmed().toUtf8();
+    // A '%' that does not start two hex digits is no name the server meant: decoding it
+    // leniently would save the file under a name nobody sent.
+    for (qsizetype at = encoded.indexOf('%'); at >= 0; at = encoded.indexOf('%', at + 1)) {
+        if (at + 2 >= encoded.size() || !isxdigit(static_cast<unsigned char>(encoded[at + 1])) ||
+            !isxdigit(static_cast<unsigned char>(encoded[at + 2])))
+            throw FormatException(u"The server sent a file name with a malformed escape."_s);
+    }
+    const QString name = QString::fromUtf8(QByteArray::fromPercentEncoding(encoded)).trimmed();
     if (name.isEmpty())
         return std::nullopt;
     return name;
