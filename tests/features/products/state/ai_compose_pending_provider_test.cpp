@@ -127,3 +127,56 @@ TEST_F(AiComposePendingTest, TheStoresEndStopsThePolling)
     EXPECT_FALSE(waitUntil([&] { return retail.count("GET", kPendingProductRoute) > 0; }, 300ms));
     EXPECT_EQ(retail.count("GET", kPendingProductRoute), 0) << "no check under the next session";
 }
+
+namespace {
+
+template<typename T>
+AsyncValue<T> aiImageSettled(ProviderContainer &container, const FutureProvider<T> &provider)
+{
+    Subscription keep = container.listen(provider, [](const auto *, const auto &) {});
+    EXPECT_TRUE(waitUntil([&] {
+        const AsyncValue<T> value = container.read(provider);
+        return !value.isLoading() && (value.hasValue() || value.hasError());
+    }));
+    return container.read(provider);
+}
+
+} // namespace
+
+TEST_F(AiComposePendingTest, SettingsAndChoicesReadAsTheStoreIsServed)
+{
+    // Kelvra Demo Mart may compose, with its choices.
+    const AsyncValue<AiImageSettings> mart = aiImageSettled(container, aiImageSettingsProvider);
+    ASSERT_TRUE(mart.hasValue());
+    EXPECT_TRUE(mart.value().available && mart.value().enabled && mart.value().canGenerate);
+    const AsyncValue<AiImageOptions> choices = aiImageSettled(container, aiImageOptionsProvider);
+    ASSERT_TRUE(choices.hasValue());
+    EXPECT_EQ(choices.value().backgrounds.size(), 3);
+
+    const struct {
+        const char *label;
+        int status;
+        bool unavailable; // else the entry's error
+    } refusals[] = {{"no image generation at all", 503, true}, {"a server fault", 500, false}};
+    for (const auto &c : refusals) {
+        SCOPED_TRACE(c.label);
+        retail.onJson("GET", u"/api/v1/ai-images/settings"_s, Json{{"message", "No"}}, c.status);
+        retail.onJson("GET", u"/api/v1/ai-images/styles"_s, Json{{"message", "No"}}, c.status);
+        container.invalidate(aiImageSettingsProvider);
+        container.invalidate(aiImageOptionsProvider);
+        const AsyncValue<AiImageSettings> settings =
+            aiImageSettled(container, aiImageSettingsProvider);
+        EXPECT_EQ(settings.hasValue(), c.unavailable);
+        if (c.unavailable)
+            EXPECT_EQ(settings.value(), AiImageSettings::unavailable());
+        const AsyncValue<AiImageOptions> options =
+            aiImageSettled(container, aiImageOptionsProvider);
+        ASSERT_TRUE(options.hasValue()) << "a refused request offers no choices, no error";
+        EXPECT_EQ(options.value(), AiImageOptions{});
+    }
+
+    // An unreadable record is the entry's error.
+    retail.onJson("GET", u"/api/v1/ai-images/settings"_s, Json{{"data", {{"background", 7}}}});
+    container.invalidate(aiImageSettingsProvider);
+    EXPECT_TRUE(aiImageSettled(container, aiImageSettingsProvider).hasError());
+}
