@@ -96,6 +96,10 @@ struct DemoCatalogueWrites {
 // the product's variants, positions from 0), its deletion (never the last one) and the
 // product's whole option set (PUT ".../options", at most 3, answered with the product).
 void registerDemoVariantRoutes(FakeBackend &retail, DemoCatalogueWrites writes);
+// A saved product's pictures (upload, reorder, delete) and their composition: the store's image
+// generation settings and choices (on in Kelvra Demo Mart, off in Kelvra Demo Outlet), and a
+// queued composition whose picture joins the product 20 seconds later on the demo clock.
+void registerDemoProductImageRoutes(FakeBackend &retail, DemoCatalogueWrites writes);
 // One demo catalogue product in the catalogue's JSON form; null for an unknown id.
 Json demoCatalogueProduct(const QString &productId);
 // The product at `position` (from 0) of the served catalogue, as the routes list it at no

@@ -1298,11 +1298,12 @@ void registerCatalogueDemoWriteRoutes(FakeBackend &retail, const CatalogueDemoSe
                   return catalogueDemoOk(Json{{"data", {{"names", std::move(names)}}}});
               });
 
-    registerDemoVariantRoutes(retail, DemoCatalogueWrites{[served, edits](const std::string &id) {
-                                                              return catalogueDemoCurrentProduct(
-                                                                  served, *edits, id);
-                                                          },
-                                                          store, catalogueDemoFormFields});
+    const DemoCatalogueWrites writes{[served, edits](const std::string &id) {
+                                         return catalogueDemoCurrentProduct(served, *edits, id);
+                                     },
+                                     store, catalogueDemoFormFields};
+    registerDemoVariantRoutes(retail, writes);
+    registerDemoProductImageRoutes(retail, writes);
 }
 
 } // namespace

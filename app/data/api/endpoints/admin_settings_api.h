@@ -1,11 +1,13 @@
 #pragma once
 // The retail backend's store administration settings, as far as the back-office shell asks
-// them: whether the online store's setup is finished, and the point-of-sale settings.
+// them: whether the online store's setup is finished, the point-of-sale settings, and the
+// image generation settings with the product photo composition.
 
 #include "foundation/utils/json.h"
 
 #include <qcoro/qcorotask.h>
 
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
 
 #include <memory>
@@ -14,6 +16,27 @@
 namespace kelvra {
 
 class ApiClient;
+
+// A file sent in a settings form.
+struct AdminSettingsUploadFile {
+    QString fileName;
+    QByteArray bytes;
+    bool operator==(const AdminSettingsUploadFile &) const = default;
+};
+
+// What a product photo composition is made from: one inspiration photo and one photo of the
+// product, each as a file, an image of the product or an address; an empty text is not sent.
+struct AiComposeFromReference {
+    std::optional<QString> aspectRatio;
+    std::optional<QString> background;
+    std::optional<QString> customPrompt;
+    std::optional<AdminSettingsUploadFile> productFile;
+    std::optional<QString> productImageId;
+    std::optional<QString> productUrl;
+    std::optional<AdminSettingsUploadFile> referenceFile;
+    std::optional<QString> referenceImageId;
+    std::optional<QString> referenceUrl;
+};
 
 class AdminSettingsApi {
 public:
@@ -32,6 +55,16 @@ public:
 
     // GET "/api/v1/inventory/settings" (no step-up), the body as getStorefrontSetup gives it.
     QCoro::Task<Json> getInventorySettings();
+
+    // GET "/api/v1/ai-images/settings" and "/api/v1/ai-images/styles", the body as
+    // getStorefrontSetup gives it.
+    QCoro::Task<Json> getAiImageSettings();
+    QCoro::Task<Json> getAiImageStyles();
+    // POST ".../ai-images/products/{id}/compose-from-reference", always asking for the work to
+    // run in the background: a JSON body without files, else a multipart form. The body as
+    // getStorefrontSetup gives it.
+    QCoro::Task<Json> composeAiImageFromReference(QString productId,
+                                                  AiComposeFromReference request);
 
 private:
     std::shared_ptr<ApiClient> m_client;

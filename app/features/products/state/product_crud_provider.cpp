@@ -1,5 +1,6 @@
 #include "features/products/state/product_crud_provider.h"
 
+#include "data/api/endpoints/admin_settings_api_provider.h"
 #include "data/repositories/expenses_repository.h"
 #include "data/repositories/product_repository.h"
 #include "features/register/state/product_provider.h"
@@ -15,10 +16,12 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 
 ProductCrudController::ProductCrudController(std::shared_ptr<ProductRepository> repository,
-                                             ProductListsSeam lists)
+                                             ProductListsSeam lists,
+                                             std::shared_ptr<AdminSettingsApi> adminSettings)
     : Notifier<ProductCrudState>({})
     , m_repository(std::move(repository))
     , m_lists(std::move(lists))
+    , m_adminSettings(std::move(adminSettings))
 {}
 
 void ProductCrudController::begin()
@@ -184,6 +187,15 @@ QCoro::Task<> ProductCrudController::reorderImages(QString productId, QStringLis
     co_await std::move(running);
 }
 
+QCoro::Task<Json> ProductCrudController::composeImageFromReference(QString productId,
+                                                                   AiComposeFromReference request)
+{
+    auto api = m_adminSettings;
+    auto running =
+        runForProduct(productId, api->composeAiImageFromReference(productId, std::move(request)));
+    co_return co_await std::move(running);
+}
+
 QCoro::Task<> ProductCrudController::deleteImage(QString productId, QString imageId)
 {
     auto repository = m_repository;
@@ -218,6 +230,8 @@ namespace {
 
 const QString kProductCrudActiveStatus = u"active"_s;
 
+} // namespace
+
 ProductListsSeam productListsOf(ProviderContainer *container)
 {
     ProductListsSeam lists;
@@ -245,6 +259,8 @@ ProductListsSeam productListsOf(ProviderContainer *container)
     return lists;
 }
 
+namespace {
+
 QStringList productCrudStoreTags()
 {
     return QStringList{QString::fromLatin1(kStoreScopedTag)};
@@ -255,7 +271,8 @@ QStringList productCrudStoreTags()
 const NotifierProvider<ProductCrudController> productCrudControllerProvider(
     [](Ref &ref) {
         return std::make_shared<ProductCrudController>(ref.read(productRepositoryProvider),
-                                                       productListsOf(&ref.container()));
+                                                       productListsOf(&ref.container()),
+                                                       ref.read(adminSettingsApiProvider));
     },
     ProviderOptions{u"productCrudControllerProvider"_s, true, productCrudStoreTags()});
 

@@ -6,6 +6,7 @@
 // any other write reads the product again and places it in both lists. The till sells active
 // products only: a product that is no longer active leaves its list instead.
 
+#include "data/api/endpoints/admin_settings_api.h"
 #include "data/api/endpoints/product_api.h"
 #include "data/models/product_model.h"
 #include "data/models/product_mutation_model.h"
@@ -48,9 +49,14 @@ struct ProductListsSeam {
     std::function<void(const ProductModel &)> place;
 };
 
+class ProviderContainer;
+// The container's two product lists, as every product write updates them.
+ProductListsSeam productListsOf(ProviderContainer *container);
+
 class ProductCrudController final : public Notifier<ProductCrudState> {
 public:
-    ProductCrudController(std::shared_ptr<ProductRepository> repository, ProductListsSeam lists);
+    ProductCrudController(std::shared_ptr<ProductRepository> repository, ProductListsSeam lists,
+                          std::shared_ptr<AdminSettingsApi> adminSettings = nullptr);
 
     // `idempotencyKey`: one per editor opening, resent by every try of the same create.
     QCoro::Task<ProductModel> create(CreateProductRequest request,
@@ -67,6 +73,8 @@ public:
     QCoro::Task<> uploadImages(QString productId, QList<ProductUploadFile> files);
     QCoro::Task<> reorderImages(QString productId, QStringList imageIds);
     QCoro::Task<> deleteImage(QString productId, QString imageId);
+    // The backend's reply as it came; the product is read again as after every other write.
+    QCoro::Task<Json> composeImageFromReference(QString productId, AiComposeFromReference request);
     // Without a time: at once; with one (local time), scheduled, sent in UTC.
     QCoro::Task<ProductModel> publish(QString productId,
                                       std::optional<QDateTime> publishedAt = std::nullopt);
@@ -85,6 +93,7 @@ private:
 
     std::shared_ptr<ProductRepository> m_repository;
     ProductListsSeam m_lists;
+    std::shared_ptr<AdminSettingsApi> m_adminSettings;
 };
 
 // Busy while an operation runs; auto-disposed, so a screen watching it again gets an idle one.

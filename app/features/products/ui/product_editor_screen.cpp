@@ -2,6 +2,7 @@
 
 #include "features/products/state/product_crud_provider.h"
 #include "features/products/state/product_editor_lookup.h"
+#include "features/products/ui/local_images_section.h"
 #include "features/products/ui/options_manager_section.h"
 #include "features/products/ui/product_detail_fields.h"
 #include "features/products/ui/variants_manager_section.h"
@@ -387,6 +388,9 @@ void ProductEditorScreen::buildForm()
     if (!m_form.isEdit()) {
         auto *generate = new DraftGenerateButton(
             m_form, [this] { buildVariantRows(); }, m_main);
+        // The section keeps the picked files in the form's list, which the create sends.
+        main->addWidget(new LocalImagesSection(
+            m_form.localImages, [] {}, [this](const QString &text) { snack(text); }, m_main));
         main->addWidget(new LocalOptionsSection(
             m_form.localOptions, [generate] { generate->sync(); }, m_main));
         QVBoxLayout *variants = nullptr;

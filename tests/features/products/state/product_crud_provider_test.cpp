@@ -6,6 +6,7 @@
 
 #include "features/products/state/product_crud_provider.h"
 
+#include "data/api/request_failure.h"
 #include "features/auth/state/auth_provider.h"
 
 #include "features/register/state/product_provider.h"
@@ -261,4 +262,66 @@ TEST_F(ProductCrudControllerTest, SuggestionsAreFetchedAnewAfterTheClearAll)
     keep.close();
     types();
     EXPECT_EQ(retail.count("GET", "/api/v1/products/product-types"), 2);
+}
+
+namespace {
+
+QStringList crudImageIds(const ProductListState &state, const QString &productId)
+{
+    QStringList ids;
+    if (const std::optional<ProductModel> product = crudListed(state, productId)) {
+        for (const ProductImage &image : product->images())
+            ids << image.id();
+    }
+    return ids;
+}
+
+} // namespace
+
+TEST_F(ProductCrudControllerTest, ImageWritesReachTheServerAndBothListsFollow)
+{
+    loadBothLists();
+    const QString route = QStringLiteral("/api/v1/products/p-8/images");
+
+    await(controller()->uploadImages(
+        u"p-8"_qs, {{QByteArray("one"), u"one.png"_qs}, {QByteArray("two"), u"two.png"_qs}}));
+    EXPECT_EQ(retail.count("POST", route), 1) << "two files go in one request";
+    QStringList ids = crudImageIds(admin(), u"p-8"_qs);
+    ASSERT_EQ(ids.size(), 3);
+    EXPECT_EQ(crudImageIds(till(), u"p-8"_qs), ids);
+
+    await(controller()->reorderImages(u"p-8"_qs, {ids[1], ids[2], ids[0]}));
+    EXPECT_EQ(fieldOf(retail.requests("PATCH", route + u"/reorder"_s).last().json(), "order"),
+              (Json{ids[1].toStdString(), ids[2].toStdString(), ids[0].toStdString()}));
+    EXPECT_EQ(crudImageIds(admin(), u"p-8"_qs), (QStringList{ids[1], ids[2], ids[0]}));
+
+    await(controller()->deleteImage(u"p-8"_qs, ids[2]));
+    EXPECT_EQ(crudImageIds(admin(), u"p-8"_qs), (QStringList{ids[1], ids[0]}));
+    EXPECT_EQ(controller()->state().status, ProductCrudStatus::idle);
+
+    // An unknown image is the server's refusal, handed to the caller; the lists stay.
+    EXPECT_TRUE(failureOf(controller()->deleteImage(u"p-8"_qs, u"no-such"_qs)));
+    EXPECT_EQ(controller()->state().status, ProductCrudStatus::failed);
+    EXPECT_EQ(crudImageIds(admin(), u"p-8"_qs), (QStringList{ids[1], ids[0]}));
+}
+
+TEST_F(ProductCrudControllerTest, ACompositionIsQueuedAndTheReplyHandedBack)
+{
+    loadBothLists();
+    const Json reply = await(controller()->composeImageFromReference(
+        u"p-8"_qs,
+        {.productUrl = u"https://cdn.test/shirt.png"_qs, .referenceImageId = u"p-8-img"_qs}));
+    EXPECT_EQ(fieldOf(fieldOf(reply, "data"), "async"), Json(true));
+    EXPECT_EQ(retail.lastRequest().path, "/api/v1/products/p-8") << "read back as any write";
+
+    // Without a product photo the server refuses with the field named.
+    try {
+        std::rethrow_exception(failureOf(controller()->composeImageFromReference(
+            u"p-8"_qs, {.referenceImageId = u"p-8-img"_qs})));
+        FAIL() << "refused";
+    } catch (const RequestFailure &failure) {
+        EXPECT_EQ(failure.status(), 422);
+        ASSERT_TRUE(failure.response());
+        EXPECT_TRUE(fieldOf(fieldOf(failure.response()->body, "errors"), "product").is_array());
+    }
 }
