@@ -73,6 +73,20 @@ QString optionsFailure(std::exception_ptr failure)
     return u"Failed: "_s + failureSentence(std::move(failure));
 }
 
+// The generator's chosen rows; none when cancelled or closed from outside.
+QCoro::Task<QList<GeneratedVariant>> generatedRows(GenerateVariantsDialog *dialog)
+{
+    QPointer<GenerateVariantsDialog> shown = dialog;
+    const int answer = co_await showModal(dialog);
+    if (!shown)
+        co_return {};
+    QList<GeneratedVariant> rows;
+    if (answer == QDialog::Accepted)
+        rows = shown->result();
+    shown->deleteLater();
+    co_return rows;
+}
+
 } // namespace
 
 // ---- option editor
@@ -489,13 +503,9 @@ QCoro::Task<> OptionsManagerSection::openGenerator()
     auto *dialog = new GenerateVariantsDialog(valueLists, existingCombinationKeys(*product),
                                               defaultPrice, this);
     m_dialog = dialog;
-    const int answer = co_await showModal(dialog);
-    if (!self || !m_dialog)
-        co_return;
-    const QList<GeneratedVariant> rows =
-        answer == QDialog::Accepted ? dialog->result() : QList<GeneratedVariant>();
-    dialog->deleteLater();
-    if (rows.isEmpty())
+    auto asking = generatedRows(dialog);
+    const QList<GeneratedVariant> rows = co_await std::move(asking);
+    if (!self || rows.isEmpty())
         co_return;
     auto controller = m_container.notifier(productCrudControllerProvider);
     const QString productId = m_productId;
@@ -650,13 +660,9 @@ QCoro::Task<> DraftGenerateButton::generate()
     auto *dialog = new GenerateVariantsDialog(valueLists, draftCombinationKeys(m_form.drafts),
                                               draftDefaultPriceCents(m_form.drafts), window());
     m_dialog = dialog;
-    const int answer = co_await showModal(dialog);
-    if (!self || !m_dialog)
-        co_return;
-    const QList<GeneratedVariant> rows =
-        answer == QDialog::Accepted ? dialog->result() : QList<GeneratedVariant>();
-    dialog->deleteLater();
-    if (rows.isEmpty())
+    auto asking = generatedRows(dialog);
+    const QList<GeneratedVariant> rows = co_await std::move(asking);
+    if (!self || rows.isEmpty())
         co_return;
     m_form.drafts = draftsWithGenerated(m_form.drafts, rows);
     if (m_draftsChanged)

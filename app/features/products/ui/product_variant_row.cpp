@@ -1,6 +1,7 @@
 #include "features/products/ui/product_variant_row.h"
 
 #include "features/products/ui/product_image_source_sheet.h"
+#include "features/products/ui/variant_fields.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/async/task_scope.h"
 #include "ui_common/editor_screen_parts.h"
@@ -15,7 +16,6 @@
 #include <QtGui/QRegularExpressionValidator>
 #include <QtGui/QResizeEvent>
 #include <QtWidgets/QCheckBox>
-#include <QtWidgets/QComboBox>
 #include <QtWidgets/QGridLayout>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -47,25 +47,6 @@ QLabel *variantRowHint(const QString &text, QWidget *parent)
     return label;
 }
 
-// A labelled box over `inner`, with a help line below when given one.
-QWidget *variantRowBox(const QString &label, QWidget *inner, const QString &help, QWidget *parent,
-                       QLabel **labelOut = nullptr)
-{
-    auto *box = new QWidget(parent);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    QLabel *title = variantRowLabel(label, box);
-    column->addWidget(title);
-    inner->setParent(box);
-    column->addWidget(inner);
-    if (!help.isEmpty())
-        column->addWidget(variantRowHint(help, box));
-    if (labelOut)
-        *labelOut = title;
-    return box;
-}
-
 // A text field bound to one of the draft's texts.
 QLineEdit *variantRowText(QString &value, const QString &name, const QString &allowed,
                           QWidget *parent)
@@ -79,14 +60,11 @@ QLineEdit *variantRowText(QString &value, const QString &name, const QString &al
     return input;
 }
 
-// The unit codes offered; a selected code not among them shows the first.
-QComboBox *variantRowUnits(const QStringList &codes, const QString &selected, const QString &name,
-                           QWidget *parent)
+UnitDropdown *variantRowUnits(const QStringList &codes, const QString &selected,
+                              const QString &name, QWidget *parent)
 {
-    auto *box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->addItems(codes);
-    box->setCurrentIndex(std::max<qsizetype>(0, codes.indexOf(selected)));
+    auto *box = new UnitDropdown(name, parent);
+    box->setUnits(codes, selected);
     return box;
 }
 
@@ -225,22 +203,16 @@ void VariantRow::rebuild()
     m_priceError = fieldErrorLabel(priceInner);
     priceColumn->addWidget(m_priceError);
     m_price->setParent(priceInner);
-    m_priceBox = variantRowBox(
+    m_priceBox = labelledVariantField(
         m_draft.sellByUnit ? u"Price per "_s + m_draft.priceUnitCode + u" *"_s : u"Price *"_s,
         priceInner, QString(), m_body, &m_priceLabel);
-    m_policy = new QComboBox(m_body);
-    m_policy->setObjectName(u"variantPolicy"_s);
-    m_policy->addItem(u"Stop at zero"_s, u"deny"_s);
-    m_policy->addItem(u"Allow oversell"_s, u"continue"_s);
-    m_policy->setCurrentIndex(m_draft.inventoryPolicy == u"continue"_s ? 1 : 0);
-    connect(m_policy, &QComboBox::activated, this, [this](int at) {
-        const QString chosen = m_policy->itemData(at).toString();
-        m_draft.inventoryPolicy = chosen.isEmpty() ? u"deny"_s : chosen;
-    });
-    m_policyBox = variantRowBox(u"Inventory policy"_s, m_policy, QString(), m_body);
+    m_policy = new InventoryPolicyDropdown(u"variantPolicy"_s, m_body);
+    m_policy->setPolicy(m_draft.inventoryPolicy);
+    m_policy->onChosen([this](const QString &policy) { m_draft.inventoryPolicy = policy; });
+    m_policyBox = labelledVariantField(u"Inventory policy"_s, m_policy, QString(), m_body);
     m_opening =
         variantRowText(m_draft.openingQuantity, u"variantOpeningStock"_s, u"[0-9]*"_s, m_body);
-    m_openingBox = variantRowBox(
+    m_openingBox = labelledVariantField(
         m_draft.sellByUnit ? u"Opening qty ("_s + m_draft.baseUnitCode + u")"_s : u"Opening qty"_s,
         m_opening, m_draft.sellByUnit ? u"Stored in base stock units."_s : QString(), m_body,
         &m_openingLabel);
@@ -261,8 +233,8 @@ void VariantRow::rebuild()
     costColumn->addWidget(m_cost);
     m_costError = fieldErrorLabel(costInner);
     costColumn->addWidget(m_costError);
-    column->addWidget(variantRowBox(u"Cost price"_s, costInner,
-                                    u"Unit cost used for margin reporting"_s, m_body));
+    column->addWidget(labelledVariantField(u"Cost price"_s, costInner,
+                                           u"Unit cost used for margin reporting"_s, m_body));
 
     // Taxable and selling by measure.
     m_taxable = variantRowSwitch(u"Taxable"_s, m_draft.taxable, u"variantTaxable"_s, m_body);
@@ -283,41 +255,41 @@ void VariantRow::rebuild()
     m_plu = m_tare = nullptr;
     if (m_draft.sellByUnit) {
         const QStringList family = m_draft.compatibleUnits();
-        m_baseUnit = variantRowUnits(VariantDraft::knownUnitCodes(), m_draft.baseUnitCode,
-                                     u"variantBaseUnit"_s, m_body);
-        connect(m_baseUnit, &QComboBox::activated, this, [this](int at) {
-            m_draft.setBaseUnitCode(m_baseUnit->itemText(at));
+        m_baseUnit = variantRowUnits({}, m_draft.baseUnitCode, u"variantBaseUnit"_s, m_body);
+        m_baseUnit->onChosen([this](const QString &code) {
+            m_draft.setBaseUnitCode(code);
             rebuild();
         });
         m_sellingUnit =
             variantRowUnits(family, m_draft.sellingUnitCode, u"variantSellingUnit"_s, m_body);
-        connect(m_sellingUnit, &QComboBox::activated, this, [this](int at) {
-            m_draft.sellingUnitCode = m_sellingUnit->itemText(at);
+        m_sellingUnit->onChosen([this](const QString &code) {
+            m_draft.sellingUnitCode = code;
             rebuild();
         });
         column->addWidget(variantRowPair(
-            variantRowBox(u"Inventory Base Unit"_s, m_baseUnit, QString(), m_body),
-            variantRowBox(u"Default Selling Unit"_s, m_sellingUnit, QString(), m_body), m_body));
+            labelledVariantField(u"Inventory Base Unit"_s, m_baseUnit, QString(), m_body),
+            labelledVariantField(u"Default Selling Unit"_s, m_sellingUnit, QString(), m_body),
+            m_body));
         m_priceUnit = variantRowUnits(family, m_draft.priceUnitCode, u"variantPriceUnit"_s, m_body);
-        connect(m_priceUnit, &QComboBox::activated, this, [this](int at) {
-            m_draft.priceUnitCode = m_priceUnit->itemText(at);
+        m_priceUnit->onChosen([this](const QString &code) {
+            m_draft.priceUnitCode = code;
             rebuild();
         });
         m_plu = variantRowText(m_draft.pluCode, u"variantPlu"_s, QString(), m_body);
         column->addWidget(variantRowPair(
-            variantRowBox(u"Price Unit"_s, m_priceUnit, QString(), m_body),
-            variantRowBox(u"PLU Code"_s, m_plu, u"Price look-up code"_s, m_body), m_body));
+            labelledVariantField(u"Price Unit"_s, m_priceUnit, QString(), m_body),
+            labelledVariantField(u"PLU Code"_s, m_plu, u"Price look-up code"_s, m_body), m_body));
         if (m_draft.unitIsWeight()) {
             m_tare = variantRowText(m_draft.tareValue, u"variantTare"_s, u"[0-9.]*"_s, m_body);
             m_tareUnit =
                 variantRowUnits(family, m_draft.tareUnitCode, u"variantTareUnit"_s, m_body);
-            connect(m_tareUnit, &QComboBox::activated, this, [this](int at) {
-                m_draft.tareUnitCode = m_tareUnit->itemText(at);
+            m_tareUnit->onChosen([this](const QString &code) {
+                m_draft.tareUnitCode = code;
                 rebuild();
             });
             column->addWidget(variantRowPair(
-                variantRowBox(u"Tare"_s, m_tare, QString(), m_body),
-                variantRowBox(u"Tare Unit"_s, m_tareUnit, QString(), m_body), m_body));
+                labelledVariantField(u"Tare"_s, m_tare, QString(), m_body),
+                labelledVariantField(u"Tare Unit"_s, m_tareUnit, QString(), m_body), m_body));
         }
     }
 
@@ -325,8 +297,8 @@ void VariantRow::rebuild()
     m_sku = variantRowText(m_draft.sku, u"variantSku"_s, QString(), m_body);
     m_barcode = variantRowText(m_draft.barcode, u"variantBarcode"_s, QString(), m_body);
     column->addWidget(
-        variantRowPair(variantRowBox(u"SKU"_s, m_sku, u"Auto-generated if blank"_s, m_body),
-                       variantRowBox(u"Barcode"_s, m_barcode, QString(), m_body), m_body));
+        variantRowPair(labelledVariantField(u"SKU"_s, m_sku, u"Auto-generated if blank"_s, m_body),
+                       labelledVariantField(u"Barcode"_s, m_barcode, QString(), m_body), m_body));
 }
 
 void VariantRow::placeFigures()

@@ -6,6 +6,7 @@
 // from the draft.
 
 #include "features/products/state/product_variant_draft.h"
+#include "features/products/ui/variant_fields.h"
 
 #include <QtWidgets/QWidget>
 #include <qcoro/qcorotask.h>
@@ -13,7 +14,6 @@
 #include <functional>
 
 class QCheckBox;
-class QComboBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -39,18 +39,18 @@ public:
     QLabel *priceLabel() const { return m_priceLabel; }
     QLineEdit *openingStockField() const { return m_opening; }
     QLabel *openingStockLabel() const { return m_openingLabel; }
-    QComboBox *policyField() const { return m_policy; }
+    InventoryPolicyDropdown *policyField() const { return m_policy; }
     QLineEdit *costField() const { return m_cost; }
     QLabel *costError() const { return m_costError; }
     QCheckBox *taxableSwitch() const { return m_taxable; }
     QCheckBox *soldByUnitSwitch() const { return m_soldByUnit; }
     QLabel *soldByUnitLine() const { return m_soldByUnitLine; }
-    QComboBox *baseUnitField() const { return m_baseUnit; }
-    QComboBox *sellingUnitField() const { return m_sellingUnit; }
-    QComboBox *priceUnitField() const { return m_priceUnit; }
+    UnitDropdown *baseUnitField() const { return m_baseUnit; }
+    UnitDropdown *sellingUnitField() const { return m_sellingUnit; }
+    UnitDropdown *priceUnitField() const { return m_priceUnit; }
     QLineEdit *pluField() const { return m_plu; }
     QLineEdit *tareField() const { return m_tare; }
-    QComboBox *tareUnitField() const { return m_tareUnit; }
+    UnitDropdown *tareUnitField() const { return m_tareUnit; }
     QLineEdit *skuField() const { return m_sku; }
     QLineEdit *barcodeField() const { return m_barcode; }
     QToolButton *imageSlot() const { return m_imageSlot; }
@@ -94,7 +94,7 @@ private:
     QLabel *m_priceLabel = nullptr;
     QLineEdit *m_price = nullptr;
     QLabel *m_priceError = nullptr;
-    QComboBox *m_policy = nullptr;
+    InventoryPolicyDropdown *m_policy = nullptr;
     QLabel *m_openingLabel = nullptr;
     QLineEdit *m_opening = nullptr;
     QLineEdit *m_cost = nullptr;
@@ -102,12 +102,12 @@ private:
     QCheckBox *m_taxable = nullptr;
     QCheckBox *m_soldByUnit = nullptr;
     QLabel *m_soldByUnitLine = nullptr;
-    QComboBox *m_baseUnit = nullptr;
-    QComboBox *m_sellingUnit = nullptr;
-    QComboBox *m_priceUnit = nullptr;
+    UnitDropdown *m_baseUnit = nullptr;
+    UnitDropdown *m_sellingUnit = nullptr;
+    UnitDropdown *m_priceUnit = nullptr;
     QLineEdit *m_plu = nullptr;
     QLineEdit *m_tare = nullptr;
-    QComboBox *m_tareUnit = nullptr;
+    UnitDropdown *m_tareUnit = nullptr;
     QLineEdit *m_sku = nullptr;
     QLineEdit *m_barcode = nullptr;
     QToolButton *m_imageSlot = nullptr;

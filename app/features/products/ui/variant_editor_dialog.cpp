@@ -3,6 +3,7 @@
 #include "features/inventory/state/inventory_provider.h"
 #include "features/products/state/product_variant_draft.h"
 #include "features/products/ui/product_image_source_sheet.h"
+#include "features/products/ui/variant_fields.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/format/formatting.h"
@@ -52,32 +53,12 @@ QLabel *variantEditorMuted(const QString &text, QWidget *parent)
 QWidget *variantEditorField(const QString &label, QLineEdit *input, const QString &help,
                             QWidget *parent)
 {
-    auto *box = new QWidget(parent);
-    auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    QLabel *title = plainLabel(label, box);
-    title->setProperty("textStyle", u"labelLarge"_s);
-    column->addWidget(title);
-    input->setParent(box);
-    column->addWidget(input);
-    if (!help.isEmpty())
-        column->addWidget(variantEditorMuted(help, box));
-    return box;
+    return labelledVariantField(label, input, help, parent);
 }
 
 QWidget *variantEditorCombo(const QString &label, QComboBox *box, QWidget *parent)
 {
-    auto *holder = new QWidget(parent);
-    auto *column = new QVBoxLayout(holder);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    QLabel *title = plainLabel(label, holder);
-    title->setProperty("textStyle", u"labelLarge"_s);
-    column->addWidget(title);
-    box->setParent(holder);
-    column->addWidget(box);
-    return holder;
+    return labelledVariantField(label, box, QString(), parent);
 }
 
 QWidget *variantEditorSwitch(QCheckBox *check, const QString &subtitle, QLabel **subtitleOut,
@@ -417,13 +398,8 @@ void VariantEditorDialog::build()
     m_openingLabel = m_openingBox->findChild<QLabel *>();
     column->addWidget(m_openingBox);
 
-    m_policy = new QComboBox(content);
-    m_policy->setObjectName(u"variantEditorPolicy"_s);
-    m_policy->addItem(u"Stop at zero"_s, u"deny"_s);
-    m_policy->addItem(u"Allow oversell"_s, u"continue"_s);
-    connect(m_policy, &QComboBox::activated, this, [this](int at) {
-        m_form.inventoryPolicy = normalizeInventoryPolicy(m_policy->itemData(at).toString());
-    });
+    m_policy = new InventoryPolicyDropdown(u"variantEditorPolicy"_s, content);
+    m_policy->onChosen([this](const QString &policy) { m_form.inventoryPolicy = policy; });
     column->addWidget(variantEditorCombo(u"Inventory policy"_s, m_policy, content));
 
     // The pack drawing on a parent.
@@ -510,25 +486,22 @@ void VariantEditorDialog::build()
     unit->addWidget(unitPriceBox);
     errorLabelFor(m_unitPrice);
     auto *units = new QHBoxLayout;
-    m_baseUnit = new QComboBox(m_unitSection);
-    m_baseUnit->setObjectName(u"variantEditorBaseUnit"_s);
-    connect(m_baseUnit, &QComboBox::activated, this, [this](int at) {
-        m_form.setBaseUnitCode(m_baseUnit->itemText(at));
+    m_baseUnit = new UnitDropdown(u"variantEditorBaseUnit"_s, m_unitSection);
+    m_baseUnit->onChosen([this](const QString &code) {
+        m_form.setBaseUnitCode(code);
         sync();
     });
     units->addWidget(variantEditorCombo(u"Inventory Base Unit"_s, m_baseUnit, m_unitSection));
-    m_sellingUnit = new QComboBox(m_unitSection);
-    m_sellingUnit->setObjectName(u"variantEditorSellingUnit"_s);
-    connect(m_sellingUnit, &QComboBox::activated, this, [this](int at) {
-        m_form.setSellingUnitCode(m_sellingUnit->itemText(at));
+    m_sellingUnit = new UnitDropdown(u"variantEditorSellingUnit"_s, m_unitSection);
+    m_sellingUnit->onChosen([this](const QString &code) {
+        m_form.setSellingUnitCode(code);
         sync();
     });
     units->addWidget(variantEditorCombo(u"Default Selling Unit"_s, m_sellingUnit, m_unitSection));
     unit->addLayout(units);
-    m_priceUnit = new QComboBox(m_unitSection);
-    m_priceUnit->setObjectName(u"variantEditorPriceUnit"_s);
-    connect(m_priceUnit, &QComboBox::activated, this, [this](int at) {
-        m_form.setPriceUnitCode(m_priceUnit->itemText(at));
+    m_priceUnit = new UnitDropdown(u"variantEditorPriceUnit"_s, m_unitSection);
+    m_priceUnit->onChosen([this](const QString &code) {
+        m_form.setPriceUnitCode(code);
         sync();
     });
     unit->addWidget(variantEditorCombo(u"Price Unit"_s, m_priceUnit, m_unitSection));
@@ -540,10 +513,8 @@ void VariantEditorDialog::build()
     connect(m_tare, &QLineEdit::textChanged, this,
             [this](const QString &t) { m_form.tareWeight = t; });
     tare->addWidget(variantEditorField(u"Tare"_s, m_tare, QString(), m_tareRow), 1);
-    m_tareUnit = new QComboBox(m_tareRow);
-    m_tareUnit->setObjectName(u"variantEditorTareUnit"_s);
-    connect(m_tareUnit, &QComboBox::activated, this,
-            [this](int at) { m_form.setTareUnitCode(m_tareUnit->itemText(at)); });
+    m_tareUnit = new UnitDropdown(u"variantEditorTareUnit"_s, m_tareRow);
+    m_tareUnit->onChosen([this](const QString &code) { m_form.setTareUnitCode(code); });
     tare->addWidget(variantEditorCombo(u"Tare Unit"_s, m_tareUnit, m_tareRow), 1);
     unit->addWidget(m_tareRow);
     column->addWidget(m_unitSection);
@@ -567,15 +538,6 @@ void VariantEditorDialog::build()
     resize(kVariantEditorWidth + 64, 640);
 }
 
-void VariantEditorDialog::fillUnitBox(QComboBox *box, const QStringList &codes,
-                                      const QString &selected)
-{
-    box->clear();
-    box->addItems(codes);
-    // A code outside the list shows the list's first.
-    box->setCurrentIndex(std::max<qsizetype>(0, codes.indexOf(selected)));
-}
-
 void VariantEditorDialog::sync()
 {
     m_syncing = true;
@@ -590,7 +552,7 @@ void VariantEditorDialog::sync()
     m_openingLabel->setText(m_form.isPack ? u"Opening qty (managed by parent)"_s
                                           : u"Opening qty (default location)"_s);
     m_opening->setEnabled(!m_form.isPack);
-    m_policy->setCurrentIndex(m_form.inventoryPolicy == u"continue"_s ? 1 : 0);
+    m_policy->setPolicy(m_form.inventoryPolicy);
 
     m_packSection->setVisible(m_form.showsPackSection());
     m_packReadOnly->setVisible(readOnly);
@@ -605,10 +567,10 @@ void VariantEditorDialog::sync()
     m_sellByUnit->setChecked(m_form.sellByUnit);
     m_unitSection->setVisible(m_form.sellByUnit);
     m_unitPriceHelp->setText(u"Price per "_s + m_form.priceUnitCode());
-    fillUnitBox(m_baseUnit, VariantDraft::knownUnitCodes(), m_form.baseUnitCode());
-    fillUnitBox(m_sellingUnit, m_form.compatibleUnits(), m_form.sellingUnitCode());
-    fillUnitBox(m_priceUnit, m_form.compatibleUnits(), m_form.priceUnitCode());
-    fillUnitBox(m_tareUnit, m_form.compatibleUnits(), m_form.tareUnitCode());
+    m_baseUnit->setUnits({}, m_form.baseUnitCode());
+    m_sellingUnit->setUnits(m_form.compatibleUnits(), m_form.sellingUnitCode());
+    m_priceUnit->setUnits(m_form.compatibleUnits(), m_form.priceUnitCode());
+    m_tareUnit->setUnits(m_form.compatibleUnits(), m_form.tareUnitCode());
     m_tareRow->setVisible(m_form.selectedUnitIsWeight());
 
     m_image->show(

@@ -6,6 +6,7 @@
 // settings as they load.
 
 #include "features/products/state/variant_editor_form.h"
+#include "features/products/ui/variant_fields.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
 
@@ -77,7 +78,7 @@ public:
     QComboBox *costModeField() const { return m_costMode; }
     QLineEdit *skuField() const { return m_sku; }
     QLineEdit *openingField() const { return m_opening; }
-    QComboBox *policyField() const { return m_policy; }
+    InventoryPolicyDropdown *policyField() const { return m_policy; }
     const std::vector<QComboBox *> &optionPickers() const { return m_optionPickers; }
     QCheckBox *packSwitch() const { return m_pack; }
     QComboBox *parentField() const { return m_parent; }
@@ -85,11 +86,11 @@ public:
     QCheckBox *sellByUnitSwitch() const { return m_sellByUnit; }
     QLineEdit *pluField() const { return m_plu; }
     QLineEdit *unitPriceField() const { return m_unitPrice; }
-    QComboBox *baseUnitField() const { return m_baseUnit; }
-    QComboBox *sellingUnitField() const { return m_sellingUnit; }
-    QComboBox *priceUnitField() const { return m_priceUnit; }
+    UnitDropdown *baseUnitField() const { return m_baseUnit; }
+    UnitDropdown *sellingUnitField() const { return m_sellingUnit; }
+    UnitDropdown *priceUnitField() const { return m_priceUnit; }
     QLineEdit *tareField() const { return m_tare; }
-    QComboBox *tareUnitField() const { return m_tareUnit; }
+    UnitDropdown *tareUnitField() const { return m_tareUnit; }
     QWidget *tareRow() const { return m_tareRow; }
     QLabel *costingNotice() const { return m_costingNotice; }
     QWidget *derivedCostBox() const { return m_derivedBox; }
@@ -107,7 +108,6 @@ private:
     void build();
     void sync();
     void syncCostingNotice();
-    void fillUnitBox(QComboBox *box, const QStringList &codes, const QString &selected);
     QLabel *errorLabelFor(QWidget *field);
     void showErrors(const VariantFormErrors &errors);
     void snack(const QString &text);
@@ -139,7 +139,7 @@ private:
     QWidget *m_openingBox = nullptr;
     QLabel *m_openingLabel = nullptr;
     QLineEdit *m_opening = nullptr;
-    QComboBox *m_policy = nullptr;
+    InventoryPolicyDropdown *m_policy = nullptr;
     QWidget *m_packSection = nullptr;
     QWidget *m_packReadOnly = nullptr;
     QCheckBox *m_pack = nullptr;
@@ -151,12 +151,12 @@ private:
     QLineEdit *m_plu = nullptr;
     QLineEdit *m_unitPrice = nullptr;
     QLabel *m_unitPriceHelp = nullptr;
-    QComboBox *m_baseUnit = nullptr;
-    QComboBox *m_sellingUnit = nullptr;
-    QComboBox *m_priceUnit = nullptr;
+    UnitDropdown *m_baseUnit = nullptr;
+    UnitDropdown *m_sellingUnit = nullptr;
+    UnitDropdown *m_priceUnit = nullptr;
     QWidget *m_tareRow = nullptr;
     QLineEdit *m_tare = nullptr;
-    QComboBox *m_tareUnit = nullptr;
+    UnitDropdown *m_tareUnit = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_save = nullptr;
     QHash<QWidget *, QLabel *> m_errors;

@@ -81,9 +81,10 @@ ProductNotifier::~ProductNotifier()
     m_tasks.end();
 }
 
-void ProductNotifier::fail(std::int64_t token, std::exception_ptr failure, bool pageLoad)
+void ProductNotifier::fail(const LatestLoad::Ticket &ticket, std::exception_ptr failure,
+                           bool pageLoad)
 {
-    if (token != m_requestCounter)
+    if (!m_loads.isLatest(ticket))
         return;
     if (pageLoad)
         setState(state().copyWith({.error = describe(failure), .isLoadingMore = false}));
@@ -94,7 +95,7 @@ void ProductNotifier::fail(std::int64_t token, std::exception_ptr failure, bool 
 QCoro::Task<> ProductNotifier::loadInitialData()
 {
     const LifeToken life = lifeToken();
-    const std::int64_t token = ++m_requestCounter;
+    const LatestLoad::Ticket ticket = m_loads.begin();
     setState(state().copyWith({.isLoading = true, .clearError = true}));
     // A large catalogue's first read shares no cores with the window's first frame.
     co_await afterFirstFrame();
@@ -121,14 +122,14 @@ QCoro::Task<> ProductNotifier::loadInitialData()
     }
     if (!life)
         co_return;
-    if (token != m_requestCounter) {
+    if (!m_loads.isLatest(ticket)) {
         // Overtaken: only chips that were never filled take what came.
         if (!collectionsFailure && state().collections.isEmpty())
             setState(state().copyWith({.collections = collections}));
         co_return;
     }
     if (pageFailure || collectionsFailure) {
-        fail(token, pageFailure ? pageFailure : collectionsFailure);
+        fail(ticket, pageFailure ? pageFailure : collectionsFailure);
         co_return;
     }
     setState(state().copyWith({.products = page,
@@ -142,7 +143,7 @@ QCoro::Task<> ProductNotifier::loadInitialData()
 QCoro::Task<> ProductNotifier::refresh()
 {
     const LifeToken life = lifeToken();
-    const std::int64_t token = ++m_requestCounter;
+    const LatestLoad::Ticket ticket = m_loads.begin();
     // The products shown stay until the fresh ones are in hand.
     setState(state().copyWith({.isLoading = true,
                                .currentPage = 1,
@@ -180,10 +181,10 @@ QCoro::Task<> ProductNotifier::refresh()
         collections = co_await std::move(chipsTask);
     } catch (...) {
         if (life)
-            fail(token, std::current_exception());
+            fail(ticket, std::current_exception());
         co_return;
     }
-    if (!life || token != m_requestCounter)
+    if (!life || !m_loads.isLatest(ticket))
         co_return;
     setState(state().copyWith({.products = page,
                                .collections = collections,
@@ -205,7 +206,7 @@ void ProductNotifier::setLocation(std::optional<QString> locationId)
 
 void ProductNotifier::prepareSearch(const QString &text)
 {
-    ++m_requestCounter;
+    m_loads.begin();
     setState(state().copyWith({.products = QList<ProductModel>(),
                                .isLoading = true,
                                .searchQuery = text,
@@ -218,7 +219,7 @@ void ProductNotifier::prepareSearch(const QString &text)
 QCoro::Task<> ProductNotifier::search(QString text)
 {
     const LifeToken life = lifeToken();
-    const std::int64_t token = ++m_requestCounter;
+    const LatestLoad::Ticket ticket = m_loads.begin();
     if (text.isEmpty()) {
         setState(state().copyWith({.clearSearch = true}));
         auto reload = loadInitialData();
@@ -237,10 +238,10 @@ QCoro::Task<> ProductNotifier::search(QString text)
         found = co_await std::move(task);
     } catch (...) {
         if (life)
-            fail(token, std::current_exception());
+            fail(ticket, std::current_exception());
         co_return;
     }
-    if (!life || token != m_requestCounter)
+    if (!life || !m_loads.isLatest(ticket))
         co_return;
     setState(state().copyWith(
         {.products = found, .isLoading = false, .hasMore = false, .isLoadingMore = false}));
@@ -252,7 +253,7 @@ QCoro::Task<> ProductNotifier::loadMore()
     if (current.isLoadingMore || !current.hasMore || current.isFiltered())
         co_return;
     const LifeToken life = lifeToken();
-    const std::int64_t token = m_requestCounter;
+    const LatestLoad::Ticket ticket = m_loads.action();
     const int pageNumber = current.currentPage + 1;
     setState(state().copyWith({.isLoadingMore = true}));
 
@@ -263,10 +264,10 @@ QCoro::Task<> ProductNotifier::loadMore()
         page = co_await std::move(task);
     } catch (...) {
         if (life)
-            fail(token, std::current_exception(), true);
+            fail(ticket, std::current_exception(), true);
         co_return;
     }
-    if (!life || token != m_requestCounter)
+    if (!life || !m_loads.isLatest(ticket))
         co_return;
 
     PagedRows<ProductModel> products = m_pages.join(state().products, page);
@@ -286,7 +287,7 @@ QCoro::Task<> ProductNotifier::filterByCollection(std::optional<QString> collect
         co_return;
     }
     const LifeToken life = lifeToken();
-    const std::int64_t token = ++m_requestCounter;
+    const LatestLoad::Ticket ticket = m_loads.begin();
     // The products shown stay until the collection's arrive.
     setState(state().copyWith({.isLoading = true,
                                .selectedCollectionId = collectionId,
@@ -299,10 +300,10 @@ QCoro::Task<> ProductNotifier::filterByCollection(std::optional<QString> collect
         products = co_await std::move(task);
     } catch (...) {
         if (life)
-            fail(token, std::current_exception());
+            fail(ticket, std::current_exception());
         co_return;
     }
-    if (!life || token != m_requestCounter)
+    if (!life || !m_loads.isLatest(ticket))
         co_return;
     setState(state().copyWith(
         {.products = products, .isLoading = false, .hasMore = false, .isLoadingMore = false}));

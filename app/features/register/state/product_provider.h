@@ -2,14 +2,15 @@
 // The register's product list: the selling catalogue of the selected location in pages of 50,
 // a text search, or one collection. Loading is the product repository's; this holder decides
 // what is asked in which order and drops answers that were overtaken. Every operation that
-// starts a load takes a new number from the request counter; an answer whose number is no
-// longer the latest is dropped. A page load takes the current number without a new one, so it
-// loses to anything started meanwhile and never makes another load lose.
+// starts a load begins a new one; an answer of a load no longer the latest is dropped. A page
+// load begins none, so it loses to anything started meanwhile and never makes another load
+// lose.
 
 #include "data/models/product_model.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
 #include "foundation/state/provider.h"
+#include "foundation/utils/async/latest_load.h"
 #include "foundation/utils/async/task_scope.h"
 #include "foundation/utils/paged_rows.h"
 
@@ -118,12 +119,12 @@ public:
     TaskScope &tasks() { return m_tasks; }
 
 private:
-    void fail(std::int64_t token, std::exception_ptr failure, bool pageLoad = false);
+    void fail(const LatestLoad::Ticket &ticket, std::exception_ptr failure, bool pageLoad = false);
 
     std::shared_ptr<ProductRepository> m_repository;
     std::optional<QString> m_locationId;
     QString m_statusFilter;
-    std::int64_t m_requestCounter = 0;
+    LatestLoad m_loads;
     ProductPageJoiner m_pages;
     TaskScope m_tasks;
 };
