@@ -196,6 +196,33 @@ QStringList reportLineRow(const Json &row, const ReportMoneyFormat &format)
     return cells;
 }
 
+ReportOrdersListView reportOrdersListView(const Json &answer, bool byLine,
+                                          const ReportMoneyFormat &format)
+{
+    const Json &data = asMap(json::member(answer, "data"));
+    const Json &totals = asMap(json::member(data, "totals"));
+    const auto money = [&](const char *key) {
+        return formatMoney(format, json::member(totals, key));
+    };
+    ReportOrdersListView view{
+        QString::number(reports::asInt(json::member(totals, "orders"))),
+        QString::number(reports::asInt(json::member(totals, "lines"))),
+        QString::number(std::llround(reports::asDouble(json::member(totals, "units")))),
+        money("subtotal"),
+        money("discounts"),
+        money("tax"),
+        money("shipping"),
+        money("tip"),
+        money("total"),
+        {}};
+    const Json &list = json::member(data, byLine ? "lines" : "orders");
+    if (list.is_array()) {
+        for (const Json &row : list)
+            view.rows << (byLine ? reportLineRow(row, format) : reportOrderRow(row, format));
+    }
+    return view;
+}
+
 namespace {
 
 ReportPaging reportPagingOf(const Json &pagination, const Json &rows, std::int64_t askedPage,

@@ -73,6 +73,23 @@ QString reportDateTime(const Json &value);
 QStringList reportOrderRow(const Json &row, const ReportMoneyFormat &format);
 QStringList reportLineRow(const Json &row, const ReportMoneyFormat &format);
 
+// The orders list's figures and table of one answer as shown: counts and amounts of its
+// totals, and one row per order, or per order line when grouped by line.
+struct ReportOrdersListView {
+    QString orders;
+    QString lines;
+    QString units;
+    QString subtotal;
+    QString discounts;
+    QString tax;
+    QString shipping;
+    QString tip;
+    QString total;
+    QList<QStringList> rows;
+};
+ReportOrdersListView reportOrdersListView(const Json &answer, bool byLine,
+                                          const ReportMoneyFormat &format);
+
 // The paging of a paged report: the answer's page (else the one asked), its last page (else
 // 1), its row count (else the rows of this page), and "Page 2 of 7  (312 orders)".
 struct ReportPaging {

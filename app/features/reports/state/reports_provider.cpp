@@ -48,27 +48,29 @@ public:
 using ReportLoader =
     std::function<QCoro::Task<Json>(std::shared_ptr<ReportsRepository>, ReportDateRange, QString)>;
 
-QCoro::Task<Json> loadReportAfterThisTurn(LifeToken life, ReportLoader loader,
-                                          std::shared_ptr<ReportsRepository> repository,
-                                          ReportDateRange range, QString source)
+template<typename Report>
+QCoro::Task<Report> loadReportAfterThisTurn(LifeToken life, ReportLoader loader,
+                                            std::shared_ptr<ReportsRepository> repository,
+                                            ReportDateRange range, QString source)
 {
     co_await nextTurn();
     if (!life)
         throw SupersededReportLoad();
-    co_return co_await loader(std::move(repository), range, std::move(source));
+    co_return Report::fromAnswer(co_await loader(std::move(repository), range, std::move(source)));
 }
 
 // An entry of a report that follows the period and the source (whether or not it sends the
 // source: a change of source reloads it too).
-FutureProvider<Json> makeReportEntry(const char *name, ReportLoader loader)
+template<typename Report>
+FutureProvider<Report> makeReportEntry(const char *name, ReportLoader loader)
 {
-    return FutureProvider<Json>(
+    return FutureProvider<Report>(
         [loader](Ref &ref) {
             const ReportDateRange range = watchReportPeriod(ref);
             const QString source = ref.watch(reportSourceProvider);
             auto repository = ref.watch(reportsRepositoryProvider);
-            return loadReportAfterThisTurn(ref.lifeToken(), loader, std::move(repository), range,
-                                           source);
+            return loadReportAfterThisTurn<Report>(ref.lifeToken(), loader, std::move(repository),
+                                                   range, source);
         },
         ProviderOptions{QString::fromLatin1(name), true, reportsStoreTags()});
 }
@@ -83,14 +85,15 @@ loadOverviewAfterThisTurn(LifeToken life, std::shared_ptr<ReportsRepository> rep
     co_return co_await repository->getOverview(range.from, source, range.to);
 }
 
-QCoro::Task<Json> loadTopProductsAfterThisTurn(LifeToken life,
-                                               std::shared_ptr<ReportsRepository> repository,
-                                               ReportDateRange range, QString sort, int limit)
+QCoro::Task<TopProductsReport>
+loadTopProductsAfterThisTurn(LifeToken life, std::shared_ptr<ReportsRepository> repository,
+                             ReportDateRange range, QString sort, int limit)
 {
     co_await nextTurn();
     if (!life)
         throw SupersededReportLoad();
-    co_return co_await repository->getTopProducts(range.from, range.to, sort, limit);
+    co_return TopProductsReport::fromAnswer(
+        co_await repository->getTopProducts(range.from, range.to, sort, limit));
 }
 
 } // namespace
@@ -165,36 +168,41 @@ const FutureProvider<ReportsOverview> reportsOverviewProvider(
     },
     ProviderOptions{u"reportsOverviewProvider"_s, true, reportsStoreTags()});
 
-const FutureProvider<Json> reportSalesByDayProvider =
-    makeReportEntry("reportSalesByDayProvider", [](std::shared_ptr<ReportsRepository> repository,
-                                                   ReportDateRange range, QString source) {
+const FutureProvider<SalesByDayReport> reportSalesByDayProvider = makeReportEntry<SalesByDayReport>(
+    "reportSalesByDayProvider",
+    [](std::shared_ptr<ReportsRepository> repository, ReportDateRange range, QString source) {
         return repository->getSalesByDay(range.from, range.to, source);
     });
 
-const FutureProvider<Json> reportSalesByHourProvider =
-    makeReportEntry("reportSalesByHourProvider", [](std::shared_ptr<ReportsRepository> repository,
-                                                    ReportDateRange range, QString source) {
-        return repository->getSalesByHour(range.from, range.to, source);
-    });
+const FutureProvider<SalesByHourReport> reportSalesByHourProvider =
+    makeReportEntry<SalesByHourReport>(
+        "reportSalesByHourProvider",
+        [](std::shared_ptr<ReportsRepository> repository, ReportDateRange range, QString source) {
+            return repository->getSalesByHour(range.from, range.to, source);
+        });
 
-const FutureProvider<Json> reportSalesByPaymentProvider = makeReportEntry(
-    "reportSalesByPaymentProvider",
-    [](std::shared_ptr<ReportsRepository> repository, ReportDateRange range, QString source) {
-        return repository->getSalesByPayment(range.from, range.to, source);
-    });
+const FutureProvider<SalesByPaymentReport> reportSalesByPaymentProvider =
+    makeReportEntry<SalesByPaymentReport>(
+        "reportSalesByPaymentProvider",
+        [](std::shared_ptr<ReportsRepository> repository, ReportDateRange range, QString source) {
+            return repository->getSalesByPayment(range.from, range.to, source);
+        });
 
-const FutureProvider<Json> reportSalesByDayPaymentProvider =
-    makeReportEntry("reportSalesByDayPaymentProvider",
-                    [](std::shared_ptr<ReportsRepository> repository, ReportDateRange range,
-                       QString) { return repository->getSalesByDayPayment(range.from, range.to); });
+const FutureProvider<SalesByDayPaymentReport> reportSalesByDayPaymentProvider =
+    makeReportEntry<SalesByDayPaymentReport>(
+        "reportSalesByDayPaymentProvider",
+        [](std::shared_ptr<ReportsRepository> repository, ReportDateRange range, QString) {
+            return repository->getSalesByDayPayment(range.from, range.to);
+        });
 
-const FutureProvider<Json> reportSalesByStaffProvider =
-    makeReportEntry("reportSalesByStaffProvider", [](std::shared_ptr<ReportsRepository> repository,
-                                                     ReportDateRange range, QString source) {
-        return repository->getSalesByStaff(range.from, range.to, source);
-    });
+const FutureProvider<SalesByStaffReport> reportSalesByStaffProvider =
+    makeReportEntry<SalesByStaffReport>(
+        "reportSalesByStaffProvider",
+        [](std::shared_ptr<ReportsRepository> repository, ReportDateRange range, QString source) {
+            return repository->getSalesByStaff(range.from, range.to, source);
+        });
 
-const FutureProvider<Json> reportTopProductsProvider(
+const FutureProvider<TopProductsReport> reportTopProductsProvider(
     [](Ref &ref) {
         const ReportDateRange range = watchReportPeriod(ref);
         const QString sort = ref.watch(reportTopProductsSortProvider);

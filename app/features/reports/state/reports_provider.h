@@ -5,6 +5,7 @@
 // report entries are dropped when nothing shows them.
 
 #include "data/models/reports/reports_overview.h"
+#include "features/reports/state/sales_report_rows.h"
 #include "foundation/state/future_provider.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
@@ -93,12 +94,12 @@ extern const NotifierProvider<ReportTopProductsLimitNotifier> reportTopProductsL
 // Dropped when nothing shows them. Each waits for the end of the event loop's turn before it
 // asks, so changes made together (range and dates, several choices) send one request.
 extern const FutureProvider<ReportsOverview> reportsOverviewProvider;
-extern const FutureProvider<Json> reportSalesByDayProvider;
-extern const FutureProvider<Json> reportSalesByHourProvider;
-extern const FutureProvider<Json> reportSalesByPaymentProvider;
-extern const FutureProvider<Json> reportSalesByDayPaymentProvider;
-extern const FutureProvider<Json> reportSalesByStaffProvider;
-extern const FutureProvider<Json> reportTopProductsProvider;
+extern const FutureProvider<SalesByDayReport> reportSalesByDayProvider;
+extern const FutureProvider<SalesByHourReport> reportSalesByHourProvider;
+extern const FutureProvider<SalesByPaymentReport> reportSalesByPaymentProvider;
+extern const FutureProvider<SalesByDayPaymentReport> reportSalesByDayPaymentProvider;
+extern const FutureProvider<SalesByStaffReport> reportSalesByStaffProvider;
+extern const FutureProvider<TopProductsReport> reportTopProductsProvider;
 
 // Loads every report entry again (those shown now at once, the others when next shown); the
 // period, source and choices stay.

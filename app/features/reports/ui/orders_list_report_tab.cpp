@@ -1,6 +1,5 @@
 #include "features/reports/ui/orders_list_report_tab.h"
 
-#include "data/models/reports/report_values.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/reports/state/report_format.h"
 #include "features/reports/state/report_orders_list_provider.h"
@@ -20,17 +19,11 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
-#include <cmath>
-
 using namespace Qt::StringLiterals;
 
 namespace kelvra {
 
 namespace {
-
-using reports::asDouble;
-using reports::asInt;
-using reports::asMap;
 
 QLineEdit *ordersListField(const QString &label, const char *name, QWidget *parent)
 {
@@ -294,11 +287,7 @@ QWidget *OrdersListReportTab::resultFor(const Json &answer) const
 {
     const bool byLine = m_container.read(reportOrdersListGroupProvider) == u"line"_s;
     const ReportMoneyFormat format = ReportMoneyFormat::of(m_container.read(authProvider));
-    const Json &data = asMap(json::member(answer, "data"));
-    const Json &totals = asMap(json::member(data, "totals"));
-    const auto money = [&](const char *key) {
-        return formatMoney(format, json::member(totals, key));
-    };
+    const ReportOrdersListView view = reportOrdersListView(answer, byLine, format);
     struct Tile {
         QString label;
         QString value;
@@ -306,17 +295,15 @@ QWidget *OrdersListReportTab::resultFor(const Json &answer) const
         bool shown;
     };
     const Tile tiles[] = {
-        {u"Orders"_s, QString::number(asInt(json::member(totals, "orders"))), LineIcon::longReceipt,
-         !byLine},
-        {u"Lines"_s, QString::number(asInt(json::member(totals, "lines"))), LineIcon::note, byLine},
-        {u"Units"_s, QString::number(std::llround(asDouble(json::member(totals, "units")))),
-         LineIcon::productBox, byLine},
-        {u"Subtotal"_s, money("subtotal"), LineIcon::trendingUp, true},
-        {u"Discounts"_s, money("discounts"), LineIcon::offer, true},
-        {u"Tax"_s, money("tax"), LineIcon::bank, true},
-        {u"Shipping"_s, money("shipping"), LineIcon::localShipping, !byLine},
-        {u"Tip"_s, money("tip"), LineIcon::giftCard, !byLine},
-        {u"Total"_s, money("total"), LineIcon::payments, true},
+        {u"Orders"_s, view.orders, LineIcon::longReceipt, !byLine},
+        {u"Lines"_s, view.lines, LineIcon::note, byLine},
+        {u"Units"_s, view.units, LineIcon::productBox, byLine},
+        {u"Subtotal"_s, view.subtotal, LineIcon::trendingUp, true},
+        {u"Discounts"_s, view.discounts, LineIcon::offer, true},
+        {u"Tax"_s, view.tax, LineIcon::bank, true},
+        {u"Shipping"_s, view.shipping, LineIcon::localShipping, !byLine},
+        {u"Tip"_s, view.tip, LineIcon::giftCard, !byLine},
+        {u"Total"_s, view.total, LineIcon::payments, true},
     };
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
@@ -332,12 +319,6 @@ QWidget *OrdersListReportTab::resultFor(const Json &answer) const
     column->addWidget(tileRow);
 
     const char *member = byLine ? "lines" : "orders";
-    QList<QStringList> rows;
-    const Json &list = json::member(data, member);
-    if (list.is_array()) {
-        for (const Json &row : list)
-            rows << (byLine ? reportLineRow(row, format) : reportOrderRow(row, format));
-    }
     const QStringList heads =
         byLine ? QStringList{u"Date"_s,       u"Order #"_s,  u"Financial"_s, u"Fulfillment"_s,
                              u"Gateway"_s,    u"Source"_s,   u"Customer"_s,  u"Staff"_s,
@@ -352,7 +333,7 @@ QWidget *OrdersListReportTab::resultFor(const Json &answer) const
     for (int i = byLine ? 11 : 8; i < heads.size(); ++i)
         numeric.insert(i);
     column->addWidget(new ReportSection(byLine ? u"Order Lines"_s : u"Orders"_s,
-                                        new SimpleTable(heads, rows, numeric)));
+                                        new SimpleTable(heads, view.rows, numeric)));
 
     const ReportPaging paging =
         reportPaging(answer, member, m_container.read(reportOrdersListPageProvider),

@@ -1,6 +1,5 @@
 #include "features/reports/ui/sales_reports_tab.h"
 
-#include "data/models/reports/report_values.h"
 #include "data/models/reports/reports_overview.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/reports/state/report_format.h"
@@ -28,18 +27,6 @@ namespace kelvra {
 
 namespace {
 
-using reports::asDouble;
-using reports::asInt;
-using reports::asMap;
-using reports::asString;
-
-const Json &salesTabList(const Json &report, const char *member)
-{
-    static const Json empty = Json::array();
-    const Json &list = json::member(asMap(json::member(report, "data")), member);
-    return list.is_array() ? list : empty;
-}
-
 QLabel *salesTabText(const QString &text, const char *name)
 {
     auto *label = new QLabel(text);
@@ -59,11 +46,6 @@ QWidget *salesTabColumn(std::initializer_list<QWidget *> parts)
     return box;
 }
 
-QString salesTabInt(const Json &value)
-{
-    return QString::number(asInt(value));
-}
-
 QPushButton *salesTabCsvButton(QWidget *owner)
 {
     QPushButton *button = makeButton(
@@ -78,14 +60,10 @@ template<typename P, typename B>
 ReportsAsyncWrap *SalesReportsTab::watch(const P &provider, B build)
 {
     auto *wrap = new ReportsAsyncWrap([this, &provider] { m_container.invalidate(provider); });
-    if constexpr (std::is_same_v<P, FutureProvider<Json>>) {
-        if (&provider == &reportTopProductsProvider)
-            m_topProducts = wrap;
-        else
-            m_periodWraps.append(wrap);
-    } else {
+    if constexpr (std::is_same_v<P, FutureProvider<TopProductsReport>>)
+        m_topProducts = wrap;
+    else
         m_periodWraps.append(wrap);
-    }
     using Value = typename P::Value;
     const auto show = [wrap, build](const Value &value) {
         using T = std::decay_t<decltype(*value.valueOrNull())>;
@@ -120,20 +98,16 @@ SalesReportsTab::SalesReportsTab(ProviderContainer &container, QWidget *parent)
 
     column->addWidget(new ReportSection(
         u"Sales by Day"_s,
-        watch(reportSalesByDayProvider, [money](const Json &report) -> QWidget * {
-            const Json &days = salesTabList(report, "series");
-            if (days.empty())
+        watch(reportSalesByDayProvider, [money](const SalesByDayReport &report) -> QWidget * {
+            if (report.days.isEmpty())
                 return salesTabText(u"No sales in this period."_s, "salesByDayEmpty");
             const ReportMoneyFormat format = money();
             QList<SeriesBarPoint> points;
             QList<QStringList> rows;
-            for (const Json &day : days) {
-                points.append({reportShortDate(asString(json::member(day, "date"))),
-                               asDouble(json::member(day, "sales"))});
-                rows.append({asString(json::member(day, "date")),
-                             salesTabInt(json::member(day, "orders")),
-                             formatMoney(format, json::member(day, "sales")),
-                             formatMoney(format, json::member(day, "tax"))});
+            for (const SalesByDayRow &day : report.days) {
+                points.append({reportShortDate(day.date), day.sales.chartValue()});
+                rows.append({day.date, QString::number(day.orders), formatMoney(format, day.sales),
+                             formatMoney(format, day.tax)});
             }
             return salesTabColumn(
                 {new SeriesBarChart(points, 140,
@@ -143,17 +117,13 @@ SalesReportsTab::SalesReportsTab(ProviderContainer &container, QWidget *parent)
 
     column->addWidget(new ReportSection(
         u"Sales by Hour"_s,
-        watch(reportSalesByHourProvider, [money](const Json &report) -> QWidget * {
-            const Json &buckets = salesTabList(report, "buckets");
-            if (buckets.empty())
+        watch(reportSalesByHourProvider, [money](const SalesByHourReport &report) -> QWidget * {
+            if (report.buckets.isEmpty())
                 return salesTabText(u"No hourly data available."_s, "salesByHourEmpty");
             const ReportMoneyFormat format = money();
             QList<SeriesBarPoint> points;
-            int index = 0;
-            for (const Json &bucket : buckets) {
-                points.append(
-                    {reportHourLabel(index++, bucket), asDouble(json::member(bucket, "sales"))});
-            }
+            for (const SalesByHourBucket &bucket : report.buckets)
+                points.append({bucket.label, bucket.sales.chartValue()});
             return new SeriesBarChart(points, 140,
                                       [format](double value) { return format.amount(value); });
         })));
@@ -165,17 +135,15 @@ SalesReportsTab::SalesReportsTab(ProviderContainer &container, QWidget *parent)
     pairRow->addWidget(
         new ReportSection(u"Sales by Payment"_s,
                           watch(reportSalesByPaymentProvider,
-                                [money](const Json &report) -> QWidget * {
+                                [money](const SalesByPaymentReport &report) -> QWidget * {
                                     const ReportMoneyFormat format = money();
                                     QList<QStringList> rows;
-                                    for (const Json &entry : salesTabList(report, "breakdown")) {
-                                        rows.append(
-                                            {asString(json::member(entry, "gateway")),
-                                             salesTabInt(json::member(entry, "orders")),
-                                             salesTabInt(json::member(entry, "legs")),
-                                             formatMoney(format, json::member(entry, "gross")),
-                                             formatMoney(format, json::member(entry, "refunded")),
-                                             formatMoney(format, json::member(entry, "total"))});
+                                    for (const SalesByPaymentRow &entry : report.breakdown) {
+                                        rows.append({entry.gateway, QString::number(entry.orders),
+                                                     QString::number(entry.legs),
+                                                     formatMoney(format, entry.gross),
+                                                     formatMoney(format, entry.refunded),
+                                                     formatMoney(format, entry.total)});
                                     }
                                     return new SimpleTable({u"Gateway"_s, u"Orders"_s, u"Legs"_s,
                                                             u"Gross"_s, u"Refunded"_s, u"Net"_s},
@@ -183,21 +151,20 @@ SalesReportsTab::SalesReportsTab(ProviderContainer &container, QWidget *parent)
                                 })),
         1, Qt::AlignTop);
     pairRow->addWidget(
-        new ReportSection(
-            u"Sales by Staff"_s,
-            watch(reportSalesByStaffProvider,
-                  [money](const Json &report) -> QWidget * {
-                      const ReportMoneyFormat format = money();
-                      QList<QStringList> rows;
-                      for (const Json &entry : salesTabList(report, "staff")) {
-                          rows.append({asString(json::member(entry, "name")),
-                                       salesTabInt(json::member(entry, "orders")),
-                                       formatMoney(format, json::member(entry, "sales")),
-                                       formatMoney(format, json::member(entry, "avg_basket"))});
-                      }
-                      return new SimpleTable({u"Staff"_s, u"Orders"_s, u"Sales"_s, u"Avg Basket"_s},
-                                             rows, {1, 2, 3});
-                  })),
+        new ReportSection(u"Sales by Staff"_s,
+                          watch(reportSalesByStaffProvider,
+                                [money](const SalesByStaffReport &report) -> QWidget * {
+                                    const ReportMoneyFormat format = money();
+                                    QList<QStringList> rows;
+                                    for (const SalesByStaffRow &entry : report.staff) {
+                                        rows.append({entry.name, QString::number(entry.orders),
+                                                     formatMoney(format, entry.sales),
+                                                     formatMoney(format, entry.avgBasket)});
+                                    }
+                                    return new SimpleTable(
+                                        {u"Staff"_s, u"Orders"_s, u"Sales"_s, u"Avg Basket"_s},
+                                        rows, {1, 2, 3});
+                                })),
         1, Qt::AlignTop);
     column->addWidget(pair);
     column->addWidget(matrixSection());
@@ -281,45 +248,32 @@ QWidget *SalesReportsTab::matrixSection()
 {
     const auto money = [this] { return ReportMoneyFormat::of(m_container.read(authProvider)); };
     QWidget *wrap =
-        watch(reportSalesByDayPaymentProvider, [money](const Json &report) -> QWidget * {
-            const Json &data = asMap(json::member(report, "data"));
-            QStringList keys;
-            const Json &gateways = json::member(data, "gateways");
-            if (gateways.is_array()) {
-                for (const Json &key : gateways) {
-                    const QString text = reports::textForm(key);
-                    if (!text.isEmpty())
-                        keys << text;
-                }
-            }
-            const Json &days = json::member(data, "days");
-            if (!days.is_array() || days.empty() || keys.isEmpty())
-                return salesTabText(u"No payments in this period."_s, "salesMatrixEmpty");
-            const ReportMoneyFormat format = money();
-            QStringList columns{u"Date"_s};
-            QSet<int> numeric;
-            for (const QString &key : keys) {
-                numeric.insert(int(columns.size()));
-                columns << humanizeGateway(key);
-            }
-            numeric.insert(int(columns.size()));
-            columns << u"Total"_s;
-            QList<QStringList> rows;
-            for (const Json &day : days) {
-                QStringList row{asString(json::member(day, "date"))};
-                for (const QString &key : keys)
-                    row << formatMoney(format, json::member(day, key.toStdString()));
-                row << formatMoney(format, json::member(day, "total"));
-                rows << row;
-            }
-            const Json &grand = asMap(json::member(data, "grand_totals"));
-            QStringList last{u"Grand Total"_s};
-            for (const QString &key : keys)
-                last << formatMoney(format, json::member(grand, key.toStdString()));
-            last << formatMoney(format, json::member(grand, "total"));
-            rows << last;
-            return new SimpleTable(columns, rows, numeric);
-        });
+        watch(reportSalesByDayPaymentProvider,
+              [money](const SalesByDayPaymentReport &report) -> QWidget * {
+                  if (report.days.isEmpty() || report.gateways.isEmpty())
+                      return salesTabText(u"No payments in this period."_s, "salesMatrixEmpty");
+                  const ReportMoneyFormat format = money();
+                  QStringList columns{u"Date"_s};
+                  QSet<int> numeric;
+                  for (const QString &key : report.gateways) {
+                      numeric.insert(int(columns.size()));
+                      columns << humanizeGateway(key);
+                  }
+                  numeric.insert(int(columns.size()));
+                  columns << u"Total"_s;
+                  const auto cells = [&format](const QList<ReportMoneyCell> &byGateway,
+                                               const ReportMoneyCell &total, QStringList row) {
+                      for (const ReportMoneyCell &cell : byGateway)
+                          row << formatMoney(format, cell);
+                      row << formatMoney(format, total);
+                      return row;
+                  };
+                  QList<QStringList> rows;
+                  for (const SalesByDayPaymentDay &day : report.days)
+                      rows << cells(day.byGateway, day.total, {day.date});
+                  rows << cells(report.grandByGateway, report.grandTotal, {u"Grand Total"_s});
+                  return new SimpleTable(columns, rows, numeric);
+              });
     QPushButton *csv = salesTabCsvButton(this);
     csv->setObjectName(u"salesMatrixCsv"_s);
     connect(csv, &QPushButton::clicked, this, [this, csv] {
@@ -336,19 +290,19 @@ QWidget *SalesReportsTab::matrixSection()
 QWidget *SalesReportsTab::topProductsSection()
 {
     const auto money = [this] { return ReportMoneyFormat::of(m_container.read(authProvider)); };
-    QWidget *wrap = watch(reportTopProductsProvider, [money](const Json &report) -> QWidget * {
-        const ReportMoneyFormat format = money();
-        QList<QStringList> rows;
-        int position = 0;
-        for (const Json &product : salesTabList(report, "products")) {
-            rows.append({QString::number(++position), asString(json::member(product, "title")),
-                         asString(json::member(product, "sku")),
-                         QString::number(std::llround(asDouble(json::member(product, "quantity")))),
-                         formatMoney(format, json::member(product, "revenue"))});
-        }
-        return new SimpleTable({u"#"_s, u"Product"_s, u"SKU"_s, u"Qty"_s, u"Revenue"_s}, rows,
-                               {0, 3, 4});
-    });
+    QWidget *wrap =
+        watch(reportTopProductsProvider, [money](const TopProductsReport &report) -> QWidget * {
+            const ReportMoneyFormat format = money();
+            QList<QStringList> rows;
+            int position = 0;
+            for (const TopProductRow &product : report.products) {
+                rows.append({QString::number(++position), product.title, product.sku,
+                             QString::number(std::llround(product.quantity)),
+                             formatMoney(format, product.revenue)});
+            }
+            return new SimpleTable({u"#"_s, u"Product"_s, u"SKU"_s, u"Qty"_s, u"Revenue"_s}, rows,
+                                   {0, 3, 4});
+        });
 
     auto *sort = new QComboBox;
     sort->setObjectName(u"topProductsSort"_s);

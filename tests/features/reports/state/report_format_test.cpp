@@ -273,6 +273,40 @@ TEST(ReportFormatTest, OrdersListRowsReadEveryMemberLeniently)
     EXPECT_EQ(reportOrderRow(Json("x"), mvr).size(), 16);
 }
 
+TEST(ReportFormatTest, TheOrdersListShowsItsTotalsAndTheRowsOfItsGrouping)
+{
+    const ReportMoneyFormat mvr(std::nullopt);
+    const Json answer{{"data",
+                       {{"totals",
+                         {{"orders", "3"},
+                          {"lines", 2.5},
+                          {"units", "4.5"},
+                          {"subtotal", 30},
+                          {"discounts", "n/a"},
+                          {"total", "31.456"}}},
+                        {"orders", {{{"order_number", "1"}}, {{"order_number", "2"}}}},
+                        {"lines", {{{"title", "Tea"}}}}}}};
+    const ReportOrdersListView byOrder = reportOrdersListView(answer, false, mvr);
+    EXPECT_EQ(
+        (QStringList{byOrder.orders, byOrder.lines, byOrder.units, byOrder.subtotal,
+                     byOrder.discounts, byOrder.tax, byOrder.total}),
+        (QStringList{u"3"_s, u"3"_s, u"5"_s, u"MVR 30.00"_s, u"n/a"_s, u"-"_s, u"MVR 31.46"_s}));
+    ASSERT_EQ(byOrder.rows.size(), 2);
+    EXPECT_EQ(byOrder.rows[1][1], u"2"_s);
+    EXPECT_EQ(byOrder.rows[1].size(), 16);
+    const ReportOrdersListView byLine = reportOrdersListView(answer, true, mvr);
+    ASSERT_EQ(byLine.rows.size(), 1);
+    EXPECT_EQ(byLine.rows[0][8], u"Tea"_s);
+
+    // No data, or a list that is no array: zero counts, missing amounts and no rows.
+    for (const Json &odd : {Json::object(), Json{{"data", {{"orders", "x"}, {"totals", 5}}}}}) {
+        const ReportOrdersListView view = reportOrdersListView(odd, false, mvr);
+        EXPECT_EQ(view.orders, u"0"_s) << odd.dump();
+        EXPECT_EQ(view.total, u"-"_s) << odd.dump();
+        EXPECT_TRUE(view.rows.isEmpty()) << odd.dump();
+    }
+}
+
 TEST(ReportFormatTest, PagingFollowsTheAnswerElseTheAskedPage)
 {
     const Json paged{{"data",

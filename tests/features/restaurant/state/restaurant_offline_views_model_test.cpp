@@ -17,9 +17,11 @@ namespace views = kelvra::restaurant_offline_views;
 
 namespace {
 
-Json offlineRecord(const char *status, const char *number = "R-1", Json extra = Json::object())
+RestaurantOfflineJournalEntry offlineRecord(const char *status, const char *number = "R-1",
+                                            Json extra = Json::object())
 {
-    return test::restaurantOfflineRecord(status, number, std::move(extra));
+    return RestaurantOfflineJournalEntry::fromDocument(
+        test::restaurantOfflineRecord(status, number, std::move(extra)));
 }
 
 RestaurantOfflineReadiness offlineReady()
@@ -37,20 +39,21 @@ RestaurantOfflineReadiness offlineNotReady(const QString &why)
     return readiness;
 }
 
-RestaurantOfflineViews offlineViews(bool online, bool ready, QList<Json> records,
+RestaurantOfflineViews offlineViews(bool online, bool ready,
+                                    QList<RestaurantOfflineJournalEntry> records,
                                     bool forced = false)
 {
     RestaurantOfflineViews views;
     views.online = online;
     views.forcedOffline = forced;
     views.readiness = ready ? offlineReady() : offlineNotReady(u"Open the drawer."_s);
-    views.jobs = AsyncValue<QList<Json>>::data(std::move(records));
+    views.jobs = AsyncValue<QList<RestaurantOfflineJournalEntry>>::data(std::move(records));
     return views;
 }
 
-AsyncValue<QList<Json>> offlineJournalFailure()
+AsyncValue<QList<RestaurantOfflineJournalEntry>> offlineJournalFailure()
 {
-    return AsyncValue<QList<Json>>::error(
+    return AsyncValue<QList<RestaurantOfflineJournalEntry>>::error(
         std::make_exception_ptr(std::runtime_error("database is locked")));
 }
 
@@ -58,15 +61,19 @@ AsyncValue<QList<Json>> offlineJournalFailure()
 
 TEST(RestaurantOfflineViewsModelTest, OnlyPendingRetryAndAttentionCountAsUnsynchronised)
 {
-    const QList<Json> records{
-        offlineRecord("draft", "1"),  offlineRecord("pending", "2"),
-        offlineRecord("retry", "3"),  offlineRecord("attention", "4"),
-        offlineRecord("synced", "5"), offlineRecord("cancelled", "6"),
-        Json{{"order_number", "7"}}, // no status at all
+    const QList<RestaurantOfflineJournalEntry> records{
+        offlineRecord("draft", "1"),
+        offlineRecord("pending", "2"),
+        offlineRecord("retry", "3"),
+        offlineRecord("attention", "4"),
+        offlineRecord("synced", "5"),
+        offlineRecord("cancelled", "6"),
+        RestaurantOfflineJournalEntry::fromDocument(
+            Json{{"order_number", "7"}}), // no status at all
     };
     EXPECT_EQ(views::unsyncedCount(records), 3);
 
-    const QList<Json> synced{
+    const QList<RestaurantOfflineJournalEntry> synced{
         offlineRecord("synced", "1",
                       Json{{"stock_discrepancies", Json::array({Json{{"name", "Fish"}}})}}),
         offlineRecord("synced", "2", Json{{"stock_discrepancies", Json::array()}}),
@@ -80,8 +87,8 @@ TEST(RestaurantOfflineViewsModelTest, OnlyPendingRetryAndAttentionCountAsUnsynch
 
 TEST(RestaurantOfflineViewsModelTest, TheBannerJoinsWhyWhetherCashWorksAndWhatWaits)
 {
-    const QList<Json> two{offlineRecord("pending", "1"), offlineRecord("retry", "2"),
-                          offlineRecord("draft", "3")};
+    const QList<RestaurantOfflineJournalEntry> two{
+        offlineRecord("pending", "1"), offlineRecord("retry", "2"), offlineRecord("draft", "3")};
     struct Case {
         RestaurantOfflineViews views;
         const char *text;
@@ -105,7 +112,7 @@ TEST(RestaurantOfflineViewsModelTest, TheBannerJoinsWhyWhetherCashWorksAndWhatWa
     EXPECT_EQ(views::bannerText(failed),
               "Connection lost - New cash sales available - Offline sales status unavailable");
     RestaurantOfflineViews loading = offlineViews(false, true, {});
-    loading.jobs = AsyncValue<QList<Json>>::loading();
+    loading.jobs = AsyncValue<QList<RestaurantOfflineJournalEntry>>::loading();
     EXPECT_EQ(views::bannerText(loading), "Connection lost - New cash sales available");
 
     EXPECT_FALSE(views::bannerShown(offlineViews(true, false, two))) << "nothing while online";
@@ -113,7 +120,7 @@ TEST(RestaurantOfflineViewsModelTest, TheBannerJoinsWhyWhetherCashWorksAndWhatWa
 
 TEST(RestaurantOfflineViewsModelTest, TheMenuLineTellsTheFirstThingThatNeedsAttention)
 {
-    const Json discrepancy = offlineRecord(
+    const RestaurantOfflineJournalEntry discrepancy = offlineRecord(
         "synced", "9", Json{{"stock_discrepancies", Json::array({Json{{"name", "Fish"}}})}});
     struct Case {
         RestaurantOfflineViews views;
@@ -143,7 +150,7 @@ TEST(RestaurantOfflineViewsModelTest, TheMenuLineTellsTheFirstThingThatNeedsAtte
     failed.jobs = offlineJournalFailure();
     EXPECT_EQ(views::menuSubtitle(failed), "Could not load offline sales - open to retry");
     RestaurantOfflineViews loading = offlineViews(false, true, {});
-    loading.jobs = AsyncValue<QList<Json>>::loading();
+    loading.jobs = AsyncValue<QList<RestaurantOfflineJournalEntry>>::loading();
     EXPECT_EQ(views::menuSubtitle(loading), "Offline cash ready") << "loading counts as empty";
     EXPECT_EQ(views::menuTitle(), "Offline cash & sync");
 }
@@ -211,13 +218,15 @@ TEST(RestaurantOfflineViewsModelTest, ThePanelsActionsFollowBusyTheConnectionAnd
 
 TEST(RestaurantOfflineViewsModelTest, AJournalCardShowsNumberStatusMessageAndItsRetry)
 {
-    const Json attention = offlineRecord("attention", "R-12", Json{{"message", "Refused."}});
+    const RestaurantOfflineJournalEntry attention =
+        offlineRecord("attention", "R-12", Json{{"message", "Refused."}});
     EXPECT_EQ(views::recordTitle(attention), "R-12 - attention");
     EXPECT_EQ(views::recordMessage(attention), u"Refused."_s);
     EXPECT_TRUE(views::recordOffersRetry(attention));
     EXPECT_EQ(views::recordOrderId(attention), "local-R-12");
 
-    const Json pending = offlineRecord("pending", "R-13", Json{{"message", nullptr}});
+    const RestaurantOfflineJournalEntry pending =
+        offlineRecord("pending", "R-13", Json{{"message", nullptr}});
     EXPECT_EQ(views::recordMessage(pending), std::nullopt);
     EXPECT_FALSE(views::recordOffersRetry(pending));
     EXPECT_TRUE(views::recordOffersRetry(offlineRecord("retry")));
@@ -225,13 +234,15 @@ TEST(RestaurantOfflineViewsModelTest, AJournalCardShowsNumberStatusMessageAndIts
     EXPECT_EQ(views::recordMessage(offlineRecord("synced", "1", Json{{"message", ""}})),
               std::nullopt);
     // A number the server sent as a number reads as its digits.
-    EXPECT_EQ(views::recordTitle(Json{{"order_number", 1042}, {"status", "retry"}}),
+    EXPECT_EQ(views::recordTitle(RestaurantOfflineJournalEntry::fromDocument(
+                  Json{{"order_number", 1042}, {"status", "retry"}})),
               "1042 - retry");
 
-    EXPECT_EQ(views::journalLoad(AsyncValue<QList<Json>>::loading()), views::JournalLoad::loading);
+    EXPECT_EQ(views::journalLoad(AsyncValue<QList<RestaurantOfflineJournalEntry>>::loading()),
+              views::JournalLoad::loading);
     EXPECT_EQ(views::journalLoad(offlineJournalFailure()), views::JournalLoad::failed);
     // A reload keeps the records on screen; a failure shows even with older ones kept.
-    const auto loaded = AsyncValue<QList<Json>>::data({attention});
+    const auto loaded = AsyncValue<QList<RestaurantOfflineJournalEntry>>::data({attention});
     EXPECT_EQ(views::journalLoad(loaded.asLoadingWithPrevious()), views::JournalLoad::loaded);
     EXPECT_EQ(
         views::journalLoad(loaded.withError(std::make_exception_ptr(std::runtime_error("x")))),

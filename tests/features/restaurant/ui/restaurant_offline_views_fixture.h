@@ -64,16 +64,17 @@ protected:
             connectivityProbeProvider, [this](Ref &) -> ConnectivityService::Probe {
                 return [this]() -> QCoro::Task<bool> { co_return reachable; };
             });
-        container.overrideProvider(restaurantOfflineJobsProvider,
-                                   [this](Ref &ref) -> QCoro::Task<QList<Json>> {
-                                       ref.watch(restaurantOfflineRevisionProvider);
-                                       ++journalLoads;
-                                       if (holdJournal)
-                                           co_await journalGate.wait();
-                                       if (journalFailure)
-                                           throw CacheException(*journalFailure);
-                                       co_return QList<Json>(records); // a copy: co_return moves
-                                   });
+        container.overrideProvider(
+            restaurantOfflineJobsProvider,
+            [this](Ref &ref) -> QCoro::Task<QList<RestaurantOfflineJournalEntry>> {
+                ref.watch(restaurantOfflineRevisionProvider);
+                ++journalLoads;
+                if (holdJournal)
+                    co_await journalGate.wait();
+                if (journalFailure)
+                    throw CacheException(*journalFailure);
+                co_return readRestaurantOfflineJournal(records);
+            });
         container.overrideProvider(restaurantOfflineViewsProvider, [](Ref &ref) {
             RestaurantOfflineViews views;
             views.online = ref.watch(isOnlineProvider);

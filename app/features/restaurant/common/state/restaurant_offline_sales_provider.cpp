@@ -105,13 +105,13 @@ const NotifierProvider<RestaurantOfflineRevisionNotifier> restaurantOfflineRevis
     [](Ref &) { return std::make_shared<RestaurantOfflineRevisionNotifier>(); },
     ProviderOptions{u"restaurantOfflineRevisionProvider"_s});
 
-const FutureProvider<QList<Json>> restaurantOfflineJobsProvider(
-    [](Ref &ref) -> QCoro::Task<QList<Json>> {
+const FutureProvider<QList<RestaurantOfflineJournalEntry>> restaurantOfflineJobsProvider(
+    [](Ref &ref) -> QCoro::Task<QList<RestaurantOfflineJournalEntry>> {
         ref.watch(restaurantOfflineRevisionProvider);
         const std::shared_ptr<RestaurantOfflineSales> engine =
             ref.watch(restaurantOfflineSalesProvider);
         auto listing = engine->jobs();
-        co_return co_await std::move(listing);
+        co_return readRestaurantOfflineJournal(co_await std::move(listing));
     },
     // The journal read for the signed-in restaurant; the records themselves outlive sign-out.
     ProviderOptions{u"restaurantOfflineJobsProvider"_s, false,

@@ -4,6 +4,7 @@
 // operation), a revision raised on every change of a prepared context or a sale record, and
 // the journal recomputed when either changes.
 
+#include "data/models/restaurant/restaurant_offline_journal_entry.h"
 #include "foundation/state/future_provider.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
@@ -37,6 +38,6 @@ public:
 extern const NotifierProvider<RestaurantOfflineRevisionNotifier> restaurantOfflineRevisionProvider;
 
 // `jobs()` of the current engine: the offline sale records, newest first.
-extern const FutureProvider<QList<Json>> restaurantOfflineJobsProvider;
+extern const FutureProvider<QList<RestaurantOfflineJournalEntry>> restaurantOfflineJobsProvider;
 
 } // namespace kelvra

@@ -36,24 +36,13 @@ RestaurantOfflineViews currentRestaurantOfflineViews(ProviderContainer &containe
         views.online = container.read(isOnlineProvider);
         views.forcedOffline = container.read(forcedOfflineModeProvider);
         views.readiness.message = userMessage(failure);
-        views.jobs = AsyncValue<QList<Json>>::error(failure);
+        views.jobs = AsyncValue<QList<RestaurantOfflineJournalEntry>>::error(failure);
         return views;
     }
 }
 
 namespace restaurant_offline_views {
 namespace {
-
-QString restaurantOfflineRecordText(const Json &record, std::string_view key)
-{
-    const Json &value = json::member(record, key);
-    return value.is_null() ? QString() : json::textOf(value);
-}
-
-QString restaurantOfflineStatus(const Json &record)
-{
-    return restaurantOfflineRecordText(record, "status");
-}
 
 // n + word, with an "s" unless n is 1.
 QString restaurantOfflineCounted(int n, const QString &word)
@@ -63,7 +52,7 @@ QString restaurantOfflineCounted(int n, const QString &word)
 
 } // namespace
 
-JournalLoad journalLoad(const AsyncValue<QList<Json>> &jobs)
+JournalLoad journalLoad(const AsyncValue<QList<RestaurantOfflineJournalEntry>> &jobs)
 {
     if (jobs.hasError())
         return JournalLoad::failed;
@@ -72,31 +61,30 @@ JournalLoad journalLoad(const AsyncValue<QList<Json>> &jobs)
     return JournalLoad::loaded;
 }
 
-QList<Json> countedRecords(const AsyncValue<QList<Json>> &jobs)
+QList<RestaurantOfflineJournalEntry>
+countedRecords(const AsyncValue<QList<RestaurantOfflineJournalEntry>> &jobs)
 {
     if (journalLoad(jobs) != JournalLoad::loaded)
         return {};
     return *jobs.valueOrNull();
 }
 
-int unsyncedCount(const QList<Json> &records)
+int unsyncedCount(const QList<RestaurantOfflineJournalEntry> &records)
 {
     int count = 0;
-    for (const Json &record : records) {
-        const QString status = restaurantOfflineStatus(record);
+    for (const RestaurantOfflineJournalEntry &record : records) {
+        const QString &status = record.status;
         if (status == u"pending"_s || status == u"retry"_s || status == u"attention"_s)
             ++count;
     }
     return count;
 }
 
-int discrepancyCount(const QList<Json> &records)
+int discrepancyCount(const QList<RestaurantOfflineJournalEntry> &records)
 {
     int count = 0;
-    for (const Json &record : records) {
-        const Json &discrepancies = json::member(record, "stock_discrepancies");
-        if (restaurantOfflineStatus(record) == u"synced"_s && discrepancies.is_array() &&
-            !discrepancies.empty())
+    for (const RestaurantOfflineJournalEntry &record : records) {
+        if (record.status == u"synced"_s && record.hasStockDiscrepancies)
             ++count;
     }
     return count;
@@ -162,29 +150,24 @@ PanelActions panelActions(bool busy, bool online, const RestaurantOfflineReadine
     return actions;
 }
 
-QString recordTitle(const Json &record)
+QString recordTitle(const RestaurantOfflineJournalEntry &record)
 {
-    return restaurantOfflineRecordText(record, "order_number") + u" - "_s +
-           restaurantOfflineStatus(record);
+    return record.orderNumber + u" - "_s + record.status;
 }
 
-std::optional<QString> recordMessage(const Json &record)
+std::optional<QString> recordMessage(const RestaurantOfflineJournalEntry &record)
 {
-    const Json &message = json::member(record, "message");
-    if (!message.is_string() || message.get_ref<const std::string &>().empty())
-        return std::nullopt;
-    return json::textOf(message);
+    return record.message;
 }
 
-bool recordOffersRetry(const Json &record)
+bool recordOffersRetry(const RestaurantOfflineJournalEntry &record)
 {
-    const QString status = restaurantOfflineStatus(record);
-    return status == u"attention"_s || status == u"retry"_s;
+    return record.status == u"attention"_s || record.status == u"retry"_s;
 }
 
-QString recordOrderId(const Json &record)
+QString recordOrderId(const RestaurantOfflineJournalEntry &record)
 {
-    return restaurantOfflineRecordText(record, "order_id");
+    return record.orderId;
 }
 
 bool bannerShown(const RestaurantOfflineViews &views)
@@ -224,7 +207,7 @@ QString menuSubtitle(const RestaurantOfflineViews &views)
 {
     if (journalLoad(views.jobs) == JournalLoad::failed)
         return u"Could not load offline sales - open to retry"_s;
-    const QList<Json> records = countedRecords(views.jobs);
+    const QList<RestaurantOfflineJournalEntry> records = countedRecords(views.jobs);
     if (const int n = unsyncedCount(records); n >= 1)
         return restaurantOfflineCounted(n, u"offline sale"_s);
     if (const int m = discrepancyCount(records); m >= 1)

@@ -3,10 +3,10 @@
 // home screen while offline and the account menu's line. The widgets hold no rule; they read
 // `restaurantOfflineViewsProvider` and ask these functions what to draw.
 
+#include "data/models/restaurant/restaurant_offline_journal_entry.h"
 #include "features/restaurant/offline/state/restaurant_offline_readiness_provider.h"
 #include "foundation/state/async_value.h"
 #include "foundation/state/provider.h"
-#include "foundation/utils/json.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -21,7 +21,7 @@ struct RestaurantOfflineViews {
     bool forcedOffline = false;
     RestaurantOfflineReadiness readiness;
     // The journal, newest first.
-    AsyncValue<QList<Json>> jobs;
+    AsyncValue<QList<RestaurantOfflineJournalEntry>> jobs;
 
     bool operator==(const RestaurantOfflineViews &) const = default;
 };
@@ -42,14 +42,15 @@ inline constexpr auto kMenuValue = "restaurant_offline";
 // A failure shows the error even when older records are kept; a first load shows a progress
 // bar; a reload keeps the records shown until the new ones arrive.
 enum class JournalLoad { loading, failed, loaded };
-JournalLoad journalLoad(const AsyncValue<QList<Json>> &jobs);
+JournalLoad journalLoad(const AsyncValue<QList<RestaurantOfflineJournalEntry>> &jobs);
 // The records to count: none while loading or failed.
-QList<Json> countedRecords(const AsyncValue<QList<Json>> &jobs);
+QList<RestaurantOfflineJournalEntry>
+countedRecords(const AsyncValue<QList<RestaurantOfflineJournalEntry>> &jobs);
 
 // Records still to reach the server: "pending", "retry" or "attention" (never a draft).
-int unsyncedCount(const QList<Json> &records);
+int unsyncedCount(const QList<RestaurantOfflineJournalEntry> &records);
 // Synced records whose "stock_discrepancies" is a non-empty list.
-int discrepancyCount(const QList<Json> &records);
+int discrepancyCount(const QList<RestaurantOfflineJournalEntry> &records);
 
 // ---- panel ------------------------------------------------------------------------------
 QString panelTitle();
@@ -74,12 +75,12 @@ struct PanelActions {
 PanelActions panelActions(bool busy, bool online, const RestaurantOfflineReadiness &readiness);
 
 // "order_number - status".
-QString recordTitle(const Json &record);
+QString recordTitle(const RestaurantOfflineJournalEntry &record);
 // The record's "message" when it has one.
-std::optional<QString> recordMessage(const Json &record);
+std::optional<QString> recordMessage(const RestaurantOfflineJournalEntry &record);
 // Records in "attention" or "retry" offer "Retry same sale safely".
-bool recordOffersRetry(const Json &record);
-QString recordOrderId(const Json &record);
+bool recordOffersRetry(const RestaurantOfflineJournalEntry &record);
+QString recordOrderId(const RestaurantOfflineJournalEntry &record);
 
 // ---- banner -----------------------------------------------------------------------------
 bool bannerShown(const RestaurantOfflineViews &views);

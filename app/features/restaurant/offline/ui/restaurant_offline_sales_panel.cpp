@@ -274,7 +274,7 @@ void RestaurantOfflineSalesPanel::presentJournal()
     m_cardTitles.clear();
     m_retries.clear();
 
-    const AsyncValue<QList<Json>> &jobs = *m_shownJobs;
+    const AsyncValue<QList<RestaurantOfflineJournalEntry>> &jobs = *m_shownJobs;
     switch (views::journalLoad(jobs)) {
     case views::JournalLoad::loading: {
         m_journalProgress = new QProgressBar(m_journal);
@@ -303,7 +303,7 @@ void RestaurantOfflineSalesPanel::presentJournal()
     case views::JournalLoad::loaded:
         break;
     }
-    const QList<Json> &records = *jobs.valueOrNull();
+    const QList<RestaurantOfflineJournalEntry> &records = *jobs.valueOrNull();
     if (records.isEmpty()) {
         m_journalEmpty = plainLabel(views::emptyJournalText(), m_journal);
         m_journalEmpty->setObjectName(u"restaurantOfflineJournalEmpty"_s);
@@ -312,7 +312,7 @@ void RestaurantOfflineSalesPanel::presentJournal()
         return;
     }
     RestaurantOfflinePanelController *controller = m_controller.get();
-    for (const Json &record : records) {
+    for (const RestaurantOfflineJournalEntry &record : records) {
         const QString orderId = views::recordOrderId(record);
         auto *card = new QFrame(m_journal);
         card->setObjectName(u"restaurantOfflineSale-"_s + orderId);

@@ -75,7 +75,7 @@ private:
     ProviderContainer &m_container;
     std::unique_ptr<RestaurantOfflinePanelController> m_controller;
     Subscription m_views;
-    std::optional<AsyncValue<QList<Json>>> m_shownJobs;
+    std::optional<AsyncValue<QList<RestaurantOfflineJournalEntry>>> m_shownJobs;
     TaskScope m_tasks;
 
     QScrollArea *m_scroll = nullptr;
