@@ -1,9 +1,11 @@
 #include "ui_common/list_screen_parts.h"
 
 #include "ui_common/page_state_view.h"
+#include "ui_common/plain_label.h"
 #include "ui_common/progress_ring.h"
 
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QVBoxLayout>
 #include <QtWidgets/QWidget>
@@ -52,6 +54,28 @@ ListMessagePage addLoadingAndMessagePages(QStackedWidget *body)
     const ListMessagePage message = makeListMessagePage(body);
     body->addWidget(message.page);
     return message;
+}
+
+RowColumnPages makeRowColumnPages(QWidget *parent, const QString &emptyText)
+{
+    RowColumnPages parts;
+    parts.pages = new QStackedWidget(parent);
+    parts.pages->addWidget(centredPage(new ProgressRing(36, 3.0, QColor())));
+    parts.empty = plainLabel(emptyText, parts.pages);
+    parts.empty->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    parts.empty->setContentsMargins(0, 48, 0, 0);
+    parts.pages->addWidget(parts.empty);
+    parts.scroll = new QScrollArea(parts.pages);
+    parts.scroll->setFrameShape(QFrame::NoFrame);
+    parts.scroll->setWidgetResizable(true);
+    auto *list = new QWidget;
+    parts.rows = new QVBoxLayout(list);
+    parts.rows->setContentsMargins(0, 0, 0, 96);
+    parts.rows->setSpacing(0);
+    parts.rows->addStretch(1);
+    parts.scroll->setWidget(list);
+    parts.pages->addWidget(parts.scroll);
+    return parts;
 }
 
 void placeFloatingButton(QWidget *button)

@@ -9,6 +9,7 @@
 #include "ui_common/buttons.h"
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/line_icon.h"
+#include "ui_common/list_screen_parts.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/progress_ring.h"
 #include "ui_common/pull_to_refresh.h"
@@ -208,26 +209,12 @@ VendorsScreen::VendorsScreen(ProviderContainer &container, QWidget *parent)
     });
     connect(m_clear, &QAction::triggered, this, [this] { m_search->clear(); });
 
-    m_pages = new QStackedWidget(this);
-    auto *loading = new QWidget(m_pages);
-    auto *loadingColumn = new QVBoxLayout(loading);
-    loadingColumn->addWidget(new ProgressRing(36, 3.0, QColor(), loading), 0, Qt::AlignCenter);
-    m_pages->addWidget(loading);
-    m_empty = plainLabel(u"No vendors yet"_s, m_pages);
+    const RowColumnPages body = makeRowColumnPages(this, u"No vendors yet"_s);
+    m_pages = body.pages;
+    m_empty = body.empty;
     m_empty->setObjectName(u"vendorsEmpty"_s);
-    m_empty->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_empty->setContentsMargins(0, 48, 0, 0);
-    m_pages->addWidget(m_empty);
-    auto *scroll = new QScrollArea(m_pages);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto *list = new QWidget;
-    m_rowColumn = new QVBoxLayout(list);
-    m_rowColumn->setContentsMargins(0, 0, 0, 96);
-    m_rowColumn->setSpacing(0);
-    m_rowColumn->addStretch(1);
-    scroll->setWidget(list);
-    m_pages->addWidget(scroll);
+    m_rowColumn = body.rows;
+    QScrollArea *scroll = body.scroll;
     layout->addWidget(m_pages, 1);
     auto *pull = new PullToRefreshWatcher(scroll);
     connect(pull, &PullToRefreshWatcher::refreshRequested, this, [this] {
@@ -265,10 +252,7 @@ void VendorsScreen::resizeEvent(QResizeEvent *event)
 
 void VendorsScreen::placeNewButton()
 {
-    // Floating over the list's bottom right.
-    m_new->adjustSize();
-    m_new->move(width() - m_new->width() - 16, height() - m_new->height() - 16);
-    m_new->raise();
+    placeFloatingButton(m_new);
 }
 
 void VendorsScreen::sync()
