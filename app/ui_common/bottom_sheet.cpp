@@ -4,6 +4,7 @@
 
 #include <QtCore/QEvent>
 #include <QtCore/QPropertyAnimation>
+#include <QtGui/QCloseEvent>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -197,6 +198,21 @@ void BottomSheet::place()
         setGeometry(area);
     else if (!m_dragStartY && m_slide->state() != QAbstractAnimation::Running)
         m_panel->setGeometry(restingPanelRect());
+}
+
+void BottomSheet::reject()
+{
+    if (mayDismiss())
+        QDialog::reject();
+}
+
+void BottomSheet::closeEvent(QCloseEvent *event)
+{
+    if (!mayDismiss()) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 SheetScrollList addSheetScrollList(QWidget *content)

@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class QCloseEvent;
 class QFrame;
 class QMouseEvent;
 class QPropertyAnimation;
@@ -36,7 +37,14 @@ public:
     // Like showModal(this): resolves with the result code without a nested event loop.
     QCoro::Task<int> execAsync();
 
+public Q_SLOTS:
+    // A tap on the scrim, a drag, Escape: refused while `mayDismiss` says no.
+    void reject() override;
+
 protected:
+    // False while the sheet must stay open (a write it sent is on its way).
+    virtual bool mayDismiss() const { return true; }
+    void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

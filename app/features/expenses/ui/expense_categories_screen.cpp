@@ -137,22 +137,6 @@ ExpenseCategorySheet::~ExpenseCategorySheet()
     m_tasks.end();
 }
 
-void ExpenseCategorySheet::reject()
-{
-    if (m_saving)
-        return;
-    BottomSheet::reject();
-}
-
-void ExpenseCategorySheet::closeEvent(QCloseEvent *event)
-{
-    if (m_saving) {
-        event->ignore();
-        return;
-    }
-    BottomSheet::closeEvent(event);
-}
-
 QCoro::Task<> ExpenseCategorySheet::save()
 {
     if (m_saving)

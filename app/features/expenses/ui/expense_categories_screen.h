@@ -47,12 +47,8 @@ public:
     QPushButton *cancelButton() const { return m_cancel; }
     QPushButton *saveButton() const { return m_save; }
 
-public Q_SLOTS:
-    // Refused while the category is on its way.
-    void reject() override;
-
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    bool mayDismiss() const override { return !m_saving; }
 
 private:
     QCoro::Task<> save();

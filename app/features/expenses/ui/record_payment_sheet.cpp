@@ -150,22 +150,6 @@ void RecordPaymentSheet::pickDate()
         u"expense payment day"_s);
 }
 
-void RecordPaymentSheet::reject()
-{
-    if (m_saving)
-        return;
-    BottomSheet::reject();
-}
-
-void RecordPaymentSheet::closeEvent(QCloseEvent *event)
-{
-    if (m_saving) {
-        event->ignore();
-        return;
-    }
-    BottomSheet::closeEvent(event);
-}
-
 void RecordPaymentSheet::syncSaving()
 {
     m_cancel->setEnabled(!m_saving);

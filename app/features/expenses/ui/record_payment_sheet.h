@@ -44,12 +44,8 @@ public:
     // Opens the day picker (the field's tap).
     void pickDate();
 
-public Q_SLOTS:
-    // Refused while the payment is on its way.
-    void reject() override;
-
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    bool mayDismiss() const override { return !m_saving; }
 
 private:
     QCoro::Task<> save();

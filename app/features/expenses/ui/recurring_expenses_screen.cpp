@@ -338,22 +338,6 @@ QCoro::Task<> RecurringEditorSheet::pickDay(bool end)
         setStartDate(*picked);
 }
 
-void RecurringEditorSheet::reject()
-{
-    if (m_saving)
-        return;
-    BottomSheet::reject();
-}
-
-void RecurringEditorSheet::closeEvent(QCloseEvent *event)
-{
-    if (m_saving) {
-        event->ignore();
-        return;
-    }
-    BottomSheet::closeEvent(event);
-}
-
 QCoro::Task<> RecurringEditorSheet::save()
 {
     if (m_saving)

@@ -56,12 +56,8 @@ public:
     void setStartDate(const QDate &day);
     void setEndDate(const std::optional<QDate> &day);
 
-public Q_SLOTS:
-    // Refused while the schedule is on its way.
-    void reject() override;
-
 protected:
-    void closeEvent(QCloseEvent *event) override;
+    bool mayDismiss() const override { return !m_saving; }
 
 private:
     void syncChoices();

@@ -119,22 +119,6 @@ VendorEditorSheet::~VendorEditorSheet()
     m_tasks.end();
 }
 
-void VendorEditorSheet::reject()
-{
-    if (m_saving)
-        return;
-    BottomSheet::reject();
-}
-
-void VendorEditorSheet::closeEvent(QCloseEvent *event)
-{
-    if (m_saving) {
-        event->ignore();
-        return;
-    }
-    BottomSheet::closeEvent(event);
-}
-
 QCoro::Task<> VendorEditorSheet::save()
 {
     if (m_saving)
