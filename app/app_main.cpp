@@ -1,11 +1,15 @@
 #include "app_main.h"
 
 #include "features/customer_display/ui/customer_display_app.h"
+#include "features/inventory/state/inventory_section_provider.h"
 #include "features/navigation/state/router_provider.h"
+#include "features/products/state/product_crud_provider.h"
+#include "features/register/state/product_provider.h"
 #include "features/root/ui/kelvra_pos_app.h"
 #include "features/settings/state/thermal_printer_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
+#include "foundation/state/ref.h"
 #include "foundation/utils/async/thread_pool_run.h"
 #include "foundation/utils/log.h"
 #include "services/multi_window/multi_window_facility.h"
@@ -32,6 +36,13 @@ WindowDefinition probeWindowDefinition(const AppEnvironment &env)
     if (!definition)
         throw std::runtime_error("the multi-window facility gave no window definition");
     return *definition;
+}
+
+// The register's catalogue afresh, for a product the inventory screens had made on the way.
+QCoro::Task<> refreshRegisterCatalogue(ProviderContainer *container)
+{
+    auto products = container->notifier(productProvider);
+    co_await products->refresh();
 }
 
 QCoro::Task<> initializeServices(std::shared_ptr<SecureStoreBackend> backend)
@@ -86,6 +97,16 @@ QCoro::Task<std::unique_ptr<QWidget>> appMain(QStringList arguments, AppEnvironm
         [held = container.get()](Ref &) -> std::shared_ptr<ReceiptPrinterPort> {
             return std::make_shared<ThermalReceiptPrinterPort>(*held);
         });
+    // The inventory workspace reads the register's catalogue and the product right, which
+    // belong to areas above it.
+    container->overrideProvider(inventoryCatalogueProvider,
+                                [](Ref &ref) { return ref.watch(productsProvider); });
+    container->overrideProvider(inventoryCanCreateProductsProvider,
+                                [](Ref &ref) { return ref.watch(canManageProductsProvider); });
+    container->overrideProvider(inventoryCatalogueRefreshProvider, [held = container.get()](Ref &) {
+        return std::make_shared<const InventoryCatalogueRefresh>(
+            [held] { return refreshRegisterCatalogue(held); });
+    });
     // A link the program was started with ("/staff-invitation?token=...") opens first.
     if (const QString startRoute = startRouteFromArguments(arguments); !startRoute.isEmpty())
         container->overrideProvider(startRouteProvider, [startRoute](Ref &) { return startRoute; });

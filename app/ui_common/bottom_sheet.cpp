@@ -69,6 +69,14 @@ void BottomSheet::setMaxSheetWidth(int width)
         place();
 }
 
+void BottomSheet::setHeightShares(SheetHeightShares shares)
+{
+    m_shares = shares;
+    m_share = shares.initial;
+    if (isVisible())
+        place();
+}
+
 QCoro::Task<int> BottomSheet::execAsync()
 {
     return showModal(this);
@@ -77,6 +85,10 @@ QCoro::Task<int> BottomSheet::execAsync()
 QRect BottomSheet::restingPanelRect() const
 {
     const int width = std::min(this->width(), m_maxWidth);
+    if (m_shares) {
+        const int height = static_cast<int>(this->height() * m_share);
+        return {(this->width() - width) / 2, this->height() - height, width, height};
+    }
     const int wanted = m_panelLayout->hasHeightForWidth()
                            ? m_panelLayout->totalHeightForWidth(width)
                            : m_panel->sizeHint().height();
@@ -87,6 +99,8 @@ QRect BottomSheet::restingPanelRect() const
 void BottomSheet::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (m_shares)
+        m_share = m_shares->initial;
     place();
     m_slide->stop();
     const QRect rest = restingPanelRect();
@@ -140,10 +154,17 @@ bool BottomSheet::dragPanel(QMouseEvent *event)
         if (event->button() == Qt::LeftButton && m_slide->state() != QAbstractAnimation::Running) {
             m_dragStartY = y;
             m_dragOffset = 0;
+            m_dragStartShare = m_share;
         }
         return true;
     case QEvent::MouseMove:
-        if (m_dragStartY) {
+        if (m_dragStartY && m_shares && height() > 0) {
+            // Up to the most, down to the least; further down the panel leaves as usual.
+            const double share = m_dragStartShare - double(y - *m_dragStartY) / height();
+            m_share = std::clamp(share, m_shares->least, m_shares->most);
+            m_dragOffset = std::max(0, static_cast<int>((m_shares->least - share) * height()));
+            m_panel->setGeometry(restingPanelRect().translated(0, m_dragOffset));
+        } else if (m_dragStartY) {
             m_dragOffset = std::max(0, y - *m_dragStartY);
             m_panel->move(restingPanelRect().topLeft() + QPoint(0, m_dragOffset));
         }

@@ -18,6 +18,14 @@ class QVBoxLayout;
 
 namespace kelvra {
 
+// A sheet that rests at a share of the window's height instead of its content's, and is
+// dragged between two shares; below the least it is dragged away like any sheet.
+struct SheetHeightShares {
+    double initial = 0.9;
+    double least = 0.5;
+    double most = 0.95;
+};
+
 class BottomSheet : public QDialog {
     Q_OBJECT
 public:
@@ -29,6 +37,8 @@ public:
     QFrame *panel() const { return m_panel; }
 
     void setMaxSheetWidth(int width);
+    // Each opening starts at `initial`.
+    void setHeightShares(SheetHeightShares shares);
     int maxSheetWidth() const { return m_maxWidth; }
 
     // The slide-in; off for tests that look at the final layout.
@@ -65,6 +75,9 @@ private:
     bool m_animated = true;
     std::optional<int> m_dragStartY; // global y of the press that may become a drag
     int m_dragOffset = 0;
+    std::optional<SheetHeightShares> m_shares;
+    double m_share = 0.9;
+    double m_dragStartShare = 0.9;
 };
 
 // A list of entries that scrolls inside a sheet's content (it fills `content`): the entries go

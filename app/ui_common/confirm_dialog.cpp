@@ -8,8 +8,19 @@
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+
+#include <algorithm>
 
 namespace kelvra {
+
+namespace {
+
+constexpr int kConfirmMinWidth = 360;
+constexpr int kConfirmMargin = 24;
+constexpr int kConfirmMessageMaxHeight = 420;
+
+} // namespace
 
 ConfirmDialog::ConfirmDialog(QWidget *parent, const QString &title, const QString &message,
                              const QString &confirmLabel, const QString &cancelLabel,
@@ -17,9 +28,9 @@ ConfirmDialog::ConfirmDialog(QWidget *parent, const QString &title, const QStrin
     : QDialog(parent)
 {
     setWindowTitle(title);
-    setMinimumWidth(360);
+    setMinimumWidth(kConfirmMinWidth);
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setContentsMargins(kConfirmMargin, kConfirmMargin, kConfirmMargin, kConfirmMargin);
     layout->setSpacing(16);
 
     auto *titleLabel = plainLabel(title, this);
@@ -27,11 +38,29 @@ ConfirmDialog::ConfirmDialog(QWidget *parent, const QString &title, const QStrin
     titleLabel->setWordWrap(true);
     layout->addWidget(titleLabel);
 
-    auto *messageLabel = plainLabel(message, this);
+    // A long message (a list of lines) scrolls, so the buttons stay on screen.
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("confirmMessageScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *messageLabel = plainLabel(message, scroll);
+    messageLabel->setObjectName(QStringLiteral("confirmMessage"));
     messageLabel->setProperty("textStyle", QStringLiteral("bodyMedium"));
     messageLabel->setProperty("muted", true);
     messageLabel->setWordWrap(true);
-    layout->addWidget(messageLabel);
+    messageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scroll->setWidget(messageLabel);
+    messageLabel->ensurePolished(); // measured in the theme's font
+    // The dialog's own background shows through.
+    scroll->viewport()->setAutoFillBackground(false);
+    messageLabel->setAutoFillBackground(false);
+    // As tall as the text at the narrowest width, up to the cap; beyond it the text scrolls.
+    scroll->setMinimumHeight(
+        std::min(messageLabel->heightForWidth(kConfirmMinWidth - 2 * kConfirmMargin),
+                 kConfirmMessageMaxHeight));
+    scroll->setMaximumHeight(kConfirmMessageMaxHeight);
+    layout->addWidget(scroll);
 
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(8);

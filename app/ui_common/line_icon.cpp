@@ -791,9 +791,33 @@ LineIconShape lineIconShapeFor(LineIcon icon)
         p.moveTo(18, 6.5);
         p.cubicTo(21.5, 9.5, 21.5, 14.5, 18, 17.5);
         break;
+    case LineIcon::lightbulb:
+        p.moveTo(9, 17);
+        p.lineTo(9, 14.5);
+        p.cubicTo(6.5, 13, 5, 10.5, 5, 9);
+        p.cubicTo(5, 5, 8, 2.5, 12, 2.5);
+        p.cubicTo(16, 2.5, 19, 5, 19, 9);
+        p.cubicTo(19, 10.5, 17.5, 13, 15, 14.5);
+        p.lineTo(15, 17);
+        p.closeSubpath();
+        lineIconSegments(p, {{9.5, 20, 14.5, 20}, {10.5, 22.5, 13.5, 22.5}});
+        break;
     case LineIcon::volumeOff:
         lineIconPolyline(p, {{3, 9}, {7, 9}, {12, 5}, {12, 19}, {7, 15}, {3, 15}, {3, 9}});
         lineIconSegments(p, {{15.5, 9.5, 20.5, 14.5}, {20.5, 9.5, 15.5, 14.5}});
+        break;
+    case LineIcon::iphone:
+        p.addRoundedRect(QRectF(6.5, 2, 11, 20), 3, 3);
+        lineIconSegments(p, {{10.5, 4.5, 13.5, 4.5}});
+        break;
+    case LineIcon::devices:
+        lineIconPolyline(p, {{14, 17}, {3, 17}, {3, 5}, {17, 5}, {17, 8}});
+        lineIconSegments(p, {{6, 20, 14, 20}});
+        p.addRoundedRect(QRectF(16, 9, 6, 11), 1.5, 1.5);
+        break;
+    case LineIcon::bolt:
+        lineIconPolyline(p,
+                         {{13, 2}, {5, 14}, {11.5, 14}, {10.5, 22}, {19, 10}, {12.5, 10}, {13, 2}});
         break;
     }
     return shape;

@@ -147,6 +147,11 @@ enum class LineIcon {
     offlinePin,      // a check mark over a bar in a circle: kept for offline use
     volumeUp,        // a speaker with two sound waves
     volumeOff,       // a speaker with a cross
+    lightbulb,       // a bulb over its screw base: a recommendation
+    // Capture phones
+    iphone,  // a phone with a notch at its top
+    devices, // a tablet with a phone beside it: another device
+    bolt,    // a lightning bolt: something done by itself
 };
 
 enum class LineIconForm { outlined, filled };

@@ -361,25 +361,35 @@ QStringList productThumbViewerUrls(const std::optional<QString> &url, const QStr
 
 ProductImageThumb::ProductImageThumb(Config config, QWidget *parent)
     : QWidget(parent)
-    , m_config(std::move(config))
-    , m_viewerUrls(productThumbViewerUrls(m_config.imageUrl, m_config.moreUrls))
 {
-    setFixedSize(m_config.size, m_config.size);
     m_image = new CachedProductImage(this);
     m_image->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_image->setPlaceholderIcon(LineIcon::productBox);
-    m_image->setIconSize(m_config.size / 2);
-    m_image->setBoxSize(m_config.size, m_config.size);
+    setConfig(std::move(config));
+}
+
+void ProductImageThumb::setConfig(Config config)
+{
+    // A new box size decodes again; the same one keeps what is loaded.
+    const bool resized = !m_sized || config.size != m_config.size;
+    m_config = std::move(config);
+    m_viewerUrls = productThumbViewerUrls(m_config.imageUrl, m_config.moreUrls);
+    if (resized) {
+        m_sized = true;
+        setFixedSize(m_config.size, m_config.size);
+        m_image->setIconSize(m_config.size / 2);
+        m_image->setBoxSize(m_config.size, m_config.size);
+    }
     m_image->setCornerRadius(m_config.cornerRadius.value_or(kProductThumbDefaultRadius));
     m_image->setRound(m_config.round);
     const QString address = m_config.imageUrl.value_or(QString()).trimmed();
     m_image->setImageUrl(address.isEmpty() ? std::optional<QString>() : m_config.imageUrl);
-    if (isTappable()) {
-        setCursor(Qt::PointingHandCursor);
-        setFocusPolicy(Qt::StrongFocus);
-        setAccessibleName(tr("View product photo"));
-        setToolTip(tr("View product photo"));
-    }
+    const bool tappable = isTappable();
+    setCursor(tappable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setFocusPolicy(tappable ? Qt::StrongFocus : Qt::NoFocus);
+    setAccessibleName(tappable ? tr("View product photo") : QString());
+    setToolTip(tappable ? tr("View product photo") : QString());
+    update();
 }
 
 void ProductImageThumb::setLoader(ProductImageLoader *loader)

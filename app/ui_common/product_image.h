@@ -115,6 +115,9 @@ public:
 
     explicit ProductImageThumb(Config config, QWidget *parent = nullptr);
 
+    // Shows another product in the same widget (a row of a pooled list taken for the next row).
+    void setConfig(Config config);
+
     const QStringList &viewerUrls() const { return m_viewerUrls; }
     bool isTappable() const { return !m_viewerUrls.isEmpty(); }
     CachedProductImage *image() const { return m_image; }
@@ -138,6 +141,7 @@ private:
     QStringList m_viewerUrls;
     CachedProductImage *m_image = nullptr;
     bool m_pressed = false;
+    bool m_sized = false;
 };
 
 // Any picture made tappable: a tap opens the viewer over the addresses that are not blank

@@ -46,7 +46,8 @@ ROOM_RANKS = {
     "common": 0,
     "menu": 1, "staff": 1, "kitchen": 1, "settings": 1,
     "floor": 2,
-    "orders": 3, "payments": 3, "history": 3, "offline": 3, "guests": 3,
+    "orders": 3, "payments": 3, "history": 3, "offline": 3, "guests": 3, "insights": 3,
+    "inventory": 3,
     "shell": 4,
 }
 

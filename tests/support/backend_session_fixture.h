@@ -47,14 +47,15 @@ protected:
     // clock and backends it uses still exist, never in the next test.
     ~BackendSessionFixture() override { settleStartedWork(); }
     // No task, request or pool job of this test is left: a reply answered after the test would
-    // resume its load against a clock that is gone.
-    static void settleStartedWork()
+    // resume its load against a clock that is gone. A request still reading its token from the
+    // store counts too: it becomes a reply only after that read.
+    void settleStartedWork()
     {
-        for (int round = 0; round < 2; ++round) {
+        for (int round = 0; round < 3; ++round) {
             waitUntil(
-                [] {
-                    return runningBackgroundTasks() == 0 && repliesInFlight() == 0 &&
-                           workThreadPool().activeThreadCount() == 0;
+                [this] {
+                    return store->activeCalls() == 0 && runningBackgroundTasks() == 0 &&
+                           repliesInFlight() == 0 && workThreadPool().activeThreadCount() == 0;
                 },
                 std::chrono::seconds(1));
             drainEvents();

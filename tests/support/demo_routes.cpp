@@ -230,14 +230,15 @@ Json texts(std::initializer_list<const char *> values)
 
 Json ownerAbilities()
 {
-    return texts({"orders:create",          "orders:write",        "orders:refund",
-                  "orders:fulfill",         "customers:create",    "customers:write",
-                  "customers:credit_limit", "products:write",      "products:delete",
-                  "inventory:read",         "inventory:write",     "reports:read",
-                  "settings:write",         "staff:write",         "tax:write",
-                  "pos:discount",           "pos:price_override",  "loyalty:redeem",
-                  "loyalty:write",          "expenses:write",      "expenses:approve",
-                  "quotations:write",       "sessions:force_close"});
+    return texts({"orders:create",          "orders:write",         "orders:refund",
+                  "orders:fulfill",         "customers:create",     "customers:write",
+                  "customers:credit_limit", "products:write",       "products:delete",
+                  "inventory:read",         "inventory:write",      "reports:read",
+                  "settings:write",         "staff:write",          "tax:write",
+                  "pos:discount",           "pos:price_override",   "loyalty:redeem",
+                  "loyalty:write",          "expenses:write",       "expenses:approve",
+                  "quotations:write",       "sessions:force_close", "redirects:write",
+                  "currency:write",         "shipping:write"});
 }
 
 Json staffAbilities(const StaffMember &member)
@@ -902,6 +903,42 @@ Json catalogueLevelsJson(const Json &product, const DemoLocation &location,
     return levels;
 }
 
+// Demo Mart's Cola Zero at a location: the cans (the catalogue's store stock on the floor, half
+// in the back store) and the six-pack over them, whose level the server gives in whole packs of
+// the cans.
+Json demoColaLevelsJson(const Json &product, const DemoLocation &location,
+                        const DemoStockBook &book, const QString &storeId)
+{
+    Json levels = Json::array();
+    const Json *pack = nullptr;
+    std::optional<Json> cans;
+    const bool first = QString::fromLatin1(location.id).endsWith(QLatin1String("-main"));
+    for (const Json &variant : json::member(product, "variants")) {
+        const QString variantId = json::toQString(json::member(variant, "id"));
+        if (variantId == QLatin1String("v-7"))
+            cans = catalogueVariantLevel(
+                product, variant, location, first,
+                book.shift(storeId, QString::fromLatin1(location.id), variantId));
+        else if (variantId == QLatin1String("v-9"))
+            pack = &variant;
+    }
+    if (!cans || !pack)
+        return levels;
+    Json packs = *cans;
+    const int wholePacks =
+        int(std::trunc(json::member(*cans, "available").get<double>() /
+                       std::max(1, json::member(*pack, "pack_quantity").get<int>())));
+    packs["variant_id"] = json::member(*pack, "id");
+    packs["variant_title"] = json::member(*pack, "title");
+    packs["sku"] = json::member(*pack, "sku");
+    packs["barcode"] = json::member(*pack, "barcode");
+    packs["available"] = wholePacks;
+    packs["on_hand"] = wholePacks;
+    levels.push_back(std::move(*cans));
+    levels.push_back(std::move(packs));
+    return levels;
+}
+
 std::optional<Json> catalogueSeededLevelOf(const std::function<Json(const QString &)> &catalogue,
                                            const DemoLocation &location, const QString &variantId)
 {
@@ -928,6 +965,21 @@ bool demoCallerReadsReports(const RecordedRequest &request)
             return true;
     }
     return false;
+}
+
+std::optional<DemoRetailCallerView> demoRetailCallerView(const RecordedRequest &request)
+{
+    const std::optional<RetailCaller> caller = retailCaller(request);
+    if (!caller)
+        return std::nullopt;
+    DemoRetailCallerView view;
+    if (caller->store)
+        view.storeId = QString::fromUtf8(caller->store->id);
+    if (caller->staff)
+        view.staffId = QString::fromUtf8(caller->staff->id);
+    for (const Json &ability : caller->staff ? staffAbilities(*caller->staff) : ownerAbilities())
+        view.abilities << QString::fromStdString(ability.get<std::string>());
+    return view;
 }
 
 std::optional<FakeResponse> demoRestaurantRefusal(const RecordedRequest &request, bool atBistro)
@@ -1668,6 +1720,7 @@ void registerDemoRetailRoutes(FakeBackend &retail, int catalogueProducts)
     const std::function<Json(const QString &)> catalogueProduct =
         registerDemoCatalogueRoutes(retail, catalogueProducts);
     registerDemoPopularRoutes(retail);
+    registerDemoCollectionRoutes(retail);
     // Every feature at its default, no maintenance.
     retail.onJson("GET", QStringLiteral("/api/v1/pos/app-config"),
                   Json{{"data", {{"features", Json::object()}, {"config", Json::object()}}}});
@@ -1851,29 +1904,7 @@ void registerDemoRetailRoutes(FakeBackend &retail, int catalogueProducts)
                   return ok(Json{{"data", {{"push_notifications_enabled", state->pushEnabled}}}});
               });
 
-    // The dashboard figures of the period asked for: the same demo week for every period.
-    retail.on("GET", QStringLiteral("/api/v1/analytics/dashboard"),
-              [](const RecordedRequest &request, const RouteParams &) {
-                  const std::optional<RetailCaller> caller = retailCaller(request);
-                  if (!caller)
-                      return unauthenticated();
-                  if (!caller->store)
-                      return failure(404, "No store selected.");
-                  Json top = Json::array();
-                  int quantity = 42;
-                  for (const DemoProduct &product : products()) {
-                      top.push_back(Json{{"product_id", product.productId},
-                                         {"title", product.title},
-                                         {"quantity", quantity},
-                                         {"revenue", quantity * 18.5}});
-                      quantity -= 7;
-                  }
-                  return ok(Json{{"data",
-                                  {{"period",
-                                    {{"from", text(request.queryValue(QStringLiteral("from")))},
-                                     {"to", text(request.queryValue(QStringLiteral("to")))}}},
-                                   {"top_products", std::move(top)}}}});
-              });
+    registerDemoDashboardRoutes(retail);
 
     retail.on("GET", QStringLiteral("/api/v1/inventory/locations"),
               [](const RecordedRequest &request, const RouteParams &) {
@@ -1924,6 +1955,12 @@ void registerDemoRetailRoutes(FakeBackend &retail, int catalogueProducts)
                                                            locations[index], *stockBook, storeId))
                         matching.push_back(std::move(level));
                 } else if (productId.isEmpty()) {
+                    if (storeId == QLatin1String(demo::kMartId)) {
+                        for (Json &level :
+                             demoColaLevelsJson(catalogueProduct(QStringLiteral("p-7")),
+                                                locations[index], *stockBook, storeId))
+                            matching.push_back(std::move(level));
+                    }
                     QStringList moved;
                     const QString prefix = DemoStockBook::keyOf(storeId, id, QString());
                     for (auto entry = stockBook->shifts.cbegin(); entry != stockBook->shifts.cend();
@@ -1933,7 +1970,10 @@ void registerDemoRetailRoutes(FakeBackend &retail, int catalogueProducts)
                             products().begin(), products().end(), [&](const DemoProduct &p) {
                                 return variantId == QLatin1String(p.variantId);
                             });
-                        if (entry.key().startsWith(prefix) && !seeded)
+                        const bool cola = storeId == QLatin1String(demo::kMartId) &&
+                                          (variantId == QLatin1String("v-7") ||
+                                           variantId == QLatin1String("v-9"));
+                        if (entry.key().startsWith(prefix) && !seeded && !cola)
                             moved << variantId;
                     }
                     moved.sort();
@@ -1998,13 +2038,19 @@ void registerDemoRetailRoutes(FakeBackend &retail, int catalogueProducts)
     registerDemoQuotationRoutes(retail);
     registerDemoLoyaltyRoutes(retail);
     registerDemoExpenseRoutes(retail);
+    registerDemoMarketingAdminRoutes(retail);
     registerDemoOrderFulfilmentRoutes(retail);
     registerDemoOrderActionRoutes(retail);
     registerDemoOrderSettlementRoutes(retail);
     registerDemoOrderCorrectionRoutes(retail);
     registerDemoOrderProofRoutes(retail);
+    registerDemoPosReportRoutes(retail);
+    registerDemoInsuranceReportRoutes(retail);
+    registerDemoStockProfitReportRoutes(retail);
     registerDemoCustomerImportRoutes(retail);
+    registerDemoProductImportRoutes(retail);
     registerDemoOnboardingRetailRoutes(retail);
+    registerDemoAdminSettingsRoutes(retail);
 }
 
 // ---- restaurant backend --------------------------------------------------------------------
@@ -2129,9 +2175,19 @@ void registerDemoRestaurantRoutes(FakeBackend &restaurant)
     registerDemoRestaurantOfflineConfigRoutes(restaurant);
     registerDemoRestaurantCashDrawerRoutes(restaurant, floor);
     registerDemoRestaurantCustomerRoutes(restaurant);
+    registerDemoRestaurantDeliveryRoutes(restaurant);
+    registerDemoRestaurantCateringRoutes(restaurant, demoToday());
+    registerDemoRestaurantWasteRoutes(restaurant, demoToday());
+    registerDemoRestaurantAnalyticsRoutes(restaurant);
+    registerDemoRestaurantInventoryRoutes(restaurant);
+    registerDemoRestaurantFoodSafetyRoutes(restaurant);
+    registerDemoRestaurantAiRoutes(restaurant);
     registerDemoRestaurantReservationRoutes(restaurant, floor, demoNow());
     registerDemoRestaurantOfflineSalesRoutes(restaurant, floor);
     registerDemoRestaurantHotelRoutes(restaurant);
+    registerDemoRestaurantDashboardRoutes(restaurant);
+    registerDemoRestaurantLoyaltyRoutes(restaurant);
+    registerDemoRestaurantReportsRoutes(restaurant);
     registerDemoRestaurantPaymentRoutes(restaurant);
     registerDemoRestaurantStaffRoutes(restaurant);
     registerDemoRestaurantTableQrRoutes(restaurant, floor);
@@ -2153,6 +2209,7 @@ void registerDemoRoutes(FakeBackend &retail, FakeBackend &restaurant, FakeBacken
     registerDemoRestaurantTimeClockRoutes(restaurant, demoNow());
     registerDemoRestaurantShiftRoutes(restaurant, demoToday());
     registerDemoRestaurantStaffOpsRoutes(restaurant, demoToday());
+    registerDemoTransferMonitorRoutes(retail, restaurant);
     registerDemoAuthRoutes(auth);
 }
 

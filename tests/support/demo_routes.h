@@ -16,11 +16,13 @@
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kelvra::test {
 
@@ -100,6 +102,9 @@ void registerDemoVariantRoutes(FakeBackend &retail, DemoCatalogueWrites writes);
 // generation settings and choices (on in Kelvra Demo Mart, off in Kelvra Demo Outlet), and a
 // queued composition whose picture joins the product 20 seconds later on the demo clock.
 void registerDemoProductImageRoutes(FakeBackend &retail, DemoCatalogueWrites writes);
+// The back office's collections of each store over the catalogue's products: the three the
+// register filters by, a smart one matching its rules, a draft and an archived one.
+void registerDemoCollectionRoutes(FakeBackend &retail);
 // One demo catalogue product in the catalogue's JSON form; null for an unknown id.
 Json demoCatalogueProduct(const QString &productId);
 // The product at `position` (from 0) of the served catalogue, as the routes list it at no
@@ -155,12 +160,26 @@ void registerDemoShippingRoutes(FakeBackend &retail);
 void registerDemoCustomerRoutes(FakeBackend &retail);
 void registerDemoCustomerFieldRoutes(FakeBackend &retail);
 void registerDemoCustomerImportRoutes(FakeBackend &retail);
+// Bulk product imports over the catalogue (registered after it): uploads, jobs that advance as
+// they are read, retry, cancel, the error report, the template and the image localisation.
+void registerDemoProductImportRoutes(FakeBackend &retail);
+// The demo's import template: two good rows and one whose price is no number.
+QByteArray demoProductImportTemplate();
 void registerDemoSessionRoutes(FakeBackend &retail);
 void registerDemoSessionAdminRoutes(FakeBackend &retail);
 // The sales reports over any period and their CSV and PDF exports.
 void registerDemoReportRoutes(FakeBackend &retail);
 // False for a request of a signed-in staff member whose abilities hold no reports scope.
 bool demoCallerReadsReports(const RecordedRequest &request);
+// The back-office dashboard of any period, with every part the screen shows.
+void registerDemoDashboardRoutes(FakeBackend &retail);
+// The point-of-sale summary, the paged cash movements and the X and Z reports as JSON.
+void registerDemoPosReportRoutes(FakeBackend &retail);
+// Kelvra Demo Mart's month of insurance claims and their insurer payments; registered after the
+// order routes, whose claims it leaves to them.
+void registerDemoInsuranceReportRoutes(FakeBackend &retail);
+// The profit, sale profitability, stock, reconciliation and expense reports and their CSVs.
+void registerDemoStockProfitReportRoutes(FakeBackend &retail);
 void registerDemoReceiptSettingsRoutes(FakeBackend &retail);
 void registerDemoSyncRoutes(FakeBackend &retail);
 void registerDemoEreceiptRoutes(FakeBackend &retail);
@@ -169,8 +188,46 @@ void registerDemoHeldOrderRoutes(FakeBackend &retail);
 void registerDemoRegisterRoutes(FakeBackend &retail);
 void registerDemoQuotationRoutes(FakeBackend &retail);
 void registerDemoLoyaltyRoutes(FakeBackend &retail);
+// The customer book as it stands at start, oldest first, in the customer JSON form.
+std::vector<Json> demoCustomersAtStart();
+// Kelvra Demo Mart's loyalty programme: its settings, figures, fifty member accounts of the
+// book's customers, rewards, earning rules and tiers, the account writes and the two jobs.
+void registerDemoLoyaltyProgrammeRoutes(FakeBackend &retail);
 // Kelvra Demo Mart's bills with their workflow and payments, vendors, categories and schedules.
 void registerDemoExpenseRoutes(FakeBackend &retail);
+// The store administration panel's documents, notification types and logs, abandoned carts and
+// the protected writes with their step-up approvals (registered after the session routes, so its
+// step-up route answers).
+void registerDemoAdminSettingsRoutes(FakeBackend &retail);
+// A protected write's check: none when the request may write with `ability` (its caller's own
+// or an approved step-up token), else the refusal to answer.
+using DemoWriteRefusal =
+    std::function<std::optional<FakeResponse>(const RecordedRequest &request, const char *ability)>;
+// The commerce sections' documents and record writes (tax settings and rates), registered by
+// the administration routes with their write check.
+void registerDemoCommerceSettingsRoutes(FakeBackend &retail, DemoWriteRefusal refusal);
+// Each store's staff members with their writes (staff section of the administration panel),
+// registered by the administration routes with their write check.
+void registerDemoStaffAdminRoutes(FakeBackend &retail, DemoWriteRefusal refusal);
+// Each store's image generation settings as saved from the administration panel.
+void registerDemoAiImageSettingsRoutes(FakeBackend &retail, DemoWriteRefusal refusal);
+// The inventory section's settings save and location writes over what the inventory routes
+// serve, registered by the administration routes with their write check.
+void registerDemoInventorySettingsRoutes(FakeBackend &retail, DemoWriteRefusal refusal);
+// The online store's setup document, custom domain, theme presets and installed themes, and the
+// storefront's theme preview page. Registered by registerDemoAdminSettingsRoutes.
+void registerDemoStorefrontRoutes(FakeBackend &retail, DemoWriteRefusal refusal);
+// Who a retail request speaks for: its store (the token's, else the store headers'), its staff
+// member (empty for the account's own token) and what it may do; none without a demo retail
+// token.
+struct DemoRetailCallerView {
+    QString storeId;
+    QString staffId;
+    QStringList abilities;
+};
+std::optional<DemoRetailCallerView> demoRetailCallerView(const RecordedRequest &request);
+// Kelvra Demo Mart's discounts with their applications and its gift cards with their movements.
+void registerDemoMarketingAdminRoutes(FakeBackend &retail);
 
 // What the demo's inventory writes changed: each store's, location's and variant's stock
 // moved from its seeded figure, kept for the backend's life.
@@ -184,12 +241,16 @@ struct DemoStockBook {
     {
         return shifts.value(keyOf(store, location, variant));
     }
+    // Lists a change booked elsewhere (a count's line) in the store's adjustment history:
+    // store, the record as the history answers it. Set by registerDemoInventoryRoutes.
+    std::function<void(const QString &, Json)> recordAdjustment;
 };
 
 // The stores' inventory settings (Demo Mart tracks batches, costs by "wac" and has both
-// capabilities; Demo Outlet none), the adjustments list and detail, quantity changes (adjust
-// and set, a repeated Idempotency-Key answers the first result and books nothing) and cost
-// corrections, over `book`. `levelOf(store, location, variant)` gives the seeded level or none.
+// capabilities; Demo Outlet none), the adjustments list (Demo Mart: sixty at Main floor) and
+// detail, quantity changes (adjust and set, a repeated Idempotency-Key answers the first result
+// and books nothing) and cost corrections, over `book`. `levelOf(store, location, variant)` gives
+// the seeded level or none.
 void registerDemoInventoryRoutes(
     FakeBackend &retail, std::shared_ptr<DemoStockBook> book,
     std::function<std::optional<Json>(const QString &, const QString &, const QString &)> levelOf);
@@ -197,17 +258,29 @@ void registerDemoInventoryRoutes(
 // within the month, one expired, one sold out; Coconut water and Basmati rice there counted
 // before batch tracking): the list and its filters, detail, movements, affected orders, the
 // expiring and expired lists, variant summaries, unbatched stock and every batch write, kept
-// for the backend's life. Registered by registerDemoInventoryRoutes.
-void registerDemoInventoryBatchRoutes(FakeBackend &retail);
-// Goods receipts over `book`: the history (Demo Mart: two at Main floor), receive and
+// for the backend's life. Registered by registerDemoInventoryRoutes, which books through the
+// answer a quantity change that names a batch.
+struct DemoBatchStock {
+    // The batch's on hand at the location (available plus committed); none when the store has
+    // no such batch there.
+    std::function<std::optional<double>(const QString &store, const QString &batchId,
+                                        const QString &locationId)>
+        onHandAt;
+    // Moves the batch's available quantity there by `change`, with a movement in its history.
+    std::function<void(const QString &store, const QString &batchId, const QString &locationId,
+                       double change, const QString &reason)>
+        change;
+};
+DemoBatchStock registerDemoInventoryBatchRoutes(FakeBackend &retail);
+// Goods receipts over `book`: the history (Demo Mart: fourteen at Main floor), receive and
 // relocate; a repeated Idempotency-Key answers the first result and books nothing.
 // Registered by registerDemoInventoryRoutes.
 void registerDemoInventoryReceiptRoutes(
     FakeBackend &retail, std::shared_ptr<DemoStockBook> book,
     std::function<std::optional<Json>(const QString &, const QString &, const QString &)> levelOf);
 // Stock transfers over `book` with their status machine (a move it does not allow is refused
-// with 422); Demo Mart has one pending from the back store to Main floor. A repeated
-// Idempotency-Key answers the first result. Registered by registerDemoInventoryRoutes.
+// with 422); Demo Mart has one pending and one in transit from the back store to Main floor.
+// A repeated Idempotency-Key answers the first result. Registered by registerDemoInventoryRoutes.
 void registerDemoStockTransferRoutes(
     FakeBackend &retail, std::shared_ptr<DemoStockBook> book,
     std::function<std::optional<Json>(const QString &, const QString &, const QString &)> levelOf);
@@ -218,12 +291,28 @@ void registerDemoStockTransferRoutes(
 void registerDemoInventoryCountRoutes(
     FakeBackend &retail, std::shared_ptr<DemoStockBook> book,
     std::function<std::optional<Json>(const QString &, const QString &, const QString &)> levelOf);
+// Cost corrections at Demo Mart: a preview against the stock at Main floor under a token that
+// expires ten minutes later, and its single apply (a spent or expired token answers 409).
+// Registered by registerDemoInventoryRoutes.
+void registerDemoCostCorrectionRoutes(
+    FakeBackend &retail, std::shared_ptr<DemoStockBook> book,
+    std::function<std::optional<Json>(const QString &, const QString &, const QString &)> levelOf);
 // The products and stock levels exports (CSV or PDF with Content-Disposition). Registered by
 // registerDemoInventoryRoutes, after the products list it renders.
 void registerDemoInventoryExportRoutes(
     FakeBackend &retail, std::shared_ptr<DemoStockBook> book,
     std::function<std::optional<Json>(const QString &, const QString &, const QString &)> levelOf);
 void registerDemoRestaurantRoutes(FakeBackend &restaurant);
+// The bistro's dashboard overview of any range of days, with the two periods before it, a
+// trend row per day and the floor's live counters. Registered by registerDemoRestaurantRoutes.
+void registerDemoRestaurantDashboardRoutes(FakeBackend &restaurant);
+// The bistro's loyalty programme: three tiers, three rewards and its figures; a new tier or
+// reward is kept for this backend's life. Registered by registerDemoRestaurantRoutes.
+void registerDemoRestaurantLoyaltyRoutes(FakeBackend &restaurant);
+// The bistro's operational report of any range of up to 93 days, every section counted from the
+// days' orders (several hundred rows of them), two servers, warnings and the comparison; each
+// section as its CSV file. Registered by registerDemoRestaurantRoutes.
+void registerDemoRestaurantReportsRoutes(FakeBackend &restaurant);
 // The bistro's profile, hours, settings and kitchen stations, and the platform configuration;
 // what is written is kept for this backend's life. Registered by registerDemoRestaurantRoutes.
 void registerDemoRestaurantSettingsRoutes(FakeBackend &restaurant);
@@ -299,6 +388,34 @@ void registerDemoRestaurantCashDrawerRoutes(FakeBackend &restaurant,
 // "page" and "per_page", and new customers kept for this backend's life. Registered by
 // registerDemoRestaurantRoutes.
 void registerDemoRestaurantCustomerRoutes(FakeBackend &restaurant);
+// The bistro's delivery board: a delivery in every status with drivers, zones and figures;
+// each status step taken only from the statuses that allow it and kept for this backend's life.
+// Registered by registerDemoRestaurantRoutes.
+void registerDemoRestaurantDeliveryRoutes(FakeBackend &restaurant);
+// The bistro's catering events in every status, most within 30 days of `today`, with the
+// upcoming ones and figures; each step taken only from the statuses that allow it and kept for
+// this backend's life. Registered by registerDemoRestaurantRoutes with the demo day.
+void registerDemoRestaurantCateringRoutes(FakeBackend &restaurant, const QDate &today);
+// The bistro's waste figures, analyses of the weeks before `today` and recommendations in every
+// status; each step moves a recommendation as the server does.
+void registerDemoRestaurantWasteRoutes(FakeBackend &restaurant, const QDate &today);
+// The bistro's analytics for any range of days asked for, the figures growing with its days;
+// a range that does not read is refused.
+void registerDemoRestaurantAnalyticsRoutes(FakeBackend &restaurant);
+// The bistro's ingredient inventory: ingredients, stock at "main" and "bar", suppliers, waste,
+// history, count variance and purchase orders in every status with their steps; adjustments,
+// waste, counts and receipts change the stock served, and those and a new purchase order are
+// made once per "Idempotency-Key". Registered by
+// registerDemoRestaurantRoutes.
+void registerDemoRestaurantInventoryRoutes(FakeBackend &restaurant);
+// The bistro's food-safety logs: temperature readings (one out of range), HACCP checklists,
+// batches (one quarantined) and those expiring within the asked "days"; a logged reading and a
+// quarantine are kept for this backend's life. Registered by registerDemoRestaurantRoutes.
+void registerDemoRestaurantFoodSafetyRoutes(FakeBackend &restaurant);
+// The bistro's assistant: chat answers that open a conversation ("42" first) and keep its id,
+// insights of each severity, suggestions, and dismissals kept for this backend's life.
+// Registered by registerDemoRestaurantRoutes.
+void registerDemoRestaurantAiRoutes(FakeBackend &restaurant);
 // The bistro's offline cash sales upload: each sale recorded once by its "request_id" and
 // answered with the completed server order. Registered by registerDemoRestaurantRoutes.
 void registerDemoRestaurantOfflineSalesRoutes(FakeBackend &restaurant,
@@ -388,6 +505,14 @@ FakeBackend::Handler demoBistroWriteRoute(DemoBistroWrite write);
 // The bistro's profile as a demo run starts.
 Json demoBistroProfile();
 
+// The bank-transfer monitor of Kelvra Demo Mart (on, "record", tolerance 2, fourteen captured
+// transfers with their unpaid transfer orders; Kelvra Demo Outlet's is off) on `retail` and of
+// Kelvra Demo Bistro (on, "auto", checkout verification) on `restaurant`: settings, a paired
+// phone each, matching, ignoring, acknowledging and pairing kept for the backend's life (a match
+// or pairing resent under its "Idempotency-Key" answers its first result), and the Bistro's
+// checkout candidates of an amount, empty on the first poll and one exact-amount alert from
+// the second on. Registered by registerDemoRoutes.
+void registerDemoTransferMonitorRoutes(FakeBackend &retail, FakeBackend &restaurant);
 // `catalogueProducts`: see registerDemoCatalogueRoutes.
 void registerDemoRoutes(FakeBackend &retail, FakeBackend &restaurant, FakeBackend &auth,
                         int catalogueProducts = 0);

@@ -353,6 +353,11 @@ FakeResponse demoCustomerExport(const DemoCustomerBook &book, const RecordedRequ
 
 } // namespace
 
+std::vector<Json> demoCustomersAtStart()
+{
+    return demoCustomerBook()->customers;
+}
+
 void registerDemoCustomerRoutes(FakeBackend &retail)
 {
     const std::shared_ptr<DemoCustomerBook> book = demoCustomerBook();

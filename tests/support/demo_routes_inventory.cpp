@@ -6,6 +6,7 @@
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QHash>
 #include <QtCore/QString>
 
@@ -22,7 +23,7 @@ struct DemoInventoryState {
     std::function<std::optional<Json>(const QString &, const QString &, const QString &)> levelOf;
     Json adjustments = Json::array(); // newest first, each with its store
     QHash<QByteArray, FakeResponse> byKey;
-    QHash<QString, Json> previews; // token -> the previewed items
+    DemoBatchStock batches;
     int nextId = 1;
 };
 
@@ -95,13 +96,25 @@ FakeResponse changeStock(DemoInventoryState &state, const RecordedRequest &reque
         return inventoryRefusal(404, "No stock of this variant at that location.");
     const double before = json::member(*level, "on_hand").get<double>() +
                           state.book->shift(*store, locationId, variantId);
-    if (std::fabs(before - expected.get<double>()) > 1e-9)
+    // A change naming a batch is checked against, and booked on, that batch's stock there.
+    const QString batchId = json::toQString(json::member(body, "batch_id"));
+    std::optional<double> batchBefore;
+    if (!batchId.isEmpty()) {
+        batchBefore = state.batches.onHandAt(*store, batchId, locationId);
+        if (!batchBefore)
+            return inventoryRefusal(422, "The batch holds no stock of this variant there.");
+    }
+    const double seen = batchBefore.value_or(before);
+    if (std::fabs(seen - expected.get<double>()) > 1e-9)
         return inventoryRefusal(409, "Stock changed since it was read. Reload and try again.");
-    const double change = setTo ? figure.get<double>() - before : figure.get<double>();
+    const double change = setTo ? figure.get<double>() - seen : figure.get<double>();
     const double after = before + change;
-    if (after < 0)
+    if (after < 0 || seen + change < 0)
         return inventoryRefusal(422, "Stock cannot go below zero.");
     state.book->shifts[DemoStockBook::keyOf(*store, locationId, variantId)] += change;
+    if (batchBefore)
+        state.batches.change(*store, batchId, locationId, change,
+                             json::toQString(json::member(body, "reason")));
 
     const QString id = QStringLiteral("adj-%1").arg(state.nextId++);
     state.adjustments.insert(
@@ -139,6 +152,52 @@ FakeResponse changeStock(DemoInventoryState &state, const RecordedRequest &reque
     return answer;
 }
 
+// Demo Mart's history at Main floor: sixty adjustments, newest first, one a day back from the
+// demo's morning, each moving a seeded variant by a few units.
+Json seededAdjustments(const DemoInventoryState &state)
+{
+    static const std::array<const char *, 6> reasons{"received", "damaged",     "correction",
+                                                     "returned", "cycle_count", "theft"};
+    const QString store = QString::fromLatin1(demo::kMartId);
+    const std::array<const char *, 5> variants{"v-1", "v-2", "v-3", "v-4", "v-5"};
+    const QDateTime morning(QDate(2026, 12, 29), QTime(8, 30), Qt::UTC);
+    Json list = Json::array();
+    for (int index = 0; index < 60; ++index) {
+        const QString variant = QString::fromLatin1(variants[std::size_t(index) % variants.size()]);
+        const std::optional<Json> level =
+            state.levelOf(store, QStringLiteral("loc-11-main"), variant);
+        if (!level)
+            continue;
+        const char *reason = reasons[std::size_t(index) % reasons.size()];
+        const bool adds = QLatin1String(reason) == QLatin1String("received") ||
+                          QLatin1String(reason) == QLatin1String("returned");
+        const int change = adds ? 6 + index % 5 : -(1 + index % 3);
+        const int after = json::member(*level, "on_hand").get<int>() + index % 4;
+        list.push_back(
+            Json{{"store", store.toStdString()},
+                 {"record",
+                  {{"id", QStringLiteral("adj-seed-%1").arg(index + 1).toStdString()},
+                   {"created_at", morning.addDays(-index).toString(Qt::ISODate).toStdString()},
+                   {"reason", reason},
+                   {"adjustment_type", change < 0 ? "remove" : "add"},
+                   {"location", {{"id", "loc-11-main"}, {"name", "Main floor"}}},
+                   {"variant_id", variant.toStdString()},
+                   {"variant_sku", json::member(*level, "sku")},
+                   {"variant_title", json::member(*level, "variant_title")},
+                   {"product_title", json::member(*level, "product_title")},
+                   {"quantity_before", after - change},
+                   {"quantity_adjusted", change},
+                   {"quantity_after", after},
+                   {"notes", index % 7 == 0 ? Json("Shelf check") : Json(nullptr)},
+                   {"reference_type", nullptr},
+                   {"reference_id", nullptr},
+                   {"batch_id", nullptr},
+                   {"batch_number", nullptr},
+                   {"user", {{"name", "Demo manager"}}}}}});
+    }
+    return list;
+}
+
 } // namespace
 
 void registerDemoInventoryRoutes(
@@ -148,6 +207,14 @@ void registerDemoInventoryRoutes(
     auto state = std::make_shared<DemoInventoryState>();
     state->book = std::move(book);
     state->levelOf = std::move(levelOf);
+    state->adjustments = seededAdjustments(*state);
+    state->book->recordAdjustment =
+        [held = std::weak_ptr<DemoInventoryState>(state)](const QString &store, Json record) {
+            if (const auto kept = held.lock())
+                kept->adjustments.insert(
+                    kept->adjustments.begin(),
+                    Json{{"store", store.toStdString()}, {"record", std::move(record)}});
+        };
 
     retail.on("GET", QStringLiteral("/api/v1/inventory/settings"),
               [](const RecordedRequest &request, const RouteParams &) {
@@ -169,7 +236,7 @@ void registerDemoInventoryRoutes(
                       200, Json{{"data", {{"settings", {{"batch_tracking_enabled", false}}}}}});
               });
 
-    registerDemoInventoryBatchRoutes(retail);
+    state->batches = registerDemoInventoryBatchRoutes(retail);
     registerDemoInventoryReceiptRoutes(retail, state->book, state->levelOf);
     registerDemoStockTransferRoutes(retail, state->book, state->levelOf);
     registerDemoInventoryCountRoutes(retail, state->book, state->levelOf);
@@ -233,47 +300,7 @@ void registerDemoInventoryRoutes(
                                      true);
               });
 
-    retail.on("POST", QStringLiteral("/api/v1/inventory/cost-corrections/preview"),
-              [state](const RecordedRequest &request, const RouteParams &) {
-                  if (!inventoryStoreOf(request))
-                      return inventoryRefusal(401, "Unauthenticated.");
-                  Json body;
-                  try {
-                      body = request.json();
-                  } catch (...) {
-                  }
-                  const Json &items = json::member(body, "items");
-                  if (!items.is_array() || items.empty())
-                      return inventoryRefusal(422, "At least one item is required.");
-                  const QString token = QStringLiteral("preview-%1").arg(state->nextId++);
-                  state->previews.insert(token, items);
-                  return inventoryAnswer(200, Json{{"data",
-                                                    {{"preview_token", token.toStdString()},
-                                                     {"expires_at", "2026-12-29T10:00:00Z"},
-                                                     {"items", items}}}});
-              });
-    retail.on("POST", QStringLiteral("/api/v1/inventory/cost-corrections/apply"),
-              [state](const RecordedRequest &request, const RouteParams &) {
-                  if (!inventoryStoreOf(request))
-                      return inventoryRefusal(401, "Unauthenticated.");
-                  Json body;
-                  try {
-                      body = request.json();
-                  } catch (...) {
-                  }
-                  const QString token = json::toQString(json::member(body, "preview_token"));
-                  if (json::toQString(json::member(body, "reason")).trimmed().isEmpty())
-                      return inventoryRefusal(422, "A reason is required.");
-                  if (!state->previews.contains(token))
-                      return inventoryRefusal(422, "The preview has expired.");
-                  const Json items = state->previews.take(token);
-                  return inventoryAnswer(
-                      200,
-                      Json{{"data",
-                            {{"items", items},
-                             {"audit_id",
-                              QStringLiteral("audit-%1").arg(state->nextId++).toStdString()}}}});
-              });
+    registerDemoCostCorrectionRoutes(retail, state->book, state->levelOf);
 }
 
 } // namespace kelvra::test

@@ -1,10 +1,12 @@
 // Demo routes of a store's stock batches: the batch list and its filters, one batch with its
 // movements and the orders its stock went into, the expiring and expired lists, a variant's
-// batch summary, stock recorded before batch tracking, and the batch writes. Demo Mart's Tuna
-// flakes at Main floor come in three batches: one expiring within the month, one expired, one
-// sold out; Coconut water and Basmati rice there were counted before batch tracking. What the
-// writes change is kept for the backend's life; a repeated Idempotency-Key answers the first
-// result and changes nothing.
+// batch summary, stock recorded before batch tracking, and the batch writes. Demo Mart holds
+// fourteen batches of Tuna flakes, sunscreen and Cola Zero over every status (two expiring
+// within the week, one past its date but still active, one recalled with three affected
+// orders, one at both locations); Coconut water and Basmati rice at Main floor were counted
+// before batch tracking. What the writes change, a quantity change naming a batch included, is
+// kept for the backend's life; a repeated Idempotency-Key answers the first result and changes
+// nothing.
 
 #include "foundation/utils/json.h"
 #include "support/demo_clock.h"
@@ -106,18 +108,39 @@ void recompute(Json &batch)
     batch["is_expiring_soon"] = days >= 0 && days <= 30;
 }
 
-Json tunaBatch(const char *id, const char *number, Json lot, int expiresIn, int available,
-               const char *status)
+struct DemoBatchVariant {
+    const char *id;
+    const char *sku;
+    const char *title;
+    const char *product;
+};
+
+const DemoBatchVariant kDemoTuna{"v-2", "TF-185", "185 g", "Tuna flakes"};
+const DemoBatchVariant kDemoSunscreen{"v-5", "SS-50", "SPF 50", "Reef-safe sunscreen"};
+const DemoBatchVariant kDemoCola{"v-7", "COLA-Z-330", "Cola Zero 330 ml", "Cola"};
+
+// A batch of `variant` holding `atMain` at Main floor and, when above 0, `atBack` at Back store.
+Json demoBatch(const char *id, const char *number, Json lot, const DemoBatchVariant &variant,
+               int expiresIn, int atMain, int atBack, const char *status, const char *unitCost)
 {
+    Json levels = Json::array({Json{{"location_id", "loc-11-main"},
+                                    {"location_name", "Main floor"},
+                                    {"available", atMain},
+                                    {"committed", 0}}});
+    if (atBack > 0)
+        levels.push_back(Json{{"location_id", "loc-11-back"},
+                              {"location_name", "Back store"},
+                              {"available", atBack},
+                              {"committed", 0}});
     Json batch{{"id", id},
                {"batch_number", number},
                {"lot_number", std::move(lot)},
                {"serial_number", nullptr},
                {"status", status},
-               {"variant_id", "v-2"},
-               {"variant_sku", "TF-185"},
-               {"variant_title", "185 g"},
-               {"product_title", "Tuna flakes"},
+               {"variant_id", variant.id},
+               {"variant_sku", variant.sku},
+               {"variant_title", variant.title},
+               {"product_title", variant.product},
                {"manufactured_date", dayFromToday(expiresIn - 540)},
                {"expiration_date", dayFromToday(expiresIn)},
                {"best_before_date", nullptr},
@@ -125,55 +148,91 @@ Json tunaBatch(const char *id, const char *number, Json lot, int expiresIn, int 
                {"supplier_name", "Ocean Pantry"},
                {"supplier_batch_number", nullptr},
                {"purchase_order_number", nullptr},
-               {"unit_cost", "18.50"},
+               {"unit_cost", unitCost},
                {"is_expired", false},
                {"is_expiring_soon", false},
                {"days_until_expiration", nullptr},
                {"total_available", 0},
                {"total_committed", 0},
-               {"levels", Json::array({Json{{"location_id", "loc-11-main"},
-                                            {"location_name", "Main floor"},
-                                            {"available", available},
-                                            {"committed", 0}}})}};
+               {"levels", std::move(levels)}};
     recompute(batch);
     return batch;
 }
 
+// The batch's receipt: what it first held, at each location, booked by the demo manager.
+Json receivedMovement(const Json &batch, int index)
+{
+    const Json &level = json::member(batch, "levels")[0];
+    const Json held = json::member(level, "available");
+    return Json{{"id", QStringLiteral("bh-%1").arg(index).toStdString()},
+                {"created_at", "2026-11-02T08:00:00Z"},
+                {"adjustment_type", "received"},
+                {"reason", "received"},
+                {"quantity_before", 0},
+                {"quantity_adjusted", held},
+                {"quantity_after", held},
+                {"notes", nullptr},
+                {"reference_type", "receipt"},
+                {"reference_id", QStringLiteral("rc-%1").arg(index).toStdString()},
+                {"location_id", "loc-11-main"},
+                {"location_name", "Main floor"},
+                {"user_id", 17},
+                {"user_name", "Demo manager"}};
+}
+
+Json affectedOrder(const char *id, const char *number, const char *total, const char *name,
+                   Json email, Json phone)
+{
+    return Json{{"id", id},
+                {"order_number", number},
+                {"total", total},
+                {"financial_status", "paid"},
+                {"fulfillment_status", "fulfilled"},
+                {"created_at", "2026-12-20T10:15:00Z"},
+                {"customer",
+                 {{"id", QStringLiteral("c-%1").arg(QLatin1String(id)).toStdString()},
+                  {"name", name},
+                  {"email", std::move(email)},
+                  {"phone", std::move(phone)}}}};
+}
+
+// Demo Mart's fourteen batches over every status: two expiring within the week, one past its
+// date but still active, one recalled with three affected orders, one at both locations.
 std::shared_ptr<DemoBatchBook> seededBook()
 {
     auto book = std::make_shared<DemoBatchBook>();
     const QString mart = QString::fromLatin1(demo::kMartId);
-    DemoBatch soon{mart, tunaBatch("b-tuna-1", "TF-2412", "L-88", 12, 20, "active")};
-    soon.history.push_back(Json{{"id", "bh-1"},
-                                {"created_at", "2026-11-02T08:00:00Z"},
-                                {"adjustment_type", "received"},
-                                {"reason", "received"},
-                                {"quantity_before", 0},
-                                {"quantity_adjusted", 24},
-                                {"quantity_after", 24},
-                                {"notes", nullptr},
-                                {"reference_type", "receipt"},
-                                {"reference_id", "rc-7"},
-                                {"location_id", "loc-11-main"},
-                                {"location_name", "Main floor"},
-                                {"user_id", 17},
-                                {"user_name", "Demo manager"}});
-    soon.affectedOrders.push_back(Json{{"id", "o-1001"},
-                                       {"order_number", "#1001"},
-                                       {"total", "74.00"},
-                                       {"financial_status", "paid"},
-                                       {"fulfillment_status", "fulfilled"},
-                                       {"created_at", "2026-12-20T10:15:00Z"},
-                                       {"customer",
-                                        {{"id", "c-1"},
-                                         {"name", "Aminath Rasheed"},
-                                         {"email", nullptr},
-                                         {"phone", "+9607771234"}}}});
-    book->batches.append(std::move(soon));
-    book->batches.append(
-        DemoBatch{mart, tunaBatch("b-tuna-2", "TF-2406", nullptr, -5, 6, "expired")});
-    book->batches.append(
-        DemoBatch{mart, tunaBatch("b-tuna-3", "TF-2501", "L-91", 160, 0, "active")});
+    const Json seeded[] = {
+        demoBatch("b-tuna-1", "TF-2412", "L-88", kDemoTuna, 12, 20, 0, "active", "18.50"),
+        demoBatch("b-tuna-2", "TF-2406", nullptr, kDemoTuna, -5, 6, 0, "expired", "18.50"),
+        demoBatch("b-tuna-3", "TF-2501", "L-91", kDemoTuna, 160, 0, 0, "consumed", "18.50"),
+        demoBatch("b-tuna-4", "TF-2419", "L-93", kDemoTuna, 3, 8, 0, "active", "18.75"),
+        demoBatch("b-tuna-5", "TF-2503", nullptr, kDemoTuna, 100, 6, 0, "quarantine", "18.75"),
+        demoBatch("b-sun-1", "SS-2405", "S-11", kDemoSunscreen, 6, 5, 0, "active", "95.00"),
+        demoBatch("b-sun-2", "SS-2311", "S-07", kDemoSunscreen, -3, 7, 0, "active", "92.50"),
+        demoBatch("b-sun-3", "SS-2502", "S-14", kDemoSunscreen, 45, 6, 4, "active", "96.25"),
+        demoBatch("b-sun-4", "SS-2408", nullptr, kDemoSunscreen, 20, 5, 0, "quarantine", "95.00"),
+        demoBatch("b-sun-5", "SS-2506", "S-19", kDemoSunscreen, 300, 9, 0, "active", "97.00"),
+        demoBatch("b-cola-1", "CZ-2410", "C-40", kDemoCola, 90, 10, 0, "recalled", "7.20"),
+        demoBatch("b-cola-2", "CZ-2501", "C-52", kDemoCola, 200, 24, 0, "active", "7.20"),
+        demoBatch("b-cola-3", "CZ-2406", nullptr, kDemoCola, -20, 3, 0, "expired", "7.10"),
+        demoBatch("b-cola-4", "CZ-2312", "C-31", kDemoCola, -60, 0, 0, "consumed", "7.00"),
+    };
+    int index = 1;
+    for (const Json &record : seeded) {
+        DemoBatch batch{mart, record};
+        batch.history.push_back(receivedMovement(record, index++));
+        book->batches.append(std::move(batch));
+    }
+    book->batches[0].affectedOrders.push_back(
+        affectedOrder("o-1001", "#1001", "74.00", "Aminath Rasheed", nullptr, "+9607771234"));
+    Json &recalled = book->batches[10].affectedOrders;
+    recalled.push_back(affectedOrder("o-1012", "#1012", "36.00", "Aminath Rasheed",
+                                     "aminath@example.mv", "+9607771234"));
+    recalled.push_back(
+        affectedOrder("o-1017", "#1017", "24.00", "Hassan Ali", "hassan@example.mv", nullptr));
+    recalled.push_back(affectedOrder("o-1023", "#1023", "60.00", "Aminath Rasheed",
+                                     "aminath@example.mv", nullptr));
     for (const auto &[variant, title, sku, available, committed] :
          std::initializer_list<std::tuple<const char *, const char *, const char *, int, int>>{
              {"v-1", "Coconut water", "CW-330", 4, 0}, {"v-3", "Basmati rice", "BR-5000", 15, 2}}) {
@@ -422,9 +481,50 @@ FakeResponse openLegacy(DemoBatchBook &book, const RecordedRequest &request)
 
 } // namespace
 
-void registerDemoInventoryBatchRoutes(FakeBackend &retail)
+DemoBatchStock registerDemoInventoryBatchRoutes(FakeBackend &retail)
 {
     auto book = seededBook();
+    DemoBatchStock stock;
+    stock.onHandAt = [book](const QString &store, const QString &batchId,
+                            const QString &locationId) -> std::optional<double> {
+        DemoBatch *batch = batchOf(*book, store, batchId);
+        if (!batch)
+            return std::nullopt;
+        for (const Json &level : batch->record["levels"]) {
+            if (json::toQString(level["location_id"]) == locationId)
+                return level["available"].get<double>() + level["committed"].get<double>();
+        }
+        return std::nullopt;
+    };
+    stock.change = [book](const QString &store, const QString &batchId, const QString &locationId,
+                          double change, const QString &reason) {
+        DemoBatch *batch = batchOf(*book, store, batchId);
+        if (!batch)
+            return;
+        for (Json &level : batch->record["levels"]) {
+            if (json::toQString(level["location_id"]) != locationId)
+                continue;
+            const double before = level["available"].get<double>();
+            level["available"] = figureOf(before + change);
+            batch->history.insert(
+                batch->history.begin(),
+                Json{{"id", QStringLiteral("bh-%1").arg(100 + book->nextId++).toStdString()},
+                     {"created_at", "2026-12-29T09:00:00Z"},
+                     {"adjustment_type", change < 0 ? "remove" : "add"},
+                     {"reason", reason.toStdString()},
+                     {"quantity_before", figureOf(before)},
+                     {"quantity_adjusted", figureOf(change)},
+                     {"quantity_after", figureOf(before + change)},
+                     {"notes", nullptr},
+                     {"reference_type", "adjustment"},
+                     {"reference_id", nullptr},
+                     {"location_id", locationId.toStdString()},
+                     {"location_name", locationNameOf(locationId).toStdString()},
+                     {"user_id", 17},
+                     {"user_name", "Demo manager"}});
+        }
+        recompute(batch->record);
+    };
 
     // The general pattern first: the latest registration that matches answers.
     retail.on("GET", QStringLiteral("/api/v1/inventory/batches/:id"),
@@ -515,10 +615,12 @@ void registerDemoInventoryBatchRoutes(FakeBackend &retail)
                   const std::optional<QString> store = batchStoreOf(request);
                   if (!store)
                       return batchRefusal(401, "Unauthenticated.");
-                  // Expired and still holding stock: what someone has to take off the shelf.
+                  // Past their date, still active and holding stock: still sellable, so
+                  // someone has to take them off the shelf.
                   Json batches = Json::array();
                   for (const DemoBatch &batch : book->batches) {
                       if (batch.store == *store && batch.record["is_expired"].get<bool>() &&
+                          json::toQString(batch.record["status"]) == QLatin1String("active") &&
                           batch.record["total_available"].get<double>() > 0)
                           batches.push_back(batch.record);
                   }
@@ -549,36 +651,59 @@ void registerDemoInventoryBatchRoutes(FakeBackend &retail)
                   }
                   return batchAnswer(200, Json{{"data", {{"items", std::move(items)}}}});
               });
-    retail.on("GET", QStringLiteral("/api/v1/inventory/batches/variants/:variant/summary"),
-              [book](const RecordedRequest &request, const RouteParams &params) {
-                  const std::optional<QString> store = batchStoreOf(request);
-                  if (!store)
-                      return batchRefusal(401, "Unauthenticated.");
-                  const QString location = request.queryValue(QStringLiteral("location_id"));
-                  Json batches = Json::array();
-                  for (const DemoBatch &batch : book->batches) {
-                      const Json &record = batch.record;
-                      if (batch.store != *store || json::toQString(record["variant_id"]) !=
-                                                       params.value(QStringLiteral("variant")))
-                          continue;
-                      if (!location.isEmpty() && !holdsStockAt(record, location))
-                          continue;
-                      double available = 0;
-                      for (const Json &level : record["levels"]) {
-                          if (location.isEmpty() ||
-                              json::toQString(level["location_id"]) == location)
-                              available += level["available"].get<double>();
-                      }
-                      batches.push_back(Json{{"batch_id", record["id"]},
-                                             {"batch_number", record["batch_number"]},
-                                             {"lot_number", record["lot_number"]},
-                                             {"expiration_date", record["expiration_date"]},
-                                             {"total_available", figureOf(available)},
-                                             {"is_expired", record["is_expired"]},
-                                             {"is_expiring_soon", record["is_expiring_soon"]}});
-                  }
-                  return batchAnswer(200, Json{{"data", {{"batches", std::move(batches)}}}});
-              });
+    // A variant's active batches at the location, earliest expiry first (first expired, first
+    // out); a batch without a date comes last.
+    retail.on(
+        "GET", QStringLiteral("/api/v1/inventory/batches/variants/:variant/summary"),
+        [book](const RecordedRequest &request, const RouteParams &params) {
+            const std::optional<QString> store = batchStoreOf(request);
+            if (!store)
+                return batchRefusal(401, "Unauthenticated.");
+            const QString location = request.queryValue(QStringLiteral("location_id"));
+            QList<const Json *> matching;
+            for (const DemoBatch &batch : book->batches) {
+                const Json &record = batch.record;
+                if (batch.store != *store || json::toQString(record["variant_id"]) !=
+                                                 params.value(QStringLiteral("variant")))
+                    continue;
+                if (json::toQString(record["status"]) != QLatin1String("active"))
+                    continue;
+                if (!location.isEmpty() && !holdsStockAt(record, location))
+                    continue;
+                matching.append(&record);
+            }
+            std::stable_sort(matching.begin(), matching.end(),
+                             [](const Json *left, const Json *right) {
+                                 const QString a = json::toQString((*left)["expiration_date"]);
+                                 const QString b = json::toQString((*right)["expiration_date"]);
+                                 if (a.isEmpty() != b.isEmpty())
+                                     return b.isEmpty();
+                                 return a < b;
+                             });
+            Json batches = Json::array();
+            for (const Json *found : matching) {
+                const Json &record = *found;
+                double available = 0;
+                double committed = 0;
+                for (const Json &level : record["levels"]) {
+                    if (location.isEmpty() || json::toQString(level["location_id"]) == location) {
+                        available += level["available"].get<double>();
+                        committed += level["committed"].get<double>();
+                    }
+                }
+                batches.push_back(Json{{"batch_id", record["id"]},
+                                       {"batch_number", record["batch_number"]},
+                                       {"lot_number", record["lot_number"]},
+                                       {"status", record["status"]},
+                                       {"expiration_date", record["expiration_date"]},
+                                       {"days_until_expiration", record["days_until_expiration"]},
+                                       {"total_available", figureOf(available)},
+                                       {"total_committed", figureOf(committed)},
+                                       {"is_expired", record["is_expired"]},
+                                       {"is_expiring_soon", record["is_expiring_soon"]}});
+            }
+            return batchAnswer(200, Json{{"data", {{"batches", std::move(batches)}}}});
+        });
 
     retail.on("POST", QStringLiteral("/api/v1/inventory/batches/:id/transfer"),
               [book](const RecordedRequest &request, const RouteParams &params) {
@@ -611,6 +736,7 @@ void registerDemoInventoryBatchRoutes(FakeBackend &retail)
               [book](const RecordedRequest &request, const RouteParams &) {
                   return openLegacy(*book, request);
               });
+    return stock;
 }
 
 } // namespace kelvra::test

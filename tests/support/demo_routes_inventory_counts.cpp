@@ -1,8 +1,10 @@
-// Demo routes of stock counts: the count history (Demo Mart has two at Main floor), one count
+// Demo routes of stock counts: the count history (Demo Mart has thirty at Main floor, one with
+// 3 of its 10 lines reversed and one reversed whole), one count
 // with its lines, a count that makes each counted figure the new on hand and answers the
 // variances, its reversal line by line, the count sheet template and a preview of the demo
-// sheet; and the CSV or PDF exports of the count history and of one count. A repeated
-// Idempotency-Key answers the first result and books nothing.
+// sheet; and the CSV or PDF exports of the count history and of one count. Each counted line
+// is also listed in the adjustment history. A repeated Idempotency-Key answers the first
+// result and books nothing.
 
 #include "foundation/utils/json.h"
 #include "support/demo_clock.h"
@@ -110,7 +112,7 @@ Json countSummaryOf(const Json &count)
                 {"reversed_lines", reversed}};
 }
 
-// Two counts taken before the seed's figures, so their lines leave the stock as it is.
+// Counts taken before the seed's figures, so their lines leave the stock as it is.
 void countSeed(DemoCountsState &state)
 {
     const QString store = QString::fromLatin1(demo::kMartId);
@@ -140,6 +142,42 @@ void countSeed(DemoCountsState &state)
               {"reversed_lines", 0},
               {"items", Json::array({countCountLine(*level, QStringLiteral("adj-%1").arg(seeded.id),
                                                     onHand - seeded.off, onHand)})}}}});
+    }
+    // Older counts, a page and more of history; their lines, like the two above, predate the
+    // seed's figures.
+    const char *variants[] = {"v-1", "v-2", "v-3", "v-4", "v-5"};
+    for (int older = 3; older <= 30; ++older) {
+        const QString id = QStringLiteral("cnt-old-%1").arg(older, 2, 10, QLatin1Char('0'));
+        const int lines = older == 5 || older == 6 ? 10 : 1 + older % 3;
+        const int reversed = older == 5 ? 3 : older == 6 ? 10 : 0;
+        Json items = Json::array();
+        for (int at = 0; at < lines; ++at) {
+            const std::optional<Json> level =
+                state.levelOf(store, main, QString::fromLatin1(variants[at % 5]));
+            if (!level)
+                continue;
+            const double onHand = json::member(*level, "on_hand").get<double>();
+            Json line = countCountLine(*level, QStringLiteral("adj-%1-%2").arg(id).arg(at + 1),
+                                       onHand - (at % 3 - 1), onHand);
+            if (at < reversed) {
+                line["reversed"] = true;
+                line["reversed_at"] =
+                    demoNowUtc().addDays(-older).toString(Qt::ISODate).toStdString();
+            }
+            items.push_back(std::move(line));
+        }
+        state.counts.push_back(
+            Json{{"store", demo::kMartId},
+                 {"record",
+                  {{"count_id", id.toStdString()},
+                   {"location_id", main.toStdString()},
+                   {"location_name", "Main floor"},
+                   {"created_at",
+                    demoNowUtc().addDays(-(7 + older * 3)).toString(Qt::ISODate).toStdString()},
+                   {"user", {{"id", 501}, {"name", "Demo manager"}}},
+                   {"notes", "Monthly shelf count"},
+                   {"reversed_lines", reversed},
+                   {"items", std::move(items)}}}});
     }
 }
 
@@ -200,6 +238,29 @@ FakeResponse countCreateCount(DemoCountsState &state, const QString &store, cons
         const QString adjustmentId = QStringLiteral("adj-%1-%2").arg(countId).arg(index + 1);
         Json line = countCountLine(level, adjustmentId, expected, counted);
         line["batch_id"] = json::member(items[index], "batch_id");
+        // Each line is an adjustment of the history, as the server books it.
+        if (state.book->recordAdjustment)
+            state.book->recordAdjustment(
+                store, Json{{"id", adjustmentId.toStdString()},
+                            {"created_at", demoNowIso()},
+                            {"reason", "cycle_count"},
+                            {"adjustment_type", "set"},
+                            {"location",
+                             {{"id", locationId.toStdString()},
+                              {"name", countLocationNameOf(locationId).toStdString()}}},
+                            {"variant_id", variant.toStdString()},
+                            {"variant_sku", json::member(level, "sku")},
+                            {"variant_title", json::member(level, "variant_title")},
+                            {"product_title", json::member(level, "product_title")},
+                            {"quantity_before", countFigure(expected)},
+                            {"quantity_adjusted", countFigure(counted - expected)},
+                            {"quantity_after", countFigure(counted)},
+                            {"notes", json::member(body, "notes")},
+                            {"reference_type", "stock_count"},
+                            {"reference_id", countId.toStdString()},
+                            {"batch_id", json::member(items[index], "batch_id")},
+                            {"batch_number", nullptr},
+                            {"user", {{"name", "Demo manager"}}}});
         total += counted - expected;
         absolute += std::fabs(counted - expected);
         results.push_back(Json{{"variant_id", variant.toStdString()},

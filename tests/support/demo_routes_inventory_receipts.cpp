@@ -1,4 +1,4 @@
-// Demo routes of goods receipts: the receipts history (Demo Mart has two at Main floor), a
+// Demo routes of goods receipts: the receipts history (Demo Mart has fourteen at Main floor), a
 // receipt that books its lines into the stock, and a relocation that moves part of a booked
 // line to another location. A repeated Idempotency-Key answers the first result and books
 // nothing.
@@ -8,9 +8,11 @@
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
 
+#include <QtCore/QDateTime>
 #include <QtCore/QHash>
 #include <QtCore/QString>
 
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -23,7 +25,7 @@ struct DemoReceiptsState {
     std::function<std::optional<Json>(const QString &, const QString &, const QString &)> levelOf;
     Json receipts = Json::array(); // newest first, each {"store", "record"}
     QHash<QByteArray, FakeResponse> byKey;
-    int nextId = 3;
+    int nextId = 15;
 };
 
 FakeResponse receiptRefusal(int status, const char *message)
@@ -69,9 +71,10 @@ QString receiptLocationNameOf(const QString &locationId)
 Json receiptReceiptJson(const QString &id, const Json &level, const QString &locationId,
                         double quantity, Json unitCost, Json supplier, Json order, Json date)
 {
+    // The server keeps costs to six decimals, the total too.
     Json total = nullptr;
     if (unitCost.is_number())
-        total = std::round(unitCost.get<double>() * quantity * 100) / 100;
+        total = std::round(unitCost.get<double>() * quantity * 1e6) / 1e6;
     return Json{{"id", id.toStdString()},
                 {"created_at", demoNowUtc().toString(Qt::ISODate).toStdString()},
                 {"location_id", locationId.toStdString()},
@@ -100,20 +103,50 @@ Json receiptReceiptJson(const QString &id, const Json &level, const QString &loc
                 {"user", {{"id", "u-11"}, {"name", "Demo manager"}, {"email", nullptr}}}};
 }
 
+// Demo Mart's fourteen receipt lines at Main floor, newest first, one a day back: the newest
+// a pack of 2 cases (24 pcs), one a legacy line whose cost is the batch's, not a snapshot, and
+// one of which 3 already went to the back store. The stock they booked is in the seeded levels.
 void receiptSeed(DemoReceiptsState &state)
 {
     const QString main = QStringLiteral("loc-11-main");
-    const std::string day = demoToday().addDays(-3).toString(Qt::ISODate).toStdString();
-    for (const auto &[id, variant, quantity, cost] :
-         {std::tuple{"rcpt-2", "v-5", 12.0, 9.75}, std::tuple{"rcpt-1", "v-3", 10.0, 21.0}}) {
-        const std::optional<Json> level =
-            state.levelOf(QString::fromLatin1(demo::kMartId), main, QString::fromLatin1(variant));
+    const std::array<const char *, 5> variants{"v-1", "v-2", "v-3", "v-4", "v-5"};
+    const std::array<double, 5> costs{9.75, 21.0, 112.5, 80.0, 150.0};
+    for (int index = 0; index < 14; ++index) {
+        const std::size_t which = std::size_t(index) % variants.size();
+        const std::optional<Json> level = state.levelOf(QString::fromLatin1(demo::kMartId), main,
+                                                        QString::fromLatin1(variants[which]));
         if (!level)
             continue;
-        state.receipts.push_back(
-            Json{{"store", demo::kMartId},
-                 {"record", receiptReceiptJson(QString::fromLatin1(id), *level, main, quantity,
-                                               cost, "Island Wholesale", "PO-1042", day)}});
+        const std::string day = demoToday().addDays(-1 - index).toString(Qt::ISODate).toStdString();
+        const double quantity = 6 + index % 4 * 2;
+        Json record = receiptReceiptJson(
+            QStringLiteral("rcpt-%1").arg(14 - index), *level, main, quantity, costs[which],
+            "Island Wholesale", QStringLiteral("PO-%1").arg(1042 - index).toStdString(), day);
+        record["created_at"] = QDateTime(demoToday().addDays(-1 - index), QTime(9, 15), Qt::UTC)
+                                   .toString(Qt::ISODate)
+                                   .toStdString();
+        if (index == 0) {
+            record["quantity"] = 24;
+            record["entered_quantity"] = 2;
+            record["entered_unit"] = "case";
+            record["pack_multiplier"] = 12;
+            record["relocatable_quantity"] = 24;
+            record["total_cost"] = std::round(costs[which] * 24 * 1e6) / 1e6;
+        } else if (index == 4) {
+            record["cost_snapshot_available"] = false;
+            record["entered_quantity"] = nullptr;
+            record["pack_multiplier"] = nullptr;
+        } else if (index == 2) {
+            record["relocated_quantity"] = 3;
+            record["relocatable_quantity"] = receiptFigure(quantity - 3);
+            record["relocations"].push_back(
+                Json{{"id", "rel-1"},
+                     {"to_location_id", "loc-11-back"},
+                     {"to_location_name", "Back store"},
+                     {"quantity", 3},
+                     {"created_at", json::member(record, "created_at")}});
+        }
+        state.receipts.push_back(Json{{"store", demo::kMartId}, {"record", std::move(record)}});
     }
 }
 

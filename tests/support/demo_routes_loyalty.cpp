@@ -1,8 +1,7 @@
-// Demo routes of loyalty and insurance at checkout: a programme offering both ways of
-// redeeming, 2,500 points and five recent movements for every customer, three rewards (one
-// out of reach), points worth 0.01 each, and insurance switched on with two payers and
-// policies kept per customer (three on file for the first customer of the book, one of them
-// retired; a create repeated under its Idempotency-Key answers the first policy).
+// Demo routes of loyalty and insurance at checkout: the loyalty programme's routes (their own
+// file), and insurance switched on with two payers and policies kept per customer (three on
+// file for the first customer of the book, one of them retired; a create repeated under its
+// Idempotency-Key answers the first policy).
 // The insurance switch and the payers change as the settings page writes them: payers are
 // added and renamed, deactivated ones are listed only when inactive ones are asked for, and
 // a repeated Idempotency-Key on a new payer answers the first payer again.
@@ -25,7 +24,6 @@ namespace kelvra::test {
 namespace {
 
 struct DemoLoyaltyState {
-    int nextRedemption = 1;
     int nextPolicy = 1;
     std::map<QString, Json> policies;         // by customer id: a list
     std::map<QByteArray, Json> policyCreates; // by Idempotency-Key: the created policy
@@ -89,106 +87,13 @@ Json demoCustomerPolicies()
                          {"is_active", false}}});
 }
 
-Json demoLoyaltyRewards()
-{
-    return Json::array(
-        {{{"id", "rw-coffee"},
-          {"name", "Free coffee"},
-          {"type", "fixed_amount"},
-          {"points_cost", 300},
-          {"value", 4.5},
-          {"active", true}},
-         {{"id", "rw-ten"},
-          {"name", "10% off the basket"},
-          {"type", "percentage"},
-          {"points_cost", 1200},
-          {"value", 10},
-          {"minimum_order_amount", 50}},
-         {{"id", "rw-hamper"}, {"name", "Festive hamper"}, {"points_cost", 2750}, {"value", 60}}});
-}
-
-// The newest five movements every demo customer's account shows.
-Json demoLoyaltyTransactions()
-{
-    return Json::array({{{"type", "earn"},
-                         {"points", 120},
-                         {"status", "pending"},
-                         {"created_at", demoDated("2026-12-10T15:20:00.000Z")}},
-                        {{"type", "redeem"},
-                         {"points", -300},
-                         {"status", "available"},
-                         {"description", "Free coffee"},
-                         {"created_at", demoDated("2026-12-02T11:05:00.000Z")}},
-                        {{"type", "earn"},
-                         {"points", 1450},
-                         {"status", "available"},
-                         {"created_at", demoDated("2026-11-21T18:40:00.000Z")}},
-                        {{"type", "referral"}, {"points", 500}, {"status", "available"}},
-                        {{"type", "expire"}, {"points", -80}, {"status", "available"}}});
-}
-
-Json demoLoyaltyRedemption(DemoLoyaltyState &state, qint64 points, double amount)
-{
-    return {{"data",
-             {{"id", "red-" + std::to_string(state.nextRedemption++)},
-              {"status", "reserved"},
-              {"points", points},
-              {"amount", amount}}}};
-}
-
 } // namespace
 
 void registerDemoLoyaltyRoutes(FakeBackend &retail)
 {
     auto state = std::make_shared<DemoLoyaltyState>();
     state->policies[demo::customerId(1001)] = demoCustomerPolicies();
-    retail.onJson("GET", QStringLiteral("/api/v1/loyalty/settings"),
-                  {{"data",
-                    {{"enabled", true},
-                     {"points_name", "Points"},
-                     {"redeem_currency_per_point", 0.01},
-                     {"redemption_mode", "both"}}}});
-    retail.onJson("GET", QStringLiteral("/api/v1/loyalty/accounts/:id"),
-                  {{"data",
-                    {{"available_points", 2500},
-                     {"pending_points", 120},
-                     {"lifetime_points", 6400},
-                     {"redeemed_points", 3900},
-                     {"tier", {{"name", "Gold"}}},
-                     {"enrolled_at", demoDated("2025-06-01T09:00:00.000Z")},
-                     {"last_activity_at", demoDated("2026-12-10T15:20:00.000Z")}}}});
-    retail.onJson("GET", QStringLiteral("/api/v1/loyalty/accounts/:id/transactions"),
-                  {{"data", demoLoyaltyTransactions()}});
-    retail.onJson("GET", QStringLiteral("/api/v1/loyalty/rewards"),
-                  {{"data", demoLoyaltyRewards()}});
-    retail.on("POST", QStringLiteral("/api/v1/loyalty/rewards/:id/redeem"),
-              [state](const RecordedRequest &, const RouteParams &params) {
-                  for (const Json &reward : demoLoyaltyRewards())
-                      if (json::textOf(json::member(reward, "id")) ==
-                          params.value(QStringLiteral("id")))
-                          return FakeResponse::json(
-                              200, demoLoyaltyRedemption(
-                                       *state, json::member(reward, "points_cost").get<qint64>(),
-                                       json::member(reward, "value").get<double>()));
-                  return FakeResponse::json(404, {{"message", "Reward not found"}});
-              });
-    retail.on("POST", QStringLiteral("/api/v1/loyalty/points/redeem"),
-              [state](const RecordedRequest &request, const RouteParams &) {
-                  const Json body = request.json();
-                  const qint64 points = json::member(body, "points").get<qint64>();
-                  const double eligible = json::member(body, "eligible_amount").get<double>();
-                  return FakeResponse::json(
-                      200, demoLoyaltyRedemption(*state, points,
-                                                 std::min(eligible, double(points) * 0.01)));
-              });
-    retail.on("POST", QStringLiteral("/api/v1/loyalty/redemptions/:id/cancel"),
-              [](const RecordedRequest &, const RouteParams &params) {
-                  return FakeResponse::json(
-                      200, {{"data",
-                             {{"id", params.value(QStringLiteral("id")).toStdString()},
-                              {"status", "cancelled"}}}});
-              });
-
+    registerDemoLoyaltyProgrammeRoutes(retail);
     retail.on("GET", QStringLiteral("/api/v1/settings/pos"),
               [state](const RecordedRequest &, const RouteParams &) {
                   return FakeResponse::json(200, {{"data", state->posSettings}});

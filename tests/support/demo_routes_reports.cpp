@@ -2,6 +2,7 @@
 // paid by cash and bank transfer, the period just before for comparison, and the CSV and PDF
 // renderings. Staff without a reports permission are refused as the server refuses them.
 
+#include "support/demo_finance_reports.h"
 #include "support/demo_routes.h"
 #include "support/fake_response.h"
 #include "support/recorded_request.h"
@@ -234,10 +235,22 @@ Json demoTopProducts(const DemoReportPeriod &period, const QString &sort, int li
     return Json{{"data", {{"products", list}}}};
 }
 
+// Every sale of the period, whatever its source.
+DemoPeriodSales demoPeriodSales(const DemoReportPeriod &period)
+{
+    DemoPeriodSales sales{period.to, int(period.from.daysTo(period.to) + 1), 0, 0};
+    for (const DemoReportDay &day : demoReportDays(period)) {
+        sales.grossCents += day.totalCents();
+        sales.orders += day.orders;
+    }
+    return sales;
+}
+
+// A return every third day; the amount is the overview's refunds.
 Json demoRefunds(const DemoReportPeriod &period)
 {
-    const qint64 days = period.from.daysTo(period.to) + 1;
-    return Json{{"data", {{"totals", {{"returns", int(days / 3)}}}}}};
+    const DemoPeriodSales sales = demoPeriodSales(period);
+    return demoRefundsReport(sales, sales.days / 3, sales.grossCents / 100);
 }
 
 // The CSV rendering: the report's rows as the server writes them.
@@ -613,6 +626,17 @@ void registerDemoReportRoutes(FakeBackend &retail)
     });
     demoReportRoute(retail, "refunds",
                     [](const RecordedRequest &, const auto &p) { return demoRefunds(p); });
+    demoReportRoute(retail, "tax-summary", [](const RecordedRequest &, const auto &p) {
+        return demoTaxSummaryReport(demoPeriodSales(p));
+    });
+    demoReportRoute(retail, "customer-analytics", [](const RecordedRequest &r, const auto &p) {
+        bool ok = false;
+        const int top = r.queryValue(QStringLiteral("top")).toInt(&ok);
+        return demoCustomerAnalyticsReport(demoPeriodSales(p), ok ? top : 10);
+    });
+    demoReportRoute(retail, "staff-performance", [](const RecordedRequest &, const auto &p) {
+        return demoStaffPerformanceReport(demoPeriodSales(p));
+    });
     demoReportRoute(retail, "orders-list", demoOrdersList);
     demoReportRoute(retail, "sales-by-product", demoSalesByProduct);
 }

@@ -2,7 +2,7 @@
 // and the status machine (submit, ship, receive in parts, cancel, delete a draft); a move the
 // status does not allow is refused with 422. Shipping takes the stock from the origin,
 // receiving puts it at the destination. A repeated Idempotency-Key answers the first result and
-// moves nothing. Demo Mart has one pending transfer from the back store to Main floor.
+// moves nothing. Demo Mart has ten transfers between Main floor and Back store (see the seed).
 
 #include "foundation/utils/json.h"
 #include "support/demo_clock.h"
@@ -24,8 +24,8 @@ struct DemoTransfersState {
     std::function<std::optional<Json>(const QString &, const QString &, const QString &)> levelOf;
     Json transfers = Json::array(); // newest first, each {"store", "record"}
     QHash<QByteArray, FakeResponse> byKey;
-    int nextId = 2;
-    int nextLine = 2;
+    int nextId = 1;
+    int nextLine = 1;
 };
 
 FakeResponse transferRefusal(int status, const char *message)
@@ -116,21 +116,63 @@ Json transferTransferJson(const QString &id, const QString &number, const QStrin
                 {"items", std::move(items)}};
 }
 
+// Demo Mart's ten between Main floor and Back store, over every status, newest first. Main
+// floor awaits one pending transfer and one in transit, whose line has 4 of its 10 received.
 void transferSeed(DemoTransfersState &state)
 {
     const QString store = QString::fromLatin1(demo::kMartId);
-    const std::optional<Json> level =
-        state.levelOf(store, QStringLiteral("loc-11-back"), QStringLiteral("v-5"));
-    if (!level)
-        return;
-    Json items = Json::array({transferLineJson(state, *level, 4, nullptr)});
-    items[0]["id"] = "tl-1";
-    state.transfers.push_back(
-        Json{{"store", demo::kMartId},
-             {"record",
-              transferTransferJson(QStringLiteral("tr-1"), QStringLiteral("TR-1001"),
-                                   QStringLiteral("pending"), QStringLiteral("loc-11-back"),
-                                   QStringLiteral("loc-11-main"), nullptr, std::move(items))}});
+    const QString main = QStringLiteral("loc-11-main");
+    const QString back = QStringLiteral("loc-11-back");
+    struct Seed {
+        const char *status;
+        bool fromBack;
+        const char *variant;
+        double requested;
+        std::optional<double> received;
+        const char *notes;
+    };
+    const Seed seeds[] = {
+        {"pending", true, "v-5", 4, std::nullopt, nullptr},
+        {"in_transit", true, "v-3", 10, 4, nullptr},
+        {"draft", true, "v-1", 3, std::nullopt, "Top up the front shelf"},
+        {"received", false, "v-2", 6, 6, nullptr},
+        {"received", true, "v-4", 2, 2, nullptr},
+        {"cancelled", false, "v-1", 5, std::nullopt, "Counted wrong"},
+        {"received", false, "v-3", 12, 12, nullptr},
+        {"cancelled", true, "v-2", 1, std::nullopt, nullptr},
+        {"draft", true, "v-4", 8, std::nullopt, nullptr},
+        {"received", true, "v-5", 9, 9, "Weekly restock"},
+    };
+    int number = 1;
+    for (const Seed &seed : seeds) {
+        const QString origin = seed.fromBack ? back : main;
+        const QString destination = seed.fromBack ? main : back;
+        const std::optional<Json> level =
+            state.levelOf(store, origin, QString::fromLatin1(seed.variant));
+        if (!level)
+            continue;
+        Json items = Json::array({transferLineJson(state, *level, seed.requested, nullptr)});
+        if (seed.received)
+            items[0]["quantity_received"] = transferFigure(*seed.received);
+        Json record = transferTransferJson(
+            QStringLiteral("tr-%1").arg(number), QStringLiteral("TR-%1").arg(1000 + number),
+            QString::fromLatin1(seed.status), origin, destination,
+            seed.notes ? Json(seed.notes) : Json(nullptr), std::move(items));
+        const std::string when = demoNowUtc().addDays(-number).toString(Qt::ISODate).toStdString();
+        record["created_at"] = when;
+        const QString status = QString::fromLatin1(seed.status);
+        if (status == QLatin1String("in_transit") || status == QLatin1String("received"))
+            record["shipped_at"] = when;
+        if (status == QLatin1String("received")) {
+            record["received_at"] = when;
+            record["received_by"] = Json{{"id", 501}, {"name", "Demo manager"}};
+        }
+        if (status == QLatin1String("cancelled"))
+            record["cancelled_at"] = when;
+        state.transfers.push_back(Json{{"store", demo::kMartId}, {"record", std::move(record)}});
+        ++number;
+    }
+    state.nextId = number;
 }
 
 Json transferBodyOf(const RecordedRequest &request)

@@ -9,11 +9,14 @@ namespace kelvra::test {
 
 namespace {
 
+// Resumes on the next turn, unless the store has gone by then: a call a test left running
+// never wakes in the next test, against members of a fixture that is gone.
 struct NextEventLoopTurn {
+    QObject *context;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> handle)
     {
-        QTimer::singleShot(0, QCoreApplication::instance(), [handle] { handle.resume(); });
+        QTimer::singleShot(0, context, [handle] { handle.resume(); });
     }
     void await_resume() const noexcept {}
 };
@@ -50,7 +53,7 @@ QCoro::Task<> InMemorySecureStore::enter(Operation operation, QString key, int v
     if (m_async) {
         const int turns = 1 + (isWrite ? m_extraWriteTurns : 0);
         for (int i = 0; i < turns; ++i)
-            co_await NextEventLoopTurn{};
+            co_await NextEventLoopTurn{m_turns.get()};
     }
 
     bool fails = false;

@@ -8,6 +8,7 @@
 
 #include <QtCore/QList>
 #include <QtCore/QMap>
+#include <QtCore/QObject>
 #include <QtCore/QStringList>
 
 #include <memory>
@@ -71,10 +72,14 @@ public:
     void clearCalls() { m_calls.clear(); }
     // The most calls that were ever inside the store at once.
     int maxConcurrentCalls() const { return m_maxConcurrent; }
+    // The calls inside the store now.
+    int activeCalls() const { return m_active; }
 
 private:
     QCoro::Task<> enter(Operation operation, QString key, int valueBytes);
 
+    // The context of the calls' next turns: they are dropped with the store.
+    std::unique_ptr<QObject> m_turns = std::make_unique<QObject>();
     QMap<QString, QString> m_values;
     QList<Call> m_calls;
     std::optional<int> m_entryLimit;

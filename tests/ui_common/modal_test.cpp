@@ -219,3 +219,40 @@ TEST_F(ModalTest, BottomSheetClosesOnAScrimTapOrALongDragDown)
         delete sheet;
     }
 }
+
+// A sheet given height shares opens at its initial share whatever its content, is dragged up to
+// the most and down to the least, and further down leaves like any sheet.
+TEST_F(ModalTest, BottomSheetWithHeightSharesIsDraggedBetweenThem)
+{
+    window.setGeometry(100, 100, 800, 600);
+    QCoreApplication::processEvents();
+    auto [sheet, content, task] = openSheet();
+    sheet->setHeightShares(SheetHeightShares{0.9, 0.5, 0.95});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    QFrame *panel = sheet->panel();
+    EXPECT_EQ(panel->height(), 540) << "90 % of the window, not the 200 px content";
+    EXPECT_EQ(panel->geometry().bottom(), sheet->rect().bottom());
+
+    const QPoint grip(panel->width() / 2, 30);
+    const auto dragBy = [&](int by) {
+        QTest::mousePress(panel, Qt::LeftButton, {}, grip);
+        QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(0, by)),
+                         QPointF(panel->mapToGlobal(grip) + QPoint(0, by)), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QCoreApplication::sendEvent(panel, &move);
+        const int height = panel->height();
+        QTest::mouseRelease(panel, Qt::LeftButton, {}, grip + QPoint(0, by));
+        return height;
+    };
+    EXPECT_EQ(dragBy(-120), 570) << "up to 95 %";
+    test::drainEvents();
+    EXPECT_EQ(panel->height(), 570) << "it stays where it was left";
+    EXPECT_EQ(dragBy(270), 300) << "down to 50 %";
+    test::drainEvents();
+    EXPECT_FALSE(task.isReady());
+    EXPECT_EQ(dragBy(200), 300) << "below the least it moves away whole";
+    test::drainEvents();
+    ASSERT_TRUE(task.isReady()) << "dragged past a third of its height";
+    EXPECT_EQ(test::await(std::move(task)), QDialog::Rejected);
+    delete sheet;
+}

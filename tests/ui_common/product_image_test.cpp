@@ -236,6 +236,14 @@ TEST_F(ProductImageTest, ThumbOpensTheViewerOnlyWithAddresses)
         if (auto *viewer = qobject_cast<ProductImageViewer *>(top))
             viewer->reject();
 
+    // Taken for another product (a pooled row): nothing to open, and no stale photo.
+    thumb.setConfig({.imageUrl = QStringLiteral("  "), .size = 56, .title = QStringLiteral("Tea")});
+    EXPECT_FALSE(thumb.isTappable());
+    EXPECT_TRUE(thumb.accessibleName().isEmpty());
+    EXPECT_TRUE(thumb.image()->imageUrl().isEmpty());
+    QTest::mouseClick(&thumb, Qt::LeftButton);
+    EXPECT_EQ(requested.count(), 1);
+
     auto *label = new QLabel(QStringLiteral("photo"));
     TapToZoomImage zoom(label, {QStringLiteral(" "), QStringLiteral("a"), QStringLiteral("a")});
     EXPECT_EQ(zoom.viewerUrls(), QStringList({"a", "a"})) << "repeats kept, blanks dropped";

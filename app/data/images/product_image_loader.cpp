@@ -162,6 +162,21 @@ QCoro::Task<QByteArray> ProductImageLoader::fetchBytes(QString url, ImageRequest
     QPointer<ProductImageLoader> self(this);
     InFlightReply reply(*m_access, m_access->manager().get(request));
     QNetworkReply *raw = reply.get();
+    const qint64 cap = m_options.maxResponseBytes;
+    bool tooLarge = false;
+    if (cap > 0) {
+        // Stopped as soon as it passes the cap, announced or not.
+        QObject::connect(raw, &QNetworkReply::downloadProgress, raw,
+                         [raw, cap, &tooLarge](qint64 received, qint64 total) {
+                             if (!tooLarge && (received > cap || total > cap)) {
+                                 tooLarge = true;
+                                 // Not from inside its own signal: the wait ends on the abort
+                                 // and the reply goes with it.
+                                 QMetaObject::invokeMethod(raw, &QNetworkReply::abort,
+                                                           Qt::QueuedConnection);
+                             }
+                         });
+    }
     if (!raw->isFinished())
         co_await qCoro(raw).waitForFinished();
     if (reply.ownerGone() || !self)
@@ -169,12 +184,15 @@ QCoro::Task<QByteArray> ProductImageLoader::fetchBytes(QString url, ImageRequest
     if (!raw->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool())
         ++m_networkFetches;
     const int status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (raw->error() != QNetworkReply::NoError || status < 200 || status > 299)
+    if (tooLarge || raw->error() != QNetworkReply::NoError || status < 200 || status > 299)
         co_return QByteArray();
     const QUrl finalUrl = raw->url();
     if (!isFetchable(finalUrl, plainHttp))
         co_return QByteArray();
-    co_return raw->readAll();
+    QByteArray bytes = raw->readAll();
+    if (cap > 0 && bytes.size() > cap)
+        co_return QByteArray();
+    co_return bytes;
 }
 
 QCoro::Task<QImage> ProductImageLoader::load(QString url, QSize decodeSize,

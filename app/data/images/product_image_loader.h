@@ -42,6 +42,8 @@ public:
         qint64 maxMemoryBytes = 96ll * 1024 * 1024;
         // Plain http to other machines; none follows the build (development builds only).
         std::optional<bool> allowPlainHttp;
+        // An answer larger than this is dropped, its download stopped; 0: no limit.
+        qint64 maxResponseBytes = 0;
     };
 
     explicit ProductImageLoader(Options options, QObject *parent = nullptr);

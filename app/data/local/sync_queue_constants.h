@@ -18,6 +18,8 @@ inline const QString entityRestaurantOrderCreate = QStringLiteral("restaurant_or
 // Followed by the item action: "restaurant_order_item_add" and so on.
 inline const QString entityRestaurantOrderItemPrefix = QStringLiteral("restaurant_order_item_");
 inline const QString entityOrderCancel = QStringLiteral("order_cancel");
+// A captured bank transfer linked to the order it paid, without recording a payment.
+inline const QString entityTransferMatch = QStringLiteral("transfer_match");
 
 // Operations.
 inline const QString operationCreate = QStringLiteral("create");

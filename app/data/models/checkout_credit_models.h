@@ -3,6 +3,8 @@
 // loyalty redemption the server reserved, and a captured bank transfer chosen for the sale.
 // Plain immutable values; the checkout only replaces them.
 
+#include "data/models/incoming_transfer_model.h"
+
 #include <QtCore/QString>
 
 #include <optional>
@@ -45,17 +47,9 @@ struct LoyaltyRedemption {
     QString status{};
     qint64 points = 0;
     // The money value the server fixed.
-    double amount = 0;
+    qint64 amountCents = 0;
     std::optional<QString> code{};
     bool operator==(const LoyaltyRedemption &) const = default;
-};
-
-struct IncomingTransferModel {
-    QString id{};
-    std::optional<QString> bank{};
-    std::optional<QString> senderName{};
-    std::optional<double> amount{};
-    bool operator==(const IncomingTransferModel &) const = default;
 };
 
 } // namespace kelvra

@@ -161,6 +161,18 @@ VariantBatchSummaryRow VariantBatchSummaryRow::fromJson(const Json &json)
     }
     row.m_isExpired = batchFlagOf(json::member(json, "is_expired"));
     row.m_isExpiringSoon = batchFlagOf(json::member(json, "is_expiring_soon"));
+    row.m_totalAvailableText = batchTextOf(json::member(json, "total_available"));
+    row.m_totalCommittedText = batchTextOf(json::member(json, "total_committed"));
+    row.m_shownAvailableText = batchTextOf(json::member(json, "available"));
+    if (!row.m_shownAvailableText)
+        row.m_shownAvailableText = row.m_totalAvailableText;
+    row.m_status = batchTextOf(json::member(json, "status"));
+    const Json &ownId = json::member(json, "id");
+    const Json &pageId = ownId.is_null() ? batchId : ownId;
+    row.m_pageId = pageId.is_null() ? QString() : json::textOf(pageId);
+    const Json &days = json::member(json, "days_until_expiration");
+    if (days.is_number_integer())
+        row.m_daysUntilExpiration = days.get<qint64>();
     return row;
 }
 

@@ -216,6 +216,17 @@ public:
     double availableQuantity() const { return m_availableQuantity; }
     bool isExpired() const { return m_isExpired; }
     bool isExpiringSoon() const { return m_isExpiringSoon; }
+    // The text forms of "total_available" and "total_committed" as sent (none when null or
+    // missing), which the stock screens show and read as numbers themselves.
+    const std::optional<QString> &totalAvailableText() const { return m_totalAvailableText; }
+    const std::optional<QString> &totalCommittedText() const { return m_totalCommittedText; }
+    // "id", else "batch_id", as text: the batch whose page a stock screen's row opens.
+    const QString &pageId() const { return m_pageId; }
+    // "available", else "total_available", as sent; none when neither is there.
+    const std::optional<QString> &shownAvailableText() const { return m_shownAvailableText; }
+    const std::optional<QString> &status() const { return m_status; }
+    // Only a JSON integer counts.
+    const std::optional<qint64> &daysUntilExpiration() const { return m_daysUntilExpiration; }
 
     // Not expired and some left.
     bool isSellable() const { return !m_isExpired && m_availableQuantity > 0; }
@@ -235,6 +246,12 @@ private:
     double m_availableQuantity = 0;
     bool m_isExpired = false;
     bool m_isExpiringSoon = false;
+    std::optional<QString> m_totalAvailableText;
+    std::optional<QString> m_totalCommittedText;
+    std::optional<QString> m_shownAvailableText;
+    QString m_pageId;
+    std::optional<QString> m_status;
+    std::optional<qint64> m_daysUntilExpiration;
 };
 
 // An ISO 8601 date or date-time (one with a zone read in UTC); none when it does not parse.

@@ -19,16 +19,16 @@ KELVRA_DEFINE_RECORD_TO_JSON(StockReceiptEntry, KELVRA_STOCK_RECEIPT_ENTRY_FIELD
 
 std::optional<Money> StockReceiptEntry::unitCost() const
 {
-    if (!m_fields.unitCostCents)
+    if (!m_fields.unitCostMicros)
         return std::nullopt;
-    return Money::fromCents(*m_fields.unitCostCents);
+    return Money::fromCents(field::microsToCents(*m_fields.unitCostMicros));
 }
 
 std::optional<Money> StockReceiptEntry::totalCost() const
 {
-    if (!m_fields.totalCostCents)
+    if (!m_fields.totalCostMicros)
         return std::nullopt;
-    return Money::fromCents(*m_fields.totalCostCents);
+    return Money::fromCents(field::microsToCents(*m_fields.totalCostMicros));
 }
 
 KELVRA_DEFINE_RECORD_COPY(ReceiveStockLine, KELVRA_RECEIVE_STOCK_LINE_FIELDS)

@@ -2,9 +2,10 @@
 // Goods receipts: the receipts history (one line per received variant line, with the
 // corrections that moved part of it to another location), the receive body and its answer,
 // and the answer to a relocation. Quantities are stock figures (they may be fractional);
-// costs are whole cents.
+// costs are exact to six decimals, in millionths (a pack cost per piece such as 0.416667).
 
 #include "data/models/inventory_adjustment_model.h"
+#include "data/models/micros_field.h"
 #include "data/models/money.h"
 #include "data/models/record_fields.h"
 #include "foundation/utils/json.h"
@@ -67,8 +68,8 @@ private:
     X(variantTitle, "variant_title", ::kelvra::field::OptionalText)                                \
     X(productTitle, "product_title", ::kelvra::field::OptionalText)                                \
     X(quantity, "quantity", ::kelvra::field::ReceiptQuantity)                                      \
-    X(unitCostCents, "unit_cost", ::kelvra::field::OptionalLenientAmount)                          \
-    X(totalCostCents, "total_cost", ::kelvra::field::OptionalLenientAmount)                        \
+    X(unitCostMicros, "unit_cost", ::kelvra::field::OptionalLenientUnsignedMicros)                 \
+    X(totalCostMicros, "total_cost", ::kelvra::field::OptionalLenientUnsignedMicros)               \
     X(costSnapshotAvailable, "cost_snapshot_available", ::kelvra::field::FlagOr<true>)             \
     X(enteredQuantity, "entered_quantity", ::kelvra::field::OptionalReceiptQuantity)               \
     X(packMultiplier, "pack_multiplier", ::kelvra::field::OptionalReceiptQuantity)                 \
@@ -92,6 +93,7 @@ public:
     static StockReceiptEntry fromJson(const Json &json);
     Json toJson() const;
 
+    // To the cent, rounded once from the exact figure.
     std::optional<Money> unitCost() const;
     std::optional<Money> totalCost() const;
     // Only while some of the line is left to move.
@@ -106,7 +108,7 @@ private:
 #define KELVRA_RECEIVE_STOCK_LINE_FIELDS(X)                                                        \
     X(variantId, "variant_id", ::kelvra::field::Text)                                              \
     X(quantity, "quantity", ::kelvra::field::StockFigure)                                          \
-    X(unitCostCents, "unit_cost", ::kelvra::field::OptionalLenientAmount)                          \
+    X(unitCostMicros, "unit_cost", ::kelvra::field::OptionalLenientUnsignedMicros)                 \
     X(batchNumber, "batch_number", ::kelvra::field::OptionalText)                                  \
     X(lotNumber, "lot_number", ::kelvra::field::OptionalText)                                      \
     X(expirationDate, "expiration_date", ::kelvra::field::OptionalText)                            \
@@ -147,7 +149,7 @@ private:
     X(quantity, "quantity", ::kelvra::field::ReceiptQuantity)                                      \
     X(batchId, "batch_id", ::kelvra::field::OptionalText)                                          \
     X(batchNumber, "batch_number", ::kelvra::field::OptionalText)                                  \
-    X(unitCostCents, "unit_cost", ::kelvra::field::OptionalLenientAmount)
+    X(unitCostMicros, "unit_cost", ::kelvra::field::OptionalLenientUnsignedMicros)
 
 class ReceiveStockResultLine {
 public:

@@ -226,9 +226,9 @@ LoyaltyReward LoyaltyReward::fromJson(const Json &data)
     if (!type.isEmpty())
         reward.type = type;
     reward.pointsCost = loyaltyToInt(json::member(data, "points_cost"));
-    reward.value = DoubleConverter::fromJson(json::member(data, "value"));
-    reward.minimumOrderAmount =
-        NullableDoubleConverter::fromJson(json::member(data, "minimum_order_amount"));
+    reward.valueCents = loyaltyCents(json::member(data, "value"), "value");
+    reward.minimumOrderAmountCents =
+        loyaltyOptionalCents(json::member(data, "minimum_order_amount"), "minimum_order_amount");
     const Json &limit = json::member(data, "usage_limit");
     if (!limit.is_null())
         reward.usageLimit = loyaltyToInt(limit);
@@ -243,7 +243,7 @@ LoyaltyRedemption loyaltyRedemptionFromJson(const Json &data)
     redemption.id = IdConverter::fromJson(json::member(data, "id"));
     redemption.status = loyaltyText(json::member(data, "status"));
     redemption.points = loyaltyToInt(json::member(data, "points"));
-    redemption.amount = DoubleConverter::fromJson(json::member(data, "amount"));
+    redemption.amountCents = loyaltyCents(json::member(data, "amount"), "amount");
     const Json &code = json::member(data, "code");
     if (!code.is_null())
         redemption.code = json::textOf(code);

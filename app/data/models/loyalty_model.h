@@ -132,12 +132,25 @@ struct LoyaltyReward {
     QString name{};
     QString type = QStringLiteral("fixed_amount");
     qint64 pointsCost = 0;
-    double value = 0;
-    std::optional<double> minimumOrderAmount{};
+    // In hundredths, as money is: the amount off for a fixed amount, the percentage
+    // (12.5% is 1250) for a "percentage" reward.
+    qint64 valueCents = 0;
+    std::optional<qint64> minimumOrderAmountCents{};
     std::optional<qint64> usageLimit{};
     qint64 usageCount = 0;
     bool active = true;
     bool operator==(const LoyaltyReward &) const = default;
+
+    Money value(const QString &currency = QString()) const
+    {
+        return Money::fromCents(valueCents, currency);
+    }
+    std::optional<Money> minimumOrderAmount(const QString &currency = QString()) const
+    {
+        return minimumOrderAmountCents
+                   ? std::optional<Money>(Money::fromCents(*minimumOrderAmountCents, currency))
+                   : std::nullopt;
+    }
     static LoyaltyReward fromJson(const Json &data);
 };
 

@@ -207,6 +207,17 @@ std::optional<double> readDecimalQuantity(const Json &value, const QString &wher
 
 } // namespace detail
 
+std::optional<std::int64_t> amountCentsWithin(const Json &value, AmountSign sign)
+{
+    if (value.is_null())
+        return std::nullopt;
+    const std::optional<double> real = NullableDoubleConverter::fromJson(value);
+    if (!real || !std::isfinite(*real) || *real > kMaxMoneyAmount ||
+        *real < (sign == AmountSign::unsignedOnly ? 0.0 : -kMaxMoneyAmount))
+        return std::nullopt;
+    return toCents(*real);
+}
+
 double Price::read(const Json &value, const QString &where)
 {
     return NullablePrice::read(value, where).value_or(0.0);

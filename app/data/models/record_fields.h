@@ -312,6 +312,11 @@ template<AmountSign S, AmountText T> struct OptionalAmountOf : Plain<std::option
     }
 };
 
+// The cents of a JSON number or numeric text within the shop's range (and not below 0 where
+// `sign` is unsigned); none for null, anything unreadable or out of range. For readers that
+// answer a bad amount their own way rather than failing the record.
+std::optional<std::int64_t> amountCentsWithin(const Json &value, AmountSign sign = AmountSign::any);
+
 using Amount = AmountOf<AmountSign::any, AmountText::strict>;
 using UnsignedAmount = AmountOf<AmountSign::unsignedOnly, AmountText::strict>;
 using LenientAmount = AmountOf<AmountSign::any, AmountText::lenient>;

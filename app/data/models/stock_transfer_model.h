@@ -4,6 +4,7 @@
 
 #include "data/models/inventory_adjustment_model.h"
 #include "data/models/record_fields.h"
+#include "data/models/transfer_quantity.h"
 #include "foundation/utils/json.h"
 
 #include <QtCore/QList>
@@ -85,11 +86,13 @@ public:
     static StockTransferItem fromJson(const Json &json);
     Json toJson() const;
 
-    // Requested less received so far.
-    double outstandingQuantity() const
+    // Requested less received so far, as an exact decimal: 10 with 9.9 received leaves 0.1.
+    TransferQuantity outstanding() const
     {
-        return m_fields.quantityRequested - m_fields.quantityReceived.value_or(0);
+        return TransferQuantity::fromFigure(m_fields.quantityRequested) -
+               TransferQuantity::fromFigure(m_fields.quantityReceived.value_or(0));
     }
+    double outstandingQuantity() const { return outstanding().toDouble(); }
 
 private:
     Fields m_fields;

@@ -86,11 +86,12 @@ InventoryBatchRepository::transfer(QString batchId, QString fromLocationId, doub
     co_return batchOf(answer);
 }
 
-QCoro::Task<InventoryBatch> InventoryBatchRepository::recall(QString batchId,
+QCoro::Task<InventoryBatch> InventoryBatchRepository::recall(QString batchId, QString reason,
                                                              QString idempotencyKey)
 {
     auto api = m_api;
-    const Json answer = co_await api->recallBatch(std::move(batchId), std::move(idempotencyKey));
+    const Json answer =
+        co_await api->recallBatch(std::move(batchId), std::move(reason), std::move(idempotencyKey));
     co_return batchOf(answer);
 }
 

@@ -41,7 +41,8 @@ public:
     // Each answers the changed batch, read from "data" (missing or no object fails).
     QCoro::Task<InventoryBatch> transfer(QString batchId, QString fromLocationId, double quantity,
                                          QString toLocationId, QString idempotencyKey);
-    QCoro::Task<InventoryBatch> recall(QString batchId, QString idempotencyKey);
+    // `reason` is the user's own words, sent beside the server's fixed reason code.
+    QCoro::Task<InventoryBatch> recall(QString batchId, QString reason, QString idempotencyKey);
     QCoro::Task<InventoryBatch> expire(QString batchId, QString idempotencyKey);
     QCoro::Task<InventoryBatch> release(QString batchId, QString idempotencyKey);
     QCoro::Task<InventoryBatch> quarantine(QString batchId, QString idempotencyKey);

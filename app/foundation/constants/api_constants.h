@@ -121,6 +121,14 @@
     X(expenseCategory, "/api/v1/expense-categories/{expenseCategoryId}")                           \
     X(vendor, "/api/v1/vendors/{vendorId}")                                                        \
     X(recurringExpense, "/api/v1/recurring-expenses/{recurringExpenseId}")                         \
+    /* Discounts and gift cards */                                                                 \
+    X(discount, "/api/v1/discounts/{discountId}")                                                  \
+    X(discountApplications, "/api/v1/discounts/{discountId}/applications")                         \
+    X(giftCard, "/api/v1/gift-cards/{giftCardId}")                                                 \
+    X(giftCardEnable, "/api/v1/gift-cards/{giftCardId}/enable")                                    \
+    X(giftCardDisable, "/api/v1/gift-cards/{giftCardId}/disable")                                  \
+    X(giftCardAdjustBalance, "/api/v1/gift-cards/{giftCardId}/adjust-balance")                     \
+    X(giftCardTransactions, "/api/v1/gift-cards/{giftCardId}/transactions")                        \
     /* Quotations */                                                                               \
     X(quotation, "/api/v1/quotations/{quotationId}")                                               \
     X(quotationSend, "/api/v1/quotations/{quotationId}/send")                                      \
@@ -143,6 +151,7 @@
     X(staffMember, "/api/v1/staff/{staffId}")                                                      \
     X(staffPin, "/api/v1/staff/{staffId}/pin")                                                     \
     X(storeCurrency, "/api/v1/currencies/store/{currency}")                                        \
+    X(taxRate, "/api/v1/tax/rates/{rateId}")                                                       \
     X(settingsNotificationTemplate, "/api/v1/settings/notifications/templates/{templateId}")       \
     X(notificationRead, "/api/v1/notifications/{notificationId}/read")                             \
     X(shippingZone, "/api/v1/shipping/zones/{zoneId}")                                             \

@@ -3,9 +3,11 @@
 #include "foundation/constants/invalid_path_argument.h"
 #include "foundation/router/location.h"
 #include "foundation/router/path_pattern.h"
+#include "foundation/utils/async/shared_result.h"
 
 #include <QtCore/QUrl>
 
+#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -51,6 +53,15 @@ RouterPage leafOnly(const RouterPage &page)
     return copy;
 }
 
+void collectPushTokens(const std::vector<RouterPage> &pages, std::set<quint64> &tokens)
+{
+    for (const RouterPage &page : pages) {
+        if (page.pushToken != 0)
+            tokens.insert(page.pushToken);
+        collectPushTokens(page.pages, tokens);
+    }
+}
+
 QString queryText(const QString &location)
 {
     const qsizetype question = location.indexOf(u'?');
@@ -74,6 +85,9 @@ Router::Router(RouterSettings settings, QObject *parent)
 Router::~Router()
 {
     disconnect(m_refreshConnection);
+    // Whoever waits for a page of this router hears it has gone.
+    for (auto &[token, wait] : std::exchange(m_leaveWaits, {}))
+        wait->setDone();
 }
 
 void Router::indexNames(const std::vector<Route> &routes, const QString &parentPath)
@@ -250,7 +264,25 @@ std::vector<RouterPage> Router::resolve(const QString &requested, std::any extra
 void Router::replaceStack(std::vector<RouterPage> pages)
 {
     m_stack = std::move(pages);
+    settleLeftPages();
     Q_EMIT changed(state());
+}
+
+void Router::settleLeftPages()
+{
+    if (m_leaveWaits.empty())
+        return;
+    std::set<quint64> present;
+    collectPushTokens(m_stack, present);
+    for (auto it = m_leaveWaits.begin(); it != m_leaveWaits.end();) {
+        if (present.count(it->first)) {
+            ++it;
+            continue;
+        }
+        const std::shared_ptr<SharedResult<void>> wait = it->second;
+        it = m_leaveWaits.erase(it);
+        wait->setDone();
+    }
 }
 
 void Router::go(const QString &location, std::any extra)
@@ -262,8 +294,43 @@ void Router::go(const QString &location, std::any extra)
 
 void Router::push(const QString &location, std::any extra)
 {
+    pushPage(location, std::move(extra), 0);
+    Q_EMIT changed(state());
+}
+
+QCoro::Task<> Router::pushUntilLeft(const QString &location, std::any extra)
+{
+    const quint64 token = ++m_lastPushToken;
+    auto wait = std::make_shared<SharedResult<void>>();
+    m_leaveWaits.emplace(token, wait);
+    pushPage(location, std::move(extra), token);
+    settleLeftPages();
+    Q_EMIT changed(state());
+    co_await wait->wait();
+}
+
+void Router::replace(const QString &location, std::any extra)
+{
+    if (leaveRefused())
+        return;
+    if (!canPop()) {
+        replaceStack(resolve(location, std::move(extra)));
+        return;
+    }
+    removeTop();
+    pushPage(location, std::move(extra), 0);
+    settleLeftPages();
+    Q_EMIT changed(state());
+}
+
+void Router::pushPage(const QString &location, std::any extra, quint64 token)
+{
     const std::vector<RouterPage> resolved = resolve(location, std::move(extra));
     RouterPage adding = leafOnly(resolved.back());
+    RouterPage *leaf = &adding;
+    while (leaf->isShell() && !leaf->pages.empty())
+        leaf = &leaf->pages.back();
+    leaf->pushToken = token;
     std::vector<RouterPage> *target = &m_stack;
     // Descend into the shells on top that the new page shares.
     while (adding.isShell() && !target->empty() && target->back().isShell() &&
@@ -273,7 +340,6 @@ void Router::push(const QString &location, std::any extra)
         adding = std::move(inner);
     }
     target->push_back(std::move(adding));
-    Q_EMIT changed(state());
 }
 
 QString Router::namedLocation(const QString &name, const QMap<QString, QString> &pathParameters,
@@ -326,6 +392,14 @@ bool Router::pop()
 {
     if (!canPop() || leaveRefused())
         return false;
+    removeTop();
+    settleLeftPages();
+    Q_EMIT changed(state());
+    return true;
+}
+
+void Router::removeTop()
+{
     // The innermost stack on top that has a page to spare gives it up.
     std::vector<RouterPage> *target = &m_stack;
     std::vector<RouterPage> *candidate = m_stack.size() > 1 ? &m_stack : nullptr;
@@ -335,8 +409,6 @@ bool Router::pop()
             candidate = target;
     }
     candidate->pop_back();
-    Q_EMIT changed(state());
-    return true;
 }
 
 void Router::refresh()

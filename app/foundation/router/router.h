@@ -17,12 +17,17 @@
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
+#include <qcoro/qcorotask.h>
 
 #include <any>
 #include <functional>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace kelvra {
+
+template<typename T> class SharedResult;
 
 class Router : public QObject {
     Q_OBJECT
@@ -40,6 +45,13 @@ public:
 
     void go(const QString &location, std::any extra = {});
     void push(const QString &location, std::any extra = {});
+    // Pushes like push and completes once that page has left every stack (popped, replaced,
+    // gone with a go or a redirect) or the router is destroyed. Await it holding a QPointer:
+    // the pusher may be gone by then.
+    QCoro::Task<> pushUntilLeft(const QString &location, std::any extra = {});
+    // The page on top gives way to the location's page, so Back skips it; with no page to
+    // spare it is a go. The leave guard holds it like a pop.
+    void replace(const QString &location, std::any extra = {});
     // Throws InvalidPathArgument for an unknown name or a missing or unusable parameter.
     void goNamed(const QString &name, const QMap<QString, QString> &pathParameters = {},
                  const QMap<QString, QString> &queryParameters = {}, std::any extra = {});
@@ -80,6 +92,12 @@ private:
     void indexNames(const std::vector<Route> &routes, const QString &parentPath);
     void replaceStack(std::vector<RouterPage> pages);
     bool leaveRefused() const;
+    // Adds the location's page on top; `token` marks it. Emits nothing.
+    void pushPage(const QString &location, std::any extra, quint64 token);
+    // Takes the page on top off (canPop() must hold); emits nothing.
+    void removeTop();
+    // Completes the waits of pushed pages no longer on a stack.
+    void settleLeftPages();
 
     RouterSettings m_settings;
     QHash<QString, QString> m_namedPaths; // name -> full pattern
@@ -87,6 +105,8 @@ private:
     QMetaObject::Connection m_refreshConnection;
     QPointer<QObject> m_guardOwner;
     std::function<bool()> m_mayLeave;
+    quint64 m_lastPushToken = 0;
+    std::map<quint64, std::shared_ptr<SharedResult<void>>> m_leaveWaits;
 };
 
 } // namespace kelvra

@@ -18,6 +18,8 @@ struct RouterPage {
     RouterState state;
     QString navigatorKey;          // shells only
     std::vector<RouterPage> pages; // shells only: bottom first
+    // Set on a page pushed by pushUntilLeft: it names the page while it stays on a stack.
+    quint64 pushToken = 0;
 
     bool isShell() const { return !navigatorKey.isEmpty(); }
 };

@@ -3,6 +3,7 @@
 #include "data/api/endpoints/customers_api.h"
 #include "data/api/endpoints/order_api.h"
 #include "data/api/endpoints/session_api.h"
+#include "data/api/endpoints/transfer_monitor_api.h"
 #include "data/api/request_failure.h"
 #include "data/api/uncertain_outcome.h"
 #include "data/local/daos/orders_dao.h"
@@ -398,6 +399,10 @@ QCoro::Task<> SyncEngine::replayRetail(std::shared_ptr<Run> run)
         for (const SyncQueueData &row : all) {
             if (replayedKinds.count(row.entityType()))
                 continue;
+            // A transfer's link waits for the register that sold it.
+            if (row.entityType() == sync_queue::entityTransferMatch &&
+                !run->owns(syncPayloadOrEmpty(row)))
+                continue;
             if (row.entityType() == sync_queue::entityPosReceipt) {
                 // A receipt of another register waits; one of an order not yet synchronised
                 // waits for it.
@@ -491,6 +496,18 @@ QCoro::Task<SyncEngine::RowOutcome> SyncEngine::handleRow(std::shared_ptr<Run> r
     if (handler) {
         const RowOutcome outcome = co_await std::move(*handler);
         co_return outcome;
+    }
+    if (type == sync_queue::entityTransferMatch) {
+        const std::shared_ptr<TransferMonitorApi> api = run->environment->transferMonitorApi();
+        if (!api)
+            co_return RowOutcome::waiting;
+        const Json payload = syncPayloadOf(row);
+        // The key it was queued under, so a link whose answer was lost is made once.
+        auto linking = api->match(syncText(payload, "transfer_id").value_or(QString()),
+                                  syncText(payload, sync_queue::memberOrderId).value_or(QString()),
+                                  false, row.entityLocalId());
+        co_await std::move(linking);
+        co_return RowOutcome::completed;
     }
     if (type == sync_queue::entityPosReceipt && run->context) {
         auto submit = run->context->submit(row);

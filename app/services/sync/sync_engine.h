@@ -31,6 +31,7 @@ class CustomersApi;
 class OrderApi;
 class SessionApi;
 class SyncStatusNotifier;
+class TransferMonitorApi;
 
 // The register the queued sales and e-receipts were made for (store and actor); only its own
 // rows are replayed, and its e-receipts are sent through it.
@@ -65,6 +66,8 @@ public:
     virtual std::shared_ptr<SessionApi> sessionApi() = 0;
     virtual std::shared_ptr<CustomersApi> customersApi() = 0;
     virtual std::shared_ptr<OrderApi> orderApi() = 0;
+    // The calls that link a captured transfer to its order; none leaves those rows waiting.
+    virtual std::shared_ptr<TransferMonitorApi> transferMonitorApi() { return nullptr; }
     // None while nothing can own a row (no retail store signed in).
     virtual std::shared_ptr<SyncRegisterContext> registerContext() = 0;
     // The restaurant store's offline cash engine; none makes the restaurant run do nothing.

@@ -99,6 +99,7 @@ AdaptiveBottomNavBar::AdaptiveBottomNavBar(QList<AdaptiveBottomNavDestination> d
         auto *item = new BottomNavItem(selected ? d.selectedIcon : d.icon, d.label, selected,
                                        d.badgeCount, this);
         item->setObjectName(u"navItem_"_s + QString::number(i));
+        item->setProperty("badgeCount", d.badgeCount);
         if (selected) {
             QPalette palette = item->palette();
             palette.setColor(QPalette::ButtonText, colors.primary);

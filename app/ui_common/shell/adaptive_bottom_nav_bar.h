@@ -30,7 +30,8 @@ public:
 
     int selectedIndex() const { return m_selected; }
     bool isMoreSelected() const { return m_moreSelected; }
-    // The destination buttons in order, then "More" when present.
+    // The destination buttons in order (each with its "badgeCount" property), then "More" when
+    // present.
     QList<QAbstractButton *> items() const { return m_items; }
     QAbstractButton *moreItem() const { return m_more; }
 

@@ -71,6 +71,17 @@ TEST(RequestLog, RequestEntryHasItsFrameAndRedactsHeadersQueryAndBody)
     EXPECT_EQ(RequestLog::requestEntry(request), expected);
 }
 
+TEST(RequestLog, SmsGatewayCredentialsNeverReachTheLog)
+{
+    const Json settings = Json::parse(R"({"sms_config": {"provider": "msgowl", "providers":
+        {"msgowl": {"access_key": "owl-live-8841", "sender_id": "KELVRA"}}}})");
+    const QString lines = RequestLog::formatBody(RequestLog::redact(settings)).join(u'\n');
+    EXPECT_FALSE(lines.contains(QStringLiteral("owl-live-8841"))) << lines.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("\"access_key\": \"[REDACTED]\"")))
+        << lines.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("KELVRA")));
+}
+
 TEST(RequestLog, ResponseBodyIsCutAtFiftyLines)
 {
     HttpRequest request;
@@ -99,6 +110,13 @@ TEST(RequestLog, ResponseBodyIsCutAtFiftyLines)
     const QStringList untimed = RequestLog::responseEntry(response, request, now);
     EXPECT_EQ(untimed[4], QStringLiteral("│ Time: N/A"));
     EXPECT_EQ(untimed[6], QStringLiteral("│   plain text"));
+
+    // A file asked for as bytes: its size, never its rows.
+    response.body = Json();
+    response.bytes = QByteArrayLiteral("order,total\nR-1,12.50\n");
+    const QString file = RequestLog::responseEntry(response, request, now).join(u'\n');
+    EXPECT_TRUE(file.contains(QStringLiteral("│ Body: 22 bytes"))) << qPrintable(file);
+    EXPECT_FALSE(file.contains(QStringLiteral("R-1"))) << qPrintable(file);
 }
 
 TEST(RequestLog, CardNumbersAreMaskedInBodiesQueriesAndAnswers)

@@ -184,3 +184,21 @@ TEST(LoyaltyModelTest, AnAmountBeyondTheShopsRangeFailsItsRecord)
     EXPECT_THROW(LoyaltyAnalytics::fromJson({{"estimated_liability", 1e300}}),
                  RecordFormatException);
 }
+
+// A reward's value and minimum order and a redemption's amount are whole cents: a percentage
+// in hundredths, an odd value 0, beyond the shop's range a failed record.
+TEST(LoyaltyModelTest, RewardValuesAndRedemptionAmountsReadAsCents)
+{
+    const LoyaltyReward percent = LoyaltyReward::fromJson(
+        {{"type", "percentage"}, {"value", "12.345"}, {"minimum_order_amount", 50}});
+    EXPECT_EQ(percent.valueCents, 1235);
+    EXPECT_EQ(percent.minimumOrderAmount(u"MVR"_s),
+              std::optional<Money>(Money::fromCents(5000, u"MVR"_s)));
+    const LoyaltyReward odd =
+        LoyaltyReward::fromJson({{"value", "lots"}, {"minimum_order_amount", nullptr}});
+    EXPECT_EQ(odd.valueCents, 0);
+    EXPECT_EQ(odd.minimumOrderAmountCents, std::nullopt);
+    EXPECT_EQ(loyaltyRedemptionFromJson({{"amount", 4.5}}).amountCents, 450);
+    EXPECT_THROW(LoyaltyReward::fromJson({{"value", 2e9}}), RecordFormatException);
+    EXPECT_THROW(loyaltyRedemptionFromJson({{"amount", "-2e9"}}), RecordFormatException);
+}

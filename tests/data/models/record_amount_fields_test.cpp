@@ -1,5 +1,6 @@
 #include "data/models/record_fields.h"
 
+#include "data/models/micros_field.h"
 #include "data/models/record_format_exception.h"
 #include "foundation/utils/format/formatting.h"
 
@@ -64,6 +65,13 @@ TEST(RecordAmountFields, ReadNumbersAndTextsIntoCentsWithinTheShopsRange)
         EXPECT_EQ(strict.refused ? refused : strict.cents, c.strict);
         EXPECT_EQ(unsignedOnly.refused ? refused : unsignedOnly.cents, c.unsignedOnly);
         EXPECT_EQ(lenient.refused ? refused : lenient.cents, c.lenient);
+        // The non-failing reader gives what the strict kinds read, and nothing for the rest.
+        const auto present = [&c](std::optional<std::int64_t> cents) {
+            return c.value.is_null() ? std::nullopt : cents;
+        };
+        EXPECT_EQ(field::amountCentsWithin(c.value), present(c.strict));
+        EXPECT_EQ(field::amountCentsWithin(c.value, field::AmountSign::unsignedOnly),
+                  present(c.unsignedOnly));
     }
 }
 
@@ -77,6 +85,56 @@ TEST(RecordAmountFields, OptionalKindsKeepAbsentApartFromZeroAndWriteTheRealOnce
     EXPECT_EQ(field::Amount::write(1235), Json(12.35));
     EXPECT_EQ(field::OptionalAmount::write(std::nullopt), Json(nullptr));
     EXPECT_EQ(field::OptionalAmount::write(-550), Json(-5.5));
+}
+
+// Unit costs keep six decimals: a pack's cost per piece must not drift to the cent.
+TEST(RecordAmountFields, ExactDecimalsKeepSixPlacesWithinTheShopsRange)
+{
+    struct Case {
+        const char *name;
+        Json value;
+        bool refused;
+        std::optional<std::int64_t> micros;
+    };
+    const Case cases[] = {
+        {"a pack cost", 0.416667, false, 416'667},
+        {"in text", "12.345678", false, 12'345'678},
+        {"whole", 12, false, 12'000'000},
+        {"a seventh decimal rounds", 0.1234567, false, 123'457},
+        {"minus zero", "-0", false, 0},
+        {"at the bound", 1e9, false, 1'000'000'000'000'000},
+        {"missing", nullptr, false, std::nullopt},
+        {"not a number", "abc", false, std::nullopt},
+        {"nan text", "nan", false, std::nullopt},
+        {"inf text", "inf", false, std::nullopt},
+        {"infinite", std::numeric_limits<double>::infinity(), false, std::nullopt},
+        {"past the bound", 1'000'000'000.000001, true, std::nullopt},
+        {"too many digits", "123456789012345678901234567890", true, std::nullopt},
+        {"a real past the double range", "1e400", false, std::nullopt},
+        {"negative", -0.000001, true, std::nullopt},
+        {"the largest integer", std::numeric_limits<std::int64_t>::max(), true, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Read read = readWith<field::OptionalLenientUnsignedMicros>(c.value);
+        EXPECT_EQ(read.refused, c.refused);
+        EXPECT_EQ(read.cents, c.micros);
+    }
+
+    // Written back, the shortest form of the real is the exact decimal.
+    const std::pair<std::optional<std::int64_t>, const char *> written[] = {
+        {416'667, "0.416667"}, {12'000'000, "12.0"},   {999'999'999'999'999, "999999999.999999"},
+        {1, "1e-06"},          {std::nullopt, "null"},
+    };
+    for (const auto &[micros, text] : written)
+        EXPECT_EQ(field::OptionalLenientUnsignedMicros::write(micros).dump(), text);
+
+    // To the cent once, half away from zero.
+    const std::pair<std::int64_t, std::int64_t> cents[] = {
+        {416'667, 42}, {5'000, 1}, {4'999, 0}, {-5'000, -1}, {-4'999, 0}, {10'000'008, 1000},
+    };
+    for (const auto &[micros, expected] : cents)
+        EXPECT_EQ(field::microsToCents(micros), expected) << micros;
 }
 
 TEST(RecordAmountFields, CountsRefuseWhatASumCouldNotHold)

@@ -85,7 +85,7 @@ TEST_F(LoyaltyRepositoryTest, ReservesWithItsKeyAndCancelsWithoutABody)
                      {"code", "LY-9"}}}});
     const LoyaltyRedemption redemption =
         await(repository.redeemReward(QStringLiteral("c1"), QStringLiteral("w 1"), "key-1"));
-    EXPECT_EQ(redemption, (LoyaltyRedemption{"9", "reserved", 300, 4.5, QStringLiteral("LY-9")}));
+    EXPECT_EQ(redemption, (LoyaltyRedemption{"9", "reserved", 300, 450, QStringLiteral("LY-9")}));
     EXPECT_EQ(retail.lastRequest().rawPath, "/api/v1/loyalty/rewards/w%201/redeem");
     EXPECT_EQ(retail.lastRequest().json(), (Json{{"customer_id", "c1"}}));
     EXPECT_EQ(retail.lastRequest().header("Idempotency-Key"), "key-1");
@@ -94,6 +94,8 @@ TEST_F(LoyaltyRepositoryTest, ReservesWithItsKeyAndCancelsWithoutABody)
                   {{"data", {{"id", "9"}, {"status", "cancelled"}}}});
     EXPECT_EQ(await(repository.cancelRedemption(QStringLiteral("9"))).status, "cancelled");
     EXPECT_TRUE(retail.lastRequest().body.isEmpty());
+    await(repository.cancelRedemption(QStringLiteral("r 1/2")));
+    EXPECT_EQ(retail.lastRequest().rawPath, "/api/v1/loyalty/redemptions/r%201%2F2/cancel");
 }
 
 TEST_F(LoyaltyRepositoryTest, ReadsTheAccountsFiguresAndItsNewestFiveTransactions)

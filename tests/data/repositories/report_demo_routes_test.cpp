@@ -2,6 +2,7 @@
 // day by payment matrix has cash and bank transfers, the exports are named files, and a
 // cashier without a reports scope is refused.
 
+#include "data/models/reports/report_values.h"
 #include "data/repositories/reports_repository.h"
 #include "support/demo_routes.h"
 #include "support/failure_of.h"
@@ -117,4 +118,80 @@ TEST_F(ReportDemoRoutesTest, TheWeeksOrdersArePagedFilteredAndGroupedByLine)
               json::member(json::member(data, "totals"), "lines"));
     EXPECT_GT(json::member(json::member(data, "totals"), "lines").get<int>(),
               json::member(json::member(data, "totals"), "orders").get<int>());
+}
+
+TEST_F(ReportDemoRoutesTest, TheFinanceReportsAgreeWithTheSalesOfTheSameDays)
+{
+    const QDate from(2024, 5, 14);
+    const QDate to(2024, 5, 20);
+    const auto data = [](const Json &answer) { return json::member(answer, "data"); };
+    const auto cents = [](const Json &row, const char *member) {
+        return reports::asCents(json::member(row, member));
+    };
+    const auto sumOf = [&cents](const Json &rows, const char *member) {
+        std::int64_t sum = 0;
+        for (const Json &row : rows)
+            sum += cents(row, member);
+        return sum;
+    };
+    const Json byDay = data(await(repository.getSalesByDay(from, to, QStringLiteral("all"))));
+    const std::int64_t sales = sumOf(json::member(byDay, "series"), "sales");
+
+    // Tax: the week's sales split into tax, taxable and exempt, by rate and by country alike.
+    const Json tax = data(await(repository.getTaxSummary(from, to)));
+    const Json &taxTotals = json::member(tax, "totals");
+    EXPECT_EQ(cents(taxTotals, "tax") + cents(taxTotals, "taxable") + cents(taxTotals, "exempt"),
+              sales);
+    EXPECT_EQ(sumOf(json::member(tax, "by_rate"), "tax"), cents(taxTotals, "tax"));
+    EXPECT_EQ(sumOf(json::member(tax, "by_rate"), "taxable"),
+              cents(taxTotals, "taxable") + cents(taxTotals, "exempt"));
+    EXPECT_EQ(sumOf(json::member(tax, "by_country"), "tax"), cents(taxTotals, "tax"));
+    EXPECT_EQ(sumOf(json::member(tax, "by_country"), "taxable"), cents(taxTotals, "taxable"));
+
+    // Refunds: the overview's returns and amount, shared out by reason, status and method.
+    const ReportsOverview overview = await(repository.getOverview(from, QStringLiteral("all"), to));
+    const Json refunds = data(await(repository.getRefunds(from, to)));
+    const Json &refundTotals = json::member(refunds, "totals");
+    ASSERT_GT(overview.returns, 0);
+    EXPECT_EQ(reports::asInt(json::member(refundTotals, "returns")), overview.returns);
+    EXPECT_EQ(cents(refundTotals, "amount_refunded"), overview.refundsCents);
+    for (const char *group : {"by_reason", "by_status", "by_refund_method"}) {
+        const Json &rows = json::member(refunds, group);
+        ASSERT_FALSE(rows.empty()) << group;
+        std::int64_t count = 0;
+        for (const Json &row : rows)
+            count += reports::asInt(json::member(row, "count"));
+        EXPECT_EQ(count, overview.returns) << group;
+        EXPECT_EQ(sumOf(rows, "total"), overview.refundsCents) << group;
+    }
+
+    // Customers: the 25 asked for are more than the demo has; a smaller top is cut.
+    const Json customers = data(await(repository.getCustomerAnalytics(from, to)));
+    const Json &top = json::member(customers, "top_customers");
+    EXPECT_EQ(top.size(), 7u);
+    EXPECT_EQ(json::member(top[0], "name"), "Aishath Nazeer");
+    const Json &customerTotals = json::member(customers, "totals");
+    EXPECT_EQ(reports::asInt(json::member(customerTotals, "new_customers")) +
+                  reports::asInt(json::member(customerTotals, "returning_customers")),
+              reports::asInt(json::member(customerTotals, "customers")));
+    const Json three = await(client->get(QStringLiteral("/api/v1/reports/customer-analytics"),
+                                         {{QStringLiteral("from"), QStringLiteral("2024-05-14")},
+                                          {QStringLiteral("to"), QStringLiteral("2024-05-20")},
+                                          {QStringLiteral("top"), QStringLiteral("3")}}))
+                           .body;
+    EXPECT_EQ(json::member(data(three), "top_customers").size(), 3u);
+
+    // Staff: the sales by staff report's members and sales, with their hours.
+    const Json staff = json::member(data(await(repository.getStaffPerformance(from, to))), "staff");
+    const Json byStaff = json::member(
+        data(await(repository.getSalesByStaff(from, to, QStringLiteral("all")))), "staff");
+    ASSERT_EQ(staff.size(), byStaff.size());
+    for (std::size_t i = 0; i < staff.size(); ++i) {
+        EXPECT_EQ(json::member(staff[i], "name"), json::member(byStaff[i], "name"));
+        EXPECT_EQ(cents(staff[i], "sales"), cents(byStaff[i], "sales"));
+        const double hours = reports::asDouble(json::member(staff[i], "hours_worked"));
+        ASSERT_GT(hours, 0);
+        EXPECT_NEAR(reports::asDouble(json::member(staff[i], "sales_per_hour")),
+                    double(cents(staff[i], "sales")) / 100.0 / hours, 0.01);
+    }
 }

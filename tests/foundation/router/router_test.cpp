@@ -1,4 +1,5 @@
 #include "features/navigation/state/app_router.h"
+#include "foundation/constants/app_routes.h"
 #include "foundation/constants/invalid_path_argument.h"
 #include "foundation/router/refresh_listenable.h"
 #include "foundation/router/router.h"
@@ -249,4 +250,85 @@ TEST(Router, APageHoldingTheRouterKeepsItsPlaceUntilItMayBeLeftOrIsGone)
     page.reset(); // the page is gone: nothing holds the router any more
     router->go(u"/backoffice/orders"_s);
     EXPECT_EQ(router->location(), u"/backoffice/orders"_s);
+}
+
+namespace {
+
+// Notes when `task` completes.
+QCoro::Task<> noteDone(QCoro::Task<> task, bool *done)
+{
+    co_await std::move(task);
+    *done = true;
+}
+
+void settleRouterEvents()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST(Router, APushedPageIsAwaitedUntilItLeavesEveryStack)
+{
+    auto router = makeAppRouter();
+    router->go(u"/"_s);
+
+    // Popped: the wait ends; a page pushed over it does not end it.
+    bool popped = false;
+    auto first = noteDone(router->pushUntilLeft(u"/products/new"_s), &popped);
+    router->push(u"/cart"_s);
+    settleRouterEvents();
+    EXPECT_FALSE(popped);
+    ASSERT_TRUE(router->pop());
+    settleRouterEvents();
+    EXPECT_FALSE(popped) << "the page is back on top, not gone";
+    ASSERT_TRUE(router->pop());
+    settleRouterEvents();
+    EXPECT_TRUE(popped);
+
+    // Replaced: the page gives way, Back skips it, and its wait ends.
+    bool replaced = false;
+    router->push(u"/inventory/transfers"_s);
+    auto second = noteDone(router->pushUntilLeft(u"/inventory/transfers/new"_s), &replaced);
+    router->replace(AppRoutes::inventoryTransferDetail(u"T 9"_s));
+    settleRouterEvents();
+    EXPECT_TRUE(replaced);
+    EXPECT_EQ(router->location(), u"/inventory/transfers/T%209"_s);
+    EXPECT_EQ(router->state().pathParameters.value(u"id"_s), u"T 9"_s);
+    ASSERT_TRUE(router->pop());
+    EXPECT_EQ(router->location(), u"/inventory/transfers"_s);
+
+    // A go, and the router's end, finish the rest.
+    bool gone = false;
+    auto third = noteDone(router->pushUntilLeft(u"/products/new"_s), &gone);
+    router->go(u"/"_s);
+    settleRouterEvents();
+    EXPECT_TRUE(gone);
+    bool ended = false;
+    auto fourth = noteDone(router->pushUntilLeft(u"/products/new"_s), &ended);
+    router.reset();
+    settleRouterEvents();
+    EXPECT_TRUE(ended);
+}
+
+TEST(Router, AReplaceIsHeldByTheLeaveGuardAndWithNothingBeneathIsAGo)
+{
+    auto router = makeAppRouter();
+    router->go(u"/"_s);
+    router->push(u"/inventory/transfers/new"_s);
+    bool busy = true;
+    auto page = std::make_unique<QObject>();
+    router->setLeaveGuard(page.get(), [&busy] { return !busy; });
+    router->replace(u"/inventory/transfers/T1"_s);
+    EXPECT_EQ(router->location(), u"/inventory/transfers/new"_s);
+    busy = false;
+    router->replace(u"/inventory/transfers/T1"_s);
+    EXPECT_EQ(router->location(), u"/inventory/transfers/T1"_s);
+    page.reset();
+
+    router->go(u"/cart"_s);
+    ASSERT_FALSE(router->canPop());
+    router->replace(u"/inventory/transfers/T2"_s);
+    EXPECT_EQ(screensOf(router->stack()), QStringList{u"StockTransferDetailScreen"_s});
 }

@@ -3,21 +3,14 @@
 #include "data/api/api_client.h"
 #include "data/api/json_call.h"
 #include "data/api/multipart_form.h"
+#include "data/api/uncertain_outcome.h"
 #include "foundation/constants/api_constants.h"
+
+using namespace Qt::StringLiterals;
 
 namespace kelvra {
 
 namespace {
-
-Json adminSettingsBodyAsMap(HttpResponse response)
-{
-    Json body = std::move(response.body);
-    if (body.is_object())
-        return body;
-    if (body.is_null())
-        return Json::object();
-    return Json{{"data", std::move(body)}};
-}
 
 bool givenText(const std::optional<QString> &value)
 {
@@ -75,57 +68,635 @@ AdminSettingsApi::AdminSettingsApi(std::shared_ptr<ApiClient> client)
     : m_client(std::move(client))
 {}
 
+Json AdminSettingsApi::body(HttpResponse response)
+{
+    Json answer = std::move(response.body);
+    if (answer.is_object())
+        return answer;
+    if (answer.is_null())
+        return Json::object();
+    return Json{{"data", std::move(answer)}};
+}
+
+RequestOptions AdminSettingsApi::options(const AdminSettingsToken &elevatedToken)
+{
+    RequestOptions options;
+    if (elevatedToken && !elevatedToken->isEmpty())
+        options.headers.insert("Authorization", "Bearer " + elevatedToken->toUtf8());
+    return options;
+}
+
+void AdminSettingsApi::flattenIntoForm(MultipartForm &form, const Json &value,
+                                       const QString &prefix)
+{
+    if (value.is_object()) {
+        for (const auto &[key, entry] : value.items()) {
+            const QString name = QString::fromStdString(key);
+            flattenIntoForm(form, entry, prefix.isEmpty() ? name : prefix + u'[' + name + u']');
+        }
+        return;
+    }
+    if (value.is_array()) {
+        for (std::size_t i = 0; i < value.size(); ++i)
+            flattenIntoForm(form, value[i], prefix + u'[' + QString::number(i) + u']');
+        return;
+    }
+    if (prefix.isEmpty())
+        return;
+    if (value.is_null())
+        form.addField(prefix, QString());
+    else if (value.is_string())
+        form.addField(prefix, QString::fromStdString(value.get<std::string>()));
+    else
+        form.addField(prefix, QString::fromStdString(value.dump()));
+}
+
+QCoro::Task<Json> AdminSettingsApi::get(QString path, AdminSettingsQuery query)
+{
+    auto call = getJson(m_client, std::move(path), &AdminSettingsApi::body, std::move(query));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<Json> AdminSettingsApi::post(QString path, AdminSettingsToken elevatedToken,
+                                         std::optional<Json> data)
+{
+    auto call = postJson(m_client, std::move(path), RequestBody(std::move(data)),
+                         &AdminSettingsApi::body, options(elevatedToken));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<Json> AdminSettingsApi::postForm(QString path, AdminSettingsToken elevatedToken,
+                                             MultipartForm form)
+{
+    RequestOptions sent = options(elevatedToken);
+    sent.contentType = form.contentType();
+    auto call = postJson(m_client, std::move(path), std::move(form), &AdminSettingsApi::body,
+                         std::move(sent));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<Json> AdminSettingsApi::put(QString path, Json data, AdminSettingsToken elevatedToken)
+{
+    auto call = putJson(m_client, std::move(path), std::move(data), &AdminSettingsApi::body,
+                        options(elevatedToken));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<Json> AdminSettingsApi::putForm(QString path, MultipartForm form,
+                                            AdminSettingsToken elevatedToken)
+{
+    auto call = putJson(m_client, std::move(path), std::move(form), &AdminSettingsApi::body,
+                        options(elevatedToken));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<Json> AdminSettingsApi::del(QString path, AdminSettingsToken elevatedToken)
+{
+    auto call =
+        deleteJson(m_client, std::move(path), {}, &AdminSettingsApi::body, options(elevatedToken));
+    co_return co_await std::move(call);
+}
+
+// ---- storefront and point-of-sale documents the other areas read ----
+
 QCoro::Task<Json> AdminSettingsApi::getStorefrontSetup()
 {
-    auto call = getJson(m_client, QStringLiteral("/api/v1/settings/storefront-setup"),
-                        adminSettingsBodyAsMap);
-    co_return co_await std::move(call);
+    return get(u"/api/v1/settings/storefront-setup"_s);
 }
 
 QCoro::Task<Json> AdminSettingsApi::getPosSettings()
 {
-    auto call = getJson(m_client, QStringLiteral("/api/v1/settings/pos"), adminSettingsBodyAsMap);
-    co_return co_await std::move(call);
+    return get(u"/api/v1/settings/pos"_s);
+}
+
+QCoro::Task<Json> AdminSettingsApi::updatePosSettings(Json settings,
+                                                      std::optional<QString> elevatedToken)
+{
+    return put(u"/api/v1/settings/pos"_s, std::move(settings), std::move(elevatedToken));
 }
 
 QCoro::Task<Json> AdminSettingsApi::getInventorySettings()
 {
-    auto call =
-        getJson(m_client, QStringLiteral("/api/v1/inventory/settings"), adminSettingsBodyAsMap);
-    co_return co_await std::move(call);
+    return get(u"/api/v1/inventory/settings"_s);
 }
 
 QCoro::Task<Json> AdminSettingsApi::getAiImageSettings()
 {
-    auto call =
-        getJson(m_client, QStringLiteral("/api/v1/ai-images/settings"), adminSettingsBodyAsMap);
-    co_return co_await std::move(call);
+    return get(u"/api/v1/ai-images/settings"_s);
 }
 
 QCoro::Task<Json> AdminSettingsApi::getAiImageStyles()
 {
-    auto call =
-        getJson(m_client, QStringLiteral("/api/v1/ai-images/styles"), adminSettingsBodyAsMap);
-    co_return co_await std::move(call);
+    return get(u"/api/v1/ai-images/styles"_s);
 }
 
 QCoro::Task<Json> AdminSettingsApi::composeAiImageFromReference(QString productId,
                                                                 AiComposeFromReference request)
 {
     const QString path = ApiConstants::aiImageProductComposeFromReference(productId);
-    auto call = postJson(m_client, path, composeBody(request), adminSettingsBodyAsMap);
+    auto call = postJson(m_client, path, composeBody(request), &AdminSettingsApi::body);
     co_return co_await std::move(call);
 }
 
-QCoro::Task<Json> AdminSettingsApi::updatePosSettings(Json settings,
-                                                      std::optional<QString> elevatedToken)
+// ---- the section documents ----
+
+QCoro::Task<Json> AdminSettingsApi::getGeneralSettings()
 {
-    RequestOptions options;
-    if (elevatedToken && !elevatedToken->isEmpty())
-        options.headers.insert("authorization", "Bearer " + elevatedToken->toUtf8());
-    auto call = putJson(m_client, QStringLiteral("/api/v1/settings/pos"), std::move(settings),
-                        adminSettingsBodyAsMap, std::move(options));
+    return get(u"/api/v1/settings/general"_s);
+}
+
+QCoro::Task<Json>
+AdminSettingsApi::updateGeneralSettings(Json settings, std::optional<AdminSettingsUploadFile> logo,
+                                        std::optional<AdminSettingsUploadFile> favicon,
+                                        AdminSettingsToken elevatedToken)
+{
+    const QString path = u"/api/v1/settings/general"_s;
+    if (!logo && !favicon)
+        return put(path, std::move(settings), std::move(elevatedToken));
+    MultipartForm form;
+    flattenIntoForm(form, settings, QString());
+    if (logo)
+        form.addFile(u"logo"_s, logo->fileName, QByteArray(), logo->bytes);
+    if (favicon)
+        form.addFile(u"favicon"_s, favicon->fileName, QByteArray(), favicon->bytes);
+    return putForm(path, std::move(form), std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::checkSlug(QString slug)
+{
+    return get(u"/api/v1/check-slug"_s, {{u"slug"_s, slug}});
+}
+
+QCoro::Task<Json> AdminSettingsApi::updateStorefrontSetup(Json setup,
+                                                          AdminSettingsToken elevatedToken)
+{
+    return put(u"/api/v1/settings/storefront-setup"_s, std::move(setup), std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::requestStorefrontDomain(QString domain,
+                                                            AdminSettingsToken elevatedToken)
+{
+    return post(u"/api/v1/settings/storefront-setup/domain"_s, std::move(elevatedToken),
+                Json{{"domain", domain.toStdString()}});
+}
+
+QCoro::Task<Json> AdminSettingsApi::verifyStorefrontDomain(AdminSettingsToken elevatedToken)
+{
+    return post(u"/api/v1/settings/storefront-setup/domain/verify"_s, std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::removeStorefrontDomain(AdminSettingsToken elevatedToken)
+{
+    return del(u"/api/v1/settings/storefront-setup/domain"_s, std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::getThemePresets()
+{
+    return get(u"/api/v1/themes/presets"_s);
+}
+
+QCoro::Task<Json> AdminSettingsApi::installThemePreset(QString presetKey, bool activate,
+                                                       AdminSettingsToken elevatedToken,
+                                                       QString idempotencyKey)
+{
+    RequestOptions sent = options(elevatedToken);
+    if (!idempotencyKey.isEmpty())
+        sent.headers.insert("Idempotency-Key", idempotencyKey.toUtf8());
+    auto call =
+        postJson(m_client, u"/api/v1/themes/install/preset"_s,
+                 RequestBody(Json{{"preset", presetKey.toStdString()}, {"activate", activate}}),
+                 &AdminSettingsApi::body, std::move(sent));
     co_return co_await std::move(call);
+}
+
+QCoro::Task<Json> AdminSettingsApi::listThemes()
+{
+    return get(u"/api/v1/themes"_s);
+}
+
+QCoro::Task<Json> AdminSettingsApi::activateTheme(QString themeId, AdminSettingsToken elevatedToken)
+{
+    const QString path = ApiConstants::themeActivate(themeId);
+    return post(path, std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::deleteTheme(QString themeId, AdminSettingsToken elevatedToken)
+{
+    const QString path = ApiConstants::theme(themeId);
+    return del(path, std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::getCheckoutSettings()
+{
+    return get(u"/api/v1/settings/checkout"_s);
+}
+
+QCoro::Task<Json> AdminSettingsApi::updateCheckoutSettings(Json settings,
+                                                           AdminSettingsToken elevatedToken)
+{
+    return put(u"/api/v1/settings/checkout"_s, std::move(settings), std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::getOrderSettings()
+{
+    return get(u"/api/v1/settings/orders"_s);
+}
+
+QCoro::Task<Json> AdminSettingsApi::updateOrderSettings(Json settings,
+                                                        AdminSettingsToken elevatedToken)
+{
+    return put(u"/api/v1/settings/orders"_s, std::move(settings), std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::getPaymentSettings()
+{
+    return get(u"/api/v1/settings/payment"_s);
+}
+
+QCoro::Task<Json> AdminSettingsApi::updatePaymentSettings(Json settings,
+                                                          AdminSettingsToken elevatedToken)
+{
+    return put(u"/api/v1/settings/payment"_s, std::move(settings), std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::getSeoSettings()
+{
+    return get(u"/api/v1/settings/seo"_s);
+}
+
+QCoro::Task<Json> AdminSettingsApi::updateSeoSettings(Json settings,
+                                                      AdminSettingsToken elevatedToken)
+{
+    return put(u"/api/v1/settings/seo"_s, std::move(settings), std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::getMenuSettings(std::optional<QString> themeId)
+{
+    AdminSettingsQuery query;
+    if (themeId && !themeId->isEmpty())
+        query.append({u"theme_id"_s, *themeId});
+    return get(u"/api/v1/settings/menu"_s, std::move(query));
+}
+
+QCoro::Task<Json> AdminSettingsApi::updateMenuSettings(Json settings,
+                                                       AdminSettingsToken elevatedToken)
+{
+    return put(u"/api/v1/settings/menu"_s, std::move(settings), std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::getNotificationSettings()
+{
+    return get(u"/api/v1/settings/notifications"_s);
+}
+
+QCoro::Task<Json> AdminSettingsApi::updateNotificationSettings(Json settings,
+                                                               AdminSettingsToken elevatedToken)
+{
+    return put(u"/api/v1/settings/notifications"_s, std::move(settings), std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::getNotificationTypes()
+{
+    return get(u"/api/v1/settings/notifications/types"_s);
+}
+
+QCoro::Task<Json> AdminSettingsApi::getNotificationLogs(int page)
+{
+    return get(u"/api/v1/settings/notifications/logs"_s,
+               {{u"page"_s, QString::number(page)}, {u"per_page"_s, u"25"_s}});
+}
+
+QCoro::Task<Json> AdminSettingsApi::deleteNotificationTemplate(QString templateKey,
+                                                               AdminSettingsToken elevatedToken)
+{
+    const QString path = ApiConstants::settingsNotificationTemplate(templateKey);
+    co_return co_await del(path, std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::previewNotificationTemplate(Json request,
+                                                                AdminSettingsToken elevatedToken)
+{
+    return post(u"/api/v1/settings/notifications/templates/preview"_s, std::move(elevatedToken),
+                std::move(request));
+}
+
+QCoro::Task<Json> AdminSettingsApi::sendTestNotification(Json request,
+                                                         AdminSettingsToken elevatedToken)
+{
+    return post(u"/api/v1/settings/notifications/test"_s, std::move(elevatedToken),
+                std::move(request));
+}
+
+QCoro::Task<Json> AdminSettingsApi::getAbandonedCartSettings()
+{
+    return get(u"/api/v1/settings/abandoned-cart"_s);
+}
+
+QCoro::Task<Json> AdminSettingsApi::updateAbandonedCartSettings(Json settings,
+                                                                AdminSettingsToken elevatedToken)
+{
+    return put(u"/api/v1/settings/abandoned-cart"_s, std::move(settings), std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::getAbandonedCartStats()
+{
+    return get(u"/api/v1/settings/abandoned-cart/stats"_s);
+}
+
+QCoro::Task<Json> AdminSettingsApi::processAbandonedCarts()
+{
+    return post(u"/api/v1/settings/abandoned-cart/process"_s, std::nullopt);
+}
+
+QCoro::Task<Json> AdminSettingsApi::listAbandonedCarts(AdminSettingsQuery query)
+{
+    return get(u"/api/v1/carts/abandoned"_s, std::move(query));
+}
+
+QCoro::Task<Json> AdminSettingsApi::listSocialAccounts()
+{
+    return get(u"/api/v1/settings/social-accounts"_s);
+}
+
+QCoro::Task<Json> AdminSettingsApi::listMetaAccounts()
+{
+    return get(u"/api/v1/integrations/meta/accounts"_s);
+}
+
+QCoro::Task<Json> AdminSettingsApi::listMetaPosts(AdminSettingsQuery query)
+{
+    return get(u"/api/v1/integrations/meta/posts"_s, std::move(query));
+}
+
+QCoro::Task<Json> AdminSettingsApi::getTaxSettings()
+{
+    return get(u"/api/v1/tax/settings"_s);
+}
+
+QCoro::Task<Json> AdminSettingsApi::updateTaxSettings(Json settings,
+                                                      AdminSettingsToken elevatedToken)
+{
+    return put(u"/api/v1/tax/settings"_s, std::move(settings), std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::listTaxRates()
+{
+    return get(u"/api/v1/tax/rates"_s);
+}
+
+QCoro::Task<Json> AdminSettingsApi::createTaxRate(Json rate, AdminSettingsToken elevatedToken,
+                                                  QString idempotencyKey)
+{
+    return postKeyed(u"/api/v1/tax/rates"_s, std::move(rate), std::move(elevatedToken),
+                     std::move(idempotencyKey));
+}
+
+QCoro::Task<Json> AdminSettingsApi::updateTaxRate(QString rateId, Json rate,
+                                                  AdminSettingsToken elevatedToken)
+{
+    const QString path = ApiConstants::taxRate(rateId);
+    co_return co_await put(path, std::move(rate), std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::deleteTaxRate(QString rateId, AdminSettingsToken elevatedToken)
+{
+    const QString path = ApiConstants::taxRate(rateId);
+    co_return co_await del(path, std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::listShippingZones()
+{
+    return get(u"/api/v1/shipping/zones"_s);
+}
+
+QCoro::Task<Json> AdminSettingsApi::createShippingZone(Json zone, AdminSettingsToken elevatedToken,
+                                                       QString idempotencyKey)
+{
+    return postKeyed(u"/api/v1/shipping/zones"_s, std::move(zone), std::move(elevatedToken),
+                     std::move(idempotencyKey));
+}
+
+QCoro::Task<Json> AdminSettingsApi::updateShippingZone(QString zoneId, Json zone,
+                                                       AdminSettingsToken elevatedToken)
+{
+    const QString path = ApiConstants::shippingZone(zoneId);
+    co_return co_await put(path, std::move(zone), std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::deleteShippingZone(QString zoneId,
+                                                       AdminSettingsToken elevatedToken)
+{
+    const QString path = ApiConstants::shippingZone(zoneId);
+    co_return co_await del(path, std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::listShippingZoneRates(QString zoneId)
+{
+    const QString path = ApiConstants::shippingZoneRates(zoneId);
+    co_return co_await get(path);
+}
+
+QCoro::Task<Json> AdminSettingsApi::createShippingZoneRate(QString zoneId, Json rate,
+                                                           AdminSettingsToken elevatedToken,
+                                                           QString idempotencyKey)
+{
+    const QString path = ApiConstants::shippingZoneRates(zoneId);
+    co_return co_await postKeyed(path, std::move(rate), std::move(elevatedToken),
+                                 std::move(idempotencyKey));
+}
+
+QCoro::Task<Json> AdminSettingsApi::updateShippingZoneRate(QString zoneId, QString rateId,
+                                                           Json rate,
+                                                           AdminSettingsToken elevatedToken)
+{
+    const QString path = ApiConstants::shippingZoneRate(zoneId, rateId);
+    co_return co_await put(path, std::move(rate), std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::deleteShippingZoneRate(QString zoneId, QString rateId,
+                                                           AdminSettingsToken elevatedToken)
+{
+    const QString path = ApiConstants::shippingZoneRate(zoneId, rateId);
+    co_return co_await del(path, std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::listCurrencies()
+{
+    return get(u"/api/v1/currencies"_s);
+}
+
+QCoro::Task<Json> AdminSettingsApi::listStoreCurrencies()
+{
+    return get(u"/api/v1/currencies/store"_s);
+}
+
+QCoro::Task<Json> AdminSettingsApi::attachStoreCurrency(Json currency,
+                                                        AdminSettingsToken elevatedToken,
+                                                        QString idempotencyKey)
+{
+    return postKeyed(u"/api/v1/currencies/store"_s, std::move(currency), std::move(elevatedToken),
+                     std::move(idempotencyKey));
+}
+
+QCoro::Task<Json> AdminSettingsApi::updateStoreCurrency(QString currencyCode, Json currency,
+                                                        AdminSettingsToken elevatedToken)
+{
+    const QString path = ApiConstants::storeCurrency(currencyCode);
+    co_return co_await put(path, std::move(currency), std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::setDefaultStoreCurrency(QString currencyCode,
+                                                            AdminSettingsToken elevatedToken)
+{
+    return post(u"/api/v1/currencies/store/default"_s, std::move(elevatedToken),
+                Json{{"currency_code", currencyCode.toStdString()}});
+}
+
+QCoro::Task<Json> AdminSettingsApi::removeStoreCurrency(QString currencyCode,
+                                                        AdminSettingsToken elevatedToken)
+{
+    const QString path = ApiConstants::storeCurrency(currencyCode);
+    co_return co_await del(path, std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::updateInventorySettings(Json settings,
+                                                            AdminSettingsToken elevatedToken)
+{
+    return put(u"/api/v1/inventory/settings"_s, std::move(settings), std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::listInventoryLocations()
+{
+    return get(u"/api/v1/inventory/locations"_s);
+}
+
+QCoro::Task<Json> AdminSettingsApi::getInventoryLocation(QString locationId)
+{
+    const QString path = ApiConstants::inventoryLocation(locationId);
+    co_return co_await get(path);
+}
+
+QCoro::Task<Json> AdminSettingsApi::getInventoryLocationLevels(QString locationId)
+{
+    const QString path = ApiConstants::inventoryByLocation(locationId);
+    co_return co_await get(path, {{u"per_page"_s, u"100"_s}, {u"status"_s, u"all"_s}});
+}
+
+QCoro::Task<Json> AdminSettingsApi::createInventoryLocation(Json location,
+                                                            AdminSettingsToken elevatedToken,
+                                                            QString idempotencyKey)
+{
+    return postKeyed(u"/api/v1/inventory/locations"_s, std::move(location),
+                     std::move(elevatedToken), std::move(idempotencyKey));
+}
+
+QCoro::Task<Json> AdminSettingsApi::updateInventoryLocation(QString locationId, Json location,
+                                                            AdminSettingsToken elevatedToken)
+{
+    const QString path = ApiConstants::inventoryLocation(locationId);
+    co_return co_await put(path, std::move(location), std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::deleteInventoryLocation(QString locationId,
+                                                            AdminSettingsToken elevatedToken)
+{
+    const QString path = ApiConstants::inventoryLocation(locationId);
+    co_return co_await del(path, std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::listStaff(AdminSettingsQuery query)
+{
+    return get(u"/api/v1/staff"_s, std::move(query));
+}
+
+QCoro::Task<Json> AdminSettingsApi::getCurrentStaff()
+{
+    return get(u"/api/v1/staff/current"_s);
+}
+
+QCoro::Task<Json> AdminSettingsApi::getStaff(QString staffId)
+{
+    const QString path = ApiConstants::staffMember(staffId);
+    co_return co_await get(path);
+}
+
+QCoro::Task<Json> AdminSettingsApi::createStaff(Json staff, AdminSettingsToken elevatedToken,
+                                                QString idempotencyKey)
+{
+    return postKeyed(u"/api/v1/staff"_s, std::move(staff), std::move(elevatedToken),
+                     std::move(idempotencyKey));
+}
+
+QCoro::Task<Json> AdminSettingsApi::updateStaff(QString staffId, Json staff,
+                                                AdminSettingsToken elevatedToken)
+{
+    const QString path = ApiConstants::staffMember(staffId);
+    co_return co_await put(path, std::move(staff), std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::deleteStaff(QString staffId, AdminSettingsToken elevatedToken)
+{
+    const QString path = ApiConstants::staffMember(staffId);
+    co_return co_await del(path, std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::setStaffPin(QString staffId, QString pin,
+                                                AdminSettingsToken elevatedToken)
+{
+    const QString path = ApiConstants::staffPin(staffId);
+    co_return co_await put(path, Json{{"pin", pin.toStdString()}}, std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::removeStaffPin(QString staffId,
+                                                   AdminSettingsToken elevatedToken)
+{
+    const QString path = ApiConstants::staffPin(staffId);
+    co_return co_await del(path, std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::listRedirects(AdminSettingsQuery query)
+{
+    return get(u"/api/v1/redirects"_s, std::move(query));
+}
+
+QCoro::Task<Json> AdminSettingsApi::createRedirect(Json redirect, AdminSettingsToken elevatedToken,
+                                                   QString idempotencyKey)
+{
+    return postKeyed(u"/api/v1/redirects"_s, std::move(redirect), std::move(elevatedToken),
+                     std::move(idempotencyKey));
+}
+
+QCoro::Task<Json> AdminSettingsApi::postKeyed(QString path, Json body,
+                                              AdminSettingsToken elevatedToken,
+                                              QString idempotencyKey)
+{
+    RequestOptions sent = options(elevatedToken);
+    if (!idempotencyKey.isEmpty())
+        sent.headers.insert(kIdempotencyKeyHeader, idempotencyKey.toUtf8());
+    auto call = postJson(m_client, path, RequestBody(std::move(body)), &AdminSettingsApi::body,
+                         std::move(sent));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<Json> AdminSettingsApi::updateAiImageSettings(Json settings,
+                                                          AdminSettingsToken elevatedToken)
+{
+    return put(u"/api/v1/ai-images/settings"_s, std::move(settings), std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::getPosAppConfig()
+{
+    return get(u"/api/v1/pos/app-config"_s);
+}
+
+QCoro::Task<Json> AdminSettingsApi::getBarcodeSettings()
+{
+    return get(u"/api/v1/pos/app-config/barcode-settings"_s);
+}
+
+QCoro::Task<Json> AdminSettingsApi::resetReceiptSettings()
+{
+    return post(u"/api/v1/pos/app-config/receipt-settings/reset"_s, std::nullopt);
 }
 
 } // namespace kelvra

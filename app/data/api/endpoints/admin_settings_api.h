@@ -1,13 +1,20 @@
 #pragma once
-// The retail backend's store administration settings, as far as the back-office shell asks
-// them: whether the online store's setup is finished, the point-of-sale settings, and the
-// image generation settings with the product photo composition.
+// The retail backend's store administration settings: every section's documents and writes,
+// the point-of-sale settings, and the image generation settings with the product photo
+// composition.
+//
+// Thin: a call builds its path (ids through the path table, one encoded segment each), query
+// and body, sends it and hands back the answer as an object (see `body`); nothing is caught.
+// A write may carry a step-up token, which then replaces the session's bearer on that one
+// request; an empty token counts as none.
 
 #include "foundation/utils/json.h"
 
 #include <qcoro/qcorotask.h>
 
 #include <QtCore/QByteArray>
+#include <QtCore/QList>
+#include <QtCore/QPair>
 #include <QtCore/QString>
 
 #include <memory>
@@ -16,6 +23,14 @@
 namespace kelvra {
 
 class ApiClient;
+class MultipartForm;
+struct HttpResponse;
+struct RequestOptions;
+
+// A list call's query, sent as given.
+using AdminSettingsQuery = QList<QPair<QString, QString>>;
+// A step-up token for one write; none or empty: the session's own bearer.
+using AdminSettingsToken = std::optional<QString>;
 
 // A file sent in a settings form.
 struct AdminSettingsUploadFile {
@@ -66,7 +81,164 @@ public:
     QCoro::Task<Json> composeAiImageFromReference(QString productId,
                                                   AiComposeFromReference request);
 
+    // The section documents and their writes. Every call answers the body as `body` reads it.
+    QCoro::Task<Json> getGeneralSettings();
+    // JSON without files; else a form: the settings flattened into text fields, then "logo",
+    // then "favicon".
+    QCoro::Task<Json> updateGeneralSettings(Json settings,
+                                            std::optional<AdminSettingsUploadFile> logo,
+                                            std::optional<AdminSettingsUploadFile> favicon,
+                                            AdminSettingsToken elevatedToken = std::nullopt);
+    QCoro::Task<Json> checkSlug(QString slug);
+    QCoro::Task<Json> updateStorefrontSetup(Json setup,
+                                            AdminSettingsToken elevatedToken = std::nullopt);
+    QCoro::Task<Json> requestStorefrontDomain(QString domain,
+                                              AdminSettingsToken elevatedToken = std::nullopt);
+    QCoro::Task<Json> verifyStorefrontDomain(AdminSettingsToken elevatedToken = std::nullopt);
+    QCoro::Task<Json> removeStorefrontDomain(AdminSettingsToken elevatedToken = std::nullopt);
+    QCoro::Task<Json> getThemePresets();
+    // {"preset", "activate"}; a non-empty `idempotencyKey` goes as "Idempotency-Key", so a
+    // press repeated after an uncertain answer or a refused approval installs once.
+    QCoro::Task<Json> installThemePreset(QString presetKey, bool activate,
+                                         AdminSettingsToken elevatedToken = std::nullopt,
+                                         QString idempotencyKey = {});
+    // GET "/api/v1/themes": the store's installed themes under "data".
+    QCoro::Task<Json> listThemes();
+    QCoro::Task<Json> activateTheme(QString themeId,
+                                    AdminSettingsToken elevatedToken = std::nullopt);
+    QCoro::Task<Json> deleteTheme(QString themeId, AdminSettingsToken elevatedToken = std::nullopt);
+    QCoro::Task<Json> getCheckoutSettings();
+    QCoro::Task<Json> updateCheckoutSettings(Json settings,
+                                             AdminSettingsToken elevatedToken = std::nullopt);
+    QCoro::Task<Json> getOrderSettings();
+    QCoro::Task<Json> updateOrderSettings(Json settings,
+                                          AdminSettingsToken elevatedToken = std::nullopt);
+    QCoro::Task<Json> getPaymentSettings();
+    QCoro::Task<Json> updatePaymentSettings(Json settings,
+                                            AdminSettingsToken elevatedToken = std::nullopt);
+    QCoro::Task<Json> getSeoSettings();
+    QCoro::Task<Json> updateSeoSettings(Json settings,
+                                        AdminSettingsToken elevatedToken = std::nullopt);
+    // "theme_id" only when a non-empty one is given.
+    QCoro::Task<Json> getMenuSettings(std::optional<QString> themeId = std::nullopt);
+    QCoro::Task<Json> updateMenuSettings(Json settings,
+                                         AdminSettingsToken elevatedToken = std::nullopt);
+    QCoro::Task<Json> getNotificationSettings();
+    QCoro::Task<Json> updateNotificationSettings(Json settings,
+                                                 AdminSettingsToken elevatedToken = std::nullopt);
+    QCoro::Task<Json> getNotificationTypes();
+    // "page" then "per_page" 25.
+    QCoro::Task<Json> getNotificationLogs(int page);
+    QCoro::Task<Json> deleteNotificationTemplate(QString templateKey,
+                                                 AdminSettingsToken elevatedToken = std::nullopt);
+    QCoro::Task<Json> previewNotificationTemplate(Json request,
+                                                  AdminSettingsToken elevatedToken = std::nullopt);
+    QCoro::Task<Json> sendTestNotification(Json request,
+                                           AdminSettingsToken elevatedToken = std::nullopt);
+    QCoro::Task<Json> getAbandonedCartSettings();
+    QCoro::Task<Json> updateAbandonedCartSettings(Json settings,
+                                                  AdminSettingsToken elevatedToken = std::nullopt);
+    QCoro::Task<Json> getAbandonedCartStats();
+    // No body and never a step-up token.
+    QCoro::Task<Json> processAbandonedCarts();
+    QCoro::Task<Json> listAbandonedCarts(AdminSettingsQuery query);
+    QCoro::Task<Json> listSocialAccounts();
+    QCoro::Task<Json> listMetaAccounts();
+    QCoro::Task<Json> listMetaPosts(AdminSettingsQuery query);
+    QCoro::Task<Json> getTaxSettings();
+    QCoro::Task<Json> updateTaxSettings(Json settings,
+                                        AdminSettingsToken elevatedToken = std::nullopt);
+    QCoro::Task<Json> listTaxRates();
+    // A non-empty key goes as the Idempotency-Key header, as on every create below.
+    QCoro::Task<Json> createTaxRate(Json rate, AdminSettingsToken elevatedToken = std::nullopt,
+                                    QString idempotencyKey = QString());
+    QCoro::Task<Json> updateTaxRate(QString rateId, Json rate,
+                                    AdminSettingsToken elevatedToken = std::nullopt);
+    QCoro::Task<Json> deleteTaxRate(QString rateId,
+                                    AdminSettingsToken elevatedToken = std::nullopt);
+    QCoro::Task<Json> listShippingZones();
+    QCoro::Task<Json> createShippingZone(Json zone, AdminSettingsToken elevatedToken = std::nullopt,
+                                         QString idempotencyKey = QString());
+    QCoro::Task<Json> updateShippingZone(QString zoneId, Json zone,
+                                         AdminSettingsToken elevatedToken = std::nullopt);
+    QCoro::Task<Json> deleteShippingZone(QString zoneId,
+                                         AdminSettingsToken elevatedToken = std::nullopt);
+    QCoro::Task<Json> listShippingZoneRates(QString zoneId);
+    QCoro::Task<Json> createShippingZoneRate(QString zoneId, Json rate,
+                                             AdminSettingsToken elevatedToken = std::nullopt,
+                                             QString idempotencyKey = QString());
+    QCoro::Task<Json> updateShippingZoneRate(QString zoneId, QString rateId, Json rate,
+                                             AdminSettingsToken elevatedToken = std::nullopt);
+    QCoro::Task<Json> deleteShippingZoneRate(QString zoneId, QString rateId,
+                                             AdminSettingsToken elevatedToken = std::nullopt);
+    QCoro::Task<Json> listCurrencies();
+    QCoro::Task<Json> listStoreCurrencies();
+    QCoro::Task<Json> attachStoreCurrency(Json currency,
+                                          AdminSettingsToken elevatedToken = std::nullopt,
+                                          QString idempotencyKey = QString());
+    QCoro::Task<Json> updateStoreCurrency(QString currencyCode, Json currency,
+                                          AdminSettingsToken elevatedToken = std::nullopt);
+    QCoro::Task<Json> setDefaultStoreCurrency(QString currencyCode,
+                                              AdminSettingsToken elevatedToken = std::nullopt);
+    QCoro::Task<Json> removeStoreCurrency(QString currencyCode,
+                                          AdminSettingsToken elevatedToken = std::nullopt);
+    QCoro::Task<Json> updateInventorySettings(Json settings,
+                                              AdminSettingsToken elevatedToken = std::nullopt);
+    QCoro::Task<Json> listInventoryLocations();
+    QCoro::Task<Json> getInventoryLocation(QString locationId);
+    // "per_page" 100 then "status" "all".
+    QCoro::Task<Json> getInventoryLocationLevels(QString locationId);
+    QCoro::Task<Json> createInventoryLocation(Json location,
+                                              AdminSettingsToken elevatedToken = std::nullopt,
+                                              QString idempotencyKey = QString());
+    QCoro::Task<Json> updateInventoryLocation(QString locationId, Json location,
+                                              AdminSettingsToken elevatedToken = std::nullopt);
+    QCoro::Task<Json> deleteInventoryLocation(QString locationId,
+                                              AdminSettingsToken elevatedToken = std::nullopt);
+    QCoro::Task<Json> listStaff(AdminSettingsQuery query);
+    QCoro::Task<Json> getCurrentStaff();
+    QCoro::Task<Json> getStaff(QString staffId);
+    // A non-empty key goes as the Idempotency-Key header.
+    QCoro::Task<Json> createStaff(Json staff, AdminSettingsToken elevatedToken = std::nullopt,
+                                  QString idempotencyKey = QString());
+    QCoro::Task<Json> updateStaff(QString staffId, Json staff,
+                                  AdminSettingsToken elevatedToken = std::nullopt);
+    QCoro::Task<Json> deleteStaff(QString staffId, AdminSettingsToken elevatedToken = std::nullopt);
+    QCoro::Task<Json> setStaffPin(QString staffId, QString pin,
+                                  AdminSettingsToken elevatedToken = std::nullopt);
+    QCoro::Task<Json> removeStaffPin(QString staffId,
+                                     AdminSettingsToken elevatedToken = std::nullopt);
+    QCoro::Task<Json> listRedirects(AdminSettingsQuery query);
+    // A non-empty key goes as the Idempotency-Key header.
+    QCoro::Task<Json> createRedirect(Json redirect, AdminSettingsToken elevatedToken = std::nullopt,
+                                     QString idempotencyKey = QString());
+    QCoro::Task<Json> updateAiImageSettings(Json settings,
+                                            AdminSettingsToken elevatedToken = std::nullopt);
+    QCoro::Task<Json> getPosAppConfig();
+    QCoro::Task<Json> getBarcodeSettings();
+    // No body and never a step-up token.
+    QCoro::Task<Json> resetReceiptSettings();
+
+    // The answer as an object: an object as is, none as an empty object, anything else (a
+    // list, a text, a number) as {"data": it}.
+    static Json body(HttpResponse response);
+
 private:
+    QCoro::Task<Json> get(QString path, AdminSettingsQuery query = {});
+    QCoro::Task<Json> post(QString path, AdminSettingsToken elevatedToken,
+                           std::optional<Json> data = std::nullopt);
+    QCoro::Task<Json> postForm(QString path, AdminSettingsToken elevatedToken, MultipartForm form);
+    QCoro::Task<Json> postKeyed(QString path, Json body, AdminSettingsToken elevatedToken,
+                                QString idempotencyKey);
+    QCoro::Task<Json> put(QString path, Json data, AdminSettingsToken elevatedToken);
+    QCoro::Task<Json> putForm(QString path, MultipartForm form, AdminSettingsToken elevatedToken);
+    QCoro::Task<Json> del(QString path, AdminSettingsToken elevatedToken);
+    // The one header a non-empty token adds; the client keeps adding the store header.
+    static RequestOptions options(const AdminSettingsToken &elevatedToken);
+    // Adds a value tree as text fields: map keys as "prefix[key]", list items as "prefix[i]",
+    // null as an empty text, booleans as "true"/"false"; empty maps and lists add nothing.
+    static void flattenIntoForm(MultipartForm &form, const Json &value, const QString &prefix);
+
     std::shared_ptr<ApiClient> m_client;
 };
 

@@ -2,7 +2,6 @@
 
 #include "data/api/api_client.h"
 #include "data/api/json_call.h"
-#include "data/models/dashboard/dashboard_range.h"
 
 using namespace Qt::StringLiterals;
 
@@ -12,11 +11,15 @@ AnalyticsApi::AnalyticsApi(std::shared_ptr<ApiClient> client)
     : m_client(std::move(client))
 {}
 
-QCoro::Task<Json> AnalyticsApi::getDashboard(QDateTime from, QDateTime to)
+QCoro::Task<Json> AnalyticsApi::getDashboard(QString from, QString to)
 {
+    ApiClient::QueryParameters query;
+    if (!from.isEmpty())
+        query.append({u"from"_s, from});
+    if (!to.isEmpty())
+        query.append({u"to"_s, to});
     return getJson(m_client, u"/api/v1/analytics/dashboard"_s, answerOrEmptyObject,
-                   {{u"from"_s, DashboardRange::requestText(from)},
-                    {u"to"_s, DashboardRange::requestText(to)}});
+                   std::move(query));
 }
 
 } // namespace kelvra

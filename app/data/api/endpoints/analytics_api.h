@@ -3,7 +3,7 @@
 
 #include "foundation/utils/json.h"
 
-#include <QtCore/QDateTime>
+#include <QtCore/QString>
 #include <qcoro/qcorotask.h>
 
 #include <memory>
@@ -16,9 +16,9 @@ class AnalyticsApi {
 public:
     explicit AnalyticsApi(std::shared_ptr<ApiClient> client);
 
-    // GET "/api/v1/analytics/dashboard" with "from" and "to" as local ISO 8601 texts; the
+    // GET "/api/v1/analytics/dashboard" with "from" and "to", each left out when empty; the
     // answer body (an empty object for none). Failures are the client's.
-    QCoro::Task<Json> getDashboard(QDateTime from, QDateTime to);
+    QCoro::Task<Json> getDashboard(QString from, QString to);
 
 private:
     std::shared_ptr<ApiClient> m_client;

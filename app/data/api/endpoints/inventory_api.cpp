@@ -186,10 +186,11 @@ QCoro::Task<Json> InventoryApi::transferBatch(QString batchId, QString fromLocat
     co_return co_await std::move(call);
 }
 
-QCoro::Task<Json> InventoryApi::recallBatch(QString batchId, QString idempotencyKey)
+QCoro::Task<Json> InventoryApi::recallBatch(QString batchId, QString notes, QString idempotencyKey)
 {
     auto call = write("POST", ApiConstants::inventoryBatchRecall(batchId),
-                      Json{{"reason", "manual"}}, std::move(idempotencyKey));
+                      Json{{"reason", "manual"}, {"notes", notes.toStdString()}},
+                      std::move(idempotencyKey));
     co_return co_await std::move(call);
 }
 

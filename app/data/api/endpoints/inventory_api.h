@@ -101,7 +101,9 @@ public:
     // release and quarantine send no body.
     QCoro::Task<Json> transferBatch(QString batchId, QString fromLocationId, double quantity,
                                     QString toLocationId, QString idempotencyKey);
-    QCoro::Task<Json> recallBatch(QString batchId, QString idempotencyKey);
+    // {"reason": "manual", "notes": the user's reason}; a server that keeps no notes ignores
+    // them.
+    QCoro::Task<Json> recallBatch(QString batchId, QString notes, QString idempotencyKey);
     QCoro::Task<Json> expireBatch(QString batchId, QString idempotencyKey);
     QCoro::Task<Json> releaseBatch(QString batchId, QString idempotencyKey);
     QCoro::Task<Json> quarantineBatch(QString batchId, QString idempotencyKey);

@@ -357,6 +357,10 @@ QStringList RequestLog::responseEntry(const HttpResponse &response, const HttpRe
                          QString::number(total - kResponseBodyLines) +
                          QStringLiteral(" more lines)");
         }
+    } else if (!response.bytes.isEmpty()) {
+        // A file's bytes (a CSV, a PDF) stay out of the log: its size says enough.
+        lines << QStringLiteral("│ Body: ") + QString::number(response.bytes.size()) +
+                     QStringLiteral(" bytes");
     }
     lines << bottomLine();
     return lines;

@@ -37,6 +37,37 @@ AiApi::AiApi(std::shared_ptr<ApiClient> client)
     : m_client(std::move(client))
 {}
 
+QCoro::Task<Json> AiApi::suggestions()
+{
+    const HttpResponse response = co_await m_client->get(u"/api/v1/ai/suggestions"_s);
+    co_return menuImageAnswerMap(response.body);
+}
+
+QCoro::Task<Json> AiApi::insights()
+{
+    const HttpResponse response = co_await m_client->get(u"/api/v1/ai/insights"_s);
+    co_return menuImageAnswerMap(response.body);
+}
+
+QCoro::Task<Json> AiApi::dismissInsight(QString insightId)
+{
+    const QString path = RestaurantApiEndpoints::aiInsightDismiss(insightId);
+    auto sending = m_client->post(path, Json::object(), newIdempotentWriteOptions());
+    const HttpResponse response = co_await std::move(sending);
+    co_return menuImageAnswerMap(response.body);
+}
+
+QCoro::Task<Json> AiApi::chat(QString message, std::optional<QString> conversationId)
+{
+    Json body = Json::object();
+    body["message"] = message.toStdString();
+    if (conversationId)
+        body["conversation_id"] = conversationId->toStdString();
+    auto sending = m_client->post(u"/api/v1/ai/chat"_s, body, newIdempotentWriteOptions());
+    const HttpResponse response = co_await std::move(sending);
+    co_return menuImageAnswerMap(response.body);
+}
+
 QCoro::Task<Json> AiApi::generateImage(QString prompt, QString style)
 {
     Json body = Json::object();

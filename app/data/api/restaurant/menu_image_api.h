@@ -1,8 +1,9 @@
 #pragma once
-// The restaurant backend's image sources for menu items: an uploaded picture file
-// (`FileUploadApi`) and pictures made by the backend's image generator (`AiApi`). Both hand
-// back the answer body as a map; the caller finds the address in it. Each call carries its own
-// "Idempotency-Key", so a transport resend makes one picture, not two.
+// The restaurant backend's assistant and image sources for menu items: the assistant's chat,
+// insights and suggestions and the pictures made by its image generator (`AiApi`), and an
+// uploaded picture file (`FileUploadApi`). Every call hands back the answer body as a map (an
+// empty one for an empty answer); the caller reads it. Each write carries its own
+// "Idempotency-Key", so a transport resend makes one picture or reply, not two.
 
 #include "foundation/utils/json.h"
 
@@ -21,7 +22,14 @@ class AiApi {
 public:
     explicit AiApi(std::shared_ptr<ApiClient> client);
 
-    // POST {"prompt", "style"}; an empty map for an empty answer.
+    // GET, no query.
+    QCoro::Task<Json> suggestions();
+    QCoro::Task<Json> insights();
+    // POST {} to the insight's dismiss path.
+    QCoro::Task<Json> dismissInsight(QString insightId);
+    // POST {"message", "conversation_id"}; the id only when a conversation is held.
+    QCoro::Task<Json> chat(QString message, std::optional<QString> conversationId);
+    // POST {"prompt", "style"}.
     QCoro::Task<Json> generateImage(QString prompt, QString style);
     // POST without a body, from the item as the backend holds it.
     QCoro::Task<Json> generateMenuItemImage(QString menuItemId);

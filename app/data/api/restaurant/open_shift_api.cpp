@@ -2,6 +2,7 @@
 
 #include "data/api/json_call.h"
 #include "data/api/restaurant/restaurant_api_endpoints.h"
+#include "data/api/restaurant/restaurant_page_loop.h"
 #include "data/api/uncertain_outcome.h"
 #include "foundation/errors/exceptions.h"
 
@@ -37,25 +38,18 @@ QCoro::Task<Json> OpenShiftApi::list(QString restaurantId)
 {
     const auto client = m_client;
     const QString path = RestaurantApiEndpoints::openShifts(restaurantId);
-    Json items = Json::array();
-    Json previousPage;
-    for (int page = 1, lastPage = 1; page <= lastPage; ++page) {
-        auto call =
-            getJson(client, path, answerOrEmptyObject, {{u"page"_s, QString::number(page)}});
-        const Json answer = co_await std::move(call);
+    auto fetch = [client, path](int page) {
+        return getJson(client, path, answerOrEmptyObject, {{u"page"_s, QString::number(page)}});
+    };
+    auto read = [](const Json &answer) {
         const Json &data = json::member(answer, "data");
         if (!data.is_array())
             throw FormatException(invalidListMessage());
-        // A server that keeps answering the same page would otherwise be read to the cap.
-        if (page > 1 && data == previousPage)
-            break;
-        for (const Json &item : data)
-            items.push_back(item);
-        lastPage = openShiftLastPage(answer);
-        previousPage = data;
-    }
+        return RestaurantListPage{data, openShiftLastPage(answer)};
+    };
+    auto reading = readRestaurantPages(std::move(fetch), std::move(read), maxListPages);
     Json result = Json::object();
-    result["data"] = std::move(items);
+    result["data"] = co_await std::move(reading);
     co_return result;
 }
 

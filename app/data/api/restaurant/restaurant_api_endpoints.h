@@ -196,7 +196,10 @@
     X(wasteReductionRecommendationReject, "/api/v1/restaurants/{restaurantId}/waste-reduction/"    \
                                           "recommendations/{recommendationId}/reject")             \
     X(wasteReductionRecommendationStart, "/api/v1/restaurants/{restaurantId}/waste-reduction/"     \
-                                         "recommendations/{recommendationId}/start")
+                                         "recommendations/{recommendationId}/start")               \
+    X(wasteReductionRecommendationImplemented,                                                     \
+      "/api/v1/restaurants/{restaurantId}/waste-reduction/recommendations/{recommendationId}/"     \
+      "implemented")
 
 namespace kelvra {
 

@@ -2,6 +2,7 @@
 
 #include "data/api/api_client.h"
 #include "data/api/restaurant/restaurant_api_endpoints.h"
+#include "data/models/record_fields.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/utils/async/thread_pool_run.h"
 #include "foundation/utils/format/formatting.h"
@@ -182,12 +183,14 @@ OrderPaymentResult OrderPaymentResult::fromAnswer(const Json &body)
     if (order.is_null() && data.is_object())
         order = json::member(data, "order");
     const Json &amount = json::member(payment, "amount");
-    if (!payment.is_object() || !amount.is_number() || !std::isfinite(amount.get<double>()) ||
-        amount.get<double>() <= 0)
+    // Only a number the shop can hold, of at least a cent, confirms a payment.
+    const std::optional<std::int64_t> cents =
+        amount.is_number() ? field::amountCentsWithin(amount) : std::nullopt;
+    if (!payment.is_object() || !cents || *cents <= 0)
         throw PaymentNotConfirmedException();
 
     OrderPaymentResult result;
-    result.amountCents = toCents(amount.get<double>());
+    result.amountCents = *cents;
     if (order.is_object())
         result.order = RestaurantOrderModel::fromJson(order);
     Json table = json::member(body, "table");
@@ -243,8 +246,16 @@ QCoro::Task<RestaurantOrderModel> RestaurantOrderApi::fetchOrder(std::shared_ptr
                                                                  QString orderId)
 {
     auto request = client->get(RestaurantApiEndpoints::order(orderId));
-    const HttpResponse response = co_await std::move(request);
-    co_return restaurantOrderApiOrderOf(restaurantOrderApiData(response.body, u"order"_s));
+    HttpResponse response = co_await std::move(request);
+    // Every change of an order reads it again: a banquet's hundreds of lines are read, and
+    // their document let go, on the pool, not under the order screen's tap.
+    auto reading = runInThreadPool([body = std::move(response.body)]() mutable {
+        RestaurantOrderModel order =
+            restaurantOrderApiOrderOf(restaurantOrderApiData(body, u"order"_s));
+        body = Json();
+        return order;
+    });
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<RestaurantOrderModel>

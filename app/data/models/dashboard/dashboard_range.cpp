@@ -1,6 +1,6 @@
 #include "data/models/dashboard/dashboard_range.h"
 
-#include <QtCore/QTimeZone>
+#include "foundation/utils/text_utils.h"
 
 #include <tuple>
 
@@ -13,28 +13,24 @@ DashboardRange::DashboardRange(QDateTime start, QDateTime end)
 
 bool DashboardRange::operator==(const DashboardRange &other) const
 {
-    return m_start == other.m_start && m_end == other.m_end;
+    // Same moments to the millisecond, and both local or both UTC, as the key's hash needs.
+    return m_start == other.m_start && m_end == other.m_end &&
+           m_start.timeSpec() == other.m_start.timeSpec() &&
+           m_end.timeSpec() == other.m_end.timeSpec();
 }
 
 bool DashboardRange::operator<(const DashboardRange &other) const
 {
     const auto key = [](const DashboardRange &r) {
-        return std::make_tuple(r.m_start.toMSecsSinceEpoch(), r.m_end.toMSecsSinceEpoch());
+        return std::make_tuple(r.m_start.toMSecsSinceEpoch(), int(r.m_start.timeSpec()),
+                               r.m_end.toMSecsSinceEpoch(), int(r.m_end.timeSpec()));
     };
     return key(*this) < key(other);
 }
 
 QString DashboardRange::requestText(const QDateTime &moment)
 {
-    const QDateTime local = moment.toLocalTime();
-    const int offset = local.offsetFromUtc();
-    // Built by hand: Qt writes a zero offset as "Z" and a local time without any offset.
-    const QString sign = offset < 0 ? QStringLiteral("-") : QStringLiteral("+");
-    const int minutes = qAbs(offset) / 60;
-    return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) + sign +
-           QStringLiteral("%1:%2")
-               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    return toLocalIso8601(moment);
 }
 
 QString DashboardRange::toString() const

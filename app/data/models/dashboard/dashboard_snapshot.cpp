@@ -1,22 +1,22 @@
 #include "data/models/dashboard/dashboard_snapshot.h"
 
 namespace kelvra {
+
+using namespace dashboard_read;
+
 namespace {
 
-QDateTime momentOr(const Json &value, const QDateTime &fallback)
+template<typename Record> QList<Record> dashboardObjects(const Json &data, const char *key)
 {
-    if (!value.is_string())
-        return fallback;
-    QString text = json::toQString(value);
-    if (text.size() > 10 && text.at(10) == QLatin1Char(' '))
-        text[10] = QLatin1Char('T');
-    QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!parsed.isValid()) {
-        const QDate day = QDate::fromString(text, Qt::ISODate);
-        if (day.isValid())
-            parsed = day.startOfDay();
+    QList<Record> records;
+    const Json &list = listMember(data, key);
+    if (list.is_array()) {
+        for (const Json &element : list) {
+            if (element.is_object())
+                records.append(Record::fromJson(element));
+        }
     }
-    return parsed.isValid() ? parsed.toLocalTime() : fallback;
+    return records;
 }
 
 } // namespace
@@ -28,21 +28,27 @@ DashboardSnapshot::DashboardSnapshot(QDateTime periodFrom, QDateTime periodTo,
     , m_topProducts(std::move(top))
 {}
 
-DashboardSnapshot DashboardSnapshot::fromJson(const Json &body, const QDateTime &now)
+DashboardSnapshot DashboardSnapshot::fromJson(const Json &data, const QDateTime &now)
 {
-    const Json &data = json::member(body, "data");
-    const Json &root = data.is_object() ? data : body;
-    const Json &period = json::member(root, "period");
-    QList<DashboardTopProduct> top;
-    const Json &entries = json::member(root, "top_products");
-    if (entries.is_array()) {
-        for (const Json &entry : entries) {
-            if (entry.is_object())
-                top.append(DashboardTopProduct::fromJson(entry));
-        }
-    }
-    return DashboardSnapshot(momentOr(json::member(period, "from"), now),
-                             momentOr(json::member(period, "to"), now), std::move(top));
+    const Json &period = objectMember(data, "period");
+    DashboardSnapshot snapshot(parseDate(json::member(period, "from")).value_or(now),
+                               parseDate(json::member(period, "to")).value_or(now),
+                               dashboardObjects<DashboardTopProduct>(data, "top_products"));
+    snapshot.m_sales = DashboardSales::fromJson(objectMember(data, "sales"));
+    snapshot.m_ordersByStatus = parseCountMap(json::member(data, "orders_by_status"));
+    snapshot.m_ordersByFulfillmentStatus =
+        parseCountMap(json::member(data, "orders_by_fulfillment_status"));
+    snapshot.m_customers = DashboardCustomers::fromJson(objectMember(data, "customers"));
+    snapshot.m_recentOrders = dashboardObjects<DashboardRecentOrder>(data, "recent_orders");
+    snapshot.m_pendingPayments =
+        DashboardPendingBucket::fromJson(objectMember(data, "pending_payments"));
+    snapshot.m_pendingFulfillments =
+        DashboardPendingBucket::fromJson(objectMember(data, "pending_fulfillments"));
+    snapshot.m_salesOverTime =
+        DashboardSalesSeries::fromJson(json::member(data, "sales_over_time"), now);
+    snapshot.m_salesComparison =
+        DashboardSalesComparison::fromJson(objectMember(data, "sales_comparison"));
+    return snapshot;
 }
 
 } // namespace kelvra

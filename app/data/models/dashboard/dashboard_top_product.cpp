@@ -1,5 +1,7 @@
 #include "data/models/dashboard/dashboard_top_product.h"
 
+#include "data/models/dashboard/dashboard_read.h"
+
 namespace kelvra {
 
 DashboardTopProduct::DashboardTopProduct(QString productId, QString title, qint64 quantity,
@@ -12,10 +14,10 @@ DashboardTopProduct::DashboardTopProduct(QString productId, QString title, qint6
 
 DashboardTopProduct DashboardTopProduct::fromJson(const Json &json)
 {
-    return DashboardTopProduct(IdConverter::fromJson(json::member(json, "product_id")),
-                               json::toQString(json::member(json, "title")),
-                               IntConverter::fromJson(json::member(json, "quantity")),
-                               DoubleConverter::fromJson(json::member(json, "revenue")));
+    return DashboardTopProduct(dashboard_read::text(json::member(json, "product_id")),
+                               dashboard_read::text(json::member(json, "title")),
+                               dashboard_read::toInt(json::member(json, "quantity")),
+                               dashboard_read::toDouble(json::member(json, "revenue")));
 }
 
 } // namespace kelvra

@@ -19,8 +19,6 @@ public:
     qint64 quantity() const { return m_quantity; }
     double revenue() const { return m_revenue; }
 
-    bool operator==(const DashboardTopProduct &) const = default;
-
 private:
     QString m_productId;
     QString m_title;

@@ -95,10 +95,11 @@ std::int64_t modifierPrice(const Json &json)
 }
 
 // Cents of a real within the shop's range (and not below 0 unless `signedAmount`).
-std::int64_t menuCents(double real, const QString &where, bool signedAmount)
+std::int64_t menuCents(const Json &value, const QString &where, bool signedAmount)
 {
-    if (!std::isfinite(real) || real > kMaxMoneyAmount ||
-        real < (signedAmount ? -kMaxMoneyAmount : 0.0)) {
+    const std::optional<std::int64_t> cents = field::amountCentsWithin(
+        value, signedAmount ? field::AmountSign::any : field::AmountSign::unsignedOnly);
+    if (!cents) {
         record::fail(
             where,
             signedAmount
@@ -106,7 +107,7 @@ std::int64_t menuCents(double real, const QString &where, bool signedAmount)
                 : QStringLiteral("an amount from 0 to %1 expected")
                       .arg(formatAmount(kMaxMoneyAmount)));
     }
-    return toCents(real);
+    return *cents;
 }
 
 // With an "is_available" key at all, unavailable exactly when it holds false; otherwise
@@ -406,7 +407,7 @@ std::optional<std::int64_t> OptionalMenuPriceCents::read(const Json &value, cons
         return std::nullopt;
     if (!value.is_number())
         record::fail(where, QStringLiteral("expected a number"));
-    return menuCents(value.get<double>(), where, false);
+    return menuCents(value, where, false);
 }
 
 Json OptionalMenuPriceCents::write(const std::optional<std::int64_t> &cents)
@@ -419,12 +420,11 @@ std::int64_t ModifierPriceCents::read(const Json &value, const QString &where)
     if (value.is_null())
         return 0;
     if (value.is_number())
-        return menuCents(value.get<double>(), where, true);
+        return menuCents(value, where, true);
     const QString text = json::textOf(value).trimmed();
-    const std::optional<double> parsed = json::parseRealText(text);
-    if (!parsed)
+    if (!json::parseRealText(text))
         throw RecordFormatException(where + QStringLiteral(": not a number: ") + text);
-    return menuCents(*parsed, where, true);
+    return menuCents(Json(text.toStdString()), where, true);
 }
 
 Json ModifierPriceCents::write(std::int64_t cents)

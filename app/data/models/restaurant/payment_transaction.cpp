@@ -1,5 +1,6 @@
 #include "data/models/restaurant/payment_transaction.h"
 
+#include "data/models/record_fields.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/utils/format/formatting.h"
 
@@ -23,10 +24,14 @@ bool paymentTransactionTextSet(const Json &object, std::string_view key)
 qint64 paymentTransactionCents(const Json &object, std::string_view key, bool unsignedOnly)
 {
     const Json &value = json::member(object, key);
-    if (!value.is_number() || !isMoneyInRange(value.get<double>()) ||
-        (unsignedOnly && value.get<double>() < 0))
+    const std::optional<std::int64_t> cents =
+        value.is_number()
+            ? field::amountCentsWithin(value, unsignedOnly ? field::AmountSign::unsignedOnly
+                                                           : field::AmountSign::any)
+            : std::nullopt;
+    if (!cents)
         throw FormatException(u"Invalid payment amounts."_s);
-    return toCents(value.get<double>());
+    return *cents;
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 #include "data/models/restaurant/restaurant_customer_record.h"
 
+#include "data/models/record_fields.h"
+
 #include <QtCore/QStringList>
+
+#include <cmath>
 
 #include <cstdint>
 
@@ -43,7 +47,40 @@ QString customerContactLine(const Json &customer)
     return parts.join(u" - "_s);
 }
 
+double lenientNumber(const Json &value)
+{
+    const std::optional<double> number = NullableDoubleConverter::fromJson(value);
+    return number && std::isfinite(*number) ? *number : 0;
+}
+
+const Json &eitherOf(const Json &map, const char *first, const char *second)
+{
+    const Json &value = json::member(map, first);
+    return value.is_null() ? json::member(map, second) : value;
+}
+
 } // namespace
+
+RestaurantCustomerOrder RestaurantCustomerOrder::fromJson(const Json &order)
+{
+    RestaurantCustomerOrder out;
+    out.number = customerText(order, json::member(order, "number").is_null() ? "id" : "number");
+    out.status = customerText(order, "status");
+    out.createdAt = customerText(order, "created_at");
+    out.totalCents = field::amountCentsWithin(json::member(order, "total")).value_or(0);
+    return out;
+}
+
+RestaurantCustomerReservation RestaurantCustomerReservation::fromJson(const Json &reservation)
+{
+    RestaurantCustomerReservation out;
+    const Json &time = eitherOf(reservation, "reservation_time", "scheduled_at");
+    out.time = time.is_null() ? QString() : json::textOf(time);
+    const double party = lenientNumber(json::member(reservation, "party_size"));
+    out.partySize = std::abs(party) < 1e9 ? static_cast<std::int64_t>(std::trunc(party)) : 0;
+    out.status = customerText(reservation, "status");
+    return out;
+}
 
 RestaurantCustomerRecord RestaurantCustomerRecord::fromJson(const Json &customer)
 {
@@ -55,6 +92,12 @@ RestaurantCustomerRecord RestaurantCustomerRecord::fromJson(const Json &customer
     out.phone = customerText(customer, "phone");
     out.email = customerText(customer, "email");
     out.contactLine = customerContactLine(customer);
+    out.notes = customerText(customer, "notes");
+    out.points = lenientNumber(eitherOf(customer, "loyalty_points", "points"));
+    out.visits = lenientNumber(eitherOf(customer, "visit_count", "total_visits"));
+    out.spentCents = field::amountCentsWithin(json::member(customer, "total_spent")).value_or(0);
+    const Json &vip = json::member(customer, "is_vip");
+    out.vip = vip.is_boolean() && vip.get<bool>();
     out.map = customer.is_object() ? customer : Json::object();
     return out;
 }

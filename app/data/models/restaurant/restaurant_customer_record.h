@@ -8,6 +8,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include <cstdint>
 #include <optional>
 
 namespace kelvra {
@@ -23,11 +24,40 @@ struct RestaurantCustomerRecord {
     QString email;
     // The "phone" and "email" that are non-empty texts, joined by " - ".
     QString contactLine;
+    QString notes;
+    // The book's figures, read leniently (a number or a text holding one, else 0): "loyalty_points"
+    // else "points", "visit_count" else "total_visits", and "total_spent" in cents.
+    double points = 0;
+    double visits = 0;
+    std::int64_t spentCents = 0;
+    // Only the JSON value true marks a VIP.
+    bool vip = false;
     // The customer as the backend sent it.
     Json map = Json::object();
 
     static RestaurantCustomerRecord fromJson(const Json &customer);
     bool operator==(const RestaurantCustomerRecord &) const = default;
+};
+
+// One order of a customer's history: "number" else "id", "status", "created_at", and "total"
+// in cents (a number or a text holding one, else 0).
+struct RestaurantCustomerOrder {
+    QString number;
+    QString status;
+    QString createdAt;
+    std::int64_t totalCents = 0;
+    static RestaurantCustomerOrder fromJson(const Json &order);
+    bool operator==(const RestaurantCustomerOrder &) const = default;
+};
+
+// One reservation of a customer: "reservation_time" else "scheduled_at", "party_size" as a
+// whole number, "status".
+struct RestaurantCustomerReservation {
+    QString time;
+    std::int64_t partySize = 0;
+    QString status;
+    static RestaurantCustomerReservation fromJson(const Json &reservation);
+    bool operator==(const RestaurantCustomerReservation &) const = default;
 };
 
 struct RestaurantCustomerPage {

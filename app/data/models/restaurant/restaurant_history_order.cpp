@@ -89,23 +89,8 @@ QString historyValueText(const Json &value)
 
 std::optional<std::int64_t> historyAmountCents(const Json &value)
 {
-    if (value.is_null())
-        return std::nullopt;
-    double amount = 0;
-    if (value.is_number()) {
-        amount = value.get<double>();
-    } else {
-        const QString text = value.is_string() ? json::toQString(value).trimmed()
-                                               : QString::fromStdString(value.dump());
-        bool ok = false;
-        amount = QLocale::c().toDouble(text, &ok);
-        if (!ok || text.contains(u','))
-            return std::nullopt;
-    }
-    // "inf" and "nan" are no amounts, and neither is one no shop handles.
-    if (!isMoneyInRange(amount))
-        return std::nullopt;
-    return toCents(amount);
+    // "inf", "nan" and "1,234" are no amounts, and neither is one no shop handles.
+    return field::amountCentsWithin(value);
 }
 
 std::optional<QString> historyPresentText(const Json &value)

@@ -1,8 +1,13 @@
 #include "data/models/restaurant/tip_records.h"
 
-#include "foundation/utils/format/formatting.h"
+#include "data/models/record_fields.h"
 
 namespace kelvra {
+
+std::int64_t tipsCents(const Json &value)
+{
+    return field::amountCentsWithin(value).value_or(0);
+}
 
 double tipsNumber(const Json &value)
 {
@@ -54,7 +59,7 @@ TipRecord TipRecord::fromJson(const Json &tip)
     record.kind = tipsText(tip, {"type", "method", "payment_method"});
     record.orderId = tipsText(tip, {"order_id", "orderId"});
     record.createdAt = tipsText(tip, {"created_at", "createdAt"});
-    record.amountCents = toCents(tipsNumber(json::member(tip, "amount")));
+    record.amountCents = tipsCents(json::member(tip, "amount"));
     return record;
 }
 
@@ -74,21 +79,21 @@ TipPoolRecord TipPoolRecord::fromJson(const Json &pool)
     record.date = tipsText(pool, {"date"});
     const Json &total = json::member(pool, "total_amount");
     if (!total.is_null())
-        record.totalAmountCents = toCents(tipsNumber(total));
+        record.totalAmountCents = tipsCents(total);
     record.distribution = json::member(pool, "distribution");
     return record;
 }
 
 TipsSummaryRecord TipsSummaryRecord::fromJson(const Json &summary)
 {
-    const auto first = [&summary](const char *key, const char *other) {
+    const auto first = [&summary](const char *key, const char *other) -> const Json & {
         const Json &value = json::member(summary, key);
-        return value.is_null() ? tipsNumber(json::member(summary, other)) : tipsNumber(value);
+        return value.is_null() ? json::member(summary, other) : value;
     };
     TipsSummaryRecord record;
-    record.totalCents = toCents(tipsNumber(json::member(summary, "total_tips")));
-    record.count = first("count", "tip_count");
-    record.averageCents = toCents(first("average", "avg"));
+    record.totalCents = tipsCents(json::member(summary, "total_tips"));
+    record.count = tipsNumber(first("count", "tip_count"));
+    record.averageCents = tipsCents(first("average", "avg"));
     return record;
 }
 

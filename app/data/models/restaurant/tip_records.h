@@ -16,6 +16,9 @@ namespace kelvra {
 
 // A number unchanged, a text that parses as a number parsed, anything else 0.
 double tipsNumber(const Json &value);
+// An amount (a number or a text holding one) in cents; unreadable or beyond the shop's range
+// is 0.
+std::int64_t tipsCents(const Json &value);
 // The text of the first value under `keys`, in order, that is present, not null and not empty
 // as text; none when there is none.
 std::optional<QString> tipsText(const Json &map, std::initializer_list<const char *> keys);

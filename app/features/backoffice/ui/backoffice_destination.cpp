@@ -10,7 +10,15 @@ const QList<BackofficeDestination> &backofficeDestinations()
 {
     static const QList<BackofficeDestination> destinations{
         {u"Register"_s, LineIcon::pointOfSale, u"/"_s, {}, std::nullopt, {}},
-        {u"Dashboard"_s, LineIcon::dashboard, u"/backoffice/dashboard"_s, {}, std::nullopt, {}},
+        // Sales and customer figures: for those who may read a report.
+        {u"Dashboard"_s,
+         LineIcon::dashboard,
+         u"/backoffice/dashboard"_s,
+         {},
+         u"reports:read"_s,
+         {u"reports:sales:read"_s, u"reports:profit:read"_s, u"reports:tax:read"_s,
+          u"reports:inventory:read"_s, u"reports:customers:read"_s, u"reports:expenses:read"_s,
+          u"reports:pos:read"_s}},
         {u"Orders"_s, LineIcon::longReceipt, u"/backoffice/orders"_s, {}, std::nullopt, {}},
         {u"Products"_s, LineIcon::productBox, u"/backoffice/products"_s, {}, std::nullopt, {}},
         {u"Customers"_s, LineIcon::people, u"/backoffice/customers"_s, {}, std::nullopt, {}},

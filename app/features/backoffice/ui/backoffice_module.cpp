@@ -10,11 +10,13 @@ namespace kelvra {
 namespace {
 
 // The products hub counts as built through its top movers tab.
-const ScreenModule kBackofficeScreenModule(
-    u"backoffice"_s, {u"BackofficeShellScreen"_s, u"ProductsHubScreen"_s, u"TopMoversScreen"_s},
-    [](ScreenRegistry &registry, ProviderContainer &container) {
-        addBackOfficeScreens(registry, container);
-    });
+const ScreenModule kBackofficeScreenModule(u"backoffice"_s,
+                                           {u"BackofficeShellScreen"_s, u"DashboardScreen"_s,
+                                            u"ProductsHubScreen"_s, u"TopMoversScreen"_s},
+                                           [](ScreenRegistry &registry,
+                                              ProviderContainer &container) {
+                                               addBackOfficeScreens(registry, container);
+                                           });
 
 } // namespace
 

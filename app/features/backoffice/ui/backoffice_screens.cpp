@@ -3,6 +3,7 @@
 #include "features/backoffice/ui/backoffice_shell_screen.h"
 #include "features/backoffice/ui/channels_hub_screen.h"
 #include "features/backoffice/ui/customers_hub_screen.h"
+#include "features/backoffice/ui/dashboard_screen.h"
 #include "features/backoffice/ui/marketing_hub_screen.h"
 #include "features/backoffice/ui/orders_hub_screen.h"
 #include "features/backoffice/ui/products_hub_screen.h"
@@ -14,6 +15,7 @@
 #include "ui_common/router/route_placeholder_page.h"
 #include "ui_common/router/screen_registry.h"
 #include "ui_common/shell/chrome.h"
+#include "ui_common/storefront_settings_seam.h"
 
 #include <QtCore/QDateTime>
 
@@ -65,12 +67,12 @@ BackofficeShellActions shellActions(ProviderContainer &container)
     actions.showAccountMenu = [&container](QWidget *anchor) {
         chrome::openAccountMenu(anchor, container);
     };
+    if (storefrontSettingsPanelMaker()) {
+        actions.makeStorefrontPanel = [&container](std::function<void()> onCompleted) {
+            return storefrontSettingsPanelMaker()(container, std::move(onCompleted), nullptr);
+        };
+    }
     return actions;
-}
-
-template<typename Hub> ScreenRegistry::ScreenFactory singlePage()
-{
-    return [](const RouterPage &, Router &) -> QWidget * { return new Hub(embeddedPage); };
 }
 
 } // namespace
@@ -80,6 +82,9 @@ void addBackOfficeScreens(ScreenRegistry &registry, ProviderContainer &container
     registry.addShell(u"BackofficeShellScreen"_s, [&container](const RouterPage &, Router &router,
                                                                QWidget *content) {
         return new BackofficeShellScreen(container, router, content, shellActions(container));
+    });
+    registry.addScreen(u"DashboardScreen"_s, [&container](const RouterPage &, Router &router) {
+        return new DashboardScreen(container, router);
     });
     // A hub is there once one of its pages is built; until then its location is not found
     // and no entry leads to it.
@@ -104,10 +109,16 @@ void addBackOfficeScreens(ScreenRegistry &registry, ProviderContainer &container
         [registered = registry.registeredPages()](const RouterPage &, Router &router) -> QWidget * {
             return new ReportsHubScreen(hubRegisteredPage(registered, router));
         });
-    addHub(u"ChannelsHubScreen"_s, singlePage<ChannelsHubScreen>());
-    addHub(u"MarketingHubScreen"_s, [](const RouterPage &, Router &) -> QWidget * {
-        return new MarketingHubScreen(embeddedPage);
-    });
+    addHub(
+        u"ChannelsHubScreen"_s,
+        [registered = registry.registeredPages()](const RouterPage &, Router &router) -> QWidget * {
+            return new ChannelsHubScreen(hubRegisteredPage(registered, router));
+        });
+    addHub(u"MarketingHubScreen"_s,
+           [built, registered = registry.registeredPages()](const RouterPage &,
+                                                            Router &router) -> QWidget * {
+               return new MarketingHubScreen(hubRegisteredPage(registered, router), built);
+           });
     addHub(u"ProductsHubScreen"_s,
            [&container, built, registered = registry.registeredPages()](
                const RouterPage &page, Router &router) -> QWidget * {

@@ -2,7 +2,6 @@
 
 #include "features/backoffice/ui/hub_tabs.h"
 #include "foundation/theme/app_theme.h"
-#include "ui_common/line_icon.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtWidgets/QVBoxLayout>
@@ -11,22 +10,33 @@ using namespace Qt::StringLiterals;
 
 namespace kelvra {
 
-MarketingHubScreen::MarketingHubScreen(const EmbeddedPageFactory &makePage, QWidget *parent)
+const QList<MarketingHubTab> &marketingHubTabs()
+{
+    static const QList<MarketingHubTab> tabs{
+        {u"Loyalty"_s, u"LoyaltyManagementScreen"_s, LineIcon::premium},
+        {u"Discounts"_s, u"DiscountCodesManagementScreen"_s, LineIcon::offer},
+        {u"Gift cards"_s, u"GiftCardsManagementScreen"_s, LineIcon::giftCard},
+    };
+    return tabs;
+}
+
+MarketingHubScreen::MarketingHubScreen(const EmbeddedPageFactory &makePage,
+                                       const BuiltScreens &built, QWidget *parent)
     : QWidget(parent)
     , m_tabs(new HubTabs(this))
 {
     setObjectName(u"marketingHubScreen"_s);
     const QColor color = appliedTheme().colors().onSurfaceVariant;
-    auto page = [makePage](const QString &screen) {
-        return
-            [makePage, screen]() -> QWidget * { return makePage ? makePage(screen, {}) : nullptr; };
-    };
-    m_tabs->addTab(u"Loyalty"_s, page(u"LoyaltyManagementScreen"_s),
-                   lineIcon(LineIcon::premium, color));
-    m_tabs->addTab(u"Discounts"_s, page(u"DiscountCodesManagementScreen"_s),
-                   lineIcon(LineIcon::offer, color));
-    m_tabs->addTab(u"Gift cards"_s, page(u"GiftCardsManagementScreen"_s),
-                   lineIcon(LineIcon::giftCard, color));
+    for (const MarketingHubTab &tab : marketingHubTabs()) {
+        if (!built.contains(tab.screen))
+            continue;
+        m_tabs->addTab(
+            tab.title,
+            [makePage, screen = tab.screen]() -> QWidget * {
+                return makePage ? makePage(screen, {}) : nullptr;
+            },
+            lineIcon(tab.icon, color));
+    }
     m_tabs->start(0);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -76,11 +76,15 @@ QList<SettingsHubTab> settingsHubTabs()
     };
 }
 
-// What of a tab this build has: its sections when the panel is built, its built pages.
+// What of a tab this build has: the sections whose view the panel has (the module names them
+// "AdminSettingsSection.<name>"), its built pages.
 SettingsHubTab settingsHubBuiltPart(SettingsHubTab tab, const BuiltScreens &built)
 {
     if (!built.contains(kSettingsHubPanel))
         tab.sections.clear();
+    tab.sections.removeIf([&built](const QString &section) {
+        return !built.contains(u"AdminSettingsSection."_s + section);
+    });
     tab.pages.removeIf([&built](const PageEntry &entry) { return !built.contains(entry.screen); });
     return tab;
 }

@@ -51,7 +51,7 @@ QList<DashboardTopProduct> sortTopMovers(QList<DashboardTopProduct> products, To
 
 QString topMoversDateLabel(const QDateTime &date)
 {
-    const QDate day = date.date();
+    const QDate day = date.toLocalTime().date();
     return u"%1/%2/%3"_s.arg(day.day(), 2, 10, QLatin1Char('0'))
         .arg(day.month(), 2, 10, QLatin1Char('0'))
         .arg(day.year());

@@ -56,27 +56,12 @@ LineIcon expenseCategoryIcon(ExpenseCategoryType type)
     return LineIcon::moreHorizontal;
 }
 
-QLabel *expenseCategoryCaption(const QString &text, QWidget *parent)
-{
-    QLabel *label = plainLabel(text, parent);
-    label->setProperty("textStyle", u"labelMedium"_s);
-    return label;
-}
-
-SnackBarOptions expenseCategorySnack(ProviderContainer &container)
-{
-    SnackBarOptions options;
-    options.clock = container.read(clockProvider);
-    return options;
-}
-
 } // namespace
 
 ExpenseCategorySheet::ExpenseCategorySheet(ProviderContainer &container,
                                            std::optional<ExpenseCategoryModel> category,
                                            QWidget *parent)
-    : BottomSheet(parent)
-    , m_container(container)
+    : ExpenseSettingSheet(container, parent)
     , m_form(category)
 {
     setObjectName(u"expenseCategorySheet"_s);
@@ -89,7 +74,7 @@ ExpenseCategorySheet::ExpenseCategorySheet(ProviderContainer &container,
     m_title->setProperty("textStyle", u"titleLarge"_s);
     column->addWidget(m_title);
     const ExpenseCategoryForm::Entries &start = m_form.start();
-    column->addWidget(expenseCategoryCaption(u"Name *"_s, content));
+    column->addWidget(expenseFieldCaption(u"Name *"_s, content));
     m_name = new QLineEdit(start.name, content);
     m_name->setObjectName(u"expenseCategoryName"_s);
     column->addWidget(m_name);
@@ -97,18 +82,18 @@ ExpenseCategorySheet::ExpenseCategorySheet(ProviderContainer &container,
     m_required->setStyleSheet(u"color: %1;"_s.arg(colors.error.name()));
     m_required->hide();
     column->addWidget(m_required);
-    column->addWidget(expenseCategoryCaption(u"Type"_s, content));
+    column->addWidget(expenseFieldCaption(u"Type"_s, content));
     m_type = new QComboBox(content);
     m_type->setObjectName(u"expenseCategoryType"_s);
     for (ExpenseCategoryType type : allExpenseCategoryTypes())
         m_type->addItem(label(type), int(type));
     m_type->setCurrentIndex(m_type->findData(int(start.type)));
     column->addWidget(m_type);
-    column->addWidget(expenseCategoryCaption(u"Accounting code"_s, content));
+    column->addWidget(expenseFieldCaption(u"Accounting code"_s, content));
     m_code = new QLineEdit(start.code, content);
     m_code->setObjectName(u"expenseCategoryCode"_s);
     column->addWidget(m_code);
-    column->addWidget(expenseCategoryCaption(u"Description"_s, content));
+    column->addWidget(expenseFieldCaption(u"Description"_s, content));
     m_description = new QPlainTextEdit(start.description, content);
     m_description->setObjectName(u"expenseCategoryDescription"_s);
     m_description->setTabChangesFocus(true);
@@ -118,17 +103,8 @@ ExpenseCategorySheet::ExpenseCategorySheet(ProviderContainer &container,
     m_active->setObjectName(u"expenseCategoryActive"_s);
     m_active->setChecked(start.isActive);
     column->addWidget(m_active);
-    auto *buttons = new QHBoxLayout;
-    m_cancel = makeButton(ButtonKind::outlined, u"Cancel"_s, content);
-    m_save = makeButton(ButtonKind::filled, lineIcon(LineIcon::check, colors.onPrimary), u"Save"_s,
-                        content);
-    m_save->setObjectName(u"expenseCategorySave"_s);
-    buttons->addWidget(m_cancel, 1);
-    buttons->addWidget(m_save, 1);
-    column->addLayout(buttons);
-    connect(m_cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
-    connect(m_save, &QPushButton::clicked, this,
-            [this] { m_tasks.start(save(), u"expense category save"_s); });
+    column->addLayout(
+        makeSaveButtons(content, u"expenseCategorySave"_s, u"expense category save"_s));
     setContent(content);
 }
 
@@ -139,7 +115,7 @@ ExpenseCategorySheet::~ExpenseCategorySheet()
 
 QCoro::Task<> ExpenseCategorySheet::save()
 {
-    if (m_saving)
+    if (isSaving())
         co_return;
     const bool blank = m_name->text().trimmed().isEmpty();
     m_required->setVisible(blank);
@@ -151,28 +127,8 @@ QCoro::Task<> ExpenseCategorySheet::save()
     entries.description = m_description->toPlainText();
     entries.type = ExpenseCategoryType(m_type->currentData().toInt());
     entries.isActive = m_active->isChecked();
-    m_saving = true;
-    m_save->setEnabled(false);
-    m_cancel->setEnabled(false);
-    setExpenseButtonSaving(m_save, true, QIcon(), appliedTheme().colors().onPrimary);
-    QPointer<ExpenseCategorySheet> self(this);
-    ProviderContainer &container = m_container;
-    auto saving =
-        saveExpenseCategory(container, m_form.id(), m_form.payload(entries), m_form.createKey());
-    const ExpenseSettingOutcome outcome = co_await std::move(saving);
-    if (!self)
-        co_return;
-    if (outcome.succeeded) {
-        done(QDialog::Accepted);
-        co_return;
-    }
-    m_saving = false;
-    m_save->setEnabled(true);
-    m_cancel->setEnabled(true);
-    setExpenseButtonSaving(m_save, false,
-                           lineIcon(LineIcon::check, appliedTheme().colors().onPrimary),
-                           appliedTheme().colors().onPrimary);
-    SnackBar::show(this, outcome.message, expenseCategorySnack(container));
+    co_await runSave(
+        saveExpenseCategory(m_container, m_form.id(), m_form.payload(entries), m_form.createKey()));
 }
 
 ExpenseCategoriesScreen::ExpenseCategoriesScreen(ProviderContainer &container, QWidget *parent)
@@ -256,7 +212,6 @@ bool ExpenseCategoriesScreen::canWrite() const
 
 void ExpenseCategoriesScreen::sync()
 {
-    const ColorScheme &colors = appliedTheme().colors();
     const ExpenseCategoriesListState &state = m_container.read(expenseCategoriesListProvider);
     for (int i = 0; i < m_chips.size(); ++i) {
         const std::optional<ExpenseCategoryType> type =
@@ -278,45 +233,19 @@ void ExpenseCategoriesScreen::sync()
     const bool writer = canWrite();
     for (int i = 0; i < m_shown.size(); ++i) {
         const ExpenseCategoryModel &category = m_shown.at(i);
-        auto *row = new TapFrame([this, i] { tapRow(i); }, m_rowColumn->parentWidget());
-        row->setObjectName(u"expenseCategoryRow"_s);
-        row->setCursor(writer ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        ExpenseSettingRowLook look;
+        look.objectName = u"expenseCategoryRow"_s;
+        look.icon = expenseCategoryIcon(category.type());
+        look.title = category.name();
+        look.titleName = u"expenseCategoryRowName"_s;
+        look.subtitle = expenseCategorySubtitle(category);
+        look.subtitleName = u"expenseCategoryRowSubtitle"_s;
+        look.menuName = u"expenseCategoryRowMenu"_s;
         // A thin divider under each row.
-        row->setStyleSheet(u"QFrame#expenseCategoryRow { border-bottom: 1px solid %1; }"_s.arg(
-            colors.outlineVariant.name()));
-        auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(16, 10, 8, 10);
-        line->setSpacing(12);
-        auto *avatar = new QLabel(row);
-        avatar->setFixedSize(36, 36);
-        avatar->setAlignment(Qt::AlignCenter);
-        avatar->setPixmap(lineIconPixmap(expenseCategoryIcon(category.type()),
-                                         colors.onPrimaryContainer, 20, devicePixelRatioF()));
-        avatar->setStyleSheet(u"QLabel { background: %1; border-radius: 18px; }"_s.arg(
-            colors.primaryContainer.name()));
-        line->addWidget(avatar);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        QLabel *name = plainLabel(category.name(), row);
-        name->setObjectName(u"expenseCategoryRowName"_s);
-        texts->addWidget(name);
-        QLabel *subtitle = plainLabel(expenseCategorySubtitle(category), row);
-        subtitle->setObjectName(u"expenseCategoryRowSubtitle"_s);
-        subtitle->setProperty("muted", true);
-        texts->addWidget(subtitle);
-        line->addLayout(texts, 1);
-        if (writer) {
-            auto *menuButton = new QToolButton(row);
-            menuButton->setObjectName(u"expenseCategoryRowMenu"_s);
-            menuButton->setIcon(lineIcon(LineIcon::moreVertical, colors.onSurfaceVariant));
-            menuButton->setAutoRaise(true);
-            menuButton->setPopupMode(QToolButton::InstantPopup);
-            auto *menu = new QMenu(menuButton);
-            menu->addAction(u"Edit"_s, this, [this, i] { editRow(i); });
-            menu->addAction(u"Delete"_s, this, [this, i] { deleteRow(i); });
-            menuButton->setMenu(menu);
-            line->addWidget(menuButton);
-        }
+        look.divider = true;
+        QWidget *row = makeExpenseSettingRow(
+            m_rowColumn->parentWidget(), look, writer, [this, i] { tapRow(i); },
+            [this, i] { editRow(i); }, [this, i] { deleteRow(i); });
         m_rowColumn->insertWidget(m_rowColumn->count() - 1, row);
         row->show();
         m_rows.append(row);
@@ -370,19 +299,11 @@ QCoro::Task<> ExpenseCategoriesScreen::openEditor(std::optional<ExpenseCategoryM
 
 QCoro::Task<> ExpenseCategoriesScreen::remove(ExpenseCategoryModel category)
 {
-    QPointer<ExpenseCategoriesScreen> self(this);
-    auto asking = confirm(this, u"Delete "_s + category.name() + u"?"_s,
-                          u"Expenses already using this category will not be reassigned "
-                          "automatically."_s,
-                          u"Delete"_s, u"Cancel"_s);
-    const bool sure = co_await std::move(asking);
-    if (!self || !sure)
-        co_return;
     ProviderContainer &container = m_container;
-    auto deleting = deleteExpenseCategory(container, category.id());
-    const ExpenseSettingOutcome outcome = co_await std::move(deleting);
-    if (self)
-        SnackBar::show(this, outcome.message, expenseCategorySnack(container));
+    return confirmExpenseDelete(
+        this, container, u"Delete "_s + category.name() + u"?"_s,
+        u"Expenses already using this category will not be reassigned automatically."_s,
+        [&container, id = category.id()] { return deleteExpenseCategory(container, id); });
 }
 
 } // namespace kelvra

@@ -5,9 +5,9 @@
 // under one key per opening and cannot be closed while it sends.
 
 #include "features/expenses/state/expense_category_form.h"
+#include "features/expenses/ui/expense_setting_sheet.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
-#include "ui_common/bottom_sheet.h"
 
 #include <QtCore/QList>
 #include <QtWidgets/QWidget>
@@ -28,7 +28,7 @@ namespace kelvra {
 
 class ProviderContainer;
 
-class ExpenseCategorySheet : public BottomSheet {
+class ExpenseCategorySheet : public ExpenseSettingSheet {
     Q_OBJECT
 public:
     ExpenseCategorySheet(ProviderContainer &container, std::optional<ExpenseCategoryModel> category,
@@ -36,7 +36,6 @@ public:
     ~ExpenseCategorySheet() override;
 
     const ExpenseCategoryForm &form() const { return m_form; }
-    bool isSaving() const { return m_saving; }
     QLabel *titleLabel() const { return m_title; }
     QLineEdit *nameField() const { return m_name; }
     QLabel *nameRequired() const { return m_required; }
@@ -44,18 +43,11 @@ public:
     QLineEdit *codeField() const { return m_code; }
     QPlainTextEdit *descriptionField() const { return m_description; }
     QCheckBox *activeField() const { return m_active; }
-    QPushButton *cancelButton() const { return m_cancel; }
-    QPushButton *saveButton() const { return m_save; }
-
-protected:
-    bool mayDismiss() const override { return !m_saving; }
 
 private:
-    QCoro::Task<> save();
+    QCoro::Task<> save() override;
 
-    ProviderContainer &m_container;
     ExpenseCategoryForm m_form;
-    bool m_saving = false;
     QLabel *m_title = nullptr;
     QLineEdit *m_name = nullptr;
     QLabel *m_required = nullptr;
@@ -63,9 +55,6 @@ private:
     QLineEdit *m_code = nullptr;
     QPlainTextEdit *m_description = nullptr;
     QCheckBox *m_active = nullptr;
-    QPushButton *m_cancel = nullptr;
-    QPushButton *m_save = nullptr;
-    TaskScope m_tasks;
 };
 
 class ExpenseCategoriesScreen : public QWidget {

@@ -1,5 +1,7 @@
 #include "features/expenses/ui/expense_detail_screen.h"
 
+#include "features/expenses/ui/expense_setting_sheet.h"
+
 #include "features/expenses/state/expense_screen_texts.h"
 #include "features/expenses/state/expense_workflow.h"
 #include "features/expenses/state/expenses_provider.h"
@@ -177,13 +179,6 @@ QColor expenseTinted(QColor color, qreal alpha)
 {
     color.setAlphaF(alpha);
     return color;
-}
-
-SnackBarOptions expenseSnackOptions(ProviderContainer &container)
-{
-    SnackBarOptions options;
-    options.clock = container.read(clockProvider);
-    return options;
 }
 
 } // namespace

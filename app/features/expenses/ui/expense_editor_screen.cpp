@@ -1,5 +1,7 @@
 #include "features/expenses/ui/expense_editor_screen.h"
 
+#include "features/expenses/ui/expense_setting_sheet.h"
+
 #include "features/expenses/state/expense_screen_texts.h"
 #include "features/expenses/state/expense_workflow.h"
 #include "features/expenses/state/expenses_provider.h"
@@ -44,13 +46,6 @@ namespace kelvra {
 namespace {
 
 constexpr int kExpenseEditorMaxWidth = 760;
-
-QLabel *expenseEditorCaption(const QString &text, QWidget *parent)
-{
-    QLabel *label = plainLabel(text, parent);
-    label->setProperty("textStyle", u"labelMedium"_s);
-    return label;
-}
 
 QLabel *expenseEditorHeading(const QString &text, QWidget *parent)
 {
@@ -124,7 +119,7 @@ ExpenseItemRow::ExpenseItemRow(const ExpenseEditorLine &line, QWidget *parent)
     m_remove->setAutoRaise(true);
     head->addWidget(m_remove);
     column->addLayout(head);
-    column->addWidget(expenseEditorCaption(u"Description"_s, this));
+    column->addWidget(expenseFieldCaption(u"Description"_s, this));
     m_description = new QLineEdit(line.description, this);
     m_description->setObjectName(u"expenseItemDescription"_s);
     column->addWidget(m_description);
@@ -135,7 +130,7 @@ ExpenseItemRow::ExpenseItemRow(const ExpenseEditorLine &line, QWidget *parent)
     column->addWidget(m_required);
     auto *numbers = new QHBoxLayout;
     auto *qtyColumn = new QVBoxLayout;
-    qtyColumn->addWidget(expenseEditorCaption(u"Qty"_s, this));
+    qtyColumn->addWidget(expenseFieldCaption(u"Qty"_s, this));
     m_quantity = new QLineEdit(line.quantity, this);
     m_quantity->setObjectName(u"expenseItemQuantity"_s);
     m_quantity->setValidator(expenseEditorNumberValidator(m_quantity));
@@ -143,7 +138,7 @@ ExpenseItemRow::ExpenseItemRow(const ExpenseEditorLine &line, QWidget *parent)
     qtyColumn->addWidget(m_quantity);
     numbers->addLayout(qtyColumn, 1);
     auto *unitColumn = new QVBoxLayout;
-    unitColumn->addWidget(expenseEditorCaption(u"Unit amount"_s, this));
+    unitColumn->addWidget(expenseFieldCaption(u"Unit amount"_s, this));
     m_unit = new QLineEdit(line.unitAmount, this);
     m_unit->setObjectName(u"expenseItemUnitAmount"_s);
     m_unit->setValidator(expenseEditorNumberValidator(m_unit));
@@ -151,7 +146,7 @@ ExpenseItemRow::ExpenseItemRow(const ExpenseEditorLine &line, QWidget *parent)
     unitColumn->addWidget(m_unit);
     numbers->addLayout(unitColumn, 2);
     auto *totalColumn = new QVBoxLayout;
-    QLabel *caption = expenseEditorCaption(u"Line total"_s, this);
+    QLabel *caption = expenseFieldCaption(u"Line total"_s, this);
     caption->setAlignment(Qt::AlignRight);
     totalColumn->addWidget(caption);
     m_total = plainLabel(QString(), this);
@@ -276,7 +271,7 @@ QWidget *ExpenseEditorScreen::buildForm()
     column->setSpacing(8);
 
     column->addWidget(expenseEditorHeading(u"Details"_s, body));
-    column->addWidget(expenseEditorCaption(u"Vendor"_s, body));
+    column->addWidget(expenseFieldCaption(u"Vendor"_s, body));
     m_vendor = new QComboBox(body);
     m_vendor->setObjectName(u"expenseEditorVendor"_s);
     column->addWidget(m_vendor);
@@ -286,7 +281,7 @@ QWidget *ExpenseEditorScreen::buildForm()
     m_vendorFailure->setObjectName(u"expenseEditorVendorFailure"_s);
     column->addWidget(m_vendorFailure);
 
-    column->addWidget(expenseEditorCaption(u"Category"_s, body));
+    column->addWidget(expenseFieldCaption(u"Category"_s, body));
     m_category = new QComboBox(body);
     m_category->setObjectName(u"expenseEditorCategory"_s);
     column->addWidget(m_category);
@@ -299,7 +294,7 @@ QWidget *ExpenseEditorScreen::buildForm()
     m_locationBox = new QWidget(body);
     auto *locationColumn = new QVBoxLayout(m_locationBox);
     locationColumn->setContentsMargins(0, 0, 0, 0);
-    locationColumn->addWidget(expenseEditorCaption(u"Location"_s, m_locationBox));
+    locationColumn->addWidget(expenseFieldCaption(u"Location"_s, m_locationBox));
     m_location = new QComboBox(m_locationBox);
     m_location->setObjectName(u"expenseEditorLocation"_s);
     locationColumn->addWidget(m_location);
@@ -307,7 +302,7 @@ QWidget *ExpenseEditorScreen::buildForm()
 
     auto *days = new QHBoxLayout;
     auto *expenseDay = new QVBoxLayout;
-    expenseDay->addWidget(expenseEditorCaption(u"Expense date"_s, body));
+    expenseDay->addWidget(expenseFieldCaption(u"Expense date"_s, body));
     m_expenseDate =
         makeButton(ButtonKind::outlined, lineIcon(LineIcon::dateRange, colors.onSurfaceVariant),
                    QString(), body);
@@ -315,7 +310,7 @@ QWidget *ExpenseEditorScreen::buildForm()
     expenseDay->addWidget(m_expenseDate);
     days->addLayout(expenseDay, 1);
     auto *dueDay = new QVBoxLayout;
-    dueDay->addWidget(expenseEditorCaption(u"Due date"_s, body));
+    dueDay->addWidget(expenseFieldCaption(u"Due date"_s, body));
     auto *dueRow = new QHBoxLayout;
     m_dueDate = makeButton(ButtonKind::outlined, QIcon(), QString(), body);
     m_dueDate->setObjectName(u"expenseEditorDueDate"_s);
@@ -338,12 +333,12 @@ QWidget *ExpenseEditorScreen::buildForm()
             m_tasks.start(pickDay(true), u"expense due day"_s);
     });
 
-    column->addWidget(expenseEditorCaption(u"Reference / Bill #"_s, body));
+    column->addWidget(expenseFieldCaption(u"Reference / Bill #"_s, body));
     m_reference = new QLineEdit(body);
     m_reference->setObjectName(u"expenseEditorReference"_s);
     column->addWidget(m_reference);
 
-    column->addWidget(expenseEditorCaption(u"Default payment method (optional)"_s, body));
+    column->addWidget(expenseFieldCaption(u"Default payment method (optional)"_s, body));
     m_method = new QComboBox(body);
     m_method->setObjectName(u"expenseEditorPaymentMethod"_s);
     m_method->addItem(QString::fromUtf8("\u2014 Not set \u2014"), QString());
@@ -351,7 +346,7 @@ QWidget *ExpenseEditorScreen::buildForm()
         m_method->addItem(label(method), apiText(method));
     column->addWidget(m_method);
 
-    column->addWidget(expenseEditorCaption(u"Currency"_s, body));
+    column->addWidget(expenseFieldCaption(u"Currency"_s, body));
     m_currency = new QComboBox(body);
     m_currency->setObjectName(u"expenseEditorCurrency"_s);
     column->addWidget(m_currency);
@@ -381,7 +376,7 @@ QWidget *ExpenseEditorScreen::buildForm()
     subtotalRow->addWidget(m_subtotal);
     column->addWidget(subtotalCard);
 
-    column->addWidget(expenseEditorCaption(u"Internal notes"_s, body));
+    column->addWidget(expenseFieldCaption(u"Internal notes"_s, body));
     m_notes = new QPlainTextEdit(body);
     m_notes->setObjectName(u"expenseEditorNotes"_s);
     m_notes->setTabChangesFocus(true);
@@ -655,8 +650,7 @@ QCoro::Task<> ExpenseEditorScreen::save(bool submit)
         m_rows.at(i)->setRequiredShown(blank.contains(i));
     if (!blank.isEmpty())
         co_return;
-    SnackBarOptions options;
-    options.clock = m_container.read(clockProvider);
+    const SnackBarOptions options = expenseSnackOptions(m_container);
     if (const std::optional<QString> refusal = m_form.refusal()) {
         SnackBar::show(this, *refusal, options);
         co_return;

@@ -1,5 +1,7 @@
 #include "features/expenses/ui/record_payment_sheet.h"
 
+#include "features/expenses/ui/expense_setting_sheet.h"
+
 #include "features/expenses/state/expense_screen_texts.h"
 #include "features/expenses/ui/expense_day_picker.h"
 #include "foundation/state/provider_container.h"
@@ -29,16 +31,7 @@ using namespace Qt::StringLiterals;
 
 namespace kelvra {
 
-namespace {
-
-QLabel *paymentSheetCaption(const QString &text, QWidget *parent)
-{
-    QLabel *label = plainLabel(text, parent);
-    label->setProperty("textStyle", u"labelMedium"_s);
-    return label;
-}
-
-} // namespace
+namespace {} // namespace
 
 RecordPaymentSheet::RecordPaymentSheet(ProviderContainer &container, const ExpenseModel &bill,
                                        QWidget *parent)
@@ -68,7 +61,7 @@ RecordPaymentSheet::RecordPaymentSheet(ProviderContainer &container, const Expen
     m_balance->setProperty("muted", true);
     column->addWidget(m_balance);
 
-    column->addWidget(paymentSheetCaption(u"Amount"_s, content));
+    column->addWidget(expenseFieldCaption(u"Amount"_s, content));
     m_amount = new QLineEdit(m_form.startingAmount(), content);
     m_amount->setObjectName(u"recordPaymentAmount"_s);
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -76,14 +69,14 @@ RecordPaymentSheet::RecordPaymentSheet(ProviderContainer &container, const Expen
         new QRegularExpressionValidator(QRegularExpression(u"[0-9.,]*"_s), m_amount));
     column->addWidget(m_amount);
 
-    column->addWidget(paymentSheetCaption(u"Payment method"_s, content));
+    column->addWidget(expenseFieldCaption(u"Payment method"_s, content));
     m_method = new QComboBox(content);
     m_method->setObjectName(u"recordPaymentMethod"_s);
     for (ExpensePaymentMethod method : allExpensePaymentMethods())
         m_method->addItem(label(method), int(method));
     column->addWidget(m_method);
 
-    column->addWidget(paymentSheetCaption(u"Paid on"_s, content));
+    column->addWidget(expenseFieldCaption(u"Paid on"_s, content));
     m_paidOnButton =
         makeButton(ButtonKind::outlined, lineIcon(LineIcon::dateRange, colors.onSurfaceVariant),
                    expenseDayText(m_paidOn), content);
@@ -92,12 +85,12 @@ RecordPaymentSheet::RecordPaymentSheet(ProviderContainer &container, const Expen
     column->addWidget(m_paidOnButton, 0, Qt::AlignLeft);
 
     column->addWidget(
-        paymentSheetCaption(QString::fromUtf8("Reference (cheque #, txn ID\u2026)"), content));
+        expenseFieldCaption(QString::fromUtf8("Reference (cheque #, txn ID\u2026)"), content));
     m_reference = new QLineEdit(content);
     m_reference->setObjectName(u"recordPaymentReference"_s);
     column->addWidget(m_reference);
 
-    column->addWidget(paymentSheetCaption(u"Notes"_s, content));
+    column->addWidget(expenseFieldCaption(u"Notes"_s, content));
     m_notes = new QPlainTextEdit(content);
     m_notes->setObjectName(u"recordPaymentNotes"_s);
     m_notes->setTabChangesFocus(true);
@@ -166,8 +159,7 @@ QCoro::Task<> RecordPaymentSheet::save()
     const auto read =
         m_form.read({m_amount->text(), ExpensePaymentMethod(m_method->currentData().toInt()),
                      m_paidOn, m_reference->text(), m_notes->toPlainText()});
-    SnackBarOptions options;
-    options.clock = m_container.read(clockProvider);
+    const SnackBarOptions options = expenseSnackOptions(m_container);
     if (const QString *refusal = std::get_if<QString>(&read)) {
         SnackBar::show(this, *refusal, options);
         co_return;

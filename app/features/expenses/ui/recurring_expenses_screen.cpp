@@ -61,20 +61,6 @@ LineIcon recurringFrequencyIcon(RecurringExpenseFrequency frequency)
     return LineIcon::sync;
 }
 
-QLabel *recurringCaption(const QString &text, QWidget *parent)
-{
-    QLabel *label = plainLabel(text, parent);
-    label->setProperty("textStyle", u"labelMedium"_s);
-    return label;
-}
-
-SnackBarOptions recurringSnack(ProviderContainer &container)
-{
-    SnackBarOptions options;
-    options.clock = container.read(clockProvider);
-    return options;
-}
-
 QWidget *recurringLoadingBar(QWidget *parent)
 {
     auto *bar = new QProgressBar(parent);
@@ -105,8 +91,7 @@ void recurringSelect(QComboBox *box, const std::optional<QString> &held)
 RecurringEditorSheet::RecurringEditorSheet(ProviderContainer &container,
                                            std::optional<RecurringExpenseModel> schedule,
                                            QWidget *parent)
-    : BottomSheet(parent)
-    , m_container(container)
+    : ExpenseSettingSheet(container, parent)
     , m_form(schedule, container.read(clockProvider)->now().toLocalTime().date())
     , m_entries(m_form.start())
 {
@@ -119,7 +104,7 @@ RecurringEditorSheet::RecurringEditorSheet(ProviderContainer &container,
     m_title = plainLabel(schedule ? u"Edit schedule"_s : u"New recurring expense"_s, content);
     m_title->setProperty("textStyle", u"titleLarge"_s);
     column->addWidget(m_title);
-    column->addWidget(recurringCaption(u"Name *"_s, content));
+    column->addWidget(expenseFieldCaption(u"Name *"_s, content));
     m_name = new QLineEdit(m_entries.name, content);
     m_name->setObjectName(u"recurringName"_s);
     column->addWidget(m_name);
@@ -130,7 +115,7 @@ RecurringEditorSheet::RecurringEditorSheet(ProviderContainer &container,
 
     auto *amountRow = new QHBoxLayout;
     auto *amountColumn = new QVBoxLayout;
-    amountColumn->addWidget(recurringCaption(u"Amount *"_s, content));
+    amountColumn->addWidget(expenseFieldCaption(u"Amount *"_s, content));
     m_amount = new QLineEdit(m_entries.amount, content);
     m_amount->setObjectName(u"recurringAmount"_s);
     m_amount->setValidator(
@@ -139,7 +124,7 @@ RecurringEditorSheet::RecurringEditorSheet(ProviderContainer &container,
     amountColumn->addWidget(m_amount);
     amountRow->addLayout(amountColumn, 1);
     auto *frequencyColumn = new QVBoxLayout;
-    frequencyColumn->addWidget(recurringCaption(u"Frequency"_s, content));
+    frequencyColumn->addWidget(expenseFieldCaption(u"Frequency"_s, content));
     m_frequency = new QComboBox(content);
     m_frequency->setObjectName(u"recurringFrequency"_s);
     for (RecurringExpenseFrequency frequency : allRecurringExpenseFrequencies())
@@ -149,17 +134,17 @@ RecurringEditorSheet::RecurringEditorSheet(ProviderContainer &container,
     amountRow->addLayout(frequencyColumn, 1);
     column->addLayout(amountRow);
 
-    column->addWidget(recurringCaption(u"Currency"_s, content));
+    column->addWidget(expenseFieldCaption(u"Currency"_s, content));
     m_currency = new QComboBox(content);
     m_currency->setObjectName(u"recurringCurrency"_s);
     column->addWidget(m_currency);
-    column->addWidget(recurringCaption(u"Vendor"_s, content));
+    column->addWidget(expenseFieldCaption(u"Vendor"_s, content));
     m_vendor = new QComboBox(content);
     m_vendor->setObjectName(u"recurringVendor"_s);
     column->addWidget(m_vendor);
     m_vendorLoading = recurringLoadingBar(content);
     column->addWidget(m_vendorLoading);
-    column->addWidget(recurringCaption(u"Category"_s, content));
+    column->addWidget(expenseFieldCaption(u"Category"_s, content));
     m_category = new QComboBox(content);
     m_category->setObjectName(u"recurringCategory"_s);
     column->addWidget(m_category);
@@ -168,7 +153,7 @@ RecurringEditorSheet::RecurringEditorSheet(ProviderContainer &container,
 
     auto *days = new QHBoxLayout;
     auto *startColumn = new QVBoxLayout;
-    startColumn->addWidget(recurringCaption(u"Start"_s, content));
+    startColumn->addWidget(expenseFieldCaption(u"Start"_s, content));
     m_start =
         makeButton(ButtonKind::outlined, lineIcon(LineIcon::dateRange, colors.onSurfaceVariant),
                    QString(), content);
@@ -176,7 +161,7 @@ RecurringEditorSheet::RecurringEditorSheet(ProviderContainer &container,
     startColumn->addWidget(m_start);
     days->addLayout(startColumn, 1);
     auto *endColumn = new QVBoxLayout;
-    endColumn->addWidget(recurringCaption(u"End (optional)"_s, content));
+    endColumn->addWidget(expenseFieldCaption(u"End (optional)"_s, content));
     auto *endRow = new QHBoxLayout;
     m_end = makeButton(ButtonKind::outlined, QIcon(), QString(), content);
     m_end->setObjectName(u"recurringEnd"_s);
@@ -199,7 +184,7 @@ RecurringEditorSheet::RecurringEditorSheet(ProviderContainer &container,
             m_tasks.start(pickDay(true), u"recurring end"_s);
     });
 
-    column->addWidget(recurringCaption(u"Notes"_s, content));
+    column->addWidget(expenseFieldCaption(u"Notes"_s, content));
     m_notes = new QPlainTextEdit(m_entries.notes, content);
     m_notes->setObjectName(u"recurringNotes"_s);
     m_notes->setTabChangesFocus(true);
@@ -213,17 +198,7 @@ RecurringEditorSheet::RecurringEditorSheet(ProviderContainer &container,
     hint->setProperty("muted", true);
     column->addWidget(hint);
 
-    auto *buttons = new QHBoxLayout;
-    m_cancel = makeButton(ButtonKind::outlined, u"Cancel"_s, content);
-    m_save = makeButton(ButtonKind::filled, lineIcon(LineIcon::check, colors.onPrimary), u"Save"_s,
-                        content);
-    m_save->setObjectName(u"recurringSave"_s);
-    buttons->addWidget(m_cancel, 1);
-    buttons->addWidget(m_save, 1);
-    column->addLayout(buttons);
-    connect(m_cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
-    connect(m_save, &QPushButton::clicked, this,
-            [this] { m_tasks.start(save(), u"recurring save"_s); });
+    column->addLayout(makeSaveButtons(content, u"recurringSave"_s, u"recurring save"_s));
 
     connect(m_currency, &QComboBox::currentIndexChanged, this, [this] {
         if (m_filling)
@@ -340,7 +315,7 @@ QCoro::Task<> RecurringEditorSheet::pickDay(bool end)
 
 QCoro::Task<> RecurringEditorSheet::save()
 {
-    if (m_saving)
+    if (isSaving())
         co_return;
     const bool blank = m_name->text().trimmed().isEmpty();
     m_required->setVisible(blank);
@@ -354,30 +329,11 @@ QCoro::Task<> RecurringEditorSheet::save()
     ProviderContainer &container = m_container;
     const auto built = m_form.payload(m_entries, container.read(expenseStoreCurrencyProvider));
     if (const QString *refusal = std::get_if<QString>(&built)) {
-        SnackBar::show(this, *refusal, recurringSnack(container));
+        showMessage(*refusal);
         co_return;
     }
-    m_saving = true;
-    m_save->setEnabled(false);
-    m_cancel->setEnabled(false);
-    setExpenseButtonSaving(m_save, true, QIcon(), appliedTheme().colors().onPrimary);
-    QPointer<RecurringEditorSheet> self(this);
-    auto saving =
-        saveExpenseRecurring(container, m_form.id(), std::get<Json>(built), m_form.createKey());
-    const ExpenseSettingOutcome outcome = co_await std::move(saving);
-    if (!self)
-        co_return;
-    if (outcome.succeeded) {
-        done(QDialog::Accepted);
-        co_return;
-    }
-    m_saving = false;
-    m_save->setEnabled(true);
-    m_cancel->setEnabled(true);
-    setExpenseButtonSaving(m_save, false,
-                           lineIcon(LineIcon::check, appliedTheme().colors().onPrimary),
-                           appliedTheme().colors().onPrimary);
-    SnackBar::show(this, outcome.message, recurringSnack(container));
+    co_await runSave(
+        saveExpenseRecurring(container, m_form.id(), std::get<Json>(built), m_form.createKey()));
 }
 
 RecurringExpensesScreen::RecurringExpensesScreen(ProviderContainer &container, QWidget *parent)
@@ -470,42 +426,17 @@ void RecurringExpensesScreen::sync()
     const bool writer = canWrite();
     for (int i = 0; i < m_shown.size(); ++i) {
         const RecurringExpenseModel &schedule = m_shown.at(i);
-        auto *row = new TapFrame([this, i] { tapRow(i); }, m_rowColumn->parentWidget());
-        row->setObjectName(u"recurringRow"_s);
-        row->setCursor(writer ? Qt::PointingHandCursor : Qt::ArrowCursor);
-        auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(16, 10, 8, 10);
-        line->setSpacing(12);
-        auto *avatar = new QLabel(row);
-        avatar->setFixedSize(36, 36);
-        avatar->setAlignment(Qt::AlignCenter);
-        avatar->setPixmap(lineIconPixmap(recurringFrequencyIcon(schedule.frequency()),
-                                         colors.onPrimaryContainer, 20, devicePixelRatioF()));
-        avatar->setStyleSheet(u"QLabel { background: %1; border-radius: 18px; }"_s.arg(
-            colors.primaryContainer.name()));
-        line->addWidget(avatar);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        QLabel *title = plainLabel(schedule.name(), row);
-        title->setObjectName(u"recurringRowTitle"_s);
-        texts->addWidget(title);
-        QLabel *subtitle = plainLabel(expenseRecurringSubtitle(schedule, store), row);
-        subtitle->setObjectName(u"recurringRowSubtitle"_s);
-        subtitle->setProperty("muted", true);
-        texts->addWidget(subtitle);
-        line->addLayout(texts, 1);
-        if (writer) {
-            auto *menuButton = new QToolButton(row);
-            menuButton->setObjectName(u"recurringRowMenu"_s);
-            menuButton->setIcon(lineIcon(LineIcon::moreVertical, colors.onSurfaceVariant));
-            menuButton->setAutoRaise(true);
-            menuButton->setPopupMode(QToolButton::InstantPopup);
-            auto *menu = new QMenu(menuButton);
-            menu->addAction(u"Edit"_s, this, [this, i] { editRow(i); });
-            menu->addAction(u"Delete"_s, this, [this, i] { deleteRow(i); });
-            menuButton->setMenu(menu);
-            line->addWidget(menuButton);
-        }
+        ExpenseSettingRowLook look;
+        look.objectName = u"recurringRow"_s;
+        look.icon = recurringFrequencyIcon(schedule.frequency());
+        look.title = schedule.name();
+        look.titleName = u"recurringRowTitle"_s;
+        look.subtitle = expenseRecurringSubtitle(schedule, store);
+        look.subtitleName = u"recurringRowSubtitle"_s;
+        look.menuName = u"recurringRowMenu"_s;
+        QWidget *row = makeExpenseSettingRow(
+            m_rowColumn->parentWidget(), look, writer, [this, i] { tapRow(i); },
+            [this, i] { editRow(i); }, [this, i] { deleteRow(i); });
         m_rowColumn->insertWidget(m_rowColumn->count() - 1, row);
         row->show();
         m_rows.append(row);
@@ -557,18 +488,11 @@ QCoro::Task<> RecurringExpensesScreen::openEditor(std::optional<RecurringExpense
 
 QCoro::Task<> RecurringExpensesScreen::remove(RecurringExpenseModel schedule)
 {
-    QPointer<RecurringExpensesScreen> self(this);
-    auto asking =
-        confirm(this, u"Delete "_s + schedule.name() + u"?"_s,
-                u"Future instances will no longer be generated."_s, u"Delete"_s, u"Cancel"_s);
-    const bool sure = co_await std::move(asking);
-    if (!self || !sure)
-        co_return;
     ProviderContainer &container = m_container;
-    auto deleting = deleteExpenseRecurring(container, schedule.id());
-    const ExpenseSettingOutcome outcome = co_await std::move(deleting);
-    if (self)
-        SnackBar::show(this, outcome.message, recurringSnack(container));
+    return confirmExpenseDelete(
+        this, container, u"Delete "_s + schedule.name() + u"?"_s,
+        u"Future instances will no longer be generated."_s,
+        [&container, id = schedule.id()] { return deleteExpenseRecurring(container, id); });
 }
 
 } // namespace kelvra

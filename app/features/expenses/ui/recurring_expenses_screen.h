@@ -5,9 +5,9 @@
 // delete). The sheet saves under one key per opening and cannot be closed while it sends.
 
 #include "features/expenses/state/expense_recurring_form.h"
+#include "features/expenses/ui/expense_setting_sheet.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
-#include "ui_common/bottom_sheet.h"
 
 #include <QtCore/QList>
 #include <QtWidgets/QWidget>
@@ -28,14 +28,13 @@ namespace kelvra {
 
 class ProviderContainer;
 
-class RecurringEditorSheet : public BottomSheet {
+class RecurringEditorSheet : public ExpenseSettingSheet {
     Q_OBJECT
 public:
     RecurringEditorSheet(ProviderContainer &container,
                          std::optional<RecurringExpenseModel> schedule, QWidget *parent = nullptr);
     ~RecurringEditorSheet() override;
 
-    bool isSaving() const { return m_saving; }
     QLabel *titleLabel() const { return m_title; }
     QLineEdit *nameField() const { return m_name; }
     QLabel *nameRequired() const { return m_required; }
@@ -49,26 +48,19 @@ public:
     QToolButton *clearEndButton() const { return m_clearEnd; }
     QPlainTextEdit *notesField() const { return m_notes; }
     QCheckBox *activeField() const { return m_active; }
-    QPushButton *cancelButton() const { return m_cancel; }
-    QPushButton *saveButton() const { return m_save; }
 
     // Sets a day as its picker would.
     void setStartDate(const QDate &day);
     void setEndDate(const std::optional<QDate> &day);
 
-protected:
-    bool mayDismiss() const override { return !m_saving; }
-
 private:
     void syncChoices();
     void syncDays();
     QCoro::Task<> pickDay(bool end);
-    QCoro::Task<> save();
+    QCoro::Task<> save() override;
 
-    ProviderContainer &m_container;
     ExpenseRecurringForm m_form;
     ExpenseRecurringForm::Entries m_entries;
-    bool m_saving = false;
     bool m_filling = false;
     QLabel *m_title = nullptr;
     QLineEdit *m_name = nullptr;
@@ -85,11 +77,8 @@ private:
     QToolButton *m_clearEnd = nullptr;
     QPlainTextEdit *m_notes = nullptr;
     QCheckBox *m_active = nullptr;
-    QPushButton *m_cancel = nullptr;
-    QPushButton *m_save = nullptr;
     Subscription m_vendors;
     Subscription m_categories;
-    TaskScope m_tasks;
 };
 
 class RecurringExpensesScreen : public QWidget {

@@ -35,28 +35,9 @@ using namespace Qt::StringLiterals;
 
 namespace kelvra {
 
-namespace {
-
-QLabel *vendorSheetCaption(const QString &text, QWidget *parent)
-{
-    QLabel *label = plainLabel(text, parent);
-    label->setProperty("textStyle", u"labelMedium"_s);
-    return label;
-}
-
-SnackBarOptions vendorSnack(ProviderContainer &container)
-{
-    SnackBarOptions options;
-    options.clock = container.read(clockProvider);
-    return options;
-}
-
-} // namespace
-
 VendorEditorSheet::VendorEditorSheet(ProviderContainer &container,
                                      std::optional<VendorModel> vendor, QWidget *parent)
-    : BottomSheet(parent)
-    , m_container(container)
+    : ExpenseSettingSheet(container, parent)
     , m_form(vendor)
 {
     setObjectName(u"vendorEditorSheet"_s);
@@ -70,7 +51,7 @@ VendorEditorSheet::VendorEditorSheet(ProviderContainer &container,
     column->addWidget(m_title);
     const ExpenseVendorForm::Entries &start = m_form.start();
     const auto field = [&](const QString &caption, const QString &text, const QString &name) {
-        column->addWidget(vendorSheetCaption(caption, content));
+        column->addWidget(expenseFieldCaption(caption, content));
         auto *edit = new QLineEdit(text, content);
         edit->setObjectName(name);
         column->addWidget(edit);
@@ -87,7 +68,7 @@ VendorEditorSheet::VendorEditorSheet(ProviderContainer &container,
     m_phone = field(u"Phone"_s, start.phone, u"vendorPhone"_s);
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     m_taxNumber = field(u"Tax number"_s, start.taxNumber, u"vendorTaxNumber"_s);
-    column->addWidget(vendorSheetCaption(u"Notes"_s, content));
+    column->addWidget(expenseFieldCaption(u"Notes"_s, content));
     m_notes = new QPlainTextEdit(start.notes, content);
     m_notes->setObjectName(u"vendorNotes"_s);
     m_notes->setTabChangesFocus(true);
@@ -100,17 +81,7 @@ VendorEditorSheet::VendorEditorSheet(ProviderContainer &container,
     QLabel *hint = plainLabel(u"Inactive vendors are hidden from pickers."_s, content);
     hint->setProperty("muted", true);
     column->addWidget(hint);
-    auto *buttons = new QHBoxLayout;
-    m_cancel = makeButton(ButtonKind::outlined, u"Cancel"_s, content);
-    m_save = makeButton(ButtonKind::filled, lineIcon(LineIcon::check, colors.onPrimary), u"Save"_s,
-                        content);
-    m_save->setObjectName(u"vendorSave"_s);
-    buttons->addWidget(m_cancel, 1);
-    buttons->addWidget(m_save, 1);
-    column->addLayout(buttons);
-    connect(m_cancel, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
-    connect(m_save, &QPushButton::clicked, this,
-            [this] { m_tasks.start(save(), u"vendor save"_s); });
+    column->addLayout(makeSaveButtons(content, u"vendorSave"_s, u"vendor save"_s));
     setContent(content);
 }
 
@@ -121,7 +92,7 @@ VendorEditorSheet::~VendorEditorSheet()
 
 QCoro::Task<> VendorEditorSheet::save()
 {
-    if (m_saving)
+    if (isSaving())
         co_return;
     const bool blank = m_name->text().trimmed().isEmpty();
     m_required->setVisible(blank);
@@ -130,28 +101,8 @@ QCoro::Task<> VendorEditorSheet::save()
     const ExpenseVendorForm::Entries entries{
         m_name->text(),      m_displayName->text(),  m_email->text(),      m_phone->text(),
         m_taxNumber->text(), m_notes->toPlainText(), m_active->isChecked()};
-    m_saving = true;
-    m_save->setEnabled(false);
-    m_cancel->setEnabled(false);
-    setExpenseButtonSaving(m_save, true, QIcon(), appliedTheme().colors().onPrimary);
-    QPointer<VendorEditorSheet> self(this);
-    ProviderContainer &container = m_container;
-    auto saving =
-        saveExpenseVendor(container, m_form.id(), m_form.payload(entries), m_form.createKey());
-    const ExpenseSettingOutcome outcome = co_await std::move(saving);
-    if (!self)
-        co_return;
-    if (outcome.succeeded) {
-        done(QDialog::Accepted);
-        co_return;
-    }
-    m_saving = false;
-    m_save->setEnabled(true);
-    m_cancel->setEnabled(true);
-    setExpenseButtonSaving(m_save, false,
-                           lineIcon(LineIcon::check, appliedTheme().colors().onPrimary),
-                           appliedTheme().colors().onPrimary);
-    SnackBar::show(this, outcome.message, vendorSnack(container));
+    co_await runSave(
+        saveExpenseVendor(m_container, m_form.id(), m_form.payload(entries), m_form.createKey()));
 }
 
 VendorsScreen::VendorsScreen(ProviderContainer &container, QWidget *parent)
@@ -266,41 +217,18 @@ void VendorsScreen::sync()
     const bool writer = canWrite();
     for (int i = 0; i < m_shown.size(); ++i) {
         const VendorModel &vendor = m_shown.at(i);
-        auto *row = new TapFrame([this, i] { tapRow(i); }, m_rowColumn->parentWidget());
-        row->setObjectName(u"vendorRow"_s);
-        row->setCursor(writer ? Qt::PointingHandCursor : Qt::ArrowCursor);
-        auto *line = new QHBoxLayout(row);
-        line->setContentsMargins(16, 10, 8, 10);
-        line->setSpacing(12);
-        QLabel *avatar = plainLabel(expenseVendorInitial(vendor), row);
-        avatar->setObjectName(u"vendorRowInitial"_s);
-        avatar->setFixedSize(36, 36);
-        avatar->setAlignment(Qt::AlignCenter);
-        avatar->setStyleSheet(u"QLabel { background: %1; color: %2; border-radius: 18px; }"_s.arg(
-            colors.primaryContainer.name(), colors.onPrimaryContainer.name()));
-        line->addWidget(avatar);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(2);
-        QLabel *title = plainLabel(vendor.displayLabel(), row);
-        title->setObjectName(u"vendorRowTitle"_s);
-        texts->addWidget(title);
-        QLabel *subtitle = plainLabel(expenseVendorSubtitle(vendor), row);
-        subtitle->setObjectName(u"vendorRowSubtitle"_s);
-        subtitle->setProperty("muted", true);
-        texts->addWidget(subtitle);
-        line->addLayout(texts, 1);
-        if (writer) {
-            auto *menuButton = new QToolButton(row);
-            menuButton->setObjectName(u"vendorRowMenu"_s);
-            menuButton->setIcon(lineIcon(LineIcon::moreVertical, colors.onSurfaceVariant));
-            menuButton->setAutoRaise(true);
-            menuButton->setPopupMode(QToolButton::InstantPopup);
-            auto *menu = new QMenu(menuButton);
-            menu->addAction(u"Edit"_s, this, [this, i] { editRow(i); });
-            menu->addAction(u"Delete"_s, this, [this, i] { deleteRow(i); });
-            menuButton->setMenu(menu);
-            line->addWidget(menuButton);
-        }
+        ExpenseSettingRowLook look;
+        look.objectName = u"vendorRow"_s;
+        look.initial = expenseVendorInitial(vendor);
+        look.initialName = u"vendorRowInitial"_s;
+        look.title = vendor.displayLabel();
+        look.titleName = u"vendorRowTitle"_s;
+        look.subtitle = expenseVendorSubtitle(vendor);
+        look.subtitleName = u"vendorRowSubtitle"_s;
+        look.menuName = u"vendorRowMenu"_s;
+        QWidget *row = makeExpenseSettingRow(
+            m_rowColumn->parentWidget(), look, writer, [this, i] { tapRow(i); },
+            [this, i] { editRow(i); }, [this, i] { deleteRow(i); });
         m_rowColumn->insertWidget(m_rowColumn->count() - 1, row);
         row->show();
         m_rows.append(row);
@@ -353,19 +281,12 @@ QCoro::Task<> VendorsScreen::openEditor(std::optional<VendorModel> vendor)
 
 QCoro::Task<> VendorsScreen::remove(VendorModel vendor)
 {
-    QPointer<VendorsScreen> self(this);
-    auto asking = confirm(this, u"Delete "_s + vendor.displayLabel() + u"?"_s,
-                          u"This will remove the vendor. Expenses linked to it will keep their "
-                          "reference but lose the live link."_s,
-                          u"Delete"_s, u"Cancel"_s);
-    const bool sure = co_await std::move(asking);
-    if (!self || !sure)
-        co_return;
     ProviderContainer &container = m_container;
-    auto deleting = deleteExpenseVendor(container, vendor.id());
-    const ExpenseSettingOutcome outcome = co_await std::move(deleting);
-    if (self)
-        SnackBar::show(this, outcome.message, vendorSnack(container));
+    return confirmExpenseDelete(
+        this, container, u"Delete "_s + vendor.displayLabel() + u"?"_s,
+        u"This will remove the vendor. Expenses linked to it will keep their "
+        "reference but lose the live link."_s,
+        [&container, id = vendor.id()] { return deleteExpenseVendor(container, id); });
 }
 
 } // namespace kelvra

@@ -6,9 +6,9 @@
 // be closed while it sends.
 
 #include "features/expenses/state/expense_vendor_form.h"
+#include "features/expenses/ui/expense_setting_sheet.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
-#include "ui_common/bottom_sheet.h"
 
 #include <QtCore/QList>
 #include <QtWidgets/QWidget>
@@ -29,14 +29,13 @@ namespace kelvra {
 
 class ProviderContainer;
 
-class VendorEditorSheet : public BottomSheet {
+class VendorEditorSheet : public ExpenseSettingSheet {
     Q_OBJECT
 public:
     VendorEditorSheet(ProviderContainer &container, std::optional<VendorModel> vendor,
                       QWidget *parent = nullptr);
     ~VendorEditorSheet() override;
 
-    bool isSaving() const { return m_saving; }
     QLabel *titleLabel() const { return m_title; }
     QLineEdit *nameField() const { return m_name; }
     QLabel *nameRequired() const { return m_required; }
@@ -46,18 +45,11 @@ public:
     QLineEdit *taxNumberField() const { return m_taxNumber; }
     QPlainTextEdit *notesField() const { return m_notes; }
     QCheckBox *activeField() const { return m_active; }
-    QPushButton *cancelButton() const { return m_cancel; }
-    QPushButton *saveButton() const { return m_save; }
-
-protected:
-    bool mayDismiss() const override { return !m_saving; }
 
 private:
-    QCoro::Task<> save();
+    QCoro::Task<> save() override;
 
-    ProviderContainer &m_container;
     ExpenseVendorForm m_form;
-    bool m_saving = false;
     QLabel *m_title = nullptr;
     QLineEdit *m_name = nullptr;
     QLabel *m_required = nullptr;
@@ -67,9 +59,6 @@ private:
     QLineEdit *m_taxNumber = nullptr;
     QPlainTextEdit *m_notes = nullptr;
     QCheckBox *m_active = nullptr;
-    QPushButton *m_cancel = nullptr;
-    QPushButton *m_save = nullptr;
-    TaskScope m_tasks;
 };
 
 class VendorsScreen : public QWidget {

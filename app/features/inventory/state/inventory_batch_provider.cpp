@@ -169,10 +169,11 @@ QCoro::Task<InventoryBatch> BatchActionController::transfer(BatchAction action,
     co_return co_await std::move(running);
 }
 
-QCoro::Task<InventoryBatch> BatchActionController::recall(BatchAction action)
+QCoro::Task<InventoryBatch> BatchActionController::recall(BatchAction action, QString reason)
 {
     auto repository = container().read(inventoryBatchRepositoryProvider);
-    auto running = runAction(repository->recall(action.batchId, action.requestId));
+    auto running =
+        runAction(repository->recall(action.batchId, std::move(reason), action.requestId));
     co_return co_await std::move(running);
 }
 

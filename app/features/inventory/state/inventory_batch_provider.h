@@ -133,7 +133,8 @@ public:
     // Moves `quantity` (above 0, at most what the batch has there) to another location.
     QCoro::Task<InventoryBatch> transfer(BatchAction action, QString fromLocationId,
                                          double quantity, QString toLocationId);
-    QCoro::Task<InventoryBatch> recall(BatchAction action);
+    // `reason`: the user's words, trimmed and not empty.
+    QCoro::Task<InventoryBatch> recall(BatchAction action, QString reason);
     QCoro::Task<InventoryBatch> expire(BatchAction action);
     QCoro::Task<InventoryBatch> release(BatchAction action);
     QCoro::Task<InventoryBatch> quarantine(BatchAction action);

@@ -94,14 +94,33 @@ void invalidateAfterReceipt(ProviderContainer &container)
     container.invalidate(batchesProvider);
 }
 
+// After a receipt or relocation whose outcome is unknown the server may hold it: the history
+// and the stock are read again, so the screen shows what was booked.
+template<typename R>
+QCoro::Task<R> readReceiptsAgainIfUncertain(QCoro::Task<R> running, ProviderContainer *container)
+{
+    std::exception_ptr failure;
+    try {
+        co_return co_await std::move(running);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (isUncertainOutcome(failure)) {
+        refreshStock(*container);
+        container->invalidate(receiptsProvider);
+    }
+    std::rethrow_exception(failure);
+}
+
 } // namespace
 
 QCoro::Task<ReceiveStockResponse> ReceiveStockController::submit(ReceiveStockAction action)
 {
     auto repository = container().read(inventoryMovementsRepositoryProvider);
-    auto running =
+    auto running = readReceiptsAgainIfUncertain(
         run(repository->receiveStock(std::move(action.request), std::move(action.requestId)),
-            std::function<void(ProviderContainer &)>(invalidateAfterReceipt));
+            std::function<void(ProviderContainer &)>(invalidateAfterReceipt)),
+        &container());
     co_return co_await std::move(running);
 }
 
@@ -113,7 +132,8 @@ ReceiptRelocationController::relocate(ReceiptRelocationAction action)
         repository->relocateReceipts(std::move(action.quantities), std::move(action.notes),
                                      std::move(action.toLocationId), std::move(action.requestId)),
         std::function<void(ProviderContainer &)>(invalidateAfterReceipt));
-    co_return co_await std::move(running);
+    auto reading = readReceiptsAgainIfUncertain(std::move(running), &container());
+    co_return co_await std::move(reading);
 }
 
 const Family<CountsFilter, FutureProvider<PaginatedResult<StockCountSummary>>> stockCountsProvider(

@@ -27,6 +27,9 @@ namespace kelvra {
 
 // Read afresh by each screen that opens on it.
 extern const FutureProvider<InventorySettings> inventorySettingsProvider;
+// The store's inventory settings once they have loaded (at once when they have); their
+// failure reaches the caller.
+QCoro::Task<InventorySettings> currentInventorySettings(ProviderContainer &container);
 // Offline: false. Else an administrator, or "inventory:write".
 extern const Provider<bool> canWriteInventoryProvider;
 // Offline: false. Else an administrator, or all of "inventory:read", "inventory:write" and

@@ -34,6 +34,28 @@ void invalidateAfterStep(ProviderContainer &container, const QString &transferId
     container.invalidate(incomingTransfersBadgeProvider);
 }
 
+// After a create or receive whose outcome is unknown the server may hold the write: the lists,
+// the transfer and the badge are read again, so the next attempt starts from what it holds
+// (a receive sheet from the outstanding quantities left).
+QCoro::Task<StockTransfer> readAgainIfUncertain(QCoro::Task<StockTransfer> running,
+                                                ProviderContainer *container,
+                                                std::optional<QString> transferId)
+{
+    std::exception_ptr failure;
+    try {
+        co_return co_await std::move(running);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (isUncertainOutcome(failure)) {
+        container->invalidate(stockTransfersProvider);
+        if (transferId)
+            container->invalidate(stockTransferDetailProvider(*transferId));
+        container->invalidate(incomingTransfersBadgeProvider);
+    }
+    std::rethrow_exception(failure);
+}
+
 // The frame's run, then what every step but a delete reads again.
 QCoro::Task<StockTransfer> stepThen(QCoro::Task<StockTransfer> running,
                                     ProviderContainer *container)
@@ -87,8 +109,9 @@ QCoro::Task<StockTransfer> StockTransferController::create(CreateStockTransferRe
     CreateStockTransferRequest::Fields fields = request.fields();
     fields.submit = false;
     CreateStockTransferRequest draft(std::move(fields));
-    auto running =
-        stepThen(run(repository->create(std::move(draft), std::move(requestId)), {}), held);
+    auto running = readAgainIfUncertain(
+        stepThen(run(repository->create(std::move(draft), std::move(requestId)), {}), held), held,
+        std::nullopt);
     co_return co_await std::move(running);
 }
 
@@ -114,11 +137,13 @@ QCoro::Task<StockTransfer> StockTransferController::receive(TransferAction actio
                                                             TransferReceivedQuantities quantities)
 {
     auto repository = container().read(stockTransferRepositoryProvider);
-    auto running =
+    const QString transferId = action.transferId;
+    auto running = readAgainIfUncertain(
         stepThen(run(repository->receive(std::move(action.transferId), std::move(quantities),
                                          std::move(action.requestId)),
                      {}),
-                 &container());
+                 &container()),
+        &container(), transferId);
     co_return co_await std::move(running);
 }
 

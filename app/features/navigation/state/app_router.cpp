@@ -333,6 +333,8 @@ std::vector<Route> appRoutes()
     // The prefill comes in the extra object, when it is one.
     routes.push_back(Route::screen(u"/inventory/counts/new"_s, u"inventoryCountNew"_s,
                                    u"StockCountSessionScreen"_s));
+    routes.push_back(Route::screen(u"/inventory/cost-corrections"_s, u"inventoryCostCorrections"_s,
+                                   u"InventoryCostCorrectionsScreen"_s));
     routes.push_back(Route::page(u"/inventory/batches/:id"_s, u"inventoryBatchDetail"_s,
                                  idScreen(u"BatchDetailScreen"_s)));
     routes.push_back(Route::screen(u"/products"_s, u"productsAdmin"_s, u"ProductsAdminScreen"_s));

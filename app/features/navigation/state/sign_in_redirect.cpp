@@ -104,10 +104,16 @@ std::optional<QString> byStatus(const AuthState &state, const QString &location)
     case AuthStatus::staffLoggedIn:
         if (isOneOf(location, verificationLocations))
             return std::nullopt;
+        // A retail staff member who may read no report has no dashboard (after a staff switch,
+        // say): the register instead.
+        if (location == u"/backoffice/dashboard" && !state.canViewAnyReport() &&
+            sessionHomeLocation(state) == u"/")
+            return u"/"_s;
         if (!isPublic(location))
             return backendShellRedirect(state, location);
-        // Typically just after the PIN sign-in: nothing asked for earlier is remembered.
-        if (state.isAdmin() && !isRestaurantBackend(state))
+        // Typically just after the PIN sign-in: nothing asked for earlier is remembered. The
+        // dashboard shows sales and customer figures: only for those who may read a report.
+        if (state.canViewAnyReport() && !isRestaurantBackend(state))
             return u"/backoffice/dashboard"_s;
         return sessionHomeLocation(state);
     case AuthStatus::unauthenticated:
@@ -137,7 +143,7 @@ std::optional<QString> backendShellRedirect(const AuthState &state, const QStrin
         return std::nullopt;
     if (sessionHomeLocation(state) == u"/restaurant")
         return std::nullopt;
-    return state.isAdmin() ? u"/backoffice/dashboard"_s : u"/"_s;
+    return state.canViewAnyReport() ? u"/backoffice/dashboard"_s : u"/"_s;
 }
 
 std::optional<QString> sessionRedirect(const AuthState &state, const RouterState &routerState)

@@ -17,8 +17,8 @@ namespace kelvra {
 // backend, or by its store type when the backend is not known), else "/".
 QString sessionHomeLocation(const AuthState &state);
 
-// Only restaurant locations are guarded: a retail store there goes to the dashboard
-// (administrators) or the register. None otherwise.
+// Only restaurant locations are guarded: a retail store there goes to the dashboard (those
+// who may read a report) or the register. None otherwise.
 std::optional<QString> backendShellRedirect(const AuthState &state, const QString &location);
 
 // The answer for the matched location of `routerState` (its path, without query), or none to

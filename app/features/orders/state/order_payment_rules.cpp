@@ -45,14 +45,4 @@ QString excessSettlementOutcomeMessage(const ExcessSettlementRecord &record)
     return u"Refund recorded to original payment methods"_s;
 }
 
-std::optional<QString> insurerPaymentAmountError(const QString &text, const Money &outstanding)
-{
-    const std::optional<qint64> cents = parseMoneyToCents(text.trimmed());
-    if (!cents || *cents <= 0)
-        return u"Enter a valid amount"_s;
-    if (*cents > outstanding.cents())
-        return u"Amount exceeds the outstanding balance"_s;
-    return std::nullopt;
-}
-
 } // namespace kelvra

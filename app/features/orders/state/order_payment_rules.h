@@ -1,9 +1,11 @@
 #pragma once
 // What the order's money corrections decide without widgets: the options a settlement of an
 // overpayment offers (from the server's preview, or from an attempt the server already knows
-// of), the message its outcome reads as, and the check of a typed insurer payment.
+// of), and the message its outcome reads as. The check of a typed insurer payment is in
+// data/models/insurer_payment_amount.h.
 
 #include "data/models/excess_settlement_model.h"
+#include "data/models/insurer_payment_amount.h"
 #include "data/models/money.h"
 
 #include <QtCore/QList>
@@ -39,9 +41,5 @@ QString excessSettlementMoney(const QString &currencyCode, std::int64_t cents);
 
 // What the opener says once the settlement is recorded.
 QString excessSettlementOutcomeMessage(const ExcessSettlementRecord &record);
-
-// "Enter a valid amount" unless a number above 0 (two decimals at most), "Amount exceeds the
-// outstanding balance" above `outstanding`; compared in cents.
-std::optional<QString> insurerPaymentAmountError(const QString &text, const Money &outstanding);
 
 } // namespace kelvra

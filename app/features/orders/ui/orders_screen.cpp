@@ -3,6 +3,7 @@
 #include "features/orders/state/orders_provider.h"
 #include "features/orders/ui/orders_filter_bar.h"
 #include "features/orders/ui/orders_list_view.h"
+#include "features/transfers/state/transfer_monitor_provider.h"
 #include "foundation/router/router.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
@@ -19,6 +20,7 @@
 #include "ui_common/pull_to_refresh.h"
 #include "ui_common/router/built_screens.h"
 #include "ui_common/theme_applier.h"
+#include "ui_common/transfers/incoming_transfers_opener.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
@@ -95,6 +97,26 @@ OrdersScreen::OrdersScreen(ProviderContainer &container, Router &router,
         },
         u"Export"_s, true, bar);
     bar->addWidget(m_export);
+    if (const IncomingTransfersSheetShow openTransfers = incomingTransfersSheetOpener()) {
+        m_bankTransfers = new QToolButton(bar);
+        m_bankTransfers->setObjectName(u"ordersBankTransfers"_s);
+        m_bankTransfers->setIcon(lineIcon(LineIcon::bank, colors.onSurface));
+        m_bankTransfersBadge = new QLabel(bar);
+        m_bankTransfersBadge->setObjectName(u"ordersBankTransfersBadge"_s);
+        m_bankTransfersBadge->setTextFormat(Qt::PlainText);
+        m_bankTransfersBadge->setStyleSheet(
+            u"QLabel { background: %1; color: %2; border-radius: 8px; padding: 0px 5px;"
+            " font-size: 11px; font-weight: 600; }"_s.arg(colors.error.name(),
+                                                          colors.onError.name()));
+        bar->addWidget(m_bankTransfers);
+        bar->addWidget(m_bankTransfersBadge);
+        connect(m_bankTransfers, &QToolButton::clicked, this, [this, openTransfers] {
+            m_tasks.start(openTransfers(m_container, this), u"orders bank transfers"_s);
+        });
+        m_pendingTransfers = m_container.listen(pendingTransfersCountProvider,
+                                                [this](auto, auto) { syncPendingTransfers(); });
+        syncPendingTransfers();
+    }
     m_newOrder =
         makeButton(ButtonKind::filled, lineIcon(LineIcon::plus, appliedTheme().colors().onPrimary),
                    u"New order"_s, bar);
@@ -203,6 +225,17 @@ void OrdersScreen::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     m_themeRedraw.changed(event);
+}
+
+void OrdersScreen::syncPendingTransfers()
+{
+    const AsyncValue<std::int64_t> pending = m_container.read(pendingTransfersCountProvider);
+    const std::int64_t count = pending.hasValue() ? pending.value() : 0;
+    m_bankTransfers->setToolTip(count > 0 ? u"Bank transfers ("_s + QString::number(count) +
+                                                u" pending)"_s
+                                          : u"Bank transfers"_s);
+    m_bankTransfersBadge->setText(QString::number(count));
+    m_bankTransfersBadge->setVisible(count > 0);
 }
 
 void OrdersScreen::redrawInTheme()

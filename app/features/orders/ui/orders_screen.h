@@ -53,6 +53,9 @@ public:
     QLabel *emptyTitle() const { return m_emptyTitle; }
     QLabel *emptyLine() const { return m_emptyLine; }
     QPushButton *retryButton() const { return m_retry; }
+    // The captured bank transfers' sheet, with the pending count; none while no sheet is built.
+    QToolButton *bankTransfersButton() const { return m_bankTransfers; }
+    QLabel *bankTransfersBadge() const { return m_bankTransfersBadge; }
     const TaskScope &tasks() const { return m_tasks; }
 
 protected:
@@ -62,6 +65,7 @@ private:
     void redrawInTheme();
     void sync();
     void syncPerms();
+    void syncPendingTransfers();
     QString formatMoney(double amount) const;
     QCoro::Task<> start(std::optional<QString> orderId);
     QCoro::Task<> loadNext();
@@ -72,6 +76,9 @@ private:
     QPushButton *m_newOrder = nullptr;
     QLabel *m_counter = nullptr;
     QToolButton *m_refresh = nullptr;
+    QToolButton *m_bankTransfers = nullptr;
+    QLabel *m_bankTransfersBadge = nullptr;
+    Subscription m_pendingTransfers;
     ProgressRing *m_refreshing = nullptr;
     ListingExportButton *m_export = nullptr;
     OrdersFilterBar *m_filters = nullptr;

@@ -176,45 +176,6 @@ submitStockChange(ProviderContainer &container, StockMutationMode mode,
     co_return result;
 }
 
-namespace {
-
-// Resumes its awaiter on the turn after the settings stop loading.
-struct InventorySettingsArrival {
-    ProviderContainer *container;
-    Subscription watch;
-    bool resumed = false;
-
-    bool await_ready() const { return !container->read(inventorySettingsProvider).isLoading(); }
-    void await_suspend(std::coroutine_handle<> handle)
-    {
-        watch = container->listen(inventorySettingsProvider,
-                                  [this, handle](const AsyncValue<InventorySettings> *,
-                                                 const AsyncValue<InventorySettings> &next) {
-                                      if (next.isLoading() || resumed)
-                                          return;
-                                      resumed = true;
-                                      QMetaObject::invokeMethod(
-                                          QCoreApplication::instance(),
-                                          [handle] { handle.resume(); }, Qt::QueuedConnection);
-                                  });
-    }
-    void await_resume() { watch.close(); }
-};
-
-} // namespace
-
-QCoro::Task<InventorySettings> currentInventorySettings(ProviderContainer &container)
-{
-    // Listening keeps the entry while it loads.
-    Subscription keep =
-        container.listen(inventorySettingsProvider, [](const AsyncValue<InventorySettings> *,
-                                                       const AsyncValue<InventorySettings> &) {});
-    co_await InventorySettingsArrival{&container, {}};
-    const AsyncValue<InventorySettings> settings = container.read(inventorySettingsProvider);
-    keep.close();
-    co_return settings.value();
-}
-
 void reloadProductStock(ProviderContainer &container, const QString &productId)
 {
     container.invalidate(productLocationInventoryProvider(productId));

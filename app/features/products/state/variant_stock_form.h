@@ -105,10 +105,6 @@ QCoro::Task<InventoryMutationResult> submitStockChange(ProviderContainer &contai
                                                        QString productId,
                                                        std::function<void()> written = {});
 
-// The store's inventory settings once they have loaded (at once when they have); their
-// failure reaches the caller.
-QCoro::Task<InventorySettings> currentInventorySettings(ProviderContainer &container);
-
 // The product's stock by location read again (after a write elsewhere).
 void reloadProductStock(ProviderContainer &container, const QString &productId);
 

@@ -2,12 +2,15 @@
 
 #include "features/products/state/product_crud_provider.h"
 #include "features/products/state/product_editor_lookup.h"
+#include "features/products/ui/images_manager_section.h"
 #include "features/products/ui/local_images_section.h"
 #include "features/products/ui/options_manager_section.h"
 #include "features/products/ui/product_detail_fields.h"
 #include "features/products/ui/variants_manager_section.h"
 #include "features/register/state/product_provider.h"
 #include "foundation/errors/exceptions.h"
+#include "foundation/html/safe_html_document.h"
+#include "foundation/html/safe_html_export.h"
 #include "foundation/router/router.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
@@ -24,7 +27,6 @@
 #include "ui_common/plain_label.h"
 #include "ui_common/progress_ring.h"
 #include "ui_common/rich_text/rich_text_editor.h"
-#include "ui_common/rich_text/safe_text_document.h"
 #include "ui_common/router/built_screens.h"
 #include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
@@ -56,6 +58,7 @@ constexpr int kProductEditorMaxWidth = 1200;
 constexpr int kProductEditorSideWidth = 320;
 constexpr int kProductEditorDescriptionHeight = 180;
 constexpr int kProductEditorTitleMaxLength = 255;
+constexpr const char *kCostCorrectionsLocation = "/inventory/cost-corrections";
 
 // A bordered, rounded panel, with a heading when given one.
 QFrame *productEditorCard(const QString &heading, QWidget *parent, QVBoxLayout **content)
@@ -308,12 +311,12 @@ QCoro::Task<> ProductEditorScreen::loadProduct()
 
 void ProductEditorScreen::setDescription(const std::optional<QString> &html)
 {
-    SafeTextDocument *document = m_description->document();
+    SafeHtmlDocument *document = m_description->document();
     const QString text = html.value_or(QString()).trimmed();
     if (text.isEmpty()) {
         document->clear();
     } else {
-        document->setSafeHtml(text);
+        document->setHtml(text);
         // Markup the reader could not take opens as its text.
         if (document->toPlainText().trimmed().isEmpty() && !htmlTagsStripped(text).isEmpty())
             document->setPlainText(htmlTagsStripped(text));
@@ -326,13 +329,13 @@ void ProductEditorScreen::setDescription(const std::optional<QString> &html)
 ProductDescription ProductEditorScreen::description() const
 {
     ProductDescription out;
-    const SafeTextDocument *document = m_description->document();
+    const SafeHtmlDocument *document = m_description->document();
     out.touched = document->isModified();
     const QString text = document->toPlainText().trimmed();
     if (text.isEmpty())
         return out;
     out.text = text;
-    const QString html = whitelistHtml(*document).trimmed();
+    const QString html = exportSafeHtml(*document, compactSafeHtml()).trimmed();
     if (!html.isEmpty())
         out.html = html;
     return out;
@@ -429,9 +432,19 @@ void ProductEditorScreen::buildForm()
     } else {
         const auto message = [this](const QString &text) { snack(text); };
         main->addWidget(
-            new OptionsManagerSection(m_container, *m_form.productId(), message, m_main));
+            new ImagesManagerSection(m_container, *m_form.productId(), message, m_main));
         main->addWidget(
-            new VariantsManagerSection(m_container, *m_form.productId(), message, m_main));
+            new OptionsManagerSection(m_container, *m_form.productId(), message, m_main));
+        auto *variantsSection =
+            new VariantsManagerSection(m_container, *m_form.productId(), message, m_main);
+        if (m_container.read(builtScreensProvider)
+                .offers(m_router, QString::fromLatin1(kCostCorrectionsLocation))) {
+            variantsSection->setCostCorrectionsOpener([router = QPointer<Router>(&m_router)] {
+                if (router)
+                    router->push(QString::fromLatin1(kCostCorrectionsLocation));
+            });
+        }
+        main->addWidget(variantsSection);
         m_delete =
             makeButton(ButtonKind::text, lineIcon(LineIcon::bin, appliedTheme().colors().error),
                        u"Delete product"_s, m_main);

@@ -12,8 +12,13 @@ namespace {
 // One screen a line.
 // clang-format off
 const QStringList kProductsBuiltScreens{
+    u"CollectionEditorScreen"_s,
+    u"CollectionsAdminScreen"_s,
     u"ProductEditorScreen"_s,
     u"ProductsAdminScreen"_s,
+    u"ProductImportsScreen"_s,
+    u"ProductImportWizardScreen"_s,
+    u"ProductImportDetailScreen"_s,
 };
 // clang-format on
 

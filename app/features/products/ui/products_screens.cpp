@@ -1,6 +1,11 @@
 #include "features/products/ui/products_screens.h"
 
+#include "features/products/ui/collection_editor_screen.h"
+#include "features/products/ui/collections_admin_screen.h"
 #include "features/products/ui/product_editor_screen.h"
+#include "features/products/ui/product_import_detail_screen.h"
+#include "features/products/ui/product_import_wizard_screen.h"
+#include "features/products/ui/product_imports_screen.h"
 #include "features/products/ui/products_admin_screen.h"
 #include "foundation/router/router.h"
 #include "foundation/router/router_page.h"
@@ -38,6 +43,35 @@ void addProductScreens(ScreenRegistry &registry, ProviderContainer &container)
     registry.addScreen(u"ProductsAdminScreen"_s,
                        [&container](const RouterPage &, Router &router) -> QWidget * {
                            return new ProductsAdminScreen(container, router);
+                       });
+
+    // The collections ("/backoffice/products/collections", and the products hub's tab).
+    registry.addScreen(u"CollectionsAdminScreen"_s,
+                       [&container](const RouterPage &, Router &router) -> QWidget * {
+                           return new CollectionsAdminScreen(container, router);
+                       });
+
+    // ".../collections/new" (no id) and ".../collections/:id/edit".
+    registry.addScreen(u"CollectionEditorScreen"_s,
+                       [&container](const RouterPage &page, Router &router) -> QWidget * {
+                           return new CollectionEditorScreen(
+                               container, router, productScreenText(page.arguments, u"id"_s));
+                       });
+
+    // The store's bulk imports ("/products/imports"), a new one ("/products/imports/new") and
+    // one job ("/products/imports/:id").
+    registry.addScreen(u"ProductImportsScreen"_s,
+                       [&container](const RouterPage &, Router &router) -> QWidget * {
+                           return new ProductImportsScreen(container, router);
+                       });
+    registry.addScreen(u"ProductImportWizardScreen"_s,
+                       [&container](const RouterPage &, Router &router) -> QWidget * {
+                           return new ProductImportWizardScreen(container, router);
+                       });
+    registry.addScreen(u"ProductImportDetailScreen"_s,
+                       [&container](const RouterPage &page, Router &router) -> QWidget * {
+                           return new ProductImportDetailScreen(
+                               container, router, page.arguments.value(u"id"_s).toString());
                        });
 }
 

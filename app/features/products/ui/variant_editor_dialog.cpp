@@ -199,6 +199,21 @@ bool VariantEditorDialog::derivedPackCosts() const
     return values && inventoryCapabilityEnabled(*values, u"derived_pack_costs"_s);
 }
 
+bool VariantEditorDialog::costCorrectionsReachable() const
+{
+    if (!m_container.read(canCorrectInventoryCostsProvider))
+        return false;
+    const AsyncValue<InventorySettings> settings = m_container.read(inventorySettingsProvider);
+    const InventorySettings *values = settings.hasError() ? nullptr : settings.valueOrNull();
+    return values && inventoryCapabilityEnabled(*values, u"cost_corrections"_s);
+}
+
+void VariantEditorDialog::offerCostCorrections(bool offered)
+{
+    m_correctionsOffered = offered;
+    sync();
+}
+
 QLabel *VariantEditorDialog::errorLabelFor(QWidget *field)
 {
     QLabel *label = plainLabel(QString(), field->parentWidget());
@@ -350,6 +365,14 @@ void VariantEditorDialog::build()
         u"To update derived packaging cost or switch this pack to manual, use Inventory > Cost "
         u"Corrections and apply a preview."_s,
         m_derivedBox));
+    m_openCorrections = makeButton(ButtonKind::text, u"Open Cost Corrections"_s, m_derivedBox);
+    m_openCorrections->setObjectName(u"variantEditorOpenCostCorrections"_s);
+    connect(m_openCorrections, &QPushButton::clicked, this, [this] {
+        // No result: the owner opens the page once this dialog is gone.
+        m_leftForCostCorrections = true;
+        reject();
+    });
+    derived->addWidget(m_openCorrections, 0, Qt::AlignLeft);
     column->addWidget(m_derivedBox);
 
     // Cost mode of a new pack.
@@ -545,6 +568,7 @@ void VariantEditorDialog::sync()
     const bool readOnly = m_form.costReadOnly();
     m_costBox->setVisible(m_form.showsCostField(derivedOn));
     m_derivedBox->setVisible(readOnly);
+    m_openCorrections->setVisible(m_correctionsOffered && costCorrectionsReachable());
     m_costModeBox->setVisible(m_form.showsCostMode(derivedOn));
     m_costMode->setCurrentIndex(std::max(0, m_costMode->findData(m_form.costMode)));
     m_packagingBox->setVisible(m_form.showsPackagingCost(derivedOn));

@@ -94,6 +94,12 @@ public:
     QWidget *tareRow() const { return m_tareRow; }
     QLabel *costingNotice() const { return m_costingNotice; }
     QWidget *derivedCostBox() const { return m_derivedBox; }
+    QPushButton *costCorrectionsButton() const { return m_openCorrections; }
+    // Whether the cost corrections page can be opened from here (its screen is built and the
+    // owner can push it); the button also needs the right and the store's capability.
+    void offerCostCorrections(bool offered);
+    // Set when the dialog closed to open the cost corrections page.
+    bool leftForCostCorrections() const { return m_leftForCostCorrections; }
     VariantEditorImageSlot *imageSlot() const { return m_image; }
     QPushButton *saveButton() const { return m_save; }
     QPushButton *cancelButton() const { return m_cancel; }
@@ -112,6 +118,7 @@ private:
     void showErrors(const VariantFormErrors &errors);
     void snack(const QString &text);
     bool derivedPackCosts() const;
+    bool costCorrectionsReachable() const;
 
     ProviderContainer &m_container;
     VariantEditorForm m_form;
@@ -130,6 +137,9 @@ private:
     QLabel *m_costingChip = nullptr;
     QLabel *m_costingNotice = nullptr;
     QWidget *m_derivedBox = nullptr;
+    QPushButton *m_openCorrections = nullptr;
+    bool m_correctionsOffered = false;
+    bool m_leftForCostCorrections = false;
     QWidget *m_costModeBox = nullptr;
     QComboBox *m_costMode = nullptr;
     QWidget *m_packagingBox = nullptr;

@@ -635,12 +635,18 @@ QCoro::Task<> VariantsManagerSection::openEditor(std::optional<VariantModel> var
     auto *dialog = new VariantEditorDialog(
         m_container, variant, found ? found->options() : QList<ProductOption>(), parents, this);
     m_dialog = dialog;
+    dialog->offerCostCorrections(static_cast<bool>(m_openCostCorrections));
     auto showing = showModal(dialog);
     co_await std::move(showing);
     if (!self || !m_dialog)
         co_return;
     const std::optional<VariantFormResult> result = dialog->result();
+    const bool toCostCorrections = dialog->leftForCostCorrections();
     dialog->deleteLater();
+    if (toCostCorrections && m_openCostCorrections) {
+        m_openCostCorrections();
+        co_return;
+    }
     if (!result)
         co_return;
     std::optional<ProductUploadFile> image;

@@ -159,6 +159,11 @@ public:
     TaskScope &tasks() { return m_tasks; }
     // The editor while it is open.
     VariantEditorDialog *openDialog() const;
+    // What opens the cost corrections page; unset, the editor does not offer it.
+    void setCostCorrectionsOpener(std::function<void()> open)
+    {
+        m_openCostCorrections = std::move(open);
+    }
 
     QCoro::Task<> openEditor(std::optional<VariantModel> variant);
     QCoro::Task<> confirmDelete(VariantModel variant, int count);
@@ -189,6 +194,7 @@ private:
     QHash<QString, VariantExpansionTile *> m_tiles;
     QList<QString> m_order;
     QPointer<VariantEditorDialog> m_dialog;
+    std::function<void()> m_openCostCorrections;
     std::vector<Subscription> m_watches;
     TaskScope m_tasks;
 };

@@ -27,6 +27,12 @@ QString loyaltyIdempotencyKey()
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
+// A percentage held in hundredths as a whole percent, halves away from zero.
+qint64 loyaltyWholeOfCents(qint64 hundredths)
+{
+    return hundredths >= 0 ? (hundredths + 50) / 100 : (hundredths - 50) / 100;
+}
+
 } // namespace
 
 LoyaltyRedemptionMode loyaltyRedemptionModeOf(const LoyaltyProgram &program)
@@ -41,10 +47,10 @@ LoyaltyRedemptionMode loyaltyRedemptionModeOf(const LoyaltyProgram &program)
 QString loyaltyRewardValueLabel(const LoyaltyReward &reward, const QString &currency)
 {
     if (reward.type == "percentage"_L1 || reward.type == "percentage_discount"_L1)
-        return QString::number(reward.value, 'f', 0) + u"% off"_s;
+        return QString::number(loyaltyWholeOfCents(reward.valueCents)) + u"% off"_s;
     if (reward.type == "free_shipping"_L1)
         return u"Free shipping"_s;
-    return formatMoney(reward.value, currency) + u" off"_s;
+    return formatMoneyCents(reward.valueCents, currency) + u" off"_s;
 }
 
 std::optional<QString> loyaltyIneligibleReason(const LoyaltyAccount &account,
@@ -57,8 +63,8 @@ std::optional<QString> loyaltyIneligibleReason(const LoyaltyAccount &account,
     if (account.availablePoints < reward.pointsCost)
         return QString::number(reward.pointsCost - account.availablePoints) +
                u" more points needed"_s;
-    if (reward.minimumOrderAmount && orderTotalWithTipCents < toCents(*reward.minimumOrderAmount))
-        return u"Minimum "_s + formatMoney(*reward.minimumOrderAmount, currency);
+    if (reward.minimumOrderAmountCents && orderTotalWithTipCents < *reward.minimumOrderAmountCents)
+        return u"Minimum "_s + formatMoneyCents(*reward.minimumOrderAmountCents, currency);
     if (reward.usageLimit && reward.usageCount >= *reward.usageLimit)
         return u"Usage limit reached"_s;
     return std::nullopt;

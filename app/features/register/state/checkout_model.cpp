@@ -126,7 +126,7 @@ qint64 CheckoutModel::loyaltyRedemptionCents() const
     if (!m_loyaltyRedemption)
         return 0;
     const qint64 total = orderTotalWithTipCents();
-    return std::max<qint64>(0, std::min(toCents(m_loyaltyRedemption->amount), total));
+    return std::max<qint64>(0, std::min(m_loyaltyRedemption->amountCents, total));
 }
 
 qint64 CheckoutModel::insuranceCoverageCents() const

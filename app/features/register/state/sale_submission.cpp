@@ -36,7 +36,7 @@ std::optional<QString> saleReferenceOrNone(const QString &text)
 
 } // namespace
 
-QCoro::Task<TransferAwaitResult> SaleSubmissionUi::awaitTransfer(QString, double)
+QCoro::Task<TransferAwaitResult> SaleSubmissionUi::awaitTransfer(Money)
 {
     co_return TransferAwaitResult{TransferAwaitResult::Kind::manual, std::nullopt};
 }
@@ -213,8 +213,8 @@ QCoro::Task<> SaleSubmission::processSimplePayment()
             co_return;
         }
         const std::shared_ptr<SaleSubmissionUi> ui = m_ui;
-        auto waiting = ui->awaitTransfer(saleCurrency(m_container.read(sessionContextProvider)),
-                                         centsToDouble(legCents));
+        auto waiting = ui->awaitTransfer(
+            Money::fromCents(legCents, saleCurrency(m_container.read(sessionContextProvider))));
         const TransferAwaitResult result = co_await std::move(waiting);
         if (!life)
             co_return;

@@ -4,6 +4,7 @@
 // coordinator. The payment screen implements it with widgets; tests with counters.
 
 #include "data/models/checkout_credit_models.h"
+#include "data/models/money.h"
 #include "features/register/state/sale_outcome.h"
 
 #include <QtCore/QString>
@@ -34,10 +35,11 @@ public:
     virtual QCoro::Task<bool> confirmOpenSession() = 0;
     // Leaves the checkout for another page ("/session/open").
     virtual void openRoute(QString location) = 0;
-    // Waits for a captured bank transfer of `amount`. Until transfer capture exists the
-    // answer is "continue without a match".
-    virtual QCoro::Task<TransferAwaitResult> awaitTransfer(QString currency, double amount);
-    // Attaches a chosen transfer to the new order without recording a second payment.
+    // Waits for a captured bank transfer of `amount` (in the sale's currency). Without
+    // transfer capture the answer is "continue without a match".
+    virtual QCoro::Task<TransferAwaitResult> awaitTransfer(Money amount);
+    // Attaches a chosen transfer to the new order without recording a second payment; the
+    // link is kept until the server has answered it for certain.
     virtual QCoro::Task<> matchTransfer(QString orderId, QString transferId);
     // The outcome dialog; completes when it closes ("Done / New sale").
     virtual QCoro::Task<> showOutcome(SaleOutcome outcome) = 0;

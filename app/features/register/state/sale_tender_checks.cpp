@@ -138,8 +138,8 @@ QString saleTransferReference(const IncomingTransferModel &transfer, qint64 legC
         parts << *transfer.bank;
     if (hasText(transfer.senderName))
         parts << *transfer.senderName;
-    if (transfer.amount && std::llabs(toCents(*transfer.amount) - legCents) > 0)
-        parts << u"received "_s + formatAmount(*transfer.amount);
+    if (transfer.amountCents && subtractCents(*transfer.amountCents, legCents) != 0)
+        parts << u"received "_s + formatAmountCents(*transfer.amountCents);
     return parts.join(u" · "_s);
 }
 

@@ -2,11 +2,13 @@
 
 #include "features/navigation/state/router_provider.h"
 #include "features/register/ui/sale_outcome_dialog.h"
+#include "features/transfers/state/transfer_link_provider.h"
 #include "foundation/state/provider_container.h"
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/snack_bar.h"
+#include "ui_common/transfers/transfer_await_opener.h"
 
 #include <QtWidgets/QPushButton>
 
@@ -83,6 +85,25 @@ void WidgetSaleSubmissionUi::showNotice(QString text, SaleNoticeTone tone)
                                    : tone == SaleNoticeTone::failure ? SnackBarTone::error
                                                                      : SnackBarTone::warning;
     SnackBar::show(m_screen, text, liftedSnackOptions(snackTone, std::nullopt));
+}
+
+QCoro::Task<TransferAwaitResult> WidgetSaleSubmissionUi::awaitTransfer(Money amount)
+{
+    if (!m_screen)
+        co_return TransferAwaitResult{TransferAwaitResult::Kind::dismissed};
+    auto waiting = showTransferAwaitDialog(m_container, m_screen, std::move(amount));
+    const std::optional<TransferAwaitChoice> choice = co_await std::move(waiting);
+    if (!choice)
+        co_return TransferAwaitResult{TransferAwaitResult::Kind::dismissed};
+    if (choice->kind == TransferAwaitChoice::Kind::matched && choice->transfer)
+        co_return TransferAwaitResult{TransferAwaitResult::Kind::matched, choice->transfer};
+    co_return TransferAwaitResult{TransferAwaitResult::Kind::manual};
+}
+
+QCoro::Task<> WidgetSaleSubmissionUi::matchTransfer(QString orderId, QString transferId)
+{
+    auto linking = linkTransferToOrder(m_container, std::move(orderId), std::move(transferId));
+    co_await std::move(linking);
 }
 
 } // namespace kelvra

@@ -28,6 +28,10 @@ public:
     void openRoute(QString location) override;
     QCoro::Task<> showOutcome(SaleOutcome outcome) override;
     void showNotice(QString text, SaleNoticeTone tone) override;
+    // The wait for a matching bank alert, over the screen.
+    QCoro::Task<TransferAwaitResult> awaitTransfer(Money amount) override;
+    // Through the outbox, so a lost answer does not lose the link.
+    QCoro::Task<> matchTransfer(QString orderId, QString transferId) override;
 
     // The outcome dialog while it is open, for the screen's tests.
     SaleOutcomeDialog *outcomeDialog() const { return m_outcome; }

@@ -30,6 +30,13 @@ ReportMoneyFormat ReportMoneyFormat::of(const AuthState &auth)
     return ReportMoneyFormat(store ? store->currency() : std::nullopt);
 }
 
+ReportMoneyFormat ReportMoneyFormat::withCode(QString code)
+{
+    ReportMoneyFormat format(std::nullopt);
+    format.m_code = std::move(code);
+    return format;
+}
+
 QString ReportMoneyFormat::cents(std::int64_t cents) const
 {
     // A long report formats tens of thousands of amounts: the digits go into one buffer from
@@ -147,84 +154,6 @@ QString reportDateTime(const Json &value)
 
 namespace {
 
-QString reportWhole(const Json &value)
-{
-    return QString::number(asInt(value));
-}
-
-QString reportRounded(const Json &value)
-{
-    return QString::number(std::llround(asDouble(value)));
-}
-
-// The eight cells an order and an order line share.
-QStringList reportOrderHead(const Json &row)
-{
-    return {reportDateTime(json::member(row, "created_at")),
-            reports::asString(json::member(row, "order_number")),
-            humanizeGateway(reports::asString(json::member(row, "financial_status"))),
-            humanizeGateway(reports::asString(json::member(row, "fulfillment_status"))),
-            humanizeGateway(reports::asString(json::member(row, "gateway"))),
-            humanizeGateway(reports::asString(json::member(row, "source"))),
-            reports::asString(json::member(row, "customer_name")),
-            reports::asString(json::member(row, "staff_name"))};
-}
-
-} // namespace
-
-QStringList reportOrderRow(const Json &row, const ReportMoneyFormat &format)
-{
-    const Json &entry = asMap(row);
-    QStringList cells = reportOrderHead(entry);
-    cells << reportWhole(json::member(entry, "items_count"))
-          << reportRounded(json::member(entry, "units_count"));
-    for (const char *money : {"subtotal", "discounts", "tax", "shipping", "tip", "total"})
-        cells << formatMoney(format, json::member(entry, money));
-    return cells;
-}
-
-QStringList reportLineRow(const Json &row, const ReportMoneyFormat &format)
-{
-    const Json &entry = asMap(row);
-    QStringList cells = reportOrderHead(entry);
-    for (const char *text : {"title", "variant_title", "sku"})
-        cells << reports::asString(json::member(entry, text));
-    cells << reportRounded(json::member(entry, "quantity"));
-    for (const char *money :
-         {"unit_price", "line_discount", "line_subtotal", "line_tax", "line_total"})
-        cells << formatMoney(format, json::member(entry, money));
-    return cells;
-}
-
-ReportOrdersListView reportOrdersListView(const Json &answer, bool byLine,
-                                          const ReportMoneyFormat &format)
-{
-    const Json &data = asMap(json::member(answer, "data"));
-    const Json &totals = asMap(json::member(data, "totals"));
-    const auto money = [&](const char *key) {
-        return formatMoney(format, json::member(totals, key));
-    };
-    ReportOrdersListView view{
-        QString::number(reports::asInt(json::member(totals, "orders"))),
-        QString::number(reports::asInt(json::member(totals, "lines"))),
-        QString::number(std::llround(reports::asDouble(json::member(totals, "units")))),
-        money("subtotal"),
-        money("discounts"),
-        money("tax"),
-        money("shipping"),
-        money("tip"),
-        money("total"),
-        {}};
-    const Json &list = json::member(data, byLine ? "lines" : "orders");
-    if (list.is_array()) {
-        for (const Json &row : list)
-            view.rows << (byLine ? reportLineRow(row, format) : reportOrderRow(row, format));
-    }
-    return view;
-}
-
-namespace {
-
 ReportPaging reportPagingOf(const Json &pagination, const Json &rows, std::int64_t askedPage,
                             const QString &rowsWord)
 {
@@ -256,44 +185,6 @@ ReportPaging reportPaging(const Json &answer, const char *rowsMember, std::int64
 QString reportPercent(const Json &value)
 {
     return QString::number(asDouble(value), 'f', 2) + u'%';
-}
-
-const Json &reportProductRows(const Json &answer)
-{
-    static const Json none = Json::array();
-    const Json &data = asMap(json::member(answer, "data"));
-    const Json &rows = json::member(data, "rows");
-    if (rows.is_array())
-        return rows;
-    const Json &products = json::member(data, "products");
-    return products.is_array() ? products : none;
-}
-
-QStringList reportProductRow(const Json &row, const ReportMoneyFormat &format, bool byVariant)
-{
-    const Json &entry = asMap(row);
-    const Json &title = json::member(entry, "title");
-    QStringList cells{
-        reports::asString(title.is_null() ? json::member(entry, "product_title") : title)};
-    if (byVariant)
-        cells << reports::asString(json::member(entry, "variant_title"));
-    cells << reports::asString(json::member(entry, "sku"))
-          << reportWhole(json::member(entry, "orders"))
-          << reportRounded(json::member(entry, "units_sold"));
-    for (const char *money :
-         {"gross_revenue", "line_discounts", "net_revenue", "cogs", "gross_profit"})
-        cells << formatMoney(format, json::member(entry, money));
-    cells << reportPercent(json::member(entry, "margin_pct"))
-          << formatMoney(format, json::member(entry, "avg_price"));
-    return cells;
-}
-
-ReportPaging reportProductPaging(const Json &answer, std::int64_t askedPage)
-{
-    const Json &data = asMap(json::member(answer, "data"));
-    const Json &inData = json::member(data, "pagination");
-    const Json &pagination = inData.is_object() ? inData : asMap(json::member(answer, "meta"));
-    return reportPagingOf(pagination, reportProductRows(answer), askedPage, u"rows"_s);
 }
 
 namespace {

@@ -25,6 +25,8 @@ public:
     // "MVR" when the store names none.
     explicit ReportMoneyFormat(const std::optional<QString> &currency);
     static ReportMoneyFormat of(const AuthState &auth);
+    // The code as given, an empty one too.
+    static ReportMoneyFormat withCode(QString code);
 
     QString cents(std::int64_t cents) const;
     QString amount(double amount) const;
@@ -69,9 +71,6 @@ int seriesBarAt(const SeriesBarLayout &layout, double x);
 // "1/31/2025 3:07 PM": an ISO 8601 date-time in local time; "-" when missing; a text that is no
 // date-time as it came.
 QString reportDateTime(const Json &value);
-// The cells of an orders list row: 16 of an order, 17 of an order line.
-QStringList reportOrderRow(const Json &row, const ReportMoneyFormat &format);
-QStringList reportLineRow(const Json &row, const ReportMoneyFormat &format);
 
 // The orders list's figures and table of one answer as shown: counts and amounts of its
 // totals, and one row per order, or per order line when grouped by line.
@@ -87,8 +86,6 @@ struct ReportOrdersListView {
     QString total;
     QList<QStringList> rows;
 };
-ReportOrdersListView reportOrdersListView(const Json &answer, bool byLine,
-                                          const ReportMoneyFormat &format);
 
 // The paging of a paged report: the answer's page (else the one asked), its last page (else
 // 1), its row count (else the rows of this page), and "Page 2 of 7  (312 orders)".
@@ -105,13 +102,6 @@ ReportPaging reportPaging(const Json &answer, const char *rowsMember, std::int64
 
 // "12.50%": two decimals of any number or numeric text; 0.00% otherwise.
 QString reportPercent(const Json &value);
-// The rows of a sales by product answer: "rows" when it is a list, else "products".
-const Json &reportProductRows(const Json &answer);
-// The cells of a sales by product row: 11 by product, 12 by variant.
-QStringList reportProductRow(const Json &row, const ReportMoneyFormat &format, bool byVariant);
-// The paging of a sales by product answer: "data.pagination", else the top-level "meta";
-// "Page 1 of 3  (120 rows)".
-ReportPaging reportProductPaging(const Json &answer, std::int64_t askedPage);
 
 // A tab of the reports screen: its title, its scope and the name its page is built under.
 struct ReportTabEntry {

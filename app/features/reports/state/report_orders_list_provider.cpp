@@ -43,14 +43,15 @@ public:
     {}
 };
 
-QCoro::Task<Json> loadOrdersListAfterThisTurn(LifeToken life,
-                                              std::shared_ptr<ReportsRepository> repository,
-                                              ReportDateRange range, OrdersListFilter filter)
+QCoro::Task<ReportOrdersListAnswer>
+loadOrdersListAfterThisTurn(LifeToken life, std::shared_ptr<ReportsRepository> repository,
+                            ReportDateRange range, OrdersListFilter filter)
 {
     co_await nextTurn();
     if (!life)
         throw SupersededOrdersListLoad();
-    co_return co_await repository->getOrdersList(range.from, range.to, std::move(filter));
+    co_return ReportOrdersListAnswer::fromAnswer(
+        co_await repository->getOrdersList(range.from, range.to, std::move(filter)));
 }
 
 } // namespace
@@ -89,7 +90,7 @@ const NotifierProvider<ReportNumberChoice>
     reportOrdersListPerPageProvider([](Ref &) { return std::make_shared<ReportNumberChoice>(50); },
                                     reportOrdersListChoice("reportOrdersListPerPageProvider"));
 
-const FutureProvider<Json> reportOrdersListProvider(
+const FutureProvider<ReportOrdersListAnswer> reportOrdersListProvider(
     [](Ref &ref) {
         const ReportDateRange range = ref.watchSelect(
             reportDateRangeProvider, [](const ReportDateRange &period) { return period; });

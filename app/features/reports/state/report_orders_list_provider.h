@@ -6,6 +6,7 @@
 // shows it.
 
 #include "data/api/report_query.h"
+#include "features/reports/state/report_list_rows.h"
 #include "foundation/state/future_provider.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
@@ -50,9 +51,9 @@ extern const NotifierProvider<ReportNumberChoice> reportOrdersListPageProvider;
 // 25, 50, 100 or 200.
 extern const NotifierProvider<ReportNumberChoice> reportOrdersListPerPageProvider;
 
-// The whole answer for the period, source and choices. Waits for the end of the event loop's
-// turn, so choices made together send one request.
-extern const FutureProvider<Json> reportOrdersListProvider;
+// The answer for the period, source and choices, read into its rows. Waits for the end of the event
+// loop's turn, so choices made together send one request.
+extern const FutureProvider<ReportOrdersListAnswer> reportOrdersListProvider;
 
 // The chips' values in display order.
 QStringList reportOrdersListFinancialStatuses();

@@ -37,15 +37,15 @@ public:
     {}
 };
 
-QCoro::Task<Json> loadSalesByProductAfterThisTurn(LifeToken life,
-                                                  std::shared_ptr<ReportsRepository> repository,
-                                                  ReportDateRange range,
-                                                  SalesByProductFilter filter)
+QCoro::Task<ReportSalesByProductAnswer>
+loadSalesByProductAfterThisTurn(LifeToken life, std::shared_ptr<ReportsRepository> repository,
+                                ReportDateRange range, SalesByProductFilter filter)
 {
     co_await nextTurn();
     if (!life)
         throw SupersededSalesByProductLoad();
-    co_return co_await repository->getSalesByProduct(range.from, range.to, std::move(filter));
+    co_return ReportSalesByProductAnswer::fromAnswer(
+        co_await repository->getSalesByProduct(range.from, range.to, std::move(filter)));
 }
 
 } // namespace
@@ -84,7 +84,7 @@ const NotifierProvider<ReportNumberChoice> reportSalesByProductPerPageProvider(
     [](Ref &) { return std::make_shared<ReportNumberChoice>(50); },
     reportSalesByProductChoice("reportSalesByProductPerPageProvider"));
 
-const FutureProvider<Json> reportSalesByProductProvider(
+const FutureProvider<ReportSalesByProductAnswer> reportSalesByProductProvider(
     [](Ref &ref) {
         const ReportDateRange range = ref.watchSelect(
             reportDateRangeProvider, [](const ReportDateRange &period) { return period; });

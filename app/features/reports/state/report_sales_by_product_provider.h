@@ -29,7 +29,7 @@ extern const NotifierProvider<ReportNumberChoice> reportSalesByProductPerPagePro
 
 // The whole answer; sends no source. Waits for the end of the event loop's turn, so choices
 // made together send one request.
-extern const FutureProvider<Json> reportSalesByProductProvider;
+extern const FutureProvider<ReportSalesByProductAnswer> reportSalesByProductProvider;
 
 // The tab's actions; each goes back to page 1.
 void applyReportSalesByProductFilters(ProviderContainer &container, const QString &search,

@@ -2,7 +2,10 @@
 
 #include "data/repositories/reports_repository.h"
 #include "features/reports/state/report_orders_list_provider.h"
+#include "features/reports/state/report_pos_provider.h"
+#include "features/reports/state/report_profit_provider.h"
 #include "features/reports/state/report_sales_by_product_provider.h"
+#include "features/reports/state/report_stock_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
@@ -213,9 +216,35 @@ const FutureProvider<TopProductsReport> reportTopProductsProvider(
     },
     ProviderOptions{u"reportTopProductsProvider"_s, true, reportsStoreTags()});
 
+const FutureProvider<TaxSummaryReport> reportTaxSummaryProvider = makeReportEntry<TaxSummaryReport>(
+    "reportTaxSummaryProvider",
+    [](std::shared_ptr<ReportsRepository> repository, ReportDateRange range, QString) {
+        return repository->getTaxSummary(range.from, range.to);
+    });
+
+const FutureProvider<RefundsReport> reportRefundsProvider = makeReportEntry<RefundsReport>(
+    "reportRefundsProvider",
+    [](std::shared_ptr<ReportsRepository> repository, ReportDateRange range, QString) {
+        return repository->getRefunds(range.from, range.to);
+    });
+
+const FutureProvider<CustomerAnalyticsReport> reportCustomerAnalyticsProvider =
+    makeReportEntry<CustomerAnalyticsReport>(
+        "reportCustomerAnalyticsProvider",
+        [](std::shared_ptr<ReportsRepository> repository, ReportDateRange range, QString) {
+            return repository->getCustomerAnalytics(range.from, range.to);
+        });
+
+const FutureProvider<StaffPerformanceReport> reportStaffPerformanceProvider =
+    makeReportEntry<StaffPerformanceReport>(
+        "reportStaffPerformanceProvider",
+        [](std::shared_ptr<ReportsRepository> repository, ReportDateRange range, QString) {
+            return repository->getStaffPerformance(range.from, range.to);
+        });
+
 void invalidateAllReports(ProviderContainer &container)
 {
-    // In the order the tabs list them; the later tabs' entries join as they are built.
+    // In the order the tabs list them.
     container.invalidate(reportsOverviewProvider);
     container.invalidate(reportSalesByDayProvider);
     container.invalidate(reportSalesByHourProvider);
@@ -225,6 +254,26 @@ void invalidateAllReports(ProviderContainer &container)
     container.invalidate(reportTopProductsProvider);
     container.invalidate(reportOrdersListProvider);
     container.invalidate(reportSalesByProductProvider);
+    container.invalidate(reportTaxSummaryProvider);
+    container.invalidate(reportRefundsProvider);
+    container.invalidate(reportCustomerAnalyticsProvider);
+    container.invalidate(reportStaffPerformanceProvider);
+    container.invalidate(reportPosSummaryProvider);
+    container.invalidate(reportCashMovementsProvider);
+    container.invalidate(reportInventoryValuationProvider);
+    container.invalidate(reportInventoryExpiryProvider);
+    container.invalidate(reportInventoryLowStockProvider);
+    container.invalidate(reportInventoryOutOfStockProvider);
+    container.invalidate(reportInventoryByCollectionProvider);
+    container.invalidate(reportInventoryByTagProvider);
+    container.invalidate(reportInventoryDeadStockProvider);
+    container.invalidate(reportStockMovementsProvider);
+    container.invalidate(reportProfitMarginProvider);
+    container.invalidate(reportBatchProfitabilityProvider);
+    container.invalidate(reportSaleProfitabilityProvider);
+    container.invalidate(reportSaleProfitabilityForProvider);
+    container.invalidate(reportInventoryReconciliationProvider);
+    container.invalidate(reportExpensesProvider);
 }
 
 } // namespace kelvra

@@ -5,6 +5,7 @@
 // report entries are dropped when nothing shows them.
 
 #include "data/models/reports/reports_overview.h"
+#include "features/reports/state/finance_report_rows.h"
 #include "features/reports/state/sales_report_rows.h"
 #include "foundation/state/future_provider.h"
 #include "foundation/state/notifier.h"
@@ -100,6 +101,11 @@ extern const FutureProvider<SalesByPaymentReport> reportSalesByPaymentProvider;
 extern const FutureProvider<SalesByDayPaymentReport> reportSalesByDayPaymentProvider;
 extern const FutureProvider<SalesByStaffReport> reportSalesByStaffProvider;
 extern const FutureProvider<TopProductsReport> reportTopProductsProvider;
+// The finance tabs' reports: the period only (a change of source reloads them all the same).
+extern const FutureProvider<TaxSummaryReport> reportTaxSummaryProvider;
+extern const FutureProvider<RefundsReport> reportRefundsProvider;
+extern const FutureProvider<CustomerAnalyticsReport> reportCustomerAnalyticsProvider;
+extern const FutureProvider<StaffPerformanceReport> reportStaffPerformanceProvider;
 
 // Loads every report entry again (those shown now at once, the others when next shown); the
 // period, source and choices stay.

@@ -79,12 +79,14 @@ OrdersListReportTab::OrdersListReportTab(ProviderContainer &container, QWidget *
     column->addStretch(1);
     setWidget(page);
 
-    const auto show = [this](const AsyncValue<Json> &value) {
-        m_result->show<Json>(value, [this](const Json &answer) { return resultFor(answer); });
+    const auto show = [this](const AsyncValue<ReportOrdersListAnswer> &value) {
+        m_result->show<ReportOrdersListAnswer>(
+            value, [this](const ReportOrdersListAnswer &answer) { return resultFor(answer); });
     };
     m_watching.push_back(m_container.listen(
         reportOrdersListProvider,
-        [show](const AsyncValue<Json> *, const AsyncValue<Json> &value) { show(value); }));
+        [show](const AsyncValue<ReportOrdersListAnswer> *,
+               const AsyncValue<ReportOrdersListAnswer> &value) { show(value); }));
     show(m_container.read(reportOrdersListProvider));
 
     // A new period, source or choice shows progress at once; a refresh keeps the rows.
@@ -283,7 +285,7 @@ void OrdersListReportTab::showChoices()
     select(m_perPage, m_container.read(reportOrdersListPerPageProvider));
 }
 
-QWidget *OrdersListReportTab::resultFor(const Json &answer) const
+QWidget *OrdersListReportTab::resultFor(const ReportOrdersListAnswer &answer) const
 {
     const bool byLine = m_container.read(reportOrdersListGroupProvider) == u"line"_s;
     const ReportMoneyFormat format = ReportMoneyFormat::of(m_container.read(authProvider));
@@ -318,7 +320,6 @@ QWidget *OrdersListReportTab::resultFor(const Json &answer) const
     }
     column->addWidget(tileRow);
 
-    const char *member = byLine ? "lines" : "orders";
     const QStringList heads =
         byLine ? QStringList{u"Date"_s,       u"Order #"_s,  u"Financial"_s, u"Fulfillment"_s,
                              u"Gateway"_s,    u"Source"_s,   u"Customer"_s,  u"Staff"_s,
@@ -335,9 +336,9 @@ QWidget *OrdersListReportTab::resultFor(const Json &answer) const
     column->addWidget(new ReportSection(byLine ? u"Order Lines"_s : u"Orders"_s,
                                         new SimpleTable(heads, view.rows, numeric)));
 
-    const ReportPaging paging =
-        reportPaging(answer, member, m_container.read(reportOrdersListPageProvider),
-                     byLine ? u"lines"_s : u"orders"_s);
+    const ReportPaging paging = reportPaging(byLine ? answer.linePages : answer.orderPages,
+                                             m_container.read(reportOrdersListPageProvider),
+                                             byLine ? u"lines"_s : u"orders"_s);
     auto *pager = new QWidget(box);
     auto *pagerRow = new QHBoxLayout(pager);
     pagerRow->setContentsMargins(0, 0, 0, 0);

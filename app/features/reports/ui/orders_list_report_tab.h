@@ -4,8 +4,8 @@
 // apply with "Apply" (or Enter); the chips, grouping and drop-downs at once; each goes back to
 // page 1. The choices outlive the tab.
 
+#include "features/reports/state/report_list_rows.h"
 #include "foundation/state/subscription.h"
-#include "foundation/utils/json.h"
 
 #include <QtCore/QSet>
 #include <QtWidgets/QScrollArea>
@@ -45,7 +45,7 @@ public:
 private:
     QWidget *filtersSection();
     QWidget *chipRow(const QString &label, const QStringList &statuses, bool financial);
-    QWidget *resultFor(const Json &answer) const;
+    QWidget *resultFor(const ReportOrdersListAnswer &answer) const;
     void showChoices();
 
     ProviderContainer &m_container;

@@ -224,9 +224,12 @@ ReportSection::ReportSection(const QString &title, QWidget *child, const QList<Q
 }
 
 ReportDataNoticesView::ReportDataNoticesView(const Json &report, QWidget *parent)
+    : ReportDataNoticesView(reportDataNotices(report), parent)
+{}
+
+ReportDataNoticesView::ReportDataNoticesView(const QStringList &notices, QWidget *parent)
     : QWidget(parent)
 {
-    const QStringList notices = reportDataNotices(report);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
@@ -311,6 +314,21 @@ void ReportsAsyncWrap::showContent(QWidget *content, const Json *report)
     layout->setSpacing(0);
     if (report)
         layout->addWidget(new ReportDataNoticesView(*report, box));
+    if (content) {
+        content->setParent(box);
+        layout->addWidget(content);
+    }
+    replace(box);
+}
+
+void ReportsAsyncWrap::showContent(QWidget *content, const QStringList &notices)
+{
+    m_shownOnce = true;
+    auto *box = new QWidget(this);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(new ReportDataNoticesView(notices, box));
     if (content) {
         content->setParent(box);
         layout->addWidget(content);

@@ -45,6 +45,7 @@ class ReportDataNoticesView : public QWidget {
     Q_OBJECT
 public:
     explicit ReportDataNoticesView(const Json &report, QWidget *parent = nullptr);
+    explicit ReportDataNoticesView(const QStringList &notices, QWidget *parent = nullptr);
 };
 
 // The refusal message a 403 carried, when the failure is one.
@@ -73,15 +74,21 @@ public:
             return;
         }
         if (value.hasValue()) {
-            const Json *report = nullptr;
-            if constexpr (std::is_same_v<T, Json>)
-                report = value.value().is_object() ? &value.value() : nullptr;
-            showContent(build(value.value()), report);
+            // A report read into a record brings its notices along.
+            if constexpr (requires(const T &read) { read.notices; }) {
+                showContent(build(value.value()), value.value().notices);
+            } else {
+                const Json *report = nullptr;
+                if constexpr (std::is_same_v<T, Json>)
+                    report = value.value().is_object() ? &value.value() : nullptr;
+                showContent(build(value.value()), report);
+            }
         }
     }
 
     void showLoading();
     void showContent(QWidget *content, const Json *report);
+    void showContent(QWidget *content, const QStringList &notices);
     void showFailure(std::exception_ptr failure);
     QWidget *content() const { return m_content; }
 

@@ -18,6 +18,17 @@ const QStringList kReportsBuiltScreens{
     u"SalesReportsTab"_s,
     u"OrdersListReportTab"_s,
     u"SalesByProductTab"_s,
+    u"TaxReportTab"_s,
+    u"RefundsReportTab"_s,
+    u"CustomersReportTab"_s,
+    u"StaffReportTab"_s,
+    u"InsuranceReportTab"_s,
+    u"PosReportsTab"_s,
+    u"ProfitabilityReportTab"_s,
+    u"SaleProfitabilityTab"_s,
+    u"ExpensesReportTab"_s,
+    u"InventoryReportsTab"_s,
+    u"InventoryReconciliationTab"_s,
 };
 // clang-format on
 

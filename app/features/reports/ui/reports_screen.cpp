@@ -3,7 +3,15 @@
 #include "data/repositories/insurance_repository.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/reports/state/report_tabs_provider.h"
+#include "features/reports/ui/expenses_report_tab.h"
+#include "features/reports/ui/finance_report_tabs.h"
+#include "features/reports/ui/insurance_report_tab.h"
+#include "features/reports/ui/inventory_reconciliation_tab.h"
+#include "features/reports/ui/inventory_reports_tab.h"
 #include "features/reports/ui/orders_list_report_tab.h"
+#include "features/reports/ui/pos_reports_tab.h"
+#include "features/reports/ui/profitability_report_tab.h"
+#include "features/reports/ui/sale_profitability_tab.h"
 #include "features/reports/ui/sales_by_product_tab.h"
 #include "features/reports/ui/sales_reports_tab.h"
 #include "foundation/state/provider_container.h"
@@ -57,6 +65,28 @@ QWidget *reportTabPage(ProviderContainer &container, const QString &screen)
         return new OrdersListReportTab(container);
     if (screen == u"SalesByProductTab"_s)
         return new SalesByProductTab(container);
+    if (screen == u"TaxReportTab"_s)
+        return new TaxReportTab(container);
+    if (screen == u"RefundsReportTab"_s)
+        return new RefundsReportTab(container);
+    if (screen == u"CustomersReportTab"_s)
+        return new CustomersReportTab(container);
+    if (screen == u"StaffReportTab"_s)
+        return new StaffReportTab(container);
+    if (screen == u"InsuranceReportTab"_s)
+        return new InsuranceReportTab(container);
+    if (screen == u"PosReportsTab"_s)
+        return new PosReportsTab(container);
+    if (screen == u"ProfitabilityReportTab"_s)
+        return new ProfitabilityReportTab(container);
+    if (screen == u"SaleProfitabilityTab"_s)
+        return new SaleProfitabilityTab(container);
+    if (screen == u"ExpensesReportTab"_s)
+        return new ExpensesReportTab(container);
+    if (screen == u"InventoryReportsTab"_s)
+        return new InventoryReportsTab(container);
+    if (screen == u"InventoryReconciliationTab"_s)
+        return new InventoryReconciliationTab(container);
     return nullptr;
 }
 

@@ -97,7 +97,11 @@ ReportsToolbar::ReportsToolbar(ProviderContainer &container, QString report, Rep
         m_source->addItem(u"POS"_s, u"pos"_s);
         m_source->addItem(u"Online"_s, u"online"_s);
         connect(m_source, &QComboBox::activated, this, [this](int index) {
-            m_container.notifier(reportSourceProvider)->set(m_source->itemData(index).toString());
+            const QString source = m_source->itemData(index).toString();
+            if (m_sourceWrite)
+                m_sourceWrite(source);
+            else
+                m_container.notifier(reportSourceProvider)->set(source);
         });
         row->addWidget(m_source);
     }
@@ -148,7 +152,7 @@ void ReportsToolbar::refreshShown()
     m_rangeButton->setText(label);
     m_rangeText->setText(label);
     if (m_source) {
-        const int index = m_source->findData(m_container.read(reportSourceProvider));
+        const int index = m_source->findData(shownSource());
         if (index >= 0)
             m_source->setCurrentIndex(index);
     }
@@ -160,11 +164,24 @@ ReportQuery ReportsToolbar::exportParams() const
     ReportQuery params;
     params.add(u"from"_s, reports::dateOnly(range.from))
         .add(u"to"_s, reports::dateOnly(range.to))
-        .add(u"source"_s, m_container.read(reportSourceProvider));
+        .add(u"source"_s, shownSource());
     const ReportQuery own = m_paramsOf ? m_paramsOf() : m_params;
     for (const auto &[key, value] : own.entries())
         params.set(key, value);
     return params;
+}
+
+void ReportsToolbar::bindSource(std::function<QString()> read,
+                                std::function<void(const QString &)> write)
+{
+    m_sourceRead = std::move(read);
+    m_sourceWrite = std::move(write);
+    refreshShown();
+}
+
+QString ReportsToolbar::shownSource() const
+{
+    return m_sourceRead ? m_sourceRead() : m_container.read(reportSourceProvider);
 }
 
 void ReportsToolbar::exportAs(const QString &format)

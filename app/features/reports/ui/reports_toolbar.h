@@ -34,17 +34,23 @@ public:
     ReportQuery exportParams() const;
     // The tab's keys read when an export starts, instead of the ones given at construction.
     void setParamsSource(std::function<ReportQuery()> params) { m_paramsOf = std::move(params); }
+    // A page that keeps a source of its own: the choice shows and sets it, not the screen's.
+    void bindSource(std::function<QString()> read, std::function<void(const QString &)> write);
+    // Shows the period and the source as they stand now.
+    void refreshShown();
     void exportAs(const QString &format);
     // Opens the day picker on the stored custom days.
     void pickCustomRange();
 
 private:
-    void refreshShown();
+    QString shownSource() const;
 
     ProviderContainer &m_container;
     QString m_report;
     ReportQuery m_params;
     std::function<ReportQuery()> m_paramsOf;
+    std::function<QString()> m_sourceRead;
+    std::function<void(const QString &)> m_sourceWrite;
     QButtonGroup *m_ranges = nullptr;
     QPushButton *m_rangeButton = nullptr;
     QComboBox *m_source = nullptr;

@@ -1,6 +1,5 @@
 #include "features/reports/ui/sales_by_product_tab.h"
 
-#include "data/models/reports/report_values.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/reports/state/report_format.h"
 #include "features/reports/state/report_sales_by_product_provider.h"
@@ -28,10 +27,6 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 
 namespace {
-
-using reports::asDouble;
-using reports::asInt;
-using reports::asMap;
 
 QLineEdit *productTabField(const QString &label, const char *name, QWidget *parent)
 {
@@ -86,12 +81,14 @@ SalesByProductTab::SalesByProductTab(ProviderContainer &container, QWidget *pare
     column->addStretch(1);
     setWidget(page);
 
-    const auto show = [this](const AsyncValue<Json> &value) {
-        m_result->show<Json>(value, [this](const Json &answer) { return resultFor(answer); });
+    const auto show = [this](const AsyncValue<ReportSalesByProductAnswer> &value) {
+        m_result->show<ReportSalesByProductAnswer>(
+            value, [this](const ReportSalesByProductAnswer &answer) { return resultFor(answer); });
     };
     m_watching.push_back(m_container.listen(
         reportSalesByProductProvider,
-        [show](const AsyncValue<Json> *, const AsyncValue<Json> &value) { show(value); }));
+        [show](const AsyncValue<ReportSalesByProductAnswer> *,
+               const AsyncValue<ReportSalesByProductAnswer> &value) { show(value); }));
     show(m_container.read(reportSalesByProductProvider));
 
     // A new period or choice shows progress at once; a refresh keeps the rows.
@@ -256,30 +253,23 @@ void SalesByProductTab::showChoices()
     m_includeZero->setVisible(group == u"product"_s);
 }
 
-QWidget *SalesByProductTab::resultFor(const Json &answer) const
+QWidget *SalesByProductTab::resultFor(const ReportSalesByProductAnswer &answer) const
 {
     const bool byVariant = m_container.read(reportSalesByProductGroupProvider) == u"variant"_s;
     const ReportMoneyFormat format = ReportMoneyFormat::of(m_container.read(authProvider));
-    const Json &data = asMap(json::member(answer, "data"));
-    const Json &totals = asMap(json::member(data, "totals"));
-    const auto money = [&](const char *key) {
-        return formatMoney(format, json::member(totals, key));
-    };
+    const auto money = [&](int at) { return formatMoney(format, answer.totals.value(at)); };
     const ReportPaging paging =
-        reportProductPaging(answer, m_container.read(reportSalesByProductPageProvider));
+        reportPaging(answer.pages, m_container.read(reportSalesByProductPageProvider), u"rows"_s);
     const std::pair<QString, std::pair<QString, LineIcon>> tiles[] = {
         {u"Rows"_s, {QString::number(paging.total), LineIcon::note}},
-        {u"Units Sold"_s,
-         {QString::number(std::llround(asDouble(json::member(totals, "units_sold")))),
-          LineIcon::productBox}},
-        {u"Orders"_s,
-         {QString::number(asInt(json::member(totals, "orders"))), LineIcon::shoppingBag}},
-        {u"Gross Revenue"_s, {money("gross_revenue"), LineIcon::trendingUp}},
-        {u"Discounts"_s, {money("line_discounts"), LineIcon::offer}},
-        {u"Net Revenue"_s, {money("net_revenue"), LineIcon::payments}},
-        {u"COGS"_s, {money("cogs"), LineIcon::warehouse}},
-        {u"Gross Profit"_s, {money("gross_profit"), LineIcon::wallet}},
-        {u"Margin %"_s, {reportPercent(json::member(totals, "margin_pct")), LineIcon::insights}},
+        {u"Units Sold"_s, {QString::number(answer.units), LineIcon::productBox}},
+        {u"Orders"_s, {QString::number(answer.orders), LineIcon::shoppingBag}},
+        {u"Gross Revenue"_s, {money(0), LineIcon::trendingUp}},
+        {u"Discounts"_s, {money(1), LineIcon::offer}},
+        {u"Net Revenue"_s, {money(2), LineIcon::payments}},
+        {u"COGS"_s, {money(3), LineIcon::warehouse}},
+        {u"Gross Profit"_s, {money(4), LineIcon::wallet}},
+        {u"Margin %"_s, {reportPercent(answer.marginPercent), LineIcon::insights}},
     };
     auto *box = new QWidget;
     auto *column = new QVBoxLayout(box);
@@ -293,7 +283,7 @@ QWidget *SalesByProductTab::resultFor(const Json &answer) const
     column->addWidget(tileRow);
 
     QList<QStringList> rows;
-    for (const Json &row : reportProductRows(answer))
+    for (const ReportProductRow &row : answer.rows)
         rows << reportProductRow(row, format, byVariant);
     QStringList heads{u"Product"_s};
     if (byVariant)

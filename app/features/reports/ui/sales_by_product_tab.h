@@ -4,8 +4,8 @@
 // typed search, type, vendor and tag apply with "Apply" (or Enter); the status, the zero-sale
 // box, grouping and drop-downs at once; each goes back to page 1. The choices outlive the tab.
 
+#include "features/reports/state/report_list_rows.h"
 #include "foundation/state/subscription.h"
-#include "foundation/utils/json.h"
 
 #include <QtWidgets/QScrollArea>
 
@@ -38,7 +38,7 @@ public:
 
 private:
     QWidget *filtersSection();
-    QWidget *resultFor(const Json &answer) const;
+    QWidget *resultFor(const ReportSalesByProductAnswer &answer) const;
     void showChoices();
 
     ProviderContainer &m_container;

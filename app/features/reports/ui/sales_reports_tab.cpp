@@ -1,5 +1,6 @@
 #include "features/reports/ui/sales_reports_tab.h"
 
+#include "data/models/reports/report_values.h"
 #include "data/models/reports/reports_overview.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/reports/state/report_format.h"

@@ -12,6 +12,7 @@
 #include "features/settings/state/barcode_settings_provider.h"
 #include "features/settings/state/receipt_settings_provider.h"
 #include "features/sync/state/sync_engine_provider.h"
+#include "features/transfers/state/transfer_capture_provider.h"
 #include "foundation/platform/app_lifecycle.h"
 #include "foundation/platform/first_frame.h"
 #include "foundation/platform/system_theme.h"
@@ -177,7 +178,8 @@ QCoro::Task<> KelvraPosApp::startAfterFirstFrame()
                   QStringLiteral("[AppConfig] initialize"));
     m_tasks.start(m_container->read(notificationLifecycleProvider)->initialise(),
                   QStringLiteral("[Notifications] initialise"));
-    // TransferCaptureService.startIfConfigured(), once bank-transfer capture exists.
+    m_tasks.start(m_container->read(transferCaptureServiceProvider)->startIfConfigured(),
+                  QStringLiteral("[TransferCapture] start"));
 }
 
 void KelvraPosApp::lifecycleChanged(Qt::ApplicationState state)

@@ -17,6 +17,7 @@
 #include "services/sync/sync_status.h"
 #include "session/entries/customer_repository_provider.h"
 #include "session/entries/pos_receipt_service_provider.h"
+#include "session/entries/transfer_monitor_repository_provider.h"
 #include "session/session_context.h"
 
 namespace kelvra {
@@ -65,6 +66,10 @@ public:
         return m_container.read(customersApiProvider);
     }
     std::shared_ptr<OrderApi> orderApi() override { return m_container.read(orderApiProvider); }
+    std::shared_ptr<TransferMonitorApi> transferMonitorApi() override
+    {
+        return m_container.read(transferMonitorApiProvider);
+    }
     std::shared_ptr<SyncRegisterContext> registerContext() override
     {
         auto service = m_container.read(posReceiptServiceProvider);

@@ -132,6 +132,35 @@ QString formatAmountSeparatedCents(qint64 cents, const QString &thousandSeparato
                          decimalSeparator);
 }
 
+QString formatTrimmedDecimal(double value)
+{
+    if (!std::isfinite(value))
+        value = 0;
+    QString text = QString::number(value, 'f', 6);
+    if (text.contains(QLatin1Char('.'))) {
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+        if (text.endsWith(QLatin1Char('.')))
+            text.chop(1);
+    }
+    if (text == QLatin1String("-0"))
+        return QStringLiteral("0");
+    return text;
+}
+
+QString formatGroupedDecimal(double value)
+{
+    const QString digits = formatTrimmedDecimal(value);
+    const bool negative = digits.startsWith(QLatin1Char('-'));
+    const QString unsignedDigits = negative ? digits.mid(1) : digits;
+    const qsizetype point = unsignedDigits.indexOf(QLatin1Char('.'));
+    QString whole = point < 0 ? unsignedDigits : unsignedDigits.left(point);
+    for (qsizetype at = whole.size() - 3; at > 0; at -= 3)
+        whole.insert(at, QLatin1Char(','));
+    return (negative ? QStringLiteral("-") : QString()) + whole +
+           (point < 0 ? QString() : unsignedDigits.mid(point));
+}
+
 QString formatMoneyCents(qint64 cents, const QString &currency)
 {
     return currencyOrDefault(currency) + QLatin1Char(' ') + formatAmountCents(cents);

@@ -48,6 +48,13 @@ QString formatAmountSeparated(double amount, const QString &thousandSeparator,
 QString formatAmountSeparatedCents(qint64 cents, const QString &thousandSeparator,
                                    const QString &decimalSeparator);
 
+// A figure written with six decimals, rounded, then trailing zeros and a trailing point
+// dropped; no grouping: 2.5 -> "2.5", 3 -> "3", 0.1234567 -> "0.123457". Not-a-number and
+// infinities read as 0; a value that rounds to zero is "0", never "-0".
+QString formatTrimmedDecimal(double value);
+// The same digits grouped by three with "," (the en_US "#,##0.######"): 1234.5 -> "1,234.5".
+QString formatGroupedDecimal(double value);
+
 // Minor units, agreeing digit for digit with formatAmount. Not-a-number and infinities give
 // 0; values beyond the qint64 range saturate.
 qint64 toCents(double amount);

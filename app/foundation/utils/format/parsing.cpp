@@ -110,18 +110,25 @@ std::optional<double> parseDecimal(const QString &text, const ParseOptions &opti
 
 std::optional<qint64> parseMoneyToCents(const QString &text, const ParseOptions &options)
 {
-    const int maxDecimals = options.maxDecimals < 0 ? 2 : std::min(options.maxDecimals, 2);
+    const bool rounded = options.maxDecimals < 0;
+    const int maxDecimals = rounded ? -1 : std::min(options.maxDecimals, 2);
     const auto scanned = scan(text, options, false, maxDecimals);
     if (!scanned)
         return std::nullopt;
     constexpr qint64 limit = std::numeric_limits<qint64>::max();
     qint64 cents = 0;
-    const QString digits = scanned->whole + scanned->fraction.leftJustified(2, QLatin1Char('0'));
+    const QString digits =
+        scanned->whole + scanned->fraction.left(2).leftJustified(2, QLatin1Char('0'));
     for (const QChar ch : digits) {
         const int digit = ch.unicode() - '0';
         if (cents > (limit - digit) / 10)
             return std::nullopt;
         cents = cents * 10 + digit;
+    }
+    if (rounded && scanned->fraction.size() > 2 && scanned->fraction.at(2) >= QLatin1Char('5')) {
+        if (cents == limit)
+            return std::nullopt;
+        ++cents;
     }
     return scanned->negative ? -cents : cents;
 }

@@ -21,8 +21,9 @@ struct ParseOptions {
 std::optional<double> parseDecimal(const QString &text, const ParseOptions &options = {});
 
 // Money typed as text, read exactly into minor units (no floating point on the way). At
-// most two decimals (fewer when options.maxDecimals says so); no exponent; nothing when the
-// value does not fit in qint64.
+// most two decimals (fewer when options.maxDecimals says so; a negative maxDecimals takes any
+// number and rounds half away from zero at the cent, on the digits as typed); no exponent;
+// nothing when the value does not fit in qint64.
 std::optional<qint64> parseMoneyToCents(const QString &text, const ParseOptions &options = {});
 
 } // namespace kelvra

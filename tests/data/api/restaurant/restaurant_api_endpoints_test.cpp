@@ -222,6 +222,9 @@ const std::vector<RestaurantPathCase> &restaurantPathCases()
                                                "recommendations/{recommendationId}/reject"},
         {"wasteReductionRecommendationStart", "/api/v1/restaurants/{restaurantId}/waste-reduction/"
                                               "recommendations/{recommendationId}/start"},
+        {"wasteReductionRecommendationImplemented",
+         "/api/v1/restaurants/{restaurantId}/waste-reduction/recommendations/{recommendationId}/"
+         "implemented"},
     };
     return cases;
 }

@@ -482,6 +482,9 @@ TEST(OrderPaymentAnswers, OnlyAConfirmedAmountCountsAsRecorded)
         {"no data", Json{{"success", true}}, {}, false, {}},
         {"no body", Json(), {}, false, {}},
         {"a negative amount", Json{{"data", {{"payment", {{"amount", -5}}}}}}, {}, false, {}},
+        // Less than a cent, or more than any shop takes, confirms nothing.
+        {"under a cent", Json{{"data", {{"amount", 0.004}}}}, {}, false, {}},
+        {"beyond the shop's range", Json{{"data", {{"amount", 1e17}}}}, {}, false, {}},
         {"the amount under data, the order at the top with its table",
          Json{{"data", {{"amount", 18.5}}}, {"order", orderWithTable}}, 1850, true, u"T1"_s},
         {"a real amount, rounded once to the cent",

@@ -40,7 +40,7 @@ using namespace kelvra::test;
 namespace {
 
 const QString kChangePath = u"/api/auth/email/change"_s;
-const QString kConfirmPath = u"/api/auth/email/change/confirm"_s;
+const QString kProfileEmailConfirmPath = u"/api/auth/email/change/confirm"_s;
 
 class ProfileEmailScreensTest : public BackendSessionFixture {
 protected:
@@ -170,7 +170,7 @@ TEST_F(ProfileEmailScreensTest, AnAddressIsCheckedSentConfirmedAndTheMarksGo)
     QTest::keyClicks(code->codeField(), u"1a2345"_s);
     QTest::mouseClick(code->verifyButton(), Qt::LeftButton);
     EXPECT_EQ(code->codeErrorLabel()->text(), u"Enter all 6 digits"_s);
-    EXPECT_EQ(auth.count("POST", kConfirmPath), 0);
+    EXPECT_EQ(auth.count("POST", kProfileEmailConfirmPath), 0);
     code->codeField()->setText(u"000000"_s);
     QTest::mouseClick(code->verifyButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return snackShows(u"The verification code is not correct."_s); }));
@@ -181,7 +181,7 @@ TEST_F(ProfileEmailScreensTest, AnAddressIsCheckedSentConfirmedAndTheMarksGo)
     code->codeField()->setText(QString::fromLatin1(demo::kVerificationCode));
     QTest::mouseClick(code->verifyButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return router->location() == u"/store-select"_s; }));
-    EXPECT_EQ(auth.requests("POST", kConfirmPath).last().json(),
+    EXPECT_EQ(auth.requests("POST", kProfileEmailConfirmPath).last().json(),
               (Json{{"email", "new@shop.mv"}, {"code", "123456"}}));
     EXPECT_FALSE(store->value(QString(StorageKeys::profileIncomplete)).has_value());
     EXPECT_FALSE(store->value(QString(StorageKeys::profileCompletionDismissed)).has_value());

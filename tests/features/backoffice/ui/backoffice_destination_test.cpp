@@ -28,19 +28,21 @@ QStringList labels(const QList<BackofficeDestination> &destinations)
 
 } // namespace
 
-TEST(BackofficeDestinationTest, OnlyReportsDependsOnPermissions)
+TEST(BackofficeDestinationTest, OnlyTheReportFiguresDependOnPermissions)
 {
-    const QStringList withoutReports{"Register",   "Dashboard", "Orders",    "Products",
-                                     "Customers",  "Inventory", "Marketing", "Online Store",
-                                     "Quotations", "Finance",   "Settings"};
+    // The dashboard shows sales and customer figures, so it needs a report permission too.
+    const QStringList withoutReports{"Register",  "Orders",    "Products",     "Customers",
+                                     "Inventory", "Marketing", "Online Store", "Quotations",
+                                     "Finance",   "Settings"};
     EXPECT_EQ(labels(visibleBackofficeDestinations(staffWith({}))), withoutReports);
     EXPECT_EQ(labels(visibleBackofficeDestinations(staffWith({"orders:read", "reports"}))),
               withoutReports)
-        << "no prefix or partial match admits Reports";
+        << "no prefix or partial match admits Reports or the dashboard";
 
     for (const char *permission : {"reports:read", "reports:tax:read", "reports:pos:read"}) {
         const auto visible = visibleBackofficeDestinations(staffWith({permission}));
         ASSERT_EQ(visible.size(), 12) << permission;
+        EXPECT_EQ(visible[1].label, "Dashboard") << permission;
         EXPECT_EQ(visible[6].label, "Reports") << "in the table's order";
     }
     EXPECT_EQ(visibleBackofficeDestinations(staffWith({}, QStringLiteral("admin"))).size(), 12)
@@ -83,5 +85,5 @@ TEST(BackofficeDestinationTest, NoMatchMarksTheRegisterOrNothing)
     visible.removeFirst();
     EXPECT_EQ(currentBackofficeDestination(visible, QStringLiteral("/orders/123")), -1);
     EXPECT_EQ(currentBackofficeDestination(visible, QStringLiteral("/")), -1);
-    EXPECT_EQ(currentBackofficeDestination(visible, QStringLiteral("/backoffice/orders")), 1);
+    EXPECT_EQ(currentBackofficeDestination(visible, QStringLiteral("/backoffice/orders")), 0);
 }

@@ -131,9 +131,10 @@ TEST_F(BackofficeShellTest, NarrowWindowShowsTheBottomBarAndWideTheRail)
     EXPECT_FALSE(shell->isRailShown());
     EXPECT_FALSE(shell->rail()->isVisible());
     ASSERT_NE(shell->bottomBar(), nullptr);
+    // A cashier without a report permission has no dashboard.
     EXPECT_EQ(texts(shell->bottomBar()->items()),
-              QStringList({"Register", "Dashboard", "Orders", "Products", "More"}));
-    EXPECT_EQ(shell->bottomBar()->selectedIndex(), 2);
+              QStringList({"Register", "Orders", "Products", "Customers", "More"}));
+    EXPECT_EQ(shell->bottomBar()->selectedIndex(), 1);
     EXPECT_FALSE(shell->bottomBar()->isMoreSelected());
     saveSnapshot(view.get(), QStringLiteral("backoffice_shell_narrow"));
 
@@ -143,20 +144,21 @@ TEST_F(BackofficeShellTest, NarrowWindowShowsTheBottomBarAndWideTheRail)
     EXPECT_TRUE(shell->rail()->isVisible());
     EXPECT_FALSE(shell->rail()->isExpanded()) << "the rail starts collapsed";
     EXPECT_EQ(shell->rail()->width(), BackofficeRail::kCollapsedWidth);
-    EXPECT_EQ(shell->rail()->items().size(), 11);
-    EXPECT_TRUE(shell->rail()->items()[2]->property("current").toBool());
+    EXPECT_EQ(shell->rail()->items().size(), 10);
+    EXPECT_TRUE(shell->rail()->items()[1]->property("current").toBool());
 }
 
 TEST_F(BackofficeShellTest, AReportPermissionAddsReportsAndTheSessionIsFollowed)
 {
     BackofficeShellScreen *shell = show(QStringLiteral("/backoffice/dashboard"), 1024);
     ASSERT_NE(shell, nullptr);
-    EXPECT_EQ(shell->visibleDestinations().size(), 11);
+    EXPECT_EQ(shell->visibleDestinations().size(), 10);
     EXPECT_EQ(shell->storeName(), QStringLiteral("Reef Mart"));
     EXPECT_EQ(shell->staffName(), QStringLiteral("aisha"));
 
     signIn({QStringLiteral("reports:tax:read")});
     ASSERT_EQ(shell->visibleDestinations().size(), 12);
+    EXPECT_EQ(shell->visibleDestinations()[1].label, QStringLiteral("Dashboard"));
     EXPECT_EQ(shell->visibleDestinations()[6].label, QStringLiteral("Reports"));
     EXPECT_EQ(texts(shell->rail()->items())[6], QStringLiteral("Reports"));
 
@@ -201,7 +203,7 @@ TEST_F(BackofficeShellTest, GoingToADestinationSkipsTheCurrentPath)
     ASSERT_NE(shell, nullptr);
     int changes = 0;
     QObject::connect(router.get(), &Router::changed, [&] { ++changes; });
-    QTest::mouseClick(shell->rail()->items()[2], Qt::LeftButton);
+    QTest::mouseClick(shell->rail()->items()[1], Qt::LeftButton);
     EXPECT_EQ(changes, 0) << "Orders is where the router already is";
     shell->goToDestination(42);
     EXPECT_EQ(changes, 0);
@@ -210,7 +212,7 @@ TEST_F(BackofficeShellTest, GoingToADestinationSkipsTheCurrentPath)
     ASSERT_TRUE(waitUntil([&] { return view->findChild<BackofficeShellScreen *>(); }));
     shell = view->findChild<BackofficeShellScreen *>();
     EXPECT_EQ(shell->currentIndex(), 0) << "no destination matches, so Register is marked";
-    QTest::mouseClick(shell->rail()->items()[2], Qt::LeftButton);
+    QTest::mouseClick(shell->rail()->items()[1], Qt::LeftButton);
     EXPECT_EQ(router->location(), QStringLiteral("/backoffice/orders"));
     EXPECT_EQ(router->stack().size(), 1u) << "the destination replaces the stack";
 }
@@ -221,18 +223,17 @@ TEST_F(BackofficeShellTest, MoreSheetListsTheRestAndNavigates)
     ASSERT_NE(shell, nullptr);
     ASSERT_NE(shell->bottomBar(), nullptr);
     EXPECT_EQ(shell->bottomBar()->selectedIndex(), -1);
-    EXPECT_TRUE(shell->bottomBar()->isMoreSelected()) << "Online Store is the ninth";
+    EXPECT_TRUE(shell->bottomBar()->isMoreSelected()) << "Online Store is the eighth";
 
     BackofficeMoreSheet *sheet = openSheet(shell);
     ASSERT_NE(sheet, nullptr);
-    EXPECT_EQ(texts(sheet->rows()),
-              QStringList({"Customers", "Inventory", "Marketing", "Online Store", "Quotations",
-                           "Finance", "Settings"}));
+    EXPECT_EQ(texts(sheet->rows()), QStringList({"Inventory", "Marketing", "Online Store",
+                                                 "Quotations", "Finance", "Settings"}));
     EXPECT_EQ(sheet->lockButton()->text(), QStringLiteral("Lock screen"));
     EXPECT_EQ(sheet->accountMenuButton()->toolTip(), QStringLiteral("Account & settings"));
     saveSnapshot(shell->moreSheet(), QStringLiteral("backoffice_more_sheet"));
 
-    QTest::mouseClick(sheet->rows()[5], Qt::LeftButton);
+    QTest::mouseClick(sheet->rows()[4], Qt::LeftButton);
     ASSERT_TRUE(
         waitUntil([&] { return router->location() == QStringLiteral("/backoffice/finance"); }));
     EXPECT_TRUE(waitUntil([&] { return !shell->moreSheet(); })) << "the sheet closed";
@@ -362,8 +363,11 @@ TEST_F(BackofficeShellTest, ReportsAreOfferedOnlyWhereOneOfTheUsersReportTabsIsB
         bool offered;
     };
     const Case cases[] = {
-        {{QStringLiteral("reports:tax:read")}, false},
-        {{QStringLiteral("reports:pos:read"), QStringLiteral("reports:profit:read")}, false},
+        {{QStringLiteral("reports:tax:read")}, true},
+        {{QStringLiteral("reports:customers:read")}, true},
+        {{QStringLiteral("reports:profit:read")}, true},
+        {{QStringLiteral("reports:pos:read"), QStringLiteral("reports:profit:read")}, true},
+        {{QStringLiteral("reports:expenses:read")}, true},
         {{QStringLiteral("reports:sales:read")}, true},
         {{QStringLiteral("reports:read")}, true},
     };
@@ -372,6 +376,8 @@ TEST_F(BackofficeShellTest, ReportsAreOfferedOnlyWhereOneOfTheUsersReportTabsIsB
         drainEvents();
         EXPECT_EQ(texts(shell->rail()->items()).contains(QStringLiteral("Reports")), c.offered)
             << c.permissions.join(u',').toStdString();
+        EXPECT_TRUE(texts(shell->rail()->items()).contains(QStringLiteral("Dashboard")))
+            << "any report permission reads the built dashboard";
     }
 }
 
@@ -386,11 +392,11 @@ TEST_F(BackofficeShellTest, OffersOnlyBuiltDestinationsAndTheSupportTab)
     QStringList labels;
     for (const BackofficeDestination &d : shell->visibleDestinations())
         labels << d.label;
-    EXPECT_EQ(labels, QStringList({"Register", "Orders", "Products", "Customers", "Quotations",
-                                   "Finance", "Settings"}));
+    EXPECT_EQ(labels, QStringList({"Register", "Orders", "Products", "Customers", "Inventory",
+                                   "Marketing", "Quotations", "Finance", "Settings"}));
     EXPECT_EQ(texts(shell->rail()->items()),
-              QStringList({"Register", "Orders", "Products", "Customers", "Quotations", "Finance",
-                           "Settings"}));
+              QStringList({"Register", "Orders", "Products", "Customers", "Inventory", "Marketing",
+                           "Quotations", "Finance", "Settings"}));
     EXPECT_EQ(shell->currentIndex(), 0) << "the register is the home";
     EXPECT_TRUE(shell->rail()->items()[0]->property("current").toBool());
     auto *home = qobject_cast<RoutePlaceholderPage *>(view->findChild<RoutePlaceholderPage *>());

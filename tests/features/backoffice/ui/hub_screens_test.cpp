@@ -222,36 +222,91 @@ TEST_F(HubScreensTest, MarketingAndSinglePageHubs)
     EXPECT_EQ(pageScreen(orders->page()), QStringLiteral("OrdersScreen"));
 }
 
-// In this build the product list and the top movers are built: the products hub holds those
-// two tabs, opened from its location, and a hub with no built tab is not there at all.
+// The marketing hub shows only the tabs whose pages are built, in its order, and takes a
+// registered page from the registry.
+TEST_F(HubScreensTest, MarketingHubHoldsItsBuiltPagesOnly)
+{
+    container.overrideProvider(builtScreensProvider, [](Ref &) {
+        return BuiltScreens(
+            {"MarketingHubScreen", "GiftCardsManagementScreen", "LoyaltyManagementScreen"});
+    });
+    router = makeAppRouter({}, {}, u"/backoffice/marketing"_s);
+    ScreenRegistry registry;
+    registry.addScreen(u"LoyaltyManagementScreen"_s, [](const RouterPage &, Router &) {
+        auto *page = new QWidget;
+        page->setObjectName(u"registeredLoyaltyPage"_s);
+        return page;
+    });
+    addBackOfficeScreens(registry, container);
+    view = std::make_unique<RouterView>(*router, registry);
+    auto *hub = qobject_cast<MarketingHubScreen *>(view->currentPage());
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(tabTexts(hub->tabs()), QStringList({"Loyalty", "Gift cards"}));
+    EXPECT_EQ(hub->tabs()->currentIndex(), 0);
+    EXPECT_EQ(hub->tabs()->page(0)->objectName(), u"registeredLoyaltyPage"_s);
+    EXPECT_EQ(pageScreen(hub->tabs()->page(1)), u"GiftCardsManagementScreen"_s)
+        << "a built page no area registered is a stand-in";
+}
+
+// In this build the product list, the collections and the top movers are built: the products
+// hub holds those three tabs, opened from its location (a tab that is not built opens the
+// first), a hub with no built tab is not there at all, and the marketing hub holds its
+// loyalty, discount and gift card tabs.
 TEST_F(HubScreensTest, ThisBuildShowsOnlyBuiltTabs)
 {
-    container.overrideProvider(builtScreensProvider,
-                               [](Ref &) { return BuiltScreens::ofThisBuild(); });
+    QSet<QString> withoutCollections;
+    for (const char *screen : {"ProductsHubScreen", "ProductsAdminScreen", "TopMoversScreen"})
+        withoutCollections.insert(QString::fromLatin1(screen));
+    auto built = std::make_shared<BuiltScreens>(std::move(withoutCollections));
+    container.overrideProvider(builtScreensProvider, [built](Ref &) { return *built; });
     auto *hub = show<ProductsHubScreen>(QStringLiteral("/backoffice/products?view=top-movers"));
     ASSERT_NE(hub, nullptr);
     EXPECT_EQ(tabTexts(hub->tabs()), QStringList({"Products", "Top movers"}));
-    EXPECT_EQ(hub->tabs()->currentIndex(), 1);
-    EXPECT_NE(hub->topMovers(), nullptr);
     ASSERT_TRUE(waitUntil(
         [&] { return hub->topMovers()->bodyState() != TopMoversScreen::BodyState::loading; }));
-    // "Collections" (tab 1) is not built: the first tab opens.
+    // Without the collections, tab 1 is not built: the first tab opens.
     hub->setArguments(1, std::nullopt, std::nullopt);
     EXPECT_EQ(hub->tabs()->currentIndex(), 0) << "a tab that is not built opens the first";
 
-    for (const char *location : {"/backoffice/marketing", "/backoffice/channels"}) {
-        SCOPED_TRACE(location);
-        view.reset();
-        router = makeAppRouter({}, {}, QString::fromLatin1(location));
-        ScreenRegistry registry;
-        addBackOfficeScreens(registry, container);
-        view = std::make_unique<RouterView>(*router, registry);
-        EXPECT_NE(qobject_cast<RouteErrorPage *>(view->currentPage()), nullptr);
-    }
+    *built = BuiltScreens::ofThisBuild();
+    container.invalidate(builtScreensProvider);
+    hub = show<ProductsHubScreen>(QStringLiteral("/backoffice/products?view=top-movers"));
+    ASSERT_NE(hub, nullptr);
+    EXPECT_EQ(tabTexts(hub->tabs()), QStringList({"Products", "Collections", "Top movers"}));
+    EXPECT_EQ(hub->tabs()->currentIndex(), 2);
+    EXPECT_NE(hub->topMovers(), nullptr);
+    ASSERT_TRUE(waitUntil(
+        [&] { return hub->topMovers()->bodyState() != TopMoversScreen::BodyState::loading; }));
+    hub->setArguments(1, std::nullopt, std::nullopt);
+    EXPECT_EQ(hub->tabs()->currentIndex(), 1) << "the collections are built";
+
+    view.reset();
+    router = makeAppRouter({}, {}, u"/backoffice/channels"_s);
+    ScreenRegistry registry;
+    addBackOfficeScreens(registry, container);
+    view = std::make_unique<RouterView>(*router, registry);
+    EXPECT_NE(qobject_cast<RouteErrorPage *>(view->currentPage()), nullptr);
+
+    // Its three pages are built: the marketing hub opens on the first.
+    auto *marketing = show<MarketingHubScreen>(u"/backoffice/marketing"_s);
+    ASSERT_NE(marketing, nullptr);
+    EXPECT_EQ(tabTexts(marketing->tabs()), QStringList({"Loyalty", "Discounts", "Gift cards"}));
+    EXPECT_EQ(marketing->tabs()->currentIndex(), 0);
 }
 
 // The settings hub shows what a build has: a sub-tab only when its page is built, a tab only
 // when something of it is left, and a key whose tab is not shown opens the first shown.
+// `screens` and the view of every section the hub offers.
+BuiltScreens withEverySettingsSection(QSet<QString> screens)
+{
+    for (const char *section :
+         {"general", "seo", "redirects", "meta", "checkout", "orders", "payment", "tax",
+          "currencies", "shipping", "inventory", "aiImages", "abandonedCart", "abandonedCarts",
+          "customerFields", "notifications", "notificationTypes", "notificationLogs", "staff"})
+        screens.insert(QStringLiteral("AdminSettingsSection.") + QLatin1String(section));
+    return BuiltScreens(std::move(screens));
+}
+
 TEST_F(HubScreensTest, SettingsHubListsExactlyItsBuiltTabs)
 {
     const struct {
@@ -263,17 +318,26 @@ TEST_F(HubScreensTest, SettingsHubListsExactlyItsBuiltTabs)
     } cases[] = {
         {"this build",
          BuiltScreens::ofThisBuild(),
-         {"Commerce", "POS Devices", "Receipt", "Invoice"},
-         {{"Insurance"}, {"Printer", "Scanner", "Scale", "Barcode", "Display"}},
+         {"Store", "Commerce", "Operations", "Customers", "Staff & Access", "POS Devices",
+          "Receipt", "Invoice"},
+         {{"General", "SEO", "Redirects"},
+          {"Checkout", "Orders", "Payment", "Tax", "Currencies", "Shipping", "Bank Transfers",
+           "Insurance"},
+          {"Inventory", "AI Images", "Recovery", "Carts"},
+          {"Fields", "Notifications", "Types", "Logs", "Device"},
+          {"Staff"},
+          {"Printer", "Scanner", "Scale", "Barcode", "Display"}},
          {{"", 0},
-          {"?tab=commerce", 0},
-          {"?tab=pos", 1},
           {"?tab=store", 0},
-          {"?tab=receipt", 2},
-          {"?tab=invoice", 3}}},
+          {"?tab=commerce", 1},
+          {"?tab=operations", 2},
+          {"?tab=customers", 3},
+          {"?tab=pos", 5},
+          {"?tab=receipt", 6},
+          {"?tab=invoice", 7}}},
         {"panels, a scale and the receipt",
-         BuiltScreens({"SettingsHubScreen", "AdminSettingsPanel", "ScaleSettingsScreen",
-                       "ReceiptSettingsScreen"}),
+         withEverySettingsSection({"SettingsHubScreen", "AdminSettingsPanel", "ScaleSettingsScreen",
+                                   "ReceiptSettingsScreen"}),
          {"Store", "Commerce", "Operations", "Customers", "Staff & Access", "POS Devices",
           "Receipt"},
          {{"General", "SEO", "Redirects", "Social Media"},
@@ -283,6 +347,17 @@ TEST_F(HubScreensTest, SettingsHubListsExactlyItsBuiltTabs)
           {"Staff"},
           {"Scale"}},
          {{"", 0}, {"?tab=pos", 5}, {"?tab=receipt", 6}, {"?tab=invoice", 0}}},
+        {"the panel with one section's view",
+         BuiltScreens(
+             {"SettingsHubScreen", "AdminSettingsPanel", "AdminSettingsSection.notificationLogs"}),
+         {"Customers"},
+         {{"Logs"}},
+         {{"", 0}, {"?tab=customers", 0}}},
+        {"a section's view without the panel",
+         BuiltScreens({"SettingsHubScreen", "AdminSettingsSection.tax", "InsuranceSettingsScreen"}),
+         {"Commerce"},
+         {{"Insurance"}},
+         {{"", 0}}},
         {"a page entry alone and the invoice",
          BuiltScreens({"SettingsHubScreen", "InsuranceSettingsScreen", "InvoiceSettingsScreen"}),
          {"Commerce", "Invoice"},
@@ -312,9 +387,10 @@ TEST_F(HubScreensTest, SettingsHubListsExactlyItsBuiltTabs)
     }
 }
 
-// In this build the back office's "Settings" leads to the hub at "Commerce", whose one
-// page is the real insurance screen; the sub-tabs of "POS Devices" are the real device
-// screens, the printer without its own way back.
+// In this build the back office's "Settings" leads to the hub at "Store"; "Commerce" ends
+// with the real insurance screen; the sub-tabs of "POS Devices" are the real device
+// screens, the printer without its own way back. "Store", "Commerce", "Operations" and
+// "Customers" hold the administration panel's built sections.
 TEST_F(HubScreensTest, TheBuiltDeviceScreensAreReachedThroughTheHub)
 {
     container.overrideProvider(builtScreensProvider,
@@ -340,13 +416,20 @@ TEST_F(HubScreensTest, TheBuiltDeviceScreensAreReachedThroughTheHub)
     ASSERT_NE(shell, nullptr);
     EXPECT_EQ(shell->visibleDestinations().value(shell->currentIndex()).label, u"Settings"_s);
     ASSERT_EQ(tabTexts(hub->tabs()),
-              QStringList({"Commerce", "POS Devices", "Receipt", "Invoice"}));
+              QStringList({"Store", "Commerce", "Operations", "Customers", "Staff & Access",
+                           "POS Devices", "Receipt", "Invoice"}));
     EXPECT_EQ(hub->tabs()->currentIndex(), 0);
-    HubTabs *commerce = hub->groupTabs(0);
+    ASSERT_NE(hub->groupTabs(0), nullptr);
+    EXPECT_EQ(tabTexts(hub->groupTabs(0)), QStringList({"General", "SEO", "Redirects"}));
+    hub->tabs()->setCurrentIndex(1);
+    HubTabs *commerce = hub->groupTabs(1);
     ASSERT_NE(commerce, nullptr);
-    ASSERT_EQ(tabTexts(commerce), QStringList({"Insurance"}));
-    auto *insurance = qobject_cast<InsuranceSettingsScreen *>(commerce->page(0));
-    ASSERT_NE(insurance, nullptr) << pageScreen(commerce->page(0)).toStdString();
+    ASSERT_EQ(tabTexts(commerce), QStringList({"Checkout", "Orders", "Payment", "Tax", "Currencies",
+                                               "Shipping", "Bank Transfers", "Insurance"}));
+    EXPECT_EQ(pageScreen(commerce->page(6)), u"TransferMonitorScreen"_s);
+    commerce->setCurrentIndex(7);
+    auto *insurance = qobject_cast<InsuranceSettingsScreen *>(commerce->page(7));
+    ASSERT_NE(insurance, nullptr) << pageScreen(commerce->page(7)).toStdString();
     EXPECT_TRUE(insurance->isVisible());
     ASSERT_TRUE(waitUntil([&] {
         return insurance->page() == InsuranceSettingsScreen::Page::settings &&
@@ -354,8 +437,8 @@ TEST_F(HubScreensTest, TheBuiltDeviceScreensAreReachedThroughTheHub)
     }));
     EXPECT_TRUE(insurance->moduleSwitch()->isChecked());
     saveSnapshot(view.get(), u"insurance_settings_in_the_hub"_s);
-    hub->tabs()->setCurrentIndex(1);
-    HubTabs *devices = hub->groupTabs(1);
+    hub->tabs()->setCurrentIndex(5);
+    HubTabs *devices = hub->groupTabs(5);
     ASSERT_NE(devices, nullptr);
     ASSERT_EQ(devices->count(), 5);
     auto *printer = qobject_cast<PrinterSettingsScreen *>(devices->page(0));
@@ -381,9 +464,9 @@ TEST_F(HubScreensTest, TheBuiltDeviceScreensAreReachedThroughTheHub)
     EXPECT_TRUE(display->isVisible());
     devices->setCurrentIndex(1);
     saveSnapshot(view.get(), u"backoffice_settings_hub_this_build"_s);
-    hub->tabs()->setCurrentIndex(2);
-    auto *receipt = qobject_cast<ReceiptSettingsScreen *>(hub->tabs()->page(2));
-    ASSERT_NE(receipt, nullptr) << pageScreen(hub->tabs()->page(2)).toStdString();
+    hub->tabs()->setCurrentIndex(6);
+    auto *receipt = qobject_cast<ReceiptSettingsScreen *>(hub->tabs()->page(6));
+    ASSERT_NE(receipt, nullptr) << pageScreen(hub->tabs()->page(6)).toStdString();
     EXPECT_EQ(receipt->backButton(), nullptr) << "embedded";
     EXPECT_TRUE(receipt->isVisible());
 }

@@ -5,6 +5,8 @@
 
 #include "features/expenses/ui/expense_categories_screen.h"
 
+#include "features/expenses/ui/expense_setting_screen_fixture.h"
+
 #include "features/expenses/state/expenses_provider.h"
 #include "foundation/theme/app_theme.h"
 #include "session/auth_state.h"
@@ -34,55 +36,9 @@ namespace {
 
 const QString kCategoriesRoute = u"/api/v1/expense-categories"_s;
 
-class ExpenseCategoriesScreenTest : public SessionRestoreFixture {
+class ExpenseCategoriesScreenTest : public ExpenseSettingScreenFixture<ExpenseCategoriesScreen> {
 protected:
-    ExpenseCategoriesScreenTest()
-        : auth(overrideAuth(container))
-    {
-        m_sheet = qApp->styleSheet();
-        m_palette = QApplication::palette();
-        applyTheme(*qApp, AppTheme::light());
-        store->set(u"auth_token"_s, u"staff-token"_s);
-        signIn({}, "owner");
-        registerDemoExpenseRoutes(retail);
-    }
-    ~ExpenseCategoriesScreenTest() override
-    {
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            if (auto *dialog = qobject_cast<QDialog *>(top); dialog && dialog->isVisible())
-                dialog->done(QDialog::Rejected);
-        }
-        screen.reset();
-        drainEvents();
-        qApp->setStyleSheet(m_sheet);
-        QApplication::setPalette(m_palette);
-    }
-    void signIn(QStringList permissions, const char *role)
-    {
-        StaffModel staff({.id = "4", .name = "Aisha", .role = role});
-        auth->set(AuthState({.status = AuthStatus::staffLoggedIn,
-                             .selectedStore = StoreModel(
-                                 {.id = "11", .name = "Kelvra Demo Mart", .currency = "MVR"}),
-                             .staff = staff,
-                             .selectedStoreBackend = StoreBackend::retail,
-                             .permissions = std::move(permissions)}));
-    }
-    void show()
-    {
-        screen = std::make_unique<ExpenseCategoriesScreen>(container);
-        screen->resize(700, 900);
-        screen->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
-        settle();
-    }
-    void settle()
-    {
-        ASSERT_TRUE(waitUntil([&] {
-            drainEvents();
-            return !container.read(expenseCategoriesListProvider).isLoading;
-        }));
-        drainEvents();
-    }
+    bool listSettled() override { return !container.read(expenseCategoriesListProvider).isLoading; }
     QStringList rowTexts(int row, const char *name)
     {
         QStringList texts;
@@ -105,11 +61,6 @@ protected:
         waitUntil([&] { return (found = shownTopLevel<T>()) != nullptr; }, 3s);
         return found;
     }
-
-    std::shared_ptr<TestAuthNotifier> auth;
-    std::unique_ptr<ExpenseCategoriesScreen> screen;
-    QString m_sheet;
-    QPalette m_palette;
 };
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include "features/expenses/ui/recurring_expenses_screen.h"
 
+#include "features/expenses/ui/expense_setting_screen_fixture.h"
+
 #include "features/expenses/state/expenses_provider.h"
 #include "foundation/theme/app_theme.h"
 #include "session/auth_state.h"
@@ -37,55 +39,13 @@ namespace {
 
 const QString kRecurringRoute = u"/api/v1/recurring-expenses"_s;
 
-class RecurringExpensesScreenTest : public SessionRestoreFixture {
+class RecurringExpensesScreenTest : public ExpenseSettingScreenFixture<RecurringExpensesScreen> {
 protected:
-    RecurringExpensesScreenTest()
-        : auth(overrideAuth(container))
+    RecurringExpensesScreenTest() { signIn({}, "owner", u"mvr"_s); }
+    bool listSettled() override
     {
-        m_sheet = qApp->styleSheet();
-        m_palette = QApplication::palette();
-        applyTheme(*qApp, AppTheme::light());
-        store->set(u"auth_token"_s, u"staff-token"_s);
-        signIn({}, "owner", u"mvr"_s);
-        registerDemoExpenseRoutes(retail);
-    }
-    ~RecurringExpensesScreenTest() override
-    {
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            if (auto *dialog = qobject_cast<QDialog *>(top); dialog && dialog->isVisible())
-                dialog->done(QDialog::Rejected);
-        }
-        screen.reset();
-        drainEvents();
-        qApp->setStyleSheet(m_sheet);
-        QApplication::setPalette(m_palette);
-    }
-    void signIn(QStringList permissions, const char *role, std::optional<QString> currency)
-    {
-        StaffModel staff({.id = "4", .name = "Aisha", .role = role});
-        auth->set(AuthState({.status = AuthStatus::staffLoggedIn,
-                             .selectedStore = StoreModel(
-                                 {.id = "11", .name = "Kelvra Demo Mart", .currency = currency}),
-                             .staff = staff,
-                             .selectedStoreBackend = StoreBackend::retail,
-                             .permissions = std::move(permissions)}));
-    }
-    void show()
-    {
-        screen = std::make_unique<RecurringExpensesScreen>(container);
-        screen->resize(700, 900);
-        screen->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
-        settle();
-    }
-    void settle()
-    {
-        ASSERT_TRUE(waitUntil([&] {
-            drainEvents();
-            return !container.read(recurringExpensesListProvider).isLoading &&
-                   container.notifier(recurringExpensesListProvider)->tasks().isIdle();
-        }));
-        drainEvents();
+        return !container.read(recurringExpensesListProvider).isLoading &&
+               container.notifier(recurringExpensesListProvider)->tasks().isIdle();
     }
     int rowTitled(const QString &title)
     {
@@ -119,11 +79,6 @@ protected:
         });
         return result;
     }
-
-    std::shared_ptr<TestAuthNotifier> auth;
-    std::unique_ptr<RecurringExpensesScreen> screen;
-    QString m_sheet;
-    QPalette m_palette;
 };
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include "features/expenses/ui/vendors_screen.h"
 
+#include "features/expenses/ui/expense_setting_screen_fixture.h"
+
 #include "features/expenses/state/expenses_provider.h"
 #include "foundation/theme/app_theme.h"
 #include "session/auth_state.h"
@@ -34,55 +36,12 @@ namespace {
 
 const QString kVendorsRoute = u"/api/v1/vendors"_s;
 
-class VendorsScreenTest : public SessionRestoreFixture {
+class VendorsScreenTest : public ExpenseSettingScreenFixture<VendorsScreen> {
 protected:
-    VendorsScreenTest()
-        : auth(overrideAuth(container))
+    bool listSettled() override
     {
-        m_sheet = qApp->styleSheet();
-        m_palette = QApplication::palette();
-        applyTheme(*qApp, AppTheme::light());
-        store->set(u"auth_token"_s, u"staff-token"_s);
-        signIn({}, "owner");
-        registerDemoExpenseRoutes(retail);
-    }
-    ~VendorsScreenTest() override
-    {
-        for (QWidget *top : QApplication::topLevelWidgets()) {
-            if (auto *dialog = qobject_cast<QDialog *>(top); dialog && dialog->isVisible())
-                dialog->done(QDialog::Rejected);
-        }
-        screen.reset();
-        drainEvents();
-        qApp->setStyleSheet(m_sheet);
-        QApplication::setPalette(m_palette);
-    }
-    void signIn(QStringList permissions, const char *role)
-    {
-        StaffModel staff({.id = "4", .name = "Aisha", .role = role});
-        auth->set(AuthState({.status = AuthStatus::staffLoggedIn,
-                             .selectedStore = StoreModel(
-                                 {.id = "11", .name = "Kelvra Demo Mart", .currency = "MVR"}),
-                             .staff = staff,
-                             .selectedStoreBackend = StoreBackend::retail,
-                             .permissions = std::move(permissions)}));
-    }
-    void show()
-    {
-        screen = std::make_unique<VendorsScreen>(container);
-        screen->resize(700, 900);
-        screen->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
-        settle();
-    }
-    void settle()
-    {
-        ASSERT_TRUE(waitUntil([&] {
-            drainEvents();
-            return !container.read(vendorsListProvider).isLoading &&
-                   container.notifier(vendorsListProvider)->tasks().isIdle();
-        }));
-        drainEvents();
+        return !container.read(vendorsListProvider).isLoading &&
+               container.notifier(vendorsListProvider)->tasks().isIdle();
     }
     QStringList titles()
     {
@@ -98,11 +57,6 @@ protected:
         waitUntil([&] { return (found = shownTopLevel<T>()) != nullptr; }, 3s);
         return found;
     }
-
-    std::shared_ptr<TestAuthNotifier> auth;
-    std::unique_ptr<VendorsScreen> screen;
-    QString m_sheet;
-    QPalette m_palette;
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "data/api/uncertain_outcome.h"
 #include "data/models/location_model.h"
 #include "features/inventory/state/inventory_batch_provider.h"
+#include "features/inventory/state/inventory_module_provider.h"
 #include "features/inventory/state/location_inventory_provider.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/state/subscription.h"
@@ -153,8 +154,12 @@ TEST_F(InventoryBatchCallsTest, WritesSendTheirBodiesUnderTheActionsKey)
          },
          u"/api/v1/inventory/batches/B1/transfer"_s,
          R"({"from_location_id":"L1","to_location_id":"L2","quantity":3})"},
-        {"a recall", [](BatchActionController &c, BatchAction a) { return c.recall(std::move(a)); },
-         u"/api/v1/inventory/batches/B1/recall"_s, R"({"reason":"manual"})"},
+        {"a recall, with the user's reason",
+         [](BatchActionController &c, BatchAction a) {
+             return c.recall(std::move(a), u"Supplier notice"_s);
+         },
+         u"/api/v1/inventory/batches/B1/recall"_s,
+         R"({"reason":"manual","notes":"Supplier notice"})"},
         {"expire", [](BatchActionController &c, BatchAction a) { return c.expire(std::move(a)); },
          u"/api/v1/inventory/batches/B1/expire"_s, ""},
         {"release", [](BatchActionController &c, BatchAction a) { return c.release(std::move(a)); },
@@ -199,7 +204,7 @@ TEST_F(InventoryBatchCallsTest, ARetryRepeatsItsActionsKeyALaterActionHasItsOwn)
 TEST_F(InventoryBatchCallsTest, AWriteAnswerWithoutABatchFails)
 {
     retail.onJson("POST", u"/api/v1/inventory/batches/B1/recall"_s, Json{{"data", nullptr}});
-    EXPECT_NE(failureOf(controller()->recall(newBatchAction(u"B1"_s))), nullptr);
+    EXPECT_NE(failureOf(controller()->recall(newBatchAction(u"B1"_s), u"Damaged seal"_s)), nullptr);
     EXPECT_EQ(controller()->state().status, InventoryWriteStatus::failed);
 }
 
@@ -337,7 +342,8 @@ TEST_F(InventoryBatchDemoTest, ATransferRereadsTheHistoryARecallNot)
     ASSERT_TRUE(settles(batchDetailProvider(batch)) && settles(batchHistoryProvider(batch)) &&
                 settles(batchesProvider(page)) && settles(locationInventoryProvider));
     EXPECT_EQ(container.read(batchHistoryProvider(batch)).value().data().size(), 1);
-    EXPECT_EQ(container.read(batchesProvider(page)).value().data().size(), 3);
+    // Demo Mart's fourteen batches all have a level at Main floor.
+    EXPECT_EQ(container.read(batchesProvider(page)).value().data().size(), 14);
     const auto controller = container.notifier(batchActionControllerProvider);
     const auto watching = container.listen(batchActionControllerProvider, [](auto, auto) {});
 
@@ -354,7 +360,8 @@ TEST_F(InventoryBatchDemoTest, ATransferRereadsTheHistoryARecallNot)
     ASSERT_TRUE(settles(batchHistoryProvider(batch)));
     EXPECT_EQ(container.read(batchHistoryProvider(batch)).value().data().size(), 3);
 
-    const InventoryBatch recalled = await(controller->recall(newBatchAction(batch)));
+    const InventoryBatch recalled =
+        await(controller->recall(newBatchAction(batch), u"Supplier notice"_s));
     EXPECT_EQ(recalled.status(), BatchStatus::recalled);
     EXPECT_TRUE(waitUntil([&] { return reads(detailPath) == 3 && reads(pagesPath) == 3; }));
     drainEvents();
@@ -393,7 +400,35 @@ TEST_F(InventoryBatchDemoTest, OpenedStockLeavesTheUnbatchedListForTheBatchList)
         const auto list = container.read(unbatchedStockProvider(rice));
         const auto batches = container.read(batchesProvider(page));
         return !list.isLoading() && list.hasValue() && list.value().isEmpty() &&
-               !batches.isLoading() && batches.hasValue() && batches.value().data().size() == 4;
+               !batches.isLoading() && batches.hasValue() && batches.value().data().size() == 15;
+    }));
+}
+
+// A change naming a batch is checked against that batch's on hand there and books on both the
+// batch and the variant's level.
+TEST_F(InventoryBatchDemoTest, ADemoAdjustmentNamingABatchMovesTheBatchAndTheLevel)
+{
+    const QString batch = u"b-tuna-1"_s;
+    const auto detail = container.listen(batchDetailProvider(batch), [](auto, auto) {});
+    ASSERT_TRUE(settles(batchDetailProvider(batch)));
+    EXPECT_EQ(container.read(batchDetailProvider(batch)).value().totalAvailable(),
+              StockQuantity(20));
+    const auto controller = container.notifier(inventoryMutationControllerProvider);
+    const auto watching = container.listen(inventoryMutationControllerProvider, [](auto, auto) {});
+    InventoryQuantityChange change{u"v-2"_s,         -2,    AdjustmentReason::damaged,
+                                   u"loc-11-main"_s, batch, 50};
+    // The level's on hand is not the batch's: refused as stale.
+    EXPECT_NE(failureOf(controller->adjustQuantity(newInventoryQuantityAction(change))), nullptr);
+    change.expectedOnHand = 20;
+    const InventoryMutationResult result =
+        await(controller->adjustQuantity(newInventoryQuantityAction(change)));
+    EXPECT_EQ(result.previousQuantity(), 50);
+    EXPECT_EQ(result.resultingQuantity(), 48);
+    container.invalidate(batchDetailProvider(batch));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto value = container.read(batchDetailProvider(batch));
+        return !value.isLoading() && value.hasValue() &&
+               value.value().totalAvailable() == StockQuantity(18);
     }));
 }
 

@@ -239,7 +239,9 @@ TEST_F(InventoryMutationDemoTest, SuccessReloadsStockAndAdjustmentsARefusalNothi
     const auto page =
         container.read(adjustmentsProvider(AdjustmentsFilter{u"loc-11-main"_s, 1, 10}));
     ASSERT_TRUE(page.hasValue());
-    ASSERT_EQ(page.value().data().size(), 1);
+    // Newest first, over the store's sixty earlier ones.
+    ASSERT_EQ(page.value().data().size(), 10);
+    EXPECT_EQ(page.value().meta().total(), 61);
     EXPECT_EQ(page.value().data()[0].reasonLabel(), u"Damaged"_s);
     EXPECT_EQ(page.value().data()[0].quantityAfter(), 48);
 
@@ -268,7 +270,8 @@ TEST_F(InventoryMutationDemoTest, LookupsFollowTheSellingLocationsLevels)
     const auto tuna =
         container.listen(variantAvailableQuantityProvider(u"v-2"_s), [](auto, auto) {});
     const auto hat = container.listen(variantInStockProvider(u"v-4"_s), [](auto, auto) {});
-    ASSERT_TRUE(waitUntil([&] { return container.read(inventoryLevelMapProvider).size() == 5; }));
+    // The five seeded products, and the cola's cans and six-pack.
+    ASSERT_TRUE(waitUntil([&] { return container.read(inventoryLevelMapProvider).size() == 7; }));
     EXPECT_EQ(container.read(variantAvailableQuantityProvider(u"v-2"_s)), 48.0);
     EXPECT_EQ(container.read(variantInStockProvider(u"v-4"_s)), false); // Sun hat: 0 left
     EXPECT_EQ(container.read(variantInStockProvider(u"v-2"_s)), true);
@@ -311,7 +314,7 @@ TEST_F(InventoryMutationDemoTest, AReloadShowsTheEarlierMapThenTheNewOneOnce)
                                                          const VariantStockLevels &next) {
             selling.push_back(next.loaded ? next.availableFor(u"v-2"_s) : std::nullopt);
         });
-    ASSERT_TRUE(waitUntil([&] { return container.read(inventoryLevelMapProvider).size() == 5; }));
+    ASSERT_TRUE(waitUntil([&] { return container.read(inventoryLevelMapProvider).size() == 7; }));
     ASSERT_TRUE(waitUntil([&] { return container.read(inventoryLoadedProvider); }));
     const InventoryLevelMap before = container.read(inventoryLevelMapProvider);
     shown.clear();
@@ -327,7 +330,7 @@ TEST_F(InventoryMutationDemoTest, AReloadShowsTheEarlierMapThenTheNewOneOnce)
     drainEvents();
 
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0].size(), 5);
+    EXPECT_EQ(shown[0].size(), 7);
     EXPECT_EQ(shown[0].value(u"v-2"_s).available().toDouble(), 46.0);
     EXPECT_EQ(before.value(u"v-2"_s).available().toDouble(), 48.0);
     ASSERT_FALSE(selling.empty());
@@ -363,8 +366,9 @@ TEST(InventoryLevelOutOfStockTest, AtOrBelowTheThreshold)
 namespace kelvra::test {
 namespace {
 
-// The demo's Tuna flakes at Main floor: three batches, of which only one can still be sold.
-TEST_F(InventoryMutationDemoTest, TheDemoTunaComesInThreeBatches)
+// The demo's Tuna flakes at Main floor: of its five batches the two active ones are offered,
+// earliest expiry first, both expiring within the month.
+TEST_F(InventoryMutationDemoTest, TheDemoTunaSellsFromItsTwoActiveBatchesEarliestFirst)
 {
     const VariantBatchSummaryArgs args{u"v-2"_s, u"loc-11-main"_s};
     const auto summary = container.listen(variantBatchSummaryProvider(args), [](auto, auto) {});
@@ -372,10 +376,13 @@ TEST_F(InventoryMutationDemoTest, TheDemoTunaComesInThreeBatches)
         waitUntil([&] { return !container.read(variantBatchSummaryProvider(args)).isLoading(); }));
     const QList<VariantBatchSummaryRow> rows =
         container.read(variantBatchSummaryProvider(args)).value();
-    ASSERT_EQ(rows.size(), 3);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].batchNumber(), u"TF-2419"_s);
+    EXPECT_EQ(rows[0].totalCommittedText(), u"0"_s);
     const BatchPickerChoices choices = batchPickerChoices(rows, std::nullopt, clock.now());
-    ASSERT_EQ(choices.batches.size(), 1);
+    ASSERT_EQ(choices.batches.size(), 2);
     EXPECT_TRUE(choices.batches[0].expiringSoon);
+    EXPECT_TRUE(choices.batches[1].expiringSoon);
     EXPECT_TRUE(choices.offersAuto);
 }
 

@@ -7,6 +7,7 @@
 #include "data/models/record_format_exception.h"
 #include "features/inventory/state/inventory_module_provider.h"
 #include "features/inventory/state/location_inventory_provider.h"
+#include "features/inventory/state/receive_stock_form_model.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/state/subscription.h"
 #include "services/connectivity_service.h"
@@ -60,9 +61,9 @@ TEST(StockReceiptRecordsTest, HistoryLinesReadTheirDefaultsAndLooseFigures)
         {"a quantity no number", Json{{"quantity", "many"}},
          [](const StockReceiptEntry &e) { EXPECT_EQ(e.quantity(), 0); }},
         {"a cost in text", Json{{"unit_cost", "12.345"}},
-         [](const StockReceiptEntry &e) { EXPECT_EQ(e.unitCostCents(), 1235); }},
+         [](const StockReceiptEntry &e) { EXPECT_EQ(e.unitCostMicros(), 12'345'000); }},
         {"a cost no number", Json{{"total_cost", "n/a"}},
-         [](const StockReceiptEntry &e) { EXPECT_FALSE(e.totalCostCents().has_value()); }},
+         [](const StockReceiptEntry &e) { EXPECT_FALSE(e.totalCostMicros().has_value()); }},
         {"a legacy cost", Json{{"cost_snapshot_available", false}},
          [](const StockReceiptEntry &e) { EXPECT_FALSE(e.costSnapshotAvailable()); }},
         {"something left to move", Json{{"relocatable_quantity", 4}},
@@ -115,7 +116,7 @@ protected:
             {.locationId = u"L1"_s,
              .items = {ReceiveStockLine({.variantId = u"V1"_s,
                                          .quantity = 3,
-                                         .unitCostCents = 1250,
+                                         .unitCostMicros = 12'500'000,
                                          .batchNumber = u"B-7"_s,
                                          .expirationDate = u"2027-03-01"_s}),
                        ReceiveStockLine({.variantId = u"V2"_s, .quantity = 1.5})}});
@@ -196,6 +197,40 @@ TEST_F(InventoryReceiptCallsTest, AnAnswerWithoutDataFailsAndNothingIsReadAgain)
     EXPECT_EQ(relocator()->state().status, InventoryWriteStatus::failed);
     drainEvents();
     EXPECT_EQ(retail.count("GET", u"/api/v1/inventory/receipts"_s), reads);
+}
+
+TEST_F(InventoryReceiptCallsTest, AnUnknownOutcomeReadsTheHistoryAgainARefusalDoesNot)
+{
+    retail.onJson("GET", u"/api/v1/inventory/receipts"_s, Json{{"data", Json::array()}});
+    const auto page = container.listen(receiptsProvider(ReceiptsFilter{}), [](auto, auto) {});
+    waitUntil([&] { return !container.read(receiptsProvider(ReceiptsFilter{})).isLoading(); });
+    struct Case {
+        int status;
+        bool readsAgain;
+    };
+    for (const Case c : {Case{503, true}, Case{408, true}, Case{422, false}}) {
+        SCOPED_TRACE(c.status);
+        for (const char *path :
+             {"/api/v1/inventory/receive", "/api/v1/inventory/receipts/relocate"})
+            retail.onJson("POST", QString::fromLatin1(path), Json{{"message", "No."}}, c.status);
+        const auto readAgain = [&](int before) {
+            const auto later = [&] {
+                return retail.count("GET", u"/api/v1/inventory/receipts"_s) > before;
+            };
+            if (c.readsAgain)
+                return waitUntil(later);
+            drainEvents(10);
+            return later();
+        };
+        int reads = retail.count("GET", u"/api/v1/inventory/receipts"_s);
+        EXPECT_NE(failureOf(receiver()->submit(newReceiveStockAction(twoLines()))), nullptr);
+        EXPECT_EQ(readAgain(reads), c.readsAgain) << "after a receipt";
+        reads = retail.count("GET", u"/api/v1/inventory/receipts"_s);
+        EXPECT_NE(failureOf(relocator()->relocate(
+                      newReceiptRelocationAction({{u"R1"_s, 1}}, std::nullopt, u"L2"_s))),
+                  nullptr);
+        EXPECT_EQ(readAgain(reads), c.readsAgain) << "after a relocation";
+    }
 }
 
 TEST_F(InventoryReceiptCallsTest, ARelocationKeepsThePickedOrderAndLeavesEmptyNotesOut)
@@ -319,7 +354,7 @@ TEST_F(InventoryReceiptDemoTest, AReceiptBooksStockAndARelocationMovesIt)
     const ReceiptsFilter main{u"loc-11-main"_s};
     const auto page = container.listen(receiptsProvider(main), [](auto, auto) {});
     const auto levels = container.listen(locationInventoryProvider, [](auto, auto) {});
-    ASSERT_EQ(settledValue(receiptsProvider(main)).data().size(), 2);
+    ASSERT_EQ(settledValue(receiptsProvider(main)).data().size(), 14);
     const std::optional<double> before = availableOf(u"v-1"_s);
     ASSERT_TRUE(before.has_value());
 
@@ -334,14 +369,14 @@ TEST_F(InventoryReceiptDemoTest, AReceiptBooksStockAndARelocationMovesIt)
     EXPECT_EQ(answer.locationName(), u"Main floor"_s);
     EXPECT_TRUE(waitUntil([&] { return availableOf(u"v-1"_s) == *before + 6; }));
     const QList<StockReceiptEntry> lines = settledValue(receiptsProvider(main)).data();
-    ASSERT_EQ(lines.size(), 3);
+    ASSERT_EQ(lines.size(), 15);
     EXPECT_EQ(lines[0].variantId(), u"v-1"_s);
     EXPECT_EQ(lines[0].relocatableQuantity(), 6);
 
     // The same action again is answered as before and books nothing.
     EXPECT_EQ(await(receiver->submit(action)), answer);
     drainEvents();
-    EXPECT_EQ(settledValue(receiptsProvider(main)).data().size(), 3);
+    EXPECT_EQ(settledValue(receiptsProvider(main)).data().size(), 15);
     EXPECT_EQ(availableOf(u"v-1"_s), *before + 6);
 
     const auto relocator = container.notifier(receiptRelocationControllerProvider);
@@ -361,6 +396,33 @@ TEST_F(InventoryReceiptDemoTest, AReceiptBooksStockAndARelocationMovesIt)
                   newReceiptRelocationAction({{line.id(), 3}}, std::nullopt, u"loc-11-back"_s))),
               nullptr);
     EXPECT_EQ(availableOf(u"v-1"_s), *before + 2);
+}
+
+// The server keeps the six decimals typed; the history shows them and the value to the cent.
+TEST_F(InventoryReceiptDemoTest, APackCostComesBackFromTheServerUnrounded)
+{
+    const ReceiptsFilter main{u"loc-11-main"_s};
+    const auto page = container.listen(receiptsProvider(main), [](auto, auto) {});
+    ASSERT_EQ(settledValue(receiptsProvider(main)).data().size(), 14);
+    const auto receiver = container.notifier(receiveStockControllerProvider);
+    const auto watching = container.listen(receiveStockControllerProvider, [](auto, auto) {});
+    const ReceiveStockResponse answer =
+        await(receiver->submit(newReceiveStockAction(ReceiveStockRequest(
+            {.locationId = u"loc-11-main"_s,
+             .items = {ReceiveStockLine(
+                 {.variantId = u"v-1"_s, .quantity = 24, .unitCostMicros = 416'667})}}))));
+    ASSERT_EQ(answer.items().size(), 1);
+    EXPECT_EQ(answer.items()[0].unitCostMicros(), 416'667);
+    EXPECT_TRUE(waitUntil([&] {
+        const auto value = container.read(receiptsProvider(main));
+        return value.hasValue() && value.value().data().size() == 15;
+    }));
+    const StockReceiptEntry line = settledValue(receiptsProvider(main)).data().front();
+    EXPECT_EQ(line.unitCostMicros(), 416'667);
+    EXPECT_EQ(line.totalCostMicros(), 10'000'008);
+    EXPECT_TRUE(receipt_history::rowSubtitle(line).contains(
+        u"Unit cost 0.416667/pcs · Receipt total cost 10.000008"_s));
+    EXPECT_EQ(line.totalCost(), Money::fromCents(1000));
 }
 
 } // namespace

@@ -200,7 +200,8 @@ TEST_F(InventoryWorkspaceTest, TheWorkingLocationAndItsLevels)
 {
     const QStringList mainFloor{u"loc-11-main:Main floor:v-1"_s, u"loc-11-main:Main floor:v-2"_s,
                                 u"loc-11-main:Main floor:v-3"_s, u"loc-11-main:Main floor:v-4"_s,
-                                u"loc-11-main:Main floor:v-5"_s};
+                                u"loc-11-main:Main floor:v-5"_s, u"loc-11-main:Main floor:v-7"_s,
+                                u"loc-11-main:Main floor:v-9"_s};
     // No choice and no selling location: the first active location.
     EXPECT_EQ(workingId(), u"loc-11-main"_s);
     EXPECT_EQ(workspace(), mainFloor);
@@ -208,7 +209,7 @@ TEST_F(InventoryWorkspaceTest, TheWorkingLocationAndItsLevels)
     choose(u"loc-11-back"_s);
     EXPECT_EQ(workingId(), u"loc-11-back"_s);
     const QStringList back = workspace();
-    ASSERT_EQ(back.size(), 5);
+    ASSERT_EQ(back.size(), 7);
     EXPECT_EQ(back[0], u"loc-11-back:Back store:v-1"_s);
 
     // A location no longer active: the first active one, and its levels.
@@ -221,9 +222,9 @@ TEST_F(InventoryWorkspaceTest, TheWorkingLocationAndItsLevels)
     EXPECT_EQ(workingId(), std::nullopt);
     EXPECT_EQ(container.read(inventoryLocationProvider), std::nullopt);
     const QStringList all = workspace();
-    ASSERT_EQ(all.size(), 10);
-    EXPECT_EQ(all.mid(0, 5), mainFloor);
-    EXPECT_EQ(all[5], u"loc-11-back:Back store:v-1"_s);
+    ASSERT_EQ(all.size(), 14);
+    EXPECT_EQ(all.mid(0, 7), mainFloor);
+    EXPECT_EQ(all[7], u"loc-11-back:Back store:v-1"_s);
 
     // With no choice the register's selling location leads.
     choose(std::nullopt);

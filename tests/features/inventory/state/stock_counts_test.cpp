@@ -341,7 +341,7 @@ TEST_F(StockCountDemoTest, ACountSetsTheOnHandAndItsReversalUndoesIt)
     const CountsFilter main{u"loc-11-main"_s};
     const auto page = container.listen(stockCountsProvider(main), [](auto, auto) {});
     const auto levels = container.listen(locationInventoryProvider, [](auto, auto) {});
-    ASSERT_EQ(settledValue(stockCountsProvider(main)).data().size(), 2);
+    ASSERT_EQ(settledValue(stockCountsProvider(main)).meta().total(), 30);
     const std::optional<double> before = onHandAtMain(u"v-5"_s);
     ASSERT_TRUE(before.has_value());
 
@@ -357,7 +357,7 @@ TEST_F(StockCountDemoTest, ACountSetsTheOnHandAndItsReversalUndoesIt)
     ASSERT_EQ(counted.items().size(), 1);
     EXPECT_TRUE(waitUntil([&] { return onHandAtMain(u"v-5"_s) == *before - 3; }));
     EXPECT_TRUE(
-        waitUntil([&] { return settledValue(stockCountsProvider(main)).data().size() == 3; }));
+        waitUntil([&] { return settledValue(stockCountsProvider(main)).meta().total() == 31; }));
 
     const auto reverser = container.notifier(stockCountReversalControllerProvider);
     const auto reversing =

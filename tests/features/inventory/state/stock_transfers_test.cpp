@@ -77,6 +77,52 @@ TEST(StockTransferRecordsTest, StatusesReadOnlyTheFiveWireTexts)
     EXPECT_THROW(StockTransfer::fromJson(full), RecordFormatException);
 }
 
+TEST(StockTransferRecordsTest, OutstandingQuantitiesAreExactDecimals)
+{
+    const struct {
+        Json requested;
+        Json received;
+        const char *outstanding;
+    } lines[] = {{10, 9.9, "0.1"},  {10, 4, "6"},      {10, nullptr, "10"},
+                 {2.5, 0.3, "2.2"}, {0.3, 0.1, "0.2"}, {7, 7, "0"}};
+    for (const auto &line : lines) {
+        const StockTransferItem item =
+            StockTransferItem::fromJson(Json{{"variant_id", "V1"},
+                                             {"quantity_requested", line.requested},
+                                             {"quantity_received", line.received}});
+        SCOPED_TRACE(line.outstanding);
+        EXPECT_EQ(item.outstanding().text(), QLatin1String(line.outstanding));
+        // The typed text of the outstanding quantity is that very quantity, no float residue.
+        EXPECT_EQ(TransferQuantity::parse(QLatin1String(line.outstanding)), item.outstanding());
+        EXPECT_EQ(item.outstandingQuantity(), QString::fromLatin1(line.outstanding).toDouble());
+    }
+
+    const struct {
+        const char *typed;
+        std::optional<const char *> read;
+    } typed[] = {{" 6 ", "6"},
+                 {"0.1", "0.1"},
+                 {"2.50", "2.5"},
+                 {".5", "0.5"},
+                 {"0", "0"},
+                 {"", std::nullopt},
+                 {"-1", std::nullopt},
+                 {"abc", std::nullopt},
+                 {"1e2", std::nullopt},
+                 {"inf", std::nullopt},
+                 {"0.0000001", std::nullopt}};
+    for (const auto &c : typed) {
+        SCOPED_TRACE(c.typed);
+        const std::optional<TransferQuantity> read =
+            TransferQuantity::parse(QLatin1String(c.typed));
+        ASSERT_EQ(read.has_value(), c.read.has_value());
+        if (read)
+            EXPECT_EQ(read->text(), QLatin1String(*c.read));
+    }
+    EXPECT_EQ(TransferQuantity::parse(u"2.5"_s)->toDouble(), 2.5);
+    EXPECT_EQ(field::stockFigureJson(TransferQuantity::parse(u"6"_s)->toDouble()).dump(), "6");
+}
+
 class StockTransferCallsTest : public BackendSessionFixture {
 protected:
     StockTransferCallsTest()
@@ -177,7 +223,67 @@ TEST_F(StockTransferCallsTest, AnUncertainStepKeepsItsKeyForTheRetry)
     EXPECT_EQ(sent[1].header("idempotency-key"), sent[0].header("idempotency-key"));
 }
 
-// Against the demo store, whose Main floor awaits one pending transfer from the back store.
+TEST_F(StockTransferCallsTest, AnUncertainCreateOrReceiveReadsTheTransfersAgain)
+{
+    retail.onJson("GET", u"/api/v1/stock-transfers"_s, Json{{"data", Json::array()}});
+    retail.onJson("GET", u"/api/v1/stock-transfers/T1"_s,
+                  Json{{"data", transferJson("in_transit")}});
+    const TransfersFilter all;
+    const auto list = container.listen(stockTransfersProvider(all), [](auto, auto) {});
+    const auto detail = container.listen(stockTransferDetailProvider(u"T1"_s), [](auto, auto) {});
+    settled(stockTransfersProvider(all));
+    settled(stockTransferDetailProvider(u"T1"_s));
+    const auto reads = [&] {
+        return std::pair{retail.count("GET", u"/api/v1/stock-transfers"_s),
+                         retail.count("GET", u"/api/v1/stock-transfers/T1"_s)};
+    };
+    const auto readAfter = [&](const std::pair<int, int> &before) {
+        drainEvents();
+        settled(stockTransfersProvider(all));
+        settled(stockTransferDetailProvider(u"T1"_s));
+        const auto now = reads();
+        return std::pair{now.first - before.first, now.second - before.second};
+    };
+
+    // A refusal is certain: nothing is read again.
+    retail.onJson("POST", u"/api/v1/stock-transfers/T1/receive"_s,
+                  Json{{"message", "A received quantity exceeds what is outstanding."}}, 422);
+    auto before = reads();
+    EXPECT_NE(failureOf(controller()->receive(newTransferAction(u"T1"_s), {{u"I1"_s, 6}})),
+              nullptr);
+    EXPECT_EQ(readAfter(before), (std::pair{0, 0}));
+
+    retail.onJson("POST", u"/api/v1/stock-transfers/T1/receive"_s,
+                  Json{{"message", "Gateway time-out"}}, 504);
+    before = reads();
+    EXPECT_TRUE(isUncertainOutcome(
+        failureOf(controller()->receive(newTransferAction(u"T1"_s), {{u"I1"_s, 6}}))));
+    EXPECT_EQ(readAfter(before), (std::pair{1, 1}));
+
+    retail.onJson("POST", u"/api/v1/stock-transfers"_s, Json{{"message", "Bad gateway"}}, 502);
+    before = reads();
+    EXPECT_TRUE(isUncertainOutcome(failureOf(controller()->create(
+        CreateStockTransferRequest(
+            {.originLocationId = u"L1"_s,
+             .destinationLocationId = u"L2"_s,
+             .items = {StockTransferRequestLine({.variantId = u"V1"_s, .quantity = 2})}}),
+        newIdempotencyKey()))));
+    EXPECT_EQ(readAfter(before).first, 1);
+}
+
+TEST_F(StockTransferCallsTest, ATransferIdIsOneEncodedSegmentAndAnEmptyOneAsksNothing)
+{
+    retail.onJson("GET", u"/api/v1/stock-transfers/:id"_s, Json{{"data", transferJson("draft")}});
+    EXPECT_TRUE(settled(stockTransferDetailProvider(u"a/b?c"_s)).hasValue());
+    EXPECT_EQ(retail.lastRequest().rawPath, "/api/v1/stock-transfers/a%2Fb%3Fc");
+    const int asked = int(retail.requests().size());
+    EXPECT_TRUE(settled(stockTransferDetailProvider(QString())).hasError());
+    EXPECT_NE(failureOf(controller()->submit(newTransferAction(QString()))), nullptr);
+    EXPECT_EQ(int(retail.requests().size()), asked);
+}
+
+// Against the demo store, whose Main floor awaits one pending transfer and one in transit from
+// the back store.
 class StockTransferDemoTest : public BackendSessionFixture {
 protected:
     StockTransferDemoTest()
@@ -213,18 +319,40 @@ protected:
     int reads(const QString &path) const { return retail.count("GET", path); }
 };
 
+TEST_F(StockTransferDemoTest, TheStoreHoldsTenTransfersOverEveryStatus)
+{
+    const auto list =
+        container.listen(stockTransfersProvider(TransfersFilter{}), [](auto, auto) {});
+    const PaginatedResult<StockTransfer> page =
+        settledValue(stockTransfersProvider(TransfersFilter{}));
+    ASSERT_EQ(page.data().size(), 10);
+    QSet<int> statuses;
+    for (const StockTransfer &transfer : page.data()) {
+        statuses.insert(int(*transfer.status()));
+        const QSet<QString> ends{transfer.originLocation()->id(),
+                                 transfer.destinationLocation()->id()};
+        EXPECT_EQ(ends, (QSet<QString>{u"loc-11-main"_s, u"loc-11-back"_s}));
+    }
+    EXPECT_EQ(statuses.size(), 5);
+    const auto detail = container.listen(stockTransferDetailProvider(u"tr-2"_s), [](auto, auto) {});
+    const StockTransfer moving = settledValue(stockTransferDetailProvider(u"tr-2"_s));
+    EXPECT_EQ(moving.status(), TransferStatus::inTransit);
+    EXPECT_EQ(moving.items()[0].outstanding().text(), u"6"_s);
+}
+
 TEST_F(StockTransferDemoTest, ATransferGoesFromDraftToReceivedAndADeleteMovesNoStock)
 {
     const auto badge = container.listen(incomingTransfersBadgeProvider, [](auto, auto) {});
     const auto levels = container.listen(locationInventoryProvider, [](auto, auto) {});
-    EXPECT_EQ(settledValue(incomingTransfersBadgeProvider), 1);
+    // The pending one and the one in transit.
+    EXPECT_EQ(settledValue(incomingTransfersBadgeProvider), 2);
     // Once the working location is known the counts ask for transfers to it.
     EXPECT_TRUE(waitUntil([&] {
         return retail.requests("GET", u"/api/v1/stock-transfers"_s)
                    .back()
                    .queryValue(u"destination_location_id"_s) == u"loc-11-main"_s;
     }));
-    EXPECT_EQ(settledValue(incomingTransfersBadgeProvider), 1);
+    EXPECT_EQ(settledValue(incomingTransfersBadgeProvider), 2);
     const double before = availableAtMain(u"v-2"_s);
     const auto controller = container.notifier(stockTransferControllerProvider);
     const auto watching = container.listen(stockTransferControllerProvider, [](auto, auto) {});
@@ -240,7 +368,7 @@ TEST_F(StockTransferDemoTest, ATransferGoesFromDraftToReceivedAndADeleteMovesNoS
     EXPECT_NE(failureOf(controller->ship(newTransferAction(draft.id()))), nullptr);
     EXPECT_EQ(await(controller->submit(newTransferAction(draft.id()))).status(),
               TransferStatus::pending);
-    EXPECT_TRUE(waitUntil([&] { return settledValue(incomingTransfersBadgeProvider) == 2; }));
+    EXPECT_TRUE(waitUntil([&] { return settledValue(incomingTransfersBadgeProvider) == 3; }));
 
     const TransferAction ship = newTransferAction(draft.id());
     const StockTransfer shipped = await(controller->ship(ship));
@@ -257,7 +385,7 @@ TEST_F(StockTransferDemoTest, ATransferGoesFromDraftToReceivedAndADeleteMovesNoS
         await(controller->receive(newTransferAction(draft.id()), {{line, 3}}));
     EXPECT_EQ(received.status(), TransferStatus::received);
     EXPECT_TRUE(waitUntil([&] { return availableAtMain(u"v-2"_s) == before + 5; }));
-    EXPECT_TRUE(waitUntil([&] { return settledValue(incomingTransfersBadgeProvider) == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return settledValue(incomingTransfersBadgeProvider) == 2; }));
     EXPECT_NE(failureOf(controller->cancel(newTransferAction(draft.id()))), nullptr);
 
     // Deleting a draft reads the list and the badge again, not the stock.
@@ -267,7 +395,9 @@ TEST_F(StockTransferDemoTest, ATransferGoesFromDraftToReceivedAndADeleteMovesNoS
              .destinationLocationId = u"loc-11-back"_s,
              .items = {StockTransferRequestLine({.variantId = u"v-3"_s, .quantity = 1})}}),
         newIdempotencyKey()));
-    const TransfersFilter outgoing{.originLocationId = u"loc-11-main"_s};
+    // Main floor's own drafts: the demo's other transfers from it have moved on.
+    const TransfersFilter outgoing{.status = TransferStatus::draft,
+                                   .originLocationId = u"loc-11-main"_s};
     const auto list = container.listen(stockTransfersProvider(outgoing), [](auto, auto) {});
     ASSERT_EQ(settledValue(stockTransfersProvider(outgoing)).data().size(), 1);
     drainEvents();

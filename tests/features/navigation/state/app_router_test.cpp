@@ -58,6 +58,7 @@ TEST_F(AppRouterTest, MatchesEachLocationToItsScreen)
         {"/inventory/transfers/new", "CreateStockTransferScreen", "", {}},
         {"/inventory/transfers/7", "StockTransferDetailScreen", "", {{u"id"_s, u"7"_s}}},
         {"/inventory/transfers", "InventoryTransfersScreen", "inventory", {}},
+        {"/inventory/cost-corrections", "InventoryCostCorrectionsScreen", "", {}},
         {"/inventory", "InventoryOverviewScreen", "inventory", {}},
         {"/quotations/new", "QuotationEditorScreen", "backoffice", {}},
         {"/quotations/5", "QuotationDetailScreen", "backoffice", {{u"id"_s, u"5"_s}}},
@@ -207,7 +208,7 @@ TEST_F(AppRouterTest, RedirectsOldLocationsIntoTheBackOffice)
 TEST_F(AppRouterTest, EveryNamedRouteRoundTripsThroughItsLocation)
 {
     const QStringList names = router->names();
-    EXPECT_EQ(names.size(), 93);
+    EXPECT_EQ(names.size(), 94);
     for (const QString &name : names) {
         SCOPED_TRACE(name.toStdString());
         const QString location =

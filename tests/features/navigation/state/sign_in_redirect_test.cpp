@@ -25,6 +25,7 @@ enum Flag : unsigned {
     emailMissing = 1 << 5, // the retail profile reports the e-mail as missing
     platformStores = 1 << 6,
     errorText = 1 << 7,
+    salesReports = 1 << 8, // the staff member may read the sales reports
 };
 
 struct Case {
@@ -51,6 +52,8 @@ AuthState sessionOf(const Case &c)
             c.backend == Backend::restaurant ? StoreBackend::restaurant : StoreBackend::retail;
     }
     f.staff = StaffModel({.id = "31", .name = "Mira", .role = c.admin ? "owner" : "cashier"});
+    if (c.flags & salesReports)
+        f.permissions = {u"reports:sales:read"_s};
     // A verified account unless a flag says otherwise.
     std::optional<QString> email = u"mira@reef.mv"_s;
     if (c.flags & emailEmpty)
@@ -135,6 +138,14 @@ TEST(SignInRedirectTest, AnswersByStatusLocationAndAccount)
         {S::staffLoggedIn, B::retail, true, T::retail, 0, "/pin-login", "/backoffice/dashboard"},
         {S::staffLoggedIn, B::retail, false, T::retail, 0, "/pin-login", "/"},
         {S::staffLoggedIn, B::retail, false, T::retail, 0, "/login?identifier=mira", "/"},
+        // The dashboard's figures need a report permission, which an administrator has.
+        {S::staffLoggedIn, B::retail, false, T::retail, salesReports, "/pin-login",
+         "/backoffice/dashboard"},
+        {S::staffLoggedIn, B::retail, false, T::retail, salesReports, "/restaurant/kds",
+         "/backoffice/dashboard"},
+        {S::staffLoggedIn, B::retail, false, T::retail, 0, "/backoffice/dashboard", "/"},
+        {S::staffLoggedIn, B::retail, false, T::retail, salesReports, "/backoffice/dashboard",
+         nullptr},
         {S::staffLoggedIn, B::restaurant, true, T::restaurant, 0, "/pin-login", "/restaurant"},
         {S::staffLoggedIn, B::restaurant, false, T::restaurant, 0, "/pin-login", "/restaurant"},
         {S::staffLoggedIn, B::none, false, T::restaurant, 0, "/login", "/restaurant"},

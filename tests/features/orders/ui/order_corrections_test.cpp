@@ -5,9 +5,9 @@
 // refusal shows, and pictures of each dialog at 1280 x 800 in both themes.
 
 #include "features/orders/ui/excess_payment_settlement_dialog.h"
-#include "features/orders/ui/insurer_payment_dialog.h"
 #include "features/orders/ui/order_detail_sheet.h"
 #include "features/orders/ui/order_details_dialog.h"
+#include "features/orders/ui/order_insurer_payment.h"
 #include "features/orders/ui/order_payment_tiles.h"
 
 #include "features/auth/state/auth_provider.h"

@@ -273,8 +273,9 @@ TEST_F(OrderDetailSheetTest, OpeningAsksOnceForEachPartAndShowsTheLinesWithTheir
     EXPECT_EQ(lines[0]->metaLabel()->text(), "Farm Co · Grain · SKU RICE-1");
     ASSERT_EQ(lines[0]->chips().size(), 1);
     EXPECT_EQ(lines[0]->chips()[0]->text(), QStringLiteral("B12  \u00d70.50"));
-    EXPECT_EQ(lines[0]->chips()[0]->toolTip(), QStringLiteral("Batch B12\nQty 0.50"))
-        << "no batch page is built, so no tap hint";
+    EXPECT_EQ(lines[0]->chips()[0]->toolTip(),
+              QStringLiteral("Batch B12\nQty 0.50\nTap to open batch"))
+        << "the batch page is built, so the chip says a tap opens it";
     EXPECT_FALSE(lines[0]->watchesCatalogue()) << "a line carrying its vendor and type";
     EXPECT_EQ(lines[1]->quantityBadge()->text(), "2");
     EXPECT_FALSE(lines[1]->variantLabel()->isVisibleTo(lines[1])) << "Default Title";

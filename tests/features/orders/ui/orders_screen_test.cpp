@@ -10,6 +10,7 @@
 #include "features/orders/ui/orders_list_view.h"
 #include "features/orders/ui/orders_screen.h"
 #include "features/orders/ui/orders_screens.h"
+#include "features/transfers/ui/incoming_transfers_view.h"
 #include "foundation/router/router.h"
 #include "foundation/theme/app_theme.h"
 #include "session/auth_state.h"
@@ -18,6 +19,7 @@
 #include "support/temp_home.h"
 #include "support/test_auth_notifier.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/bottom_sheet.h"
 #include "ui_common/listing_export_button.h"
 #include "ui_common/orders/order_channel_tag.h"
 #include "ui_common/orders/order_details_sheet_opener.h"
@@ -385,4 +387,49 @@ TEST(OrdersDatePillTest, LabelsARangeADayAndAnOpenEnd)
     EXPECT_EQ(ordersDatePillLabel(first, third), QStringLiteral("Mar 1 – Mar 3"));
     EXPECT_EQ(ordersDatePillLabel(first, first.addSecs(3600)), QStringLiteral("Mar 1"));
     EXPECT_EQ(ordersDatePillLabel(first, std::nullopt), QStringLiteral("Mar 1 – …"));
+}
+
+// The captured bank transfers beside the export: the pending count on the button, the sheet it
+// opens, and the count read again when the sheet closes.
+TEST_F(OrdersScreenTest, TheBankTransfersButtonCountsPendingTransfersAndOpensTheirSheet)
+{
+    const QString transfersPath = QStringLiteral("/api/v1/transfer-monitor/transfers");
+    Json pending = Json::array();
+    for (const char *id : {"t1", "t2", "t3"})
+        pending.push_back(
+            {{"id", id}, {"status", "pending"}, {"amount", 100}, {"currency", "MVR"}});
+    retail.onJson("GET", transfersPath, {{"data", pending}});
+    retail.onJson("GET", kOrdersScreenList, {{"data", Json::array()}});
+    OrdersScreen *shown = show();
+    ASSERT_NE(shown->bankTransfersButton(), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return shown->bankTransfersBadge()->isVisible(); }));
+    EXPECT_EQ(shown->bankTransfersButton()->toolTip(),
+              QStringLiteral("Bank transfers (3 pending)"));
+    EXPECT_EQ(shown->bankTransfersBadge()->text(), QStringLiteral("3"));
+
+    const int before = retail.count("GET", transfersPath);
+    shown->bankTransfersButton()->click();
+    BottomSheet *sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (BottomSheet *found : screen->window()->findChildren<BottomSheet *>(
+                 QStringLiteral("incomingTransfersSheet"))) {
+            if (found->isVisible())
+                sheet = found;
+        }
+        return sheet != nullptr;
+    }));
+    auto *title = sheet->findChild<QLabel *>(QStringLiteral("incomingTransfersTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), QStringLiteral("Bank transfers"));
+    auto *transfers = sheet->findChild<IncomingTransfersView *>();
+    ASSERT_NE(transfers, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return transfers->rowCount() == 3; }));
+    EXPECT_FALSE(saveSnapshot(sheet, QStringLiteral("incoming_transfers_sheet")).isEmpty());
+
+    // Nothing changed, yet closing reads the count again; a failing count hides the badge.
+    retail.onJson("GET", transfersPath, {{"message", "down"}}, 503);
+    sheet->reject();
+    ASSERT_TRUE(waitUntil([&] { return !shown->bankTransfersBadge()->isVisible(); }));
+    EXPECT_GT(retail.count("GET", transfersPath), before + 0);
+    EXPECT_EQ(shown->bankTransfersButton()->toolTip(), QStringLiteral("Bank transfers"));
 }

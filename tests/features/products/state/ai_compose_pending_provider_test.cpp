@@ -17,7 +17,9 @@
 
 using namespace kelvra;
 using namespace kelvra::test;
+using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
 
 namespace {
 

@@ -23,6 +23,7 @@
 
 using namespace kelvra;
 using namespace kelvra::test;
+using namespace Qt::StringLiterals;
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include "features/navigation/state/app_router.h"
 #include "features/products/ui/product_detail_fields.h"
 #include "features/register/state/product_provider.h"
+#include "foundation/html/safe_html_document.h"
+#include "foundation/html/safe_html_export.h"
 #include "foundation/router/router.h"
 #include "foundation/theme/app_theme.h"
 #include "services/connectivity_service.h"
@@ -21,7 +23,6 @@
 #include "support/widget_snapshot.h"
 #include "ui_common/file_picker.h"
 #include "ui_common/rich_text/rich_text_editor.h"
-#include "ui_common/rich_text/safe_text_document.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtCore/QDir>
@@ -203,9 +204,9 @@ TEST_F(ProductEditorScreenTest, ACopyStartsAsADraftWithoutOpeningStock)
 TEST_F(ProductEditorScreenTest, TheDescriptionRoundTripsAndLoadsNoFile)
 {
     show(u"P1"_qs);
-    SafeTextDocument *document = screen->descriptionEditor()->document();
+    SafeHtmlDocument *document = screen->descriptionEditor()->document();
     EXPECT_EQ(document->toPlainText(), "a b");
-    EXPECT_EQ(whitelistHtml(*document), "<p>a <strong>b</strong></p>");
+    EXPECT_EQ(exportSafeHtml(*document, compactSafeHtml()), "<p>a <strong>b</strong></p>");
 
     // A picture on this machine, named by a file address: never read, never written back.
     const QString picture = QDir(tempHome()).filePath(u"secret.png"_qs);
@@ -215,16 +216,15 @@ TEST_F(ProductEditorScreenTest, TheDescriptionRoundTripsAndLoadsNoFile)
         file.write(solidPng(QSize(8, 8), Qt::red));
     }
     const QString url = QUrl::fromLocalFile(picture).toString();
-    document->setSafeHtml(u"<p>x<img src=\""_s + url +
-                          u"\"><img src=\"file:///etc/passwd\"></p>"_s);
+    document->setHtml(u"<p>x<img src=\""_s + url + u"\"><img src=\"file:///etc/passwd\"></p>"_s);
     render(screen->descriptionEditor());
     EXPECT_FALSE(document->resource(QTextDocument::ImageResource, QUrl(url)).isValid());
     EXPECT_FALSE(
         document->resource(QTextDocument::ImageResource, QUrl(u"file:///etc/passwd"_s)).isValid());
-    EXPECT_EQ(whitelistHtml(*document), "<p>x</p>");
+    EXPECT_EQ(exportSafeHtml(*document, compactSafeHtml()), "<p>x</p>");
 
-    document->setSafeHtml(u"<script>alert(1)</script><p>ok</p>"_s);
-    EXPECT_EQ(whitelistHtml(*document).contains(u"script"_s), false);
+    document->setHtml(u"<script>alert(1)</script><p>ok</p>"_s);
+    EXPECT_EQ(exportSafeHtml(*document, compactSafeHtml()).contains(u"script"_s), false);
 }
 
 TEST_F(ProductEditorScreenTest, StatusAndPublicationFollowEachOther)

@@ -15,6 +15,9 @@
 #include "features/register/state/product_provider.h"
 #include "foundation/router/router.h"
 #include "foundation/theme/app_theme.h"
+#include "foundation/utils/async/background_task.h"
+#include "foundation/utils/async/thread_pool_run.h"
+#include "foundation/utils/network_access.h"
 #include "services/connectivity_service.h"
 #include "support/demo_routes.h"
 #include "support/json_fields.h"
@@ -27,11 +30,13 @@
 #include "ui_common/bottom_sheet.h"
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/file_picker.h"
+#include "ui_common/router/built_screens.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QMimeData>
+#include <QtCore/QPointer>
 #include <QtGui/QDropEvent>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -93,6 +98,13 @@ protected:
     {
         setFilePickerForTests(nullptr);
         waitUntil([this] { return retail.pendingResponses() == 0; }, std::chrono::seconds(1));
+        // A read the last action started ends before the sections it reports to go.
+        waitUntil(
+            [] {
+                return runningBackgroundTasks() == 0 && repliesInFlight() == 0 &&
+                       workThreadPool().activeThreadCount() == 0;
+            },
+            std::chrono::seconds(2));
         drainEvents();
         section.reset();
         options.reset();
@@ -742,4 +754,84 @@ TEST_F(VariantSectionsTest, SettingAQuantityWritesTheCountAndTheLocationListsIt)
                   "location_id":"loc-12-main","expected_on_hand":6})")}));
     EXPECT_TRUE(waitUntil([&] { return tile->stockChip()->text().endsWith(u"7 in stock"_s); }))
         << tile->stockChip()->text().toStdString();
+}
+
+namespace {
+
+struct CostCorrectionsEntry {
+    const char *name;
+    QStringList permissions;
+    bool pageBuilt;
+    bool offered;
+};
+
+class VariantCostCorrectionsEntryTest : public VariantSectionsTest,
+                                        public ::testing::WithParamInterface<CostCorrectionsEntry> {
+};
+
+const QStringList kAllCostRights{u"products:write"_s, u"inventory:read"_s, u"inventory:write"_s};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VariantCostCorrectionsEntryTest,
+    ::testing::Values(CostCorrectionsEntry{"RightAndPage", kAllCostRights, true, true},
+                      CostCorrectionsEntry{"NoProductWrites",
+                                           {u"inventory:read"_s, u"inventory:write"_s},
+                                           true,
+                                           false},
+                      CostCorrectionsEntry{"NoPage", kAllCostRights, false, false}),
+    [](const ::testing::TestParamInfo<CostCorrectionsEntry> &info) {
+        return std::string(info.param.name);
+    });
+
+} // namespace
+
+TEST_P(VariantCostCorrectionsEntryTest, ADerivedPacksCostOpensCostCorrectionsOnlyWhereReachable)
+{
+    const CostCorrectionsEntry &c = GetParam();
+    container.overrideProvider(builtScreensProvider, [built = c.pageBuilt](Ref &) {
+        return built ? BuiltScreens::everything() : BuiltScreens(QSet<QString>{});
+    });
+    signIn(demo::kMartId, c.permissions);
+    auto router = makeAppRouter({}, {}, u"/products"_s);
+    rememberProduct(ProductModel::fromJson(demoCatalogueProduct(u"p-7"_s)));
+    screen =
+        std::make_unique<ProductEditorScreen>(container, *router, u"p-7"_s, false, std::nullopt);
+    screen->resize(1280, 900);
+    screen->show();
+    ASSERT_TRUE(waitUntil([&] { return screen->form().isReady(); }));
+    auto *variants = screen->findChild<VariantsManagerSection *>();
+    ASSERT_NE(variants, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return variants->tiles().size() == 3; }));
+    Q_EMIT variants->tiles()[2]->editRequested();
+    ASSERT_TRUE(waitUntil([&] { return variants->openDialog() != nullptr; }));
+    QPointer<VariantEditorDialog> dialog = variants->openDialog();
+    ASSERT_TRUE(waitUntil([&] {
+        const AsyncValue<InventorySettings> settings = container.read(inventorySettingsProvider);
+        return settings.hasValue() || settings.hasError();
+    }));
+    drainEvents();
+    ASSERT_TRUE(dialog->derivedCostBox()->isVisibleTo(dialog));
+    EXPECT_TRUE(shownTexts(dialog).contains(
+        u"To update derived packaging cost or switch this pack to manual, use Inventory > Cost "
+        u"Corrections and apply a preview."_s));
+    ASSERT_EQ(dialog->costCorrectionsButton()->isVisibleTo(dialog), c.offered);
+    if (!c.offered) {
+        dialog->cancelButton()->click();
+        ASSERT_TRUE(waitUntil([&] { return variants->openDialog() == nullptr; }));
+        EXPECT_EQ(router->location(), "/products");
+        return;
+    }
+    EXPECT_EQ(dialog->costCorrectionsButton()->text(), "Open Cost Corrections");
+    // The page comes once the dialog has gone, and nothing is saved.
+    std::optional<bool> dialogShownAtPush;
+    QObject::connect(router.get(), &Router::changed, screen.get(), [&] {
+        if (!dialogShownAtPush)
+            dialogShownAtPush = dialog && dialog->isVisible();
+    });
+    dialog->costCorrectionsButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return router->location() == u"/inventory/cost-corrections"_s; }));
+    EXPECT_EQ(dialogShownAtPush, std::optional<bool>(false));
+    drainEvents();
+    EXPECT_EQ(retail.count("PUT", u"/api/v1/products/p-7/variants/v-9"_s), 0);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u"; "_s).toStdString();
 }

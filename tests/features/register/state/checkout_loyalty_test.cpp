@@ -128,7 +128,7 @@ TEST_F(CheckoutLoyaltyTest, ChangingARewardCancelsFirstAndAFailedRedeemLeavesNoR
 {
     programme("reward_catalog");
     chooseCustomer();
-    model.setLoyaltyRedemption(LoyaltyRedemption{"R1", "reserved", 500, 5.0, std::nullopt});
+    model.setLoyaltyRedemption(LoyaltyRedemption{"R1", "reserved", 500, 500, std::nullopt});
     model.updateAmountController();
     EXPECT_EQ(model.amountText(), "13.00");
     rewardAnswer = LoyaltyReward::fromJson(

@@ -89,8 +89,8 @@ TEST_P(CheckoutModelAmounts, FollowTheRules)
         model.setAppliedStoreCredit(AppliedStoreCredit{
             .customerId = QStringLiteral("c-1"), .balance = 500, .amount = c.storeCredit});
     if (c.loyalty > 0)
-        model.setLoyaltyRedemption(
-            LoyaltyRedemption{.id = QStringLiteral("r-1"), .points = 100, .amount = c.loyalty});
+        model.setLoyaltyRedemption(LoyaltyRedemption{
+            .id = QStringLiteral("r-1"), .points = 100, .amountCents = toCents(c.loyalty)});
     if (c.cover)
         model.updateSections([&](CheckoutModel::Sections &s) {
             s.insuranceEnabled = true;

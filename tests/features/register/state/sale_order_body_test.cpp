@@ -204,7 +204,8 @@ TEST_F(OrderBodyTest, AHeldLoyaltyRedemptionIsNamedInTheOrderAndConsumedByIt)
         SCOPED_TRACE(c.name);
         freshCheckout();
         sell(3000);
-        model->setLoyaltyRedemption(LoyaltyRedemption{.id = u"rd-77"_s, .amount = c.reward});
+        model->setLoyaltyRedemption(
+            LoyaltyRedemption{.id = u"rd-77"_s, .amountCents = toCents(c.reward)});
         ASSERT_NO_FATAL_FAILURE(completeByCardOrCredits());
         Json body = lastOrder();
         EXPECT_EQ(body["loyalty_redemption_ids"], Json::array({"rd-77"}));

@@ -62,7 +62,9 @@ TEST(SaleRoadTest, TheFirstRefusalThatAppliesKeepsTheSaleOffTheRoad)
          std::nullopt, u"Saving an order as pending requires an online connection."_s},
         {"loyalty offline",
          with(saleRoadTestSale({cash}, false),
-              [](SaleSnapshot &s) { s.loyalty = LoyaltyRedemption{.id = u"L1"_s, .amount = 2}; }),
+              [](SaleSnapshot &s) {
+                  s.loyalty = LoyaltyRedemption{.id = u"L1"_s, .amountCents = 200};
+              }),
          std::nullopt, u"Loyalty rewards require an online connection."_s},
         {"gift card offline",
          with(saleRoadTestSale({cash}, false),
@@ -248,7 +250,7 @@ TEST(SaleRoadTest, TransferLegsAndTheirReference)
     IncomingTransferModel transfer;
     transfer.bank = u"BML"_s;
     transfer.senderName = u"A. Ahmed"_s;
-    transfer.amount = 12.5;
+    transfer.amountCents = 1250;
     EXPECT_EQ(saleTransferReference(transfer, 1250), u"BML · A. Ahmed"_s);
     EXPECT_EQ(saleTransferReference(transfer, 1000), u"BML · A. Ahmed · received 12.50"_s);
     EXPECT_EQ(saleTransferReference(IncomingTransferModel{}, 1000), QString());

@@ -55,9 +55,9 @@ public:
         co_return openSessionAnswer;
     }
     void openRoute(QString location) override { routes << location; }
-    QCoro::Task<TransferAwaitResult> awaitTransfer(QString currency, double amount) override
+    QCoro::Task<TransferAwaitResult> awaitTransfer(Money amount) override
     {
-        transferAsked << formatMoney(amount, currency);
+        transferAsked << amount.toText();
         co_return transferAnswer;
     }
     QCoro::Task<> matchTransfer(QString orderId, QString transferId) override
@@ -555,12 +555,12 @@ TEST_F(SaleSubmissionTest, OfflineRefusalsComeInTheirOrder)
          u"Saving an order as pending requires an online connection."_s},
         {"loyalty",
          [](CheckoutModel &m) {
-             m.setLoyaltyRedemption(LoyaltyRedemption{.id = u"r1"_s, .amount = 5});
+             m.setLoyaltyRedemption(LoyaltyRedemption{.id = u"r1"_s, .amountCents = 500});
          },
          u"Loyalty rewards require an online connection."_s},
         {"gift card and loyalty",
          [](CheckoutModel &m) {
-             m.setLoyaltyRedemption(LoyaltyRedemption{.id = u"r1"_s, .amount = 5});
+             m.setLoyaltyRedemption(LoyaltyRedemption{.id = u"r1"_s, .amountCents = 500});
              m.setAppliedGiftCard(AppliedGiftCard{.code = u"GC-1"_s, .balance = 50, .amount = 5});
          },
          u"Loyalty rewards require an online connection."_s},
@@ -744,7 +744,7 @@ TEST_F(SaleSubmissionTest, ATransferWaitsForItsMatchOrGoesOnWithout)
         int matches;
     };
     const IncomingTransferModel transfer{
-        .id = u"t1"_s, .bank = u"BML"_s, .senderName = u"Ali"_s, .amount = 99.5};
+        .id = u"t1"_s, .bank = u"BML"_s, .amountCents = 9950, .senderName = u"Ali"_s};
     const Case cases[] = {
         {"closed", {TransferAwaitResult::Kind::dismissed}, "", 0, std::nullopt, 0},
         {"without a match", {TransferAwaitResult::Kind::manual}, "", 1, std::nullopt, 0},

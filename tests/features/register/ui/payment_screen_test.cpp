@@ -572,7 +572,7 @@ TEST_F(PaymentScreenTest, DiscountShippingAndCreditsInBothSummaryForms)
         {.title = "Express", .price = 25.0, .code = "standard", .source = "rate"}));
     open(900);
     model().setAppliedGiftCard(AppliedGiftCard{.code = "GC-1234", .balance = 50, .amount = 20});
-    model().setLoyaltyRedemption(LoyaltyRedemption{.id = "R1", .points = 500, .amount = 5});
+    model().setLoyaltyRedemption(LoyaltyRedemption{.id = "R1", .points = 500, .amountCents = 500});
     screen->setLoyaltyRewardName(QStringLiteral("Free <i>coffee</i>"));
     drainEvents();
     PaymentOrderCard *wide = screen->orderCard();

@@ -3,6 +3,7 @@
 // which tabs each scope sees and when the store's settings add the insurance tab.
 
 #include "features/reports/state/report_format.h"
+#include "features/reports/state/report_list_rows.h"
 
 #include "data/models/reports/report_values.h"
 #include "features/reports/state/report_tabs_provider.h"
@@ -253,7 +254,7 @@ TEST(ReportFormatTest, OrdersListRowsReadEveryMemberLeniently)
                      {"tax", 1.2},
                      {"tip", 0}};
     EXPECT_EQ(
-        reportOrderRow(order, mvr),
+        reportOrderRow(ReportOrdersListRow::orderFromJson(order), mvr),
         (QStringList{u"1/31/2025 3:07 PM"_s, u"1042"_s, u"Partially Refunded"_s, u"Unfulfilled"_s,
                      u"Cash On Delivery"_s, u"Pos"_s, u"Aisha"_s, u"-"_s, u"3"_s, u"4"_s,
                      u"MVR 12.50"_s, u"n/a"_s, u"MVR 1.20"_s, u"-"_s, u"MVR 0.00"_s, u"-"_s}));
@@ -263,14 +264,15 @@ TEST(ReportFormatTest, OrdersListRowsReadEveryMemberLeniently)
                     {"sku", "T-1"},
                     {"quantity", 2},
                     {"line_total", 7}};
-    const QStringList cells = reportLineRow(line, mvr);
+    const QStringList cells = reportLineRow(ReportOrdersListRow::lineFromJson(line), mvr);
     ASSERT_EQ(cells.size(), 17);
     EXPECT_EQ(cells.mid(0, 2), (QStringList{u"yesterday"_s, u"-"_s}));
     EXPECT_EQ(cells.mid(8), (QStringList{u"Tea"_s, u"-"_s, u"T-1"_s, u"2"_s, u"-"_s, u"-"_s, u"-"_s,
                                          u"-"_s, u"MVR 7.00"_s}));
     // Not an object: every cell reads as missing.
-    EXPECT_EQ(reportOrderRow(Json("x"), mvr).first(), u"-"_s);
-    EXPECT_EQ(reportOrderRow(Json("x"), mvr).size(), 16);
+    const ReportOrdersListRow odd = ReportOrdersListRow::orderFromJson(Json("x"));
+    EXPECT_EQ(reportOrderRow(odd, mvr).first(), u"-"_s);
+    EXPECT_EQ(reportOrderRow(odd, mvr).size(), 16);
 }
 
 TEST(ReportFormatTest, TheOrdersListShowsItsTotalsAndTheRowsOfItsGrouping)
@@ -286,7 +288,8 @@ TEST(ReportFormatTest, TheOrdersListShowsItsTotalsAndTheRowsOfItsGrouping)
                           {"total", "31.456"}}},
                         {"orders", {{{"order_number", "1"}}, {{"order_number", "2"}}}},
                         {"lines", {{{"title", "Tea"}}}}}}};
-    const ReportOrdersListView byOrder = reportOrdersListView(answer, false, mvr);
+    const ReportOrdersListAnswer read = ReportOrdersListAnswer::fromAnswer(answer);
+    const ReportOrdersListView byOrder = reportOrdersListView(read, false, mvr);
     EXPECT_EQ(
         (QStringList{byOrder.orders, byOrder.lines, byOrder.units, byOrder.subtotal,
                      byOrder.discounts, byOrder.tax, byOrder.total}),
@@ -294,13 +297,14 @@ TEST(ReportFormatTest, TheOrdersListShowsItsTotalsAndTheRowsOfItsGrouping)
     ASSERT_EQ(byOrder.rows.size(), 2);
     EXPECT_EQ(byOrder.rows[1][1], u"2"_s);
     EXPECT_EQ(byOrder.rows[1].size(), 16);
-    const ReportOrdersListView byLine = reportOrdersListView(answer, true, mvr);
+    const ReportOrdersListView byLine = reportOrdersListView(read, true, mvr);
     ASSERT_EQ(byLine.rows.size(), 1);
     EXPECT_EQ(byLine.rows[0][8], u"Tea"_s);
 
     // No data, or a list that is no array: zero counts, missing amounts and no rows.
     for (const Json &odd : {Json::object(), Json{{"data", {{"orders", "x"}, {"totals", 5}}}}}) {
-        const ReportOrdersListView view = reportOrdersListView(odd, false, mvr);
+        const ReportOrdersListView view =
+            reportOrdersListView(ReportOrdersListAnswer::fromAnswer(odd), false, mvr);
         EXPECT_EQ(view.orders, u"0"_s) << odd.dump();
         EXPECT_EQ(view.total, u"-"_s) << odd.dump();
         EXPECT_TRUE(view.rows.isEmpty()) << odd.dump();
@@ -313,6 +317,10 @@ TEST(ReportFormatTest, PagingFollowsTheAnswerElseTheAskedPage)
                       {{"orders", Json::array({Json::object()})},
                        {"pagination", {{"current_page", 2}, {"last_page", 7}, {"total", 312}}}}}};
     const ReportPaging middle = reportPaging(paged, "orders", 5, u"orders"_s);
+    EXPECT_EQ(
+        reportPaging(ReportOrdersListAnswer::fromAnswer(paged).orderPages, 5, u"orders"_s).text,
+        middle.text)
+        << "the read answer pages as the answer does";
     EXPECT_EQ(middle.text, u"Page 2 of 7  (312 orders)"_s);
     EXPECT_TRUE(middle.hasPrevious());
     EXPECT_TRUE(middle.hasNext());
@@ -320,6 +328,8 @@ TEST(ReportFormatTest, PagingFollowsTheAnswerElseTheAskedPage)
     // No pagination: the asked page, one page, this page's rows.
     const Json bare{{"data", {{"lines", Json::array({Json::object(), Json::object()})}}}};
     const ReportPaging alone = reportPaging(bare, "lines", 4, u"lines"_s);
+    EXPECT_EQ(reportPaging(ReportOrdersListAnswer::fromAnswer(bare).linePages, 4, u"lines"_s).text,
+              alone.text);
     EXPECT_EQ(alone.text, u"Page 4 of 1  (2 lines)"_s);
     EXPECT_FALSE(alone.hasNext());
     EXPECT_EQ(reportPaging(Json::object(), "orders", 1, u"orders"_s).text,
@@ -343,20 +353,25 @@ TEST(ReportFormatTest, ProductRowsPercentagesAndPagingByMeta)
                    {"units_sold", 4.6},
                    {"net_revenue", "12.5"},
                    {"margin_pct", "7"}};
-    const QStringList byProduct = reportProductRow(row, mvr, false);
+    const ReportProductRow read = ReportProductRow::fromJson(row);
+    const QStringList byProduct = reportProductRow(read, mvr, false);
     EXPECT_EQ(byProduct, (QStringList{u"Green tea"_s, u"-"_s, u"3"_s, u"5"_s, u"-"_s, u"-"_s,
                                       u"MVR 12.50"_s, u"-"_s, u"-"_s, u"7.00%"_s, u"-"_s}));
-    EXPECT_EQ(reportProductRow(row, mvr, true).size(), 12);
-    EXPECT_EQ(reportProductRow(row, mvr, true)[1], u"25 bags"_s);
+    EXPECT_EQ(reportProductRow(read, mvr, true).size(), 12);
+    EXPECT_EQ(reportProductRow(read, mvr, true)[1], u"25 bags"_s);
     Json titled = row;
     titled["title"] = "";
-    EXPECT_EQ(reportProductRow(titled, mvr, false).first(), u"-"_s) << "an empty title wins";
+    EXPECT_EQ(reportProductRow(ReportProductRow::fromJson(titled), mvr, false).first(), u"-"_s)
+        << "an empty title wins";
 
     // Rows under "products"; the paging in the top-level meta, unless the data has its own.
     Json answer{{"data", {{"products", Json::array({Json::object(), Json::object()})}}},
                 {"meta", {{"current_page", 1}, {"last_page", 3}, {"total", 120}}}};
-    EXPECT_EQ(reportProductRows(answer).size(), 2u);
-    EXPECT_EQ(reportProductPaging(answer, 1).text, u"Page 1 of 3  (120 rows)"_s);
+    const auto pagingOf = [](const Json &answer) {
+        return reportPaging(ReportSalesByProductAnswer::fromAnswer(answer).pages, 1, u"rows"_s);
+    };
+    EXPECT_EQ(ReportSalesByProductAnswer::fromAnswer(answer).rows.size(), 2);
+    EXPECT_EQ(pagingOf(answer).text, u"Page 1 of 3  (120 rows)"_s);
     answer["data"]["pagination"] = Json{{"current_page", 2}, {"last_page", 2}, {"total", 60}};
-    EXPECT_EQ(reportProductPaging(answer, 1).text, u"Page 2 of 2  (60 rows)"_s);
+    EXPECT_EQ(pagingOf(answer).text, u"Page 2 of 2  (60 rows)"_s);
 }

@@ -201,3 +201,42 @@ TEST_F(ReportsProviderTest, TheClearAllPutsThePeriodBackButKeepsSourceAndCustomD
               (ReportDateRange{QDate(2024, 5, 1), QDate(2024, 5, 3)}));
     EXPECT_EQ(container.read(reportTopProductsLimitProvider), 100);
 }
+
+TEST_F(ReportsProviderTest, TheFinanceReportsSendThePeriodAndFollowTheSourceAndTheRefresh)
+{
+    show(reportTaxSummaryProvider);
+    show(reportRefundsProvider);
+    show(reportCustomerAnalyticsProvider);
+    show(reportStaffPerformanceProvider);
+    settle();
+    struct Case {
+        const char *route;
+        const char *query;
+    };
+    const Case cases[] = {
+        {"/api/v1/reports/tax-summary", "from=2024-05-14&to=2024-05-20"},
+        {"/api/v1/reports/refunds", "from=2024-05-14&to=2024-05-20"},
+        {"/api/v1/reports/customer-analytics", "from=2024-05-14&to=2024-05-20&top=25"},
+        {"/api/v1/reports/staff-performance", "from=2024-05-14&to=2024-05-20"},
+    };
+    const auto sentOnce = [this](const Case &c, int times) {
+        const QString route = QString::fromLatin1(c.route);
+        EXPECT_EQ(sent(route), times) << c.route;
+        for (const RecordedRequest &request : backend.requests()) {
+            if (request.path == route)
+                EXPECT_EQ(request.rawQuery, QByteArray(c.query)) << c.route;
+        }
+    };
+    for (const Case &c : cases)
+        sentOnce(c, 1);
+
+    // No request carries the source, yet a new one reloads each; so does the refresh.
+    container.notifier(reportSourceProvider)->set(QStringLiteral("pos"));
+    settle();
+    for (const Case &c : cases)
+        sentOnce(c, 2);
+    invalidateAllReports(container);
+    settle();
+    for (const Case &c : cases)
+        sentOnce(c, 3);
+}

@@ -148,7 +148,7 @@ TEST_F(ReportsScreenTest, OnlyAReportsScopeOpensTheReports)
     drainEvents();
     ASSERT_NE(screen->dashboard(), nullptr);
     EXPECT_EQ(screen->dashboard()->tabTitles(),
-              (QStringList{u"Sales"_s, u"Orders"_s, u"Products"_s}));
+              (QStringList{u"Sales"_s, u"Orders"_s, u"Products"_s, u"Staff"_s}));
 }
 
 TEST_F(ReportsScreenTest, TheSalesTabShowsTheDemosWeekAndExportsIt)
@@ -427,7 +427,9 @@ TEST_F(ReportsScreenTest, TheBackOfficesReportsEntryOpensTheReports)
     ASSERT_NE(screen, nullptr);
     ASSERT_NE(screen->dashboard(), nullptr);
     EXPECT_EQ(screen->dashboard()->tabTitles(),
-              (QStringList{u"Sales"_s, u"Orders"_s, u"Products"_s}));
+              (QStringList{u"Sales"_s, u"Orders"_s, u"Products"_s, u"POS"_s, u"Inventory"_s,
+                           u"Tax"_s, u"Refunds"_s, u"Profitability"_s, u"Sale details"_s,
+                           u"Reconciliation"_s, u"Customers"_s, u"Staff"_s, u"Expenses"_s}));
     EXPECT_TRUE(
         waitUntil([&] { return retail.count("GET", u"/api/v1/reports/sales-by-day"_s) == 1; }));
     view.reset();

@@ -3,12 +3,15 @@
 
 #include "features/restaurant/common/state/cash_drawer_provider.h"
 #include "features/restaurant/payments/state/cash_drawer_settings_form.h"
+#include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 
 namespace kelvra {
+
+using test::fieldOf;
 namespace {
 
 CashDrawerState cashSettingsTestDrawer(Json configuration)
@@ -87,6 +90,22 @@ TEST(CashDrawerSettingsFormTest, SendsTrimmedNamesWithTheFirstRegisteredIdOfExac
     EXPECT_EQ(
         form.body().dump(),
         R"({"mode":"terminal","blind_close":true,"variance_threshold":7.5,"terminals":[{"name":"Bar","id":"t-bar"},{"name":"Patio"}]})");
+}
+
+TEST(CashDrawerSettingsFormTest, ATypedThresholdIsRoundedAtTheCentOnTheDigitsTyped)
+{
+    // The double 1.005 sits below 1.005: read through a real it would send 1.0.
+    const struct {
+        QString typed;
+        double sent;
+    } cases[] = {{u"1.005"_s, 1.01}, {u"2.004"_s, 2.0}, {u" 3 "_s, 3.0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        CashDrawerSettingsForm form(cashSettingsTestDrawer(Json{{"currency", "MVR"}}));
+        form.setThresholdText(c.typed);
+        const Json body = form.body();
+        EXPECT_EQ(fieldOf(body, "variance_threshold"), Json(c.sent));
+    }
 }
 
 } // namespace kelvra

@@ -32,10 +32,10 @@ protected:
         TableModel::Fields counter;
         counter.seats = 1;
         OrderEntryState::Ui ui = recordingUi();
-        ui.serviceDetailsDialog =
-            [this](ServiceOrderDetailsArgs args) -> QCoro::Task<std::optional<Json>> {
+        ui.serviceDetailsDialog = [this](ServiceOrderDetailsArgs args)
+            -> QCoro::Task<std::optional<ServiceOrderDetailsAnswer>> {
             asked.push_back(args);
-            std::optional<Json> answer;
+            std::optional<ServiceOrderDetailsAnswer> answer;
             if (!detailsAnswers.empty()) {
                 answer = detailsAnswers.front();
                 detailsAnswers.pop_front();
@@ -72,7 +72,7 @@ protected:
     }
 
     std::vector<ServiceOrderDetailsArgs> asked;
-    std::deque<std::optional<Json>> detailsAnswers;
+    std::deque<std::optional<ServiceOrderDetailsAnswer>> detailsAnswers;
     int paymentSheets = 0;
 };
 
@@ -116,7 +116,8 @@ TEST_F(ServiceDraftSendTest, ARefusedCreateKeepsTheWholeDraftForAnotherTry)
 {
     const auto entry = openWalkIn(RestaurantOrderType::pickup);
     await(entry->addItemToOrder(*menuItem(u"Diet Cola"_s)));
-    entry->setDraftCustomer(Json{{"id", "rc-3"}, {"full_name", "Aminath Shifa"}});
+    entry->setDraftCustomer(
+        RestaurantCustomerRecord::fromJson(Json{{"id", "rc-3"}, {"full_name", "Aminath Shifa"}}));
     restaurant.onJson("POST", u"/api/v1/orders"_s, Json{{"message", "Pickup is paused."}}, 422);
 
     await(entry->sendServiceDraft());
@@ -203,13 +204,18 @@ TEST_F(ServiceDraftSendTest, ADeliveryAsksForItsDetailsAndACancelSendsNothing)
     EXPECT_TRUE(entry->serviceDraftFooter().sendEnabled);
     EXPECT_EQ(entry->draftItems().size(), 1);
 
+    ServiceOrderDetailsAnswer answer;
+    answer.customer =
+        RestaurantCustomerRecord::fromJson(Json{{"id", "rc-3"}, {"full_name", "Aminath Shifa"}});
+    answer.details.guestName = u"Aminath Shifa"_s;
+    answer.details.guestPhone = u"+960 777 1203"_s;
+    answer.details.scheduledAt = u"2026-12-18T13:30:00.000Z"_s;
+    answer.details.deliveryAddress = QMap<QString, QString>{
+        {u"country"_s, u"MV"_s}, {u"city"_s, u"Male"_s}, {u"street"_s, u"Majeedhee Magu 12"_s}};
+    answer.details.deliveryInstructions = u"Ring twice"_s;
+    detailsAnswers.push_back(answer);
+    // The address goes in the dialog's order of fields.
     const Json address{{"street", "Majeedhee Magu 12"}, {"city", "Male"}, {"country", "MV"}};
-    detailsAnswers.push_back(Json{{"customer", {{"id", "rc-3"}, {"full_name", "Aminath Shifa"}}},
-                                  {"guest_name", "Aminath Shifa"},
-                                  {"guest_phone", "+960 777 1203"},
-                                  {"scheduled_at", "2026-12-18T13:30:00.000Z"},
-                                  {"delivery_address", address},
-                                  {"delivery_instructions", "Ring twice"}});
     await(entry->sendServiceDraft());
     ASSERT_EQ(creates().size(), 1);
     const Json body = creates().at(0).json();
@@ -217,14 +223,13 @@ TEST_F(ServiceDraftSendTest, ADeliveryAsksForItsDetailsAndACancelSendsNothing)
     EXPECT_EQ(fieldOf(body, "customer_id"), "rc-3");
     EXPECT_EQ(fieldOf(body, "guest_name"), "Aminath Shifa");
     EXPECT_EQ(fieldOf(body, "guest_phone"), "+960 777 1203");
-    EXPECT_EQ(fieldOf(body, "delivery_address"), address);
+    EXPECT_EQ(fieldOf(body, "delivery_address").dump(), address.dump());
     EXPECT_EQ(fieldOf(body, "delivery_instructions"), "Ring twice");
     EXPECT_TRUE(fieldOf(body, "scheduled_at").is_string());
     ASSERT_TRUE(current().order);
     EXPECT_EQ(current().order->customerName(), u"Aminath Shifa"_s) << "the book's customer";
     EXPECT_EQ(current().order->customerPhone(), u"+960 777 1203"_s);
     EXPECT_TRUE(entry->serviceDetails()) << "the details outlive the send";
-    EXPECT_FALSE(entry->serviceDetails()->contains("customer"));
     EXPECT_FALSE(entry->draftCustomer()) << "cleared once the order holds its lines";
 }
 
@@ -247,7 +252,9 @@ TEST_F(ServiceDraftSendTest, AtACounterATakeoutIsPaidAtOnceButADeliveryIsNot)
     canned["requires_kitchen"] = false;
     await(delivery->addItemToOrder(MenuItemModel::fromJson(canned)));
     EXPECT_EQ(delivery->serviceDraftFooter().sendLabel, u"Delivery details & send"_s);
-    delivery->applyServiceDetailsAnswer(Json{{"guest_name", "Leon Marsh"}});
+    ServiceOrderDetailsAnswer contact;
+    contact.details.guestName = u"Leon Marsh"_s;
+    delivery->applyServiceDetailsAnswer(contact);
     EXPECT_EQ(delivery->serviceDraftFooter().sendLabel, u"Save order"_s) << "no kitchen line";
     EXPECT_FALSE(delivery->serviceDraftFooter().payIcon);
     await(delivery->sendServiceDraft());
@@ -263,8 +270,8 @@ TEST_F(ServiceDraftSendTest, FailedDeliveryAreaDefaultsAreSaidAndTheDialogStillO
         return dropped;
     });
     const auto entry = openWalkIn(RestaurantOrderType::delivery);
-    entry->setDraftCustomer(
-        Json{{"id", "rc-12"}, {"full_name", "Leon Marsh"}, {"phone", "+960 777 1212"}});
+    entry->setDraftCustomer(RestaurantCustomerRecord::fromJson(
+        Json{{"id", "rc-12"}, {"full_name", "Leon Marsh"}, {"phone", "+960 777 1212"}}));
     await(entry->editServiceOrderDetails());
 
     ASSERT_EQ(errors.size(), 1);
@@ -276,10 +283,12 @@ TEST_F(ServiceDraftSendTest, FailedDeliveryAreaDefaultsAreSaidAndTheDialogStillO
     EXPECT_EQ(asked.at(0).countryCode, container.read(authProvider).selectedStore()->countryCode())
         << "the store's country stands in for the area";
     EXPECT_EQ(asked.at(0).confirmLabel, u"Save details"_s);
-    EXPECT_EQ(asked.at(0).initialDetails,
-              (Json{{"guest_name", "Leon Marsh"}, {"guest_phone", "+960 777 1212"}}));
+    ServiceOrderDetails fromCustomer;
+    fromCustomer.guestName = u"Leon Marsh"_s;
+    fromCustomer.guestPhone = u"+960 777 1212"_s;
+    EXPECT_EQ(asked.at(0).initialDetails, fromCustomer) << "no e-mail: none sent";
     ASSERT_TRUE(asked.at(0).customer);
-    EXPECT_EQ((*asked.at(0).customer)["id"], "rc-12");
+    EXPECT_EQ(asked.at(0).customer->id, u"rc-12"_s);
 }
 
 TEST(ServiceDraftFooterTest, TheSendButtonSaysTheFirstThatApplies)

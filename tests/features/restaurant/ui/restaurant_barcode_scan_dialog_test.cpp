@@ -2,7 +2,6 @@
 // item", "Search" and "Cancel" give back.
 
 #include "data/local/database/database_provider.h"
-#include "features/register/ui/manual_barcode_entry_dialog.h"
 #include "features/restaurant/orders/ui/restaurant_barcode_scan_dialog.h"
 #include "features/settings/state/scanner_config_provider.h"
 #include "foundation/state/provider_container.h"
@@ -10,6 +9,7 @@
 #include "support/async_test.h"
 #include "support/fake_clock.h"
 #include "support/widget_snapshot.h"
+#include "ui_common/manual_barcode_entry_dialog.h"
 
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>

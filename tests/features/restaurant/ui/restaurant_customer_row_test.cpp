@@ -97,17 +97,20 @@ TEST_F(RestaurantCustomerRowTest, AWalkInReadsItsKindThenTheChosenCustomer)
     saveSnapshot(screen.get(), u"restaurant_customer_picker_row_walk_in"_s);
 
     // Contact details entered earlier take the chosen customer's name, phone and e-mail.
-    screen->state().setServiceDetails(
-        Json{{"guest_name", "Sam"}, {"scheduled_at", "2026-12-19T18:30:00"}});
+    ServiceOrderDetails earlier;
+    earlier.guestName = u"Sam"_s;
+    earlier.scheduledAt = u"2026-12-19T18:30:00"_s;
+    screen->state().setServiceDetails(earlier);
     EXPECT_EQ(row()->titleLabel()->text(), u"Sam"_s);
     pick(u"Leon Marsh"_s);
     ASSERT_TRUE(waitUntil([&] { return screen->state().draftCustomer().has_value(); }));
     drainEvents();
-    EXPECT_EQ(fieldOf((*screen->state().draftCustomer()), "id"), "rc-12");
-    EXPECT_EQ(*screen->state().serviceDetails(), (Json{{"guest_name", "Leon Marsh"},
-                                                       {"scheduled_at", "2026-12-19T18:30:00"},
-                                                       {"guest_phone", "+960 777 1212"},
-                                                       {"guest_email", "leon@example.mv"}}));
+    EXPECT_EQ(screen->state().draftCustomer()->id, u"rc-12"_s);
+    ServiceOrderDetails chosen = earlier;
+    chosen.guestName = u"Leon Marsh"_s;
+    chosen.guestPhone = u"+960 777 1212"_s;
+    chosen.guestEmail = u"leon@example.mv"_s;
+    EXPECT_EQ(*screen->state().serviceDetails(), chosen);
     EXPECT_EQ(row()->titleLabel()->text(), u"Leon Marsh"_s);
     EXPECT_EQ(row()->subtitleLabel()->text(), u"+960 777 1212"_s);
     EXPECT_EQ(row()->selectButton()->toolTip(), u"Change customer"_s);

@@ -12,6 +12,7 @@
 #include "features/restaurant/shell/ui/restaurant_screens.h"
 #include "features/restaurant/ui/order_payment_fixture.h"
 #include "features/settings/state/thermal_printer_provider.h"
+#include "features/transfers/ui/transfer_await_dialog.h"
 #include "foundation/router/router_page.h"
 #include "support/json_fields.h"
 #include "support/widget_snapshot.h"
@@ -706,4 +707,64 @@ TEST_F(RestaurantPaymentSheetTest, TheRoutedOrderScreensSheetOpensTheCashDrawerP
         return drawer->scopeHeader()->isVisible() &&
                (drawer->openView()->isVisible() || drawer->closedCard()->isVisible());
     })) << "the drawer's own page, loaded";
+}
+
+// The routed order screen's sheet waits on the bistro's own monitor (on, "auto", checked at
+// checkout): choosing "Bank transfer" opens the wait by itself for the amount typed, the exact
+// alert of the second check is taken with "Use this alert", and the payment names it.
+TEST_F(RestaurantPaymentSheetTest, TheRoutedSheetWaitsForTheBistrosAlertAndRecordsIt)
+{
+    registerDemoTransferMonitorRoutes(retail, restaurant);
+    std::optional<TableModel> table;
+    for (const TableModel &candidate : container.read(floorPlanProvider).tables)
+        if (candidate.currentOrderId() == kPaymentSheetOrder)
+            table = candidate;
+    ASSERT_TRUE(table);
+    const RestaurantOrderEntryArgs args{*table, kPaymentSheetOrder, std::nullopt};
+    router->push(u"/restaurant/order/x"_s, args);
+    ScreenRegistry registry;
+    addRestaurantScreens(registry, container);
+    RouterPage page;
+    page.screen = u"TableOrderScreen"_s;
+    page.state.extra = args;
+    screen.reset(qobject_cast<TableOrderScreen *>(registry.registeredPages()(page, *router)));
+    ASSERT_TRUE(screen);
+    screen->resize(1280, 900);
+    screen->show();
+    ASSERT_TRUE(waitUntil([this] {
+        return screen->state().order().has_value() && !screen->state().showsProgress() &&
+               !container.read(restaurantMenuProvider).isLoading;
+    }));
+    RestaurantPaymentSheet *sheet = pay();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(sheet->verifyButton()) << "the wait is built, so it is offered";
+    type(sheet->amountField(), u"100"_s);
+
+    QTest::mouseClick(sheet->tenderChip(PaymentTender::bankTransfer), Qt::LeftButton);
+    auto *dialog = waitForTopLevel<TransferAwaitDialog>();
+    ASSERT_TRUE(dialog) << "the bistro's monitor opens the wait by itself";
+    const TransferAwaitController &wait = dialog->controller();
+    EXPECT_TRUE(wait.isRestaurant());
+    ASSERT_TRUE(waitUntil([&] { return wait.checksSent() == 1 && !wait.isChecking(); }));
+    EXPECT_EQ(wait.state().phase, TransferAwaitPhase::waiting) << "nothing on the first check";
+    const RecordedRequest asked = restaurant.lastRequest();
+    EXPECT_EQ(asked.path, u"/api/v1/transfer-monitor/checkout-candidates"_s);
+    EXPECT_EQ(asked.rawQuery, "amount=100.00&currency=MVR");
+
+    clock.advance(std::chrono::milliseconds(2500));
+    ASSERT_TRUE(waitUntil([&] { return wait.state().phase == TransferAwaitPhase::matched; }));
+    ASSERT_EQ(wait.state().candidates.size(), 1);
+    const QString alert = wait.state().candidates.front().id;
+    ASSERT_TRUE(dialog->acceptButton());
+    EXPECT_EQ(dialog->acceptButton()->text(), u"Use this alert"_s);
+    QTest::mouseClick(dialog->acceptButton(), Qt::LeftButton);
+
+    ASSERT_TRUE(waitUntil([&] { return sheet->confirmationBox()->isChecked(); }));
+    EXPECT_EQ(sheet->confirmationBox()->text(), u"Bank alert selected for this payment"_s);
+    QTest::mouseClick(sheet->recordButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return payments(kPaymentSheetOrder).size() == 1; }));
+    const Json body = payments(kPaymentSheetOrder).at(0).json();
+    EXPECT_EQ(fieldOf(body, "method"), "bank_transfer");
+    EXPECT_EQ(fieldOf(body, "amount"), 100.0);
+    EXPECT_EQ(fieldOf(body, "transfer_id"), alert.toStdString());
 }

@@ -35,9 +35,8 @@ protected:
         router->push(u"/restaurant/order/new"_s, args);
         TableOrderExtensions extensions;
         extensions.pay = openOrderPayment;
-        extensions.serviceDetailsDialog =
-            [this](TableOrderScreen &,
-                   ServiceOrderDetailsArgs given) -> QCoro::Task<std::optional<Json>> {
+        extensions.serviceDetailsDialog = [this](TableOrderScreen &, ServiceOrderDetailsArgs given)
+            -> QCoro::Task<std::optional<ServiceOrderDetailsAnswer>> {
             asked.push_back(given);
             co_return std::nullopt;
         };

@@ -55,15 +55,36 @@ protected:
                 out << key + u": "_s + error->text();
         return out;
     }
+    // The answer written out as a map, so a case reads as one literal: the linked customer as
+    // the backend sent it (or null), then the details that are there.
+    static Json answerMap(const ServiceOrderDetailsAnswer &answer)
+    {
+        Json map{{"customer", answer.customer ? answer.customer->map : Json()}};
+        const ServiceOrderDetails &details = answer.details;
+        const std::pair<const char *, const std::optional<QString> *> texts[] = {
+            {"guest_name", &details.guestName},
+            {"guest_phone", &details.guestPhone},
+            {"guest_email", &details.guestEmail},
+            {"scheduled_at", &details.scheduledAt}};
+        for (const auto &[key, value] : texts)
+            if (*value)
+                map[key] = (*value)->toStdString();
+        if (details.deliveryAddress)
+            map["delivery_address"] = details.deliveryAddressBody();
+        if (details.deliveryInstructions)
+            map["delivery_instructions"] = details.deliveryInstructions->toStdString();
+        return map;
+    }
+
     Json confirmed(ServiceOrderDetailsDialog *dialog)
     {
         dialog->confirmButton()->click();
         EXPECT_TRUE(waitUntil([&] { return answered; }));
         EXPECT_TRUE(answer.has_value());
-        return answer.value_or(Json());
+        return answer ? answerMap(*answer) : Json();
     }
 
-    std::optional<Json> answer;
+    std::optional<ServiceOrderDetailsAnswer> answer;
     bool answered = false;
 
 private:
@@ -201,19 +222,19 @@ TEST_F(ServiceOrderDetailsDialogTest, ThePhoneLooksUpFiveCustomersAfterAPauseAnd
     Json result = confirmed(dialog);
     EXPECT_EQ(result["customer"]["id"], "rc-2");
     EXPECT_EQ(result["guest_name"], "Annette Hassan");
-    EXPECT_EQ(result.begin().key(), "customer") << "customer first";
 }
 
 TEST_F(ServiceOrderDetailsDialogTest, ContinuingAsAGuestKeepsTheContactButUnlinks)
 {
     ServiceOrderDetailsArgs linked = args(RestaurantOrderType::takeout);
-    linked.customer = Json{{"id", 7},
-                           {"first_name", "Leon"},
-                           {"last_name", "Marsh"},
-                           {"phone", "+960 777 1212"},
-                           {"email", "leon@example.mv"}};
+    linked.customer = RestaurantCustomerRecord::fromJson(Json{{"id", 7},
+                                                              {"first_name", "Leon"},
+                                                              {"last_name", "Marsh"},
+                                                              {"phone", "+960 777 1212"},
+                                                              {"email", "leon@example.mv"}});
     // Held even as the empty text: the customer's phone does not replace it.
-    linked.initialDetails = Json{{"guest_phone", ""}, {"scheduled_at", "2026-12-19T18:30:00"}};
+    linked.initialDetails.guestPhone = QString();
+    linked.initialDetails.scheduledAt = u"2026-12-19T18:30:00"_s;
     ServiceOrderDetailsDialog *dialog = open(linked);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->statusLabel()->text(), u"Customer: Leon Marsh"_s);
@@ -227,9 +248,9 @@ TEST_F(ServiceOrderDetailsDialogTest, ContinuingAsAGuestKeepsTheContactButUnlink
     dialog->guestButton()->click();
     EXPECT_EQ(dialog->statusLabel()->text(), u"Guest order"_s);
     EXPECT_EQ(dialog->field(u"guest_name"_s)->text(), u"Leon Marsh"_s);
-    Json kept = ServiceOrderDetailsForm::result(false, {{u"guest_name"_s, u"Leon Marsh"_s}},
-                                                std::nullopt, dialog->scheduledAt());
-    EXPECT_EQ(kept["scheduled_at"], "2026-12-19T18:30:00");
+    const ServiceOrderDetailsAnswer kept = ServiceOrderDetailsForm::result(
+        false, {{u"guest_name"_s, u"Leon Marsh"_s}}, std::nullopt, dialog->scheduledAt());
+    EXPECT_EQ(kept.details.scheduledAt, u"2026-12-19T18:30:00"_s);
     dialog->clearScheduleButton()->click();
     EXPECT_EQ(dialog->scheduleButton()->text(), u"Schedule"_s);
     EXPECT_EQ(confirmed(dialog), (Json{{"customer", nullptr},
@@ -358,29 +379,32 @@ TEST(ServiceOrderDetailsStart, StartValuesComeFromTheDetailsTheAddressAndTheDefa
     const Json defaults{{"city", "Male"}, {"state", "Kaafu"}, {"zip", "20026"}, {"country", "MV"}};
     struct Case {
         const char *name;
-        Json initial;
+        std::optional<QMap<QString, QString>> address;
         bool regionExpanded;
         QString city;
         QString country;
     };
     const Case cases[] = {
-        {"defaults only", Json::object(), false, u"Male"_s, u"MV"_s},
-        {"address wins", Json{{"delivery_address", {{"city", "Hulhumale"}, {"country", "LK"}}}},
-         false, u"Hulhumale"_s, u"LK"_s},
-        {"a blank city opens the area", Json{{"delivery_address", {{"city", "  "}}}}, true, u"  "_s,
+        {"defaults only", std::nullopt, false, u"Male"_s, u"MV"_s},
+        {"address wins",
+         QMap<QString, QString>{{u"city"_s, u"Hulhumale"_s}, {u"country"_s, u"LK"_s}}, false,
+         u"Hulhumale"_s, u"LK"_s},
+        {"a blank city opens the area", QMap<QString, QString>{{u"city"_s, u"  "_s}}, true, u"  "_s,
          u"MV"_s},
-        {"address not a map", Json{{"delivery_address", "Male"}}, false, u"Male"_s, u"MV"_s},
+        {"an empty address", QMap<QString, QString>(), false, u"Male"_s, u"MV"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        ServiceOrderDetails initial;
+        initial.deliveryAddress = c.address;
         const ServiceOrderDetailsForm::Start start =
-            ServiceOrderDetailsForm::start(u"IN"_s, defaults, c.initial, std::nullopt);
+            ServiceOrderDetailsForm::start(u"IN"_s, defaults, initial, std::nullopt);
         EXPECT_EQ(start.regionExpanded, c.regionExpanded);
         EXPECT_EQ(start.texts.value(u"city"_s), c.city);
         EXPECT_EQ(start.texts.value(u"country"_s), c.country);
     }
-    const ServiceOrderDetailsForm::Start bare =
-        ServiceOrderDetailsForm::start(u"IN"_s, Json::object(), Json::object(), std::nullopt);
+    const ServiceOrderDetailsForm::Start bare = ServiceOrderDetailsForm::start(
+        u"IN"_s, Json::object(), ServiceOrderDetails(), std::nullopt);
     EXPECT_TRUE(bare.regionExpanded);
     EXPECT_EQ(bare.texts.value(u"country"_s), u"IN"_s);
     EXPECT_EQ(ServiceOrderDetailsForm::validate(u"guest_name"_s, QString(101, u'x'), false),

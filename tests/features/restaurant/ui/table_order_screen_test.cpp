@@ -29,8 +29,10 @@
 #include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -135,7 +137,8 @@ TEST_F(TableOrderScreenTest, AWalkInForHereSplitsAt780AndTurnsToTabsBelow)
     int detailsAsked = 0;
     TableOrderExtensions extensions;
     extensions.serviceDetailsDialog =
-        [&](TableOrderScreen &, ServiceOrderDetailsArgs) -> QCoro::Task<std::optional<Json>> {
+        [&](TableOrderScreen &,
+            ServiceOrderDetailsArgs) -> QCoro::Task<std::optional<ServiceOrderDetailsAnswer>> {
         ++detailsAsked;
         co_return std::nullopt;
     };
@@ -287,18 +290,144 @@ TEST_F(TableOrderScreenTest, AnAddMakesOnlyTheAddedRowAndKeepsTheOthers)
     EXPECT_TRUE(watched.at(0)->actionsButton()->isEnabled());
     EXPECT_EQ(screen->orderPane()->sendButton()->text(), u"Send 4 New Items"_s);
 
-    // What a build from nothing shows of the same order: the same rows in the same places.
+    // What a build from nothing shows of the same order: the same rows in the same places,
+    // each read once its layout has settled (a loaded machine may not have run it yet).
+    const auto settleLayouts = [] {
+        for (int round = 0; round < 3; ++round) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
+    };
+    settleLayouts();
     const QStringList titles = screen->orderPane()->groupTitles();
     std::vector<std::pair<QString, int>> placed;
     for (OrderItemRow *row : after)
         placed.emplace_back(row->item().id(), row->mapTo(screen.get(), QPoint()).y());
     screen->orderPane()->rebuild(true);
-    QCoreApplication::processEvents();
+    settleLayouts();
     EXPECT_EQ(screen->orderPane()->groupTitles(), titles);
     std::vector<std::pair<QString, int>> rebuilt;
     for (OrderItemRow *row : screen->orderPane()->rows())
         rebuilt.emplace_back(row->item().id(), row->mapTo(screen.get(), QPoint()).y());
     EXPECT_EQ(rebuilt, placed);
+}
+
+// A save keeps the header, the course titles and the footer: while it runs, the course actions
+// and the footer's buttons are off; once saved, the kept parts read as a fresh build of the
+// saved order does (its totals, the send words, the item counts, the actions).
+TEST_F(TableOrderScreenTest, ASaveKeepsTheHeaderCourseTitlesAndFooterWhichFollowTheOrder)
+{
+    Json lines = Json::array({
+        orderEntryLineJson("L1", 3, "pending", false, "pending", "c1", "Mains"),
+        orderEntryLineJson("L2", 1, "sent", true),
+        orderEntryLineJson("L3", 1, "pending", false, "held", "c2", "Desserts"),
+    });
+    auto added = std::make_shared<bool>(false);
+    restaurant.on("GET", u"/api/v1/orders/O1"_s,
+                  [lines, added](const RecordedRequest &, const RouteParams &) {
+                      Json shown = lines;
+                      Json order = orderEntryOrderJson("O1", shown);
+                      if (*added) {
+                          order["items"].push_back(orderEntryLineJson("L5", 2, "pending", false,
+                                                                      "pending", "c1", "Mains"));
+                          order["subtotal"] = 80.0;
+                          order["tax"] = 6.4;
+                          order["total"] = 86.4;
+                      }
+                      return FakeResponse{.body = Json{{"data", order}}};
+                  });
+    restaurant.on("POST", u"/api/v1/orders/O1/items"_s,
+                  [added](const RecordedRequest &, const RouteParams &) {
+                      *added = true;
+                      return FakeResponse{.status = 201,
+                                          .body = Json{{"data", Json{{"item", {{"id", "L5"}}}}}},
+                                          .delay = 5s};
+                  });
+    TableOrderExtensions extensions;
+    extensions.holdCourse = [](TableOrderScreen &, const QString &) {};
+    extensions.fireCourse = [](TableOrderScreen &, const QString &) {};
+    extensions.printCheck = [](TableOrderScreen &) {};
+    extensions.pay = [](TableOrderScreen &) {};
+    open({*floorTable(u"T1"_s), u"O1"_s, std::nullopt}, 1280, 1000, extensions);
+    OrderEntryOrderPane *pane = screen->orderPane();
+
+    // Each shown course title's texts and whether it offers hold and fire.
+    const auto courses = [pane] {
+        std::vector<std::tuple<QStringList, bool, bool>> out;
+        for (QWidget *header : pane->findChildren<QWidget *>(u"orderCourseHeader"_s)) {
+            if (!header->isVisibleTo(pane))
+                continue;
+            QStringList texts;
+            for (QLabel *label : header->findChildren<QLabel *>())
+                texts << label->text();
+            const auto *hold = header->findChild<QToolButton *>(u"orderHoldCourse"_s);
+            const auto *fire = header->findChild<QPushButton *>(u"orderFireCourse"_s);
+            out.emplace_back(texts, hold && hold->isVisibleTo(pane),
+                             fire && fire->isVisibleTo(pane));
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const auto headers = [pane] {
+        QList<QPointer<QWidget>> out;
+        for (QWidget *header : pane->findChildren<QWidget *>(u"orderCourseHeader"_s))
+            if (header->isVisibleTo(pane))
+                out.append(header);
+        return out;
+    };
+    const QList<QPointer<QWidget>> headersBefore = headers();
+    ASSERT_EQ(headersBefore.size(), 3);
+    const QPointer<QLabel> title = pane->headerLabel();
+    const QPointer<QPushButton> send = pane->sendButton();
+    const QPointer<QPushButton> print = pane->printButton();
+    const QPointer<QPushButton> pay = pane->payButton();
+    ASSERT_TRUE(title && send && print && pay);
+    EXPECT_TRUE(send->isEnabled());
+    EXPECT_TRUE(print->isEnabled());
+    const auto offered = courses();
+    EXPECT_TRUE(std::any_of(offered.begin(), offered.end(), [](const auto &course) {
+        return std::get<1>(course);
+    })) << "the pending course can be held";
+    EXPECT_TRUE(std::any_of(offered.begin(), offered.end(), [](const auto &course) {
+        return std::get<2>(course);
+    })) << "the held course can be fired";
+
+    tapItem(u"Diet Cola"_s);
+    ASSERT_TRUE(waitUntil([&] { return restaurant.pendingResponses() == 1; }));
+    ASSERT_TRUE(current().isSaving);
+    ASSERT_EQ(pane->sendButton(), send.data());
+    EXPECT_FALSE(send->isEnabled());
+    EXPECT_FALSE(print->isEnabled());
+    EXPECT_FALSE(pay->isEnabled());
+    for (const auto &[texts, hold, fire] : courses()) {
+        SCOPED_TRACE(texts.join(u' ').toStdString());
+        EXPECT_FALSE(hold);
+        EXPECT_FALSE(fire);
+    }
+
+    clock.advance(5s);
+    ASSERT_TRUE(waitUntil([&] { return pane->rows().size() == 4 && !current().isSaving; }));
+    EXPECT_EQ(pane->headerLabel(), title.data());
+    ASSERT_EQ(pane->sendButton(), send.data());
+    ASSERT_EQ(pane->printButton(), print.data());
+    ASSERT_EQ(pane->payButton(), pay.data());
+    EXPECT_EQ(headers(), headersBefore) << "the course titles are the same widgets";
+    EXPECT_EQ(send->text(), u"Send 5 New Items"_s);
+    EXPECT_EQ(pane->totals().last(), (QPair<QString, QString>{u"Total"_s, u"MVR 86.40"_s}));
+
+    const auto kept = courses();
+    const QList<QPair<QString, QString>> keptTotals = pane->totals();
+    const std::tuple<QString, bool, bool, bool> keptButtons{send->text(), send->isEnabled(),
+                                                            print->isEnabled(), pay->isEnabled()};
+    const QStringList keptTitles = pane->groupTitles();
+    pane->rebuild(true);
+    EXPECT_EQ(courses(), kept);
+    EXPECT_EQ(pane->totals(), keptTotals);
+    EXPECT_EQ(pane->groupTitles(), keptTitles);
+    EXPECT_EQ((std::tuple<QString, bool, bool, bool>{
+                  pane->sendButton()->text(), pane->sendButton()->isEnabled(),
+                  pane->printButton()->isEnabled(), pane->payButton()->isEnabled()}),
+              keptButtons);
 }
 
 TEST_F(TableOrderScreenTest, OnlyHeldLinesLeftReadCoursesHeldAndBlockPay)

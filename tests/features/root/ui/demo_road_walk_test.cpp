@@ -59,6 +59,11 @@
 #include "features/restaurant/floor/ui/floor_table_dialogs.h"
 #include "features/restaurant/history/ui/order_history_details_screen.h"
 #include "features/restaurant/history/ui/order_history_screen.h"
+#include "features/restaurant/insights/ui/operational_report_table_model.h"
+#include "features/restaurant/insights/ui/restaurant_dashboard_screen.h"
+#include "features/restaurant/insights/ui/restaurant_reports_dashboard.h"
+#include "features/restaurant/inventory/ui/inventory_hub_dialogs.h"
+#include "features/restaurant/inventory/ui/inventory_hub_screen.h"
 #include "features/restaurant/kitchen/ui/kds_board.h"
 #include "features/restaurant/kitchen/ui/kds_screen.h"
 #include "features/restaurant/menu/ui/menu_86_board_screen.h"
@@ -102,11 +107,13 @@
 #include "storage/secure_storage_provider.h"
 #include "storage/secure_storage_service.h"
 #include "support/async_test.h"
+#include "support/demo_clock.h"
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"
 #include "support/in_memory_secure_store.h"
 #include "support/raw_tcp_fake.h"
+#include "support/recording_save_file_dialog.h"
 #include "support/shown_texts.h"
 #include "support/warning_capture.h"
 #include "support/widget_snapshot.h"
@@ -121,10 +128,12 @@
 #include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QPropertyAnimation>
 #include <QtCore/QSet>
 #include <QtCore/QUrlQuery>
 #include <QtTest/QTest>
+
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -138,7 +147,9 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
+#include <QtWidgets/QTableWidget>
 #include <QtWidgets/QToolButton>
+#include <algorithm>
 
 #include <QtWidgets/QWidgetAction>
 
@@ -340,8 +351,12 @@ protected:
         QTest::mouseClick(pin->sharedTerminalButton(), Qt::LeftButton);
         ASSERT_TRUE(waitUntil([&] { return pin->view() == PinLoginScreen::View::pin; }, 10s));
         typePin(pin, QString::fromLatin1(demo::kRetailManagerPin));
-        ASSERT_TRUE(at(QStringLiteral("/")));
+        // The manager reads the reports, so lands on the dashboard; the walks start at the
+        // register.
+        ASSERT_TRUE(at(QStringLiteral("/backoffice/dashboard")));
         ASSERT_TRUE(waitUntil([&] { return railAccountButton() != nullptr; }, 10s));
+        ASSERT_TRUE(openFromRail(QStringLiteral("Register")));
+        ASSERT_TRUE(at(QStringLiteral("/")));
     }
     // From the welcome page to the bistro's home as its owner, then locked and unlocked with
     // the manager's PIN, so the walk goes on as the bistro's manager.
@@ -661,8 +676,8 @@ TEST_F(DemoRoadWalkTest, BothBackendsFromSignInToTheStaffSwitch)
     snap(QStringLiteral("05_wrong_pin"));
     typePin(pin, QString::fromLatin1(demo::kRetailManagerPin));
 
-    // The signed-in home inside the back-office frame.
-    ASSERT_TRUE(at(QStringLiteral("/")));
+    // The signed-in home inside the back-office frame: the dashboard, for a reader of reports.
+    ASSERT_TRUE(at(QStringLiteral("/backoffice/dashboard")));
     ASSERT_TRUE(waitUntil([&] { return railAccountButton() != nullptr; }, 10s));
     EXPECT_EQ(staffName().toStdString(), "Mariyam Shareef");
     expectRealPage(QStringLiteral("retail home"));
@@ -674,12 +689,16 @@ TEST_F(DemoRoadWalkTest, BothBackendsFromSignInToTheStaffSwitch)
     switchStaffTo(QString::fromLatin1(demo::kRetailCashierPin), QStringLiteral("Mariyam Shareef"),
                   QStringLiteral("08_staff_switch"));
     ASSERT_TRUE(waitUntil([&] { return staffName() == QStringLiteral("Ali Hameed"); }, 10s));
+    // The cashier reads no report: no dashboard, and the register instead.
+    ASSERT_TRUE(at(QStringLiteral("/")));
 
     // Every entry the frame offers opens a page that is there.
     auto *shell = app->findChild<BackofficeShellScreen *>();
     ASSERT_NE(shell, nullptr);
     const int destinations = shell->rail()->items().size();
     EXPECT_GE(destinations, 1);
+    for (QAbstractButton *item : shell->rail()->items())
+        EXPECT_NE(item->text(), QStringLiteral("Dashboard")) << "the cashier has no dashboard";
     for (int i = 0; i < destinations; ++i) {
         shell = app->findChild<BackofficeShellScreen *>();
         QAbstractButton *item = shell->rail()->items()[i];
@@ -739,7 +758,18 @@ TEST_F(DemoRoadWalkTest, BothBackendsFromSignInToTheStaffSwitch)
     ASSERT_TRUE(waitUntil([&] { return accountButtonOnPage() != nullptr; }));
 
     assignBarPrinter();
-    // The manager's first page is the floor: the bistro's main dining room as table cards.
+    // The manager's first page is the dashboard with the bistro's last 30 days; the floor is a
+    // destination away: the bistro's main dining room as table cards.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            auto *dashboard = page() ? page()->findChild<RestaurantDashboardScreen *>() : nullptr;
+            return dashboard && dashboard->findChild<QWidget *>(
+                                    QStringLiteral("restaurantDashboardCards")) != nullptr;
+        },
+        10s))
+        << "an owner's home opens on the dashboard's figures";
+    snap(QStringLiteral("14_1_restaurant_dashboard"));
+    ASSERT_TRUE(openRestaurantDestination(QStringLiteral("floor")));
     FloorPlanScreen *floor = nullptr;
     auto card = [&](const QString &id) -> FloorTableCard * {
         floor = page() ? page()->findChild<FloorPlanScreen *>() : nullptr;
@@ -2091,10 +2121,63 @@ TEST_F(DemoRoadWalkTest, TheManagerOpensTheBistroStaffFromTheManagementHub)
         },
         10s))
         << "the bistro's active staff are listed";
+    // The cards are shown once the page has laid them out, which a loaded machine may not have
+    // done yet when they exist.
+    const QStringList names{QStringLiteral("Fathimath Zahir"), QStringLiteral("Ahmed Rizwan"),
+                            QStringLiteral("Aminath Leena"), QStringLiteral("Hassan Nizam")};
+    waitUntil(
+        [&] {
+            const QStringList texts = shownTexts(staff);
+            return std::all_of(names.begin(), names.end(),
+                               [&texts](const QString &name) { return texts.contains(name); });
+        },
+        10s);
     const QStringList texts = shownTexts(staff);
-    for (const char *name : {"Fathimath Zahir", "Ahmed Rizwan", "Aminath Leena", "Hassan Nizam"})
-        EXPECT_TRUE(texts.contains(QString::fromLatin1(name))) << name;
+    for (const QString &name : names)
+        EXPECT_TRUE(texts.contains(name)) << name.toStdString();
     snap(QStringLiteral("19_restaurant_staff"));
+    expectTheWalkServedAndQuiet(warnings);
+}
+
+TEST_F(DemoRoadWalkTest, TheBistroManagerPagesTodaysOrdersReportAndExportsIt)
+{
+    WarningCapture warnings;
+    auto saver = std::make_shared<RecordingSaveFileDialog>();
+    setSaveFileDialogForTests(saver);
+    start();
+    signInAtTheBistroAsManager();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(openRestaurantDestination(QStringLiteral("reports")));
+    RestaurantReportsDashboard *reports = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            reports = page() ? page()->findChild<RestaurantReportsDashboard *>() : nullptr;
+            return reports && reports->tableModel() && reports->tableModel()->totalRows() > 0;
+        },
+        10s))
+        << "today's report shows";
+    for (QPushButton *chip :
+         reports->findChildren<QPushButton *>(QStringLiteral("restaurantReportsSection"))) {
+        if (chip->text() == QStringLiteral("Orders"))
+            chip->click();
+    }
+    ASSERT_EQ(reports->section(), QStringLiteral("orders"));
+    OperationalReportTableModel *orders = reports->tableModel();
+    ASSERT_NE(orders, nullptr);
+    EXPECT_GT(orders->totalRows(), 50) << "a day of the bistro's orders";
+    reports->findChild<QToolButton *>(QStringLiteral("restaurantReportsNextPage"))->click();
+    EXPECT_EQ(orders->page(), 1);
+    snap(QStringLiteral("19_2_restaurant_reports"));
+    reports->findChild<QPushButton *>(QStringLiteral("restaurantReportsExport"))->click();
+    ASSERT_TRUE(
+        waitUntil([&] { return !reports->exporting() && !saver->suggested.isEmpty(); }, 10s));
+    const QString today = demoToday().toString(QStringLiteral("yyyy-MM-dd"));
+    EXPECT_EQ(saver->suggested.first(), QStringLiteral("restaurant_%1_orders_%2_%2.csv")
+                                            .arg(QString::fromLatin1(demo::kBistroId), today));
+    QFile saved(saver->folder.filePath(saver->suggested.first()));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().startsWith("Order,Date,Type,Server,Covers,Total\n"));
+    setSaveFileDialogForTests(nullptr);
     expectTheWalkServedAndQuiet(warnings);
 }
 
@@ -2567,5 +2650,155 @@ TEST_F(DemoRoadWalkTest, TheManagerApprovesTheOpenShiftClaimAndAcknowledgesTheVi
                   .size(),
               1);
     snap(QStringLiteral("74_restaurant_scheduling_compliance"));
+    expectTheWalkServedAndQuiet(warnings);
+}
+
+TEST_F(DemoRoadWalkTest, TheBistroManagerAdjustsCountsAddsASupplierAndLogsWaste)
+{
+    WarningCapture warnings;
+    start();
+    signInAtTheBistroAsManager();
+    ASSERT_FALSE(HasFatalFailure());
+
+    // "Management" → "Stock & Purchasing" of the hub's "Inventory" group.
+    ASSERT_TRUE(openRestaurantDestination(QStringLiteral("management")));
+    RestaurantManagementScreen *hub = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            hub = page() ? page()->findChild<RestaurantManagementScreen *>() : nullptr;
+            return hub != nullptr;
+        },
+        10s));
+    bool chosen = false;
+    for (int group = 0; group < hub->groups().size() && !chosen; ++group) {
+        const QList<RestaurantManagementPage> &pages = hub->groups().at(group).pages;
+        for (int at = 0; at < pages.size(); ++at) {
+            if (pages.at(at).id == QStringLiteral("inventory")) {
+                EXPECT_EQ(hub->groups().at(group).label, QStringLiteral("Inventory"));
+                EXPECT_EQ(pages.at(at).label, QStringLiteral("Stock & Purchasing"));
+                hub->choose(group, at);
+                chosen = true;
+                break;
+            }
+        }
+    }
+    ASSERT_TRUE(chosen) << "the hub lists Stock & Purchasing";
+    InventoryHubScreen *inventory = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            inventory = hub->currentPage() ? hub->currentPage()->findChild<InventoryHubScreen *>()
+                                           : nullptr;
+            return inventory && inventory->tasks().isIdle() &&
+                   inventory->model(InventoryHubScreen::stockTab)->rowCount() > 0;
+        },
+        10s))
+        << "the bistro's stock is shown";
+    const auto shown = [&](InventoryHubScreen::Tab tab) {
+        QStringList titles;
+        InventoryFilterProxy *filter = inventory->filter(tab);
+        for (int row = 0; row < filter->rowCount(); ++row)
+            titles.append(filter->index(row, 0).data(ServiceBoardModel::titleRole).toString());
+        return titles;
+    };
+    const auto quantityOf = [&](const QString &name) {
+        const int row = int(shown(InventoryHubScreen::stockTab).indexOf(name));
+        return row < 0 ? QString()
+                       : inventory->filter(InventoryHubScreen::stockTab)
+                             ->index(row, 0)
+                             .data(ServiceBoardModel::linesRole)
+                             .toStringList()
+                             .value(0);
+    };
+    const auto dialogOf = [](auto *none) {
+        using Dialog = std::remove_pointer_t<decltype(none)>;
+        Dialog *found = nullptr;
+        waitUntil(
+            [&] {
+                for (QWidget *top : QApplication::topLevelWidgets())
+                    if (auto *dialog = qobject_cast<Dialog *>(top); dialog && dialog->isVisible())
+                        found = dialog;
+                return found != nullptr;
+            },
+            10s);
+        return found;
+    };
+    // A write has ended and its reload is shown.
+    const auto settled = [&] {
+        return waitUntil(
+            [&] { return inventory->tasks().isIdle() && inventory->countButton()->isEnabled(); },
+            10s);
+    };
+
+    // The bar's low rows under "Low stock".
+    inventory->locationChoice()->setCurrentText(QStringLiteral("bar"));
+    inventory->lowStockSwitch()->setChecked(true);
+    const QStringList low = shown(InventoryHubScreen::stockTab);
+    EXPECT_TRUE(low.contains(QStringLiteral("Coffee beans")));
+    EXPECT_TRUE(low.contains(QStringLiteral("Limes")));
+    EXPECT_FALSE(low.contains(QStringLiteral("Tonic water")));
+    snap(QStringLiteral("84_restaurant_inventory_bar_low"));
+    inventory->lowStockSwitch()->setChecked(false);
+
+    // An adjustment of the bar's lemons: 2 and 3 more.
+    EXPECT_EQ(quantityOf(QStringLiteral("Lemons")),
+              QStringLiteral("2.00 kg - available 2.00 · par 3"));
+    inventory->chooseStep(
+        InventoryHubScreen::stockTab,
+        int(shown(InventoryHubScreen::stockTab).indexOf(QStringLiteral("Lemons"))),
+        InventoryHubScreen::adjustStep);
+    auto *adjust = dialogOf(static_cast<InventoryAdjustDialog *>(nullptr));
+    ASSERT_NE(adjust, nullptr);
+    adjust->deltaField()->setText(QStringLiteral("3"));
+    adjust->reasonField()->setText(QStringLiteral("Market run"));
+    adjust->confirmButton()->click();
+    ASSERT_TRUE(waitUntil(
+        [&] { return quantityOf(QStringLiteral("Lemons")).startsWith(QStringLiteral("5.00 kg")); },
+        10s))
+        << "the served stock moved";
+    settled();
+
+    // A count of the bar's limes.
+    inventory->countButton()->click();
+    auto *count = dialogOf(static_cast<InventoryCountDialog *>(nullptr));
+    ASSERT_NE(count, nullptr);
+    for (int row = 0; row < count->table()->rowCount(); ++row)
+        if (count->table()->item(row, 0)->text() == QStringLiteral("Limes (kg)"))
+            count->table()->item(row, 1)->setText(QStringLiteral("6"));
+    count->confirmButton()->click();
+    ASSERT_TRUE(waitUntil(
+        [&] { return quantityOf(QStringLiteral("Limes")).startsWith(QStringLiteral("6.00 kg")); },
+        10s))
+        << "the count set the served stock";
+    settled();
+
+    // A supplier added by its name alone.
+    inventory->tabs()->setCurrentIndex(InventoryHubScreen::suppliersTab);
+    inventory->newButton(InventoryHubScreen::suppliersTab)->click();
+    auto *editor = dialogOf(static_cast<InventoryEntityDialog *>(nullptr));
+    ASSERT_NE(editor, nullptr);
+    editor->field(QStringLiteral("name"))->setText(QStringLiteral("Hulhumalé Greens"));
+    editor->saveButton()->click();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return shown(InventoryHubScreen::suppliersTab)
+                .contains(QStringLiteral("Hulhumalé Greens"));
+        },
+        10s));
+    settled();
+
+    // Waste logged at the bar.
+    inventory->tabs()->setCurrentIndex(InventoryHubScreen::wasteTab);
+    inventory->newButton(InventoryHubScreen::wasteTab)->click();
+    auto *waste = dialogOf(static_cast<InventoryWasteDialog *>(nullptr));
+    ASSERT_NE(waste, nullptr);
+    waste->ingredientChoice()->setCurrentText(QStringLiteral("Mint"));
+    waste->reasonChoice()->setCurrentText(QStringLiteral("Dropped"));
+    waste->quantityField()->setText(QStringLiteral("1"));
+    waste->confirmButton()->click();
+    ASSERT_TRUE(waitUntil(
+        [&] { return shown(InventoryHubScreen::wasteTab).value(0) == QStringLiteral("Mint"); },
+        10s));
+    settled();
+    snap(QStringLiteral("85_restaurant_inventory_waste"));
     expectTheWalkServedAndQuiet(warnings);
 }

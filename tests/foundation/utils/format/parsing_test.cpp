@@ -90,6 +90,14 @@ TEST(Parsing, MoneyToCentsIsExact)
         {"92233720368547758.07", {}, std::numeric_limits<qint64>::max()},
         {"92233720368547758.08", {}, std::nullopt},
         {"inf", {}, std::nullopt},
+        // Any decimals, rounded half away from zero at the cent on the digits typed: the
+        // double 1.005 sits below 1.005 and would round down.
+        {"1.005", {.maxDecimals = -1}, 101},
+        {"1.00499", {.maxDecimals = -1}, 100},
+        {"-2.555", {.maxDecimals = -1, .allowNegative = true}, -256},
+        {"7.5", {.maxDecimals = -1}, 750},
+        {"92233720368547758.07", {.maxDecimals = -1}, std::numeric_limits<qint64>::max()},
+        {"92233720368547758.075", {.maxDecimals = -1}, std::nullopt},
     };
     for (const Case &c : cases)
         EXPECT_EQ(parseMoneyToCents(QString::fromLatin1(c.text), c.options), c.cents) << c.text;

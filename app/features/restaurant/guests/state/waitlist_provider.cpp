@@ -15,7 +15,7 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 
 WaitlistNotifier::WaitlistNotifier(std::shared_ptr<WaitlistRepository> repository)
-    : Notifier<WaitlistState>(WaitlistState{})
+    : RestaurantSavingNotifier<WaitlistState>(WaitlistState{})
     , m_repository(std::move(repository))
 {}
 
@@ -48,27 +48,8 @@ QCoro::Task<> WaitlistNotifier::load()
 
 QCoro::Task<bool> WaitlistNotifier::wrap(Call call)
 {
-    const LifeToken life = lifeToken();
-    const LatestLoad::Ticket ticket = m_loads.action();
-    WaitlistState saving = state();
-    saving.isSaving = true;
-    saving.error.reset();
-    setState(std::move(saving));
-    std::exception_ptr failure;
-    try {
-        auto calling = call();
-        co_await std::move(calling);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!life || !m_loads.isRemembered(ticket))
-        co_return false;
-    WaitlistState done = state();
-    done.isSaving = false;
-    if (failure)
-        done.error = failureSentence(failure);
-    setState(std::move(done));
-    if (failure)
+    auto saving = saveStep<void>(m_loads, std::move(call));
+    if (!co_await std::move(saving))
         co_return false;
     co_await load();
     co_return true;

@@ -7,6 +7,7 @@
 
 #include "data/models/restaurant/waitlist_page_entry.h"
 #include "data/repositories/restaurant/reservation_repository.h"
+#include "features/restaurant/common/state/restaurant_saving_notifier.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
 #include "foundation/utils/async/latest_load.h"
@@ -40,7 +41,7 @@ struct WaitlistAddition {
     std::optional<std::int64_t> quotedWaitMinutes;
 };
 
-class WaitlistNotifier final : public Notifier<WaitlistState> {
+class WaitlistNotifier final : public RestaurantSavingNotifier<WaitlistState> {
 public:
     explicit WaitlistNotifier(std::shared_ptr<WaitlistRepository> repository);
 

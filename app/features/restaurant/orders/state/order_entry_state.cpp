@@ -569,13 +569,13 @@ void OrderEntryState::removeDraftLine(const QString &lineId)
         notifyChanged();
 }
 
-void OrderEntryState::setDraftCustomer(std::optional<Json> customer)
+void OrderEntryState::setDraftCustomer(std::optional<RestaurantCustomerRecord> customer)
 {
     m_draftCustomer = std::move(customer);
     notifyChanged();
 }
 
-void OrderEntryState::setServiceDetails(std::optional<Json> details)
+void OrderEntryState::setServiceDetails(std::optional<ServiceOrderDetails> details)
 {
     m_serviceDetails = std::move(details);
     notifyChanged();

@@ -77,9 +77,10 @@ public:
         std::function<QCoro::Task<std::optional<QString>>()> scanCode;
         // "Add scanned menu item?": true for "Add item".
         std::function<QCoro::Task<bool>(QString itemName)> confirmScannedItem;
-        // The service order details dialog: its map, or nothing when cancelled. Without it the
-        // walk-in details are not offered.
-        std::function<QCoro::Task<std::optional<Json>>(ServiceOrderDetailsArgs args)>
+        // The service order details dialog: its answer, or nothing when cancelled. Without it
+        // the walk-in details are not offered.
+        std::function<QCoro::Task<std::optional<ServiceOrderDetailsAnswer>>(
+            ServiceOrderDetailsArgs args)>
             serviceDetailsDialog;
         // The payment sheet of the order just sent ("Send & pay").
         std::function<void()> openPaymentSheet;
@@ -120,8 +121,8 @@ public:
     const std::optional<std::int64_t> &pendingGuestCount() const { return m_pendingGuestCount; }
     const QStringList &pendingGuestNames() const { return m_pendingGuestNames; }
     const QList<RestaurantOrderItemModel> &draftItems() const { return m_draftItems; }
-    const std::optional<Json> &draftCustomer() const { return m_draftCustomer; }
-    const std::optional<Json> &serviceDetails() const { return m_serviceDetails; }
+    const std::optional<RestaurantCustomerRecord> &draftCustomer() const { return m_draftCustomer; }
+    const std::optional<ServiceOrderDetails> &serviceDetails() const { return m_serviceDetails; }
     std::int64_t itemCount() const;
     // Counter service and not a delivery: a sent draft goes straight on to payment.
     bool payAfterSend() const;
@@ -151,8 +152,8 @@ public:
     void setDraftQuantity(const QString &lineId, std::int64_t quantity);
     void removeDraftLine(const QString &lineId);
     // What the walk-in flows (details, customer, draft send) record before the order exists.
-    void setDraftCustomer(std::optional<Json> customer);
-    void setServiceDetails(std::optional<Json> details);
+    void setDraftCustomer(std::optional<RestaurantCustomerRecord> customer);
+    void setServiceDetails(std::optional<ServiceOrderDetails> details);
     void setDraftItems(QList<RestaurantOrderItemModel> items);
     void setSendingDraft(bool sending);
     // The draft becomes an order: created with every line, then sent to preparation, then (at
@@ -163,7 +164,7 @@ public:
     // The dialog's questions, the delivery-area defaults given.
     ServiceOrderDetailsArgs serviceDetailsArgs(bool forSend, Json regionDefaults) const;
     // The dialog's answer: its customer to the draft customer, the rest to the details.
-    void applyServiceDetailsAnswer(const Json &answer);
+    void applyServiceDetailsAnswer(ServiceOrderDetailsAnswer answer);
 
     // ---- leaving ----
     enum class BackAnswer { leave, stay, ask };
@@ -194,8 +195,8 @@ private:
     std::unique_ptr<ClockTimer> m_searchDebounce;
     std::optional<std::int64_t> m_pendingGuestCount;
     QStringList m_pendingGuestNames;
-    std::optional<Json> m_draftCustomer;
-    std::optional<Json> m_serviceDetails;
+    std::optional<RestaurantCustomerRecord> m_draftCustomer;
+    std::optional<ServiceOrderDetails> m_serviceDetails;
     QList<RestaurantOrderItemModel> m_draftItems;
     bool m_isAddingItem = false;
     std::deque<MenuItemModel> m_waitingAdds;

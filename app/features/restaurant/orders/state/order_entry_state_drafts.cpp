@@ -175,10 +175,10 @@ QCoro::Task<> OrderEntryState::editServiceOrderDetails(bool forSend)
         co_return;
     ServiceOrderDetailsArgs args = serviceDetailsArgs(forSend, std::move(defaults));
     auto asking = m_ui.serviceDetailsDialog(std::move(args));
-    const std::optional<Json> answer = co_await std::move(asking);
+    std::optional<ServiceOrderDetailsAnswer> answer = co_await std::move(asking);
     if (!open || !answer)
         co_return;
-    applyServiceDetailsAnswer(*answer);
+    applyServiceDetailsAnswer(std::move(*answer));
 }
 
 ServiceOrderDetailsArgs OrderEntryState::serviceDetailsArgs(bool forSend, Json regionDefaults) const
@@ -195,11 +195,10 @@ ServiceOrderDetailsArgs OrderEntryState::serviceDetailsArgs(bool forSend, Json r
     return args;
 }
 
-void OrderEntryState::applyServiceDetailsAnswer(const Json &answer)
+void OrderEntryState::applyServiceDetailsAnswer(ServiceOrderDetailsAnswer answer)
 {
-    ServiceDetailsAnswer split = splitServiceDetailsAnswer(answer);
-    m_draftCustomer = std::move(split.customer);
-    m_serviceDetails = std::move(split.details);
+    m_draftCustomer = std::move(answer.customer);
+    m_serviceDetails = std::move(answer.details);
     notifyChanged();
 }
 

@@ -12,12 +12,8 @@ RestaurantCustomerRowFacts restaurantCustomerRowFacts(const OrderEntryState &sta
 {
     const CurrentOrderState orderState = state.orderState();
     const std::optional<RestaurantOrderModel> &order = orderState.order;
-    const std::optional<Json> &draft = state.draftCustomer();
-    const Json details = state.serviceDetails().value_or(Json::object());
-    const auto present = [](const Json &value, std::string_view key) -> std::optional<QString> {
-        const Json &member = json::member(value, key);
-        return member.is_null() ? std::nullopt : std::optional<QString>(json::textOf(member));
-    };
+    const std::optional<RestaurantCustomerRecord> &draft = state.draftCustomer();
+    const ServiceOrderDetails details = state.serviceDetails().value_or(ServiceOrderDetails());
 
     RestaurantCustomerRowFacts facts;
     std::optional<QString> name;
@@ -28,17 +24,18 @@ RestaurantCustomerRowFacts restaurantCustomerRowFacts(const OrderEntryState &sta
         if (!name)
             name = order->guestName();
         if (!name)
-            name = present(details, "guest_name");
+            name = details.guestName;
         phone = order->customerPhone();
         if (!phone)
             phone = order->guestPhone();
     } else {
         if (draft)
-            facts.linkedCustomerId = present(*draft, "id");
-        name = draft ? restaurantCustomerName(*draft) : present(details, "guest_name");
-        phone = draft ? present(*draft, "phone") : std::nullopt;
+            facts.linkedCustomerId = draft->id;
+        name = draft ? std::optional<QString>(draft->name) : details.guestName;
+        if (draft && !draft->phone.isEmpty())
+            phone = draft->phone;
         if (!phone)
-            phone = present(details, "guest_phone");
+            phone = details.guestPhone;
     }
     const bool draftDelivery = !order && state.orderType() == RestaurantOrderType::delivery;
     if (name && !name->isEmpty())
@@ -58,13 +55,13 @@ RestaurantCustomerRowFacts restaurantCustomerRowFacts(const OrderEntryState &sta
     return facts;
 }
 
-Json serviceDetailsWithCustomer(const Json &details, const RestaurantCustomerRecord &customer)
+ServiceOrderDetails serviceDetailsWithCustomer(ServiceOrderDetails details,
+                                               const RestaurantCustomerRecord &customer)
 {
-    Json next = details.is_object() ? details : Json::object();
-    next["guest_name"] = customer.name.toStdString();
-    next["guest_phone"] = customer.phone.toStdString();
-    next["guest_email"] = customer.email.toStdString();
-    return next;
+    details.guestName = customer.name;
+    details.guestPhone = customer.phone;
+    details.guestEmail = customer.email;
+    return details;
 }
 
 } // namespace kelvra

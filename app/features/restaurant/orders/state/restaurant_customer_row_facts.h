@@ -4,6 +4,7 @@
 // buttons act.
 
 #include "data/models/restaurant/restaurant_customer_record.h"
+#include "features/restaurant/orders/state/service_order_details.h"
 #include "foundation/utils/json.h"
 
 #include <QtCore/QString>
@@ -27,6 +28,7 @@ struct RestaurantCustomerRowFacts {
 RestaurantCustomerRowFacts restaurantCustomerRowFacts(const OrderEntryState &state);
 
 // The walk-in contact with the chosen customer's name, phone and e-mail; the other keys stay.
-Json serviceDetailsWithCustomer(const Json &details, const RestaurantCustomerRecord &customer);
+ServiceOrderDetails serviceDetailsWithCustomer(ServiceOrderDetails details,
+                                               const RestaurantCustomerRecord &customer);
 
 } // namespace kelvra

@@ -23,11 +23,11 @@ namespace kelvra {
 
 namespace {
 
-std::optional<QString> serviceDraftText(const std::optional<Json> &map, const char *key)
+std::optional<QString> serviceDraftText(const Json &map, const char *key)
 {
-    if (!map || !map->is_object())
+    if (!map.is_object())
         return std::nullopt;
-    const Json &value = json::member(*map, key);
+    const Json &value = json::member(map, key);
     if (value.is_null())
         return std::nullopt;
     return value.is_string() ? json::toQString(value) : json::textOf(value);
@@ -50,33 +50,35 @@ Json serviceDraftLineBody(const RestaurantOrderItemModel &line)
     return body;
 }
 
-void applyWalkInContact(RestaurantNewOrder &request, const std::optional<Json> &customer,
-                        const std::optional<Json> &details)
+void applyWalkInContact(RestaurantNewOrder &request,
+                        const std::optional<RestaurantCustomerRecord> &customer,
+                        const std::optional<ServiceOrderDetails> &details)
 {
     if (customer) {
-        request.customerId = serviceDraftText(customer, "id");
-        request.customerName = restaurantCustomerName(*customer);
-        request.customerPhone = serviceDraftText(customer, "phone");
-        request.customerEmail = serviceDraftText(customer, "email");
+        // The phone and e-mail go on as the backend sent them: absent stays absent.
+        request.customerId = customer->id;
+        request.customerName = customer->name;
+        request.customerPhone = serviceDraftText(customer->map, "phone");
+        request.customerEmail = serviceDraftText(customer->map, "email");
     }
-    if (!details || !details->is_object())
+    if (!details)
         return;
-    request.guestName = serviceDraftText(details, "guest_name");
-    request.guestPhone = serviceDraftText(details, "guest_phone");
-    request.guestEmail = serviceDraftText(details, "guest_email");
-    request.deliveryInstructions = serviceDraftText(details, "delivery_instructions");
-    const Json &address = json::member(*details, "delivery_address");
-    if (address.is_object())
-        request.deliveryAddress = address;
-    if (const std::optional<QString> at = serviceDraftText(details, "scheduled_at")) {
-        const QDateTime parsed = QDateTime::fromString(*at, Qt::ISODateWithMs);
+    request.guestName = details->guestName;
+    request.guestPhone = details->guestPhone;
+    request.guestEmail = details->guestEmail;
+    request.deliveryInstructions = details->deliveryInstructions;
+    if (details->deliveryAddress)
+        request.deliveryAddress = details->deliveryAddressBody();
+    if (details->scheduledAt) {
+        const QDateTime parsed = QDateTime::fromString(*details->scheduledAt, Qt::ISODateWithMs);
         if (parsed.isValid())
             request.scheduledAt = parsed;
     }
 }
 
-RestaurantNewOrder serviceDraftOrder(RestaurantOrderType type, const std::optional<Json> &customer,
-                                     const std::optional<Json> &details,
+RestaurantNewOrder serviceDraftOrder(RestaurantOrderType type,
+                                     const std::optional<RestaurantCustomerRecord> &customer,
+                                     const std::optional<ServiceOrderDetails> &details,
                                      const QList<RestaurantOrderItemModel> &lines)
 {
     RestaurantNewOrder request;
@@ -155,35 +157,18 @@ ServiceDraftFooter serviceDraftFooter(const ServiceDraftFooterInput &input)
     return footer;
 }
 
-Json serviceDetailsInitial(const std::optional<Json> &details, const std::optional<Json> &customer)
+ServiceOrderDetails serviceDetailsInitial(const std::optional<ServiceOrderDetails> &details,
+                                          const std::optional<RestaurantCustomerRecord> &customer)
 {
     if (details)
         return *details;
-    Json initial = Json::object();
+    ServiceOrderDetails initial;
     if (!customer)
         return initial;
-    initial["guest_name"] = restaurantCustomerName(*customer).toStdString();
-    for (const char *key : {"phone", "email"}) {
-        const Json &value = json::member(*customer, key);
-        if (!value.is_null())
-            initial[std::string("guest_") + key] = value;
-    }
+    initial.guestName = customer->name;
+    initial.guestPhone = serviceDraftText(customer->map, "phone");
+    initial.guestEmail = serviceDraftText(customer->map, "email");
     return initial;
-}
-
-ServiceDetailsAnswer splitServiceDetailsAnswer(const Json &answer)
-{
-    ServiceDetailsAnswer split;
-    const Json &customer = json::member(answer, "customer");
-    if (customer.is_object())
-        split.customer = customer;
-    if (answer.is_object()) {
-        for (auto it = answer.begin(); it != answer.end(); ++it) {
-            if (it.key() != "customer")
-                split.details[it.key()] = it.value();
-        }
-    }
-    return split;
 }
 
 std::optional<QString> deliveryRegionFailureMessage(std::exception_ptr failure)

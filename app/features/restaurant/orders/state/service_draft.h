@@ -7,6 +7,7 @@
 #include "data/models/restaurant/restaurant_order_model.h"
 #include "data/models/restaurant/restaurant_settings_records.h"
 #include "data/repositories/restaurant/restaurant_order_repository.h"
+#include "features/restaurant/orders/state/service_order_details.h"
 #include "foundation/utils/json.h"
 
 #include <QtCore/QList>
@@ -25,8 +26,8 @@ struct ServiceOrderDetailsArgs {
     RestaurantOrderType orderType = RestaurantOrderType::takeout;
     std::optional<QString> countryCode;
     Json regionDefaults = Json::object(); // "city","state","zip","country" non-empty values only
-    Json initialDetails = Json::object();
-    std::optional<Json> customer;
+    ServiceOrderDetails initialDetails;
+    std::optional<RestaurantCustomerRecord> customer;
     QString confirmLabel; // "Save details" or "Confirm & send"
 };
 
@@ -50,12 +51,14 @@ Json serviceDraftLineBody(const RestaurantOrderItemModel &line);
 
 // The customer's id, name, phone and e-mail, and the details' guest contact, schedule and
 // delivery, written into `request`.
-void applyWalkInContact(RestaurantNewOrder &request, const std::optional<Json> &customer,
-                        const std::optional<Json> &details);
+void applyWalkInContact(RestaurantNewOrder &request,
+                        const std::optional<RestaurantCustomerRecord> &customer,
+                        const std::optional<ServiceOrderDetails> &details);
 
 // The order a draft becomes: one guest, no table, every line in draft order.
-RestaurantNewOrder serviceDraftOrder(RestaurantOrderType type, const std::optional<Json> &customer,
-                                     const std::optional<Json> &details,
+RestaurantNewOrder serviceDraftOrder(RestaurantOrderType type,
+                                     const std::optional<RestaurantCustomerRecord> &customer,
+                                     const std::optional<ServiceOrderDetails> &details,
                                      const QList<RestaurantOrderItemModel> &lines);
 
 // The draft lines that `held` does not carry: each order line stands for at most one draft
@@ -90,14 +93,8 @@ struct ServiceDraftFooter {
 ServiceDraftFooter serviceDraftFooter(const ServiceDraftFooterInput &input);
 
 // The details shown first: the kept ones, else the draft customer's name, phone and e-mail.
-Json serviceDetailsInitial(const std::optional<Json> &details, const std::optional<Json> &customer);
-
-// The details dialog's answer split: its "customer" (when a map) and the rest.
-struct ServiceDetailsAnswer {
-    std::optional<Json> customer;
-    Json details = Json::object();
-};
-ServiceDetailsAnswer splitServiceDetailsAnswer(const Json &answer);
+ServiceOrderDetails serviceDetailsInitial(const std::optional<ServiceOrderDetails> &details,
+                                          const std::optional<RestaurantCustomerRecord> &customer);
 
 // The delivery-area snack bar's text for a transport failure; none for any other failure.
 std::optional<QString> deliveryRegionFailureMessage(std::exception_ptr failure);

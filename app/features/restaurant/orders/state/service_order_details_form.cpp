@@ -105,18 +105,30 @@ QString ServiceOrderDetailsForm::title(RestaurantOrderType type)
 
 ServiceOrderDetailsForm::Start
 ServiceOrderDetailsForm::start(const std::optional<QString> &countryCode,
-                               const Json &regionDefaults, const Json &initialDetails,
-                               const std::optional<Json> &customer)
+                               const Json &regionDefaults,
+                               const ServiceOrderDetails &initialDetails,
+                               const std::optional<RestaurantCustomerRecord> &customer)
 {
     Start start;
-    if (customer)
-        start.customer = RestaurantCustomerRecord::fromJson(*customer);
-    const Json &addressMember = json::member(initialDetails, "delivery_address");
-    const Json address = addressMember.is_object() ? addressMember : Json::object();
+    start.customer = customer;
+    const QMap<QString, QString> address =
+        initialDetails.deliveryAddress.value_or(QMap<QString, QString>());
+    const std::optional<QString> held[] = {initialDetails.guestName, initialDetails.guestPhone,
+                                           initialDetails.guestEmail,
+                                           initialDetails.deliveryInstructions};
+    const QString heldKeys[] = {u"guest_name"_s, u"guest_phone"_s, u"guest_email"_s,
+                                u"delivery_instructions"_s};
+    const auto heldValue = [&](const QString &key) -> const std::optional<QString> * {
+        for (std::size_t i = 0; i < std::size(heldKeys); ++i)
+            if (heldKeys[i] == key)
+                return &held[i];
+        return nullptr;
+    };
 
     const auto addressValue = [&](const QString &key) -> std::optional<QString> {
-        if (const Json *value = serviceOrderValue(address, key))
-            return serviceOrderText(*value);
+        const auto found = address.constFind(key);
+        if (found != address.cend())
+            return *found;
         if (const Json *value = serviceOrderValue(regionDefaults, key))
             return serviceOrderText(*value);
         return std::nullopt;
@@ -133,8 +145,8 @@ ServiceOrderDetailsForm::start(const std::optional<QString> &countryCode,
                 text = *value;
             else if (key == u"country"_s && countryCode)
                 text = *countryCode;
-        } else if (initialDetails.is_object() && initialDetails.contains(key.toStdString())) {
-            text = serviceOrderText(initialDetails.at(key.toStdString()));
+        } else if (const std::optional<QString> *value = heldValue(key); value && *value) {
+            text = **value;
         }
         start.texts.insert(key, text);
     }
@@ -143,13 +155,12 @@ ServiceOrderDetailsForm::start(const std::optional<QString> &countryCode,
     if (customer) {
         const Texts contact = contactOf(*start.customer);
         for (auto it = contact.begin(); it != contact.end(); ++it)
-            if (!initialDetails.is_object() || !initialDetails.contains(it.key().toStdString()))
+            if (const std::optional<QString> *value = heldValue(it.key()); !value || !*value)
                 start.texts[it.key()] = it.value();
     }
 
-    const Json &scheduled = json::member(initialDetails, "scheduled_at");
-    if (scheduled.is_string()) {
-        const QDateTime at = QDateTime::fromString(json::toQString(scheduled), Qt::ISODate);
+    if (initialDetails.scheduledAt) {
+        const QDateTime at = QDateTime::fromString(*initialDetails.scheduledAt, Qt::ISODate);
         if (at.isValid())
             start.scheduledAt = at.toLocalTime();
     }
@@ -181,30 +192,30 @@ QMap<QString, QString> ServiceOrderDetailsForm::validateAll(const Texts &texts, 
     return errors;
 }
 
-Json ServiceOrderDetailsForm::result(bool delivery, const Texts &texts,
-                                     const std::optional<RestaurantCustomerRecord> &customer,
-                                     const std::optional<QDateTime> &scheduledAt)
+ServiceOrderDetailsAnswer
+ServiceOrderDetailsForm::result(bool delivery, const Texts &texts,
+                                const std::optional<RestaurantCustomerRecord> &customer,
+                                const std::optional<QDateTime> &scheduledAt)
 {
-    Json result = Json::object();
-    result["customer"] = customer ? customer->map : Json();
-    for (const QString &key : {u"guest_name"_s, u"guest_phone"_s, u"guest_email"_s}) {
+    const auto filled = [&texts](const QString &key) -> std::optional<QString> {
         const QString value = texts.value(key).trimmed();
-        if (!value.isEmpty())
-            result[key.toStdString()] = value.toStdString();
-    }
+        return value.isEmpty() ? std::nullopt : std::optional<QString>(value);
+    };
+    ServiceOrderDetailsAnswer result;
+    result.customer = customer;
+    ServiceOrderDetails &details = result.details;
+    details.guestName = filled(u"guest_name"_s);
+    details.guestPhone = filled(u"guest_phone"_s);
+    details.guestEmail = filled(u"guest_email"_s);
     if (scheduledAt)
-        result["scheduled_at"] = scheduledAtText(*scheduledAt).toStdString();
+        details.scheduledAt = scheduledAtText(*scheduledAt);
     if (delivery) {
-        Json address = Json::object();
-        for (const QString &key : addressKeys()) {
-            const QString value = texts.value(key).trimmed();
-            if (!value.isEmpty())
-                address[key.toStdString()] = value.toStdString();
-        }
-        result["delivery_address"] = std::move(address);
-        const QString instructions = texts.value(u"delivery_instructions"_s).trimmed();
-        if (!instructions.isEmpty())
-            result["delivery_instructions"] = instructions.toStdString();
+        QMap<QString, QString> address;
+        for (const QString &key : addressKeys())
+            if (const std::optional<QString> value = filled(key))
+                address.insert(key, *value);
+        details.deliveryAddress = std::move(address);
+        details.deliveryInstructions = filled(u"delivery_instructions"_s);
     }
     return result;
 }

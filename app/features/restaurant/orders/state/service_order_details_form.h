@@ -7,6 +7,7 @@
 
 #include "data/models/restaurant/restaurant_customer_record.h"
 #include "data/models/restaurant/restaurant_order_model.h"
+#include "features/restaurant/orders/state/service_order_details.h"
 #include "foundation/utils/async/latest_load.h"
 #include "foundation/utils/async/task_scope.h"
 #include "foundation/utils/json.h"
@@ -53,18 +54,19 @@ public:
         bool regionExpanded = false;
     };
     static Start start(const std::optional<QString> &countryCode, const Json &regionDefaults,
-                       const Json &initialDetails, const std::optional<Json> &customer);
+                       const ServiceOrderDetails &initialDetails,
+                       const std::optional<RestaurantCustomerRecord> &customer);
 
     // "Required", "Must be N characters or fewer", "Enter a valid email address", or none.
     static std::optional<QString> validate(const QString &key, const QString &value, bool delivery);
     // Every shown field's message.
     static QMap<QString, QString> validateAll(const Texts &texts, bool delivery);
 
-    // "customer" (as the backend sent it) first, then the non-empty contact fields,
-    // "scheduled_at", and for a delivery "delivery_address" and "delivery_instructions".
-    static Json result(bool delivery, const Texts &texts,
-                       const std::optional<RestaurantCustomerRecord> &customer,
-                       const std::optional<QDateTime> &scheduledAt);
+    // The linked customer, the non-empty contact fields, the schedule, and for a delivery the
+    // address (its non-empty fields) and the instructions.
+    static ServiceOrderDetailsAnswer result(bool delivery, const Texts &texts,
+                                            const std::optional<RestaurantCustomerRecord> &customer,
+                                            const std::optional<QDateTime> &scheduledAt);
     // Local time without an offset, seconds and milliseconds zero.
     static QString scheduledAtText(const QDateTime &at);
     // City, state and postal code joined by " · ", else "City, region and postal code".

@@ -53,51 +53,83 @@ QIcon orderPaneIcon(LineIcon icon)
     return lineIcon(icon, colors.primary, colors.outline);
 }
 
-// A group's title chip, its item count and the course actions.
-QWidget *orderPaneCourseHeader(const OrderEntryLineGroup &group, TableOrderScreen &screen,
-                               QWidget *parent)
+QString orderPaneItemCount(std::int64_t count)
 {
-    const ColorScheme &colors = appliedTheme().colors();
-    auto *header = new QWidget(parent);
-    header->setObjectName(u"orderCourseHeader"_s);
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 8, 0, 2);
-    row->setSpacing(8);
-    QLabel *title = styledPlainLabel(group.title, u"labelMedium"_s, header);
-    title->setObjectName(u"orderCourseTitle"_s);
-    title->setStyleSheet(u"font-weight: bold; border-radius: 8px; padding: 2px 8px; "
-                         "background-color: %1; color: %2;"_s.arg(
-                             colors.secondaryContainer.name(), colors.onSecondaryContainer.name()));
-    row->addWidget(title);
-    QLabel *count = styledPlainLabel(QString::number(group.itemCount) + u" item"_s +
-                                         (group.itemCount == 1 ? QString() : u"s"_s),
-                                     u"bodySmall"_s, header);
-    row->addWidget(count);
-    row->addStretch(1);
-    const TableOrderExtensions &extensions = screen.extensions();
-    if (group.canHold && group.courseId && extensions.holdCourse) {
-        auto *hold = new QToolButton(header);
-        hold->setObjectName(u"orderHoldCourse"_s);
-        hold->setToolTip(u"Hold course"_s);
-        hold->setIcon(orderPaneIcon(LineIcon::pause));
-        QObject::connect(hold, &QToolButton::clicked, header, [&screen, id = *group.courseId] {
-            if (screen.extensions().holdCourse)
-                screen.extensions().holdCourse(screen, id);
-        });
-        row->addWidget(hold);
-    }
-    if (group.canFire && group.courseId && extensions.fireCourse) {
-        QPushButton *fire =
-            makeButton(ButtonKind::text, orderPaneIcon(LineIcon::kitchen), u"Fire"_s, header);
-        fire->setObjectName(u"orderFireCourse"_s);
-        QObject::connect(fire, &QPushButton::clicked, header, [&screen, id = *group.courseId] {
-            if (screen.extensions().fireCourse)
-                screen.extensions().fireCourse(screen, id);
-        });
-        row->addWidget(fire);
-    }
-    return header;
+    return QString::number(count) + u" item"_s + (count == 1 ? QString() : u"s"_s);
 }
+
+// A group's title chip, its item count and the course actions. Kept while its group shows:
+// a save only changes the count and which actions it offers.
+class OrderPaneCourseHeader : public QWidget {
+public:
+    OrderPaneCourseHeader(const OrderEntryLineGroup &group, TableOrderScreen &screen,
+                          QWidget *parent)
+        : QWidget(parent)
+        , m_screen(screen)
+        , m_courseId(group.courseId)
+    {
+        const ColorScheme &colors = appliedTheme().colors();
+        setObjectName(u"orderCourseHeader"_s);
+        m_row = new QHBoxLayout(this);
+        m_row->setContentsMargins(0, 8, 0, 2);
+        m_row->setSpacing(8);
+        QLabel *title = styledPlainLabel(group.title, u"labelMedium"_s, this);
+        title->setObjectName(u"orderCourseTitle"_s);
+        title->setStyleSheet(
+            u"font-weight: bold; border-radius: 8px; padding: 2px 8px; "
+            "background-color: %1; color: %2;"_s.arg(colors.secondaryContainer.name(),
+                                                     colors.onSecondaryContainer.name()));
+        m_row->addWidget(title);
+        m_count = styledPlainLabel(QString(), u"bodySmall"_s, this);
+        m_row->addWidget(m_count);
+        m_row->addStretch(1);
+        follow(group);
+    }
+
+    void follow(const OrderEntryLineGroup &group)
+    {
+        m_count->setText(orderPaneItemCount(group.itemCount));
+        const TableOrderExtensions &extensions = m_screen.extensions();
+        const bool hold = group.canHold && m_courseId && extensions.holdCourse;
+        const bool fire = group.canFire && m_courseId && extensions.fireCourse;
+        if (hold && !m_hold) {
+            m_hold = new QToolButton(this);
+            m_hold->setObjectName(u"orderHoldCourse"_s);
+            m_hold->setToolTip(u"Hold course"_s);
+            m_hold->setIcon(orderPaneIcon(LineIcon::pause));
+            QObject::connect(m_hold, &QToolButton::clicked, this,
+                             [&screen = m_screen, id = *m_courseId] {
+                                 if (screen.extensions().holdCourse)
+                                     screen.extensions().holdCourse(screen, id);
+                             });
+            // Before the fire button, as the actions always stand.
+            m_row->insertWidget(m_row->count() - (m_fire ? 1 : 0), m_hold);
+        }
+        if (fire && !m_fire) {
+            m_fire =
+                makeButton(ButtonKind::text, orderPaneIcon(LineIcon::kitchen), u"Fire"_s, this);
+            m_fire->setObjectName(u"orderFireCourse"_s);
+            QObject::connect(m_fire, &QPushButton::clicked, this,
+                             [&screen = m_screen, id = *m_courseId] {
+                                 if (screen.extensions().fireCourse)
+                                     screen.extensions().fireCourse(screen, id);
+                             });
+            m_row->addWidget(m_fire);
+        }
+        if (m_hold)
+            m_hold->setVisible(hold);
+        if (m_fire)
+            m_fire->setVisible(fire);
+    }
+
+private:
+    TableOrderScreen &m_screen;
+    std::optional<QString> m_courseId;
+    QHBoxLayout *m_row = nullptr;
+    QLabel *m_count = nullptr;
+    QToolButton *m_hold = nullptr;
+    QPushButton *m_fire = nullptr;
+};
 
 } // namespace
 
@@ -178,27 +210,173 @@ void OrderEntryOrderPane::rebuild(bool force)
         }
         m_shown = std::move(shown);
     }
-    m_header = nullptr;
-    m_headerButton = nullptr;
-    m_error = nullptr;
-    m_retry = nullptr;
-    m_dismiss = nullptr;
+    if (force || !m_body || !m_linesHost) {
+        m_header = nullptr;
+        m_headerButton = nullptr;
+        m_error = nullptr;
+        m_retry = nullptr;
+        m_dismiss = nullptr;
+        m_send = nullptr;
+        m_draftHint = nullptr;
+        m_print = nullptr;
+        m_pay = nullptr;
+        m_totals.clear();
+        m_totalAmounts.clear();
+        m_totalsScroll = nullptr;
+        m_checkParts.clear();
+        buildBody();
+        return;
+    }
+    const HeaderShown header = headerShown();
+    if (m_headerShown != header) {
+        m_header = nullptr;
+        m_headerButton = nullptr;
+        replacePart(m_headerPart,
+                    header.shows ? buildHeader(m_headerPart->parentWidget()) : nullptr);
+        m_headerShown = header;
+    }
+    if (m_customerRow)
+        m_customerRow->refresh();
+    const BannerShown banner = bannerShown();
+    if (m_bannerShown != banner) {
+        m_error = nullptr;
+        m_retry = nullptr;
+        m_dismiss = nullptr;
+        replacePart(m_bannerPart, buildErrorBanner(m_bannerPart->parentWidget()));
+        m_bannerShown = banner;
+    }
+    updateLines();
+    const FooterShown footer = footerShown();
+    if (m_footerShown == footer) {
+        updateFooter();
+        followTotalsHeight();
+        return;
+    }
     m_send = nullptr;
     m_draftHint = nullptr;
     m_print = nullptr;
     m_pay = nullptr;
     m_totals.clear();
-    if (force || !m_body || !m_linesHost) {
-        buildBody();
+    m_totalAmounts.clear();
+    m_totalsScroll = nullptr;
+    m_checkParts.clear();
+    replacePart(m_footerPart, buildFooterPart(m_body));
+    m_footerShown = footer;
+}
+
+OrderEntryOrderPane::HeaderShown OrderEntryOrderPane::headerShown() const
+{
+    const OrderEntryState &state = m_screen.state();
+    HeaderShown shown;
+    shown.hasOrder = state.order().has_value();
+    shown.shows = m_wide || !shown.hasOrder;
+    shown.usesTable = state.usesTable();
+    shown.offersDetails = state.offersServiceDetails();
+    shown.hasDetails = state.serviceDetails().has_value();
+    shown.sendingDraft = state.sendingDraft();
+    return shown;
+}
+
+OrderEntryOrderPane::BannerShown OrderEntryOrderPane::bannerShown() const
+{
+    const OrderEntryState &state = m_screen.state();
+    BannerShown shown;
+    shown.text = state.errorText();
+    if (shown.text) {
+        shown.canRetry = state.canRetrySend();
+        shown.saving = state.orderState().isSaving;
+    }
+    return shown;
+}
+
+OrderEntryOrderPane::FooterShown OrderEntryOrderPane::footerShown() const
+{
+    OrderEntryState &state = m_screen.state();
+    FooterShown shown;
+    const CurrentOrderState orderState = state.orderState();
+    if (orderState.order) {
+        shown.kind = FooterShown::Kind::order;
+        const OrderEntryFooter facts =
+            orderEntryFooter(*orderState.order, state.currency(), orderState.isSaving);
+        for (const OrderEntryTotalRow &total : facts.rows)
+            shown.rowLabels.append(total.label);
+        const TableOrderExtensions &hooks = m_screen.extensions();
+        for (const OrderSplitCheckRow &check :
+             orderSplitCheckRows(orderState.checks, state.currency(), orderState.isSaving)) {
+            shown.checks.append(check.checkId + u'|' + check.title);
+        }
+        // Which hooks are set decides which buttons are made.
+        shown.checks.append(
+            QString::number(int(bool(hooks.printSplitCheck)) | int(bool(hooks.paySplitCheck)) << 1 |
+                            int(bool(hooks.printCheck)) << 2 | int(bool(hooks.pay)) << 3));
+        const double scale = QFontInfo(font()).pixelSize() / 14.0;
+        shown.stack = width() < 400 && 14.0 * scale > 20;
+    } else if (state.showsServiceDraft()) {
+        shown.kind = FooterShown::Kind::draft;
+    }
+    return shown;
+}
+
+void OrderEntryOrderPane::followTotalsHeight()
+{
+    if (m_totalsScroll && m_totalsScroll->widget()) {
+        m_totalsScroll->setMinimumHeight(std::min(m_totalsScroll->widget()->sizeHint().height(),
+                                                  int(std::max(1, height()) * 0.3)));
+    }
+}
+
+void OrderEntryOrderPane::updateFooter()
+{
+    OrderEntryState &state = m_screen.state();
+    const CurrentOrderState orderState = state.orderState();
+    m_totals.clear();
+    if (orderState.order) {
+        const OrderEntryFooter facts =
+            orderEntryFooter(*orderState.order, state.currency(), orderState.isSaving);
+        for (qsizetype i = 0; i < facts.rows.size() && i < m_totalAmounts.size(); ++i) {
+            m_totalAmounts.at(i)->setText(facts.rows.at(i).amount);
+            m_totals.append({facts.rows.at(i).label, facts.rows.at(i).amount});
+        }
+        if (!m_totalAmounts.isEmpty())
+            m_totalAmounts.last()->setText(facts.total);
+        m_totals.append({u"Total"_s, facts.total});
+        const QList<OrderSplitCheckRow> checks =
+            orderSplitCheckRows(orderState.checks, state.currency(), orderState.isSaving);
+        for (qsizetype i = 0; i < checks.size() && i < m_checkParts.size(); ++i) {
+            const CheckParts &parts = m_checkParts.at(i);
+            parts.amount->setText(checks.at(i).amount);
+            if (parts.print)
+                parts.print->setEnabled(!orderState.isSaving);
+            if (parts.pay)
+                parts.pay->setEnabled(checks.at(i).payable);
+        }
+        if (m_send) {
+            m_send->setText(withoutMnemonic(facts.sendLabel));
+            m_send->setEnabled(facts.sendEnabled);
+        }
+        if (m_print)
+            m_print->setEnabled(facts.printEnabled);
+        if (m_pay)
+            m_pay->setEnabled(facts.payEnabled && orderState.checks.isEmpty());
         return;
     }
-    const bool showsHeader = m_wide || !m_screen.state().order();
-    replacePart(m_headerPart, showsHeader ? buildHeader(m_headerPart->parentWidget()) : nullptr);
-    if (m_customerRow)
-        m_customerRow->refresh();
-    replacePart(m_bannerPart, buildErrorBanner(m_bannerPart->parentWidget()));
-    updateLines();
-    replacePart(m_footerPart, buildFooterPart(m_body));
+    if (!state.showsServiceDraft())
+        return;
+    const ServiceDraftFooter facts = state.serviceDraftFooter();
+    if (!m_totalAmounts.isEmpty())
+        m_totalAmounts.first()->setText(facts.subtotal);
+    m_totals.append({u"Items subtotal"_s, facts.subtotal});
+    if (m_draftHint)
+        m_draftHint->setText(facts.hint);
+    if (m_send) {
+        if (m_send->property("payIcon").toBool() != facts.payIcon) {
+            m_send->setIcon(lineIcon(facts.payIcon ? LineIcon::pointOfSale : LineIcon::send,
+                                     appliedTheme().colors().onPrimary));
+            m_send->setProperty("payIcon", facts.payIcon);
+        }
+        m_send->setText(withoutMnemonic(facts.sendLabel));
+        m_send->setEnabled(facts.sendEnabled);
+    }
 }
 
 namespace {
@@ -287,6 +465,9 @@ void OrderEntryOrderPane::buildBody()
     updateLines();
     // The totals and the actions stay under the check, however long it grows.
     m_footerPart = part(buildFooterPart(body), body);
+    m_headerShown = headerShown();
+    m_bannerShown = bannerShown();
+    m_footerShown = footerShown();
     column->addWidget(m_footerPart);
     m_root->addWidget(body);
     body->show();
@@ -479,12 +660,13 @@ void OrderEntryOrderPane::updateLines()
         const bool canModify = order->canModify();
         for (const OrderEntryLineGroup &group : orderEntryLineGroups(*order, saving)) {
             m_groupTitles.append(group.title);
-            const QString groupKey = u"group|%1|%2|%3|%4%5"_s.arg(
-                group.title, QString::number(group.itemCount), group.courseId.value_or(QString()),
-                group.canHold ? u"h"_s : QString(), group.canFire ? u"f"_s : QString());
-            QWidget *header = m_lineParts.take(groupKey);
-            if (!header)
-                header = orderPaneCourseHeader(group, m_screen, host);
+            const QString groupKey =
+                u"group|%1|%2"_s.arg(group.title, group.courseId.value_or(QString()));
+            auto *header = dynamic_cast<OrderPaneCourseHeader *>(m_lineParts.take(groupKey).data());
+            if (header)
+                header->follow(group);
+            else
+                header = new OrderPaneCourseHeader(group, m_screen, host);
             show(groupKey, header);
             for (const RestaurantOrderItemModel &line : group.lines) {
                 const QString id = line.id();
@@ -582,13 +764,16 @@ QWidget *OrderEntryOrderPane::buildFooter(QWidget *parent)
         auto *line = new QHBoxLayout;
         line->addWidget(styledPlainLabel(total.label, u"bodyMedium"_s, rows));
         line->addStretch(1);
-        line->addWidget(styledPlainLabel(total.amount, u"bodyMedium"_s, rows));
+        QLabel *amount = styledPlainLabel(total.amount, u"bodyMedium"_s, rows);
+        line->addWidget(amount);
+        m_totalAmounts.append(amount);
         rowsColumn->addLayout(line);
         m_totals.append({total.label, total.amount});
     }
     // Scrolls only once the rows outgrow the footer's share of a short pane.
     QScrollArea *scroll = orderPaneScroll(rows, footer);
-    scroll->setMinimumHeight(std::min(rows->sizeHint().height(), int(std::max(1, height()) * 0.3)));
+    m_totalsScroll = scroll;
+    followTotalsHeight();
     column->addWidget(scroll, 1);
     auto *divider = new QFrame(footer);
     divider->setFrameShape(QFrame::HLine);
@@ -604,6 +789,7 @@ QWidget *OrderEntryOrderPane::buildFooter(QWidget *parent)
     totalRow->addWidget(totalAmount);
     column->addLayout(totalRow);
     m_totals.append({u"Total"_s, facts.total});
+    m_totalAmounts.append(totalAmount);
 
     // A split order is paid check by check: each check's row prints and pays it.
     const TableOrderExtensions &hooks = m_screen.extensions();
@@ -619,12 +805,15 @@ QWidget *OrderEntryOrderPane::buildFooter(QWidget *parent)
         QLabel *amount = styledPlainLabel(check.amount, u"bodyMedium"_s, row);
         amount->setObjectName(u"orderSplitCheckAmount"_s);
         line->addWidget(amount);
+        CheckParts parts;
+        parts.amount = amount;
         const QString checkId = check.checkId;
         if (hooks.printSplitCheck) {
             QPushButton *print =
                 makeButton(ButtonKind::text, orderPaneIcon(LineIcon::print), u"Print"_s, row);
             print->setObjectName(u"orderSplitCheckPrint"_s);
             print->setEnabled(!orderState.isSaving);
+            parts.print = print;
             connect(print, &QPushButton::clicked, this, [this, checkId] {
                 if (m_screen.extensions().printSplitCheck)
                     m_screen.extensions().printSplitCheck(m_screen, checkId);
@@ -636,6 +825,7 @@ QWidget *OrderEntryOrderPane::buildFooter(QWidget *parent)
                 makeButton(ButtonKind::text, orderPaneIcon(LineIcon::payments), u"Pay"_s, row);
             pay->setObjectName(u"orderSplitCheckPay"_s);
             pay->setEnabled(check.payable);
+            parts.pay = pay;
             connect(pay, &QPushButton::clicked, this, [this, checkId] {
                 if (m_screen.extensions().paySplitCheck)
                     m_screen.extensions().paySplitCheck(m_screen, checkId);
@@ -643,6 +833,7 @@ QWidget *OrderEntryOrderPane::buildFooter(QWidget *parent)
             line->addWidget(pay);
         }
         column->addWidget(row);
+        m_checkParts.append(parts);
     }
 
     m_send = makeButton(ButtonKind::filled, lineIcon(LineIcon::send, colors.onPrimary),
@@ -711,6 +902,7 @@ QWidget *OrderEntryOrderPane::buildServiceDraftFooter(QWidget *parent)
     subtotal->addWidget(amount);
     column->addLayout(subtotal);
     m_totals.append({u"Items subtotal"_s, facts.subtotal});
+    m_totalAmounts.append(amount);
 
     m_draftHint = styledPlainLabel(facts.hint, u"bodySmall"_s, footer);
     m_draftHint->setObjectName(u"orderDraftHint"_s);

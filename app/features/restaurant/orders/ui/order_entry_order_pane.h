@@ -4,7 +4,8 @@
 // their groups (or the draft lines, or the empty view) and the footer with the totals, the
 // send button, "Print Check" and "Pay". Follows OrderEntryState on every change: a line's row
 // and a group's title are kept while they are unchanged, so a change to a long check makes
-// only the rows that changed; the header, the banner and the footer are made again. Below
+// only the rows that changed; the header, the banner and the footer are kept while what they
+// are made of holds, the footer's amounts and states following in place. Below
 // 800 px (times the text scale) the header scrolls with the lines; the footer always stays in
 // view under them.
 
@@ -20,6 +21,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
@@ -84,6 +86,38 @@ private:
     QWidget *buildServiceDraftFooter(QWidget *parent);
     QWidget *buildEmpty(QWidget *parent);
 
+    // What the header, the banner and the footer were made from: while it holds, the part stays
+    // (the footer takes its new texts and states in place).
+    struct HeaderShown {
+        bool shows = false;
+        bool hasOrder = false;
+        bool usesTable = false;
+        bool offersDetails = false;
+        bool hasDetails = false;
+        bool sendingDraft = false;
+        bool operator==(const HeaderShown &) const = default;
+    };
+    struct BannerShown {
+        std::optional<QString> text;
+        bool canRetry = false;
+        bool saving = false;
+        bool operator==(const BannerShown &) const = default;
+    };
+    struct FooterShown {
+        enum class Kind { none, order, draft } kind = Kind::none;
+        QStringList rowLabels;
+        QStringList checks;
+        bool stack = false;
+        bool operator==(const FooterShown &) const = default;
+    };
+    HeaderShown headerShown() const;
+    BannerShown bannerShown() const;
+    FooterShown footerShown() const;
+    // The kept footer's amounts, send words and button states from the state.
+    void updateFooter();
+    // The footer's totals scroll once they outgrow a third of the pane.
+    void followTotalsHeight();
+
     // What the shown build was made from.
     struct Shown {
         CurrentOrderState order;
@@ -117,6 +151,19 @@ private:
     QHash<QString, QPointer<QWidget>> m_lineParts;
     QStringList m_groupTitles;
     QList<QPointer<OrderItemRow>> m_rows;
+    std::optional<HeaderShown> m_headerShown;
+    std::optional<BannerShown> m_bannerShown;
+    std::optional<FooterShown> m_footerShown;
+    // The footer's amount labels, in the order of m_totals ("Total" last).
+    QList<QLabel *> m_totalAmounts;
+    QPointer<QScrollArea> m_totalsScroll;
+    // Each split check's amount, print and pay (either may be null), in the order shown.
+    struct CheckParts {
+        QLabel *amount = nullptr;
+        QPushButton *print = nullptr;
+        QPushButton *pay = nullptr;
+    };
+    QList<CheckParts> m_checkParts;
     QPushButton *m_send = nullptr;
     QLabel *m_draftHint = nullptr;
     QPushButton *m_print = nullptr;

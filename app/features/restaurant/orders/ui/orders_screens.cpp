@@ -18,12 +18,14 @@
 #include "features/restaurant/orders/ui/order_payment.h"
 #include "features/restaurant/orders/ui/service_order_details_dialog.h"
 #include "features/restaurant/orders/ui/table_order_screen.h"
+#include "features/transfers/state/transfer_monitor_provider.h"
 #include "foundation/router/router.h"
 #include "foundation/router/router_page.h"
 #include "foundation/state/provider_container.h"
 #include "ui_common/router/built_screens.h"
 #include "ui_common/router/screen_module.h"
 #include "ui_common/router/screen_registry.h"
+#include "ui_common/transfers/transfer_await_opener.h"
 
 #include <QtCore/QPointer>
 
@@ -38,6 +40,31 @@ using namespace Qt::StringLiterals;
 
 namespace kelvra {
 namespace {
+
+// The bank-transfer wait of the payment sheet: the store's monitor decides whether choosing
+// "Bank transfer" opens it by itself; either answer of the wait verifies the transfer.
+RestaurantPaymentTransferWait restaurantTransferWait(ProviderContainer &container)
+{
+    RestaurantPaymentTransferWait wait;
+    wait.automaticWanted = [&container]() -> QCoro::Task<bool> {
+        auto reading = transferCheckoutWaitWanted(container);
+        co_return co_await std::move(reading);
+    };
+    wait.await =
+        [&container](QWidget *over, QString currency,
+                     Money amount) -> QCoro::Task<std::optional<RestaurantTransferAwaitAnswer>> {
+        auto waiting = showTransferAwaitDialog(container, over,
+                                               Money::fromCents(amount.cents(), currency), true);
+        const std::optional<TransferAwaitChoice> choice = co_await std::move(waiting);
+        if (!choice)
+            co_return std::nullopt;
+        RestaurantTransferAwaitAnswer answer;
+        if (choice->kind == TransferAwaitChoice::Kind::matched && choice->transfer)
+            answer.matchedTransferId = choice->transfer->id;
+        co_return answer;
+    };
+    return wait;
+}
 
 // `payment`: what the payment sheet offers beyond taking the payment.
 TableOrderExtensions tableOrderExtensions(RestaurantPaymentSheet::Options payment)
@@ -96,6 +123,9 @@ void addRestaurantOrdersScreens(ScreenRegistry &registry, ProviderContainer &con
             RestaurantPaymentSheet::Options payment;
             payment.openCashDrawer =
                 restaurantFullPageOpener(container, registered, router, u"CashDrawerScreen"_s);
+            // "Verify transfer now" and the automatic wait, once the wait's dialog is built.
+            if (transferAwaitAvailable())
+                payment.transferWait = restaurantTransferWait(container);
             return new TableOrderScreen(container, router, *args,
                                         tableOrderExtensions(std::move(payment)));
         });

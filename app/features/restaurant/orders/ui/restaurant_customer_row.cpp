@@ -111,7 +111,7 @@ QCoro::Task<> RestaurantCustomerRow::selectCustomer()
         co_return;
     OrderEntryState &state = shown->state();
     if (!state.order()) {
-        state.setDraftCustomer(customer->map);
+        state.setDraftCustomer(*customer);
         if (!state.usesTable() && state.serviceDetails())
             state.setServiceDetails(serviceDetailsWithCustomer(*state.serviceDetails(), *customer));
         if (open)

@@ -471,15 +471,15 @@ QCoro::Task<> ServiceOrderDetailsDialog::selectSchedule()
     refresh();
 }
 
-QCoro::Task<std::optional<Json>> showServiceOrderDetailsDialog(QWidget *parent,
-                                                               ProviderContainer &container,
-                                                               ServiceOrderDetailsArgs args)
+QCoro::Task<std::optional<ServiceOrderDetailsAnswer>>
+showServiceOrderDetailsDialog(QWidget *parent, ProviderContainer &container,
+                              ServiceOrderDetailsArgs args)
 {
     QPointer<ServiceOrderDetailsDialog> dialog =
         new ServiceOrderDetailsDialog(container, std::move(args), parent);
     auto showing = showModal(dialog);
     const int result = co_await std::move(showing);
-    std::optional<Json> answer;
+    std::optional<ServiceOrderDetailsAnswer> answer;
     if (dialog) {
         if (result == QDialog::Accepted)
             answer = dialog->result();

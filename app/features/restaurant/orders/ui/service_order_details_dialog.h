@@ -37,7 +37,7 @@ public:
     ~ServiceOrderDetailsDialog() override;
 
     // The answered map once the dialog was accepted.
-    const std::optional<Json> &result() const { return m_result; }
+    const std::optional<ServiceOrderDetailsAnswer> &result() const { return m_result; }
     const std::optional<RestaurantCustomerRecord> &customer() const { return m_customer; }
     const std::optional<QDateTime> &scheduledAt() const { return m_scheduledAt; }
     const ServiceOrderPhoneLookup &lookup() const { return *m_lookup; }
@@ -93,7 +93,7 @@ private:
     std::unique_ptr<ServiceOrderPhoneLookup> m_lookup;
     std::optional<RestaurantCustomerRecord> m_customer;
     std::optional<QDateTime> m_scheduledAt;
-    std::optional<Json> m_result;
+    std::optional<ServiceOrderDetailsAnswer> m_result;
     bool m_regionExpanded = false;
     bool m_optionalExpanded = false;
     QMap<QString, QLineEdit *> m_fields;
@@ -121,10 +121,10 @@ private:
     TaskScope m_tasks;
 };
 
-// Opens the dialog window-modal over `parent` and answers its map ("customer" the linked
-// customer or null, then the entered details), or nothing when it was cancelled.
-QCoro::Task<std::optional<Json>> showServiceOrderDetailsDialog(QWidget *parent,
-                                                               ProviderContainer &container,
-                                                               ServiceOrderDetailsArgs args);
+// Opens the dialog window-modal over `parent` and answers the linked customer (if any) and
+// the entered details, or nothing when it was cancelled.
+QCoro::Task<std::optional<ServiceOrderDetailsAnswer>>
+showServiceOrderDetailsDialog(QWidget *parent, ProviderContainer &container,
+                              ServiceOrderDetailsArgs args);
 
 } // namespace kelvra

@@ -35,10 +35,11 @@ class Router;
 class TableOrderScreen;
 
 struct TableOrderExtensions {
-    // The service order details dialog of a walk-in order not created yet: its map, or
+    // The service order details dialog of a walk-in order not created yet: its answer, or
     // nothing when cancelled. Without it "Order details", "Edit details" and "Add customer /
     // details" are not offered, and a delivery draft cannot be sent.
-    std::function<QCoro::Task<std::optional<Json>>(TableOrderScreen &, ServiceOrderDetailsArgs)>
+    std::function<QCoro::Task<std::optional<ServiceOrderDetailsAnswer>>(TableOrderScreen &,
+                                                                        ServiceOrderDetailsArgs)>
         serviceDetailsDialog;
     // A line's "Item actions".
     std::function<void(TableOrderScreen &, const RestaurantOrderItemModel &)> itemActions;

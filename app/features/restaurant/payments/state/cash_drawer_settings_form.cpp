@@ -20,13 +20,14 @@ QString cashSettingsThresholdText(qint64 cents)
     return shortest.contains(u'.') ? shortest : shortest + u".0"_s;
 }
 
-// Typed decimals past the cent are rounded once; beyond the shop's range is none.
+// Typed decimals past the cent are rounded once, on the digits typed; beyond the shop's range
+// is none.
 std::optional<Money> cashSettingsThreshold(const QString &text)
 {
-    const std::optional<double> real = parseDecimal(text, ParseOptions{.maxDecimals = -1});
-    if (!real || !isMoneyInRange(*real))
+    const std::optional<qint64> cents = parseMoneyToCents(text, ParseOptions{.maxDecimals = -1});
+    if (!cents || *cents > kMaxMoneyCents)
         return std::nullopt;
-    return Money::fromReal(*real);
+    return Money::fromCents(*cents);
 }
 
 } // namespace

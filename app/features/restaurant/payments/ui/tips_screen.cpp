@@ -1,6 +1,7 @@
 #include "features/restaurant/payments/ui/tips_screen.h"
 
 #include "features/restaurant/common/ui/restaurant_data_gate.h"
+#include "features/restaurant/common/ui/restaurant_day_picker.h"
 #include "features/restaurant/common/ui/restaurant_error_band.h"
 #include "features/restaurant/payments/state/tips_provider.h"
 #include "features/restaurant/payments/state/tips_screen_model.h"
@@ -370,31 +371,12 @@ QCoro::Task<> TipsScreen::pickDay(bool from)
     const TipsRange range = m_container.read(tipsProvider).range;
     const QDate shown = QDate::fromString(from ? range.startDate : range.endDate, u"yyyy-MM-dd"_s);
 
-    QPointer<QDialog> dialog = new QDialog(this);
-    dialog->setObjectName(u"tipsDatePicker"_s);
-    dialog->setWindowTitle(from ? u"From"_s : u"To"_s);
-    auto *column = new QVBoxLayout(dialog);
-    auto *calendar = new QCalendarWidget(dialog);
-    calendar->setObjectName(u"tipsDatePickerCalendar"_s);
-    calendar->setMinimumDate(QDate(today.year() - 2, 1, 1));
-    calendar->setMaximumDate(QDate(today.year() + 1, 1, 1));
-    calendar->setSelectedDate(shown.isValid() ? shown : today);
-    column->addWidget(calendar);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    setButtonKind(buttons->button(QDialogButtonBox::Ok), ButtonKind::filled);
-    setButtonKind(buttons->button(QDialogButtonBox::Cancel), ButtonKind::text);
-    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    column->addWidget(buttons);
-
-    auto showing = showModal(dialog);
-    const int result = co_await std::move(showing);
-    const QDate picked = dialog ? calendar->selectedDate() : QDate();
-    if (dialog)
-        dialog->deleteLater();
-    if (!open || result != QDialog::Accepted || !picked.isValid())
+    auto picking =
+        pickRestaurantDay(this, from ? u"From"_s : u"To"_s, u"tipsDatePicker"_s, today, shown);
+    const std::optional<QDate> picked = co_await std::move(picking);
+    if (!open || !picked)
         co_return;
-    applyPickedDay(from, picked);
+    applyPickedDay(from, *picked);
 }
 
 QCoro::Task<> TipsScreen::confirmDistribute(QString poolId, QString title)

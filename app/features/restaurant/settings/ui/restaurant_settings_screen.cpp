@@ -324,7 +324,9 @@ QCoro::Task<> RestaurantHoursEditorDialog::pick(int day, RestaurantHoursForm::En
     showDay(day);
 }
 
-RestaurantSettingsScreen::RestaurantSettingsScreen(ProviderContainer &container, QWidget *parent)
+RestaurantSettingsScreen::RestaurantSettingsScreen(
+    ProviderContainer &container, QWidget *parent,
+    std::function<QWidget *(QWidget *)> bankTransfersPage)
     : QWidget(parent)
     , m_container(container)
     , m_timePicker(restaurantHoursSystemTimePicker())
@@ -378,14 +380,18 @@ RestaurantSettingsScreen::RestaurantSettingsScreen(ProviderContainer &container,
         m_tabs->addTab(page, withoutMnemonic(label));
         return host;
     };
-    // "Bank Transfers" hosts another area's screen that this build does not have; its tab is
-    // left out until that screen exists.
     m_profileHost = addTab(u"Profile"_s);
     m_hoursHost = addTab(u"Hours"_s);
     m_featuresHost = addTab(u"Features"_s);
     m_pricingHost = addTab(u"Tax & Discounts"_s);
     m_receiptsHost = addTab(u"Receipts"_s);
     m_stationsHost = addTab(u"Kitchen Stations"_s);
+    // "Bank Transfers" hosts another area's page, only when this build has it.
+    if (bankTransfersPage) {
+        QVBoxLayout *host = addTab(u"Bank Transfers"_s);
+        if (QWidget *page = bankTransfersPage(host->parentWidget()))
+            host->addWidget(page);
+    }
     outer->addWidget(m_tabs, 1);
 
     connect(m_refresh, &QToolButton::clicked, this, &RestaurantSettingsScreen::load);

@@ -83,7 +83,10 @@ private:
 class RestaurantSettingsScreen : public QWidget {
     Q_OBJECT
 public:
-    explicit RestaurantSettingsScreen(ProviderContainer &container, QWidget *parent = nullptr);
+    // `bankTransfersPage` makes the "Bank Transfers" tab's page (another area's); none leaves
+    // the tab out.
+    explicit RestaurantSettingsScreen(ProviderContainer &container, QWidget *parent = nullptr,
+                                      std::function<QWidget *(QWidget *)> bankTransfersPage = {});
     ~RestaurantSettingsScreen() override;
 
     static QString restaurantChangedText()

@@ -9,6 +9,7 @@
 #include "foundation/router/router.h"
 #include "foundation/router/router_page.h"
 #include "foundation/state/provider_container.h"
+#include "ui_common/router/built_screens.h"
 #include "ui_common/router/screen_module.h"
 #include "ui_common/router/screen_registry.h"
 
@@ -24,10 +25,21 @@ namespace {
 
 void addRestaurantSettingsScreens(ScreenRegistry &registry, ProviderContainer &container)
 {
-    registry.addScreen(u"RestaurantSettingsScreen"_s,
-                       [&container](const RouterPage &, Router &) -> QWidget * {
-                           return new RestaurantSettingsScreen(container);
-                       });
+    // The "Bank Transfers" tab shows once its page is built.
+    registry.addScreen(
+        u"RestaurantSettingsScreen"_s,
+        [&container, registered = registry.registeredPages()](const RouterPage &,
+                                                              Router &router) -> QWidget * {
+            std::function<QWidget *(QWidget *)> bankTransfers;
+            if (container.read(builtScreensProvider).contains(u"TransferMonitorScreen"_s)) {
+                bankTransfers = [registered, &router](QWidget *) -> QWidget * {
+                    RouterPage page;
+                    page.screen = u"TransferMonitorScreen"_s;
+                    return registered ? registered(page, router) : nullptr;
+                };
+            }
+            return new RestaurantSettingsScreen(container, nullptr, std::move(bankTransfers));
+        });
     registry.addScreen(u"RestaurantPrintersScreen"_s,
                        [&container](const RouterPage &, Router &router) -> QWidget * {
                            return new RestaurantPrintersScreen(container, router);

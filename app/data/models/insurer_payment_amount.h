@@ -1,0 +1,17 @@
+#pragma once
+// The check of an insurer payment as typed, compared in cents: the order sheet and the
+// insurance report record them through the same dialog.
+
+#include "data/models/money.h"
+
+#include <QtCore/QString>
+
+#include <optional>
+
+namespace kelvra {
+
+// "Enter a valid amount" unless a number above 0 (two decimals at most), "Amount exceeds the
+// outstanding balance" above `outstanding`.
+std::optional<QString> insurerPaymentAmountError(const QString &text, const Money &outstanding);
+
+} // namespace kelvra

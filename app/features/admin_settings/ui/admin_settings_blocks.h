@@ -1,0 +1,158 @@
+#pragma once
+// The building blocks of the administration panel's sections: the field card every view sits
+// in, the raw-data panel, the action band, the empty and error notes, and the section and
+// editor-dialog parts (a titled section card, switch rows, text fields, a collapsible dialog
+// card). None keeps a value: each shows what it is given and reports changes by callback.
+
+#include "foundation/utils/json.h"
+#include "ui_common/line_icon.h"
+
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+#include <QtWidgets/QFrame>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+#include <optional>
+
+class QCheckBox;
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace kelvra {
+
+// A card around one child view.
+class FieldCard : public QFrame {
+    Q_OBJECT
+public:
+    explicit FieldCard(QWidget *child, QWidget *parent = nullptr);
+};
+
+// A titled card with a "Copy" button putting the JSON text (sensitive values masked) on the
+// clipboard, above the same text in a small monospaced, selectable font.
+class DataPanel : public FieldCard {
+    Q_OBJECT
+public:
+    DataPanel(const QString &title, const Json &map, QWidget *parent = nullptr);
+    const QString &text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+// An icon, a title filling the row and a filled button; no action: the button is disabled.
+class ActionBand : public FieldCard {
+    Q_OBJECT
+public:
+    ActionBand(LineIcon icon, const QString &title, const QString &buttonLabel,
+               std::function<void()> action, QWidget *parent = nullptr);
+};
+
+// "No settings returned.", centred.
+QWidget *makeEmptyPanel(QWidget *parent = nullptr);
+
+// The message in the theme's error colours with an error icon.
+class ErrorBanner : public QFrame {
+    Q_OBJECT
+public:
+    explicit ErrorBanner(const QString &message, QWidget *parent = nullptr);
+};
+
+// Widths of the section parts: two normal controls and the gap fill one wide control.
+inline constexpr int kSectionControlWidth = 520;
+inline constexpr int kSectionWideControlWidth = 1060;
+
+// A card with the icon (primary colour), the title over a muted subtitle, a divider, then the
+// controls wrapped 20 apart with 16 between rows.
+class PaymentGatewaySection : public FieldCard {
+    Q_OBJECT
+public:
+    PaymentGatewaySection(LineIcon icon, const QString &title, const QString &subtitle,
+                          const QList<QWidget *> &controls, QWidget *parent = nullptr);
+};
+
+// 520 wide: a switch, the label and a muted description; no callback disables the switch.
+class PaymentSwitchRow : public QWidget {
+    Q_OBJECT
+public:
+    PaymentSwitchRow(const QString &label, const QString &description, bool value,
+                     std::function<void(bool)> onChanged, QWidget *parent = nullptr);
+    QCheckBox *toggle() const { return m_toggle; }
+
+private:
+    QCheckBox *m_toggle;
+};
+
+struct PaymentTextFieldOptions {
+    PaymentTextFieldOptions() {}
+    QString helperText;
+    QString hintText;
+    bool masked = false;
+    bool wide = false;
+    int maxLines = 1;
+};
+
+// 520 wide, 1060 when wide: an outlined field starting with the value's text (empty when
+// absent); a masked field hides its characters and keeps one line.
+class PaymentTextField : public QWidget {
+    Q_OBJECT
+public:
+    PaymentTextField(const QString &label, const Json &value,
+                     std::function<void(QString)> onChanged,
+                     PaymentTextFieldOptions options = PaymentTextFieldOptions(),
+                     QWidget *parent = nullptr);
+    QString text() const;
+    bool isMultiLine() const { return m_lines != nullptr; }
+
+private:
+    QLineEdit *m_line = nullptr;
+    QPlainTextEdit *m_lines = nullptr;
+};
+
+// The given width: an outlined, expandable card that starts expanded, the title (and subtitle)
+// in its header, the controls wrapped 16 apart with 14 between rows.
+class DialogSectionCard : public QFrame {
+    Q_OBJECT
+public:
+    DialogSectionCard(int width, const QString &title, const std::optional<QString> &subtitle,
+                      const QList<QWidget *> &controls, QWidget *parent = nullptr);
+    bool isExpanded() const;
+    void setExpanded(bool expanded);
+
+private:
+    QWidget *m_body;
+};
+
+struct DialogTextFieldOptions {
+    DialogTextFieldOptions() {}
+    QString hintText;
+    QString prefixText;
+    QString suffixText;
+    QString helperText;
+    bool numeric = false;
+    std::function<void(QString)> onChanged;
+    int width = 260;
+};
+
+// An outlined field on the given editor with its label, hint, prefix, suffix and helper.
+class DialogTextField : public QWidget {
+    Q_OBJECT
+public:
+    DialogTextField(QLineEdit *editor, const QString &label,
+                    DialogTextFieldOptions options = DialogTextFieldOptions(),
+                    QWidget *parent = nullptr);
+};
+
+// A switch tile of the given width with its label and optional subtitle.
+class DialogSwitch : public QWidget {
+    Q_OBJECT
+public:
+    DialogSwitch(const QString &label, const std::optional<QString> &subtitle, bool value,
+                 std::function<void(bool)> onChanged, int width, QWidget *parent = nullptr);
+    QCheckBox *toggle() const { return m_toggle; }
+
+private:
+    QCheckBox *m_toggle;
+};
+
+} // namespace kelvra

@@ -1,0 +1,1115 @@
+#include "features/admin_settings/ui/admin_settings_panel.h"
+
+#include "features/admin_settings/ui/storefront_setup_panel.h"
+
+#include "features/admin_settings/state/admin_settings_panel_controller.h"
+#include "features/admin_settings/state/currency_settings_rules.h"
+#include "features/admin_settings/state/shipping_settings_rules.h"
+#include "features/admin_settings/ui/admin_settings_blocks.h"
+#include "features/admin_settings/ui/ai_images_settings_panel.h"
+#include "features/admin_settings/ui/currency_settings_panels.h"
+#include "features/admin_settings/ui/inventory_settings_panels.h"
+#include "features/admin_settings/ui/notification_feed_panels.h"
+#include "features/admin_settings/ui/notification_settings_panel.h"
+#include "features/admin_settings/ui/notification_template_actions.h"
+#include "features/admin_settings/ui/settings_form.h"
+#include "features/admin_settings/ui/shipping_settings_panels.h"
+#include "features/admin_settings/ui/staff_settings_panel.h"
+#include "features/admin_settings/ui/store_settings_panels.h"
+#include "features/admin_settings/ui/tax_settings_panels.h"
+#include "foundation/config/env_config.h"
+#include "foundation/platform/first_frame.h"
+#include "foundation/theme/app_theme.h"
+#include "ui_common/buttons.h"
+#include "ui_common/confirm_dialog.h"
+#include "ui_common/divider.h"
+#include "ui_common/file_picker.h"
+#include "ui_common/line_icon.h"
+#include "ui_common/plain_label.h"
+#include "ui_common/show_modal.h"
+#include "ui_common/snack_bar.h"
+#include "ui_common/step_up_approval.h"
+#include "ui_common/theme_applier.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtGui/QResizeEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+
+namespace {
+
+constexpr int kAdminSettingsWideHeader = 600;
+
+LineIcon adminSettingsSectionIcon(AdminSettingsSection section)
+{
+    using S = AdminSettingsSection;
+    switch (section) {
+    case S::general:
+    case S::storefront:
+        return LineIcon::storefront;
+    case S::checkout:
+    case S::abandonedCart:
+    case S::abandonedCarts:
+        return LineIcon::cart;
+    case S::customerFields:
+        return LineIcon::person;
+    case S::orders:
+        return LineIcon::longReceipt;
+    case S::payment:
+        return LineIcon::payments;
+    case S::seo:
+        return LineIcon::globe;
+    case S::menu:
+        return LineIcon::note;
+    case S::notifications:
+        return LineIcon::bellActive;
+    case S::notificationTypes:
+        return LineIcon::assignment;
+    case S::notificationLogs:
+        return LineIcon::history;
+    case S::social:
+    case S::meta:
+        return LineIcon::people;
+    case S::tax:
+        return LineIcon::calculator;
+    case S::shipping:
+        return LineIcon::localShipping;
+    case S::currencies:
+        return LineIcon::wallet;
+    case S::inventory:
+        return LineIcon::warehouse;
+    case S::staff:
+        return LineIcon::badge;
+    case S::redirects:
+        return LineIcon::swap;
+    case S::aiImages:
+        return LineIcon::star;
+    case S::posConfig:
+        return LineIcon::tune;
+    }
+    return LineIcon::settings;
+}
+
+// The step-up dialog over the panel, while it is there.
+QCoro::Task<std::optional<StepUpResult>>
+adminSettingsApproval(QPointer<QWidget> panel, ProviderContainer *container, StepUpPrompt prompt)
+{
+    if (!panel)
+        co_return std::nullopt;
+    auto asking =
+        showStepUpDialog(panel, prompt.abilities, prompt.message, *container, prompt.title);
+    std::optional<StepUpResult> approval = co_await std::move(asking);
+    if (!panel)
+        co_return std::nullopt;
+    co_return approval;
+}
+
+} // namespace
+
+AdminSettingsPanel::AdminSettingsPanel(ProviderContainer &container, AdminSettingsSection section,
+                                       std::function<void()> onSetupCompleted, QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_onSetupCompleted(std::move(onSetupCompleted))
+{
+    setObjectName(u"adminSettingsPanel"_s);
+    const QPointer<AdminSettingsPanel> self(this);
+    AdminSettingsPanelUi ui;
+    ui.isShown = [self] { return !self.isNull(); };
+    ui.changed = [self] {
+        if (self)
+            self->render();
+    };
+    ui.notice = [self](QString text, std::chrono::milliseconds duration) {
+        if (!self)
+            return;
+        SnackBarOptions options;
+        if (duration.count() > 0)
+            options.duration = duration;
+        SnackBar::show(self, text, options);
+    };
+    ProviderContainer *held = &container;
+    ui.stepUp = [self, held](StepUpPrompt prompt) {
+        return adminSettingsApproval(QPointer<QWidget>(self.data()), held, std::move(prompt));
+    };
+    m_controller = std::make_unique<AdminSettingsPanelController>(container, section, ui);
+
+    const ColorScheme &colors = appliedTheme().colors();
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    auto *header = new QWidget(this);
+    header->setObjectName(u"adminSettingsHeader"_s);
+    auto *headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(16, 10, 12, 10);
+    m_titleBox = new QWidget(header);
+    auto *titleRow = new QHBoxLayout(m_titleBox);
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    m_icon = new QLabel(m_titleBox);
+    titleRow->addWidget(m_icon, 0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    m_title = styledPlainLabel(QString(), u"titleMedium"_s, m_titleBox);
+    m_title->setObjectName(u"adminSettingsTitle"_s);
+    m_description = styledPlainLabel(QString(), u"bodySmall"_s, m_titleBox);
+    m_description->setObjectName(u"adminSettingsDescription"_s);
+    m_description->setProperty("muted", true);
+    m_description->setWordWrap(true);
+    texts->addWidget(m_title);
+    texts->addWidget(m_description);
+    titleRow->addLayout(texts, 1);
+    headerRow->addWidget(m_titleBox, 1);
+    headerRow->addStretch(0);
+    m_refresh = new QToolButton(header);
+    m_refresh->setObjectName(u"adminSettingsRefresh"_s);
+    m_refresh->setAutoRaise(true);
+    m_refresh->setIcon(lineIcon(LineIcon::refresh, colors.onSurfaceVariant, colors.outline));
+    m_refresh->setIconSize(QSize(22, 22));
+    m_refresh->setToolTip(u"Refresh"_s);
+    m_refresh->setAccessibleName(u"Refresh"_s);
+    connect(m_refresh, &QToolButton::clicked, this, [this] {
+        m_controller->tasks().start(m_controller->load(), u"[AdminSettings] refresh"_s);
+    });
+    headerRow->addWidget(m_refresh);
+    m_save = makeButton(ButtonKind::filled, lineIcon(LineIcon::save, colors.onPrimary), u"Save"_s,
+                        header);
+    m_save->setObjectName(u"adminSettingsSave"_s);
+    connect(m_save, &QPushButton::clicked, this, [this] {
+        // Pending text edits end before the body is built.
+        if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+            focused->clearFocus();
+        m_controller->tasks().start(m_controller->save(), u"[AdminSettings] save"_s);
+    });
+    headerRow->addWidget(m_save);
+    outer->addWidget(header);
+    outer->addWidget(divider(this));
+
+    m_body = new QStackedWidget(this);
+    auto *loadingPage = new QWidget(m_body);
+    auto *loadingColumn = new QVBoxLayout(loadingPage);
+    auto *spinner = new QProgressBar(loadingPage);
+    spinner->setObjectName(u"adminSettingsLoading"_s);
+    spinner->setRange(0, 0);
+    spinner->setTextVisible(false);
+    spinner->setFixedSize(160, 4);
+    loadingColumn->addStretch(1);
+    loadingColumn->addWidget(spinner, 0, Qt::AlignCenter);
+    loadingColumn->addStretch(1);
+    m_body->addWidget(loadingPage);
+    m_scroll = new QScrollArea(m_body);
+    m_scroll->setObjectName(u"adminSettingsBody"_s);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    auto *content = new QWidget;
+    content->setObjectName(u"adminSettingsContent"_s);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+    for (QWidget **host : {&m_topHost, &m_generalHost, &m_viewHost, &m_secondaryHost}) {
+        *host = new QWidget(content);
+        auto *inner = new QVBoxLayout(*host);
+        inner->setContentsMargins(0, 0, 0, 0);
+        inner->setSpacing(12);
+        column->addWidget(*host);
+    }
+    column->addStretch(1);
+    m_scroll->setWidget(content);
+    m_body->addWidget(m_scroll);
+    outer->addWidget(m_body, 1);
+
+    render();
+    if (section != AdminSettingsSection::meta) {
+        m_controller->tasks().start(
+            [](QPointer<AdminSettingsPanel> panel) -> QCoro::Task<> {
+                co_await afterFirstFrame();
+                if (panel)
+                    co_await panel->m_controller->load();
+            }(self),
+            u"[AdminSettings] first load"_s);
+    }
+}
+
+AdminSettingsPanel::~AdminSettingsPanel()
+{
+    m_controller->tasks().end();
+}
+
+AdminSettingsSection AdminSettingsPanel::section() const
+{
+    return m_controller->state().section;
+}
+
+void AdminSettingsPanel::setSection(AdminSettingsSection section)
+{
+    m_controller->setSection(section);
+    render();
+}
+
+void AdminSettingsPanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_titleBox->setVisible(width() >= kAdminSettingsWideHeader);
+}
+
+void AdminSettingsPanel::render()
+{
+    renderHeader();
+    renderBody();
+}
+
+void AdminSettingsPanel::renderHeader()
+{
+    const AdminSettingsPanelState &state = m_controller->state();
+    const AdminSettingsSectionMeta &meta = m_controller->meta();
+    m_icon->setPixmap(lineIconPixmap(adminSettingsSectionIcon(state.section),
+                                     appliedTheme().colors().primary, 26, devicePixelRatioF()));
+    m_title->setText(meta.title);
+    m_description->setText(meta.description);
+    m_refresh->setEnabled(!state.loading);
+    const bool notifications = state.section == AdminSettingsSection::notifications;
+    m_save->setVisible(meta.canSave);
+    m_save->setText(notifications && m_controller->hasUnsavedChanges() ? u"Save changes"_s
+                                                                       : u"Save"_s);
+    m_save->setEnabled(!state.busy && !state.loading &&
+                       (!notifications || m_controller->hasUnsavedChanges()));
+}
+
+void AdminSettingsPanel::replaceIn(QWidget *host, QWidget *widget)
+{
+    auto *column = static_cast<QVBoxLayout *>(host->layout());
+    while (QLayoutItem *item = column->takeAt(0)) {
+        if (QWidget *old = item->widget()) {
+            old->hide();
+            QTimer::singleShot(0, this,
+                               [retired = QPointer<QWidget>(old)] { delete retired.data(); });
+        }
+        delete item;
+    }
+    if (widget) {
+        widget->setParent(host);
+        column->addWidget(widget);
+        widget->show();
+    }
+}
+
+void AdminSettingsPanel::clearViews()
+{
+    replaceIn(m_generalHost, nullptr);
+    replaceIn(m_viewHost, nullptr);
+    replaceIn(m_secondaryHost, nullptr);
+    m_slugField = nullptr;
+    m_form = nullptr;
+    m_payment = nullptr;
+    m_tax = nullptr;
+    m_currencies = nullptr;
+    m_storefront = nullptr;
+    m_brandShown.reset();
+    m_viewShown.reset();
+    m_secondaryShown.reset();
+}
+
+void AdminSettingsPanel::renderBody()
+{
+    const AdminSettingsPanelState &state = m_controller->state();
+    if (state.loading) {
+        m_body->setCurrentIndex(0);
+        return;
+    }
+    if (m_viewSection != static_cast<int>(state.section)) {
+        clearViews();
+        m_viewSection = static_cast<int>(state.section);
+    }
+    // The banner, the busy bar and the action band: small, made again each time.
+    auto *top = new QWidget;
+    auto *topColumn = new QVBoxLayout(top);
+    topColumn->setContentsMargins(0, 0, 0, 0);
+    topColumn->setSpacing(12);
+    if (state.error)
+        topColumn->addWidget(new ErrorBanner(*state.error, top));
+    if (state.busy) {
+        auto *bar = new QProgressBar(top);
+        bar->setObjectName(u"adminSettingsBusy"_s);
+        bar->setRange(0, 0);
+        bar->setTextVisible(false);
+        bar->setFixedHeight(4);
+        topColumn->addWidget(bar);
+    }
+    if (const std::optional<AdminSettingsSectionAction> action = m_controller->sectionAction()) {
+        std::function<void()> run;
+        if (!state.busy) {
+            const QString name = action->name;
+            run = [this, name] {
+                m_controller->tasks().start(m_controller->runAction(name),
+                                            u"[AdminSettings] action"_s);
+            };
+        }
+        topColumn->addWidget(
+            new ActionBand(action->icon == u"play"_s ? LineIcon::play : LineIcon::undo,
+                           action->title, action->button, std::move(run), top));
+    }
+    top->setVisible(topColumn->count() > 0);
+    replaceIn(m_topHost, top);
+
+    if (state.section == AdminSettingsSection::general)
+        renderGeneral();
+    renderView();
+
+    std::optional<Json> secondary;
+    if (state.secondaryData) {
+        using S = AdminSettingsSection;
+        switch (state.section) {
+        case S::tax:
+            // The rates table, with its actions while no write is under way.
+            secondary = Json{{"taxRates", *state.secondaryData}, {"busy", state.busy}};
+            break;
+        case S::storefront:
+        case S::shipping:
+        case S::inventory:
+        case S::notifications:
+        case S::currencies:
+        case S::staff:
+            break;
+        default:
+            secondary = AdminSettingsPanelController::editablePayload(*state.secondaryData);
+        }
+    }
+    if (secondary != m_secondaryShown) {
+        m_secondaryShown = secondary;
+        if (state.section == AdminSettingsSection::tax && secondary)
+            replaceIn(m_secondaryHost, taxRatesView());
+        else
+            replaceIn(m_secondaryHost,
+                      secondary ? new DataPanel(m_controller->secondaryTitle(), *secondary)
+                                : nullptr);
+    }
+    m_body->setCurrentIndex(1);
+}
+
+void AdminSettingsPanel::renderGeneral()
+{
+    const AdminSettingsPanelState &state = m_controller->state();
+    const auto text = [&state](const char *key) {
+        const Json &data = state.sectionData;
+        if (!data.is_object() || !data.contains(key))
+            return QString();
+        return settingsScalarText(data.at(key));
+    };
+    // The brand tiles hold no text being typed: made again when what they show changed.
+    const auto pending = [](const std::optional<AdminSettingsUploadFile> &file) {
+        return file ? Json{{"name", file->fileName.toStdString()}, {"size", file->bytes.size()}}
+                    : Json();
+    };
+    const Json brand{{"logo", pending(state.pendingLogo)},
+                     {"favicon", pending(state.pendingFavicon)},
+                     {"urls",
+                      {text("logo_url").toStdString(), text("logo_path").toStdString(),
+                       text("favicon_url").toStdString(), text("favicon_path").toStdString()}},
+                     {"busy", state.busy}};
+    auto *generalColumn = static_cast<QVBoxLayout *>(m_generalHost->layout());
+    if (!m_slugField) {
+        replaceIn(m_generalHost, nullptr);
+        generalColumn->addWidget(new QWidget(m_generalHost)); // the brand tiles' place
+        m_slugField = new SlugSettingsField(
+            EnvConfig::current().storefrontDomain,
+            [this](QString slug) { m_controller->changeSlug(slug); }, m_generalHost);
+        generalColumn->addWidget(m_slugField);
+        m_brandShown.reset();
+    }
+    if (m_brandShown != brand) {
+        m_brandShown = brand;
+        BrandAssetsInputs inputs;
+        const auto file = [](const std::optional<AdminSettingsUploadFile> &upload)
+            -> std::optional<BrandPendingFile> {
+            if (!upload)
+                return std::nullopt;
+            return BrandPendingFile{upload->fileName, upload->bytes};
+        };
+        inputs.pendingLogo = file(state.pendingLogo);
+        inputs.pendingFavicon = file(state.pendingFavicon);
+        inputs.logoUrl = text("logo_url");
+        inputs.logoPath = text("logo_path");
+        inputs.faviconUrl = text("favicon_url");
+        inputs.faviconPath = text("favicon_path");
+        const auto later = [this](std::function<void()> act) {
+            // After the click's signal: the tiles are made again by it.
+            return [this, act] { QTimer::singleShot(0, this, act); };
+        };
+        if (!state.busy) {
+            inputs.pickLogo = [this] {
+                m_controller->tasks().start(pickBrandAsset(BrandAssetKind::logo),
+                                            u"[AdminSettings] pick logo"_s);
+            };
+            inputs.pickFavicon = [this] {
+                m_controller->tasks().start(pickBrandAsset(BrandAssetKind::favicon),
+                                            u"[AdminSettings] pick favicon"_s);
+            };
+        }
+        if (state.pendingLogo)
+            inputs.clearLogo =
+                later([this] { m_controller->clearBrandAsset(BrandAssetKind::logo); });
+        if (state.pendingFavicon)
+            inputs.clearFavicon =
+                later([this] { m_controller->clearBrandAsset(BrandAssetKind::favicon); });
+        if (!inputs.logoUrl.trimmed().isEmpty() || !inputs.logoPath.trimmed().isEmpty())
+            inputs.removeLogo =
+                later([this] { m_controller->removeBrandAsset(BrandAssetKind::logo); });
+        if (!inputs.faviconUrl.trimmed().isEmpty() || !inputs.faviconPath.trimmed().isEmpty())
+            inputs.removeFavicon =
+                later([this] { m_controller->removeBrandAsset(BrandAssetKind::favicon); });
+        auto *panel = new BrandAssetsPanel(std::move(inputs), m_generalHost);
+        QLayoutItem *old = generalColumn->takeAt(0);
+        if (QWidget *retired = old ? old->widget() : nullptr) {
+            retired->hide();
+            QTimer::singleShot(0, this,
+                               [gone = QPointer<QWidget>(retired)] { delete gone.data(); });
+        }
+        delete old;
+        generalColumn->insertWidget(0, panel);
+    }
+    const SlugState slug = m_controller->slugState();
+    std::function<void()> check;
+    if (!slug.current.isEmpty() && slug.changed()) {
+        const QString current = slug.current;
+        check = [this, current] {
+            m_controller->tasks().start(m_controller->checkSlugAvailability(current),
+                                        u"[AdminSettings] slug check"_s);
+        };
+    }
+    m_slugField->update(slug, std::move(check));
+}
+
+void AdminSettingsPanel::renderView()
+{
+    const AdminSettingsPanelState &state = m_controller->state();
+    using S = AdminSettingsSection;
+    if (state.sectionData.empty()) {
+        if (m_viewShown != Json("empty")) {
+            m_form = nullptr;
+            m_payment = nullptr;
+            m_tax = nullptr;
+            m_currencies = nullptr;
+            m_storefront = nullptr;
+            m_viewShown = Json("empty");
+            replaceIn(m_viewHost, makeEmptyPanel());
+        }
+        return;
+    }
+    switch (state.section) {
+    case S::general:
+    case S::checkout:
+    case S::customerFields:
+    case S::orders:
+    case S::seo:
+    case S::menu:
+    case S::abandonedCart: {
+        if (!m_form) {
+            m_payment = nullptr;
+            m_tax = nullptr;
+            m_currencies = nullptr;
+            m_storefront = nullptr;
+            m_viewShown.reset();
+            m_form = new SettingsForm(
+                QString(), [this](Json values) { m_controller->mergeIntoSection(values); },
+                [this](const QString &path, const std::optional<QString> &error) {
+                    m_controller->setFieldError(path, error);
+                });
+            replaceIn(m_viewHost, m_form);
+        }
+        m_form->setValues(m_controller->formPayload());
+        return;
+    }
+    case S::storefront: {
+        const Json presets = state.secondaryData ? *state.secondaryData : Json::object();
+        if (!m_storefront) {
+            m_form = nullptr;
+            m_payment = nullptr;
+            m_tax = nullptr;
+            m_currencies = nullptr;
+            m_viewShown.reset();
+            m_storefront = new StorefrontSetupPanel(m_container, state.sectionData, presets,
+                                                    state.busy, storefrontActions());
+            replaceIn(m_viewHost, m_storefront);
+            return;
+        }
+        m_storefront->setInputs(state.sectionData, presets, state.busy);
+        return;
+    }
+    case S::payment: {
+        if (!m_payment) {
+            m_form = nullptr;
+            m_tax = nullptr;
+            m_currencies = nullptr;
+            m_storefront = nullptr;
+            m_viewShown.reset();
+            m_payment = new PaymentSettingsPanel(
+                [this](Json values) { m_controller->replaceSection(std::move(values)); });
+            replaceIn(m_viewHost, m_payment);
+        }
+        m_payment->setValues(state.sectionData, m_controller->paymentStoreSlug(),
+                             EnvConfig::current().storefrontDomain);
+        return;
+    }
+    case S::tax: {
+        if (!m_tax) {
+            m_form = nullptr;
+            m_payment = nullptr;
+            m_currencies = nullptr;
+            m_storefront = nullptr;
+            m_viewShown.reset();
+            m_tax = new TaxSettingsPanel(
+                [this](Json values) { m_controller->replaceSection(std::move(values)); });
+            replaceIn(m_viewHost, m_tax);
+        }
+        m_tax->setValues(state.sectionData);
+        return;
+    }
+    case S::currencies: {
+        if (!m_currencies) {
+            m_form = nullptr;
+            m_payment = nullptr;
+            m_tax = nullptr;
+            m_storefront = nullptr;
+            m_viewShown.reset();
+            m_currencies = new CurrencySettingsPanel;
+            replaceIn(m_viewHost, m_currencies);
+        }
+        CurrencySettingsActions actions;
+        actions.change = [this](Json values) { m_controller->replaceSection(std::move(values)); };
+        if (!state.busy) {
+            actions.save = [this] {
+                // A rate being typed ends before the rows are read.
+                if (QWidget *focused = QApplication::focusWidget();
+                    focused && isAncestorOf(focused))
+                    focused->clearFocus();
+                m_controller->tasks().start(m_controller->saveCurrencies(),
+                                            u"[AdminSettings] save currencies"_s);
+            };
+            actions.remove = [this](Json row) {
+                m_controller->tasks().start(removeCurrency(std::move(row)),
+                                            u"[AdminSettings] remove currency"_s);
+            };
+        }
+        m_currencies->setValues(
+            state.sectionData,
+            AdminSettingsPanelController::editablePayload(state.secondaryData.value_or(Json())),
+            std::move(actions));
+        return;
+    }
+    case S::notifications:
+        renderNotifications();
+        return;
+    case S::inventory:
+        renderInventory();
+        return;
+    default:
+        break;
+    }
+    // Views without text being typed: made again when what they show changed.
+    const Json shown{
+        {"data", state.sectionData},
+        {"busy", state.busy},
+        {"loading", state.loading},
+        {"rates", state.section == S::shipping ? state.secondaryData.value_or(Json()) : Json()}};
+    if (m_viewShown == shown)
+        return;
+    m_form = nullptr;
+    m_payment = nullptr;
+    m_tax = nullptr;
+    m_currencies = nullptr;
+    m_storefront = nullptr;
+    m_viewShown = shown;
+    replaceIn(m_viewHost, sectionView(nullptr));
+}
+
+StorefrontSetupActions AdminSettingsPanel::storefrontActions()
+{
+    const QPointer<AdminSettingsPanel> self(this);
+    StorefrontSetupActions actions;
+    actions.save = [this](Json payload) {
+        return m_controller->saveStorefrontSetup(std::move(payload), m_onSetupCompleted);
+    };
+    actions.requestDomain = [this](QString domain) {
+        m_controller->tasks().start(m_controller->requestStorefrontDomain(std::move(domain)),
+                                    u"[AdminSettings] storefront domain"_s);
+    };
+    actions.verifyDomain = [this] {
+        m_controller->tasks().start(m_controller->verifyStorefrontDomain(),
+                                    u"[AdminSettings] storefront domain check"_s);
+    };
+    actions.removeDomain = [this] {
+        m_controller->tasks().start(removeStorefrontDomain(),
+                                    u"[AdminSettings] storefront domain removal"_s);
+    };
+    actions.installPreset = [this](QString key) {
+        m_controller->tasks().start(m_controller->installStorefrontPreset(std::move(key)),
+                                    u"[AdminSettings] storefront preset"_s);
+    };
+    actions.openLink = [self](QString address) {
+        if (!self)
+            return;
+        if (const std::optional<QString> failure = self->m_controller->launchExternal(address))
+            SnackBar::show(self, *failure, SnackBarOptions{});
+    };
+    return actions;
+}
+
+QCoro::Task<> AdminSettingsPanel::removeStorefrontDomain()
+{
+    const QPointer<AdminSettingsPanel> self(this);
+    auto asking = confirm(window(), u"Remove custom domain?"_s,
+                          u"Customers will return to your Kelvra subdomain. DNS records at your "
+                          u"provider are not changed."_s,
+                          u"Remove"_s, u"Cancel"_s);
+    const bool removing = co_await std::move(asking);
+    if (!self || !removing)
+        co_return;
+    auto running = m_controller->removeStorefrontDomain();
+    co_await std::move(running);
+}
+
+void AdminSettingsPanel::renderInventory()
+{
+    const AdminSettingsPanelState &state = m_controller->state();
+    if (!m_inventory || m_inventory->isHidden()) {
+        m_form = nullptr;
+        m_payment = nullptr;
+        m_tax = nullptr;
+        m_currencies = nullptr;
+        m_storefront = nullptr;
+        m_viewShown.reset();
+        m_inventory = new InventorySettingsPanel;
+        replaceIn(m_viewHost, m_inventory);
+    }
+    InventorySettingsActions actions;
+    actions.change = [this](Json values) { m_controller->replaceSection(std::move(values)); };
+    if (!state.busy && !state.loading) {
+        actions.save = [this] {
+            m_controller->tasks().start(m_controller->save(), u"[AdminSettings] save inventory"_s);
+        };
+    }
+    if (!state.busy) {
+        actions.create = [this] {
+            m_controller->tasks().start(editInventoryLocation(std::nullopt),
+                                        u"[AdminSettings] new location"_s);
+        };
+        actions.edit = [this](Json location) {
+            m_controller->tasks().start(editInventoryLocation(std::move(location)),
+                                        u"[AdminSettings] edit location"_s);
+        };
+        actions.remove = [this](Json location) {
+            m_controller->tasks().start(deleteInventoryLocation(std::move(location)),
+                                        u"[AdminSettings] delete location"_s);
+        };
+    }
+    m_inventory->setInputs(state.sectionData, state.secondaryData.value_or(Json::object()),
+                           std::move(actions));
+}
+
+QCoro::Task<> AdminSettingsPanel::editInventoryLocation(std::optional<Json> location)
+{
+    const QPointer<AdminSettingsPanel> self(this);
+    const QString locationId = location ? inventoryLocationId(*location) : QString();
+    if (location && locationId.isEmpty())
+        co_return;
+    std::optional<Json> shown;
+    if (location) {
+        auto reading = m_controller->inventoryLocationToEdit(*location);
+        shown = co_await std::move(reading);
+        if (!self || !shown)
+            co_return;
+    }
+    auto *dialog = new InventoryLocationEditorDialog(shown, window());
+    const QPointer<InventoryLocationEditorDialog> held(dialog);
+    co_await showModal(dialog);
+    std::optional<Json> body;
+    if (held) {
+        body = held->result();
+        held->deleteLater();
+    }
+    if (!self || !body)
+        co_return;
+    auto writing = location ? m_controller->updateInventoryLocation(locationId, *body)
+                            : m_controller->createInventoryLocation(*body);
+    co_await std::move(writing);
+}
+
+QCoro::Task<> AdminSettingsPanel::deleteInventoryLocation(Json location)
+{
+    const QPointer<AdminSettingsPanel> self(this);
+    const QString locationId = inventoryLocationId(location);
+    if (locationId.isEmpty())
+        co_return;
+    auto asking = confirm(window(), u"Delete Inventory Location"_s,
+                          inventoryLocationDeleteQuestion(location), u"Delete"_s, u"Cancel"_s,
+                          /*destructive=*/true);
+    const bool yes = co_await std::move(asking);
+    if (!self || !yes)
+        co_return;
+    auto deleting = m_controller->deleteInventoryLocation(locationId);
+    co_await std::move(deleting);
+}
+
+NotificationSettingsPanel *AdminSettingsPanel::notificationPanel() const
+{
+    return m_notifications && !m_notifications->isHidden() ? m_notifications.data() : nullptr;
+}
+
+void AdminSettingsPanel::renderNotifications()
+{
+    const AdminSettingsPanelState &state = m_controller->state();
+    NotificationPanelActions actions;
+    actions.onChanged = [this](Json values) { m_controller->replaceSection(std::move(values)); };
+    actions.onGroupChanged = [this](int group) { m_controller->setNotificationTab(group); };
+    if (!state.busy) {
+        const QPointer<QWidget> self(this);
+        AdminSettingsPanelController *controller = m_controller.get();
+        actions.onSendTest = [self, controller] {
+            controller->tasks().start(sendTestNotification(self, controller),
+                                      u"[AdminSettings] test notification"_s);
+        };
+        actions.onPreview = [self, controller](Json templ) {
+            controller->tasks().start(previewNotificationTemplate(self, controller, templ),
+                                      u"[AdminSettings] preview template"_s);
+        };
+        actions.onDelete = [self, controller](Json templ) {
+            controller->tasks().start(resetNotificationTemplate(self, controller, templ),
+                                      u"[AdminSettings] reset template"_s);
+        };
+    }
+    if (!notificationPanel()) {
+        m_form = nullptr;
+        m_payment = nullptr;
+        m_tax = nullptr;
+        m_currencies = nullptr;
+        m_storefront = nullptr;
+        m_viewShown.reset();
+        m_notifications = new NotificationSettingsPanel(actions);
+        replaceIn(m_viewHost, m_notifications);
+    } else {
+        m_notifications->setActions(actions);
+    }
+    m_notifications->setValues(
+        state.sectionData,
+        AdminSettingsPanelController::editablePayload(state.secondaryData.value_or(Json::object())),
+        state.notificationTab);
+}
+
+QCoro::Task<> AdminSettingsPanel::pickBrandAsset(BrandAssetKind kind)
+{
+    const QPointer<AdminSettingsPanel> self(this);
+    const bool logo = kind == BrandAssetKind::logo;
+    const QStringList extensions =
+        logo ? QStringList{u"jpg"_s, u"jpeg"_s, u"png"_s, u"webp"_s, u"svg"_s}
+             : QStringList{u"ico"_s, u"png"_s, u"jpg"_s, u"jpeg"_s, u"svg"_s};
+    auto picking =
+        filePicker().pickFile(this, logo ? u"Choose logo"_s : u"Choose favicon"_s, extensions);
+    const std::optional<PickedFile> picked = co_await std::move(picking);
+    if (!self || !picked)
+        co_return;
+    QByteArray bytes;
+    // A file past the limit is refused before it is read.
+    if (picked->size <= kBrandAssetMaxBytes) {
+        QFile file(picked->path);
+        if (file.open(QIODevice::ReadOnly))
+            bytes = file.read(kBrandAssetMaxBytes + 1);
+    }
+    m_controller->pickedBrandAsset(kind, picked->name, picked->size, bytes);
+}
+
+QCoro::Task<> AdminSettingsPanel::addRedirect()
+{
+    const QPointer<AdminSettingsPanel> self(this);
+    auto *dialog = new RedirectEditorDialog(window());
+    const QPointer<RedirectEditorDialog> held(dialog);
+    co_await showModal(dialog);
+    std::optional<Json> body;
+    if (held) {
+        body = held->result();
+        held->deleteLater();
+    }
+    if (!self || !body)
+        co_return;
+    auto creating = m_controller->createRedirect(*body);
+    co_await std::move(creating);
+}
+
+QCoro::Task<> AdminSettingsPanel::editTaxRate(std::optional<Json> rate)
+{
+    const QPointer<AdminSettingsPanel> self(this);
+    const QString rateId = rate ? taxRateId(*rate) : QString();
+    if (rate && rateId.isEmpty())
+        co_return;
+    auto *dialog = new TaxRateEditorDialog(rate, window());
+    const QPointer<TaxRateEditorDialog> held(dialog);
+    co_await showModal(dialog);
+    std::optional<Json> body;
+    if (held) {
+        body = held->result();
+        held->deleteLater();
+    }
+    if (!self || !body)
+        co_return;
+    auto writing =
+        rate ? m_controller->updateTaxRate(rateId, *body) : m_controller->createTaxRate(*body);
+    co_await std::move(writing);
+}
+
+QCoro::Task<> AdminSettingsPanel::deleteTaxRate(Json rate)
+{
+    const QPointer<AdminSettingsPanel> self(this);
+    const QString rateId = taxRateId(rate);
+    if (rateId.isEmpty())
+        co_return;
+    auto asking = confirm(window(), u"Delete Tax Rate"_s, taxRateDeleteQuestion(rate), u"Delete"_s,
+                          u"Cancel"_s, /*destructive=*/true);
+    const bool yes = co_await std::move(asking);
+    if (!self || !yes)
+        co_return;
+    auto deleting = m_controller->deleteTaxRate(rateId);
+    co_await std::move(deleting);
+}
+
+QCoro::Task<> AdminSettingsPanel::removeCurrency(Json row)
+{
+    const QPointer<AdminSettingsPanel> self(this);
+    const QString code = currencyRowCode(row).trimmed();
+    if (code.isEmpty())
+        co_return;
+    auto asking = confirm(window(), u"Remove Currency"_s,
+                          u"Remove "_s + code + u" from enabled store currencies?"_s, u"Remove"_s,
+                          u"Cancel"_s, /*destructive=*/true);
+    const bool yes = co_await std::move(asking);
+    if (!self || !yes)
+        co_return;
+    auto removing = m_controller->removeStoreCurrency(std::move(row));
+    co_await std::move(removing);
+}
+
+QCoro::Task<> AdminSettingsPanel::editShippingZone(std::optional<Json> zone)
+{
+    const QPointer<AdminSettingsPanel> self(this);
+    const QString zoneId = zone ? shippingId(*zone) : QString();
+    if (zone && zoneId.isEmpty())
+        co_return;
+    auto *dialog = new ShippingZoneEditorDialog(zone, window());
+    const QPointer<ShippingZoneEditorDialog> held(dialog);
+    co_await showModal(dialog);
+    std::optional<Json> body;
+    if (held) {
+        body = held->result();
+        held->deleteLater();
+    }
+    if (!self || !body)
+        co_return;
+    auto writing = zone ? m_controller->updateShippingZone(zoneId, *body)
+                        : m_controller->createShippingZone(*body);
+    co_await std::move(writing);
+}
+
+QCoro::Task<> AdminSettingsPanel::deleteShippingZone(Json zone)
+{
+    const QPointer<AdminSettingsPanel> self(this);
+    const QString zoneId = shippingId(zone);
+    if (zoneId.isEmpty())
+        co_return;
+    auto asking = confirm(window(), u"Delete Shipping Zone"_s, shippingZoneDeleteQuestion(zone),
+                          u"Delete"_s, u"Cancel"_s, /*destructive=*/true);
+    const bool yes = co_await std::move(asking);
+    if (!self || !yes)
+        co_return;
+    auto deleting = m_controller->deleteShippingZone(zoneId);
+    co_await std::move(deleting);
+}
+
+QCoro::Task<> AdminSettingsPanel::editShippingRate(QString zoneId, std::optional<Json> rate)
+{
+    const QPointer<AdminSettingsPanel> self(this);
+    const QString rateId = rate ? shippingId(*rate) : QString();
+    if (rate && rateId.isEmpty())
+        co_return;
+    auto *dialog = new ShippingRateEditorDialog(rate, m_controller->storeCurrency(), window());
+    const QPointer<ShippingRateEditorDialog> held(dialog);
+    co_await showModal(dialog);
+    std::optional<Json> body;
+    if (held) {
+        body = held->result();
+        held->deleteLater();
+    }
+    if (!self || !body)
+        co_return;
+    auto writing = rate ? m_controller->updateShippingRate(zoneId, rateId, *body)
+                        : m_controller->createShippingRate(zoneId, *body);
+    co_await std::move(writing);
+}
+
+QCoro::Task<> AdminSettingsPanel::deleteShippingRate(QString zoneId, Json rate)
+{
+    const QPointer<AdminSettingsPanel> self(this);
+    const QString rateId = shippingId(rate);
+    if (rateId.isEmpty())
+        co_return;
+    auto asking = confirm(window(), u"Delete Shipping Rate"_s, shippingRateDeleteQuestion(rate),
+                          u"Delete"_s, u"Cancel"_s, /*destructive=*/true);
+    const bool yes = co_await std::move(asking);
+    if (!self || !yes)
+        co_return;
+    auto deleting = m_controller->deleteShippingRate(zoneId, rateId);
+    co_await std::move(deleting);
+}
+
+QWidget *AdminSettingsPanel::shippingView()
+{
+    const AdminSettingsPanelState &state = m_controller->state();
+    ShippingSettingsActions actions;
+    if (!state.busy) {
+        actions.selectZone = [this](QString id) {
+            m_controller->tasks().start(m_controller->selectShippingZone(std::move(id)),
+                                        u"[AdminSettings] select zone"_s);
+        };
+        actions.createZone = [this] {
+            m_controller->tasks().start(editShippingZone(std::nullopt),
+                                        u"[AdminSettings] new zone"_s);
+        };
+        actions.updateZone = [this](Json zone) {
+            m_controller->tasks().start(editShippingZone(std::move(zone)),
+                                        u"[AdminSettings] edit zone"_s);
+        };
+        actions.deleteZone = [this](Json zone) {
+            m_controller->tasks().start(deleteShippingZone(std::move(zone)),
+                                        u"[AdminSettings] delete zone"_s);
+        };
+        // The rate actions go to the zone whose rates are shown, and only while they are.
+        const Json selected = state.sectionData.is_object()
+                                  ? state.sectionData.value("selected_zone_id", Json())
+                                  : Json();
+        if (state.secondaryData && selected.is_string()) {
+            const QString zoneId = QString::fromStdString(selected.get<std::string>());
+            actions.createRate = [this, zoneId] {
+                m_controller->tasks().start(editShippingRate(zoneId, std::nullopt),
+                                            u"[AdminSettings] new rate"_s);
+            };
+            actions.updateRate = [this, zoneId](Json rate) {
+                m_controller->tasks().start(editShippingRate(zoneId, std::move(rate)),
+                                            u"[AdminSettings] edit rate"_s);
+            };
+            actions.deleteRate = [this, zoneId](Json rate) {
+                m_controller->tasks().start(deleteShippingRate(zoneId, std::move(rate)),
+                                            u"[AdminSettings] delete rate"_s);
+            };
+        }
+    }
+    return new ShippingSettingsPanel(state.sectionData, state.secondaryData,
+                                     m_controller->storeCurrency(), std::move(actions));
+}
+
+QWidget *AdminSettingsPanel::taxRatesView()
+{
+    const AdminSettingsPanelState &state = m_controller->state();
+    TaxRatesPanelActions actions;
+    if (!state.busy) {
+        actions.create = [this] {
+            m_controller->tasks().start(editTaxRate(std::nullopt),
+                                        u"[AdminSettings] new tax rate"_s);
+        };
+        actions.edit = [this](Json rate) {
+            m_controller->tasks().start(editTaxRate(std::move(rate)),
+                                        u"[AdminSettings] edit tax rate"_s);
+        };
+        actions.remove = [this](Json rate) {
+            m_controller->tasks().start(deleteTaxRate(std::move(rate)),
+                                        u"[AdminSettings] delete tax rate"_s);
+        };
+    }
+    return new TaxRatesPanel(state.secondaryData.value_or(Json::object()), std::move(actions));
+}
+
+QWidget *AdminSettingsPanel::sectionView(QWidget *parent)
+{
+    const AdminSettingsPanelState &state = m_controller->state();
+    switch (state.section) {
+    case AdminSettingsSection::redirects: {
+        std::function<void()> add;
+        if (!state.busy) {
+            add = [this] {
+                m_controller->tasks().start(addRedirect(), u"[AdminSettings] add redirect"_s);
+            };
+        }
+        return new RedirectsPanel(state.sectionData, std::move(add), parent);
+    }
+    case AdminSettingsSection::shipping:
+        return shippingView();
+    case AdminSettingsSection::aiImages:
+        return new AiImagesSettingsPanel(
+            m_container, state.sectionData,
+            [this](Json changes) { m_controller->mergeIntoSection(changes); }, parent);
+    case AdminSettingsSection::staff: {
+        StaffPanelActions actions;
+        if (!state.busy) {
+            const QPointer<QWidget> self(this);
+            AdminSettingsPanelController *controller = m_controller.get();
+            actions.create = [self, controller] {
+                controller->tasks().start(createStaffMember(self, controller),
+                                          u"[AdminSettings] create staff"_s);
+            };
+            actions.edit = [self, controller](Json member) {
+                controller->tasks().start(editStaffMember(self, controller, std::move(member)),
+                                          u"[AdminSettings] edit staff"_s);
+            };
+            actions.remove = [self, controller](Json member) {
+                controller->tasks().start(deleteStaffMember(self, controller, std::move(member)),
+                                          u"[AdminSettings] delete staff"_s);
+            };
+        }
+        return new StaffSettingsPanel(
+            state.sectionData,
+            AdminSettingsPanelController::editablePayload(state.secondaryData.value_or(Json())),
+            std::move(actions), parent);
+    }
+    case AdminSettingsSection::notificationTypes:
+        return new NotificationTypesPanel(state.sectionData, parent);
+    case AdminSettingsSection::notificationLogs: {
+        std::function<void()> refresh;
+        std::function<void(int)> changePage;
+        if (!state.loading) {
+            refresh = [this] {
+                m_controller->tasks().start(m_controller->load(), u"[AdminSettings] logs"_s);
+            };
+            changePage = [this](int page) {
+                m_controller->tasks().start(m_controller->showLogsPage(page),
+                                            u"[AdminSettings] logs page"_s);
+            };
+        }
+        return new NotificationLogsPanel(state.sectionData, refresh, changePage, parent);
+    }
+    default:
+        // Sections without a view of their own show their document.
+        return new DataPanel(u"Data"_s, state.sectionData, parent);
+    }
+}
+
+AdminSettingsScreen::AdminSettingsScreen(ProviderContainer &container, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(u"adminSettingsScreen"_s);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new AdminSettingsPanel(container, AdminSettingsSection::general, {}, this));
+}
+
+} // namespace kelvra
+
+#include "moc_admin_settings_panel.cpp"

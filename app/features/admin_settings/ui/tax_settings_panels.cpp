@@ -1,0 +1,371 @@
+#include "features/admin_settings/ui/tax_settings_panels.h"
+
+#include "features/admin_settings/state/settings_form_model.h"
+#include "features/admin_settings/ui/admin_settings_blocks.h"
+#include "foundation/theme/app_theme.h"
+#include "ui_common/buttons.h"
+#include "ui_common/flow_layout.h"
+#include "ui_common/line_icon.h"
+#include "ui_common/plain_label.h"
+#include "ui_common/theme_applier.h"
+
+#include <QtCore/QSignalBlocker>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialogButtonBox>
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+
+namespace {
+
+const QColor kTaxGreen(0x38, 0x8E, 0x3C);
+
+QLabel *taxMuted(const QString &text, QWidget *parent)
+{
+    QLabel *label = styledPlainLabel(text, u"bodySmall"_s, parent);
+    label->setProperty("muted", true);
+    label->setWordWrap(true);
+    return label;
+}
+
+QLabel *taxIcon(LineIcon icon, const QColor &color, QWidget *parent, int size = 20)
+{
+    auto *label = new QLabel(parent);
+    label->setPixmap(lineIconPixmap(icon, color, size, parent ? parent->devicePixelRatioF() : 1.0));
+    return label;
+}
+
+Json taxValue(const Json &map, const char *key)
+{
+    if (!map.is_object())
+        return Json();
+    const auto found = map.find(key);
+    return found == map.end() ? Json() : *found;
+}
+
+} // namespace
+
+BooleanStatusIcon::BooleanStatusIcon(const Json &value, QWidget *parent)
+    : QLabel(parent)
+    , m_on(value == Json(true))
+{
+    setObjectName(m_on ? u"statusOn"_s : u"statusOff"_s);
+    setFixedSize(20, 20);
+    setPixmap(lineIconPixmap(m_on ? LineIcon::checkCircle : LineIcon::minus,
+                             m_on ? kTaxGreen : appliedTheme().colors().onSurfaceVariant, 20,
+                             devicePixelRatioF()));
+    setAccessibleName(m_on ? u"Yes"_s : u"No"_s);
+}
+
+CountryDropdownField::CountryDropdownField(const QString &label, const std::optional<QString> &code,
+                                           std::function<void(std::optional<QString>)> onChanged,
+                                           const QString &helpText, bool allowAll, QWidget *parent)
+    : QWidget(parent)
+    , m_combo(new QComboBox(this))
+    , m_allowAll(allowAll)
+    , m_onChanged(std::move(onChanged))
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(styledPlainLabel(label, u"labelMedium"_s, this));
+    m_combo->setAccessibleName(label);
+    column->addWidget(m_combo);
+    if (!helpText.isEmpty())
+        column->addWidget(taxMuted(helpText, this));
+    setCode(code);
+    connect(m_combo, &QComboBox::activated, this, [this](int index) {
+        const QString value = m_combo->itemData(index).toString();
+        if (m_onChanged)
+            m_onChanged(value.isEmpty() ? std::nullopt : std::optional<QString>(value));
+    });
+}
+
+void CountryDropdownField::setCode(const std::optional<QString> &code)
+{
+    const QSignalBlocker quiet(m_combo);
+    const QString current = code.value_or(QString()).trimmed();
+    m_combo->clear();
+    if (m_allowAll)
+        m_combo->addItem(u"All countries"_s, QString());
+    const SettingsSelectOptions &countries = settingsCountryOptions();
+    const bool known =
+        std::any_of(countries.begin(), countries.end(),
+                    [&current](const auto &option) { return option.value == current; });
+    if (!current.isEmpty() && !known)
+        m_combo->addItem(current, current);
+    for (const SettingsSelectOption &option : countries)
+        m_combo->addItem(option.label, option.value);
+    // Without the all-countries entry an empty code shows Maldives; nothing is reported.
+    const QString shown = current.isEmpty() && !m_allowAll ? u"MV"_s : current;
+    m_combo->setCurrentIndex(shown.isEmpty() ? -1 : m_combo->findData(shown));
+}
+
+TaxSettingsPanel::TaxSettingsPanel(std::function<void(Json)> onChanged, QWidget *parent)
+    : QWidget(parent)
+    , m_onChanged(std::move(onChanged))
+{
+    setObjectName(u"taxSettingsPanel"_s);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+    auto *included = new PaymentSwitchRow(
+        u"Prices include tax"_s,
+        u"Enable this if your product prices already include tax. Tax will be displayed "
+        u"separately but not added to the total."_s,
+        false, [this](bool on) { change("taxes_included", on); });
+    m_included = included->toggle();
+    auto *shipping = new PaymentSwitchRow(
+        u"Charge tax on shipping"_s,
+        u"Apply tax rates to shipping charges where applicable based on location rules."_s, false,
+        [this](bool on) { change("tax_shipping", on); });
+    m_shipping = shipping->toggle();
+    column->addWidget(new PaymentGatewaySection(
+        LineIcon::calculator, u"Tax Collection"_s,
+        u"Configure how taxes are calculated for your store."_s, {included, shipping}, this));
+    m_country = new CountryDropdownField(
+        u"Store Country"_s, std::nullopt,
+        [this](std::optional<QString> code) {
+            change("tax_country_code", code ? Json(code->toStdString()) : Json());
+        },
+        u"Your store country of operation. Used as default for tax calculations when customer "
+        u"location is unknown."_s,
+        false);
+    m_country->setFixedWidth(kSectionControlWidth);
+    PaymentTextFieldOptions vatOptions;
+    vatOptions.helperText =
+        u"Your business VAT or GST registration number displayed on invoices."_s;
+    auto *vat = new PaymentTextField(
+        u"VAT/GST Number"_s, Json(),
+        [this](QString text) { change("tax_vat_number", text.toStdString()); }, vatOptions);
+    m_vat = vat->findChild<QLineEdit *>();
+    column->addWidget(new PaymentGatewaySection(
+        LineIcon::storefront, u"Store Tax Information"_s,
+        u"Your business tax details for invoices and compliance."_s, {m_country, vat}, this));
+    auto *euB2b = new PaymentSwitchRow(
+        u"Enable EU B2B reverse charge"_s,
+        u"Allow VAT-registered EU businesses to purchase without VAT. Customers will need to "
+        u"provide their VAT number at checkout."_s,
+        false, [this](bool on) { change("tax_exempt_eu_b2b", on); });
+    m_euB2b = euB2b->toggle();
+    column->addWidget(new PaymentGatewaySection(
+        LineIcon::globe, u"EU VAT Settings"_s,
+        u"Special settings for selling to European Union customers."_s, {euB2b}, this));
+}
+
+void TaxSettingsPanel::setValues(const Json &sectionData)
+{
+    m_data = sectionData.is_object() ? sectionData : Json::object();
+    const auto setSwitch = [this](QCheckBox *toggle, const char *key) {
+        const QSignalBlocker quiet(toggle);
+        toggle->setChecked(taxValue(m_data, key) == Json(true));
+    };
+    setSwitch(m_included, "taxes_included");
+    setSwitch(m_shipping, "tax_shipping");
+    setSwitch(m_euB2b, "tax_exempt_eu_b2b");
+    const Json country = taxValue(m_data, "tax_country_code");
+    m_country->setCode(country.is_null() ? std::nullopt
+                                         : std::optional<QString>(settingsScalarText(country)));
+    const Json vat = taxValue(m_data, "tax_vat_number");
+    const QString vatText = vat.is_null() ? QString() : settingsScalarText(vat);
+    // The text being typed stays where it is.
+    if (m_vat && m_vat->text() != vatText) {
+        const QSignalBlocker quiet(m_vat);
+        m_vat->setText(vatText);
+    }
+}
+
+void TaxSettingsPanel::change(const char *key, Json value)
+{
+    Json next = m_data;
+    next[key] = std::move(value);
+    m_data = next;
+    if (m_onChanged)
+        m_onChanged(std::move(next));
+}
+
+TaxRatesPanel::TaxRatesPanel(const Json &ratesAnswer, TaxRatesPanelActions actions, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(u"taxRatesPanel"_s);
+    const ColorScheme &colors = appliedTheme().colors();
+    auto *card = new FieldCard(nullptr, this);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(card);
+    auto *column = static_cast<QVBoxLayout *>(card->layout());
+    column->setSpacing(10);
+    auto *header = new QHBoxLayout;
+    header->addWidget(taxIcon(LineIcon::longReceipt, colors.primary, card));
+    header->addWidget(styledPlainLabel(u"Tax Rates"_s, u"titleSmall"_s, card), 1);
+    QPushButton *create = makeButton(ButtonKind::filled, lineIcon(LineIcon::plus, colors.onPrimary),
+                                     u"New tax rate"_s, card);
+    create->setObjectName(u"taxRateCreate"_s);
+    create->setEnabled(static_cast<bool>(actions.create));
+    if (actions.create)
+        connect(create, &QPushButton::clicked, this, actions.create);
+    header->addWidget(create);
+    column->addLayout(header);
+
+    const QList<Json> rates = taxRateRows(ratesAnswer);
+    if (rates.isEmpty()) {
+        QLabel *empty = taxMuted(u"No tax rates configured."_s, card);
+        empty->setObjectName(u"taxRatesEmpty"_s);
+        column->addWidget(empty);
+        return;
+    }
+    auto *scroll = new QScrollArea(card);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *table = new QWidget(scroll);
+    table->setObjectName(u"taxRatesTable"_s);
+    auto *grid = new QGridLayout(table);
+    grid->setHorizontalSpacing(24);
+    grid->setVerticalSpacing(8);
+    const QStringList headings{u"Name"_s,         u"Rate"_s,      u"Location"_s,
+                               u"Tax Shipping"_s, u"Is active"_s, u"Actions"_s};
+    for (int c = 0; c < headings.size(); ++c)
+        grid->addWidget(styledPlainLabel(headings[c], u"labelMedium"_s, table), 0, c);
+    int row = 1;
+    for (const Json &rate : rates) {
+        const Json name = taxValue(rate, "name");
+        grid->addWidget(plainLabel(name.is_null() ? QString() : settingsScalarText(name), table),
+                        row, 0);
+        grid->addWidget(plainLabel(taxRatePercentText(rate), table), row, 1);
+        grid->addWidget(plainLabel(taxRateLocation(rate), table), row, 2);
+        grid->addWidget(new BooleanStatusIcon(taxValue(rate, "shipping_taxable"), table), row, 3);
+        grid->addWidget(new BooleanStatusIcon(taxValue(rate, "is_active"), table), row, 4);
+        auto *buttons = new QHBoxLayout;
+        QPushButton *edit = makeButton(ButtonKind::text, lineIcon(LineIcon::edit, colors.primary),
+                                       u"Edit"_s, table);
+        edit->setObjectName(u"taxRateEdit"_s);
+        edit->setEnabled(static_cast<bool>(actions.edit));
+        if (actions.edit)
+            connect(edit, &QPushButton::clicked, this, [edit = actions.edit, rate] { edit(rate); });
+        QPushButton *remove =
+            makeButton(ButtonKind::text, lineIcon(LineIcon::bin, colors.error), u"Delete"_s, table);
+        remove->setObjectName(u"taxRateDelete"_s);
+        remove->setEnabled(static_cast<bool>(actions.remove));
+        if (actions.remove)
+            connect(remove, &QPushButton::clicked, this,
+                    [remove = actions.remove, rate] { remove(rate); });
+        buttons->addWidget(edit);
+        buttons->addWidget(remove);
+        grid->addLayout(buttons, row, 5);
+        ++row;
+    }
+    grid->setColumnStretch(headings.size(), 1);
+    scroll->setWidget(table);
+    scroll->setMinimumHeight(table->sizeHint().height() + 8);
+    column->addWidget(scroll);
+    QLabel *count = taxMuted(taxRatesCountText(rates.size()), card);
+    count->setObjectName(u"taxRatesCount"_s);
+    column->addWidget(count);
+}
+
+TaxRateEditorDialog::TaxRateEditorDialog(const std::optional<Json> &rate, QWidget *parent)
+    : QDialog(parent)
+    , m_draft(TaxRateDraft::from(rate))
+{
+    setObjectName(u"taxRateEditorDialog"_s);
+    const bool editing = rate.has_value();
+    const QString title = editing ? u"Edit Tax Rate"_s : u"New Tax Rate"_s;
+    setWindowTitle(title);
+    auto *column = new QVBoxLayout(this);
+    column->addWidget(styledPlainLabel(title, u"titleMedium"_s, this));
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *body = new QWidget(scroll);
+    body->setFixedWidth(720);
+    auto *flow = new FlowLayout(body, 16, 14);
+    const auto follow = [this] { m_submit->setEnabled(m_draft.canSubmit()); };
+    const auto field = [&](QLineEdit *&editor, const QString &label, const QString &text,
+                           DialogTextFieldOptions options) {
+        editor = new QLineEdit(text);
+        options.width = 220;
+        flow->addWidget(new DialogTextField(editor, label, std::move(options), body));
+    };
+    DialogTextFieldOptions nameOptions;
+    nameOptions.onChanged = [this, follow](QString text) {
+        m_draft.name = std::move(text);
+        follow();
+    };
+    field(m_name, u"Name"_s, m_draft.name, nameOptions);
+    m_name->setObjectName(u"taxRateName"_s);
+    DialogTextFieldOptions rateOptions;
+    rateOptions.suffixText = u"%"_s;
+    rateOptions.numeric = true;
+    rateOptions.onChanged = [this, follow](QString text) {
+        m_draft.rate = std::move(text);
+        follow();
+    };
+    field(m_rate, u"Rate"_s, m_draft.rate, rateOptions);
+    m_rate->setObjectName(u"taxRateValue"_s);
+    m_country = new CountryDropdownField(
+        u"Country"_s, m_draft.countryCode,
+        [this](std::optional<QString> code) { m_draft.countryCode = std::move(code); },
+        u"Leave empty to apply to all countries."_s, true, body);
+    m_country->setFixedWidth(220);
+    flow->addWidget(m_country);
+    QLineEdit *province = nullptr;
+    DialogTextFieldOptions provinceOptions;
+    provinceOptions.hintText = u"e.g., CA, NY, ON"_s;
+    provinceOptions.onChanged = [this](QString text) { m_draft.province = std::move(text); };
+    field(province, u"State/Province Code"_s, m_draft.province, provinceOptions);
+    DialogTextFieldOptions zipOptions;
+    zipOptions.hintText = u"902*, 10001"_s;
+    zipOptions.onChanged = [this](QString text) { m_draft.zip = std::move(text); };
+    field(m_zip, u"ZIP/Postal Codes"_s, m_draft.zip, zipOptions);
+    DialogTextFieldOptions priorityOptions;
+    priorityOptions.numeric = true;
+    priorityOptions.onChanged = [this](QString text) { m_draft.priority = std::move(text); };
+    field(m_priority, u"Priority"_s, m_draft.priority, priorityOptions);
+    flow->addWidget(new DialogSwitch(
+        u"Compound Tax"_s, std::nullopt, m_draft.compound,
+        [this](bool on) { m_draft.compound = on; }, 220, body));
+    flow->addWidget(new DialogSwitch(
+        u"Tax Shipping"_s, std::nullopt, m_draft.shippingTaxable,
+        [this](bool on) { m_draft.shippingTaxable = on; }, 220, body));
+    flow->addWidget(new DialogSwitch(
+        u"Active"_s, std::nullopt, m_draft.active, [this](bool on) { m_draft.active = on; }, 220,
+        body));
+    scroll->setWidget(body);
+    scroll->setMinimumWidth(740);
+    scroll->setMinimumHeight(std::min(body->sizeHint().height() + 8, 520));
+    column->addWidget(scroll);
+    auto *buttons = new QDialogButtonBox(this);
+    QPushButton *cancel = buttons->addButton(u"Cancel"_s, QDialogButtonBox::RejectRole);
+    setButtonKind(cancel, ButtonKind::text);
+    m_submit = makeButton(ButtonKind::filled, editing ? u"Save changes"_s : u"Create"_s, this);
+    m_submit->setObjectName(u"taxRateSubmit"_s);
+    buttons->addButton(m_submit, QDialogButtonBox::ActionRole);
+    column->addWidget(buttons);
+    follow();
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_submit, &QPushButton::clicked, this, [this] {
+        if (!m_draft.canSubmit())
+            return;
+        m_result = m_draft.body();
+        accept();
+    });
+}
+
+QString taxRateDeleteQuestion(const Json &rate)
+{
+    const Json name = taxValue(rate, "name");
+    const QString shown = name.is_null() ? QString() : settingsScalarText(name).trimmed();
+    return u"Delete "_s + (shown.isEmpty() ? u"this tax rate"_s : shown) + u'?';
+}
+
+} // namespace kelvra

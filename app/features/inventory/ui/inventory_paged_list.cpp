@@ -1,0 +1,172 @@
+#include "features/inventory/ui/inventory_paged_list.h"
+
+#include "foundation/theme/app_theme.h"
+#include "ui_common/buttons.h"
+#include "ui_common/divider.h"
+#include "ui_common/line_icon.h"
+#include "ui_common/plain_label.h"
+#include "ui_common/progress_ring.h"
+#include "ui_common/pull_to_refresh.h"
+#include "ui_common/theme_applier.h"
+
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+namespace {
+
+enum StackPage { loadingPage, failurePage, dataPage };
+
+QToolButton *pagerButton(LineIcon icon, const QString &tooltip, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setToolTip(tooltip);
+    button->setAutoRaise(true);
+    const ColorScheme &colors = appliedTheme().colors();
+    button->setIcon(lineIcon(icon, colors.onSurface, colors.outline));
+    return button;
+}
+
+} // namespace
+
+InventoryPagedListFrame::InventoryPagedListFrame(QString emptyText, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(u"inventoryPagedList"_s);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_stack = new QStackedWidget(this);
+    column->addWidget(m_stack);
+
+    auto *loading = new QWidget(m_stack);
+    auto *loadingColumn = new QVBoxLayout(loading);
+    loadingColumn->addWidget(new ProgressRing(32, 3.0, QColor(), loading), 0, Qt::AlignCenter);
+    m_stack->addWidget(loading);
+
+    auto *failure = new QWidget(m_stack);
+    auto *failureColumn = new QVBoxLayout(failure);
+    failureColumn->addStretch();
+    m_error = plainLabel(QString(), failure);
+    m_error->setObjectName(u"pagedListError"_s);
+    m_error->setWordWrap(true);
+    m_error->setAlignment(Qt::AlignCenter);
+    failureColumn->addWidget(m_error);
+    m_retry = makeButton(ButtonKind::text, u"Retry"_s, failure);
+    connect(m_retry, &QPushButton::clicked, this, [this] { reloadCurrentPage(); });
+    failureColumn->addWidget(m_retry, 0, Qt::AlignCenter);
+    failureColumn->addStretch();
+    m_stack->addWidget(failure);
+
+    auto *data = new QWidget(m_stack);
+    auto *dataColumn = new QVBoxLayout(data);
+    dataColumn->setContentsMargins(0, 0, 0, 0);
+    dataColumn->setSpacing(0);
+    m_scroll = new QScrollArea(data);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_rowsHost = new QWidget;
+    m_rowsColumn = new QVBoxLayout(m_rowsHost);
+    m_rowsColumn->setContentsMargins(0, 0, 0, 0);
+    m_rowsColumn->setSpacing(0);
+    m_empty = plainLabel(emptyText, m_rowsHost);
+    m_empty->setObjectName(u"pagedListEmpty"_s);
+    m_empty->setAlignment(Qt::AlignHCenter);
+    m_empty->setContentsMargins(0, 64, 0, 0);
+    m_rowsColumn->addWidget(m_empty);
+    m_rowsColumn->addStretch();
+    m_scroll->setWidget(m_rowsHost);
+    dataColumn->addWidget(m_scroll, 1);
+    auto *pull = new PullToRefreshWatcher(m_scroll);
+    connect(pull, &PullToRefreshWatcher::refreshRequested, this, [this] { reloadCurrentPage(); });
+
+    auto *pager = new QHBoxLayout;
+    pager->addStretch();
+    m_previous = pagerButton(LineIcon::chevronLeft, u"Previous page"_s, data);
+    m_previous->setObjectName(u"previousPage"_s);
+    connect(m_previous, &QToolButton::clicked, this, [this] {
+        if (m_page > 1)
+            setPage(m_page - 1);
+    });
+    pager->addWidget(m_previous);
+    m_pager = plainLabel(QString(), data);
+    m_pager->setObjectName(u"pagerText"_s);
+    pager->addWidget(m_pager);
+    m_next = pagerButton(LineIcon::chevronRight, u"Next page"_s, data);
+    m_next->setObjectName(u"nextPage"_s);
+    connect(m_next, &QToolButton::clicked, this, [this] { setPage(m_page + 1); });
+    pager->addWidget(m_next);
+    pager->addStretch();
+    dataColumn->addLayout(pager);
+    m_stack->addWidget(data);
+}
+
+QAbstractButton *InventoryPagedListFrame::previousButton() const
+{
+    return m_previous;
+}
+
+QAbstractButton *InventoryPagedListFrame::nextButton() const
+{
+    return m_next;
+}
+
+bool InventoryPagedListFrame::isLoadingShown() const
+{
+    return m_stack->currentIndex() == loadingPage;
+}
+
+void InventoryPagedListFrame::setPage(int page)
+{
+    m_page = qMax(1, page);
+    watchCurrentPage();
+}
+
+void InventoryPagedListFrame::showLoading()
+{
+    m_stack->setCurrentIndex(loadingPage);
+}
+
+void InventoryPagedListFrame::showFailure(const QString &text)
+{
+    m_error->setText(text);
+    m_stack->setCurrentIndex(failurePage);
+}
+
+void InventoryPagedListFrame::showPage(const QList<QWidget *> &rows, const PaginatedMeta &meta)
+{
+    for (QWidget *old : std::as_const(m_rows))
+        delete old;
+    m_rows.clear();
+    // Rows and their dividers sit between the empty text and the closing stretch.
+    while (m_rowsColumn->count() > 2) {
+        QLayoutItem *item = m_rowsColumn->takeAt(1);
+        delete item->widget();
+        delete item;
+    }
+    int at = 1;
+    for (QWidget *row : rows) {
+        if (!row)
+            continue;
+        if (!m_rows.isEmpty())
+            m_rowsColumn->insertWidget(at++, divider(m_rowsHost));
+        m_rowsColumn->insertWidget(at++, row);
+        m_rows.append(row);
+    }
+    m_empty->setVisible(m_rows.isEmpty());
+    m_pager->setText(
+        u"Page %1 of %2 · %3 records"_s.arg(m_page).arg(meta.lastPage()).arg(meta.total()));
+    m_previous->setEnabled(m_page >= 2);
+    m_next->setEnabled(meta.currentPage() < meta.lastPage());
+    m_stack->setCurrentIndex(dataPage);
+}
+
+} // namespace kelvra
+
+#include "moc_inventory_paged_list.cpp"

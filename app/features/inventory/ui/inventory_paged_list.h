@@ -1,0 +1,147 @@
+#pragma once
+// A server-paged history with Previous and Next: one page on screen at a time, its rows drawn by
+// the caller, the pager under them. The caller's filter key sends it back to page 1. Only the
+// entry of the current page is watched: a page or filter left behind is no longer heard, so
+// its late answer draws nothing.
+
+#include "data/api/failure_sentence.h"
+#include "data/models/paginated_result.h"
+#include "foundation/state/future_provider.h"
+#include "foundation/state/provider_container.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QWidget>
+
+#include <functional>
+
+class QAbstractButton;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace kelvra {
+
+class InventoryPagedListFrame : public QWidget {
+    Q_OBJECT
+public:
+    int page() const { return m_page; }
+    QAbstractButton *previousButton() const;
+    QAbstractButton *nextButton() const;
+    QPushButton *retryButton() const { return m_retry; }
+    QLabel *pagerLabel() const { return m_pager; }
+    QLabel *errorLabel() const { return m_error; }
+    QLabel *emptyLabel() const { return m_empty; }
+    // The drawn rows of the page shown, in order.
+    const QList<QWidget *> &rows() const { return m_rows; }
+    bool isLoadingShown() const;
+
+protected:
+    InventoryPagedListFrame(QString emptyText, QWidget *parent);
+
+    void setPage(int page);
+    virtual void watchCurrentPage() = 0;
+    virtual void reloadCurrentPage() = 0;
+
+    void showLoading();
+    void showFailure(const QString &text);
+    // `rows` are made under the frame's list; null entries are skipped.
+    void showPage(const QList<QWidget *> &rows, const PaginatedMeta &meta);
+    QWidget *rowParent() const { return m_rowsHost; }
+
+private:
+    int m_page = 1;
+    QStackedWidget *m_stack = nullptr;
+    QLabel *m_error = nullptr;
+    QPushButton *m_retry = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_rowsHost = nullptr;
+    QVBoxLayout *m_rowsColumn = nullptr;
+    QLabel *m_empty = nullptr;
+    QLabel *m_pager = nullptr;
+    QAbstractButton *m_previous = nullptr;
+    QAbstractButton *m_next = nullptr;
+    QList<QWidget *> m_rows;
+};
+
+template<class T> class InventoryPagedList final : public InventoryPagedListFrame {
+public:
+    using PageEntry = FutureProvider<PaginatedResult<T>>;
+    using PageProvider = std::function<const PageEntry &(int page)>;
+    using ItemBuilder = std::function<QWidget *(QWidget *parent, const T &item)>;
+
+    InventoryPagedList(ProviderContainer &container, QString filterKey, PageProvider pageProvider,
+                       ItemBuilder itemBuilder, QString emptyText, QWidget *parent = nullptr)
+        : InventoryPagedListFrame(std::move(emptyText), parent)
+        , m_container(container)
+        , m_filterKey(std::move(filterKey))
+        , m_pageProvider(std::move(pageProvider))
+        , m_itemBuilder(std::move(itemBuilder))
+    {
+        watchCurrentPage();
+    }
+
+    // A key unequal to the last goes back to page 1; an equal one keeps the page.
+    void setFilter(QString filterKey, PageProvider pageProvider)
+    {
+        m_pageProvider = std::move(pageProvider);
+        if (filterKey == m_filterKey) {
+            watchCurrentPage();
+            return;
+        }
+        m_filterKey = std::move(filterKey);
+        if (page() == 1)
+            watchCurrentPage();
+        else
+            setPage(1);
+    }
+
+protected:
+    void watchCurrentPage() override
+    {
+        m_watch.close();
+        const PageEntry &entry = m_pageProvider(page());
+        m_entry = &entry;
+        m_watch = m_container.listen(entry, [this](const auto *, const auto &) { draw(); });
+        draw();
+    }
+
+    void reloadCurrentPage() override
+    {
+        if (m_entry)
+            m_container.invalidate(*m_entry);
+    }
+
+private:
+    void draw()
+    {
+        if (!m_entry)
+            return;
+        const AsyncValue<PaginatedResult<T>> value = m_container.read(*m_entry);
+        if (value.hasError()) {
+            showFailure(QStringLiteral("Unable to load inventory history: ") +
+                        failureSentence(value.error()));
+            return;
+        }
+        const PaginatedResult<T> *result = value.valueOrNull();
+        if (!result) {
+            showLoading();
+            return;
+        }
+        QList<QWidget *> rows;
+        rows.reserve(result->data().size());
+        for (const T &item : result->data())
+            rows.append(m_itemBuilder(rowParent(), item));
+        showPage(rows, result->meta());
+    }
+
+    ProviderContainer &m_container;
+    QString m_filterKey;
+    PageProvider m_pageProvider;
+    ItemBuilder m_itemBuilder;
+    const PageEntry *m_entry = nullptr;
+    Subscription m_watch;
+};
+
+} // namespace kelvra

@@ -1,0 +1,348 @@
+#include "features/marketing/ui/discount_codes_management_screen.h"
+
+#include "features/marketing/state/discount_codes_management_provider.h"
+#include "features/marketing/state/marketing_admin_texts.h"
+#include "features/marketing/ui/discount_editor_dialog.h"
+#include "features/marketing/ui/marketing_admin_widgets.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/theme/app_theme.h"
+#include "foundation/utils/format/formatting.h"
+#include "session/session_context.h"
+#include "ui_common/buttons.h"
+#include "ui_common/line_icon.h"
+#include "ui_common/list_screen_parts.h"
+#include "ui_common/progress_ring.h"
+#include "ui_common/pull_to_refresh.h"
+#include "ui_common/theme_applier.h"
+
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+
+namespace {
+
+const MarketingChoices &discountStatusFilterChoices()
+{
+    static const MarketingChoices choices{{u"all"_s, u"All"_s},
+                                          {u"active"_s, u"Active"_s},
+                                          {u"scheduled"_s, u"Scheduled"_s},
+                                          {u"expired"_s, u"Expired"_s},
+                                          {u"disabled"_s, u"Disabled"_s}};
+    return choices;
+}
+
+const MarketingChoices &discountTypeFilterChoices()
+{
+    static const MarketingChoices choices{{u"all"_s, u"All"_s},
+                                          {u"percentage"_s, u"Percentage"_s},
+                                          {u"fixed_amount"_s, u"Fixed amount"_s},
+                                          {u"free_shipping"_s, u"Free shipping"_s},
+                                          {u"buy_x_get_y"_s, u"Buy X Get Y"_s}};
+    return choices;
+}
+
+QLabel *discountText(const QString &text, const char *name, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QWidget *marketingFiltered(const QString &label, QComboBox *box, QWidget *parent)
+{
+    return new MarketingField(label, box, {}, parent);
+}
+
+} // namespace
+
+DiscountCard::DiscountCard(QWidget *parent)
+    : QFrame(parent)
+{
+    setObjectName(u"discountCard"_s);
+    setProperty("card", true);
+    new QVBoxLayout(this);
+}
+
+void DiscountCard::bind(const AdminDiscountCode &discount, const QString &currency, Actions actions)
+{
+    delete m_body;
+    m_body = new QWidget(this);
+    layout()->addWidget(m_body);
+    auto *column = new QVBoxLayout(m_body);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->setSpacing(8);
+
+    auto *head = new QHBoxLayout;
+    auto *names = new QVBoxLayout;
+    QLabel *title = discountText(discount.label(), "discountCardTitle", m_body);
+    title->setStyleSheet(u"font-weight: 700;"_s);
+    names->addWidget(title);
+    const QString code = discount.code.value_or(QString());
+    QLabel *subtitle =
+        discountText(code.isEmpty() ? u"Automatic discount"_s : code, "discountCardCode", m_body);
+    subtitle->setProperty("muted", true);
+    names->addWidget(subtitle);
+    head->addLayout(names, 1);
+    head->addWidget(marketingStatusChip(discount.status, m_body), 0, Qt::AlignTop);
+    m_menu = marketingRowMenu({{u"Applications"_s, LineIcon::history, actions.applications},
+                               {u"Edit"_s, LineIcon::edit, actions.edit},
+                               {u"Delete"_s, LineIcon::bin, actions.remove}},
+                              m_body);
+    head->addWidget(m_menu, 0, Qt::AlignTop);
+    column->addLayout(head);
+
+    auto *chips = new QHBoxLayout;
+    chips->setSpacing(6);
+    const auto chip = [&](LineIcon icon, const QString &text) {
+        chips->addWidget(marketingInfoChip(icon, text, m_body));
+    };
+    chip(LineIcon::offer, discountTypeLabel(discount.type));
+    chip(LineIcon::payments, discount.displayValue());
+    chip(LineIcon::key, discountTriggerLabel(discount.trigger));
+    chip(LineIcon::collections, discountScopeLabel(discount.appliesTo));
+    chip(LineIcon::insights, discount.usageText());
+    if (discount.minimumAmountCents)
+        chip(LineIcon::wallet,
+             u"Min "_s + formatMarketingMoney(currency, *discount.minimumAmountCents));
+    if (discount.minimumQuantity)
+        chip(LineIcon::productBox, u"Min qty "_s + QString::number(*discount.minimumQuantity));
+    if (discount.exclusive)
+        chip(LineIcon::lock, u"Exclusive"_s);
+    chips->addStretch(1);
+    column->addLayout(chips);
+
+    if (discount.startsAt || discount.endsAt) {
+        QLabel *window = discountText(formatMarketingDate(discount.startsAt) + u" to "_s +
+                                          formatMarketingDate(discount.endsAt),
+                                      "discountCardWindow", m_body);
+        window->setProperty("muted", true);
+        column->addWidget(window);
+    } // Made after the tile was shown: it shows only when told.
+    m_body->show();
+}
+
+QString DiscountCard::title() const
+{
+    auto *label = findChild<QLabel *>(u"discountCardTitle"_s);
+    return label ? label->text() : QString();
+}
+
+QString DiscountCard::subtitle() const
+{
+    auto *label = findChild<QLabel *>(u"discountCardCode"_s);
+    return label ? label->text() : QString();
+}
+
+QString DiscountCard::status() const
+{
+    auto *label = findChild<QLabel *>(u"marketingStatusChip"_s);
+    return label ? label->text() : QString();
+}
+
+QStringList DiscountCard::chipTexts() const
+{
+    QStringList texts;
+    for (QLabel *label : findChildren<QLabel *>(u"marketingInfoChipText"_s))
+        texts << label->text();
+    return texts;
+}
+
+QString DiscountCard::window() const
+{
+    auto *label = findChild<QLabel *>(u"discountCardWindow"_s);
+    return label ? label->text() : QString();
+}
+
+DiscountCodesManagementScreen::DiscountCodesManagementScreen(ProviderContainer &container,
+                                                             QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+    , m_banner(marketingErrorBanner(this))
+{
+    setObjectName(u"discountCodesManagementScreen"_s);
+    const ColorScheme &colors = appliedTheme().colors();
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    column->addWidget(m_banner);
+
+    const auto notifier = m_container.notifier(discountCodesManagementProvider);
+    const DiscountCodesManagementState &state = notifier->state();
+    m_status = marketingDropdown(
+        discountStatusFilterChoices(), state.status, [this](const QString &value) {
+            m_tasks.start(m_container.notifier(discountCodesManagementProvider)->setStatus(value),
+                          u"discount status filter"_s);
+        });
+    m_status->setObjectName(u"discountStatusFilter"_s);
+    m_type =
+        marketingDropdown(discountTypeFilterChoices(), state.type, [this](const QString &value) {
+            m_tasks.start(m_container.notifier(discountCodesManagementProvider)->setType(value),
+                          u"discount type filter"_s);
+        });
+    m_type->setObjectName(u"discountTypeFilter"_s);
+    m_bar = new MarketingFilterBar(
+        {marketingFiltered(u"Status"_s, m_status, this),
+         marketingFiltered(u"Type"_s, m_type, this)},
+        [this] {
+            m_tasks.start(m_container.notifier(discountCodesManagementProvider)->refresh(),
+                          u"discount refresh"_s);
+        },
+        this);
+    column->addWidget(m_bar);
+
+    auto *searchRow = new QHBoxLayout;
+    searchRow->setContentsMargins(12, 0, 12, 0);
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(u"discountSearch"_s);
+    m_search->setPlaceholderText(u"Search discounts by name or code"_s);
+    m_search->addAction(lineIcon(LineIcon::search, colors.onSurfaceVariant),
+                        QLineEdit::LeadingPosition);
+    m_search->setText(state.searchQuery);
+    searchRow->addWidget(m_search, 1);
+    m_clearSearch = new QToolButton(this);
+    m_clearSearch->setObjectName(u"discountSearchClear"_s);
+    m_clearSearch->setToolTip(u"Clear search"_s);
+    m_clearSearch->setIcon(lineIcon(LineIcon::close, colors.onSurfaceVariant));
+    m_clearSearch->setVisible(!state.searchQuery.isEmpty());
+    searchRow->addWidget(m_clearSearch);
+    column->addLayout(searchRow);
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_clearSearch->setVisible(!text.isEmpty());
+        m_container.notifier(discountCodesManagementProvider)->setSearchQuery(text);
+    });
+    connect(m_clearSearch, &QToolButton::clicked, this, [this] { m_search->clear(); });
+
+    m_model = new MarketingRowsModel<AdminDiscountCode>(this);
+    m_list = new MarketingListView(
+        m_model, [](QWidget *parent) -> QWidget * { return new DiscountCard(parent); },
+        [this](QWidget *tile, int row) {
+            const AdminDiscountCode discount = m_model->record(row);
+            static_cast<DiscountCard *>(tile)->bind(
+                discount, currency(),
+                {[this, discount] { openEditor(discount); },
+                 [this, discount] { openApplications(discount); },
+                 [this, discount] { askDelete(discount); }});
+        },
+        this);
+    const MarketingListPages pages = makeMarketingListPages(
+        this, LineIcon::offer, height() * 18 / 100, u"discountEmptyMessage"_s, QString(), m_list,
+        [this] {
+            m_tasks.start(m_container.notifier(discountCodesManagementProvider)->refresh(),
+                          u"discount pull"_s);
+        });
+    m_body = pages.body;
+    m_empty = pages.empty;
+    column->addWidget(m_body, 1);
+
+    m_new = makeButton(ButtonKind::filled, lineIcon(LineIcon::plus, colors.onPrimary),
+                       u"New discount"_s, this);
+    m_new->setObjectName(u"discountNew"_s);
+    connect(m_new, &QPushButton::clicked, this, [this] { openEditor(std::nullopt); });
+
+    m_state = m_container.listen(discountCodesManagementProvider,
+                                 [this](const DiscountCodesManagementState *,
+                                        const DiscountCodesManagementState &) { sync(); });
+    sync();
+}
+
+DiscountCodesManagementScreen::~DiscountCodesManagementScreen()
+{
+    m_state.close();
+    m_tasks.end();
+}
+
+QString DiscountCodesManagementScreen::currency() const
+{
+    const AuthState session = m_container.read(sessionContextProvider);
+    const auto &store = session.selectedStore();
+    if (!store || !store->currency() || store->currency()->isEmpty())
+        return QString::fromLatin1(kDefaultCurrency);
+    return *store->currency();
+}
+
+DiscountCard *DiscountCodesManagementScreen::cardAt(int row) const
+{
+    return qobject_cast<DiscountCard *>(m_list->tileWidgetAt(row));
+}
+
+void DiscountCodesManagementScreen::sync()
+{
+    const DiscountCodesManagementState &state =
+        m_container.notifier(discountCodesManagementProvider)->state();
+    m_banner->setText(state.error.value_or(QString()));
+    m_banner->setVisible(state.error.has_value());
+    m_bar->show(state.total, state.loading, state.saving);
+    m_new->setEnabled(!state.saving);
+    m_model->setRecords(state.items);
+    m_empty->setText(state.searchQuery.trimmed().isEmpty()
+                         ? u"No discount codes found"_s
+                         : u"No discount codes match your search"_s);
+    if (state.items.isEmpty())
+        m_body->setCurrentIndex(state.loading ? 0 : 1);
+    else
+        m_body->setCurrentWidget(m_list);
+    m_list->rebindTiles();
+}
+
+void DiscountCodesManagementScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_new->adjustSize();
+    placeFloatingButton(m_new);
+}
+
+void DiscountCodesManagementScreen::openEditor(std::optional<AdminDiscountCode> discount)
+{
+    m_tasks.start(showDiscountEditor(this, m_container, currency(), std::move(discount)),
+                  u"discount editor"_s);
+}
+
+void DiscountCodesManagementScreen::openApplications(const AdminDiscountCode &discount)
+{
+    auto rows = [](ProviderContainer *container, QString id,
+                   QString currency) -> QCoro::Task<QList<MarketingHistoryRow>> {
+        auto asking = container->notifier(discountCodesManagementProvider)->applications(id);
+        const MarketingPage<DiscountApplicationRecord> page = co_await std::move(asking);
+        QList<MarketingHistoryRow> rows;
+        for (const DiscountApplicationRecord &use : page.items)
+            rows.append({LineIcon::offer,
+                         {},
+                         marketingTitle(use.target) + u" discount - "_s +
+                             formatMarketingMoney(currency, use.amountCents),
+                         (use.orderNumber ? u"Order #"_s + *use.orderNumber : u"No order"_s) +
+                             u" · "_s + formatMarketingDate(use.createdAt),
+                         discountTypeLabel(use.type)});
+        co_return rows;
+    };
+    m_tasks.start(marketingHistoryDialog(
+                      this, m_container, u"Applications for "_s + discount.label(),
+                      u"No applications yet"_s, rows(&m_container, discount.id, currency())),
+                  u"discount applications"_s);
+}
+
+void DiscountCodesManagementScreen::askDelete(const AdminDiscountCode &discount)
+{
+    ProviderContainer *container = &m_container;
+    const QString id = discount.id;
+    m_tasks.start(marketingConfirmDelete(
+                      this, m_container, u"Delete discount?"_s,
+                      u"This removes "_s + discount.label() + u" from the store."_s,
+                      [container, id] {
+                          return container->notifier(discountCodesManagementProvider)->remove(id);
+                      }),
+                  u"discount delete"_s);
+}
+
+} // namespace kelvra
+
+#include "moc_discount_codes_management_screen.cpp"

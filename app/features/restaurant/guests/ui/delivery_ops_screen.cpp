@@ -1,0 +1,293 @@
+#include "features/restaurant/guests/ui/delivery_ops_screen.h"
+
+#include "features/restaurant/common/ui/restaurant_error_band.h"
+#include "features/restaurant/common/ui/service_board_list.h"
+#include "features/restaurant/common/ui/service_board_parts.h"
+#include "features/restaurant/guests/state/delivery_provider.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/theme/app_theme.h"
+#include "ui_common/app_bar.h"
+#include "ui_common/buttons.h"
+#include "ui_common/plain_label.h"
+#include "ui_common/progress_ring.h"
+#include "ui_common/show_modal.h"
+#include "ui_common/theme_applier.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QFormLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QStackedWidget>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+namespace {
+
+QColor colorFor(const QString &status)
+{
+    const ColorScheme &colors = appliedTheme().colors();
+    if (status == u"delivered"_s)
+        return colors.tertiary;
+    if (status == u"failed"_s)
+        return colors.error;
+    if (status == u"picked_up"_s || status == u"in_transit"_s || status == u"arrived"_s)
+        return colors.primary;
+    return colors.outline;
+}
+
+LineIcon iconFor(const QString &status)
+{
+    if (status == u"delivered"_s)
+        return LineIcon::checkCircle;
+    if (status == u"failed"_s)
+        return LineIcon::error;
+    if (status == u"picked_up"_s)
+        return LineIcon::shoppingBag;
+    if (status == u"in_transit"_s)
+        return LineIcon::localShipping;
+    if (status == u"arrived"_s)
+        return LineIcon::place;
+    return LineIcon::schedule;
+}
+
+ServiceBoardStep buttonOf(DeliveryStep step)
+{
+    switch (step) {
+    case DeliveryStep::pickedUp:
+        return {u"Picked Up"_s, ButtonKind::outlined, LineIcon::shoppingBag, int(step)};
+    case DeliveryStep::inTransit:
+        return {u"In Transit"_s, ButtonKind::outlined, LineIcon::localShipping, int(step)};
+    case DeliveryStep::arrived:
+        return {u"Arrived"_s, ButtonKind::outlined, LineIcon::place, int(step)};
+    case DeliveryStep::delivered:
+        return {u"Delivered"_s, ButtonKind::filled, LineIcon::check, int(step)};
+    case DeliveryStep::failed:
+        break;
+    }
+    return {u"Failed"_s, ButtonKind::text, LineIcon::close, int(step), true};
+}
+
+// The steps offered for a status, as the buttons show them.
+QList<ServiceBoardStep> actionsFor(const QString &status)
+{
+    QList<ServiceBoardStep> out;
+    for (DeliveryStep step : deliveryStepsFor(status))
+        out.append(buttonOf(step));
+    return out;
+}
+
+QList<ServiceBoardRow> deliveryRows(const QList<DeliveryRecord> &deliveries)
+{
+    QList<ServiceBoardRow> rows;
+    rows.reserve(deliveries.size());
+    for (const DeliveryRecord &delivery : deliveries) {
+        ServiceBoardRow row;
+        row.id = delivery.id;
+        row.icon = iconFor(delivery.status);
+        row.iconColor = colorFor(delivery.status);
+        row.title = u"Order #"_s + delivery.orderNumber;
+        row.chip = deliveryStatusLabel(delivery.status);
+        row.chipColor = row.iconColor;
+        row.lines = {delivery.address, u"Driver: "_s + delivery.driver};
+        row.steps = actionsFor(delivery.status);
+        rows.append(std::move(row));
+    }
+    return rows;
+}
+
+QList<ServiceBoardRow> driverRows(const QList<DeliveryDriver> &drivers)
+{
+    const ColorScheme &colors = appliedTheme().colors();
+    QList<ServiceBoardRow> rows;
+    for (const DeliveryDriver &driver : drivers) {
+        ServiceBoardRow row;
+        row.avatarFill = driver.isAvailable() ? colors.primary : colors.surfaceContainerHighest;
+        row.avatarIconColor = driver.isAvailable() ? colors.onPrimary : colors.onSurfaceVariant;
+        row.title = driver.name;
+        QStringList parts{driver.status};
+        if (driver.vehicle)
+            parts.append(*driver.vehicle);
+        row.lines = {parts.join(u" · "_s)};
+        rows.append(std::move(row));
+    }
+    return rows;
+}
+
+QList<ServiceBoardRow> zoneRows(const QList<DeliveryZone> &zones)
+{
+    const ColorScheme &colors = appliedTheme().colors();
+    QList<ServiceBoardRow> rows;
+    for (const DeliveryZone &zone : zones) {
+        ServiceBoardRow row;
+        row.icon = LineIcon::place;
+        row.iconColor = colors.primary;
+        row.title = zone.name;
+        QStringList parts{u"Fee: "_s + zone.fee};
+        if (zone.minimumOrder)
+            parts.append(u"Min: "_s + *zone.minimumOrder);
+        row.lines = {parts.join(u" · "_s)};
+        rows.append(std::move(row));
+    }
+    return rows;
+}
+
+} // namespace
+
+DeliveryTabRows deliveryTabRows(const DeliveryState &state)
+{
+    return {deliveryRows(state.deliveries), driverRows(state.drivers), zoneRows(state.zones)};
+}
+
+DeliveryFailDialog::DeliveryFailDialog(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(u"deliveryFailDialog"_s);
+    setWindowTitle(u"Mark as failed"_s);
+    auto *column = new QVBoxLayout(this);
+    column->addWidget(styledPlainLabel(u"Mark as failed"_s, u"titleLarge"_s, this));
+    auto *form = new QFormLayout;
+    m_reason = new QLineEdit(this);
+    m_reason->setObjectName(u"deliveryFailReason"_s);
+    form->addRow(plainLabel(u"Reason"_s, this), m_reason);
+    column->addLayout(form);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    QPushButton *cancel = makeButton(ButtonKind::text, u"Cancel"_s, this);
+    cancel->setObjectName(u"deliveryFailCancel"_s);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_confirm = makeButton(ButtonKind::filled, u"Mark Failed"_s, this);
+    m_confirm->setObjectName(u"deliveryFailConfirm"_s);
+    const ColorScheme &colors = appliedTheme().colors();
+    m_confirm->setStyleSheet(u"QPushButton { background: %1; color: %2; }"_s.arg(
+        colors.error.name(), colors.onError.name()));
+    connect(m_confirm, &QPushButton::clicked, this, &QDialog::accept);
+    buttons->addWidget(cancel);
+    buttons->addWidget(m_confirm);
+    column->addLayout(buttons);
+}
+
+DeliveryOpsScreen::DeliveryOpsScreen(ProviderContainer &container, QWidget *parent)
+    : QWidget(parent)
+    , m_container(container)
+{
+    setObjectName(u"DeliveryOpsScreen"_s);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const ServiceBoardHeader header =
+        addServiceBoardHeader(this, column, u"deliveryOps"_s, u"Delivery Ops"_s,
+                              {u"Deliveries"_s, u"Drivers"_s, u"Zones"_s});
+    m_refresh = header.refresh;
+    m_refreshRing = header.refreshRing;
+    m_tabs = header.tabs;
+    m_error = header.error;
+    m_figures = header.figures;
+    connect(m_refresh, &QToolButton::clicked, this,
+            [this] { m_tasks.start(holder()->load(), u"delivery load"_s); });
+    connect(m_error->closeButton(), &QToolButton::clicked, this,
+            [this] { holder()->clearError(); });
+
+    m_pages = new QStackedWidget(this);
+    const QString names[] = {u"deliveryOpsDeliveries"_s, u"deliveryOpsDrivers"_s,
+                             u"deliveryOpsZones"_s};
+    const QString empties[] = {u"No deliveries"_s, u"No drivers"_s, u"No zones configured"_s};
+    for (int tab = 0; tab < 3; ++tab) {
+        const ServiceBoardPage page = makeServiceBoardPage(names[tab], empties[tab], m_pages);
+        m_bodies.at(tab) = page.body;
+        m_lists.at(tab) = page.list;
+        m_models.at(tab) = page.model;
+        m_empty.at(tab) = page.empty;
+        connect(page.delegate, &ServiceBoardDelegate::stepChosen, this,
+                &DeliveryOpsScreen::runStep);
+        m_pages->addWidget(m_bodies.at(tab));
+    }
+    connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
+    column->addWidget(m_pages, 1);
+
+    m_state = m_container.listen(
+        deliveryProvider, [this](const DeliveryState *, const DeliveryState &) { present(); });
+    present();
+    QPointer<DeliveryOpsScreen> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (self)
+                self->m_tasks.start(self->holder()->load(), u"delivery load"_s);
+        },
+        Qt::QueuedConnection);
+}
+
+DeliveryOpsScreen::~DeliveryOpsScreen()
+{
+    m_tasks.end();
+    m_state.close();
+}
+
+std::shared_ptr<DeliveryNotifier> DeliveryOpsScreen::holder() const
+{
+    return m_container.notifier(deliveryProvider);
+}
+
+QRect DeliveryOpsScreen::stepRect(int row, const QString &label) const
+{
+    return ServiceBoardDelegate::stepRect(m_lists.at(deliveriesTab), row, label);
+}
+
+void DeliveryOpsScreen::present()
+{
+    const DeliveryState state = m_container.read(deliveryProvider);
+    showRefreshing(m_refresh, m_refreshRing, state.isLoading);
+    m_error->setVisible(state.error.has_value());
+    m_error->text()->setText(state.error.value_or(QString()));
+    m_figures->setFigures({{{state.stats.activeText(state.deliveries.size()), u"Active"_s},
+                            {state.stats.completedTodayText(), u"Completed today"_s},
+                            {state.stats.averageTimeText(), u"Avg time"_s}}});
+    DeliveryTabRows rows = deliveryTabRows(state);
+    m_models.at(deliveriesTab)->setRows(std::move(rows.deliveries));
+    m_models.at(driversTab)->setRows(std::move(rows.drivers));
+    m_models.at(zonesTab)->setRows(std::move(rows.zones));
+    for (int tab = 0; tab < 3; ++tab)
+        m_bodies.at(tab)->setCurrentIndex(m_models.at(tab)->rowCount() == 0 ? 1 : 0);
+}
+
+void DeliveryOpsScreen::runStep(const QString &id, int code)
+{
+    const std::shared_ptr<DeliveryNotifier> held = holder();
+    switch (DeliveryStep(code)) {
+    case DeliveryStep::pickedUp:
+        m_tasks.start(held->markPickedUp(id), u"delivery step"_s);
+        return;
+    case DeliveryStep::inTransit:
+        m_tasks.start(held->markInTransit(id), u"delivery step"_s);
+        return;
+    case DeliveryStep::arrived:
+        m_tasks.start(held->markArrived(id), u"delivery step"_s);
+        return;
+    case DeliveryStep::delivered:
+        m_tasks.start(held->markDelivered(id), u"delivery step"_s);
+        return;
+    case DeliveryStep::failed:
+        break;
+    }
+    const auto failing = [](QPointer<DeliveryOpsScreen> screen, QString id) -> QCoro::Task<> {
+        auto dialog = std::make_unique<DeliveryFailDialog>(screen);
+        const int result = co_await showModal(dialog.get());
+        if (!screen || result != QDialog::Accepted)
+            co_return;
+        // A blank reason sends nothing and shows nothing.
+        const std::optional<QString> reason = deliveryFailReason(dialog->reasonField()->text());
+        if (reason)
+            co_await screen->holder()->markFailed(id, *reason);
+    };
+    m_tasks.start(failing(QPointer<DeliveryOpsScreen>(this), id), u"delivery fail"_s);
+}
+
+} // namespace kelvra
+
+#include "moc_delivery_ops_screen.cpp"

@@ -1,0 +1,170 @@
+// The stock screen's levels tab over a large store: 100,000 levels (50,000 variants at two
+// locations, one in twenty a pack of six over a plain variant). The tab's model (shown figures,
+// search texts) is built once per change of the levels or the catalogue, outside the timing;
+// build_ms reports it. BM_InventoryLevelsSearch is one keystroke with the low-stock view on,
+// BM_InventoryLevelsSort one sort by "On hand"; ms is per keystroke or sort (aim: under 16).
+// BM_InventoryPagedListPage is one move to the next page of 50 adjustments, drawn.
+
+#include "features/inventory/state/inventory_levels_model.h"
+#include "features/inventory/ui/inventory_paged_list.h"
+#include "features/inventory/ui/inventory_stock_screen.h"
+#include "foundation/state/family.h"
+#include "foundation/state/provider_container.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+#include <QtWidgets/QAbstractButton>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace kelvra;
+
+namespace {
+
+constexpr int kViewBenchVariants = 50'000;
+constexpr int kViewBenchLocations = 2;
+
+struct LevelsFixture {
+    QList<InventoryLevel> levels;
+    PagedRows<ProductModel> catalogue;
+};
+
+const LevelsFixture &levelsFixture()
+{
+    static const LevelsFixture fixture = [] {
+        LevelsFixture made;
+        QList<ProductModel> products;
+        products.reserve(kViewBenchVariants / 2);
+        // Two variants a product: a plain one, and every tenth product a pack of six over it.
+        for (int p = 0; p < kViewBenchVariants / 2; ++p) {
+            const std::string id = std::to_string(p);
+            const bool pack = p % 10 == 0;
+            Json variants = Json::array(
+                {Json{{"id", "v-" + id + "-a"}, {"title", "Single"}, {"price", 2}},
+                 pack ? Json{{"id", "v-" + id + "-b"},
+                             {"title", "6 pack"},
+                             {"price", 11},
+                             {"is_pack_variant", true},
+                             {"parent_variant_id", "v-" + id + "-a"},
+                             {"pack_quantity", 6}}
+                      : Json{{"id", "v-" + id + "-b"}, {"title", "Large"}, {"price", 3}}});
+            products << ProductModel::fromJson(
+                Json{{"id", "p-" + id}, {"title", "Product " + id}, {"variants", variants}});
+        }
+        made.catalogue = PagedRows<ProductModel>(products);
+        made.levels.reserve(kViewBenchVariants * kViewBenchLocations);
+        for (int location = 0; location < kViewBenchLocations; ++location) {
+            for (int v = 0; v < kViewBenchVariants; ++v) {
+                const std::string product = std::to_string(v / 2);
+                const std::string variant = "v-" + product + (v % 2 ? "-b" : "-a");
+                made.levels << InventoryLevel::fromJson(
+                    Json{{"variant_id", variant},
+                         {"product_id", "p-" + product},
+                         {"product_title", "Product " + product},
+                         {"variant_title", v % 2 ? "6 pack" : "Single"},
+                         {"sku", "SKU-" + std::to_string(v)},
+                         {"available", (v * 7 + location) % 40},
+                         {"committed", v % 3},
+                         {"on_hand", (v * 7 + location) % 40 + v % 3},
+                         {"location_id", location ? "loc-back" : "loc-main"},
+                         {"location_name", location ? "Back store" : "Main floor"},
+                         {"low_stock_threshold", 10},
+                         {"out_of_stock_threshold", 0}});
+            }
+        }
+        return made;
+    }();
+    return fixture;
+}
+
+std::unique_ptr<InventoryLevelsModel> builtModel(benchmark::State &state)
+{
+    const LevelsFixture &fixture = levelsFixture();
+    QElapsedTimer timer;
+    timer.start();
+    auto model = std::make_unique<InventoryLevelsModel>(fixture.levels, fixture.catalogue);
+    state.counters["build_ms"] = double(timer.nsecsElapsed()) / 1e6;
+    state.counters["levels"] = double(model->size());
+    return model;
+}
+
+void BM_InventoryLevelsSearch(benchmark::State &state)
+{
+    const std::unique_ptr<InventoryLevelsModel> model = builtModel(state);
+    // The keystrokes of "product 12", one a pass.
+    const QString typed = QStringLiteral("product 12");
+    qsizetype length = 1;
+    qsizetype shown = 0;
+    for (auto _ : state) {
+        const QList<qsizetype> rows =
+            model->filtered(InventoryStockView::lowStock, typed.left(length));
+        shown = rows.size();
+        benchmark::DoNotOptimize(rows.data());
+        length = length % typed.size() + 1;
+    }
+    state.counters["shown"] = double(shown);
+}
+BENCHMARK(BM_InventoryLevelsSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_InventoryLevelsSort(benchmark::State &state)
+{
+    const std::unique_ptr<InventoryLevelsModel> model = builtModel(state);
+    const QList<qsizetype> all = model->filtered(InventoryStockView::all, {});
+    bool ascending = true;
+    for (auto _ : state) {
+        const QList<qsizetype> rows = model->sorted(all, InventoryStockColumn::onHand, ascending);
+        benchmark::DoNotOptimize(rows.data());
+        ascending = !ascending;
+    }
+}
+BENCHMARK(BM_InventoryLevelsSort)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Pages of 50 made at once, as a loaded page is.
+const Family<int, FutureProvider<PaginatedResult<InventoryAdjustment>>> benchAdjustmentPages(
+    [](Ref &, const int &page) -> QCoro::Task<PaginatedResult<InventoryAdjustment>> {
+        QList<InventoryAdjustment> rows;
+        for (int i = 0; i < 50; ++i) {
+            const std::string id = std::to_string(page * 50 + i);
+            rows << InventoryAdjustment::fromJson(
+                Json{{"id", "adj-" + id},
+                     {"variant_id", "v-" + id},
+                     {"product_title", "Product " + id},
+                     {"reason", i % 2 ? "damaged" : "received"},
+                     {"quantity_before", 10},
+                     {"quantity_adjusted", i % 2 ? -3 : 6},
+                     {"quantity_after", i % 2 ? 7 : 16},
+                     {"location", {{"id", "loc-main"}, {"name", "Main floor"}}},
+                     {"user", {{"name", "Demo manager"}}},
+                     {"created_at", "2026-12-29T09:00:00Z"}});
+        }
+        co_return PaginatedResult<InventoryAdjustment>(std::move(rows),
+                                                       PaginatedMeta(page, 1'000'000, 50'000'000));
+    });
+
+void BM_InventoryPagedListPage(benchmark::State &state)
+{
+    ProviderContainer container;
+    using List = InventoryPagedList<InventoryAdjustment>;
+    List list(
+        container, QStringLiteral("all"),
+        [](int page) -> const List::PageEntry & { return benchAdjustmentPages(page); },
+        [](QWidget *parent, const InventoryAdjustment &adjustment) {
+            return inventoryAdjustmentRow(parent, adjustment, {});
+        },
+        QStringLiteral("No adjustments"));
+    list.resize(900, 700);
+    list.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        const int before = list.page();
+        list.nextButton()->click();
+        while (list.page() == before || list.rows().size() != 50 || list.isLoadingShown())
+            QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    state.counters["rows_per_page"] = double(list.rows().size());
+}
+BENCHMARK(BM_InventoryPagedListPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

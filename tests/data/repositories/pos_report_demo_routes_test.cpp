@@ -1,0 +1,136 @@
+// The demo backend's till and insurance reports: the cash movements paged and filtered, the X
+// report of the open session (none without one) and a session's Z report, and Kelvra Demo
+// Mart's month of claims, whose payments lower what is owed and are recorded once per key.
+
+#include "data/api/api_client.h"
+#include "data/api/request_failure.h"
+#include "support/demo_routes.h"
+#include "support/retail_client_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelvra;
+using namespace kelvra::test;
+
+namespace {
+
+using QueryParameters = ApiClient::QueryParameters;
+
+class PosReportDemoRoutesTest : public RetailClientFixture {
+protected:
+    PosReportDemoRoutesTest()
+    {
+        registerDemoSessionRoutes(backend);
+        registerDemoPosReportRoutes(backend);
+        registerDemoInsuranceReportRoutes(backend);
+    }
+
+    // As the demo's manager at `store`.
+    RequestOptions as(const char *store, QByteArray key = {})
+    {
+        RequestOptions options;
+        options.headers.insert("Authorization",
+                               QByteArray("Bearer demo-retail.1001.") + store + QByteArray(".501"));
+        if (!key.isEmpty())
+            options.headers.insert("Idempotency-Key", key);
+        return options;
+    }
+    Json get(const QString &path, QueryParameters query = {}, const char *store = demo::kMartId)
+    {
+        return await(client->get(path, std::move(query), as(store))).body;
+    }
+    int statusOf(QCoro::Task<HttpResponse> request)
+    {
+        try {
+            await(std::move(request));
+            return 200;
+        } catch (const RequestFailure &failure) {
+            return failure.status().value_or(0);
+        }
+    }
+    static QueryParameters week(QueryParameters more = {})
+    {
+        more.insert(more.begin(), {QStringLiteral("from"), QStringLiteral("2024-05-14")});
+        more.insert(more.begin() + 1, {QStringLiteral("to"), QStringLiteral("2024-05-20")});
+        return more;
+    }
+    static const Json &data(const Json &answer) { return json::member(answer, "data"); }
+};
+
+} // namespace
+
+TEST_F(PosReportDemoRoutesTest, SixtyCashMovementsArePagedAndFiltered)
+{
+    const QString path = QStringLiteral("/api/v1/reports/cash-movements");
+    const Json first = get(path, week({{QStringLiteral("page"), QStringLiteral("1")},
+                                       {QStringLiteral("per_page"), QStringLiteral("50")}}));
+    EXPECT_EQ(data(first).size(), 50u);
+    EXPECT_EQ(json::member(first, "meta"),
+              (Json{{"current_page", 1}, {"last_page", 2}, {"total", 60}}));
+    const Json second = get(path, week({{QStringLiteral("page"), QStringLiteral("2")}}));
+    EXPECT_EQ(data(second).size(), 10u);
+
+    const Json drops = get(path, week({{QStringLiteral("type"), QStringLiteral("drop")},
+                                       {QStringLiteral("session_id"), QStringLiteral("S1")}}));
+    ASSERT_FALSE(data(drops).empty());
+    for (const Json &row : data(drops)) {
+        EXPECT_EQ(json::member(row, "type"), "drop");
+        EXPECT_EQ(json::member(row, "session_id"), "S1");
+    }
+    EXPECT_EQ(statusOf(client->get(path, {}, as(demo::kMartId))), 422) << "no period";
+}
+
+TEST_F(PosReportDemoRoutesTest, TheXReportIsTheOpenSessionsAndEachSessionHasItsZReport)
+{
+    const QString x = QStringLiteral("/api/v1/reports/x-report");
+    EXPECT_EQ(statusOf(client->get(x, {}, as(demo::kMartId))), 404) << "no open session";
+    EXPECT_EQ(
+        statusOf(client->get(QStringLiteral("/api/v1/reports/z-report/S9"), {}, as(demo::kMartId))),
+        404);
+
+    await(client->post(QStringLiteral("/api/v1/pos/sessions/open"), Json{{"opening_balance", 500}},
+                       as(demo::kMartId)));
+    const Json open = data(get(x));
+    EXPECT_EQ(json::member(open, "report_type"), "X");
+    EXPECT_EQ(json::member(open, "fiscal"), false);
+    EXPECT_EQ(json::member(json::member(open, "session"), "id"), "S1");
+    const Json z = data(get(QStringLiteral("/api/v1/reports/z-report/S1")));
+    EXPECT_EQ(json::member(z, "report_type"), "Z");
+    EXPECT_EQ(json::member(z, "fiscal"), true);
+    EXPECT_EQ(json::member(json::member(z, "session"), "opening_float"), 500.0);
+    EXPECT_FALSE(json::member(z, "by_payment").empty());
+}
+
+TEST_F(PosReportDemoRoutesTest, TheMartsClaimsTakePaymentsOncePerKey)
+{
+    const QString report = QStringLiteral("/api/v1/reports/insurance");
+    const QueryParameters month{{QStringLiteral("from"), QStringLiteral("2025-03-01")},
+                                {QStringLiteral("to"), QStringLiteral("2025-03-05")}};
+    const Json before = data(get(report, month));
+    const Json &claims = json::member(before, "claims");
+    ASSERT_EQ(claims.size(), 4u);
+    int denied = 0;
+    for (const Json &claim : claims)
+        denied += json::member(claim, "status") == "denied" ? 1 : 0;
+    EXPECT_EQ(denied, 1);
+    EXPECT_EQ(json::member(claims[0], "id"), "C1");
+    EXPECT_EQ(json::member(claims[0], "outstanding_amount"), 150.0);
+    EXPECT_EQ(json::member(json::member(before, "summary"), "outstanding_amount"), 150.0);
+
+    const QString pay = QStringLiteral("/api/v1/insurance/claims/C1/payments");
+    const Json payment{{"amount", 20.5}, {"reference", "R1"}};
+    for (int round = 0; round < 2; ++round)
+        await(client->post(pay, payment, as(demo::kMartId, "key-1")));
+    EXPECT_EQ(statusOf(client->post(pay, Json{{"amount", 129.51}}, as(demo::kMartId, "key-2"))),
+              422);
+    EXPECT_EQ(statusOf(client->post(QStringLiteral("/api/v1/insurance/claims/C3/payments"),
+                                    Json{{"amount", 10}}, as(demo::kMartId, "key-3"))),
+              422)
+        << "denied";
+    const Json after = data(get(report, month));
+    EXPECT_EQ(json::member(json::member(after, "claims")[0], "outstanding_amount"), 129.5);
+    EXPECT_EQ(json::member(json::member(after, "summary"), "received_amount"), 386.0);
+
+    // Kelvra Demo Outlet has no claims this month.
+    EXPECT_TRUE(json::member(data(get(report, month, demo::kOutletId)), "claims").empty());
+}

@@ -1,0 +1,850 @@
+// The inventory workspace's frames and pages offscreen against the demo backend: the shell's
+// rail, bar and badge, the back office's location picker and tabs, the paged history, the
+// overview's indicators and actions, and the levels tab.
+
+#include "features/inventory/state/inventory_module_provider.h"
+#include "features/inventory/state/inventory_section_provider.h"
+#include "features/inventory/state/inventory_workspace_provider.h"
+#include "features/inventory/state/stock_transfers_provider.h"
+#include "features/inventory/ui/inventory_adjust_sheet.h"
+#include "features/inventory/ui/inventory_admin_screen.h"
+#include "features/inventory/ui/inventory_batches_tab.h"
+#include "features/inventory/ui/inventory_overview_screen.h"
+#include "features/inventory/ui/inventory_paged_list.h"
+#include "features/inventory/ui/inventory_screen_fixture.h"
+#include "features/inventory/ui/inventory_screens.h"
+#include "features/inventory/ui/inventory_shell_screen.h"
+#include "features/inventory/ui/inventory_stock_screen.h"
+#include "features/navigation/state/app_router.h"
+#include "foundation/router/router.h"
+#include "support/widget_snapshot.h"
+#include "ui_common/bottom_sheet.h"
+#include "ui_common/confirm_dialog.h"
+#include "ui_common/keyed_host.h"
+#include "ui_common/product_image.h"
+#include "ui_common/router/router_view.h"
+#include "ui_common/router/screen_registry.h"
+#include "ui_common/shell/adaptive_bottom_nav_bar.h"
+
+#include <QtTest/QSignalSpy>
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QTableView>
+#include <QtWidgets/QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra::test {
+namespace {
+
+ConfirmDialog *shownConfirm()
+{
+    ConfirmDialog *found = nullptr;
+    waitUntil([&] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<ConfirmDialog *>(top); dialog && dialog->isVisible())
+                found = dialog;
+            for (ConfirmDialog *child : top->findChildren<ConfirmDialog *>()) {
+                if (child->isVisible())
+                    found = child;
+            }
+        }
+        return found != nullptr;
+    });
+    return found;
+}
+
+QStringList labelsOf(const QList<QLabel *> &labels)
+{
+    QStringList texts;
+    for (QLabel *label : labels)
+        texts << label->text();
+    return texts;
+}
+
+// --- The shell ------------------------------------------------------------------------------
+
+class InventoryShellTest : public InventoryScreenFixture {
+protected:
+    InventoryShellTest()
+        : InventoryScreenFixture(false)
+    {
+        // Two on their way and one waiting to leave.
+        retail.on("GET", u"/api/v1/stock-transfers"_s, [](const RecordedRequest &request, auto) {
+            const bool moving = request.queryValue(u"status"_s) == u"in_transit"_s;
+            return FakeResponse::json(
+                200, Json{{"data", Json::array()}, {"meta", {{"total", moving ? 2 : 1}}}});
+        });
+    }
+
+    InventoryShellScreen *show(const QString &location, int width)
+    {
+        view.reset();
+        router = makeAppRouter({}, {}, location);
+        ScreenRegistry registry;
+        addInventoryScreens(registry, container);
+        view = std::make_unique<RouterView>(*router, registry);
+        view->resize(width, 640);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        return view->findChild<InventoryShellScreen *>();
+    }
+
+    void TearDown() override
+    {
+        view.reset();
+        InventoryScreenFixture::TearDown();
+    }
+
+    std::unique_ptr<Router> router;
+    std::unique_ptr<RouterView> view;
+};
+
+TEST_F(InventoryShellTest, TheAddressPicksTheDestinationWhateverItsQuery)
+{
+    InventoryShellScreen *shell = show(u"/inventory/stock?x"_s, 900);
+    ASSERT_NE(shell, nullptr);
+    EXPECT_EQ(shell->currentIndex(), 1);
+    ASSERT_EQ(shell->railItems().size(), 6);
+    EXPECT_TRUE(shell->railItems()[1]->isChecked());
+    EXPECT_FALSE(shell->railItems()[0]->isChecked());
+    router->go(u"/inventory/stockx"_s);
+    drainEvents();
+    EXPECT_EQ(shell->currentIndex(), 0);
+}
+
+TEST_F(InventoryShellTest, TheFrameByWidth)
+{
+    struct Case {
+        int width;
+        bool rail;
+        bool extended;
+    };
+    const Case cases[] = {
+        {699, false, false}, {700, true, false}, {1199, true, false}, {1200, true, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.width);
+        InventoryShellScreen *shell = show(u"/inventory/counts"_s, c.width);
+        ASSERT_NE(shell, nullptr);
+        EXPECT_EQ(shell->isRailShown(), c.rail);
+        EXPECT_EQ(shell->isRailExtended(), c.extended);
+        if (c.rail) {
+            EXPECT_EQ(shell->bottomBar(), nullptr);
+            ASSERT_NE(shell->exitButton(), nullptr);
+            EXPECT_EQ(shell->exitButton()->toolTip(), u"Exit to POS"_s);
+            EXPECT_EQ(qobject_cast<QToolButton *>(shell->railItems()[0])->toolButtonStyle(),
+                      c.extended ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon);
+        } else {
+            // Counts is not on the bar: none of its four is selected, "More" is.
+            AdaptiveBottomNavBar *bar = shell->bottomBar();
+            ASSERT_NE(bar, nullptr);
+            ASSERT_EQ(bar->items().size(), 5);
+            QStringList labels;
+            for (QAbstractButton *item : bar->items())
+                labels << item->text();
+            EXPECT_EQ(labels.join(u'|'), u"Overview|Stock|Receive|Transfers|More"_s);
+            EXPECT_EQ(bar->selectedIndex(), -1);
+            EXPECT_TRUE(bar->isMoreSelected());
+            saveSnapshot(view.get(), u"inventory_shell_narrow"_s);
+        }
+    }
+}
+
+TEST_F(InventoryShellTest, TheMoreSheetHoldsTheRestAndTheWayOut)
+{
+    InventoryShellScreen *shell = show(u"/inventory"_s, 480);
+    ASSERT_NE(shell, nullptr);
+    ASSERT_NE(shell->bottomBar(), nullptr);
+    // The bar's badge as on the rail.
+    ASSERT_TRUE(waitUntil([&] {
+        shell = view->findChild<InventoryShellScreen *>();
+        return shell->bottomBar() && shell->bottomBar()->items()[3]->property("badgeCount") == 3;
+    }));
+    shell->bottomBar()->moreItem()->click();
+    ASSERT_TRUE(waitUntil([&] { return shell->moreSheet() && shell->moreSheet()->isVisible(); }));
+    QStringList rows;
+    for (QToolButton *row : shell->moreSheet()->findChildren<QToolButton *>())
+        rows << row->text();
+    EXPECT_EQ(rows.join(u'|'), u"Counts|Expiration|Exit to POS"_s);
+    saveSnapshot(view.get(), u"inventory_shell_more"_s);
+    shell->moreSheet()->findChild<QToolButton *>(u"moreRow_4"_s)->click();
+    ASSERT_TRUE(waitUntil([&] { return router->location() == u"/inventory/counts"_s; }));
+}
+
+TEST_F(InventoryShellTest, TheTransfersBadgeAddsBothCountsAndATapOnTheCurrentStays)
+{
+    InventoryShellScreen *shell = show(u"/inventory"_s, 1200);
+    ASSERT_NE(shell, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return shell->railItems()[3]->property("badgeCount") == 3; }));
+    EXPECT_EQ(shell->railItems()[2]->property("badgeCount"), 0);
+    saveSnapshot(view.get(), u"inventory_shell_rail"_s);
+
+    int changes = 0;
+    QObject::connect(router.get(), &Router::changed, [&] { ++changes; });
+    shell->onTap(0);
+    drainEvents();
+    EXPECT_EQ(changes, 0);
+    shell->railItems()[1]->click();
+    drainEvents();
+    EXPECT_EQ(router->location(), u"/inventory/stock"_s);
+    shell = view->findChild<InventoryShellScreen *>();
+    shell->exitButton()->click();
+    drainEvents();
+    EXPECT_EQ(router->location(), u"/"_s);
+}
+
+TEST_F(InventoryShellTest, TheOverviewsSelectionActionsStayOnTheOverview)
+{
+    InventoryShellScreen *shell = show(u"/inventory"_s, 1000);
+    ASSERT_NE(shell, nullptr);
+    auto *overview = view->findChild<InventoryOverviewScreen *>();
+    ASSERT_NE(overview, nullptr);
+    QPushButton *batches = nullptr;
+    for (QPushButton *button : overview->quickActions()) {
+        if (button->text() == u"View batches"_s)
+            batches = button;
+    }
+    ASSERT_NE(batches, nullptr);
+    batches->click();
+    drainEvents();
+    EXPECT_EQ(router->location(), u"/inventory"_s);
+    EXPECT_EQ(container.read(inventoryStockTabProvider), 1);
+    EXPECT_EQ(container.read(inventorySectionProvider), InventorySection::stock);
+
+    overview->tiles()[1]->tap();
+    drainEvents();
+    EXPECT_EQ(router->location(), u"/inventory"_s);
+    EXPECT_EQ(container.read(inventoryStockViewProvider), InventoryStockView::outOfStock);
+    EXPECT_EQ(container.read(inventoryStockTabProvider), 0);
+    // The stock destination opens on what the overview chose.
+    shell->onTap(1);
+    drainEvents();
+    auto *levels = view->findChild<InventoryLevelsTab *>();
+    ASSERT_NE(levels, nullptr);
+    EXPECT_TRUE(levels->outOfStockChip()->isChecked());
+}
+
+// --- The back office ------------------------------------------------------------------------
+
+class InventoryAdminTest : public InventoryScreenFixture {
+protected:
+    InventoryAdminScreen *showAdmin()
+    {
+        router = makeAppRouter({}, {}, u"/backoffice/inventory"_s);
+        ScreenRegistry registry;
+        addInventoryScreens(registry, container);
+        RouterPage page;
+        page.screen = u"InventoryAdminScreen"_s;
+        auto *admin =
+            static_cast<InventoryAdminScreen *>(registry.registeredPages()(page, *router));
+        hold(admin, 1100, 720);
+        waitUntil([&] { return admin->picker()->isVisible() && admin->picker()->count() == 3; });
+        return admin;
+    }
+
+    void TearDown() override
+    {
+        closeScreens();
+        router.reset();
+        InventoryScreenFixture::TearDown();
+    }
+
+    std::unique_ptr<Router> router;
+};
+
+TEST_F(InventoryAdminTest, AChangeOfLocationIsAskedAndRemakesThePages)
+{
+    InventoryAdminScreen *admin = showAdmin();
+    QComboBox *picker = admin->picker();
+    ASSERT_EQ(picker->count(), 3);
+    EXPECT_EQ(picker->itemText(0), u"All locations (read-only)"_s);
+    EXPECT_EQ(picker->itemText(1), u"Main floor"_s);
+    EXPECT_EQ(picker->itemText(2), u"Back store"_s);
+    EXPECT_EQ(picker->currentData().toString(), u"loc-11-main"_s);
+    EXPECT_FALSE(admin->offlineNotice()->isVisible());
+    // Every tab of the back office, in section order.
+    QStringList tabs;
+    for (int i = 0; i < admin->tabs()->count(); ++i)
+        tabs << admin->tabs()->tabText(i);
+    EXPECT_EQ(tabs.join(u'|'), u"Overview|Receive|Transfers|Counts|Stock"_s);
+    // The pending transfer and the one in transit.
+    EXPECT_TRUE(waitUntil([&] { return admin->tabs()->tabData(2) == 2; }));
+    EXPECT_EQ(admin->tabs()->tabData(0), QVariant());
+    saveSnapshot(admin, u"inventory_admin"_s);
+
+    // The one already chosen asks nothing.
+    await(admin->chooseLocation(u"loc-11-main"_s));
+    QWidget *pages = admin->pagesHost()->child();
+
+    // Cancel, then a dismissal: nothing changes.
+    for (bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "cancel" : "dismissed");
+        startDetached(admin->chooseLocation(u"loc-11-back"_s), u"test"_s);
+        ConfirmDialog *question = shownConfirm();
+        ASSERT_NE(question, nullptr);
+        EXPECT_EQ(question->windowTitle(), u"Change inventory location?"_s);
+        EXPECT_TRUE(labelsOf(question->findChildren<QLabel *>())
+                        .contains(u"Unsaved receiving forms will be cleared. The register "
+                                  u"location and open sales session will not change."_s));
+        EXPECT_EQ(question->confirmButton()->text(), u"Change location"_s);
+        if (cancel)
+            question->cancelButton()->click();
+        else
+            question->reject();
+        drainEvents();
+        EXPECT_EQ(container.read(inventoryLocationSelectionProvider), std::nullopt);
+        EXPECT_EQ(admin->pagesHost()->child(), pages);
+    }
+
+    startDetached(admin->chooseLocation(u"loc-11-back"_s), u"test"_s);
+    ConfirmDialog *question = shownConfirm();
+    ASSERT_NE(question, nullptr);
+    question->confirmButton()->click();
+    drainEvents();
+    EXPECT_EQ(container.read(inventoryLocationSelectionProvider), u"loc-11-back"_s);
+    EXPECT_EQ(container.read(inventoryLocationIdProvider), u"loc-11-back"_s);
+    EXPECT_NE(admin->pagesHost()->child(), pages);
+    EXPECT_EQ(picker->currentData().toString(), u"loc-11-back"_s);
+}
+
+TEST_F(InventoryAdminTest, ThePickerIsShutWhileAnAdjustmentSaves)
+{
+    InventoryAdminScreen *admin = showAdmin();
+    ASSERT_TRUE(admin->picker()->isEnabled());
+    FakeResponse slow = FakeResponse::json(
+        200, Json{{"data", {{"variant_id", "v-2"}, {"old_quantity", 50}, {"new_quantity", 49}}}});
+    slow.delay = std::chrono::seconds(5);
+    retail.on("POST", u"/api/v1/inventory/v-2/adjust"_s, slow);
+    const auto controller = container.notifier(inventoryMutationControllerProvider);
+    startDetached(
+        controller->adjustQuantity(newInventoryQuantityAction(
+            {u"v-2"_s, -1, AdjustmentReason::damaged, u"loc-11-main"_s, std::nullopt, 50})),
+        u"test"_s);
+    drainEvents();
+    EXPECT_FALSE(admin->picker()->isEnabled());
+    ASSERT_TRUE(waitUntil([&] { return retail.pendingResponses() == 1; }));
+    clock.advance(std::chrono::seconds(6));
+    EXPECT_TRUE(waitUntil([&] { return admin->picker()->isEnabled(); }));
+}
+
+TEST_F(InventoryAdminTest, TheTabsFollowTheSection)
+{
+    InventoryAdminScreen *admin = showAdmin();
+    EXPECT_EQ(admin->tabs()->currentIndex(), 0);
+    // The overview's out-of-stock tile opens the stock tab on its view.
+    auto *overview = qobject_cast<InventoryOverviewScreen *>(admin->currentPage());
+    ASSERT_NE(overview, nullptr);
+    overview->tiles()[1]->tap();
+    drainEvents();
+    EXPECT_EQ(admin->tabs()->currentIndex(), 4);
+    auto *stock = qobject_cast<InventoryStockScreen *>(admin->currentPage());
+    ASSERT_NE(stock, nullptr);
+    auto *levels = qobject_cast<InventoryLevelsTab *>(stock->currentTab());
+    ASSERT_NE(levels, nullptr);
+    EXPECT_TRUE(levels->outOfStockChip()->isChecked());
+    // A tap on a tab writes the section.
+    admin->tabs()->setCurrentIndex(0);
+    EXPECT_EQ(container.read(inventorySectionProvider), InventorySection::overview);
+}
+
+// --- The paged list -------------------------------------------------------------------------
+
+class InventoryPagedListTest : public InventoryScreenFixture {
+protected:
+    InventoryPagedListTest()
+        : InventoryScreenFixture(false)
+    {}
+
+    using List = InventoryPagedList<InventoryAdjustment>;
+
+    static List::PageProvider pagesOf(std::optional<QString> location)
+    {
+        return [location](int page) -> const List::PageEntry & {
+            return adjustmentsProvider(AdjustmentsFilter{location, page, 50});
+        };
+    }
+
+    List *showList(std::optional<QString> location)
+    {
+        const auto row = [](QWidget *parent, const InventoryAdjustment &adjustment) -> QWidget * {
+            return new QLabel(adjustment.id(), parent);
+        };
+        return hold(new List(container, location.value_or(u"all"_s), pagesOf(location), row,
+                             u"No adjustments"_s));
+    }
+
+    QStringList pagesAsked()
+    {
+        QStringList pages;
+        for (const RecordedRequest &request :
+             retail.requests("GET", u"/api/v1/inventory/adjustments"_s))
+            pages << request.queryValue(u"location_id"_s) + u':' + request.queryValue(u"page"_s);
+        return pages;
+    }
+
+    bool settled(List *list)
+    {
+        return waitUntil([&] { return !list->isLoadingShown(); });
+    }
+};
+
+Json adjustmentsPage(int page, Json meta)
+{
+    Json rows = Json::array();
+    for (int i = 0; i < 2; ++i)
+        rows.push_back(
+            Json{{"id", "A" + std::to_string(page) + std::to_string(i)}, {"variant_id", "V1"}});
+    Json answer{{"data", rows}};
+    if (!meta.is_null())
+        answer["meta"] = meta;
+    return answer;
+}
+
+TEST_F(InventoryPagedListTest, ThePagerMovesAndAFilterGoesBackToPageOne)
+{
+    retail.on("GET", u"/api/v1/inventory/adjustments"_s, [](const RecordedRequest &request, auto) {
+        const int page = request.queryValue(u"page"_s).toInt();
+        return FakeResponse::json(
+            200, adjustmentsPage(page, {{"current_page", page}, {"last_page", 3}, {"total", 120}}));
+    });
+    List *list = showList(u"L1"_s);
+    ASSERT_TRUE(settled(list));
+    EXPECT_EQ(list->pagerLabel()->text(), u"Page 1 of 3 · 120 records"_s);
+    EXPECT_FALSE(list->previousButton()->isEnabled());
+    EXPECT_TRUE(list->nextButton()->isEnabled());
+    ASSERT_EQ(list->rows().size(), 2);
+    EXPECT_EQ(qobject_cast<QLabel *>(list->rows()[0])->text(), u"A10"_s);
+
+    list->nextButton()->click();
+    ASSERT_TRUE(settled(list));
+    list->nextButton()->click();
+    ASSERT_TRUE(settled(list));
+    EXPECT_EQ(list->pagerLabel()->text(), u"Page 3 of 3 · 120 records"_s);
+    EXPECT_TRUE(list->previousButton()->isEnabled());
+    EXPECT_FALSE(list->nextButton()->isEnabled());
+
+    // The same filter keeps the page; another starts on page 1.
+    list->setFilter(u"L1"_s, pagesOf(u"L1"_s));
+    drainEvents();
+    EXPECT_EQ(list->page(), 3);
+    list->setFilter(u"L2"_s, pagesOf(u"L2"_s));
+    ASSERT_TRUE(settled(list));
+    EXPECT_EQ(pagesAsked(), QStringList({u"L1:1"_s, u"L1:2"_s, u"L1:3"_s, u"L2:1"_s}));
+    EXPECT_EQ(list->pagerLabel()->text(), u"Page 1 of 3 · 120 records"_s);
+}
+
+TEST_F(InventoryPagedListTest, ARetryAsksForThePageThatFailed)
+{
+    retail.on("GET", u"/api/v1/inventory/adjustments"_s, [](const RecordedRequest &request, auto) {
+        const int page = request.queryValue(u"page"_s).toInt();
+        if (page == 2)
+            return FakeResponse::json(500, Json{{"message", "History is down."}});
+        return FakeResponse::json(
+            200, adjustmentsPage(page, {{"current_page", page}, {"last_page", 3}, {"total", 120}}));
+    });
+    List *list = showList(u"L1"_s);
+    ASSERT_TRUE(settled(list));
+    list->nextButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return list->errorLabel()->isVisible(); }));
+    EXPECT_TRUE(list->errorLabel()->text().startsWith(u"Unable to load inventory history: "_s));
+    EXPECT_TRUE(list->errorLabel()->text().contains(u"History is down."_s));
+    EXPECT_EQ(list->errorLabel()->textFormat(), Qt::PlainText);
+    list->retryButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return pagesAsked().size() == 3; }));
+    EXPECT_EQ(pagesAsked().last(), u"L1:2"_s);
+}
+
+TEST_F(InventoryPagedListTest, AnAnswerWithoutMetaIsOnePageOfNothing)
+{
+    retail.onJson("GET", u"/api/v1/inventory/adjustments"_s, Json{{"data", Json::array()}});
+    List *list = showList(std::nullopt);
+    ASSERT_TRUE(settled(list));
+    EXPECT_EQ(list->pagerLabel()->text(), u"Page 1 of 1 · 0 records"_s);
+    EXPECT_FALSE(list->previousButton()->isEnabled());
+    EXPECT_FALSE(list->nextButton()->isEnabled());
+    EXPECT_TRUE(list->emptyLabel()->isVisible());
+    EXPECT_EQ(list->emptyLabel()->text(), u"No adjustments"_s);
+    EXPECT_TRUE(list->rows().isEmpty());
+}
+
+TEST_F(InventoryPagedListTest, ALateAnswerForTheFilterLeftBehindDrawsNothing)
+{
+    retail.on("GET", u"/api/v1/inventory/adjustments"_s, [](const RecordedRequest &request, auto) {
+        const bool old = request.queryValue(u"location_id"_s) == u"L1"_s;
+        Json page = adjustmentsPage(old ? 7 : 8, Json::object());
+        FakeResponse answer = FakeResponse::json(200, page);
+        if (old)
+            answer.delay = std::chrono::seconds(3);
+        return answer;
+    });
+    List *list = showList(u"L1"_s);
+    list->setFilter(u"L2"_s, pagesOf(u"L2"_s));
+    ASSERT_TRUE(settled(list));
+    // The slow answer is held from when the request lands; under load that is after the drain.
+    ASSERT_TRUE(waitUntil([&] { return retail.pendingResponses() == 1; }));
+    clock.advance(std::chrono::seconds(4));
+    waitUntil([&] { return retail.pendingResponses() == 0; });
+    drainEvents();
+    ASSERT_EQ(list->rows().size(), 2);
+    EXPECT_EQ(qobject_cast<QLabel *>(list->rows()[0])->text(), u"A80"_s);
+}
+
+// --- The overview ---------------------------------------------------------------------------
+
+class InventoryOverviewTest : public InventoryScreenFixture {
+protected:
+    InventoryOverviewScreen *showOverview(int width = 1000)
+    {
+        router = makeAppRouter({}, {}, u"/inventory"_s);
+        auto *overview = hold(new InventoryOverviewScreen(container, router.get()), width);
+        return overview;
+    }
+
+    QStringList values(InventoryOverviewScreen *overview)
+    {
+        QStringList out;
+        for (InventoryKpiTile *tile : overview->tiles())
+            out << tile->value();
+        return out;
+    }
+
+    void TearDown() override
+    {
+        closeScreens();
+        router.reset();
+        InventoryScreenFixture::TearDown();
+    }
+
+    std::unique_ptr<Router> router;
+};
+
+TEST_F(InventoryOverviewTest, TheIndicatorsActionsAndActivity)
+{
+    InventoryOverviewScreen *overview = showOverview();
+    // Main floor: seven variants (the cola's cans and six-pack among them), the sun hat sold
+    // out, four batches with stock expiring within the month, two transfers on their way.
+    ASSERT_TRUE(waitUntil([&] {
+        return values(overview) == QStringList({u"7"_s, u"1"_s, u"4"_s, u"2"_s});
+    })) << values(overview).join(u',').toStdString();
+    EXPECT_EQ(overview->tiles()[0]->label(), u"Active SKUs at this location"_s);
+    const auto expiring = retail.requests("GET", u"/api/v1/inventory/batches"_s);
+    ASSERT_FALSE(expiring.isEmpty());
+    EXPECT_EQ(
+        QString::fromUtf8(expiring.last().rawQuery),
+        u"location_id=loc-11-main&expiring_within_days=30&with_stock=true&per_page=1&page=1"_s);
+    QStringList actions;
+    for (QPushButton *button : overview->quickActions())
+        actions << button->text();
+    EXPECT_EQ(actions.join(u'|'),
+              u"Receive stock|Start count|New transfer|View batches|Cost corrections"_s);
+    ASSERT_TRUE(waitUntil([&] { return overview->activityRows().size() == 10; }));
+    auto *first = overview->activityRows()[0];
+    EXPECT_EQ(first->findChild<QLabel *>(u"activityDate"_s)->text(), u"2026-12-29"_s);
+    EXPECT_EQ(first->findChild<QLabel *>(u"activityTitle"_s)->text(),
+              u"Coconut water · Received"_s);
+    saveSnapshot(overview, u"inventory_overview"_s);
+
+    // Every location: the other label, each location's sold-out level counted.
+    container.notifier(inventoryLocationSelectionProvider)
+        ->select(QString::fromLatin1(kAllInventoryLocations));
+    ASSERT_TRUE(waitUntil([&] {
+        return values(overview).mid(0, 2) == QStringList({u"7"_s, u"2"_s});
+    })) << values(overview).join(u',').toStdString();
+    EXPECT_EQ(overview->tiles()[0]->label(), u"Active SKUs across locations"_s);
+    actions.clear();
+    for (QPushButton *button : overview->quickActions())
+        actions << button->text();
+    EXPECT_EQ(actions.join(u'|'), u"New transfer|View batches|Cost corrections"_s);
+}
+
+TEST_F(InventoryOverviewTest, ANewLocationsLoadShowsTheDashNotTheLastFigures)
+{
+    InventoryOverviewScreen *overview = showOverview();
+    ASSERT_TRUE(waitUntil([&] { return values(overview)[0] == u"7"_s; }));
+    // The back store's levels are slow to come.
+    retail.onFilter(
+        "GET", u"/api/v1/inventory/locations/loc-11-back/levels"_s,
+        [](const RecordedRequest &, const RouteParams &, const FakeBackend::Next &next) {
+            FakeResponse answer = next();
+            answer.delay = std::chrono::seconds(3);
+            return answer;
+        });
+    container.notifier(inventoryLocationSelectionProvider)->select(u"loc-11-back"_s);
+    drainEvents();
+    EXPECT_EQ(values(overview)[0], u"–"_s);
+    EXPECT_EQ(values(overview)[1], u"–"_s);
+    // The slow answer is held from when the request lands; under load that is after the drain.
+    ASSERT_TRUE(waitUntil([&] { return retail.pendingResponses() == 1; }));
+    clock.advance(std::chrono::seconds(4));
+    EXPECT_TRUE(waitUntil([&] { return values(overview)[0] == u"7"_s; }));
+}
+
+TEST_F(InventoryOverviewTest, AFailedSourceShowsTheDashAndTheActivityItsText)
+{
+    retail.onJson("GET", u"/api/v1/inventory/batches"_s, Json{{"message", "Batches down."}}, 500);
+    retail.onJson("GET", u"/api/v1/inventory/adjustments"_s, Json{{"message", "<b>No</b>"}}, 500);
+    InventoryOverviewScreen *overview = showOverview();
+    ASSERT_TRUE(waitUntil([&] { return overview->activityMessage()->isVisible(); }));
+    EXPECT_TRUE(waitUntil([&] { return values(overview)[0] == u"7"_s; }));
+    EXPECT_EQ(values(overview)[2], u"–"_s);
+    EXPECT_TRUE(overview->activityMessage()->text().startsWith(u"Failed to load activity: "_s));
+    EXPECT_TRUE(overview->activityMessage()->text().contains(u"<b>No</b>"_s));
+    EXPECT_EQ(overview->activityMessage()->textFormat(), Qt::PlainText);
+}
+
+// --- The stock screen -----------------------------------------------------------------------
+
+class InventoryStockTest : public InventoryScreenFixture {
+protected:
+    InventoryLevelsTab *levelsIn(InventoryStockScreen *screen)
+    {
+        auto *levels = qobject_cast<InventoryLevelsTab *>(screen->currentTab());
+        if (levels)
+            waitUntil([&] {
+                return levels->isTableShown() || levels->isListShown() ||
+                       levels->messageLabel()->isVisible();
+            });
+        return levels;
+    }
+};
+
+TEST_F(InventoryStockTest, TheTableFromNineHundredAndTheListBelow)
+{
+    auto *screen = hold(new InventoryStockScreen(container), 899);
+    InventoryLevelsTab *levels = levelsIn(screen);
+    ASSERT_NE(levels, nullptr);
+    EXPECT_TRUE(levels->isListShown());
+    EXPECT_EQ(levels->searchField()->placeholderText(), u"Search SKU or product…"_s);
+    EXPECT_EQ(levels->list()->model()->rowCount(), 7);
+    EXPECT_EQ(levels->list()->model()->index(0, 0).data(Qt::UserRole + 1).toString(),
+              u"330 ml · SKU: CW-330 · Location: Main floor · Avail 4 · Committed: 2 · "
+              u"On hand: 6 · Incoming: 0 · Unit: pcs"_s);
+
+    screen->resize(900, 700);
+    drainEvents();
+    EXPECT_TRUE(levels->isTableShown());
+    saveSnapshot(screen, u"inventory_levels"_s);
+    QAbstractItemModel *table = levels->table()->model();
+    // The eight visible columns and the row's actions.
+    EXPECT_EQ(table->columnCount(), 9);
+    EXPECT_EQ(table->headerData(8, Qt::Horizontal).toString(), u"Actions"_s);
+    EXPECT_EQ(table->headerData(5, Qt::Horizontal).toString(), u"On hand"_s);
+    // Product title ascending first.
+    EXPECT_EQ(table->index(0, 0).data().toString(), u"Basmati rice\n5 kg"_s);
+
+    // On hand, then hidden: back to the product, ascending.
+    levels->tapHeader(5);
+    EXPECT_EQ(levels->sortColumn(), InventoryStockColumn::onHand);
+    EXPECT_EQ(table->index(0, 0).data().toString(), u"Sun hat\nOne size"_s);
+    levels->tapHeader(5);
+    EXPECT_FALSE(levels->isAscending());
+    container.notifier(inventoryStockColumnsProvider)->toggle(InventoryStockColumn::onHand);
+    drainEvents();
+    EXPECT_EQ(levels->sortColumn(), InventoryStockColumn::product);
+    EXPECT_TRUE(levels->isAscending());
+    EXPECT_EQ(table->index(0, 0).data().toString(), u"Basmati rice\n5 kg"_s);
+    // The product column cannot be hidden.
+    EXPECT_FALSE(levels->columnsMenu()->actions()[0]->isEnabled());
+    EXPECT_TRUE(levels->columnsMenu()->actions()[0]->isChecked());
+    EXPECT_FALSE(levels->columnsMenu()->actions()[5]->isChecked());
+
+    // Search and the views.
+    levels->searchField()->setText(u"  SUN "_s);
+    EXPECT_EQ(levels->shownRows().size(), 2); // the hat and the sunscreen
+    levels->searchField()->setText(u"sun HAT"_s);
+    EXPECT_EQ(levels->shownRows().size(), 1);
+    levels->searchField()->setText(u"zzz"_s);
+    EXPECT_EQ(levels->messageLabel()->text(), u"No inventory matches."_s);
+    levels->searchField()->clear();
+    levels->outOfStockChip()->click();
+    EXPECT_EQ(container.read(inventoryStockViewProvider), InventoryStockView::outOfStock);
+    EXPECT_EQ(levels->shownRows().size(), 1);
+    levels->lowStockChip()->click();
+    EXPECT_FALSE(levels->outOfStockChip()->isChecked());
+    EXPECT_EQ(levels->shownRows().size(), 1); // Coconut water, 4 of at most 5
+    levels->lowStockChip()->click();
+    EXPECT_EQ(container.read(inventoryStockViewProvider), InventoryStockView::all);
+}
+
+TEST_F(InventoryStockTest, TabsMakeTheirPageAfreshAndAllLocationsWriteNothing)
+{
+    auto *screen = hold(new InventoryStockScreen(container), 1000);
+    InventoryLevelsTab *levels = levelsIn(screen);
+    ASSERT_NE(levels, nullptr);
+    EXPECT_TRUE(levels->writesAllowed());
+    levels->searchField()->setText(u"tuna"_s);
+    levels->tapHeader(3);
+
+    screen->tabs()->tabBarClicked(2);
+    drainEvents();
+    EXPECT_EQ(container.read(inventoryStockTabProvider), 2);
+    auto *history = qobject_cast<InventoryAdjustmentsTab *>(screen->currentTab());
+    ASSERT_NE(history, nullptr);
+    // The demo's sixty, fifty to a page.
+    ASSERT_TRUE(waitUntil([&] { return history->list()->rows().size() == 50; }));
+    EXPECT_EQ(history->list()->pagerLabel()->text(), u"Page 1 of 2 · 60 records"_s);
+    history->list()->nextButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return history->list()->rows().size() == 10; }));
+
+    screen->tabs()->tabBarClicked(0);
+    drainEvents();
+    levels = levelsIn(screen);
+    ASSERT_NE(levels, nullptr);
+    EXPECT_TRUE(levels->searchField()->text().isEmpty());
+    EXPECT_EQ(levels->sortColumn(), InventoryStockColumn::product);
+
+    container.notifier(inventoryLocationSelectionProvider)
+        ->select(QString::fromLatin1(kAllInventoryLocations));
+    ASSERT_TRUE(waitUntil([&] { return levels->shownRows().size() == 14; }));
+    EXPECT_FALSE(levels->writesAllowed());
+}
+
+TEST_F(InventoryStockTest, TheNarrowListShowsAPackInWholePacksOfItsCans)
+{
+    // The register's catalogue: the cola's six-pack over its cans.
+    const ProductModel cola = ProductModel::fromJson(
+        Json{{"id", "p-7"},
+             {"title", "Cola"},
+             {"images",
+              {{{"id", "i1"}, {"src", "http://127.0.0.1:9/cola.png"}},
+               {{"id", "i2"}, {"src", "http://127.0.0.1:9/pack.png"}, {"variant_ids", {"v-9"}}}}},
+             {"variants",
+              {{{"id", "v-7"}, {"title", "Cola Zero 330 ml"}, {"price", 12}},
+               {{"id", "v-9"},
+                {"title", "Cola Zero 6 x 330 ml"},
+                {"price", 66},
+                {"is_pack_variant", true},
+                {"parent_variant_id", "v-7"},
+                {"pack_quantity", 6}}}}});
+    container.overrideProvider(inventoryCatalogueProvider, [cola](Ref &) {
+        return PagedRows<ProductModel>(QList<ProductModel>{cola});
+    });
+    auto *screen = hold(new InventoryStockScreen(container), 600);
+    InventoryLevelsTab *levels = levelsIn(screen);
+    ASSERT_NE(levels, nullptr);
+    ASSERT_TRUE(levels->isListShown());
+    const QAbstractItemModel *list = levels->list()->model();
+    ASSERT_EQ(list->rowCount(), 7);
+    // The cans: 60 on the floor; the pack: ten of six.
+    EXPECT_TRUE(list->index(5, 0).data(Qt::UserRole + 1).toString().contains(u"Avail 60 · "_s));
+    EXPECT_TRUE(list->index(6, 0).data(Qt::UserRole + 1).toString().contains(u"Avail 10 packs"_s));
+    EXPECT_EQ(list->index(6, 0).data(Qt::UserRole + 2).toString(), u"10"_s);
+
+    // The pack's own photo leads its round thumb, over the product's gallery; a level whose
+    // product the catalogue lacks has only the box and opens nothing.
+    const auto thumbOf = [&](int row) -> ProductImageThumb * {
+        QWidget *tile = levels->list()->tileWidgetAt(row);
+        return tile ? tile->findChild<ProductImageThumb *>() : nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return thumbOf(6) != nullptr; }));
+    saveSnapshot(screen, u"inventory_levels_narrow"_s);
+    ProductImageThumb *pack = thumbOf(6);
+    EXPECT_EQ(pack->image()->imageUrl(), u"http://127.0.0.1:9/pack.png"_s);
+    EXPECT_EQ(pack->viewerUrls(),
+              QStringList({u"http://127.0.0.1:9/pack.png"_s, u"http://127.0.0.1:9/cola.png"_s}));
+    EXPECT_EQ(pack->size(), QSize(44, 44));
+    QSignalSpy opened(pack, &ProductImageThumb::viewerRequested);
+    QTest::mouseClick(pack, Qt::LeftButton);
+    ASSERT_EQ(opened.count(), 1);
+    EXPECT_EQ(opened.at(0).at(1).toString(), u"Cola"_s);
+    drainEvents();
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *viewer = qobject_cast<QDialog *>(top); viewer && viewer->isVisible())
+            viewer->reject();
+    ASSERT_NE(thumbOf(0), nullptr);
+    EXPECT_FALSE(thumbOf(0)->isTappable());
+    EXPECT_TRUE(thumbOf(0)->image()->imageUrl().isEmpty());
+    // A row opens the adjustment sheet for its level; its flask button the batches by expiry.
+    QWidget *tile = levels->list()->tileWidgetAt(6);
+    QTest::mouseClick(tile, Qt::LeftButton, {}, QPoint(tile->width() / 2, tile->height() / 2));
+    InventoryAdjustSheet *sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        sheet = screen->window()->findChild<InventoryAdjustSheet *>();
+        return sheet && sheet->isVisible();
+    }));
+    sheet->close();
+    drainEvents();
+    auto *batches = tile->findChild<QToolButton *>(u"levelBatches"_s);
+    ASSERT_NE(batches, nullptr);
+    EXPECT_EQ(batches->toolTip(), u"View batches (FEFO)"_s);
+    batches->click();
+    VariantBatchesDialog *fefo = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        fefo = screen->window()->findChild<VariantBatchesDialog *>();
+        return fefo && fefo->isVisible();
+    }));
+    fefo->reject();
+}
+
+TEST_F(InventoryStockTest, AnotherLocationsLoadNeverShowsTheRowsBefore)
+{
+    auto *screen = hold(new InventoryStockScreen(container), 1000);
+    InventoryLevelsTab *levels = levelsIn(screen);
+    ASSERT_NE(levels, nullptr);
+    ASSERT_TRUE(levels->isTableShown());
+    retail.onFilter(
+        "GET", u"/api/v1/inventory/locations/loc-11-back/levels"_s,
+        [](const RecordedRequest &, const RouteParams &, const FakeBackend::Next &next) {
+            FakeResponse answer = next();
+            answer.delay = std::chrono::seconds(3);
+            return answer;
+        });
+    container.notifier(inventoryLocationSelectionProvider)->select(u"loc-11-back"_s);
+    drainEvents();
+    EXPECT_FALSE(levels->isTableShown());
+    // The slow answer is held from when the request lands; under load that is after the drain.
+    ASSERT_TRUE(waitUntil([&] { return retail.pendingResponses() == 1; }));
+    clock.advance(std::chrono::seconds(4));
+    ASSERT_TRUE(waitUntil([&] { return levels->isTableShown(); }));
+    const InventoryLevel &first = levels->levels().levels()[levels->shownRows()[0]];
+    EXPECT_EQ(first.locationName(), u"Back store"_s);
+}
+
+TEST_F(InventoryStockTest, AnAdjustmentsDetailSaysDashForWhatIsMissing)
+{
+    retail.onJson("GET", u"/api/v1/inventory/adjustments"_s,
+                  Json{{"data",
+                        {{{"id", "A1"},
+                          {"variant_id", "V1"},
+                          {"quantity_before", 10},
+                          {"quantity_adjusted", -3},
+                          {"quantity_after", 7},
+                          {"created_at", "2026-12-28T09:00:00Z"}}}}});
+    container.notifier(inventoryStockTabProvider)->select(2);
+    auto *screen = hold(new InventoryStockScreen(container), 1000);
+    auto *history = qobject_cast<InventoryAdjustmentsTab *>(screen->currentTab());
+    ASSERT_NE(history, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return history->list()->rows().size() == 1; }));
+    QWidget *row = history->list()->rows()[0];
+    EXPECT_EQ(row->findChild<QLabel *>(u"adjustmentTitle"_s)->text(), u"V1 · —"_s);
+    EXPECT_EQ(row->findChild<QLabel *>(u"adjustmentSubtitle"_s)->text(), u" · 10 → 7 (-3)\n · "_s);
+    QTest::mouseClick(row, Qt::LeftButton);
+    QDialog *detail = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        detail = screen->findChild<QDialog *>(u"adjustmentDetail"_s);
+        return detail && detail->isVisible();
+    }));
+    QStringList lines;
+    for (QLabel *label : detail->findChildren<QLabel *>(u"adjustmentDetailLine"_s))
+        lines << label->text();
+    EXPECT_TRUE(lines.contains(u"Reason: -"_s));
+    EXPECT_TRUE(lines.contains(u"Location: -"_s));
+    EXPECT_EQ(detail->findChild<QLabel *>(u"adjustmentDetailTitle"_s)->text(),
+              u"Inventory adjustment"_s);
+    detail->accept();
+}
+
+} // namespace
+} // namespace kelvra::test

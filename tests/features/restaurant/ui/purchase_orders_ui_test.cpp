@@ -1,0 +1,395 @@
+// The hub's "Purchase Orders" offscreen over the demo bistro on loopback: the list, one order's
+// details with the steps its status offers, the receipt's bounds, a failed deletion said in
+// the details, the line dialog's price per purchase unit, and the new-order editor with its
+// live totals, checks, a save answered 503 and saved again under one key, and a switch of
+// restaurant that sends nothing.
+
+#include "features/restaurant/inventory/ui/inventory_hub_screen.h"
+
+#include "features/restaurant/inventory/ui/purchase_order_dialogs.h"
+#include "features/restaurant/inventory/ui/purchase_order_editor.h"
+#include "foundation/theme/app_theme.h"
+#include "session/auth_state.h"
+#include "support/async_test.h"
+#include "support/demo_routes.h"
+#include "support/session_holder_fixture.h"
+#include "support/widget_snapshot.h"
+#include "ui_common/confirm_dialog.h"
+#include "ui_common/snack_bar.h"
+#include "ui_common/theme_applier.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabBar>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <utility>
+
+using namespace kelvra;
+using namespace kelvra::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template<typename Dialog> Dialog *shownOrderDialog()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<Dialog *>(top); dialog && dialog->isVisible())
+            return dialog;
+    return nullptr;
+}
+
+template<typename Dialog> Dialog *awaitOrderDialog()
+{
+    waitUntil([] { return shownOrderDialog<Dialog>() != nullptr; });
+    return shownOrderDialog<Dialog>();
+}
+
+AuthState purchaseOrderSession(const char *storeId)
+{
+    return AuthState(
+        {.status = AuthStatus::staffLoggedIn,
+         .selectedStore = StoreModel({.id = storeId, .name = "Bistro", .currency = "MVR"}),
+         .selectedStoreBackend = StoreBackend::restaurant});
+}
+
+class PurchaseOrdersUiTest : public SessionHolderFixture {
+protected:
+    using Hub = InventoryHubScreen;
+
+    PurchaseOrdersUiTest()
+    {
+        m_sheet = qApp->styleSheet();
+        applyTheme(*qApp, AppTheme::light());
+        store->set(u"auth_token_restaurant"_s, u"demo-restaurant.1001"_s);
+        store->set(u"selected_restaurant_id"_s, u"21"_s);
+        registerDemoRestaurantInventoryRoutes(restaurant);
+        start(purchaseOrderSession("21"));
+    }
+    ~PurchaseOrdersUiTest() override
+    {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QDialog *>(top)) {
+                if (auto *editor = qobject_cast<PurchaseOrderEditor *>(dialog))
+                    waitUntil([editor] { return !editor->isSaving(); });
+                dialog->close();
+            }
+        if (screen)
+            waitUntil([this] { return screen->tasks().isIdle(); });
+        delete screen;
+        drainEvents();
+        qApp->setStyleSheet(m_sheet);
+    }
+    void open()
+    {
+        auto *column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        screen = new Hub(container, &window);
+        column->addWidget(screen);
+        window.resize(1000, 900);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        settle();
+        screen->tabs()->setCurrentIndex(Hub::ordersTab);
+    }
+    // The hub's own tasks stay busy while one of its dialogs is open.
+    void settle()
+    {
+        drainEvents();
+        waitUntil([this] {
+            return (screen->tasks().isIdle() || shownOrderDialog<QDialog>()) &&
+                   !container.read(restaurantInventoryProvider).isLoading &&
+                   !container.read(restaurantInventoryProvider).isSaving;
+        });
+        drainEvents();
+    }
+    int rowOf(const QString &title) const
+    {
+        InventoryFilterProxy *filter = screen->filter(Hub::ordersTab);
+        for (int row = 0; row < filter->rowCount(); ++row)
+            if (filter->index(row, 0).data(ServiceBoardModel::titleRole).toString() == title)
+                return row;
+        return -1;
+    }
+    PurchaseOrderDetailsDialog *openDetails(const QString &title)
+    {
+        screen->openCard(Hub::ordersTab, rowOf(title));
+        return awaitOrderDialog<PurchaseOrderDetailsDialog>();
+    }
+    void waitIdle(PurchaseOrderDetailsDialog *details)
+    {
+        waitUntil([details] { return details->tasks().isIdle() && !details->isBusy(); });
+        drainEvents();
+    }
+    PurchaseOrderEditor *openEditor()
+    {
+        screen->newButton(Hub::ordersTab)->click();
+        return awaitOrderDialog<PurchaseOrderEditor>();
+    }
+    void addTwoLines(PurchaseOrderEditor *editor)
+    {
+        editor->chooseIngredient(0);
+        editor->chooseIngredient(1);
+        editor->lineQuantity(0)->setText(u"2"_s);
+        editor->linePrice(0)->setText(u"3.5"_s);
+        editor->lineQuantity(1)->setText(u"1"_s);
+        editor->linePrice(1)->setText(u"10"_s);
+        editor->taxField()->setText(u"1.7"_s);
+        editor->shippingField()->setText(u"5"_s);
+    }
+
+    QWidget window;
+    Hub *screen = nullptr;
+    QString m_sheet;
+};
+
+} // namespace
+
+TEST_F(PurchaseOrdersUiTest, TheTabListsOrdersWithSupplierStatusAndTotal)
+{
+    open();
+    EXPECT_EQ(screen->tabs()->tabText(Hub::ordersTab), u"Purchase Orders"_s);
+    EXPECT_EQ(screen->newButton(Hub::ordersTab)->text(), u"New Purchase Order"_s);
+    ServiceBoardModel *model = screen->model(Hub::ordersTab);
+    ASSERT_EQ(model->rowCount(), 6);
+    EXPECT_EQ(model->row(0).title, u"PO #PO-0501"_s);
+    EXPECT_EQ(model->row(0).lines, QStringList{u"Tomkins Farm · submitted"_s});
+    EXPECT_EQ(model->row(0).chip, u"1480.00"_s);
+    EXPECT_EQ(model->row(1).lines, QStringList{u"Malé Fish Market · draft"_s});
+    EXPECT_EQ(model->row(2).chip, u"960.50"_s) << "\"total_amount\" without \"total\"";
+
+    screen->searchField()->setText(u"  PARTIAL "_s);
+    EXPECT_EQ(screen->filter(Hub::ordersTab)->rowCount(), 1);
+    EXPECT_EQ(screen->bodyShown(Hub::ordersTab), u"list"_s) << "an empty search shows a list";
+    screen->searchField()->setText(u"nothing like it"_s);
+    EXPECT_EQ(screen->bodyShown(Hub::ordersTab), u"list"_s);
+}
+
+TEST_F(PurchaseOrdersUiTest, TheDetailsOfferTheStepsOfTheStatus)
+{
+    open();
+    using Step = PurchaseOrderStep;
+    PurchaseOrderDetailsDialog *draft = openDetails(u"PO #PO-0502"_s);
+    ASSERT_NE(draft, nullptr);
+    EXPECT_EQ(draft->titleText()->text(), u"PO-0502"_s);
+    EXPECT_EQ(draft->lineCount(), 0);
+    for (Step step : {Step::addItem, Step::editDetails, Step::cancel, Step::remove})
+        EXPECT_NE(draft->stepButton(step), nullptr) << int(step);
+    EXPECT_EQ(draft->stepButton(Step::addItem)->text(), u"Add Item"_s);
+    EXPECT_EQ(draft->stepButton(Step::cancel)->text(), u"Cancel Order"_s);
+    EXPECT_EQ(draft->stepButton(Step::remove)->toolTip(), u"Delete draft"_s);
+    EXPECT_EQ(draft->stepButton(Step::submit), nullptr) << "a draft without lines";
+
+    // "Add Item" prefills the price of one purchase unit: Tomatoes at 18.50 a kg, cases of 10.
+    draft->stepButton(Step::addItem)->click();
+    auto *line = awaitOrderDialog<PurchaseOrderLineDialog>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->ingredientChoice()->currentText(), u"Tomatoes"_s);
+    EXPECT_EQ(line->priceField()->text(), u"185.0"_s);
+    EXPECT_EQ(line->quantityLabel()->text(), u"Quantity (case)"_s);
+    EXPECT_EQ(line->ingredientChoice()->findText(u"Truffle oil"_s), -1) << "inactive";
+    line->quantityField()->setText(u"0"_s);
+    line->saveButton()->click();
+    EXPECT_EQ(line->quantityError()->text(), u"Enter a valid quantity"_s);
+    line->quantityField()->setText(u"2"_s);
+    line->saveButton()->click();
+    waitIdle(draft);
+    ASSERT_EQ(draft->lineCount(), 1) << "the order is read again";
+    EXPECT_EQ(draft->lineSubtitle(0)->text(), u"Ordered 2 case - Received 0"_s);
+    EXPECT_EQ(draft->totalText()->text(), u"Total 370.00"_s);
+    EXPECT_NE(draft->stepButton(Step::submit), nullptr);
+    saveSnapshot(draft, u"purchase_order_details_draft"_s);
+    EXPECT_EQ(restaurant.lastRequest().method, "GET");
+    draft->closeButton()->click();
+    settle();
+
+    PurchaseOrderDetailsDialog *partial = openDetails(u"PO #PO-0503"_s);
+    ASSERT_NE(partial, nullptr);
+    EXPECT_NE(partial->stepButton(Step::receive), nullptr);
+    for (Step step : {Step::cancel, Step::submit, Step::addItem, Step::remove})
+        EXPECT_EQ(partial->stepButton(step), nullptr) << int(step);
+    EXPECT_EQ(partial->lineSubtitle(0)->text(), u"Ordered 10 sack - Received 4"_s);
+    partial->closeButton()->click();
+    settle();
+
+    PurchaseOrderDetailsDialog *received = openDetails(u"PO #PO-0505"_s);
+    ASSERT_NE(received, nullptr);
+    for (int step = 0; step <= int(Step::remove); ++step)
+        EXPECT_EQ(received->stepButton(Step(step)), nullptr) << step;
+}
+
+TEST_F(PurchaseOrdersUiTest, AReceiptTakesEveryLineBetweenWhatCameAndWhatWasOrdered)
+{
+    open();
+    const double rice = [this] {
+        for (const InventoryStockRow &row : container.read(restaurantInventoryProvider).stock)
+            if (row.ingredientId == u"26"_s && row.locationOrMain() == u"main"_s)
+                return row.quantity;
+        return -1.0;
+    }();
+    PurchaseOrderDetailsDialog *details = openDetails(u"PO #PO-0503"_s);
+    ASSERT_NE(details, nullptr);
+    details->stepButton(PurchaseOrderStep::receive)->click();
+    auto *receipt = awaitOrderDialog<PurchaseOrderReceiptDialog>();
+    ASSERT_NE(receipt, nullptr);
+    EXPECT_EQ(receipt->fieldLabel(0)->text(), u"Rice - Total received (sack)"_s);
+    EXPECT_EQ(receipt->field(0)->text(), u"4"_s);
+    for (const auto &[text, error] : {std::pair{u"3.9"_s, u"Enter a valid quantity"_s},
+                                      std::pair{u"10.5"_s, u"Exceeds ordered quantity"_s}}) {
+        receipt->field(0)->setText(text);
+        receipt->recordButton()->click();
+        EXPECT_TRUE(receipt->isVisible()) << text.toStdString();
+        EXPECT_EQ(receipt->fieldError(0)->text(), error);
+    }
+    EXPECT_EQ(restaurant.count("POST", u"/api/v1/purchase-orders/:id/receive"_s), 0);
+    receipt->field(0)->setText(u"10"_s);
+    receipt->recordButton()->click();
+    waitIdle(details);
+    const QList<RecordedRequest> posts =
+        restaurant.requests("POST", u"/api/v1/purchase-orders/:id/receive"_s);
+    ASSERT_EQ(posts.size(), 1);
+    EXPECT_EQ(posts.at(0).body,
+              R"({"items":[{"purchase_order_item_id":"5031","quantity_received":10}]})");
+    EXPECT_FALSE(posts.at(0).header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(details->headerText()->text(), u"Island Dry Goods - received"_s);
+    settle();
+    for (const InventoryStockRow &row : container.read(restaurantInventoryProvider).stock)
+        if (row.ingredientId == u"26"_s && row.locationOrMain() == u"main"_s)
+            EXPECT_EQ(row.quantity, rice + 6 * 25) << "six sacks of 25 kg booked";
+}
+
+TEST_F(PurchaseOrdersUiTest, AFailedDeletionIsSaidInTheDetails)
+{
+    open();
+    restaurant.on("DELETE", u"/api/v1/purchase-orders/:id"_s,
+                  FakeResponse::json(422, Json{{"message", "This draft is being approved."}}));
+    PurchaseOrderDetailsDialog *details = openDetails(u"PO #PO-0502"_s);
+    ASSERT_NE(details, nullptr);
+    details->stepButton(PurchaseOrderStep::remove)->click();
+    auto *question = awaitOrderDialog<ConfirmDialog>();
+    ASSERT_NE(question, nullptr);
+    question->accept();
+    waitUntil([details] { return details->errorText()->isVisible(); });
+    EXPECT_TRUE(details->isVisible()) << "the details stay open";
+    EXPECT_EQ(details->errorText()->text(), u"This draft is being approved."_s);
+}
+
+TEST_F(PurchaseOrdersUiTest, TheEditorTotalsItsLinesAndChecksItsFields)
+{
+    open();
+    PurchaseOrderEditor *editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->width(), 980);
+    EXPECT_EQ(editor->taxFieldLabel()->text(), u"Tax amount (MVR)"_s);
+    EXPECT_TRUE(editor->noLinesText()->isVisible());
+    editor->saveButton()->click();
+    EXPECT_EQ(editor->errorText()->text(), u"Add at least one ingredient."_s);
+
+    addTwoLines(editor);
+    EXPECT_EQ(editor->lineTotal(0)->text(), u"MVR 7.00"_s);
+    EXPECT_EQ(editor->subtotalText()->text(), u"MVR 17.00"_s);
+    EXPECT_EQ(editor->taxText()->text(), u"MVR 1.70"_s);
+    EXPECT_EQ(editor->shippingText()->text(), u"MVR 5.00"_s);
+    EXPECT_EQ(editor->grandTotalText()->text(), u"MVR 23.70"_s);
+    EXPECT_EQ(editor->linePriceLabel(0)->text(), u"Price per case (MVR)"_s);
+    EXPECT_EQ(editor->lineRemove(1)->toolTip(), u"Remove Onions"_s);
+    saveSnapshot(editor, u"purchase_order_editor_totals"_s);
+
+    editor->lineQuantity(0)->setText(u"0"_s);
+    editor->saveButton()->click();
+    EXPECT_EQ(editor->fieldError(editor->lineQuantity(0))->text(),
+              u"Enter a quantity of at least 0.001"_s);
+    editor->taxField()->setText(QString());
+    editor->saveButton()->click();
+    EXPECT_EQ(editor->fieldError(editor->taxField())->text(), u"Enter 0 or more"_s);
+    EXPECT_EQ(editor->grandTotalText()->text(), u"MVR 15.00"_s) << "unreadable counts as 0";
+    EXPECT_EQ(restaurant.count("POST", u"/api/v1/purchase-orders"_s), 0);
+
+    editor->lineRemove(1)->click();
+    EXPECT_EQ(editor->lineCount(), 1);
+}
+
+TEST_F(PurchaseOrdersUiTest, ADraftAnswered503IsSavedAgainUnderOneKeyAndMadeOnce)
+{
+    open();
+    bool lose = true;
+    restaurant.onFilter(
+        "POST", u"/api/v1/purchase-orders"_s,
+        [&lose](const RecordedRequest &, const RouteParams &, const FakeBackend::Next &next) {
+            FakeResponse response = next();
+            if (std::exchange(lose, false))
+                return FakeResponse::json(503, Json{{"message", "Busy"}});
+            return response;
+        });
+    PurchaseOrderEditor *editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    addTwoLines(editor);
+    editor->saveButton()->click();
+    EXPECT_EQ(editor->saveButton()->text(), u"Saving..."_s);
+    editor->reject();
+    EXPECT_TRUE(editor->isVisible()) << "going back is refused while saving";
+    waitUntil([editor] { return !editor->isSaving(); });
+    EXPECT_EQ(editor->errorText()->text(), u"Busy"_s);
+    EXPECT_EQ(editor->lineCount(), 2) << "the form stays as it was";
+    editor->saveButton()->click();
+    waitUntil([editor] { return !editor->isVisible(); });
+    settle();
+
+    const QList<RecordedRequest> posts = restaurant.requests("POST", u"/api/v1/purchase-orders"_s);
+    ASSERT_EQ(posts.size(), 2);
+    EXPECT_FALSE(posts.at(0).header("Idempotency-Key").isEmpty());
+    EXPECT_EQ(posts.at(1).header("Idempotency-Key"), posts.at(0).header("Idempotency-Key"));
+    EXPECT_EQ(screen->model(Hub::ordersTab)->rowCount(), 7) << "one draft made";
+    EXPECT_EQ(screen->model(Hub::ordersTab)->row(6).chip, u"23.70"_s);
+}
+
+TEST_F(PurchaseOrdersUiTest, ARestaurantSwitchedWhileTheEditorIsOpenSendsNothing)
+{
+    open();
+    PurchaseOrderEditor *editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    addTwoLines(editor);
+    // The session moves to another restaurant; storage still names the first one.
+    holder->update([](AuthState::Fields &fields) {
+        fields.selectedStore = StoreModel({.id = "22", .name = "Reef", .currency = "MVR"});
+    });
+    editor->saveButton()->click();
+    waitUntil([editor] { return !editor->isSaving(); });
+    EXPECT_EQ(editor->errorText()->text(),
+              u"Restaurant changed. Close this draft and start again."_s);
+    EXPECT_EQ(restaurant.count("POST", u"/api/v1/purchase-orders"_s), 0);
+    saveSnapshot(editor, u"purchase_order_editor_restaurant_changed"_s);
+}
+
+TEST_F(PurchaseOrdersUiTest, ANewOrderFirstNeedsASupplierAnIngredientAndARestaurant)
+{
+    open();
+    // Without a selected restaurant the editor does not open.
+    holder->update(
+        [](AuthState::Fields &fields) { fields.selectedStoreBackend = StoreBackend::retail; });
+    screen->newButton(Hub::ordersTab)->click();
+    drainEvents();
+    const QList<SnackBar *> bars = window.findChildren<SnackBar *>();
+    ASSERT_FALSE(bars.isEmpty());
+    EXPECT_EQ(bars.last()->text(), u"Select a restaurant to continue."_s);
+    EXPECT_EQ(shownOrderDialog<PurchaseOrderEditor>(), nullptr);
+
+    // Without an active supplier it opens the new-supplier form instead.
+    restaurant.onJson(
+        "GET", u"/api/v1/suppliers"_s,
+        Json{{"data",
+              Json::array({{{"id", "sup-4"}, {"name", "Old Dairy Co."}, {"is_active", false}}})}});
+    screen->refreshButton()->click();
+    settle();
+    screen->newButton(Hub::ordersTab)->click();
+    EXPECT_NE(awaitOrderDialog<QDialog>(), nullptr);
+    EXPECT_EQ(shownOrderDialog<PurchaseOrderEditor>(), nullptr);
+    EXPECT_EQ(shownOrderDialog<QDialog>()->windowTitle(), u"New Supplier"_s);
+}
