@@ -17,8 +17,8 @@
 namespace kelvra {
 namespace {
 
-constexpr int kMargin = 16;    // floating inset from the window edges
-constexpr int kMinWidth = 344; // floating width bounds
+constexpr int kSnackMargin = 16; // floating inset from the window edges
+constexpr int kMinWidth = 344;   // floating width bounds
 constexpr int kMaxWidth = 600;
 constexpr int kSnackLift = 100;
 constexpr int kSnackIconSize = 20;
@@ -170,13 +170,13 @@ void SnackBar::place()
     QWidget *window = parentWidget();
     if (!window)
         return;
-    const int available = window->width() - (m_floating ? 2 * kMargin : 0);
+    const int available = window->width() - (m_floating ? 2 * kSnackMargin : 0);
     const int width =
         m_floating ? std::min(available, std::clamp(sizeHint().width(), kMinWidth, kMaxWidth))
                    : window->width();
     const int height = hasHeightForWidth() ? heightForWidth(width) : sizeHint().height();
     const int x = (window->width() - width) / 2;
-    const int inset = m_floating ? (m_bottomLift > 0 ? m_bottomLift : kMargin) : 0;
+    const int inset = m_floating ? (m_bottomLift > 0 ? m_bottomLift : kSnackMargin) : 0;
     const int y = window->height() - height - inset;
     setGeometry(x, y, width, height);
 }

@@ -198,7 +198,7 @@ Json affectedOrder(const char *id, const char *number, const char *total, const 
 
 // Demo Mart's fourteen batches over every status: two expiring within the week, one past its
 // date but still active, one recalled with three affected orders, one at both locations.
-std::shared_ptr<DemoBatchBook> seededBook()
+std::shared_ptr<DemoBatchBook> seededBatchBook()
 {
     auto book = std::make_shared<DemoBatchBook>();
     const QString mart = QString::fromLatin1(demo::kMartId);
@@ -483,7 +483,7 @@ FakeResponse openLegacy(DemoBatchBook &book, const RecordedRequest &request)
 
 DemoBatchStock registerDemoInventoryBatchRoutes(FakeBackend &retail)
 {
-    auto book = seededBook();
+    auto book = seededBatchBook();
     DemoBatchStock stock;
     stock.onHandAt = [book](const QString &store, const QString &batchId,
                             const QString &locationId) -> std::optional<double> {

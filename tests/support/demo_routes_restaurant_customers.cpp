@@ -18,14 +18,14 @@ namespace kelvra::test {
 
 namespace {
 
-struct DemoCustomerBook {
+struct DemoRestaurantCustomerBook {
     Json customers = Json::array();
     int nextId = 1;
     // Idempotency-Key -> the first answer of a points entry.
     std::map<std::string, Json> answered;
 };
 
-Json *demoCustomerById(DemoCustomerBook &book, const QString &id)
+Json *demoCustomerById(DemoRestaurantCustomerBook &book, const QString &id)
 {
     for (Json &customer : book.customers)
         if (QString::fromStdString(customer.value("id", std::string())) == id)
@@ -92,9 +92,9 @@ Json demoBistroCustomer(int id, const char *first, const char *last, const char 
                 {"total_spent", id * 187.5}};
 }
 
-std::shared_ptr<DemoCustomerBook> demoCustomerBookAtStart()
+std::shared_ptr<DemoRestaurantCustomerBook> demoCustomerBookAtStart()
 {
-    auto book = std::make_shared<DemoCustomerBook>();
+    auto book = std::make_shared<DemoRestaurantCustomerBook>();
     const struct {
         const char *first, *last, *phone, *email;
     } regulars[] = {

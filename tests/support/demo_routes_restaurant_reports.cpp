@@ -376,7 +376,7 @@ struct DemoReportAsk {
 
 // The period a request names: both days, or the restaurant's today without them; a range of
 // more than 93 days or out of order is refused as the server does.
-DemoReportAsk demoReportPeriod(const RecordedRequest &request)
+DemoReportAsk demoRestaurantReportPeriod(const RecordedRequest &request)
 {
     const std::optional<QString> from = presentQuery(request, u"from"_s);
     const std::optional<QString> to = presentQuery(request, u"to"_s);
@@ -414,7 +414,7 @@ void registerDemoRestaurantReportsRoutes(FakeBackend &restaurant)
     restaurant.on(
         "GET", u"/api/v1/reports/operational"_s,
         [](const RecordedRequest &request, const RouteParams &) {
-            const DemoReportAsk ask = demoReportPeriod(request);
+            const DemoReportAsk ask = demoRestaurantReportPeriod(request);
             if (ask.refusal)
                 return *ask.refusal;
             return FakeResponse::json(
@@ -427,7 +427,7 @@ void registerDemoRestaurantReportsRoutes(FakeBackend &restaurant)
     restaurant.on(
         "GET", u"/api/v1/reports/operational/export"_s,
         [](const RecordedRequest &request, const RouteParams &) {
-            const DemoReportAsk ask = demoReportPeriod(request);
+            const DemoReportAsk ask = demoRestaurantReportPeriod(request);
             if (ask.refusal)
                 return *ask.refusal;
             const Json report = demoOperationalReport(

@@ -35,7 +35,7 @@ Json demoRecommendation(const char *id, const char *title, const char *priority,
     return recommendation;
 }
 
-std::string demoDay(const QDate &day)
+std::string demoWasteDay(const QDate &day)
 {
     return day.toString(Qt::ISODate).toStdString();
 }
@@ -62,16 +62,16 @@ std::shared_ptr<DemoWasteBook> demoWasteBookAt(const QDate &today)
     });
     book->analyses = Json::array({
         {{"id", "wa-1"},
-         {"from", demoDay(today.addDays(-6))},
-         {"to", demoDay(today)},
+         {"from", demoWasteDay(today.addDays(-6))},
+         {"to", demoWasteDay(today)},
          {"total_waste", 12.5}},
         {{"id", "wa-2"},
-         {"from", demoDay(today.addDays(-13))},
-         {"to", demoDay(today.addDays(-7))},
+         {"from", demoWasteDay(today.addDays(-13))},
+         {"to", demoWasteDay(today.addDays(-7))},
          {"findings_count", 4}},
         {{"id", "wa-3"},
-         {"from", demoDay(today.addDays(-20))},
-         {"to", demoDay(today.addDays(-14))}},
+         {"from", demoWasteDay(today.addDays(-20))},
+         {"to", demoWasteDay(today.addDays(-14))}},
     });
     return book;
 }

@@ -20,7 +20,7 @@ namespace kelvra::test {
 
 namespace {
 
-struct DemoStaffBook {
+struct DemoAdminStaffBook {
     QMutex mutex;
     QHash<QString, Json> staff;   // store -> members, in list order
     QHash<QString, Json> created; // "<store>|<key>" -> first answer
@@ -111,7 +111,7 @@ Json demoStaffAtStart()
     return staff;
 }
 
-FakeResponse demoStaffInvalid(const std::string &field, const std::string &message)
+FakeResponse demoAdminStaffInvalid(const std::string &field, const std::string &message)
 {
     return FakeResponse::json(422, Json{{"message", message}, {"errors", {{field, {message}}}}});
 }
@@ -123,7 +123,7 @@ QString demoStaffText(const Json &body, const char *key)
                              : QString();
 }
 
-const QStringList &demoStaffRoles()
+const QStringList &demoAdminStaffRoles()
 {
     static const QStringList roles{QStringLiteral("store_owner"), QStringLiteral("store_admin"),
                                    QStringLiteral("store_manager"), QStringLiteral("store_staff"),
@@ -137,18 +137,18 @@ std::optional<FakeResponse> demoStaffInto(const Json &body, const Json &others, 
 {
     const QString name = demoStaffText(body, "name");
     if (name.isEmpty())
-        return demoStaffInvalid("name", "The name field is required.");
+        return demoAdminStaffInvalid("name", "The name field is required.");
     const QString email = demoStaffText(body, "email");
     if (email.isEmpty() || !email.contains(QLatin1Char('@')))
-        return demoStaffInvalid("email", "The email must be a valid email address.");
+        return demoAdminStaffInvalid("email", "The email must be a valid email address.");
     const QString role = demoStaffText(body, "role");
-    if (!demoStaffRoles().contains(role))
-        return demoStaffInvalid("role", "The selected role is invalid.");
+    if (!demoAdminStaffRoles().contains(role))
+        return demoAdminStaffInvalid("role", "The selected role is invalid.");
     const bool managed = json::member(member, "has_auth_identity") == Json(true);
     for (const Json &other : others) {
         if (json::member(other, "id") != json::member(member, "id") &&
             json::member(other, "email") == Json(email.toStdString()) && !managed)
-            return demoStaffInvalid("email", "The email has already been taken.");
+            return demoAdminStaffInvalid("email", "The email has already been taken.");
     }
     member["name"] = name.toStdString();
     if (!managed) {
@@ -173,7 +173,7 @@ bool demoStaffPinValid(const QString &pin)
 
 void registerDemoStaffAdminRoutes(FakeBackend &retail, DemoWriteRefusal refusal)
 {
-    auto book = std::make_shared<DemoStaffBook>();
+    auto book = std::make_shared<DemoAdminStaffBook>();
     const auto staffOf = [book](const QString &store) -> Json & {
         if (!book->staff.contains(store))
             book->staff.insert(store, demoStaffAtStart());
@@ -240,7 +240,7 @@ void registerDemoStaffAdminRoutes(FakeBackend &retail, DemoWriteRefusal refusal)
                       return *refused;
                   const std::optional<Json> body = demoObjectBody(request);
                   if (!body)
-                      return demoStaffInvalid("name", "The name field is required.");
+                      return demoAdminStaffInvalid("name", "The name field is required.");
                   const QString store = demoStaffStoreOf(request);
                   const QString key = QString::fromUtf8(request.header("idempotency-key"));
                   const QString keyed = store + QLatin1Char('|') + key;
@@ -257,7 +257,7 @@ void registerDemoStaffAdminRoutes(FakeBackend &retail, DemoWriteRefusal refusal)
                   const QString pin = demoStaffText(*body, "pos_pin");
                   if (!pin.isEmpty()) {
                       if (!demoStaffPinValid(pin))
-                          return demoStaffInvalid("pos_pin", "The POS PIN must be 4 digits.");
+                          return demoAdminStaffInvalid("pos_pin", "The POS PIN must be 4 digits.");
                       member["has_pos_pin"] = true;
                   }
                   ++book->nextId;
@@ -274,7 +274,7 @@ void registerDemoStaffAdminRoutes(FakeBackend &retail, DemoWriteRefusal refusal)
                       return *refused;
                   const std::optional<Json> body = demoObjectBody(request);
                   if (!body)
-                      return demoStaffInvalid("name", "The name field is required.");
+                      return demoAdminStaffInvalid("name", "The name field is required.");
                   QMutexLocker lock(&book->mutex);
                   Json &staff = staffOf(demoStaffStoreOf(request));
                   Json *member = find(staff, params.value(QStringLiteral("id")));
@@ -294,7 +294,7 @@ void registerDemoStaffAdminRoutes(FakeBackend &retail, DemoWriteRefusal refusal)
                   const std::optional<Json> body = demoObjectBody(request);
                   const QString pin = body ? demoStaffText(*body, "pin") : QString();
                   if (!demoStaffPinValid(pin))
-                      return demoStaffInvalid("pin", "The PIN must be 4 digits.");
+                      return demoAdminStaffInvalid("pin", "The PIN must be 4 digits.");
                   QMutexLocker lock(&book->mutex);
                   Json *member =
                       find(staffOf(demoStaffStoreOf(request)), params.value(QStringLiteral("id")));

@@ -212,6 +212,11 @@ QString textOf(const Json &value)
     }
 }
 
+Json objectOrEmpty(const Json &value)
+{
+    return value.is_object() ? value : Json::object();
+}
+
 const Json &member(const Json &object, std::string_view key)
 {
     static const Json null;

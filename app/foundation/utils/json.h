@@ -75,6 +75,8 @@ std::optional<double> parseRealText(const QString &text);
 
 // Member access that never throws: a missing key, or a value that is not an object, gives null.
 const Json &member(const Json &object, std::string_view key);
+// A copy of an object; anything else an empty object.
+Json objectOrEmpty(const Json &value);
 
 QString toQString(const Json &value); // textOf for strings, "" for null
 Json fromQString(const QString &value);

@@ -26,7 +26,7 @@ const QString kVendorNamesRoute = QStringLiteral("/api/v1/vendors/names");
 const Json kEmptyPage = Json{{"data", Json::array()}};
 const Json kBill = Json{{"data", {{"id", "exp-1"}, {"status", "approved"}, {"balance_due", 80}}}};
 
-template<class E> bool failsWith(std::exception_ptr failure)
+template<class E> bool expenseFailsWith(std::exception_ptr failure)
 {
     try {
         if (failure)
@@ -177,17 +177,17 @@ TEST_F(ExpensesRepositoryTest, APaymentSendsItsExactBodyUnderTheSheetsKey)
 TEST_F(ExpensesRepositoryTest, AnswersOfTheWrongShapeFailTheCall)
 {
     backend.onJson("GET", u"/api/v1/expenses"_s, Json{{"data", {{"id", "x"}}}});
-    EXPECT_TRUE(failsWith<RecordFormatException>(failureOf(repository.listExpenses(1))))
+    EXPECT_TRUE(expenseFailsWith<RecordFormatException>(failureOf(repository.listExpenses(1))))
         << "page data is no list";
     backend.onJson("GET", u"/api/v1/expenses"_s, Json{{"data", Json::array()}, {"meta", 3}});
-    EXPECT_TRUE(failsWith<RecordFormatException>(failureOf(repository.listExpenses(1))))
+    EXPECT_TRUE(expenseFailsWith<RecordFormatException>(failureOf(repository.listExpenses(1))))
         << "meta is no object";
     backend.onJson("GET", u"/api/v1/expenses/:id"_s, Json{{"data", Json::array()}});
-    EXPECT_TRUE(failsWith<RecordFormatException>(failureOf(repository.getExpense(u"e"_s))))
+    EXPECT_TRUE(expenseFailsWith<RecordFormatException>(failureOf(repository.getExpense(u"e"_s))))
         << "record data is no object";
     backend.onJson("GET", u"/api/v1/expense-categories"_s,
                    Json{{"data", {{{"id", "c"}, {"sort_order", "1"}}}}});
-    EXPECT_TRUE(failsWith<RecordFormatException>(failureOf(repository.listCategories())))
+    EXPECT_TRUE(expenseFailsWith<RecordFormatException>(failureOf(repository.listCategories())))
         << "a category's sort order as text";
     backend.on("GET", u"/api/v1/expenses/:id"_s, FakeResponse::empty(200));
     EXPECT_TRUE(failureOf(repository.getExpense(u"e"_s))) << "no body";
@@ -205,9 +205,10 @@ TEST_F(ExpensesRepositoryTest, IdsAreOneEncodedSegmentAndAnEmptyIdSendsNothing)
     await(repository.getExpense(u"a/b?c"_s));
     EXPECT_EQ(backend.lastRequest().rawPath, "/api/v1/expenses/a%2Fb%3Fc");
     backend.clearRequests();
-    EXPECT_TRUE(failsWith<InvalidPathArgument>(failureOf(repository.getExpense(QString()))));
-    EXPECT_TRUE(failsWith<InvalidPathArgument>(failureOf(repository.deleteVendor(QString()))));
-    EXPECT_TRUE(failsWith<InvalidPathArgument>(failureOf(repository.recordPayment(
+    EXPECT_TRUE(expenseFailsWith<InvalidPathArgument>(failureOf(repository.getExpense(QString()))));
+    EXPECT_TRUE(
+        expenseFailsWith<InvalidPathArgument>(failureOf(repository.deleteVendor(QString()))));
+    EXPECT_TRUE(expenseFailsWith<InvalidPathArgument>(failureOf(repository.recordPayment(
         QString(), {Money::fromCents(100), ExpensePaymentMethod::cash, QDate(2024, 3, 5), {}, {}},
         u"k"_s))));
     EXPECT_TRUE(backend.requests().isEmpty());

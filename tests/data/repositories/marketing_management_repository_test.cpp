@@ -25,9 +25,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const Json kEmptyPage = Json{{"data", Json::array()}};
+const Json kEmptyMarketingPage = Json{{"data", Json::array()}};
 
-QString messageOf(std::exception_ptr failure)
+QString marketingMessageOf(std::exception_ptr failure)
 {
     try {
         if (failure)
@@ -49,8 +49,8 @@ protected:
 
 TEST_F(MarketingManagementRepositoryTest, ListQueriesSendOnlyWhatFilters)
 {
-    backend.onJson("GET", u"/api/v1/discounts"_s, kEmptyPage);
-    backend.onJson("GET", u"/api/v1/gift-cards"_s, kEmptyPage);
+    backend.onJson("GET", u"/api/v1/discounts"_s, kEmptyMarketingPage);
+    backend.onJson("GET", u"/api/v1/gift-cards"_s, kEmptyMarketingPage);
     struct Case {
         QString search, status, type;
         QByteArray query;
@@ -74,24 +74,25 @@ TEST_F(MarketingManagementRepositoryTest, ListQueriesSendOnlyWhatFilters)
 TEST_F(MarketingManagementRepositoryTest, FailuresCarryTheServersMessageElseTheirOwn)
 {
     backend.onJson("POST", u"/api/v1/discounts"_s, {{"message", "Code taken"}}, 422);
-    EXPECT_EQ(messageOf(failureOf(repository.saveDiscount(Json::object(), std::nullopt))),
+    EXPECT_EQ(marketingMessageOf(failureOf(repository.saveDiscount(Json::object(), std::nullopt))),
               u"Code taken"_s);
     backend.onJson("PUT", u"/api/v1/discounts/d-1"_s, {{"error", "nope"}}, 500);
-    EXPECT_EQ(messageOf(failureOf(repository.saveDiscount(Json::object(), u"d-1"_s))),
+    EXPECT_EQ(marketingMessageOf(failureOf(repository.saveDiscount(Json::object(), u"d-1"_s))),
               u"Failed to save discount code"_s);
     backend.onJson("POST", u"/api/v1/gift-cards/g-1/disable"_s, {{"message", 42}}, 409);
-    EXPECT_EQ(messageOf(failureOf(repository.setGiftCardEnabled(false, u"g-1"_s))), u"42"_s);
+    EXPECT_EQ(marketingMessageOf(failureOf(repository.setGiftCardEnabled(false, u"g-1"_s))),
+              u"42"_s);
 
     const ClosedPort closed;
     MarketingManagementRepository offline{
         std::make_shared<ApiClient>(std::make_shared<HttpConnection>(closed.url(), clock)), clock};
-    EXPECT_EQ(messageOf(failureOf(offline.saveDiscount(Json::object(), std::nullopt))),
+    EXPECT_EQ(marketingMessageOf(failureOf(offline.saveDiscount(Json::object(), std::nullopt))),
               u"Failed to save discount code"_s);
-    EXPECT_EQ(messageOf(failureOf(offline.setGiftCardEnabled(true, u"g-1"_s))),
+    EXPECT_EQ(marketingMessageOf(failureOf(offline.setGiftCardEnabled(true, u"g-1"_s))),
               u"Failed to enable gift card"_s);
-    EXPECT_EQ(messageOf(failureOf(offline.searchDiscountTargets({}, u"collection"_s))),
+    EXPECT_EQ(marketingMessageOf(failureOf(offline.searchDiscountTargets({}, u"collection"_s))),
               u"Failed to load collections"_s);
-    EXPECT_EQ(messageOf(failureOf(offline.searchDiscountTargets({}, u"product"_s))),
+    EXPECT_EQ(marketingMessageOf(failureOf(offline.searchDiscountTargets({}, u"product"_s))),
               u"Failed to load products"_s);
 
     // A reader meeting the wrong shape is no request failure and passes unchanged.
@@ -139,7 +140,7 @@ TEST_F(MarketingManagementRepositoryTest, PickerSearches)
     backend.onJson("GET", u"/api/v1/collections"_s, options);
     backend.onJson("GET", u"/api/v1/products"_s, options);
     backend.onJson("GET", u"/api/v1/products/search"_s, options);
-    backend.onJson("GET", u"/api/v1/customers"_s, kEmptyPage);
+    backend.onJson("GET", u"/api/v1/customers"_s, kEmptyMarketingPage);
     backend.onJson("GET", u"/api/v1/customers/search"_s,
                    {{"data", {{"customers", {{{"id", "c-1"}, {"first_name", "Aisha"}}}}}}});
     struct Case {
@@ -215,7 +216,7 @@ TEST_F(MarketingDemoRoutesTest, DiscountsOverEveryKindAndWritesShowInLaterReads)
               u"SUMMER10"_s);
 
     EXPECT_EQ(
-        messageOf(failureOf(repository.saveDiscount(
+        marketingMessageOf(failureOf(repository.saveDiscount(
             {{"trigger", "code"}, {"code", "SUMMER10"}, {"type", "percentage"}}, std::nullopt))),
         u"Code taken"_s);
     const AdminDiscountCode made = await(repository.saveDiscount({{"trigger", "code"},
@@ -270,6 +271,6 @@ TEST_F(MarketingDemoRoutesTest, GiftCardsMoveOncePerKey)
     EXPECT_FALSE(unowned.customerId);
     EXPECT_FALSE(unowned.customerLabel);
     EXPECT_EQ(await(repository.setGiftCardEnabled(false, issued.id)).status, u"disabled"_s);
-    EXPECT_FALSE(messageOf(failureOf(repository.deleteGiftCard(issued.id))).isEmpty())
+    EXPECT_FALSE(marketingMessageOf(failureOf(repository.deleteGiftCard(issued.id))).isEmpty())
         << "a card with a balance stays";
 }

@@ -10,11 +10,6 @@
 namespace kelvra {
 namespace {
 
-Json bodyOrEmpty(const Json &body)
-{
-    return body.is_object() ? body : Json::object();
-}
-
 RequestOptions keyed(const std::optional<QString> &idempotencyKey)
 {
     RequestOptions options;
@@ -41,7 +36,7 @@ QCoro::Task<Json> CustomerApi::list(int perPage, std::optional<QString> search,
     query.append({QStringLiteral("per_page"), QString::number(perPage)});
     auto request = client->get(customersPath(), std::move(query));
     const HttpResponse response = co_await std::move(request);
-    co_return bodyOrEmpty(response.body);
+    co_return json::objectOrEmpty(response.body);
 }
 
 Json CustomerApi::createBody(Json body)
@@ -67,7 +62,7 @@ QCoro::Task<Json> CustomerApi::create(Json body)
     const auto client = m_client;
     auto request = client->post(customersPath(), createBody(std::move(body)));
     const HttpResponse response = co_await std::move(request);
-    co_return bodyOrEmpty(response.body);
+    co_return json::objectOrEmpty(response.body);
 }
 
 QCoro::Task<Json> CustomerApi::show(QString customerId)
@@ -75,7 +70,7 @@ QCoro::Task<Json> CustomerApi::show(QString customerId)
     const auto client = m_client;
     auto request = client->get(RestaurantApiEndpoints::customer(customerId));
     const HttpResponse response = co_await std::move(request);
-    co_return bodyOrEmpty(response.body);
+    co_return json::objectOrEmpty(response.body);
 }
 
 QCoro::Task<Json> CustomerApi::orders(QString customerId)
@@ -83,7 +78,7 @@ QCoro::Task<Json> CustomerApi::orders(QString customerId)
     const auto client = m_client;
     auto request = client->get(RestaurantApiEndpoints::customerOrders(customerId));
     const HttpResponse response = co_await std::move(request);
-    co_return bodyOrEmpty(response.body);
+    co_return json::objectOrEmpty(response.body);
 }
 
 QCoro::Task<Json> CustomerApi::reservations(QString customerId)
@@ -91,7 +86,7 @@ QCoro::Task<Json> CustomerApi::reservations(QString customerId)
     const auto client = m_client;
     auto request = client->get(RestaurantApiEndpoints::customerReservations(customerId));
     const HttpResponse response = co_await std::move(request);
-    co_return bodyOrEmpty(response.body);
+    co_return json::objectOrEmpty(response.body);
 }
 
 QCoro::Task<Json> CustomerApi::update(QString customerId, Json body)
@@ -100,7 +95,7 @@ QCoro::Task<Json> CustomerApi::update(QString customerId, Json body)
     auto request =
         client->put(RestaurantApiEndpoints::customer(customerId), createBody(std::move(body)));
     const HttpResponse response = co_await std::move(request);
-    co_return bodyOrEmpty(response.body);
+    co_return json::objectOrEmpty(response.body);
 }
 
 QCoro::Task<> CustomerApi::remove(QString customerId)
@@ -115,7 +110,7 @@ QCoro::Task<Json> CustomerApi::toggleVip(QString customerId)
     const auto client = m_client;
     auto request = client->post(RestaurantApiEndpoints::customerToggleVip(customerId));
     const HttpResponse response = co_await std::move(request);
-    co_return bodyOrEmpty(response.body);
+    co_return json::objectOrEmpty(response.body);
 }
 
 QCoro::Task<Json> CustomerApi::addLoyaltyPoints(QString customerId, int points,
@@ -129,7 +124,7 @@ QCoro::Task<Json> CustomerApi::addLoyaltyPoints(QString customerId, int points,
     auto request = client->post(RestaurantApiEndpoints::customerLoyaltyAdd(customerId),
                                 std::move(body), keyed(idempotencyKey));
     const HttpResponse response = co_await std::move(request);
-    co_return bodyOrEmpty(response.body);
+    co_return json::objectOrEmpty(response.body);
 }
 
 QCoro::Task<Json> CustomerApi::redeemPoints(QString customerId, int points,
@@ -143,7 +138,7 @@ QCoro::Task<Json> CustomerApi::redeemPoints(QString customerId, int points,
     auto request = client->post(RestaurantApiEndpoints::customerLoyaltyRedeem(customerId),
                                 std::move(body), keyed(idempotencyKey));
     const HttpResponse response = co_await std::move(request);
-    co_return bodyOrEmpty(response.body);
+    co_return json::objectOrEmpty(response.body);
 }
 
 } // namespace kelvra

@@ -11,23 +11,18 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 namespace {
 
-Json bodyOrEmpty(const Json &body)
-{
-    return body.is_object() ? body : Json::object();
-}
-
 QCoro::Task<Json> read(std::shared_ptr<ApiClient> client, QString path)
 {
     auto request = client->get(std::move(path));
     const HttpResponse response = co_await std::move(request);
-    co_return bodyOrEmpty(response.body);
+    co_return json::objectOrEmpty(response.body);
 }
 
 QCoro::Task<Json> write(std::shared_ptr<ApiClient> client, QString path, Json fields)
 {
     auto request = client->post(std::move(path), std::move(fields));
     const HttpResponse response = co_await std::move(request);
-    co_return bodyOrEmpty(response.body);
+    co_return json::objectOrEmpty(response.body);
 }
 
 } // namespace

@@ -5,15 +5,6 @@
 #include "data/api/uncertain_outcome.h"
 
 namespace kelvra {
-namespace {
-
-Json bodyOrEmpty(const Json &body)
-{
-    return body.is_object() ? body : Json::object();
-}
-
-} // namespace
-
 WaitlistApi::WaitlistApi(std::shared_ptr<ApiClient> client)
     : m_client(std::move(client))
 {}
@@ -23,7 +14,7 @@ QCoro::Task<Json> WaitlistApi::list()
     const auto client = m_client;
     auto request = client->get(waitlistPath());
     const HttpResponse response = co_await std::move(request);
-    co_return bodyOrEmpty(response.body);
+    co_return json::objectOrEmpty(response.body);
 }
 
 Json WaitlistApi::addBody(const NewWaitlistParty &party)
@@ -46,7 +37,7 @@ QCoro::Task<Json> WaitlistApi::add(NewWaitlistParty party, QString idempotencyKe
     auto request =
         client->post(waitlistPath(), addBody(party), idempotentWriteOptions(idempotencyKey));
     const HttpResponse response = co_await std::move(request);
-    co_return bodyOrEmpty(response.body);
+    co_return json::objectOrEmpty(response.body);
 }
 
 QCoro::Task<Json> WaitlistApi::estimate(std::int64_t partySize)
@@ -55,7 +46,7 @@ QCoro::Task<Json> WaitlistApi::estimate(std::int64_t partySize)
     auto request =
         client->get(estimatePath(), {{QStringLiteral("party_size"), QString::number(partySize)}});
     const HttpResponse response = co_await std::move(request);
-    co_return bodyOrEmpty(response.body);
+    co_return json::objectOrEmpty(response.body);
 }
 
 QCoro::Task<Json> WaitlistApi::notify(QString entryId)
@@ -63,7 +54,7 @@ QCoro::Task<Json> WaitlistApi::notify(QString entryId)
     const auto client = m_client;
     auto request = client->post(RestaurantApiEndpoints::waitlistNotify(entryId));
     const HttpResponse response = co_await std::move(request);
-    co_return bodyOrEmpty(response.body);
+    co_return json::objectOrEmpty(response.body);
 }
 
 QCoro::Task<Json> WaitlistApi::seat(QString entryId, QString tableId)
@@ -72,7 +63,7 @@ QCoro::Task<Json> WaitlistApi::seat(QString entryId, QString tableId)
     auto request = client->post(RestaurantApiEndpoints::waitlistSeat(entryId),
                                 Json{{"table_id", tableId.toStdString()}});
     const HttpResponse response = co_await std::move(request);
-    co_return bodyOrEmpty(response.body);
+    co_return json::objectOrEmpty(response.body);
 }
 
 QCoro::Task<> WaitlistApi::remove(QString entryId)

@@ -55,7 +55,7 @@ QList<Json> settingsObjects(const Json &map, const char *key)
     return out;
 }
 
-QStringList settingsTexts(const Json &list)
+QStringList viewModelSettingsTexts(const Json &list)
 {
     QStringList out;
     if (!list.is_array())
@@ -177,9 +177,9 @@ NotificationTypesView notificationTypesView(const Json &sectionData)
         const Json &channelList = channels == entry.end() || channels->is_null()
                                       ? entry.value("supported_channels", Json())
                                       : *channels;
-        for (const QString &channel : settingsTexts(channelList))
+        for (const QString &channel : viewModelSettingsTexts(channelList))
             row.channels << settingsKeyLabel(channel);
-        row.templateVariables = settingsTexts(entry.value("template_variables", Json()));
+        row.templateVariables = viewModelSettingsTexts(entry.value("template_variables", Json()));
         byCategory[category].append(std::move(row));
     }
     for (auto &[category, rows] : byCategory)

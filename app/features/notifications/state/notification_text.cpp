@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 namespace {
 
-std::optional<QString> textMember(const Json &data, const char *key)
+std::optional<QString> notificationTextMember(const Json &data, const char *key)
 {
     const Json &value = json::member(data, key);
     if (!value.is_string())
@@ -48,7 +48,7 @@ QString humanizeNotificationType(const QString &type)
 QString notificationTitle(const AppNotification &notification)
 {
     const Json &data = notification.data();
-    if (const auto title = textMember(data, "title"); title && !title->isEmpty())
+    if (const auto title = notificationTextMember(data, "title"); title && !title->isEmpty())
         return *title;
     const Json &orderNumber = json::member(data, "order_number");
     if (notification.type().contains(u"order"_s) && !orderNumber.is_null())
@@ -71,7 +71,7 @@ std::optional<QString> notificationSubtitle(const AppNotification &notification)
 
 std::optional<QString> notificationLinkUrl(const AppNotification &notification)
 {
-    const std::optional<QString> url = textMember(notification.data(), "url");
+    const std::optional<QString> url = notificationTextMember(notification.data(), "url");
     if (!url || url->isEmpty())
         return std::nullopt;
     return url;

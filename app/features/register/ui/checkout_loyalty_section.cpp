@@ -38,7 +38,7 @@ namespace {
 const QColor kCheckoutLoyaltyTeal(0x00, 0x89, 0x7b);
 const QColor kCheckoutLoyaltyTealTint(0xe0, 0xf2, 0xf1);
 
-QLabel *loyaltyIconLabel(LineIcon icon, const QColor &color, int size, QWidget *parent)
+QLabel *checkoutLoyaltyIconLabel(LineIcon icon, const QColor &color, int size, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setPixmap(lineIconPixmap(icon, color, size, label->devicePixelRatioF()));
@@ -105,7 +105,8 @@ CheckoutLoyaltySection::CheckoutLoyaltySection(ProviderContainer &container, Che
                                                              kCheckoutLoyaltyTeal.name()));
     auto *box = new QHBoxLayout(m_applied);
     box->setContentsMargins(10, 8, 6, 8);
-    box->addWidget(loyaltyIconLabel(LineIcon::checkCircle, kCheckoutLoyaltyTeal, 20, m_applied));
+    box->addWidget(
+        checkoutLoyaltyIconLabel(LineIcon::checkCircle, kCheckoutLoyaltyTeal, 20, m_applied));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     m_rewardName = loyaltyStyled(QString(), "labelLarge", m_applied);
@@ -310,7 +311,7 @@ LoyaltyRewardPickerSheet::LoyaltyRewardPickerSheet(std::shared_ptr<LoyaltyReposi
     layout->setContentsMargins(16, 8, 16, 16);
     layout->setSpacing(10);
     auto *head = new QHBoxLayout;
-    head->addWidget(loyaltyIconLabel(LineIcon::premium, kCheckoutLoyaltyTeal, 24, content));
+    head->addWidget(checkoutLoyaltyIconLabel(LineIcon::premium, kCheckoutLoyaltyTeal, 24, content));
     auto *titles = new QVBoxLayout;
     titles->addWidget(loyaltyStyled(u"Apply Loyalty Reward"_s, "titleMedium", content));
     QLabel *customer = loyaltyStyled(m_request.customerName, "bodySmall", content);
@@ -328,8 +329,8 @@ LoyaltyRewardPickerSheet::LoyaltyRewardPickerSheet(std::shared_ptr<LoyaltyReposi
     m_failureBox = new QWidget(m_body);
     auto *failure = new QVBoxLayout(m_failureBox);
     failure->addWidget(
-        loyaltyIconLabel(LineIcon::error, appliedTheme().colors().error, 28, m_failureBox), 0,
-        Qt::AlignHCenter);
+        checkoutLoyaltyIconLabel(LineIcon::error, appliedTheme().colors().error, 28, m_failureBox),
+        0, Qt::AlignHCenter);
     m_failure = plainLabel(QString(), m_failureBox);
     m_failure->setWordWrap(true);
     m_failure->setAlignment(Qt::AlignCenter);
@@ -460,9 +461,9 @@ void LoyaltyRewardPickerSheet::showLoaded(const LoyaltyAccount &account,
             texts->addWidget(why);
         }
         line->addLayout(texts, 1);
-        line->addWidget(loyaltyIconLabel(reason ? LineIcon::lock : LineIcon::chevronRight,
-                                         reason ? theme.colors().outline : theme.colors().primary,
-                                         20, row));
+        line->addWidget(checkoutLoyaltyIconLabel(
+            reason ? LineIcon::lock : LineIcon::chevronRight,
+            reason ? theme.colors().outline : theme.colors().primary, 20, row));
         for (QLabel *label : row->findChildren<QLabel *>())
             label->setAttribute(Qt::WA_TransparentForMouseEvents);
         // Disabled reads dimmed and takes no tap.

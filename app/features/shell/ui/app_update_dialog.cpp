@@ -28,16 +28,16 @@ static const QString kUpdateDialogDownload = QStringLiteral("Download && Install
 namespace {
 
 // Orange has no role in the theme; the other severities take theirs from it.
-const QColor kWarningOrange(0xef, 0x6c, 0x00);
+const QColor kUpdateWarningOrange(0xef, 0x6c, 0x00);
 
-struct SeverityLook {
+struct UpdateSeverityLook {
     QStyle::StandardPixmap icon;
     QColor colour;
     const char *title;
     const char *message;
 };
 
-SeverityLook lookOf(UpdateSeverity severity)
+UpdateSeverityLook lookOf(UpdateSeverity severity)
 {
     const ColorScheme &c = appliedTheme().colors();
     switch (severity) {
@@ -45,7 +45,7 @@ SeverityLook lookOf(UpdateSeverity severity)
         return {QStyle::SP_MessageBoxCritical, c.error, "Critical Update Required",
                 "A critical update is required. Please update to continue using the app."};
     case UpdateSeverity::required:
-        return {QStyle::SP_MessageBoxWarning, kWarningOrange, "Update Required",
+        return {QStyle::SP_MessageBoxWarning, kUpdateWarningOrange, "Update Required",
                 "An important update is available. Please update soon to continue using all "
                 "features."};
     case UpdateSeverity::recommended:
@@ -73,7 +73,7 @@ AppUpdateDialog::AppUpdateDialog(ProviderContainer &container, AppConfigState st
     , m_openUrl(std::move(openUrl))
 {
     const UpdateAction action = m_state.updateAction();
-    const SeverityLook look = lookOf(m_state.severity);
+    const UpdateSeverityLook look = lookOf(m_state.severity);
     const int windowWidth = parent ? parent->window()->width() : 480;
     setFixedWidth(windowWidth < 480 ? windowWidth : 400);
 

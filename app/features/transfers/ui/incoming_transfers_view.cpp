@@ -119,9 +119,9 @@ IncomingBadgeColours incomingBadgeColours(TransferBadgeTone tone)
 // The card's inner margins, the gap under each card and between its lines, and the buttons.
 constexpr int kRowPaddingX = 12;
 constexpr int kRowPaddingY = 10;
-constexpr int kRowGap = 8;
+constexpr int kTransferRowGap = 8;
 constexpr int kLineGap = 4;
-constexpr int kButtonHeight = 32;
+constexpr int kTransferButtonHeight = 32;
 constexpr int kButtonGap = 8;
 
 // Up to `lines` lines of `text` wrapped to `width`, the last cut with an ellipsis.
@@ -274,8 +274,8 @@ int IncomingTransferRowDelegate::rowHeight(const IncomingTransferRowTexts &texts
     if (!texts.rawText.isEmpty())
         height += kLineGap + 2 * m.smallLine;
     if (texts.pending)
-        height += kLineGap + kButtonHeight;
-    return height + kRowPaddingY + kRowGap;
+        height += kLineGap + kTransferButtonHeight;
+    return height + kRowPaddingY + kTransferRowGap;
 }
 
 QRect IncomingTransferRowDelegate::primaryButtonRect(const QRect &row,
@@ -284,9 +284,9 @@ QRect IncomingTransferRowDelegate::primaryButtonRect(const QRect &row,
     if (!texts.pending)
         return {};
     const int width = QFontMetrics(metrics().button).horizontalAdvance(texts.primaryLabel) + 40;
-    const int bottom = row.bottom() - kRowGap - kRowPaddingY;
-    return QRect(row.right() - kRowPaddingX - width + 1, bottom - kButtonHeight + 1, width,
-                 kButtonHeight);
+    const int bottom = row.bottom() - kTransferRowGap - kRowPaddingY;
+    return QRect(row.right() - kRowPaddingX - width + 1, bottom - kTransferButtonHeight + 1, width,
+                 kTransferButtonHeight);
 }
 
 QRect IncomingTransferRowDelegate::ignoreButtonRect(const QRect &row,
@@ -296,7 +296,7 @@ QRect IncomingTransferRowDelegate::ignoreButtonRect(const QRect &row,
     if (primary.isNull())
         return {};
     const int width = QFontMetrics(metrics().button).horizontalAdvance(u"Ignore"_s) + 24;
-    return QRect(primary.left() - kButtonGap - width, primary.top(), width, kButtonHeight);
+    return QRect(primary.left() - kButtonGap - width, primary.top(), width, kTransferButtonHeight);
 }
 
 QSize IncomingTransferRowDelegate::sizeHint(const QStyleOptionViewItem &option,
@@ -320,7 +320,7 @@ void IncomingTransferRowDelegate::paint(QPainter *painter, const QStyleOptionVie
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
 
-    const QRect card = option.rect.adjusted(0, 0, -1, -kRowGap);
+    const QRect card = option.rect.adjusted(0, 0, -1, -kTransferRowGap);
     painter->setPen(QPen(colors.outlineVariant, 1));
     painter->setBrush(colors.surface);
     painter->drawRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
@@ -387,7 +387,8 @@ void IncomingTransferRowDelegate::paint(QPainter *painter, const QStyleOptionVie
         painter->drawText(ignore, Qt::AlignCenter, u"Ignore"_s);
         painter->setPen(Qt::NoPen);
         painter->setBrush(colors.secondaryContainer);
-        painter->drawRoundedRect(QRectF(primary), kButtonHeight / 2.0, kButtonHeight / 2.0);
+        painter->drawRoundedRect(QRectF(primary), kTransferButtonHeight / 2.0,
+                                 kTransferButtonHeight / 2.0);
         painter->setPen(colors.onSecondaryContainer);
         painter->drawText(primary, Qt::AlignCenter, texts.primaryLabel);
     }

@@ -158,7 +158,6 @@ TEST(CustomerInsurancePolicyFormTest, ChecksTheFieldsBeforeTheDates)
 }
 
 } // namespace
-} // namespace kelvra::test
 
 TEST(CustomerInsurancePolicyFormTest, ThePolicyRecordReadsLenientlyAndReadsBackAsItCame)
 {
@@ -183,3 +182,5 @@ TEST(CustomerInsurancePolicyFormTest, ThePolicyRecordReadsLenientlyAndReadsBackA
     EXPECT_FALSE(InsuranceSettings::fromJson({{"insurance_enabled", "true"}}).enabled);
     EXPECT_FALSE(InsuranceSettings::fromJson(Json::object()).enabled);
 }
+
+} // namespace kelvra::test

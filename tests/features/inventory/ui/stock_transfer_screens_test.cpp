@@ -44,7 +44,7 @@ QStringList transferRowTexts(InventoryPagedListFrame *list)
     return out;
 }
 
-QStringList buttonTexts(const QList<QPushButton *> &buttons)
+QStringList transferButtonTexts(const QList<QPushButton *> &buttons)
 {
     QStringList out;
     for (QPushButton *button : buttons)
@@ -401,7 +401,8 @@ protected:
 TEST_F(StockTransferDetailTest, ADraftIsSubmittedReadAgainAndAnotherDeleted)
 {
     StockTransferDetailScreen *screen = showDetail(u"tr-3"_s);
-    EXPECT_EQ(buttonTexts(screen->actionButtons()).join(u'|'), u"Submit|Cancel|Delete draft"_s);
+    EXPECT_EQ(transferButtonTexts(screen->actionButtons()).join(u'|'),
+              u"Submit|Cancel|Delete draft"_s);
     EXPECT_EQ(screen->body()->findChild<QLabel *>(u"transferStatusChip"_s)->text(), u"Draft"_s);
     const int reads = retail.count("GET", u"/api/v1/stock-transfers/tr-3"_s);
 
@@ -424,7 +425,7 @@ TEST_F(StockTransferDetailTest, ADraftIsSubmittedReadAgainAndAnotherDeleted)
     }));
     EXPECT_EQ(retail.requests("POST", u"/api/v1/stock-transfers/tr-3/submit"_s).size(), 1);
     EXPECT_GT(retail.count("GET", u"/api/v1/stock-transfers/tr-3"_s), reads);
-    EXPECT_EQ(buttonTexts(screen->actionButtons()).join(u'|'), u"Ship|Cancel"_s);
+    EXPECT_EQ(transferButtonTexts(screen->actionButtons()).join(u'|'), u"Ship|Cancel"_s);
     EXPECT_TRUE(waitUntil([&] { return shownSnack(screen) == u"Submit successful"_s; }));
 
     // The other draft: deleted, and the page leaves.
@@ -440,7 +441,7 @@ TEST_F(StockTransferDetailTest, ADraftIsSubmittedReadAgainAndAnotherDeleted)
 TEST_F(StockTransferDetailTest, APartialReceiptLeavesTheRestOutstanding)
 {
     StockTransferDetailScreen *screen = showDetail(u"tr-2"_s);
-    EXPECT_EQ(buttonTexts(screen->actionButtons()).join(u'|'), u"Receive"_s);
+    EXPECT_EQ(transferButtonTexts(screen->actionButtons()).join(u'|'), u"Receive"_s);
     EXPECT_EQ(screen->body()->findChild<QLabel *>(u"lineQuantity"_s)->text(), u"4/10"_s);
     saveSnapshot(screen, u"transfer_detail"_s);
 

@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const ReportMoneyFormat kUsd = ReportMoneyFormat::withCode(u"USD"_s);
+const ReportMoneyFormat kStockUsd = ReportMoneyFormat::withCode(u"USD"_s);
 
 Json valuationWith(int errorRows, int errorItems)
 {
@@ -49,7 +49,7 @@ TEST(StockReportRowsTest, TheValuationAlertsAndAtMostTenDetailLines)
               QStringList{u"Product: bad unit"_s});
     const InventoryValuationReport none = InventoryValuationReport::fromAnswer(Json{{"data", 7}});
     EXPECT_TRUE(none.alerts.isEmpty());
-    EXPECT_EQ(formatMoney(kUsd, none.costValue), u"-"_s);
+    EXPECT_EQ(formatMoney(kStockUsd, none.costValue), u"-"_s);
 }
 
 TEST(StockReportRowsTest, AlternativeKeysAreTriedOnlyWhenAbsent)
@@ -73,9 +73,9 @@ TEST(StockReportRowsTest, AlternativeKeysAreTriedOnlyWhenAbsent)
     ASSERT_EQ(dead.rows.size(), 2);
     EXPECT_EQ(dead.rows[0].cells.value(4), u"-3"_s);
     EXPECT_EQ(dead.rows[0].cells.value(6), u"0"_s);
-    EXPECT_EQ(formatMoney(kUsd, dead.rows[0].value), u"-"_s);
+    EXPECT_EQ(formatMoney(kStockUsd, dead.rows[0].value), u"-"_s);
     EXPECT_EQ(dead.rows[1].cells.value(6), u"9"_s);
-    EXPECT_EQ(formatMoney(kUsd, dead.rows[1].value), u"USD 3.00"_s);
+    EXPECT_EQ(formatMoney(kStockUsd, dead.rows[1].value), u"USD 3.00"_s);
 
     const InventoryLowStockReport low = InventoryLowStockReport::fromAnswer(
         Json{{"data", {{"threshold", 5}, {"items", Json::array({Json{{"available", "7"}}})}}}});
@@ -126,14 +126,14 @@ TEST(StockReportRowsTest, ARowShowsItsFirstExceptionAndOpensOnlyItsOwnMovements)
     EXPECT_EQ(report.items[1].exceptionText, u"unit, late count"_s);
     EXPECT_EQ(report.items[2].exceptionText, u"Mismatch"_s);
     EXPECT_EQ(report.items[3].exceptionText, u"None recorded"_s);
-    const QStringList row = reconciliationRow(report.items[3], kUsd);
+    const QStringList row = reconciliationRow(report.items[3], kStockUsd);
     ASSERT_EQ(row.size(), 15);
     EXPECT_EQ(row[1], u"-"_s);
     EXPECT_EQ(row[3], u"Unknown / incomplete"_s);
     EXPECT_EQ(row[12], u"Unknown / incomplete"_s);
-    EXPECT_EQ(reconciliationRow(report.items[0], kUsd)[3], u"0.1235"_s);
+    EXPECT_EQ(reconciliationRow(report.items[0], kStockUsd)[3], u"0.1235"_s);
 
-    const QStringList first = reconciliationDetails(report, report.items[0], kUsd);
+    const QStringList first = reconciliationDetails(report, report.items[0], kStockUsd);
     EXPECT_EQ(reconciliationDetailsTitle(report.items[0]), u"Tuna · Main floor"_s);
     ASSERT_EQ(first.size(), 14);
     EXPECT_EQ(first[11], u"Movement evidence (signed deltas / recorded costs):"_s);
@@ -141,7 +141,7 @@ TEST(StockReportRowsTest, ARowShowsItsFirstExceptionAndOpensOnlyItsOwnMovements)
               u"variant_id: v-1 · location_id: a · quantity_delta: -2 · unit_cost: Unknown"_s);
     EXPECT_EQ(first[13], u"variant_id: v-1 · location_id: a · quantity_delta: 1.5"_s);
     // Two sources without keys are the same source: neither has movements here.
-    const QStringList none = reconciliationDetails(report, report.items[2], kUsd);
+    const QStringList none = reconciliationDetails(report, report.items[2], kStockUsd);
     EXPECT_EQ(none.last(), u"No movement evidence in this period."_s);
     EXPECT_EQ(none[6], u"Observed at: Unknown"_s);
 }

@@ -44,7 +44,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template<typename Dialog> Dialog *shownDialog()
+template<typename Dialog> Dialog *shownHubDialog()
 {
     for (QWidget *top : QApplication::topLevelWidgets())
         if (auto *dialog = qobject_cast<Dialog *>(top); dialog && dialog->isVisible())
@@ -54,8 +54,8 @@ template<typename Dialog> Dialog *shownDialog()
 
 template<typename Dialog> Dialog *awaitDialog()
 {
-    waitUntil([] { return shownDialog<Dialog>() != nullptr; });
-    return shownDialog<Dialog>();
+    waitUntil([] { return shownHubDialog<Dialog>() != nullptr; });
+    return shownHubDialog<Dialog>();
 }
 
 class InventoryHubScreenTest : public SessionHolderFixture {
@@ -387,7 +387,7 @@ TEST_F(InventoryHubScreenTest, WithoutIngredientsWasteAsksForOneAndCountOpensThe
     screen->newButton(Hub::wasteTab)->click();
     drainEvents();
     EXPECT_EQ(lastSnack(), u"Add an ingredient first"_s);
-    EXPECT_EQ(shownDialog<InventoryWasteDialog>(), nullptr);
+    EXPECT_EQ(shownHubDialog<InventoryWasteDialog>(), nullptr);
     screen->countButton()->click();
     InventoryEntityDialog *editor = awaitDialog<InventoryEntityDialog>();
     ASSERT_NE(editor, nullptr);
@@ -482,7 +482,7 @@ TEST_F(InventoryHubScreenTest, StockHistoryAndVarianceOpenTheirReports)
     screen->chooseStep(Hub::stockTab, 0, Hub::historyStep);
     settle();
     EXPECT_EQ(lastSnack(), u"Stock history could not be loaded. Retry."_s);
-    EXPECT_EQ(shownDialog<InventoryReportDialog>(), nullptr);
+    EXPECT_EQ(shownHubDialog<InventoryReportDialog>(), nullptr);
 
     screen->varianceButton()->click();
     DateRangeDialog *range = awaitDialog<DateRangeDialog>();

@@ -30,7 +30,7 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 namespace {
 
-std::optional<QString> cashDrawerText(const Json &object, std::string_view key)
+std::optional<QString> drawerProviderText(const Json &object, std::string_view key)
 {
     const Json &value = json::member(object, key);
     if (!value.is_string())
@@ -173,7 +173,7 @@ QString cashError(std::exception_ptr failure)
                     lines << cashDrawerErrorLine(messages);
                 return lines.join(u'\n');
             }
-            if (std::optional<QString> message = cashDrawerText(body, "message"))
+            if (std::optional<QString> message = drawerProviderText(body, "message"))
                 return *message;
         }
     } catch (const RestaurantOrderStateError &refusal) {

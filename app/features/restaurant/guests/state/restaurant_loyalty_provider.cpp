@@ -19,7 +19,7 @@ namespace kelvra {
 namespace {
 
 // A whole number typed, else none ("2.5", "" and "x" are none).
-std::optional<qint64> wholeNumber(const QString &text)
+std::optional<qint64> typedWholeNumber(const QString &text)
 {
     static const QRegularExpression whole(u"^-?\\d+$"_s);
     const QString trimmed = text.trimmed();
@@ -123,8 +123,8 @@ Json RestaurantLoyaltyNotifier::tierFields(const QString &name, const QString &t
                                            const QString &multiplier)
 {
     Json fields{{"name", name.trimmed().toStdString()},
-                {"threshold", wholeNumber(threshold).value_or(0)}};
-    if (const std::optional<qint64> whole = wholeNumber(multiplier))
+                {"threshold", typedWholeNumber(threshold).value_or(0)}};
+    if (const std::optional<qint64> whole = typedWholeNumber(multiplier))
         fields["multiplier"] = *whole;
     else if (const std::optional<double> real = json::parseRealText(multiplier.trimmed()))
         fields["multiplier"] = *real;
@@ -138,7 +138,7 @@ Json RestaurantLoyaltyNotifier::rewardFields(const QString &name, const QString 
 {
     return Json{{"name", name.trimmed().toStdString()},
                 {"description", description.trimmed().toStdString()},
-                {"points_cost", wholeNumber(cost).value_or(100)}};
+                {"points_cost", typedWholeNumber(cost).value_or(100)}};
 }
 
 const NotifierProvider<RestaurantLoyaltyNotifier> restaurantLoyaltyProvider(

@@ -29,7 +29,7 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 namespace {
 
-QColor colorFor(const QString &status)
+QColor deliveryColorFor(const QString &status)
 {
     const ColorScheme &colors = appliedTheme().colors();
     if (status == u"delivered"_s)
@@ -90,7 +90,7 @@ QList<ServiceBoardRow> deliveryRows(const QList<DeliveryRecord> &deliveries)
         ServiceBoardRow row;
         row.id = delivery.id;
         row.icon = iconFor(delivery.status);
-        row.iconColor = colorFor(delivery.status);
+        row.iconColor = deliveryColorFor(delivery.status);
         row.title = u"Order #"_s + delivery.orderNumber;
         row.chip = deliveryStatusLabel(delivery.status);
         row.chipColor = row.iconColor;

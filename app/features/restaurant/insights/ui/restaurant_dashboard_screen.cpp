@@ -47,7 +47,7 @@ constexpr RestaurantDashboardPreset kPresets[] = {
     RestaurantDashboardPreset::custom,
 };
 constexpr int kCardHeight = 148;
-constexpr int kGap = 12;
+constexpr int kDashboardGap = 12;
 
 QLabel *styledLabel(const QString &text, TextStyleRole role, QWidget *parent = nullptr)
 {
@@ -528,7 +528,7 @@ QWidget *RestaurantDashboardScreen::content(const RestaurantDashboardOverview &o
 
     column->addWidget(sectionTitle(u"Period comparison"_s));
     auto *periods = new QGridLayout;
-    periods->setSpacing(kGap);
+    periods->setSpacing(kDashboardGap);
     const bool wide = width() >= 600;
     const QList<RestaurantDashboardPeriodCard> periodCards =
         restaurantDashboardPeriodCards(overview, code);
@@ -594,15 +594,15 @@ void RestaurantDashboardScreen::placeCards()
         return;
     const int available = std::max(1, m_cardArea->width());
     const int perRow = available >= 1050 ? 4 : available >= 600 ? 3 : available >= 300 ? 2 : 1;
-    const int cardWidth = (available - kGap * (perRow - 1)) / perRow;
+    const int cardWidth = (available - kDashboardGap * (perRow - 1)) / perRow;
     for (qsizetype i = 0; i < m_cards.size(); ++i) {
         const int row = int(i) / perRow;
         const int col = int(i) % perRow;
-        m_cards[i]->setGeometry(col * (cardWidth + kGap), row * (kCardHeight + kGap), cardWidth,
-                                kCardHeight);
+        m_cards[i]->setGeometry(col * (cardWidth + kDashboardGap),
+                                row * (kCardHeight + kDashboardGap), cardWidth, kCardHeight);
     }
     const int rows = (int(m_cards.size()) + perRow - 1) / perRow;
-    m_cardArea->setFixedHeight(rows * kCardHeight + (rows - 1) * kGap);
+    m_cardArea->setFixedHeight(rows * kCardHeight + (rows - 1) * kDashboardGap);
 }
 
 bool RestaurantDashboardScreen::eventFilter(QObject *watched, QEvent *event)
