@@ -338,7 +338,10 @@ TEST_F(InventoryReceiveTest, ACostTypedToSixDecimalsIsSentAsTypedAndValuedToTheC
     dialog->confirmButton()->click();
     ASSERT_TRUE(waitUntil([&] { return form->lines().size() == 1; }));
     EXPECT_EQ(form->valueLabel()->text(), u"Inventory value MVR 10"_s);
-    EXPECT_TRUE(shownTexts(form).contains(u"Qty 24 pcs · Unit MVR 0.416667/pcs · Total MVR 10"_s));
+    // The line's row is built after the line lands.
+    EXPECT_TRUE(waitUntil([&] {
+        return shownTexts(form).contains(u"Qty 24 pcs · Unit MVR 0.416667/pcs · Total MVR 10"_s);
+    }));
 
     await(form->confirmReceipt());
     const QList<RecordedRequest> sent = retail.requests("POST", kReceivePath);

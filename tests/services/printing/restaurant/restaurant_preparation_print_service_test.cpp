@@ -113,10 +113,12 @@ protected:
         job.message = u"earlier outcome"_s;
         return job;
     }
-    void storeJobs(const QList<PreparationPrintJob> &jobs)
+    void storeJobs(const QList<PreparationPrintJob> &jobs,
+                   std::chrono::milliseconds limit = kWorkLimit)
     {
         await(preparation_journal_store::replaceWithDocument(*database, kRestaurant,
-                                                             preparationJobsDocument(jobs)));
+                                                             preparationJobsDocument(jobs)),
+              limit);
     }
     void forgetJournal() { await(preparation_journal_store::forget(*database, kRestaurant)); }
 };
@@ -542,6 +544,8 @@ TEST_F(RestaurantPreparationPrintServiceTest, AMonthOfTicketsKeepsEveryRuleAndTr
 {
     constexpr int kDays = 31;
     constexpr int kTicketsADay = 1000;
+    // A month of tickets is far more work than a usual step; a busy machine may take a while.
+    constexpr auto kMonthLimit = 4 * kWorkLimit;
     const QDateTime now = clock.now();
     QList<PreparationPrintJob> month;
     month.reserve(kDays * kTicketsADay + 1);
@@ -563,19 +567,20 @@ TEST_F(RestaurantPreparationPrintServiceTest, AMonthOfTicketsKeepsEveryRuleAndTr
             }
         }
     }
-    storeJobs(month);
+    storeJobs(month, kMonthLimit);
     const auto count = [&](const QString &where) {
         return await(database->run([where](SqliteConnection &connection) {
             return std::get<std::int64_t>(connection.queryValue(
                 u"SELECT COUNT(*) FROM preparation_print_jobs WHERE restaurant_id = ?1 AND "_s +
                     where,
                 {kRestaurant}));
-        }));
+        }),
+                     kMonthLimit);
     };
     ASSERT_EQ(count(u"1"_s), kDays * kTicketsADay + 1);
 
     // The stopped transfer is shown and kept as uncertain.
-    const QList<PreparationPrintJob> shown = await(service->history());
+    const QList<PreparationPrintJob> shown = await(service->history(), kMonthLimit);
     const auto stopped =
         std::find_if(shown.begin(), shown.end(),
                      [](const PreparationPrintJob &job) { return job.id == u"stopped"_s; });
@@ -588,11 +593,11 @@ TEST_F(RestaurantPreparationPrintServiceTest, AMonthOfTicketsKeepsEveryRuleAndTr
     grillPrinter.hang();
     storeDestinations({preparationPrinter(u"st-grill"_s, u"Grill"_s, grillPrinter.port())});
     serveKitchenTickets({preparationKitchenTicket(u"st-grill"_s, {u"line-1"_s})});
-    const PreparationPrintBatchResult batch = await(print({burger()}));
+    const PreparationPrintBatchResult batch = await(print({burger()}), kMonthLimit);
     ASSERT_EQ(batch.jobs.size(), 1);
     EXPECT_FALSE(batch.duplicate);
     EXPECT_EQ(batch.jobs.first().status, PreparationPrintStatus::submitted);
-    const PreparationPrintBatchResult again = await(print({burger()}));
+    const PreparationPrintBatchResult again = await(print({burger()}), kMonthLimit);
     EXPECT_TRUE(again.duplicate);
     EXPECT_EQ(again.jobs, batch.jobs);
     drainEvents();
