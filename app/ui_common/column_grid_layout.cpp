@@ -31,6 +31,12 @@ int ColumnGridLayout::columnsFor(int width) const
     return 1;
 }
 
+void ColumnGridLayout::setBreakpoints(QList<ColumnBreakpoint> breakpoints)
+{
+    m_breakpoints = std::move(breakpoints);
+    invalidate();
+}
+
 void ColumnGridLayout::addItem(QLayoutItem *item)
 {
     m_items.append(item);

@@ -23,6 +23,8 @@ public:
 
     // The column count at a width of the whole layout, margins included.
     int columnsFor(int width) const;
+    // New breakpoints (a text scale that changed, say); lays the items out again.
+    void setBreakpoints(QList<ColumnBreakpoint> breakpoints);
 
     void addItem(QLayoutItem *item) override;
     int count() const override { return int(m_items.size()); }

@@ -1,8 +1,10 @@
-// The hub's "Purchase Orders" offscreen over the demo bistro on loopback: the list, one order's
-// details with the steps its status offers, the receipt's bounds, a failed deletion said in
-// the details, the line dialog's price per purchase unit, and the new-order editor with its
-// live totals, checks, a save answered 503 and saved again under one key, and a switch of
-// restaurant that sends nothing.
+// The hub's "Purchase Orders" offscreen over the demo bistro on loopback: the list with each
+// order's total at the card's right, one order's details with the steps its status offers, the
+// receipt's bounds, a failed deletion said in the details, the header dialog's calendar, the
+// line dialog's price per purchase unit and an inactive ingredient kept on its own line, and
+// the new-order editor with its live totals, checks, expected delivery, pairs of fields that
+// follow its width and text size, a save answered 503 and saved again under one key, a switch
+// of restaurant that sends nothing, and a hub that goes while a draft is saved.
 
 #include "features/restaurant/inventory/ui/inventory_hub_screen.h"
 
@@ -10,14 +12,17 @@
 #include "features/restaurant/inventory/ui/purchase_order_editor.h"
 #include "foundation/theme/app_theme.h"
 #include "session/auth_state.h"
+#include "support/answering_day_picker.h"
 #include "support/async_test.h"
 #include "support/demo_routes.h"
 #include "support/session_holder_fixture.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/confirm_dialog.h"
+#include "ui_common/file_picker.h"
 #include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
 
+#include <QtCore/QPointer>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -30,6 +35,8 @@
 #include <QtWidgets/QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <tuple>
 #include <utility>
 
 using namespace kelvra;
@@ -73,7 +80,20 @@ protected:
         registerDemoRestaurantInventoryRoutes(restaurant);
         start(purchaseOrderSession("21"));
     }
+    // Before the base settles the test's work: a dialog left open keeps the hub's task that
+    // awaits it running, and that settling would wait its full time for it.
+    void TearDown() override
+    {
+        closeHub();
+        SessionHolderFixture::TearDown();
+    }
     ~PurchaseOrdersUiTest() override
+    {
+        closeHub();
+        setFilePickerForTests(nullptr);
+        qApp->setStyleSheet(m_sheet);
+    }
+    void closeHub()
     {
         for (QWidget *top : QApplication::topLevelWidgets())
             if (auto *dialog = qobject_cast<QDialog *>(top)) {
@@ -84,8 +104,8 @@ protected:
         if (screen)
             waitUntil([this] { return screen->tasks().isIdle(); });
         delete screen;
+        screen = nullptr;
         drainEvents();
-        qApp->setStyleSheet(m_sheet);
     }
     void open()
     {
@@ -161,9 +181,10 @@ TEST_F(PurchaseOrdersUiTest, TheTabListsOrdersWithSupplierStatusAndTotal)
     ASSERT_EQ(model->rowCount(), 6);
     EXPECT_EQ(model->row(0).title, u"PO #PO-0501"_s);
     EXPECT_EQ(model->row(0).lines, QStringList{u"Tomkins Farm · submitted"_s});
-    EXPECT_EQ(model->row(0).chip, u"1480.00"_s);
+    EXPECT_EQ(model->row(0).trailing, u"1480.00"_s);
+    EXPECT_TRUE(model->row(0).chip.isEmpty()) << "the total is the card's text, not a chip";
     EXPECT_EQ(model->row(1).lines, QStringList{u"Malé Fish Market · draft"_s});
-    EXPECT_EQ(model->row(2).chip, u"960.50"_s) << "\"total_amount\" without \"total\"";
+    EXPECT_EQ(model->row(2).trailing, u"960.50"_s) << "\"total_amount\" without \"total\"";
 
     screen->searchField()->setText(u"  PARTIAL "_s);
     EXPECT_EQ(screen->filter(Hub::ordersTab)->rowCount(), 1);
@@ -300,6 +321,7 @@ TEST_F(PurchaseOrdersUiTest, TheEditorTotalsItsLinesAndChecksItsFields)
     EXPECT_EQ(editor->grandTotalText()->text(), u"MVR 23.70"_s);
     EXPECT_EQ(editor->linePriceLabel(0)->text(), u"Price per case (MVR)"_s);
     EXPECT_EQ(editor->lineRemove(1)->toolTip(), u"Remove Onions"_s);
+    drainEvents(); // the new cards are shown and laid out
     saveSnapshot(editor, u"purchase_order_editor_totals"_s);
 
     editor->lineQuantity(0)->setText(u"0"_s);
@@ -347,7 +369,7 @@ TEST_F(PurchaseOrdersUiTest, ADraftAnswered503IsSavedAgainUnderOneKeyAndMadeOnce
     EXPECT_FALSE(posts.at(0).header("Idempotency-Key").isEmpty());
     EXPECT_EQ(posts.at(1).header("Idempotency-Key"), posts.at(0).header("Idempotency-Key"));
     EXPECT_EQ(screen->model(Hub::ordersTab)->rowCount(), 7) << "one draft made";
-    EXPECT_EQ(screen->model(Hub::ordersTab)->row(6).chip, u"23.70"_s);
+    EXPECT_EQ(screen->model(Hub::ordersTab)->row(6).trailing, u"23.70"_s);
 }
 
 TEST_F(PurchaseOrdersUiTest, ARestaurantSwitchedWhileTheEditorIsOpenSendsNothing)
@@ -392,4 +414,211 @@ TEST_F(PurchaseOrdersUiTest, ANewOrderFirstNeedsASupplierAnIngredientAndARestaur
     EXPECT_NE(awaitOrderDialog<QDialog>(), nullptr);
     EXPECT_EQ(shownOrderDialog<PurchaseOrderEditor>(), nullptr);
     EXPECT_EQ(shownOrderDialog<QDialog>()->windowTitle(), u"New Supplier"_s);
+}
+
+TEST_F(PurchaseOrdersUiTest, TheHeaderDialogsCalendarFillsTheExpectedDateAndAnEmptyOneGoesAsNull)
+{
+    auto picker = std::make_shared<AnsweringDayPicker>();
+    setFilePickerForTests(picker);
+    // The draft is read without an expected date.
+    restaurant.onFilter(
+        "GET", u"/api/v1/purchase-orders/:id"_s,
+        [](const RecordedRequest &, const RouteParams &, const FakeBackend::Next &next) {
+            FakeResponse response = next();
+            response.body["data"].erase("expected_date");
+            return response;
+        });
+    open();
+    const QDate today = container.read(clockProvider)->now().date();
+    PurchaseOrderDetailsDialog *details = openDetails(u"PO #PO-0502"_s);
+    ASSERT_NE(details, nullptr);
+    const auto editHeader = [details] {
+        details->stepButton(PurchaseOrderStep::editDetails)->click();
+        return awaitOrderDialog<PurchaseOrderHeaderDialog>();
+    };
+    const auto headerPuts = [this] {
+        return restaurant.requests("PUT", u"/api/v1/purchase-orders/:id"_s);
+    };
+
+    PurchaseOrderHeaderDialog *header = editHeader();
+    ASSERT_NE(header, nullptr);
+    EXPECT_TRUE(header->dateField()->text().isEmpty());
+    EXPECT_EQ(header->dateButton()->toolTip(), u"Choose date"_s);
+    header->saveButton()->click();
+    waitIdle(details);
+    ASSERT_EQ(headerPuts().size(), 1);
+    EXPECT_TRUE(headerPuts().at(0).json().at("expected_date").is_null());
+
+    header = editHeader();
+    ASSERT_NE(header, nullptr);
+    header->dateButton()->click();
+    waitUntil([&picker] { return picker->asked == 1; });
+    drainEvents();
+    EXPECT_TRUE(header->dateField()->text().isEmpty()) << "a cancelled calendar changes nothing";
+    EXPECT_EQ(picker->offered, std::tuple(today, QDate(2020, 1, 1), QDate(2100, 1, 1)))
+        << "an empty field starts the calendar at today";
+    picker->day = QDate(2027, 2, 14);
+    header->dateButton()->click();
+    waitUntil([header] { return !header->dateField()->text().isEmpty(); });
+    EXPECT_EQ(header->dateField()->text(), u"2027-02-14"_s);
+    EXPECT_TRUE(header->dateField()->isReadOnly());
+    header->saveButton()->click();
+    waitIdle(details);
+    ASSERT_EQ(headerPuts().size(), 2);
+    EXPECT_EQ(headerPuts().at(1).json().at("expected_date"), "2027-02-14");
+}
+
+TEST_F(PurchaseOrdersUiTest, TheEditorsExpectedDeliveryIsPickedAndClearedBeforeSaving)
+{
+    auto picker = std::make_shared<AnsweringDayPicker>();
+    setFilePickerForTests(picker);
+    open();
+    const QDate today = container.read(clockProvider)->now().date();
+    PurchaseOrderEditor *editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->dateButton()->text(), u"Set expected delivery"_s);
+    EXPECT_FALSE(editor->clearDateButton()->isVisible());
+
+    picker->day = QDate(2027, 1, 15);
+    editor->dateButton()->click();
+    waitUntil([editor] { return editor->expectedDate().has_value(); });
+    EXPECT_EQ(picker->offered, std::tuple(today, today, QDate(today.year() + 5, 1, 1)));
+    EXPECT_EQ(editor->dateButton()->text(), u"Delivery: Jan 15, 2027"_s);
+    EXPECT_TRUE(editor->clearDateButton()->isVisible());
+    picker->day = std::nullopt;
+    editor->dateButton()->click();
+    waitUntil([&picker] { return picker->asked == 2; });
+    drainEvents();
+    EXPECT_EQ(std::get<0>(picker->offered), QDate(2027, 1, 15)) << "it opens at the chosen day";
+    EXPECT_EQ(editor->expectedDate(), QDate(2027, 1, 15)) << "a cancelled calendar keeps it";
+
+    editor->clearDateButton()->click();
+    EXPECT_EQ(editor->dateButton()->text(), u"Set expected delivery"_s);
+    EXPECT_FALSE(editor->clearDateButton()->isVisible());
+    addTwoLines(editor);
+    editor->saveButton()->click();
+    waitUntil([editor] { return !editor->isVisible(); });
+    const QList<RecordedRequest> posts = restaurant.requests("POST", u"/api/v1/purchase-orders"_s);
+    ASSERT_EQ(posts.size(), 1);
+    EXPECT_FALSE(posts.at(0).json().contains("expected_date")) << "a cleared date is left out";
+}
+
+TEST_F(PurchaseOrdersUiTest, TheEditorsPairsFollowItsWidthAndTextSize)
+{
+    open();
+    PurchaseOrderEditor *editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->chooseIngredient(0);
+    const auto sideBySide = [editor](QWidget *first, QWidget *second) {
+        drainEvents();
+        return first->mapTo(editor, QPoint()).y() == second->mapTo(editor, QPoint()).y();
+    };
+    // Charges, then the line's quantity and price.
+    const auto pairs = [&] {
+        return std::pair(sideBySide(editor->taxField(), editor->shippingField()),
+                         sideBySide(editor->lineQuantity(0), editor->linePrice(0)));
+    };
+    const std::pair both(true, true);
+    const std::pair neither(false, false);
+    EXPECT_EQ(pairs(), both);
+
+    editor->resize(480, editor->height());
+    EXPECT_EQ(pairs(), neither) << "narrowed after opening";
+    saveSnapshot(editor, u"purchase_order_editor_narrow"_s);
+    editor->resize(980, editor->height());
+    EXPECT_EQ(pairs(), both) << "widened again";
+
+    const QFont plain = editor->font();
+    for (const auto &[pixels, expected] : {std::pair(21, both), std::pair(22, neither)}) {
+        QFont scaled = plain;
+        scaled.setPixelSize(pixels);
+        editor->setFont(scaled);
+        EXPECT_EQ(pairs(), expected) << pixels << " px text, scale " << pixels / 14.0;
+    }
+    saveSnapshot(editor, u"purchase_order_editor_large_text"_s);
+    editor->setFont(plain);
+    EXPECT_EQ(pairs(), both);
+}
+
+TEST_F(PurchaseOrdersUiTest, AnInactiveIngredientStaysOnItsOwnLineOnly)
+{
+    open();
+    const auto held = container.notifier(restaurantInventoryProvider);
+    QString truffle;
+    for (const InventoryIngredient &ingredient : held->state().ingredients)
+        if (ingredient.name == u"Truffle oil"_s && !ingredient.active)
+            truffle = ingredient.id;
+    ASSERT_FALSE(truffle.isEmpty());
+    ASSERT_EQ(
+        await(held->addPurchaseOrderItem(u"502"_s, truffle, 2, Money::fromCents(89000), u"l"_s)),
+        RestaurantInventoryWrite::saved);
+    settle();
+
+    PurchaseOrderDetailsDialog *details = openDetails(u"PO #PO-0502"_s);
+    ASSERT_NE(details, nullptr);
+    ASSERT_EQ(details->lineCount(), 1);
+    details->lineEdit(0)->click();
+    auto *line = awaitOrderDialog<PurchaseOrderLineDialog>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->ingredientChoice()->currentText(), u"Truffle oil"_s);
+    EXPECT_FALSE(line->ingredientChoice()->isEnabled()) << "a line keeps its ingredient";
+    EXPECT_EQ(line->quantityLabel()->text(), u"Quantity (l)"_s);
+    EXPECT_EQ(line->quantityField()->text(), u"2"_s);
+    EXPECT_EQ(line->saveButton()->text(), u"Save Item"_s);
+    line->quantityField()->setText(u"3"_s);
+    line->saveButton()->click();
+    waitIdle(details);
+    const QList<RecordedRequest> puts =
+        restaurant.requests("PUT", u"/api/v1/purchase-orders/:id/items/:item"_s);
+    ASSERT_EQ(puts.size(), 1);
+    EXPECT_EQ(puts.at(0).json().at("ingredient_id"), truffle.toStdString());
+    EXPECT_EQ(puts.at(0).json().at("quantity_ordered"), 3);
+    EXPECT_EQ(details->lineSubtitle(0)->text(), u"Ordered 3 l - Received 0"_s);
+
+    // Another line of the same order is not offered it.
+    details->stepButton(PurchaseOrderStep::addItem)->click();
+    auto *fresh = awaitOrderDialog<PurchaseOrderLineDialog>();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(fresh->ingredientChoice()->isEnabled());
+    EXPECT_EQ(fresh->ingredientChoice()->findText(u"Truffle oil"_s), -1);
+    EXPECT_EQ(fresh->saveButton()->text(), u"Add Item"_s);
+}
+
+TEST_F(PurchaseOrdersUiTest, AHubThatGoesWhileADraftIsSavedLeavesTheEditorToSaySo)
+{
+    using namespace std::chrono_literals;
+    restaurant.onFilter("POST", u"/api/v1/purchase-orders"_s,
+                        [](const RecordedRequest &, const RouteParams &,
+                           const FakeBackend::Next &next) { return next().withDelay(5s); });
+    open();
+    QPointer<PurchaseOrderEditor> editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    addTwoLines(editor);
+    editor->saveButton()->click();
+    waitUntil([this] { return restaurant.count("POST", u"/api/v1/purchase-orders"_s) == 1; });
+
+    delete screen;
+    screen = nullptr;
+    drainEvents();
+    ASSERT_FALSE(editor.isNull()) << "the editor stands on the window, not on the hub";
+    EXPECT_TRUE(editor->isSaving());
+    clock.advance(5s);
+    waitUntil([&editor] { return !editor || !editor->isSaving(); });
+    ASSERT_FALSE(editor.isNull());
+    EXPECT_EQ(editor->errorText()->text(), u"Inventory screen closed."_s);
+    EXPECT_EQ(editor->lineCount(), 2);
+    waitUntil(
+        [this] { return container.read(restaurantInventoryProvider).purchaseOrders.size() == 7; });
+    EXPECT_EQ(container.read(restaurantInventoryProvider).purchaseOrders.size(), 7)
+        << "the draft is made and listed all the same";
+
+    // Saved again without its hub: refused, nothing sent.
+    editor->saveButton()->click();
+    waitUntil([&editor] { return !editor->isSaving(); });
+    EXPECT_EQ(editor->errorText()->text(),
+              u"Restaurant changed. Close this draft and start again."_s);
+    EXPECT_EQ(restaurant.count("POST", u"/api/v1/purchase-orders"_s), 1);
+    editor->cancelButton()->click();
+    waitUntil([&editor] { return editor.isNull(); });
+    EXPECT_TRUE(editor.isNull()) << "closed, it is deleted";
 }

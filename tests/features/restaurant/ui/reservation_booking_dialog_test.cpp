@@ -11,6 +11,7 @@
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/async/task_scope.h"
 #include "session/auth_state.h"
+#include "support/answering_day_picker.h"
 #include "support/async_test.h"
 #include "support/scoped_time_zone.h"
 #include "support/session_holder_fixture.h"
@@ -59,25 +60,6 @@ Json bookingTestOptions(bool available, Json nearby = Json::array())
                   {"conflicts", Json::array()},
                   {"nearby_times", std::move(nearby)}}}};
 }
-
-// Answers the day picker (none: cancelled) and remembers the days it offered.
-class BookingDayPicker final : public FilePicker {
-public:
-    std::optional<QDate> day;
-    int asked = 0;
-    std::tuple<QDate, QDate, QDate> offered; // initial, first, last
-    QCoro::Task<std::optional<PickedFile>> pickFile(QWidget *, QString, QStringList) override
-    {
-        co_return std::nullopt;
-    }
-    QCoro::Task<std::optional<QDate>> pickDate(QWidget *, QDate initial, QDate first,
-                                               QDate last) override
-    {
-        ++asked;
-        offered = {initial, first, last};
-        co_return day;
-    }
-};
 
 QDialog *shownTimePicker()
 {
@@ -349,7 +331,7 @@ TEST_F(ReservationBookingDialogTest, ACreateTheClientGaveUpOnLocksAfterOneCreate
 
 TEST_F(ReservationBookingDialogTest, ANewStartIsADayThenATimeAndEitherCancelledChangesNothing)
 {
-    auto picker = std::make_shared<BookingDayPicker>();
+    auto picker = std::make_shared<AnsweringDayPicker>();
     setFilePickerForTests(picker);
     open();
     const QString summary = dialog->summaryLabel()->text();

@@ -54,6 +54,18 @@ int buttonWidth(const QFontMetrics &metrics, const ServiceBoardStep &step)
     return metrics.horizontalAdvance(step.label) + 2 * 12 + 20;
 }
 
+// The room the chip takes at the title's right, its gap included.
+int chipRoom(const QFontMetrics &metrics, const ServiceBoardRow &row)
+{
+    return row.chip.isEmpty() ? 0 : statusChipSize(metrics, row.chip).width() + kGap;
+}
+
+// The room the trailing text takes at the far right, its gap included.
+int trailingRoom(const QFontMetrics &metrics, const ServiceBoardRow &row)
+{
+    return row.trailing.isEmpty() ? 0 : metrics.horizontalAdvance(row.trailing) + kGap;
+}
+
 } // namespace
 
 void ServiceBoardModel::setRows(QList<ServiceBoardRow> rows)
@@ -79,10 +91,16 @@ QVariant ServiceBoardModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
     case titleRole:
         return row.title;
-    case Qt::AccessibleTextRole:
-        return QStringList{row.title, row.chip}.join(u", "_s) + u", "_s + row.lines.join(u", "_s);
+    case Qt::AccessibleTextRole: {
+        QStringList head{row.title, row.chip};
+        if (!row.trailing.isEmpty())
+            head.append(row.trailing);
+        return head.join(u", "_s) + u", "_s + row.lines.join(u", "_s);
+    }
     case chipRole:
         return row.chip;
+    case trailingRole:
+        return row.trailing;
     case linesRole:
         return row.lines;
     case idRole:
@@ -113,6 +131,28 @@ QList<QRect> ServiceBoardDelegate::stepRects(const QRect &item, const ServiceBoa
         x += width + 8;
     }
     return rects;
+}
+
+QRect ServiceBoardDelegate::titleRect(const QRect &item, const ServiceBoardRow &row,
+                                      const QFont &font)
+{
+    const QRect card = cardOf(item);
+    const QFontMetrics metrics(font);
+    const int left = textLeft(card, row);
+    const int width =
+        card.right() - kPad - left - chipRoom(metrics, row) - trailingRoom(metrics, row);
+    return QRect(left, card.top() + kPad, std::max(0, width), metrics.height());
+}
+
+QRect ServiceBoardDelegate::trailingRect(const QRect &item, const ServiceBoardRow &row,
+                                         const QFont &font)
+{
+    if (row.trailing.isEmpty())
+        return {};
+    const QRect card = cardOf(item);
+    const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(row.trailing);
+    return QRect(card.right() - kPad - width, card.top() + kPad, width, metrics.height());
 }
 
 QRect ServiceBoardDelegate::stepRect(const QListView *list, int row, const QString &label)
@@ -176,15 +216,20 @@ void ServiceBoardDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     int y = card.top() + kPad;
     painter->setFont(boldOf(option.font));
     painter->setPen(colors.onSurface);
-    const int chipWidth = row.chip.isEmpty() ? 0 : statusChipSize(metrics, row.chip).width() + kGap;
-    const QRect title(left, y, card.right() - kPad - left - chipWidth, metrics.height());
+    const QRect title = titleRect(option.rect, row, option.font);
     painter->drawText(
         title, Qt::AlignLeft | Qt::AlignVCenter,
         QFontMetrics(painter->font()).elidedText(row.title, Qt::ElideRight, title.width()));
     painter->setFont(option.font);
+    if (!row.trailing.isEmpty())
+        painter->drawText(trailingRect(option.rect, row, option.font),
+                          Qt::AlignRight | Qt::AlignVCenter, row.trailing);
     if (!row.chip.isEmpty())
-        paintStatusChip(*painter, QPoint(card.right() - kPad - chipWidth + kGap, y - 3), row.chip,
-                        row.chipColor);
+        paintStatusChip(
+            *painter,
+            QPoint(card.right() - kPad - trailingRoom(metrics, row) - chipRoom(metrics, row) + kGap,
+                   y - 3),
+            row.chip, row.chipColor);
     y += metrics.height() + 6;
     painter->setPen(colors.onSurfaceVariant);
     for (const QString &line : row.lines) {

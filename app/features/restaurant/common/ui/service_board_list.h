@@ -1,9 +1,9 @@
 #pragma once
 // The card lists of the restaurant's service boards as a model and a painting delegate, so a
 // board of thousands of rows paints only the cards in view. A card is a leading icon (or a
-// round avatar), a bold title with an optional status chip, muted lines of plain text, and a
-// wrapping row of step buttons; a row without an id has its steps disabled. The delegate also
-// paints a filter over the model.
+// round avatar), a bold title with an optional status chip or trailing text at its right, muted
+// lines of plain text, and a wrapping row of step buttons; a row without an id has its steps
+// disabled. The delegate also paints a filter over the model.
 
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
@@ -47,6 +47,9 @@ struct ServiceBoardRow {
     QString title;
     QString chip;
     QColor chipColor;
+    // Plain text at the title's right, in the title's colour (an amount, say); a chip, when
+    // there is one as well, stands to its left.
+    QString trailing;
     QStringList lines;
     QList<ServiceBoardStep> steps;
     bool operator==(const ServiceBoardRow &) const = default;
@@ -54,7 +57,7 @@ struct ServiceBoardRow {
 
 class ServiceBoardModel final : public QAbstractListModel {
 public:
-    enum Role { titleRole = Qt::UserRole + 1, chipRole, linesRole, idRole };
+    enum Role { titleRole = Qt::UserRole + 1, chipRole, linesRole, idRole, trailingRole };
     using QAbstractListModel::QAbstractListModel;
     void setRows(QList<ServiceBoardRow> rows);
     const ServiceBoardRow &row(int row) const { return m_rows.at(row); }
@@ -76,6 +79,10 @@ public:
                      const QModelIndex &index) override;
     // Where each step button of the row stands within the card `item`.
     static QList<QRect> stepRects(const QRect &item, const ServiceBoardRow &row, const QFont &font);
+    // Where the title and the trailing text stand within the card `item` (the trailing one
+    // empty without a text).
+    static QRect titleRect(const QRect &item, const ServiceBoardRow &row, const QFont &font);
+    static QRect trailingRect(const QRect &item, const ServiceBoardRow &row, const QFont &font);
     // Where the row's step of that label stands in the list's viewport; empty when the row
     // offers none.
     static QRect stepRect(const QListView *list, int row, const QString &label);

@@ -417,8 +417,7 @@ void InventoryHubScreen::present()
             row.icon = LineIcon::longReceipt;
             row.iconColor = colors.primary;
             row.title = u"PO #"_s + order.number;
-            row.chip = purchaseOrderTotalText(order.totalCents);
-            row.chipColor = colors.onSurface;
+            row.trailing = purchaseOrderTotalText(order.totalCents);
             row.lines = {order.supplierLabel + u" · "_s + order.status};
             rows.append(std::move(row));
             keys.append({order.searchTexts, QString(), false});
@@ -772,8 +771,8 @@ void InventoryHubScreen::openOrder(QString orderId)
             co_return;
         }
         Clock *clock = screen->m_container.read(clockProvider);
-        auto dialog = std::make_unique<PurchaseOrderDetailsDialog>(
-            std::move(*order), held, [clock] { return clock->now().date(); }, screen);
+        PurchaseOrderHeldDialog dialog(new PurchaseOrderDetailsDialog(
+            std::move(*order), held, [clock] { return clock->now().date(); }, screen));
         co_await showModal(dialog.get());
     };
     m_tasks.start(opening(QPointer<InventoryHubScreen>(this), std::move(orderId)),
@@ -819,10 +818,12 @@ void InventoryHubScreen::openNewOrder()
                             QList<InventoryIngredient> ingredients, std::optional<QString> currency,
                             std::shared_ptr<PurchaseOrderDraftSaver> saver,
                             QDate today) -> QCoro::Task<> {
-        auto editor = std::make_unique<PurchaseOrderEditor>(
+        // On the window, not the hub: a hub that goes while a draft is saved leaves the
+        // editor to say so.
+        PurchaseOrderHeldDialog editor(new PurchaseOrderEditor(
             suppliers, ingredients, currency,
             [saver](PurchaseOrderDraft draft) { return saver->save(std::move(draft)); }, today,
-            screen);
+            screen->window()));
         co_await showModal(editor.get());
     };
     m_tasks.start(editing(self, std::move(suppliers), std::move(ingredients), currency,

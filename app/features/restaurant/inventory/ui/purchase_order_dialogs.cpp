@@ -572,22 +572,22 @@ void PurchaseOrderDetailsDialog::runStep(PurchaseOrderStep step)
                            QString id) -> QCoro::Task<> {
         const auto holder = dialog->m_holder;
         if (step == PurchaseOrderStep::receive) {
-            auto receipt =
-                std::make_unique<PurchaseOrderReceiptDialog>(dialog->m_order.lines, dialog);
+            PurchaseOrderHeldDialog receipt(
+                new PurchaseOrderReceiptDialog(dialog->m_order.lines, dialog));
             // One key per receipt: a receipt sent again after no answer is booked once.
             const QString key = newIdempotencyKey();
             const int result = co_await showModal(receipt.get());
-            if (!dialog || result != QDialog::Accepted)
+            if (!dialog || !receipt || result != QDialog::Accepted)
                 co_return;
             const Json lines = receipt->receipt();
             dialog->mutate([id, lines, key](RestaurantInventoryNotifier &holder) {
                 return holder.receivePurchaseOrder(id, lines, key);
             });
         } else if (step == PurchaseOrderStep::editDetails) {
-            auto header = std::make_unique<PurchaseOrderHeaderDialog>(
-                dialog->m_order, holder->state().suppliers, dialog->m_today(), dialog);
+            PurchaseOrderHeldDialog header(new PurchaseOrderHeaderDialog(
+                dialog->m_order, holder->state().suppliers, dialog->m_today(), dialog));
             const int result = co_await showModal(header.get());
-            if (!dialog || result != QDialog::Accepted)
+            if (!dialog || !header || result != QDialog::Accepted)
                 co_return;
             const Json fields = header->fields();
             dialog->mutate([id, fields](RestaurantInventoryNotifier &holder) {
@@ -637,9 +637,9 @@ void PurchaseOrderDetailsDialog::editLine(int line)
     const auto editing = [](QPointer<PurchaseOrderDetailsDialog> dialog,
                             QList<InventoryIngredient> offered,
                             std::optional<PurchaseOrderLine> existing) -> QCoro::Task<> {
-        auto lineDialog = std::make_unique<PurchaseOrderLineDialog>(offered, existing, dialog);
+        PurchaseOrderHeldDialog lineDialog(new PurchaseOrderLineDialog(offered, existing, dialog));
         const int result = co_await showModal(lineDialog.get());
-        if (!dialog || result != QDialog::Accepted)
+        if (!dialog || !lineDialog || result != QDialog::Accepted)
             co_return;
         const QString id = dialog->m_order.id;
         const QString ingredientId = lineDialog->ingredientId();

@@ -9,6 +9,7 @@
 #include "features/restaurant/inventory/state/purchase_order_forms.h"
 #include "foundation/utils/async/task_scope.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QDialog>
 
 #include <functional>
@@ -28,6 +29,24 @@ class QVBoxLayout;
 namespace kelvra {
 
 class RestaurantInventoryNotifier;
+
+// A dialog a flow awaits and then deletes, whose parent may take it down first (a hub that
+// goes while the dialog is open): deleted at the end only when it is still there.
+template<typename Dialog> class PurchaseOrderHeldDialog {
+public:
+    explicit PurchaseOrderHeldDialog(Dialog *dialog)
+        : m_dialog(dialog)
+    {}
+    ~PurchaseOrderHeldDialog() { delete m_dialog.data(); }
+    PurchaseOrderHeldDialog(const PurchaseOrderHeldDialog &) = delete;
+    PurchaseOrderHeldDialog &operator=(const PurchaseOrderHeldDialog &) = delete;
+    Dialog *get() const { return m_dialog.data(); }
+    Dialog *operator->() const { return m_dialog.data(); }
+    explicit operator bool() const { return !m_dialog.isNull(); }
+
+private:
+    QPointer<Dialog> m_dialog;
+};
 
 // "Receive Purchase Order": one total received a line, from what it received to what it
 // ordered; "Record Receipt" answers every line.

@@ -3,6 +3,7 @@
 #include "features/restaurant/inventory/state/restaurant_inventory_forms.h"
 #include "foundation/theme/app_theme.h"
 #include "ui_common/buttons.h"
+#include "ui_common/column_grid_layout.h"
 #include "ui_common/file_picker.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
@@ -11,6 +12,7 @@
 #include <QtCore/QPointer>
 #include <QtCore/QPropertyAnimation>
 #include <QtCore/QTimer>
+#include <QtGui/QFontInfo>
 #include <QtGui/QStandardItemModel>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QBoxLayout>
@@ -64,14 +66,13 @@ QWidget *purchaseOrderEditorField(const QString &label, const QString &name, con
     return cell;
 }
 
-// Two fields side by side when there is room, else one above the other.
-QBoxLayout *purchaseOrderPair(QWidget *first, QWidget *second, bool wide)
+// Two fields side by side from 560 wide while the text is scaled at most 1.5 times; else one
+// above the other.
+QList<ColumnBreakpoint> purchaseOrderPairBreakpoints(double textScale)
 {
-    auto *pair = new QBoxLayout(wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    pair->setContentsMargins(0, 0, 0, 0);
-    pair->addWidget(first, 1);
-    pair->addWidget(second, 1);
-    return pair;
+    if (textScale > 1.5)
+        return {};
+    return {{560, 2}};
 }
 
 QLabel *purchaseOrderSummary(QVBoxLayout *column, const QString &label, const QString &name,
@@ -118,7 +119,6 @@ PurchaseOrderEditor::PurchaseOrderEditor(QList<InventorySupplier> suppliers,
         resize(room);
         setWindowState(Qt::WindowFullScreen);
     }
-    const bool wide = width() >= 560;
     const ColorScheme &colors = appliedTheme().colors();
 
     auto *column = new QVBoxLayout(this);
@@ -233,7 +233,8 @@ PurchaseOrderEditor::PurchaseOrderEditor(QList<InventorySupplier> suppliers,
     QWidget *shipping =
         purchaseOrderEditorField(u"Shipping"_s + suffix, u"purchaseOrderEditorShipping"_s, u"0"_s,
                                  &shippingLabel, &m_shipping, &m_shippingError, form);
-    body->addLayout(purchaseOrderPair(tax, shipping, wide));
+    m_chargesPair = pair(tax, shipping);
+    body->addLayout(m_chargesPair);
     connect(m_tax, &QLineEdit::textChanged, this, &PurchaseOrderEditor::presentTotals);
     connect(m_shipping, &QLineEdit::textChanged, this, &PurchaseOrderEditor::presentTotals);
     body->addWidget(plainLabel(u"Notes (optional)"_s, form));
@@ -307,6 +308,31 @@ QLabel *PurchaseOrderEditor::fieldError(QLineEdit *field) const
     return nullptr;
 }
 
+double PurchaseOrderEditor::textScale() const
+{
+    return QFontInfo(font()).pixelSize() / 14.0;
+}
+
+ColumnGridLayout *PurchaseOrderEditor::pair(QWidget *first, QWidget *second) const
+{
+    auto *pair = new ColumnGridLayout(purchaseOrderPairBreakpoints(textScale()), 12);
+    pair->addWidget(first);
+    pair->addWidget(second);
+    return pair;
+}
+
+void PurchaseOrderEditor::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    // The form may not be built yet.
+    if (event->type() != QEvent::FontChange || !m_chargesPair)
+        return;
+    const QList<ColumnBreakpoint> breakpoints = purchaseOrderPairBreakpoints(textScale());
+    m_chargesPair->setBreakpoints(breakpoints);
+    for (const Line &line : m_lines)
+        line.pair->setBreakpoints(breakpoints);
+}
+
 QString PurchaseOrderEditor::money(std::int64_t cents) const
 {
     return purchaseOrderMoneyText(cents, m_currency);
@@ -348,7 +374,8 @@ void PurchaseOrderEditor::addLine(const InventoryIngredient &ingredient)
         u"purchaseOrderEditorPrice%1"_s.arg(index),
         purchaseOrderPriceText(purchaseOrderPurchasePriceCents(ingredient)), &line.priceLabel,
         &line.price, &line.priceError, line.card);
-    card->addLayout(purchaseOrderPair(quantity, price, width() >= 560));
+    line.pair = pair(quantity, price);
+    card->addLayout(line.pair);
     auto *totalRow = new QHBoxLayout;
     totalRow->addWidget(plainLabel(u"Line total"_s, line.card));
     totalRow->addStretch(1);

@@ -28,6 +28,8 @@ class QVBoxLayout;
 
 namespace kelvra {
 
+class ColumnGridLayout;
+
 class PurchaseOrderEditor final : public QDialog {
     Q_OBJECT
 public:
@@ -75,6 +77,9 @@ public:
 
     void reject() override;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     struct Line {
         InventoryIngredient ingredient;
@@ -87,7 +92,12 @@ private:
         QLabel *priceError = nullptr;
         QLabel *total = nullptr;
         QToolButton *remove = nullptr;
+        ColumnGridLayout *pair = nullptr;
     };
+    // The text's size against the theme's 14 px.
+    double textScale() const;
+    // Two fields that stand side by side or one above the other as the room and text allow.
+    ColumnGridLayout *pair(QWidget *first, QWidget *second) const;
     void addLine(const InventoryIngredient &ingredient);
     void removeLine(QWidget *card);
     void presentTotals();
@@ -118,6 +128,7 @@ private:
     QStandardItemModel *m_options;
     QLabel *m_noLines;
     QVBoxLayout *m_lineColumn;
+    ColumnGridLayout *m_chargesPair = nullptr;
     QLabel *m_taxLabel;
     QLineEdit *m_tax;
     QLabel *m_taxError;
