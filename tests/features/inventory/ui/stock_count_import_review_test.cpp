@@ -9,6 +9,7 @@
 #include "features/inventory/ui/stock_count_session_screen.h"
 #include "features/navigation/state/app_router.h"
 #include "foundation/router/router.h"
+#include "support/recording_file_picker.h"
 #include "support/release_gate.h"
 #include "support/shown_texts.h"
 #include "support/widget_snapshot.h"
@@ -30,22 +31,6 @@ using namespace Qt::StringLiterals;
 
 namespace kelvra::test {
 namespace {
-
-class CountSheetPicker final : public FilePicker {
-public:
-    QCoro::Task<std::optional<PickedFile>> pickFile(QWidget *, QString,
-                                                    QStringList extensions) override
-    {
-        asked = extensions;
-        co_return next;
-    }
-    QCoro::Task<std::optional<QDate>> pickDate(QWidget *, QDate, QDate, QDate) override
-    {
-        co_return std::nullopt;
-    }
-    std::optional<PickedFile> next;
-    QStringList asked;
-};
 
 // Demo Mart's sheet at Main floor as a user filled it: two counted rows (one whose on-hand
 // column no longer matches), one left blank and one unknown SKU.
@@ -100,7 +85,7 @@ protected:
         return retail.requests("POST", u"/api/v1/inventory/counts/import/preview"_s);
     }
 
-    std::shared_ptr<CountSheetPicker> picker = std::make_shared<CountSheetPicker>();
+    std::shared_ptr<RecordingFilePicker> picker = std::make_shared<RecordingFilePicker>();
     QTemporaryDir folder;
     std::unique_ptr<Router> router = makeAppRouter({}, {}, u"/inventory/overview"_s);
 };
@@ -172,6 +157,27 @@ TEST_F(CountSheetImportTest, TheSheetGoesUpUnchangedAndItsReviewedLinesJoinTheCo
         return shownSnack(screen) ==
                u"Added 1 lines, updated 1 already in the count. Review, then submit."_s;
     })) << shownSnack(screen).toStdString();
+}
+
+TEST_F(CountSheetImportTest, AWorkbookGoesUpByteForByteAndOpensAsAnExport)
+{
+    StockCountSessionScreen *screen = showSession();
+    const QByteArray workbook("PK\x03\x04\x00\x00\xff\r\n--x", 14);
+    pick(u"counts.xlsx"_s, workbook);
+    chooseImport(screen);
+    auto *review = waitForTopLevel<StockCountImportDialog>();
+    ASSERT_NE(review, nullptr);
+    ASSERT_NE(review->onlyChangedSwitch(), nullptr);
+    EXPECT_TRUE(review->onlyChangedSwitch()->isChecked());
+    ASSERT_EQ(previews().size(), 1);
+    const RecordedRequest &sent = previews().front();
+    EXPECT_FALSE(sent.hasHeader("idempotency-key"));
+    EXPECT_TRUE(sent.body.contains("filename=\"counts.xlsx\"\r\nContent-Type: "
+                                   "application/octet-stream\r\n\r\n" +
+                                   workbook + "\r\n--"));
+    QTest::mouseClick(review->cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return shownTopLevel<StockCountImportDialog>() == nullptr; }));
+    EXPECT_EQ(screen->lines().size(), 0) << "a cancelled review adds nothing";
 }
 
 TEST_F(CountSheetImportTest, ARefusedOrUnreadableSheetLeavesTheCountAsItWas)
