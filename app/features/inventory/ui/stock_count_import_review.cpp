@@ -107,6 +107,8 @@ QWidget *countImportIssueSection(QWidget *parent, const QString &objectName, con
     header->setAutoRaise(true);
     header->setCheckable(true);
     header->setChecked(expanded);
+    // An expander, not a toggle: no pressed look while open.
+    header->setStyleSheet(u"QToolButton { border: none; background: transparent; }"_s);
     countImportTint(header, colour);
     column->addWidget(header);
     auto *body = new QWidget(section);
