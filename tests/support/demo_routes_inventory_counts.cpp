@@ -360,17 +360,11 @@ std::optional<QByteArray> countFormPart(const RecordedRequest &request, const QB
     return request.body.mid(start + 4, end < 0 ? -1 : end - start - 4);
 }
 
-// The demo sheet's preview: the rows it matched at the location, one row it rejected and one
-// warning. Books nothing.
-FakeResponse countPreviewSheet(DemoCountsState &state, const QString &store,
-                               const RecordedRequest &request)
+// A spreadsheet the demo does not read (xlsx, xls, ods): a fixed preview of the rows it would
+// have matched at the location, one row it rejected and one warning.
+FakeResponse countFixedPreview(DemoCountsState &state, const QString &store,
+                               const QString &locationId)
 {
-    const QString locationId =
-        QString::fromUtf8(countFormPart(request, "location_id").value_or(QByteArray()));
-    if (countLocationNameOf(locationId).isEmpty())
-        return countRefusal(422, "The selected location is invalid.");
-    if (countFormPart(request, "file").value_or(QByteArray()).isEmpty())
-        return countRefusal(422, "Choose a sheet to preview.");
     Json lines = Json::array();
     int row = 2;
     for (const char *variant : {"v-1", "v-3"}) {
@@ -407,6 +401,181 @@ FakeResponse countPreviewSheet(DemoCountsState &state, const QString &store,
                                   {"message", "Stock moved since the sheet was made."}}})},
                {"summary",
                 {{"rows", 5}, {"errors", 1}, {"skipped_blank", 1}, {"other_location_rows", 0}}}}}});
+}
+
+// The file part's name from its header; empty when it has none.
+QString countFormFileName(const RecordedRequest &request)
+{
+    const qsizetype at = request.body.indexOf("name=\"file\"");
+    if (at < 0)
+        return {};
+    const qsizetype end = request.body.indexOf("\r\n", at);
+    const QByteArray header = request.body.mid(at, end < 0 ? -1 : end - at);
+    const qsizetype name = header.indexOf("filename=\"");
+    if (name < 0)
+        return {};
+    const qsizetype close = header.indexOf('"', name + 10);
+    return QString::fromUtf8(header.mid(name + 10, close < 0 ? -1 : close - name - 10));
+}
+
+// One row of a CSV or TSV sheet: fields split at `separator`, double quotes honoured.
+QStringList countSheetFields(const QString &row, QChar separator)
+{
+    QStringList fields;
+    QString field;
+    bool quoted = false;
+    for (qsizetype at = 0; at < row.size(); ++at) {
+        const QChar c = row[at];
+        if (quoted) {
+            if (c == u'"' && at + 1 < row.size() && row[at + 1] == u'"') {
+                field += u'"';
+                ++at;
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == separator) {
+            fields << field.trimmed();
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    fields << field.trimmed();
+    return fields;
+}
+
+// The first header column named one of `names`; -1 when none.
+int countSheetColumn(const QStringList &header, std::initializer_list<const char *> names)
+{
+    for (qsizetype at = 0; at < header.size(); ++at) {
+        for (const char *name : names) {
+            if (header[at].compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return int(at);
+        }
+    }
+    return -1;
+}
+
+// A text sheet read as the server reads it: the count sheet it served, an inventory export, or
+// SKU (or barcode) and quantity. A row with no counted figure is left blank; an unknown SKU or
+// a figure that is no count of 0 or more is a skipped row; a row whose on-hand column no longer
+// matches the stock is kept with a warning. Books nothing.
+FakeResponse countReadTextSheet(DemoCountsState &state, const QString &store,
+                                const QString &locationId, const QByteArray &bytes, QChar separator)
+{
+    QStringList rows = QString::fromUtf8(bytes).split(u'\n');
+    for (QString &row : rows)
+        row.remove(u'\r');
+    while (!rows.isEmpty() && rows.back().trimmed().isEmpty())
+        rows.removeLast();
+    if (rows.isEmpty())
+        return countRefusal(422, "The sheet has no header row.");
+    const QStringList header = countSheetFields(rows.front(), separator);
+    const int sku = countSheetColumn(header, {"sku", "barcode"});
+    const int counted = countSheetColumn(header, {"counted", "counted_quantity", "quantity"});
+    const int onHand = countSheetColumn(header, {"on_hand", "expected_on_hand", "expected"});
+    if (sku < 0 || counted < 0)
+        return FakeResponse::json(
+            422, Json{{"message", "The given data was invalid."},
+                      {"errors",
+                       {{"file", Json::array({"The sheet needs a sku and a counted column."})}}}});
+    const bool export_ = countSheetColumn(header, {"available"}) >= 0;
+    QHash<QString, Json> levelBySku;
+    for (const char *variant : {"v-1", "v-2", "v-3", "v-4", "v-5"}) {
+        const std::optional<Json> level =
+            state.levelOf(store, locationId, QString::fromLatin1(variant));
+        if (level) {
+            levelBySku.insert(json::toQString(json::member(*level, "sku")), *level);
+            levelBySku.insert(json::toQString(json::member(*level, "barcode")), *level);
+        }
+    }
+    levelBySku.remove(QString());
+    Json lines = Json::array();
+    Json errors = Json::array();
+    Json warnings = Json::array();
+    int blank = 0;
+    for (qsizetype at = 1; at < rows.size(); ++at) {
+        const int row = int(at) + 1;
+        const QStringList fields = countSheetFields(rows[at], separator);
+        const QString code = fields.value(sku);
+        const QString figure = fields.value(counted);
+        if (figure.isEmpty()) {
+            ++blank;
+            continue;
+        }
+        const auto level = levelBySku.constFind(code);
+        if (level == levelBySku.constEnd()) {
+            errors.push_back(Json{{"row", row},
+                                  {"reference", code.toStdString()},
+                                  {"message", "No variant has this SKU here."}});
+            continue;
+        }
+        bool number = false;
+        const double count = figure.toDouble(&number);
+        if (!number || !std::isfinite(count) || count < 0) {
+            errors.push_back(
+                Json{{"row", row},
+                     {"reference", code.toStdString()},
+                     {"message", "The counted quantity must be a number of 0 or more."}});
+            continue;
+        }
+        const double expected = countOnHandOf(state, store, locationId, *level);
+        bool listed = false;
+        const double sheetOnHand = fields.value(onHand).toDouble(&listed);
+        const bool moved = onHand >= 0 && listed && sheetOnHand != expected;
+        if (moved)
+            warnings.push_back(Json{{"row", row},
+                                    {"reference", code.toStdString()},
+                                    {"message", "Stock moved since the sheet was made."}});
+        lines.push_back(Json{{"row", row},
+                             {"variant_id", json::member(*level, "variant_id")},
+                             {"product_title", json::member(*level, "product_title")},
+                             {"variant_title", json::member(*level, "variant_title")},
+                             {"sku", json::member(*level, "sku")},
+                             {"batch_id", nullptr},
+                             {"batch_number", nullptr},
+                             {"batch_status", "not_tracked"},
+                             {"expected_on_hand", countFigure(expected)},
+                             {"counted_quantity", countFigure(count)},
+                             {"variance", countFigure(count - expected)},
+                             {"edited", !listed || count != sheetOnHand},
+                             {"stock_changed", moved}});
+    }
+    const int rowCount = int(rows.size()) - 1;
+    return FakeResponse::json(200, Json{{"data",
+                                         {{"format", export_ ? "inventory_export" : "count_sheet"},
+                                          {"lines", std::move(lines)},
+                                          {"errors", errors},
+                                          {"warnings", std::move(warnings)},
+                                          {"summary",
+                                           {{"rows", rowCount},
+                                            {"errors", int(errors.size())},
+                                            {"skipped_blank", blank},
+                                            {"other_location_rows", 0}}}}}});
+}
+
+// The preview of an uploaded sheet at the location it names.
+FakeResponse countPreviewSheet(DemoCountsState &state, const QString &store,
+                               const RecordedRequest &request)
+{
+    const QString locationId =
+        QString::fromUtf8(countFormPart(request, "location_id").value_or(QByteArray()));
+    if (countLocationNameOf(locationId).isEmpty())
+        return countRefusal(422, "The selected location is invalid.");
+    const QByteArray file = countFormPart(request, "file").value_or(QByteArray());
+    if (file.isEmpty())
+        return countRefusal(422, "Choose a sheet to preview.");
+    const QString name = countFormFileName(request).toLower();
+    if (name.endsWith(QLatin1String(".csv")) || name.endsWith(QLatin1String(".txt")))
+        return countReadTextSheet(state, store, locationId, file,
+                                  file.left(file.indexOf('\n')).contains('\t') ? u'\t' : u',');
+    if (name.endsWith(QLatin1String(".tsv")))
+        return countReadTextSheet(state, store, locationId, file, u'\t');
+    return countFixedPreview(state, store, locationId);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "features/inventory/state/inventory_provider.h"
 #include "features/inventory/state/inventory_workspace_provider.h"
 #include "features/inventory/ui/inventory_batch_picker.h"
+#include "features/inventory/ui/stock_count_import_action.h"
 #include "features/inventory/ui/stock_count_line_delegate.h"
 #include "features/inventory/ui/variant_picker_dialog.h"
 #include "foundation/router/router.h"
@@ -29,6 +30,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListView>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
@@ -293,8 +295,15 @@ StockCountSessionScreen::StockCountSessionScreen(ProviderContainer &container, R
     QToolButton *back = bar->addButton({u"backButton"_s, LineIcon::arrowBack, u"Back"_s});
     m_title = bar->addTitle(QString());
     m_title->setObjectName(u"countTitle"_s);
-    // The count-sheet menu stands before the reset button and the pre-fill menu after it,
-    // once they are offered.
+    // The count-sheet menu stands before the reset button and the pre-fill menu after it.
+    m_sheetMenu = bar->addButton(
+        {u"countSheetMenuButton"_s, LineIcon::uploadFile, u"Count from a spreadsheet"_s});
+    m_sheetMenu->setPopupMode(QToolButton::InstantPopup);
+    auto *sheets = new QMenu(m_sheetMenu);
+    sheets->setObjectName(u"countSheetMenu"_s);
+    addCountImportAction(
+        sheets, [this] { m_tasks.start(importCounts(), u"[Inventory] count sheet import"_s); });
+    m_sheetMenu->setMenu(sheets);
     m_reset = bar->addButton(
         {u"countResetButton"_s, LineIcon::refresh, u"Reset and recount with fresh stock"_s});
     column->addWidget(bar);
@@ -461,6 +470,7 @@ void StockCountSessionScreen::sync()
     const bool hasLocation = m_container.read(inventoryLocationIdProvider).has_value();
     const std::optional<LocationModel> location = m_container.read(inventoryLocationProvider);
     m_title->setText(location ? u"Stock count · "_s + location->name() : u"Choose location"_s);
+    m_sheetMenu->setEnabled(!busy && hasLocation && mayWrite);
     m_reset->setEnabled(!busy);
     m_addItem->setEnabled(!busy);
     m_notes->setReadOnly(busy);
@@ -619,6 +629,21 @@ QCoro::Task<> StockCountSessionScreen::resetCount()
         co_return;
     m_lines.clear();
     invalidateInventoryStock(m_container);
+}
+
+QCoro::Task<> StockCountSessionScreen::importCounts()
+{
+    const std::optional<QString> location = m_container.read(inventoryLocationIdProvider);
+    if (isBusy() || !location || !m_container.read(canWriteInventoryProvider))
+        co_return;
+    QPointer<StockCountSessionScreen> self(this);
+    auto importing = importCountsFromFile(this, m_container, &m_lines, *location, [self](bool on) {
+        if (!self)
+            return;
+        self->m_loading = on;
+        self->sync();
+    });
+    co_await std::move(importing);
 }
 
 QCoro::Task<> StockCountSessionScreen::submit()

@@ -54,6 +54,7 @@ public:
     QPushButton *addItemButton() const { return m_addItem; }
     QPushButton *submitButton() const { return m_submit; }
     QToolButton *resetButton() const { return m_reset; }
+    QToolButton *sheetMenuButton() const { return m_sheetMenu; }
     QLabel *noLocationLabel() const { return m_noLocation; }
     QWidget *emptyCard() const { return m_empty; }
     bool isBusy() const;
@@ -63,6 +64,7 @@ public:
     QCoro::Task<> editCount(int row);
     QCoro::Task<> resetCount();
     QCoro::Task<> submit();
+    QCoro::Task<> importCounts();
     void removeLine(int row);
 
 private:
@@ -82,6 +84,7 @@ private:
     bool m_firstFrameShown = false;
 
     QLabel *m_title = nullptr;
+    QToolButton *m_sheetMenu = nullptr;
     QToolButton *m_reset = nullptr;
     QPlainTextEdit *m_notes = nullptr;
     QWidget *m_prefillCard = nullptr;
