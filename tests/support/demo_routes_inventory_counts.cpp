@@ -461,6 +461,29 @@ void registerDemoInventoryCountRoutes(
                             {"per_page", perPage},
                             {"total", total}}}});
         });
+    retail.on("GET", QStringLiteral("/api/v1/inventory/counts/:id"),
+              [state](const RecordedRequest &request, const RouteParams &params) {
+                  const std::optional<QString> store = countStoreOf(request);
+                  if (!store)
+                      return countRefusal(401, "Unauthenticated.");
+                  const QString id = params.value(QStringLiteral("id"));
+                  const Json *count = countCountOf(*state, *store, id);
+                  if (!count)
+                      return countRefusal(404, "Count not found.");
+                  if (!request.queryValue(QStringLiteral("format")).isEmpty()) {
+                      QStringList csv{QStringLiteral("sku,product,expected,counted,variance")};
+                      for (const Json &line : (*count)["items"])
+                          csv << QStringList{json::toQString(line["variant_sku"]),
+                                             json::toQString(line["product_title"]),
+                                             json::textOf(line["expected"]),
+                                             json::textOf(line["counted"]),
+                                             json::textOf(line["variance"])}
+                                     .join(u',');
+                      return countFileAnswer(request, QStringLiteral("stock_count_") + id, csv);
+                  }
+                  return FakeResponse::json(200, Json{{"data", *count}});
+              });
+    // After the count route, so the latest match (this one) answers "template".
     retail.on("GET", QStringLiteral("/api/v1/inventory/counts/template"),
               [state](const RecordedRequest &request, const RouteParams &) {
                   const std::optional<QString> store = countStoreOf(request);
@@ -488,28 +511,6 @@ void registerDemoInventoryCountRoutes(
                       qMakePair(QByteArray("Content-Disposition"),
                                 QByteArray("attachment; filename=\"count_sheet.csv\"")));
                   return answer;
-              });
-    retail.on("GET", QStringLiteral("/api/v1/inventory/counts/:id"),
-              [state](const RecordedRequest &request, const RouteParams &params) {
-                  const std::optional<QString> store = countStoreOf(request);
-                  if (!store)
-                      return countRefusal(401, "Unauthenticated.");
-                  const QString id = params.value(QStringLiteral("id"));
-                  const Json *count = countCountOf(*state, *store, id);
-                  if (!count)
-                      return countRefusal(404, "Count not found.");
-                  if (!request.queryValue(QStringLiteral("format")).isEmpty()) {
-                      QStringList csv{QStringLiteral("sku,product,expected,counted,variance")};
-                      for (const Json &line : (*count)["items"])
-                          csv << QStringList{json::toQString(line["variant_sku"]),
-                                             json::toQString(line["product_title"]),
-                                             json::textOf(line["expected"]),
-                                             json::textOf(line["counted"]),
-                                             json::textOf(line["variance"])}
-                                     .join(u',');
-                      return countFileAnswer(request, QStringLiteral("stock_count_") + id, csv);
-                  }
-                  return FakeResponse::json(200, Json{{"data", *count}});
               });
     retail.on("POST", QStringLiteral("/api/v1/inventory/counts"),
               [state](const RecordedRequest &request, const RouteParams &) {
