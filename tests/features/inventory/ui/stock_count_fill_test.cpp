@@ -220,7 +220,14 @@ TEST_F(StockCountFillTest, LoadingOnHandTwiceAddsNothingTheSecondTime)
         *container.read(inventoryWorkspaceLevelsProvider).valueOrNull();
     ASSERT_GT(levels.size(), 2);
 
-    choose(screen->prefillMenu(), u"countPrefillOnHand"_s);
+    QMenu *menu = screen->prefillMenu();
+    menu->popup(screen->prefillMenuButton()->mapToGlobal(QPoint(0, 24)));
+    drainEvents();
+    saveSnapshot(menu, u"count_prefill_menu"_s);
+    // A click on the row is the choice of its entry.
+    QAction *onHand = menu->findChild<QAction *>(u"countPrefillOnHand"_s);
+    ASSERT_NE(onHand, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(onHand).center());
     auto *asked = waitForTopLevel<ConfirmDialog>();
     ASSERT_NE(asked, nullptr);
     EXPECT_TRUE(shownTexts(asked).contains(
@@ -386,6 +393,34 @@ TEST_F(StockCountFillTest, AReversalPrefillThatFailsKeepsTheLines)
         << shownSnack(screen).toStdString();
     EXPECT_EQ(screen->lines().size(), 0);
     EXPECT_FALSE(screen->isBusy());
+}
+
+// Kelvra Demo Outlet tracks no batches: its whole catalogue comes in, packs left out, each
+// line expecting the outlet's own on hand.
+TEST_F(StockCountFillTest, AtTheOutletAllProductsExpectTheOutletsLevels)
+{
+    store->set(StorageKeys::authTokenRetail, QStringLiteral("demo-retail.1001.12.501"));
+    auth->set(AuthState(
+        {.status = AuthStatus::staffLoggedIn,
+         .selectedStore = StoreModel({.id = "12", .name = "Kelvra Demo Outlet"}),
+         .staff = StaffModel({.id = "501", .name = "Mariyam", .role = "manager"}),
+         .selectedStoreBackend = StoreBackend::retail,
+         .permissions = {u"products:write"_s, u"inventory:read"_s, u"inventory:write"_s}}));
+    StockCountSessionScreen *screen = showSession();
+    ASSERT_TRUE(waitUntil(
+        [&] { return container.read(inventoryWorkspaceLevelsProvider).valueOrNull() != nullptr; }));
+    const QList<InventoryLevel> levels =
+        *container.read(inventoryWorkspaceLevelsProvider).valueOrNull();
+    ASSERT_FALSE(levels.isEmpty());
+    ASSERT_EQ(levels.first().locationId(), u"loc-12-main"_s);
+    choose(screen->prefillMenu(), u"countPrefillAllProducts"_s);
+    answerConfirm(true);
+    EXPECT_TRUE(snackOnceShown(screen).startsWith(u"Added "_s)) << shownSnack(screen).toStdString();
+    const int at = screen->lines().find(levels.first().variantId(), std::nullopt);
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(screen->lines().at(at).expectedOnHand, levels.first().onHand().toDouble());
+    for (const RecordedRequest &page : retail.requests("GET", u"/api/v1/products"_s))
+        EXPECT_EQ(page.queryValue(u"location_id"_s), u"loc-12-main"_s);
 }
 
 TEST_F(StockCountFillTest, AReversalPrefillWithoutOneWorkingLocationAsksForOne)
