@@ -177,7 +177,9 @@ TEST_F(StockCountFillTest, WithBatchTrackingBothPrefillsRefuseWhileTheSheetStill
                                           u". Fill the \"counted\" column, then import it."_s);
     QFile saved(path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(saved.readAll().startsWith("sku,"));
+    const QByteArray sheet = saved.readAll();
+    EXPECT_TRUE(sheet.startsWith("sku,product,variant,batch_number,on_hand,counted\n"));
+    EXPECT_TRUE(sheet.contains("\nTF-185,Tuna flakes,185 g,TF-2412,20,\n")) << sheet.toStdString();
 }
 
 TEST_F(StockCountFillTest, AnEmptyOrRefusedSheetSavesNothingAndSaysWhy)
