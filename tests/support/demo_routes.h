@@ -260,12 +260,22 @@ void registerDemoInventoryRoutes(
 // expiring and expired lists, variant summaries, unbatched stock and every batch write, kept
 // for the backend's life. Registered by registerDemoInventoryRoutes, which books through the
 // answer a quantity change that names a batch.
+// One active batch's share of a variant's stock at a location.
+struct DemoBatchShare {
+    QString batchId;
+    QString batchNumber;
+    double onHand = 0; // available plus committed there
+};
 struct DemoBatchStock {
     // The batch's on hand at the location (available plus committed); none when the store has
     // no such batch there.
     std::function<std::optional<double>(const QString &store, const QString &batchId,
                                         const QString &locationId)>
         onHandAt;
+    // The store's active batches of the variant with a level at the location, in seed order.
+    std::function<QList<DemoBatchShare>(const QString &store, const QString &variantId,
+                                        const QString &locationId)>
+        sharesAt;
     // Moves the batch's available quantity there by `change`, with a movement in its history.
     std::function<void(const QString &store, const QString &batchId, const QString &locationId,
                        double change, const QString &reason)>
@@ -287,10 +297,12 @@ void registerDemoStockTransferRoutes(
 // Stock counts over `book` (Demo Mart: two at Main floor): history, detail, a count that sets
 // the on hand and answers its variances, reversal, the count sheet template, a preview of the
 // demo sheet (two lines, one error, one warning), and the history's and a count's exports.
-// Registered by registerDemoInventoryRoutes.
+// Registered by registerDemoInventoryRoutes; with `batches`, a store that tracks batches gets
+// a sheet row per batch.
 void registerDemoInventoryCountRoutes(
     FakeBackend &retail, std::shared_ptr<DemoStockBook> book,
-    std::function<std::optional<Json>(const QString &, const QString &, const QString &)> levelOf);
+    std::function<std::optional<Json>(const QString &, const QString &, const QString &)> levelOf,
+    DemoBatchStock batches = {});
 // Cost corrections at Demo Mart: a preview against the stock at Main floor under a token that
 // expires ten minutes later, and its single apply (a spent or expired token answers 409).
 // Registered by registerDemoInventoryRoutes.

@@ -239,7 +239,7 @@ void registerDemoInventoryRoutes(
     state->batches = registerDemoInventoryBatchRoutes(retail);
     registerDemoInventoryReceiptRoutes(retail, state->book, state->levelOf);
     registerDemoStockTransferRoutes(retail, state->book, state->levelOf);
-    registerDemoInventoryCountRoutes(retail, state->book, state->levelOf);
+    registerDemoInventoryCountRoutes(retail, state->book, state->levelOf, state->batches);
     registerDemoInventoryExportRoutes(retail, state->book, state->levelOf);
 
     retail.on(

@@ -496,6 +496,23 @@ DemoBatchStock registerDemoInventoryBatchRoutes(FakeBackend &retail)
         }
         return std::nullopt;
     };
+    stock.sharesAt = [book](const QString &store, const QString &variantId,
+                            const QString &locationId) {
+        QList<DemoBatchShare> shares;
+        for (const DemoBatch &batch : book->batches) {
+            const Json &record = batch.record;
+            if (batch.store != store || json::toQString(record["variant_id"]) != variantId ||
+                json::toQString(record["status"]) != QLatin1String("active"))
+                continue;
+            for (const Json &level : record["levels"]) {
+                if (json::toQString(level["location_id"]) == locationId)
+                    shares.append(DemoBatchShare{
+                        json::toQString(record["id"]), json::toQString(record["batch_number"]),
+                        level["available"].get<double>() + level["committed"].get<double>()});
+            }
+        }
+        return shares;
+    };
     stock.change = [book](const QString &store, const QString &batchId, const QString &locationId,
                           double change, const QString &reason) {
         DemoBatch *batch = batchOf(*book, store, batchId);

@@ -25,6 +25,7 @@ namespace {
 struct DemoCountsState {
     std::shared_ptr<DemoStockBook> book;
     std::function<std::optional<Json>(const QString &, const QString &, const QString &)> levelOf;
+    DemoBatchStock batches;
     Json counts = Json::array(); // newest first, each {"store", "record"} in the detail's form
     QHash<QByteArray, FakeResponse> byKey;
     int nextId = 3;
@@ -582,11 +583,13 @@ FakeResponse countPreviewSheet(DemoCountsState &state, const QString &store,
 
 void registerDemoInventoryCountRoutes(
     FakeBackend &retail, std::shared_ptr<DemoStockBook> book,
-    std::function<std::optional<Json>(const QString &, const QString &, const QString &)> levelOf)
+    std::function<std::optional<Json>(const QString &, const QString &, const QString &)> levelOf,
+    DemoBatchStock batches)
 {
     auto state = std::make_shared<DemoCountsState>();
     state->book = std::move(book);
     state->levelOf = std::move(levelOf);
+    state->batches = std::move(batches);
     countSeed(*state);
 
     retail.on(
@@ -630,34 +633,6 @@ void registerDemoInventoryCountRoutes(
                             {"per_page", perPage},
                             {"total", total}}}});
         });
-    retail.on("GET", QStringLiteral("/api/v1/inventory/counts/template"),
-              [state](const RecordedRequest &request, const RouteParams &) {
-                  const std::optional<QString> store = countStoreOf(request);
-                  if (!store)
-                      return countRefusal(401, "Unauthenticated.");
-                  const QString location = request.queryValue(QStringLiteral("location_id"));
-                  if (countLocationNameOf(location).isEmpty())
-                      return countRefusal(422, "The selected location is invalid.");
-                  QStringList csv{QStringLiteral("sku,product,variant,on_hand,counted")};
-                  for (const char *variant : {"v-1", "v-2", "v-3", "v-4", "v-5"}) {
-                      const std::optional<Json> level =
-                          state->levelOf(*store, location, QString::fromLatin1(variant));
-                      if (level)
-                          csv << QStringList{json::toQString(json::member(*level, "sku")),
-                                             json::toQString(json::member(*level, "product_title")),
-                                             json::toQString(json::member(*level, "variant_title")),
-                                             json::textOf(countFigure(
-                                                 countOnHandOf(*state, *store, location, *level))),
-                                             QString()}
-                                     .join(u',');
-                  }
-                  FakeResponse answer =
-                      FakeResponse::raw(200, csv.join(u'\n').toUtf8() + '\n', "text/csv");
-                  answer.headers.append(
-                      qMakePair(QByteArray("Content-Disposition"),
-                                QByteArray("attachment; filename=\"count_sheet.csv\"")));
-                  return answer;
-              });
     retail.on("GET", QStringLiteral("/api/v1/inventory/counts/:id"),
               [state](const RecordedRequest &request, const RouteParams &params) {
                   const std::optional<QString> store = countStoreOf(request);
@@ -679,6 +654,52 @@ void registerDemoInventoryCountRoutes(
                       return countFileAnswer(request, QStringLiteral("stock_count_") + id, csv);
                   }
                   return FakeResponse::json(200, Json{{"data", *count}});
+              });
+    // After the count route, so the latest match (this one) answers "template".
+    retail.on("GET", QStringLiteral("/api/v1/inventory/counts/template"),
+              [state](const RecordedRequest &request, const RouteParams &) {
+                  const std::optional<QString> store = countStoreOf(request);
+                  if (!store)
+                      return countRefusal(401, "Unauthenticated.");
+                  const QString location = request.queryValue(QStringLiteral("location_id"));
+                  if (countLocationNameOf(location).isEmpty())
+                      return countRefusal(422, "The selected location is invalid.");
+                  // Demo Mart tracks batches (as its settings say): a row per batch there,
+                  // then one for stock from before batch tracking.
+                  const bool tracked = *store == QLatin1String(demo::kMartId);
+                  QStringList csv{
+                      QStringLiteral("sku,product,variant,batch_number,on_hand,counted")};
+                  for (const char *variant : {"v-1", "v-2", "v-3", "v-4", "v-5"}) {
+                      const QString variantId = QString::fromLatin1(variant);
+                      const std::optional<Json> level = state->levelOf(*store, location, variantId);
+                      if (!level)
+                          continue;
+                      const auto row = [&](const QString &batchNumber, double onHand) {
+                          csv << QStringList{json::toQString(json::member(*level, "sku")),
+                                             json::toQString(json::member(*level, "product_title")),
+                                             json::toQString(json::member(*level, "variant_title")),
+                                             batchNumber,
+                                             json::textOf(countFigure(onHand)),
+                                             QString()}
+                                     .join(u',');
+                      };
+                      double left = countOnHandOf(*state, *store, location, *level);
+                      if (tracked && state->batches.sharesAt) {
+                          for (const DemoBatchShare &share :
+                               state->batches.sharesAt(*store, variantId, location)) {
+                              row(share.batchNumber, share.onHand);
+                              left -= share.onHand;
+                          }
+                      }
+                      if (!tracked || left > 0)
+                          row(QString(), std::max(0.0, left));
+                  }
+                  FakeResponse answer =
+                      FakeResponse::raw(200, csv.join(u'\n').toUtf8() + '\n', "text/csv");
+                  answer.headers.append(
+                      qMakePair(QByteArray("Content-Disposition"),
+                                QByteArray("attachment; filename=\"count_sheet.csv\"")));
+                  return answer;
               });
     retail.on("POST", QStringLiteral("/api/v1/inventory/counts"),
               [state](const RecordedRequest &request, const RouteParams &) {

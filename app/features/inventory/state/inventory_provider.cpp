@@ -5,10 +5,10 @@
 #include "features/inventory/state/inventory_workspace_provider.h"
 #include "features/inventory/state/location_inventory_provider.h"
 #include "features/inventory/state/stock_transfers_provider.h"
+#include "foundation/state/future_settled.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
-#include "foundation/state/subscription.h"
 #include "foundation/utils/async/released_on_pool.h"
 #include "foundation/utils/async/thread_pool_run.h"
 #include "services/connectivity_service.h"
@@ -16,10 +16,6 @@
 #include "session/selected_location_notifier.h"
 #include "session/session_context.h"
 
-#include <QtCore/QCoreApplication>
-#include <QtCore/QMetaObject>
-
-#include <coroutine>
 #include <vector>
 
 namespace kelvra {
@@ -288,42 +284,10 @@ void invalidateInventoryStock(ProviderContainer &container)
     container.invalidate(productLocationInventoryProvider);
 }
 
-namespace {
-
-// Resumes its awaiter on the turn after the settings stop loading.
-struct InventorySettingsArrival {
-    ProviderContainer *container;
-    Subscription watch;
-    bool resumed = false;
-
-    bool await_ready() const { return !container->read(inventorySettingsProvider).isLoading(); }
-    void await_suspend(std::coroutine_handle<> handle)
-    {
-        watch = container->listen(inventorySettingsProvider,
-                                  [this, handle](const AsyncValue<InventorySettings> *,
-                                                 const AsyncValue<InventorySettings> &next) {
-                                      if (next.isLoading() || resumed)
-                                          return;
-                                      resumed = true;
-                                      QMetaObject::invokeMethod(
-                                          QCoreApplication::instance(),
-                                          [handle] { handle.resume(); }, Qt::QueuedConnection);
-                                  });
-    }
-    void await_resume() { watch.close(); }
-};
-
-} // namespace
-
 QCoro::Task<InventorySettings> currentInventorySettings(ProviderContainer &container)
 {
-    // Listening keeps the entry while it loads.
-    Subscription keep =
-        container.listen(inventorySettingsProvider, [](const AsyncValue<InventorySettings> *,
-                                                       const AsyncValue<InventorySettings> &) {});
-    co_await InventorySettingsArrival{&container, {}};
-    const AsyncValue<InventorySettings> settings = container.read(inventorySettingsProvider);
-    keep.close();
+    auto settling = settledFuture(container, inventorySettingsProvider);
+    const AsyncValue<InventorySettings> settings = co_await std::move(settling);
     co_return settings.value();
 }
 

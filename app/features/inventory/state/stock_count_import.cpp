@@ -5,6 +5,7 @@
 #include "data/api/request_failure.h"
 #include "data/api/uncertain_outcome.h"
 #include "features/inventory/state/inventory_batch_provider.h"
+#include "features/inventory/state/stock_count_fill.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/utils/async/thread_pool_run.h"
 #include "foundation/utils/json.h"
@@ -97,29 +98,8 @@ QCoro::Task<> openCountSheetBatches(ProviderContainer &container, QString locati
 
 QString countSheetFailureMessage(std::exception_ptr failure)
 {
-    if (!failure)
-        return {};
-    try {
-        std::rethrow_exception(failure);
-    } catch (const RequestFailure &refused) {
-        const std::optional<HttpResponse> &response = refused.response();
-        if (response && response->body.is_object() && response->body.contains("message")) {
-            const Json &errors = json::member(response->body, "errors");
-            if (errors.is_object() && !errors.empty()) {
-                const Json &first = errors.begin().value();
-                if (!first.is_array())
-                    return json::textOf(first);
-                if (!first.empty())
-                    return json::textOf(first.front());
-            }
-            return json::textOf(response->body["message"]);
-        }
-        if (refused.message() && !refused.message()->isEmpty())
-            return *refused.message();
-        return describe(failure);
-    } catch (...) {
-        return describe(failure);
-    }
+    // The same errors-map rule as the sheet's download.
+    return failure ? countSheetFailureText(failure) : QString();
 }
 
 CountImportSelection selectCountImportLines(const StockCountImportPreview &preview,

@@ -213,6 +213,14 @@ void StockCountLinesModel::appendAll(QList<CountLine> lines)
     Q_EMIT sizeChanged();
 }
 
+void StockCountLinesModel::replaceAll(QList<CountLine> lines)
+{
+    beginResetModel();
+    m_lines = std::move(lines);
+    endResetModel();
+    Q_EMIT sizeChanged();
+}
+
 void StockCountLinesModel::remove(int row)
 {
     if (row < 0 || row >= m_lines.size())

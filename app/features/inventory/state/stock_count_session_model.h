@@ -108,6 +108,8 @@ public:
 
     void append(CountLine line);
     void appendAll(QList<CountLine> lines);
+    // Every line replaced in one update.
+    void replaceAll(QList<CountLine> lines);
     void remove(int row);
     void clear();
     void setCounted(int row, double counted);

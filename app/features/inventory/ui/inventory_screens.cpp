@@ -1,6 +1,7 @@
 #include "features/inventory/ui/inventory_screens.h"
 
 #include "features/inventory/state/inventory_section_provider.h"
+#include "features/inventory/state/stock_count_fill.h"
 #include "features/inventory/ui/batch_detail_screen.h"
 #include "features/inventory/ui/batch_expiration_screen.h"
 #include "features/inventory/ui/create_stock_transfer_screen.h"
@@ -119,7 +120,8 @@ void addInventoryScreens(ScreenRegistry &registry, ProviderContainer &container)
             std::optional<StockCountPrefill> prefill;
             if (const auto *held = std::any_cast<StockCountPrefill>(&page.state.extra))
                 prefill = *held;
-            return new StockCountSessionScreen(container, &router, std::move(prefill));
+            return new StockCountSessionScreen(container, &router, std::move(prefill), {},
+                                               reversalCountLines);
         });
     // The count history (a shell destination and a back-office tab).
     registry.addScreen(u"InventoryCountsScreen"_s,

@@ -4,6 +4,7 @@
 #include "data/api/uncertain_outcome.h"
 #include "features/inventory/state/inventory_provider.h"
 #include "features/inventory/state/inventory_workspace_provider.h"
+#include "foundation/state/future_settled.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/format/formatting.h"
@@ -19,7 +20,6 @@
 #include "ui_common/tap_frame.h"
 #include "ui_common/theme_applier.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
@@ -30,8 +30,6 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QVBoxLayout>
-
-#include <coroutine>
 
 using namespace Qt::StringLiterals;
 
@@ -73,36 +71,11 @@ public:
     }
 };
 
-// Resumes its awaiter on the turn after the store's locations stop loading.
-struct ReceiptLocationsArrival {
-    ProviderContainer *container;
-    Subscription watch;
-    bool resumed = false;
-
-    bool await_ready() const { return !container->read(locationsProvider).isLoading(); }
-    void await_suspend(std::coroutine_handle<> handle)
-    {
-        watch = container->listen(locationsProvider,
-                                  [this, handle](const AsyncValue<QList<LocationModel>> *,
-                                                 const AsyncValue<QList<LocationModel>> &next) {
-                                      if (next.isLoading() || resumed)
-                                          return;
-                                      resumed = true;
-                                      QMetaObject::invokeMethod(
-                                          QCoreApplication::instance(),
-                                          [handle] { handle.resume(); }, Qt::QueuedConnection);
-                                  });
-    }
-    void await_resume() { watch.close(); }
-};
-
 // The store's locations once loaded; their failure reaches the caller.
 QCoro::Task<QList<LocationModel>> receiptLocations(ProviderContainer &container)
 {
-    Subscription keep = container.listen(locationsProvider, [](auto, auto) {});
-    co_await ReceiptLocationsArrival{&container, {}};
-    const AsyncValue<QList<LocationModel>> value = container.read(locationsProvider);
-    keep.close();
+    auto settling = settledFuture(container, locationsProvider);
+    const AsyncValue<QList<LocationModel>> value = co_await std::move(settling);
     co_return value.value();
 }
 

@@ -21,18 +21,6 @@ using namespace Qt::StringLiterals;
 
 namespace kelvra {
 
-QAction *addCountImportAction(QMenu *menu, std::function<void()> run)
-{
-    QAction *action =
-        menu->addAction(lineIcon(LineIcon::uploadFile, appliedTheme().colors().onSurface),
-                        u"Import counts from file"_s);
-    action->setObjectName(u"countImportAction"_s);
-    action->setToolTip(u"CSV or Excel: count sheet, inventory export, or SKU/barcode + quantity"_s);
-    menu->setToolTipsVisible(true);
-    QObject::connect(action, &QAction::triggered, menu, std::move(run));
-    return action;
-}
-
 QCoro::Task<> importCountsFromFile(QWidget *session, ProviderContainer &container,
                                    StockCountLinesModel *lines, QString locationId,
                                    std::function<void(bool)> setLoading)

@@ -16,10 +16,6 @@ namespace kelvra {
 class ProviderContainer;
 class StockCountLinesModel;
 
-// The count-sheet menu's "Import counts from file" (upload icon, its subtitle as the tooltip);
-// `run` starts the import.
-QAction *addCountImportAction(QMenu *menu, std::function<void()> run);
-
 // `session` owns `lines`; after every wait the import goes on only while it is shown.
 // `setLoading` raises and clears the session's loading flag around each upload.
 QCoro::Task<> importCountsFromFile(QWidget *session, ProviderContainer &container,

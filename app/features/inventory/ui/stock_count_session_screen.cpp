@@ -4,6 +4,7 @@
 #include "features/inventory/state/inventory_module_provider.h"
 #include "features/inventory/state/inventory_provider.h"
 #include "features/inventory/state/inventory_workspace_provider.h"
+#include "features/inventory/state/stock_count_fill.h"
 #include "features/inventory/ui/inventory_batch_picker.h"
 #include "features/inventory/ui/stock_count_import_action.h"
 #include "features/inventory/ui/stock_count_line_delegate.h"
@@ -295,17 +296,10 @@ StockCountSessionScreen::StockCountSessionScreen(ProviderContainer &container, R
     QToolButton *back = bar->addButton({u"backButton"_s, LineIcon::arrowBack, u"Back"_s});
     m_title = bar->addTitle(QString());
     m_title->setObjectName(u"countTitle"_s);
-    // The count-sheet menu stands before the reset button and the pre-fill menu after it.
-    m_sheetMenu = bar->addButton(
-        {u"countSheetMenuButton"_s, LineIcon::uploadFile, u"Count from a spreadsheet"_s});
-    m_sheetMenu->setPopupMode(QToolButton::InstantPopup);
-    auto *sheets = new QMenu(m_sheetMenu);
-    sheets->setObjectName(u"countSheetMenu"_s);
-    addCountImportAction(
-        sheets, [this] { m_tasks.start(importCounts(), u"[Inventory] count sheet import"_s); });
-    m_sheetMenu->setMenu(sheets);
+    addCountSheetMenu(bar);
     m_reset = bar->addButton(
         {u"countResetButton"_s, LineIcon::refresh, u"Reset and recount with fresh stock"_s});
+    addPrefillMenu(bar);
     column->addWidget(bar);
     connect(back, &QToolButton::clicked, this, [this] {
         if (m_router && !isBusy())
@@ -420,25 +414,21 @@ StockCountSessionScreen::StockCountSessionScreen(ProviderContainer &container, R
     m_watches.push_back(m_container.listen(stockCountControllerProvider, redraw));
     m_watches.push_back(m_container.listen(canWriteInventoryProvider, redraw));
     m_watches.push_back(m_container.listen(inventoryLocationProvider, redraw));
-    m_watches.push_back(m_container.listen(inventoryLocationIdProvider, [this](auto, auto) {
-        sync();
-        startPrefill();
-    }));
+    m_watches.push_back(m_container.listen(inventoryLocationIdProvider, redraw));
+    // "Load on-hand" takes the levels the workspace holds: kept loaded while counting.
+    m_watches.push_back(m_container.listen(inventoryWorkspaceLevelsProvider, [](auto, auto) {}));
     sync();
 
     if (prefill && m_loadPrefill) {
         m_pendingPrefill = std::move(prefill);
-        QTimer::singleShot(0, this, [this] {
-            m_firstFrameShown = true;
-            startPrefill();
-        });
+        QTimer::singleShot(0, this, [this] { startPrefill(); });
     }
 }
 
 void StockCountSessionScreen::startPrefill()
 {
-    // Once, after the first frame, at the working location once it is known.
-    if (!m_pendingPrefill || !m_firstFrameShown || !m_container.read(inventoryLocationIdProvider))
+    // Once, after the first frame.
+    if (!m_pendingPrefill)
         return;
     StockCountPrefill prefill = std::move(*m_pendingPrefill);
     m_pendingPrefill.reset();
@@ -472,6 +462,9 @@ void StockCountSessionScreen::sync()
     m_title->setText(location ? u"Stock count · "_s + location->name() : u"Choose location"_s);
     m_sheetMenu->setEnabled(!busy && hasLocation && mayWrite);
     m_reset->setEnabled(!busy);
+    m_prefillButton->setEnabled(!busy && mayWrite);
+    m_prefillButton->setVisible(!m_loading);
+    m_prefillRing->setVisible(m_loading);
     m_addItem->setEnabled(!busy);
     m_notes->setReadOnly(busy);
     m_heading->setText(u"Counted ("_s + QString::number(m_lines.size()) + u')');
@@ -496,9 +489,16 @@ void StockCountSessionScreen::removeLine(int row)
 QCoro::Task<> StockCountSessionScreen::runPrefill(StockCountPrefill prefill)
 {
     QPointer<StockCountSessionScreen> self(this);
-    const std::optional<QString> location = m_container.read(inventoryLocationIdProvider);
-    if (!location)
+    // The working location is known once the store's locations are in.
+    auto settling = countLocationsSettled(m_container);
+    co_await std::move(settling);
+    if (!self)
         co_return;
+    const std::optional<QString> location = m_container.read(inventoryLocationIdProvider);
+    if (!location) {
+        snack(QString::fromLatin1(count_texts::chooseLocationFirst));
+        co_return;
+    }
     m_loading = true;
     sync();
     try {
@@ -506,7 +506,7 @@ QCoro::Task<> StockCountSessionScreen::runPrefill(StockCountPrefill prefill)
         QList<CountLine> lines = co_await std::move(loading);
         if (!self)
             co_return;
-        m_lines.appendAll(std::move(lines));
+        m_lines.replaceAll(std::move(lines));
     } catch (...) {
         if (self)
             snack(u"Unable to prepare count: "_s + failureSentence(std::current_exception()));

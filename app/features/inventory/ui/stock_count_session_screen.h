@@ -19,18 +19,23 @@
 
 class QLabel;
 class QListView;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 
 namespace kelvra {
 
+class AppBar;
 class ProviderContainer;
 class Router;
 
 // The batch counted for a variant at a location; none when the user chose none.
 using CountBatchPicker = std::function<QCoro::Task<std::optional<InventoryBatchSelection>>(
     QWidget *context, ProviderContainer &container, QString variantId, QString locationId)>;
+// Where a bulk pre-fill takes its lines from: the items stocked here, or every variant.
+enum class CountPrefillSource { onHand, allProducts };
+
 // The lines a reversal's pre-fill brings into the count, read once after the first frame.
 using CountPrefillLoader = std::function<QCoro::Task<QList<CountLine>>(
     ProviderContainer &container, StockCountPrefill prefill, QString locationId)>;
@@ -39,7 +44,7 @@ class StockCountSessionScreen : public QWidget {
     Q_OBJECT
 public:
     // Without a picker the store's batch picker is used; without a loader a pre-fill only
-    // presets the notes and shows its card.
+    // presets the notes and shows its card (the route passes reversalCountLines).
     StockCountSessionScreen(ProviderContainer &container, Router *router,
                             std::optional<StockCountPrefill> prefill = std::nullopt,
                             CountBatchPicker pickBatch = {}, CountPrefillLoader loadPrefill = {},
@@ -57,6 +62,13 @@ public:
     QToolButton *sheetMenuButton() const { return m_sheetMenu; }
     QLabel *noLocationLabel() const { return m_noLocation; }
     QWidget *emptyCard() const { return m_empty; }
+    // "Pre-fill count lines" and "Count from a spreadsheet", and the ring that stands in for
+    // the first while a pre-fill loads.
+    QToolButton *prefillMenuButton() const { return m_prefillButton; }
+    QMenu *prefillMenu() const { return m_prefillMenu; }
+    QWidget *prefillRing() const { return m_prefillRing; }
+    QToolButton *sheetMenuButton() const { return m_sheetMenu; }
+    QMenu *countSheetMenu() const { return m_sheetItems; }
     bool isBusy() const;
 
     // The flows behind the buttons, awaitable for tests.
@@ -66,6 +78,8 @@ public:
     QCoro::Task<> submit();
     QCoro::Task<> importCounts();
     void removeLine(int row);
+    QCoro::Task<> prefillFrom(CountPrefillSource source);
+    QCoro::Task<> downloadCountSheet();
 
 private:
     void sync();
@@ -73,6 +87,10 @@ private:
     QString locationName() const;
     void startPrefill();
     QCoro::Task<> runPrefill(StockCountPrefill prefill);
+    void addPrefillMenu(AppBar *bar);
+    void addCountSheetMenu(AppBar *bar);
+    QCoro::Task<> loadOnHand();
+    QCoro::Task<> loadAllProducts(QString locationId);
 
     ProviderContainer &m_container;
     QPointer<Router> m_router;
@@ -81,11 +99,15 @@ private:
     StockCountLinesModel m_lines;
     bool m_loading = false;
     std::optional<StockCountPrefill> m_pendingPrefill;
-    bool m_firstFrameShown = false;
 
     QLabel *m_title = nullptr;
     QToolButton *m_sheetMenu = nullptr;
     QToolButton *m_reset = nullptr;
+    QToolButton *m_prefillButton = nullptr;
+    QMenu *m_prefillMenu = nullptr;
+    QWidget *m_prefillRing = nullptr;
+    QToolButton *m_sheetMenu = nullptr;
+    QMenu *m_sheetItems = nullptr;
     QPlainTextEdit *m_notes = nullptr;
     QWidget *m_prefillCard = nullptr;
     QLabel *m_heading = nullptr;
