@@ -217,6 +217,9 @@ void registerDemoInventorySettingsRoutes(FakeBackend &retail, DemoWriteRefusal r
 // The online store's setup document, custom domain, theme presets and installed themes, and the
 // storefront's theme preview page. Registered by registerDemoAdminSettingsRoutes.
 void registerDemoStorefrontRoutes(FakeBackend &retail, DemoWriteRefusal refusal);
+// The storefront's content pages with their writes. Registered by
+// registerDemoAdminSettingsRoutes.
+void registerDemoStorefrontPageRoutes(FakeBackend &retail, DemoWriteRefusal refusal);
 // Who a retail request speaks for: its store (the token's, else the store headers'), its staff
 // member (empty for the account's own token) and what it may do; none without a demo retail
 // token.
