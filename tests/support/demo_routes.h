@@ -459,6 +459,8 @@ bool demoAccountAccessTokenValid(const QString &accessToken);
 // The demo retail store a request is for, as the store answers of the sign-in give it: its
 // token's store, else the one its store headers name; none when it names no demo store.
 std::optional<Json> demoRetailStoreOf(const RecordedRequest &request);
+// That store's "id" as text; empty when it names no demo store.
+QString demoRetailStoreIdOf(const RecordedRequest &request);
 // The bistro's staff list and its changes over the staff above: members added, edited and
 // terminated, PINs (unique in the bistro, the sign-in PINs included), account invitations sent,
 // revoked, previewed and accepted (demo::staffInvitationToken of the member's id; member

@@ -24,16 +24,6 @@ struct DemoStorefrontPagesBook {
     int nextId = 200;
 };
 
-QString demoStorefrontPagesStore(const RecordedRequest &request)
-{
-    const std::optional<Json> store = demoRetailStoreOf(request);
-    if (!store)
-        return QString();
-    const Json &id = json::member(*store, "id");
-    return id.is_string() ? QString::fromStdString(id.get<std::string>())
-                          : QString::fromStdString(id.dump());
-}
-
 Json demoStorefrontPage(int id, const char *title, const char *slug, const char *status,
                         Json publishedAt, const char *body, const char *description, bool inMenu,
                         const char *location, int position)
@@ -120,7 +110,7 @@ void registerDemoStorefrontPageRoutes(FakeBackend &retail, DemoWriteRefusal refu
 
     retail.on("GET", QStringLiteral("/api/v1/pages"),
               [book, pagesOf](const RecordedRequest &request, const RouteParams &) {
-                  const QString store = demoStorefrontPagesStore(request);
+                  const QString store = demoRetailStoreIdOf(request);
                   if (store.isEmpty())
                       return FakeResponse::json(401, Json{{"message", "Unauthenticated."}});
                   QMutexLocker lock(&book->mutex);
@@ -131,7 +121,7 @@ void registerDemoStorefrontPageRoutes(FakeBackend &retail, DemoWriteRefusal refu
               [book, pagesOf, refusal](const RecordedRequest &request, const RouteParams &) {
                   if (std::optional<FakeResponse> refused = refusal(request, "settings:write"))
                       return *refused;
-                  const QString store = demoStorefrontPagesStore(request);
+                  const QString store = demoRetailStoreIdOf(request);
                   const std::optional<Json> body = demoObjectBody(request);
                   if (!body || json::toQString(json::member(*body, "title")).trimmed().isEmpty())
                       return demoStorefrontPageInvalid("The title field is required.", "title");
@@ -160,7 +150,7 @@ void registerDemoStorefrontPageRoutes(FakeBackend &retail, DemoWriteRefusal refu
         [book, pagesOf, refusal](const RecordedRequest &request, const RouteParams &params) {
             if (std::optional<FakeResponse> refused = refusal(request, "settings:write"))
                 return *refused;
-            const QString store = demoStorefrontPagesStore(request);
+            const QString store = demoRetailStoreIdOf(request);
             const QString id = params.value(QStringLiteral("id"));
             const std::optional<Json> body = demoObjectBody(request);
             if (!body)
@@ -183,7 +173,7 @@ void registerDemoStorefrontPageRoutes(FakeBackend &retail, DemoWriteRefusal refu
               [book, pagesOf, refusal](const RecordedRequest &request, const RouteParams &params) {
                   if (std::optional<FakeResponse> refused = refusal(request, "settings:write"))
                       return *refused;
-                  const QString store = demoStorefrontPagesStore(request);
+                  const QString store = demoRetailStoreIdOf(request);
                   const QString id = params.value(QStringLiteral("id"));
                   QMutexLocker lock(&book->mutex);
                   Json &pages = pagesOf(store);

@@ -76,16 +76,6 @@ QString storefrontPageMoment(const QDateTime &moment, int extraMicros)
     return text;
 }
 
-QString storefrontPageText(const Json &page, const char *key)
-{
-    if (!page.is_object())
-        return QString();
-    const auto it = page.find(key);
-    if (it == page.end() || it->is_null())
-        return QString();
-    return json::textOf(*it);
-}
-
 StorefrontPageForm::StorefrontPageForm(std::optional<Json> page)
     : m_page(std::move(page))
     , m_document(std::make_unique<SafeHtmlDocument>())
@@ -94,8 +84,9 @@ StorefrontPageForm::StorefrontPageForm(std::optional<Json> page)
         m_page = Json::object();
     const Json source = m_page.value_or(Json::object());
     const auto textOr = [&source](const char *key, const QString &fallback) {
-        return source.contains(key) && !source.at(key).is_null() ? storefrontPageText(source, key)
-                                                                 : fallback;
+        return source.contains(key) && !source.at(key).is_null()
+                   ? json::toQString(json::member(source, key))
+                   : fallback;
     };
     title = textOr("title", QString());
     slug = textOr("slug", QString());
@@ -108,7 +99,7 @@ StorefrontPageForm::StorefrontPageForm(std::optional<Json> page)
     showInMenu = json::member(source, "show_in_menu") == Json(true);
     menuLocation = textOr("menu_location", u"main"_s);
 
-    const QString body = storefrontPageText(source, "body_html");
+    const QString body = json::toQString(json::member(source, "body_html"));
     if (!body.trimmed().isEmpty()) {
         m_storedBody = body;
         m_unreadable = !survivesRichTextImport(body.trimmed());
@@ -122,7 +113,7 @@ StorefrontPageForm::StorefrontPageForm(std::optional<Json> page)
 
 QString StorefrontPageForm::pageId() const
 {
-    return m_page ? storefrontPageText(*m_page, "id") : QString();
+    return m_page ? json::toQString(json::member(*m_page, "id")) : QString();
 }
 
 bool StorefrontPageForm::changeTitle(const QString &text)

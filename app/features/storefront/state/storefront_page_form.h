@@ -38,9 +38,6 @@ QString storefrontPageSlug(const QString &title);
 // when not zero, the microseconds after them.
 QString storefrontPageMoment(const QDateTime &moment, int extraMicros = 0);
 
-// The text form of a page member; empty when missing or null.
-QString storefrontPageText(const Json &page, const char *key);
-
 class StorefrontPageForm {
 public:
     explicit StorefrontPageForm(std::optional<Json> page);

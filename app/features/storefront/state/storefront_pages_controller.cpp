@@ -5,28 +5,12 @@
 #include "data/api/failure_sentence.h"
 #include "data/api/request_failure.h"
 #include "data/api/uncertain_outcome.h"
-#include "features/storefront/state/storefront_page_form.h"
+#include "features/storefront/state/storefront_document.h"
 #include "foundation/state/provider_container.h"
 
 using namespace Qt::StringLiterals;
 
 namespace kelvra {
-
-namespace {
-
-QList<Json> storefrontPagesList(const Json &value)
-{
-    QList<Json> out;
-    if (!value.is_array())
-        return out;
-    for (const Json &entry : value) {
-        if (entry.is_object())
-            out.append(entry);
-    }
-    return out;
-}
-
-} // namespace
 
 QString storefrontPagesMessage(std::exception_ptr failure)
 {
@@ -74,7 +58,7 @@ QCoro::Task<> StorefrontPagesController::load()
     try {
         auto reading = api->listStorefrontPages();
         const Json answer = co_await std::move(reading);
-        pages = storefrontPagesList(json::member(answer, "data"));
+        pages = storefrontMaps(json::member(answer, "data"));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -158,7 +142,7 @@ QCoro::Task<StorefrontPageSaveOutcome> StorefrontPagesController::save(QString p
 QCoro::Task<bool> StorefrontPagesController::remove(Json page)
 {
     const TaskScope::Token life = m_tasks.token();
-    const QString id = storefrontPageText(page, "id");
+    const QString id = json::toQString(json::member(page, "id"));
     auto running = write(
         [id](std::shared_ptr<AdminSettingsApi> api, std::optional<QString> token) {
             return api->deleteStorefrontPage(id, std::move(token));

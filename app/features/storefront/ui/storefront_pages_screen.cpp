@@ -1,8 +1,9 @@
 #include "features/storefront/ui/storefront_pages_screen.h"
 
-#include "features/storefront/state/storefront_page_form.h"
 #include "features/storefront/state/storefront_pages_controller.h"
+#include "features/storefront/ui/storefront_approval.h"
 #include "features/storefront/ui/storefront_page_editor.h"
+#include "features/storefront/ui/storefront_tool_parts.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/clock_provider.h"
@@ -12,7 +13,6 @@
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/snack_bar.h"
-#include "ui_common/step_up_approval.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtCore/QPointer>
@@ -33,22 +33,11 @@ namespace kelvra {
 
 namespace {
 
-QCoro::Task<std::optional<StepUpResult>>
-storefrontPagesApproval(QPointer<QWidget> over, ProviderContainer *container, StepUpPrompt prompt)
-{
-    if (!over)
-        co_return std::nullopt;
-    auto asking =
-        showStepUpDialog(over, prompt.abilities, prompt.message, *container, prompt.title);
-    std::optional<StepUpResult> approval = co_await std::move(asking);
-    co_return approval;
-}
-
 // "Published" for a published page, "Draft" for every other status, scheduled included.
 QLabel *storefrontPageStatusChip(const Json &page, QWidget *parent)
 {
     const ColorScheme &colors = appliedTheme().colors();
-    const bool published = storefrontPageText(page, "status") == u"published"_s;
+    const bool published = json::toQString(json::member(page, "status")) == u"published"_s;
     QLabel *chip =
         styledPlainLabel(published ? u"Published"_s : u"Draft"_s, u"labelMedium"_s, parent);
     chip->setObjectName(u"pageStatus"_s);
@@ -80,62 +69,45 @@ StorefrontPagesScreen::StorefrontPagesScreen(ProviderContainer &container,
         if (self)
             SnackBar::show(self, text);
     };
-    ProviderContainer *held = &container;
-    ui.stepUp = [self, held](StepUpPrompt prompt) {
-        // Asked over the editor when one is open, so the approval is not hidden under it.
-        QWidget *over = self ? (self->m_editor ? static_cast<QWidget *>(self->m_editor)
-                                               : static_cast<QWidget *>(self.data()))
-                             : nullptr;
-        return storefrontPagesApproval(QPointer<QWidget>(over), held, std::move(prompt));
-    };
+    // Asked over the editor when one is open, so the approval is not hidden under it.
+    ui.stepUp = storefrontApprovalPrompter(
+        [self]() -> QWidget * {
+            if (!self)
+                return nullptr;
+            return self->m_editor ? static_cast<QWidget *>(self->m_editor) : self.data();
+        },
+        container);
     m_controller = std::make_unique<StorefrontPagesController>(container, ui);
 
     const ColorScheme &colors = appliedTheme().colors();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(16, 12, 12, 8);
-    auto *icon = new QLabel(this);
-    icon->setPixmap(lineIconPixmap(LineIcon::note, colors.primary, 28, devicePixelRatioF()));
-    header->addWidget(icon);
-    auto *titles = new QVBoxLayout;
-    titles->addWidget(styledPlainLabel(u"Pages"_s, u"titleLarge"_s, this));
-    QLabel *line = styledPlainLabel(
-        u"Create content, legal, and landing pages for the storefront."_s, u"bodySmall"_s, this);
-    line->setProperty("muted", true);
-    titles->addWidget(line);
-    header->addLayout(titles, 1);
+    QHBoxLayout *header =
+        storefrontToolHeader(this, LineIcon::note, u"Pages"_s,
+                             u"Create content, legal, and landing pages for the storefront."_s);
     m_add = makeButton(ButtonKind::filled, lineIcon(LineIcon::plus, colors.onPrimary),
                        u"Add page"_s, this);
     m_add->setObjectName(u"storefrontPagesAdd"_s);
     connect(m_add, &QPushButton::clicked, this, [this] { editPage(std::nullopt); });
     header->addWidget(m_add);
-    m_refresh = new QToolButton(this);
-    m_refresh->setObjectName(u"storefrontPagesRefresh"_s);
-    m_refresh->setAutoRaise(true);
-    m_refresh->setIcon(lineIcon(LineIcon::refresh, colors.onSurfaceVariant, colors.outline));
-    m_refresh->setToolTip(u"Refresh pages"_s);
+    m_refresh = storefrontToolButton(
+        this, u"storefrontPagesRefresh"_s,
+        lineIcon(LineIcon::refresh, colors.onSurfaceVariant, colors.outline), u"Refresh pages"_s);
     connect(m_refresh, &QToolButton::clicked, this, [this] {
         m_controller->tasks().start(m_controller->load(), u"[StorefrontPages] refresh"_s);
     });
     header->addWidget(m_refresh);
-    auto *close = new QToolButton(this);
-    close->setObjectName(u"storefrontPagesClose"_s);
-    close->setAutoRaise(true);
-    close->setIcon(lineIcon(LineIcon::close, colors.onSurfaceVariant));
-    close->setToolTip(u"Close"_s);
+    QToolButton *close =
+        storefrontToolButton(this, u"storefrontPagesClose"_s,
+                             lineIcon(LineIcon::close, colors.onSurfaceVariant), u"Close"_s);
     connect(close, &QToolButton::clicked, this, [this] {
         if (m_onClose)
             m_onClose();
     });
     header->addWidget(close);
     column->addLayout(header);
-    m_busyBar = new QProgressBar(this);
-    m_busyBar->setObjectName(u"storefrontPagesBusy"_s);
-    m_busyBar->setRange(0, 0);
-    m_busyBar->setTextVisible(false);
-    m_busyBar->setFixedHeight(2);
+    m_busyBar = storefrontBusyBar(this);
     column->addWidget(m_busyBar);
     m_body = new QStackedWidget(this);
     column->addWidget(m_body, 1);
@@ -168,17 +140,11 @@ void StorefrontPagesScreen::render()
         m_content = nullptr;
     }
     if (state.loading) {
-        auto *holder = new QWidget;
-        auto *holderColumn = new QVBoxLayout(holder);
-        auto *spinner = new QProgressBar(holder);
-        spinner->setObjectName(u"storefrontPagesLoading"_s);
-        spinner->setRange(0, 0);
-        spinner->setTextVisible(false);
-        spinner->setFixedSize(160, 4);
-        holderColumn->addWidget(spinner, 0, Qt::AlignCenter);
-        m_content = holder;
+        m_content = storefrontLoadingView(u"storefrontPagesLoading"_s);
     } else if (state.error) {
-        m_content = errorView();
+        m_content = storefrontErrorView(u"storefrontPagesError"_s, *state.error, [this] {
+            m_controller->tasks().start(m_controller->load(), u"[StorefrontPages] retry"_s);
+        });
     } else if (state.pages.isEmpty()) {
         m_content = emptyView();
     } else {
@@ -186,29 +152,6 @@ void StorefrontPagesScreen::render()
     }
     m_body->addWidget(m_content);
     m_body->setCurrentWidget(m_content);
-}
-
-QWidget *StorefrontPagesScreen::errorView()
-{
-    auto *view = new QWidget;
-    view->setObjectName(u"storefrontPagesError"_s);
-    auto *column = new QVBoxLayout(view);
-    column->addStretch(1);
-    QLabel *message = styledPlainLabel(*m_controller->state().error, u"bodyMedium"_s, view);
-    message->setObjectName(u"storefrontPagesErrorText"_s);
-    message->setAlignment(Qt::AlignCenter);
-    message->setWordWrap(true);
-    column->addWidget(message);
-    QPushButton *retry = makeButton(ButtonKind::filled,
-                                    lineIcon(LineIcon::refresh, appliedTheme().colors().onPrimary),
-                                    u"Retry"_s, view);
-    retry->setObjectName(u"storefrontPagesRetry"_s);
-    connect(retry, &QPushButton::clicked, this, [this] {
-        m_controller->tasks().start(m_controller->load(), u"[StorefrontPages] retry"_s);
-    });
-    column->addWidget(retry, 0, Qt::AlignHCenter);
-    column->addStretch(1);
-    return view;
 }
 
 QWidget *StorefrontPagesScreen::emptyView()
@@ -245,24 +188,24 @@ QWidget *StorefrontPagesScreen::pagesView()
     for (const Json &entry : state.pages) {
         auto *card = new QFrame(page);
         card->setObjectName(u"pageCard"_s);
-        card->setProperty("pageId", storefrontPageText(entry, "id"));
+        card->setProperty("pageId", json::toQString(json::member(entry, "id")));
         card->setStyleSheet(u"#pageCard { border: 1px solid %1; border-radius: 12px; }"_s.arg(
             colors.outline.name()));
         auto *column = new QVBoxLayout(card);
         auto *top = new QHBoxLayout;
-        const QString title = storefrontPageText(entry, "title");
+        const QString title = json::toQString(json::member(entry, "title"));
         QLabel *name =
             styledPlainLabel(title.isEmpty() ? u"Page"_s : title, u"titleMedium"_s, card);
         name->setObjectName(u"pageCardTitle"_s);
         top->addWidget(name, 1);
         top->addWidget(storefrontPageStatusChip(entry, card));
         column->addLayout(top);
-        QLabel *address = styledPlainLabel(u"/pages/"_s + storefrontPageText(entry, "slug"),
-                                           u"bodySmall"_s, card);
+        QLabel *address = styledPlainLabel(
+            u"/pages/"_s + json::toQString(json::member(entry, "slug")), u"bodySmall"_s, card);
         address->setObjectName(u"pageCardAddress"_s);
         address->setProperty("muted", true);
         column->addWidget(address);
-        const QString seo = storefrontPageText(entry, "seo_description");
+        const QString seo = json::toQString(json::member(entry, "seo_description"));
         QLabel *description = styledPlainLabel(
             seo.isEmpty() ? u"No search description added."_s : seo, u"bodyMedium"_s, card);
         description->setObjectName(u"pageCardDescription"_s);
@@ -323,7 +266,7 @@ void StorefrontPagesScreen::editPage(std::optional<Json> page)
 
 void StorefrontPagesScreen::deletePage(Json page)
 {
-    const QString title = storefrontPageText(page, "title");
+    const QString title = json::toQString(json::member(page, "title"));
     const QPointer<StorefrontPagesScreen> self(this);
     m_controller->tasks().start(
         [](QPointer<StorefrontPagesScreen> screen, Json chosen, QString shown) -> QCoro::Task<> {

@@ -37,7 +37,6 @@ private:
     void render();
     QWidget *pagesView();
     QWidget *emptyView();
-    QWidget *errorView();
     void editPage(std::optional<Json> page);
     void deletePage(Json page);
 
