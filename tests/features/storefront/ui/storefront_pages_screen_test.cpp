@@ -4,6 +4,7 @@
 
 #include "features/storefront/ui/storefront_pages_screen.h"
 
+#include "features/auth/ui/step_up_dialog.h"
 #include "features/storefront/state/storefront_page_form.h"
 #include "features/storefront/state/storefront_pages_controller.h"
 #include "features/storefront/ui/storefront_page_editor.h"
@@ -45,7 +46,8 @@ protected:
         store->set(StorageKeys::authTokenRetail, u"demo-retail.1001.11"_s);
         store->set(QString(StorageKeys::storeId), u"11"_s);
         // The owner holds the pages' permission: no approval is asked.
-        overrideAuth(container, staffSession(u"11"_s, u"501"_s, {u"settings:write:elevated"_s}));
+        session = overrideAuth(container,
+                               staffSession(u"11"_s, u"501"_s, {u"settings:write:elevated"_s}));
         applyTheme(*qApp, AppTheme::light());
     }
     void TearDown() override
@@ -107,6 +109,7 @@ protected:
         return false;
     }
 
+    std::shared_ptr<TestAuthNotifier> session;
     std::unique_ptr<StorefrontPagesScreen> screen;
     int closed = 0;
 };
@@ -258,4 +261,42 @@ TEST_F(StorefrontPagesScreenTest, DeletingAsksFirstAndNamesThePage)
     settle();
     EXPECT_EQ(screen->findChildren<QFrame *>(u"pageCard"_s).size(), 4);
     EXPECT_TRUE(snackShows(u"Page deleted"_s));
+}
+
+TEST_F(StorefrontPagesScreenTest, TheDemoManagerApprovesACreateByPinOverTheEditor)
+{
+    // The manager (PIN 1111) without "settings:write".
+    store->set(StorageKeys::authTokenRetail, u"demo-retail.1001.11.501"_s);
+    session->set(staffSession(u"11"_s, u"501"_s, {}));
+    open();
+    QTest::mouseClick(screen->findChild<QPushButton *>(u"storefrontPagesAdd"_s), Qt::LeftButton);
+    StorefrontPageEditor *editor = screen->openEditor();
+    ASSERT_NE(editor, nullptr);
+    typeInto(editor, u"pageEditorTitleField"_s, u"Gift Wrapping"_s);
+    QTest::mouseClick(editor->findChild<QPushButton *>(u"pageEditorSave"_s), Qt::LeftButton);
+
+    StepUpDialog *approval = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<StepUpDialog *>(top); dialog && dialog->isVisible())
+                approval = dialog;
+        }
+        return approval != nullptr;
+    }));
+    EXPECT_EQ(approval->parentWidget(), editor);
+    QStringList shown;
+    for (QLabel *label : approval->findChildren<QLabel *>())
+        shown << label->text();
+    EXPECT_TRUE(shown.contains(u"Page management confirmation"_s))
+        << shown.join(u'|').toStdString();
+    QTest::mouseClick(approval->managerModeButton(), Qt::LeftButton);
+    approval->pinField()->setText(QString::fromLatin1(demo::kRetailManagerPin));
+    QTest::mouseClick(approval->authoriseButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return screen->openEditor() == nullptr; }));
+    settle();
+    const QList<RecordedRequest> sent = retail.requests("POST", u"/api/v1/pages"_s);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent.front().json().at("slug"), "gift-wrapping");
+    EXPECT_EQ(screen->findChildren<QFrame *>(u"pageCard"_s).size(), 6);
+    EXPECT_TRUE(snackShows(u"Page created"_s));
 }
