@@ -3,7 +3,10 @@
 
 #include "features/storefront/state/storefront_page_form.h"
 
+#include <QtCore/QTemporaryDir>
 #include <QtCore/QTimeZone>
+#include <QtGui/QAbstractTextDocumentLayout>
+#include <QtGui/QImage>
 #include <QtGui/QTextCursor>
 
 #include <gtest/gtest.h>
@@ -166,6 +169,25 @@ TEST(StorefrontPageForm, ABodyTheEditorCannotShowGoesBackByteIdenticalUnlessEdit
         for (const QString &gone : {u"<iframe"_s, u"<img"_s, u"<style"_s, u"<table"_s, u"style="_s})
             EXPECT_FALSE(written.contains(gone)) << written.toStdString();
     }
+}
+
+TEST(StorefrontPageForm, AStoredImageOfALocalFileIsNeverRead)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(u"logo.png"_s);
+    QImage image(6, 6, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    ASSERT_TRUE(image.save(path, "PNG"));
+    const QUrl local = QUrl::fromLocalFile(path);
+    const std::string stored = "<p><img src=\"" + local.toString().toStdString() + "\">Logo</p>";
+    StorefrontPageForm form(Json{{"id", 1}, {"body_html", stored}});
+    form.document().setBaseUrl(QUrl::fromLocalFile(dir.path() + u'/'));
+    form.document().documentLayout()->documentSize();
+    EXPECT_FALSE(form.document().resource(QTextDocument::ImageResource, local).isValid());
+    EXPECT_FALSE(
+        form.document().resource(QTextDocument::ImageResource, QUrl(u"logo.png"_s)).isValid());
+    EXPECT_TRUE(form.keepsUnreadableBody());
 }
 
 TEST(StorefrontPageForm, ACreateKeepsItsKeyUntilARefusedBodyChanges)
