@@ -1019,6 +1019,16 @@ std::optional<Json> demoRetailStoreOf(const RecordedRequest &request)
     return storeJson(*store);
 }
 
+QString demoRetailStoreIdOf(const RecordedRequest &request)
+{
+    const std::optional<Json> store = demoRetailStoreOf(request);
+    if (!store)
+        return QString();
+    const Json &id = json::member(*store, "id");
+    return id.is_string() ? QString::fromStdString(id.get<std::string>())
+                          : QString::fromStdString(id.dump());
+}
+
 std::optional<Json> demoObjectBody(const RecordedRequest &request)
 {
     try {

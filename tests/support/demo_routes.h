@@ -217,6 +217,9 @@ void registerDemoInventorySettingsRoutes(FakeBackend &retail, DemoWriteRefusal r
 // The online store's setup document, custom domain, theme presets and installed themes, and the
 // storefront's theme preview page. Registered by registerDemoAdminSettingsRoutes.
 void registerDemoStorefrontRoutes(FakeBackend &retail, DemoWriteRefusal refusal);
+// The storefront's content pages with their writes. Registered by
+// registerDemoAdminSettingsRoutes.
+void registerDemoStorefrontPageRoutes(FakeBackend &retail, DemoWriteRefusal refusal);
 // Who a retail request speaks for: its store (the token's, else the store headers'), its staff
 // member (empty for the account's own token) and what it may do; none without a demo retail
 // token.
@@ -468,6 +471,8 @@ bool demoAccountAccessTokenValid(const QString &accessToken);
 // The demo retail store a request is for, as the store answers of the sign-in give it: its
 // token's store, else the one its store headers name; none when it names no demo store.
 std::optional<Json> demoRetailStoreOf(const RecordedRequest &request);
+// That store's "id" as text; empty when it names no demo store.
+QString demoRetailStoreIdOf(const RecordedRequest &request);
 // The bistro's staff list and its changes over the staff above: members added, edited and
 // terminated, PINs (unique in the bistro, the sign-in PINs included), account invitations sent,
 // revoked, previewed and accepted (demo::staffInvitationToken of the member's id; member

@@ -447,6 +447,7 @@ void registerDemoAdminSettingsRoutes(FakeBackend &retail)
             403, Json{{"message", "This action requires " + wanted.toStdString() + "."}});
     };
     registerDemoStorefrontRoutes(retail, refusal);
+    registerDemoStorefrontPageRoutes(retail, refusal);
 
     struct Document {
         const char *path;

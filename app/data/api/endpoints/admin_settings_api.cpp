@@ -286,6 +286,33 @@ QCoro::Task<Json> AdminSettingsApi::deleteTheme(QString themeId, AdminSettingsTo
     return del(path, std::move(elevatedToken));
 }
 
+QCoro::Task<Json> AdminSettingsApi::listStorefrontPages()
+{
+    return get(u"/api/v1/pages"_s);
+}
+
+QCoro::Task<Json> AdminSettingsApi::createStorefrontPage(Json page,
+                                                         AdminSettingsToken elevatedToken,
+                                                         QString idempotencyKey)
+{
+    return postKeyed(u"/api/v1/pages"_s, std::move(page), std::move(elevatedToken),
+                     std::move(idempotencyKey));
+}
+
+QCoro::Task<Json> AdminSettingsApi::updateStorefrontPage(QString pageId, Json page,
+                                                         AdminSettingsToken elevatedToken)
+{
+    const QString path = ApiConstants::storefrontPage(pageId);
+    co_return co_await put(path, std::move(page), std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::deleteStorefrontPage(QString pageId,
+                                                         AdminSettingsToken elevatedToken)
+{
+    const QString path = ApiConstants::storefrontPage(pageId);
+    co_return co_await del(path, std::move(elevatedToken));
+}
+
 QCoro::Task<Json> AdminSettingsApi::getCheckoutSettings()
 {
     return get(u"/api/v1/settings/checkout"_s);

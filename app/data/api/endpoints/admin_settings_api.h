@@ -107,6 +107,16 @@ public:
     QCoro::Task<Json> activateTheme(QString themeId,
                                     AdminSettingsToken elevatedToken = std::nullopt);
     QCoro::Task<Json> deleteTheme(QString themeId, AdminSettingsToken elevatedToken = std::nullopt);
+    // The storefront's content pages: GET "/api/v1/pages" (never with a token), the create
+    // (a non-empty key goes as the Idempotency-Key header), the update and the delete.
+    QCoro::Task<Json> listStorefrontPages();
+    QCoro::Task<Json> createStorefrontPage(Json page,
+                                           AdminSettingsToken elevatedToken = std::nullopt,
+                                           QString idempotencyKey = QString());
+    QCoro::Task<Json> updateStorefrontPage(QString pageId, Json page,
+                                           AdminSettingsToken elevatedToken = std::nullopt);
+    QCoro::Task<Json> deleteStorefrontPage(QString pageId,
+                                           AdminSettingsToken elevatedToken = std::nullopt);
     QCoro::Task<Json> getCheckoutSettings();
     QCoro::Task<Json> updateCheckoutSettings(Json settings,
                                              AdminSettingsToken elevatedToken = std::nullopt);

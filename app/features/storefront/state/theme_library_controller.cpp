@@ -5,6 +5,7 @@
 #include "data/api/failure_sentence.h"
 #include "data/api/uncertain_outcome.h"
 #include "features/auth/state/step_up_write_access_provider.h"
+#include "features/storefront/state/storefront_document.h"
 #include "foundation/state/provider_container.h"
 
 using namespace Qt::StringLiterals;
@@ -12,18 +13,6 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 
 namespace {
-
-QList<Json> themeLibraryList(const Json &value)
-{
-    QList<Json> out;
-    if (!value.is_array())
-        return out;
-    for (const Json &entry : value) {
-        if (entry.is_object())
-            out.append(entry);
-    }
-    return out;
-}
 
 Json themeLibraryMember(const Json &map, const char *key)
 {
@@ -37,8 +26,7 @@ Json themeLibraryMember(const Json &map, const char *key)
 
 QString themeLibraryText(const Json &map, const char *key)
 {
-    const Json value = themeLibraryMember(map, key);
-    return value.is_null() ? QString() : json::textOf(value);
+    return json::toQString(json::member(map, key));
 }
 
 QString themeLibraryName(const Json &theme)
@@ -127,10 +115,10 @@ QCoro::Task<> ThemeLibraryController::load()
         auto catalogue = api->getThemePresets();
         const Json themesAnswer = co_await std::move(themes);
         const Json presetsAnswer = co_await std::move(catalogue);
-        installed = themeLibraryList(themeLibraryMember(themesAnswer, "data"));
+        installed = storefrontMaps(themeLibraryMember(themesAnswer, "data"));
         const Json data = themeLibraryMember(presetsAnswer, "data");
-        presets = themeLibraryList(
-            themeLibraryMember(data.is_object() ? data : Json::object(), "presets"));
+        presets =
+            storefrontMaps(themeLibraryMember(data.is_object() ? data : Json::object(), "presets"));
     } catch (...) {
         failure = failureSentence(std::current_exception());
     }

@@ -1,6 +1,7 @@
 #include "features/storefront/ui/online_store_screen.h"
 
 #include "features/storefront/state/online_store_controller.h"
+#include "features/storefront/ui/storefront_pages_screen.h"
 #include "features/storefront/ui/theme_library_screen.h"
 #include "foundation/config/env_config_provider.h"
 #include "foundation/platform/external_url_opener.h"
@@ -315,7 +316,7 @@ QWidget *OnlineStoreScreen::loadedView()
     for (int i = 0; i < overview.rows.size(); ++i) {
         const OnlineStoreRow &row = overview.rows[i];
         // Visibility, Domains and Store identity open the wizard at their step, Theme and
-        // branding the library; the pages have no door until their screen exists.
+        // branding the library, Pages the storefront pages.
         int step = -1;
         QString title;
         if (i == 0) {
@@ -329,11 +330,13 @@ QWidget *OnlineStoreScreen::loadedView()
             title = u"Store identity"_s;
         }
         QPushButton *manage = nullptr;
-        if (i == 2 || (step >= 0 && wizard)) {
+        if (i == 2 || i == 3 || (step >= 0 && wizard)) {
             manage = makeButton(ButtonKind::text, u"Manage"_s, nullptr);
             manage->setObjectName(u"onlineStoreManage"_s);
             if (i == 2)
                 connect(manage, &QPushButton::clicked, this, [this] { openThemeLibrary(); });
+            else if (i == 3)
+                connect(manage, &QPushButton::clicked, this, [this] { openPages(); });
             else
                 connect(manage, &QPushButton::clicked, this,
                         [this, step, title] { openManager(step, title); });
@@ -383,6 +386,17 @@ void OnlineStoreScreen::openThemeLibrary()
                 (*closeTool)->reject();
         });
     openTool(library, QString(), false);
+    *closeTool = m_tool;
+}
+
+void OnlineStoreScreen::openPages()
+{
+    auto closeTool = std::make_shared<QPointer<QDialog>>();
+    auto *pages = new StorefrontPagesScreen(m_container, [closeTool] {
+        if (*closeTool)
+            (*closeTool)->reject();
+    });
+    openTool(pages, QString(), false);
     *closeTool = m_tool;
 }
 

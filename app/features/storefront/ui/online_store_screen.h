@@ -33,6 +33,7 @@ private:
     QWidget *errorView();
     void openManager(int step, const QString &title);
     void openThemeLibrary();
+    void openPages();
     void openTool(QWidget *page, const QString &title, bool withBar = true);
 
     ProviderContainer &m_container;

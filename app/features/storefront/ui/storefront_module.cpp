@@ -15,6 +15,7 @@ namespace {
 const QStringList kStorefrontBuiltScreens{
     u"OnlineStoreScreen"_s,
     u"ThemeLibraryScreen"_s,
+    u"StorefrontPagesScreen"_s,
 };
 // clang-format on
 

@@ -2,6 +2,8 @@
 
 #include "data/images/product_image_loader.h"
 #include "features/storefront/state/theme_library_controller.h"
+#include "features/storefront/ui/storefront_approval.h"
+#include "features/storefront/ui/storefront_tool_parts.h"
 #include "foundation/config/env_config_provider.h"
 #include "foundation/platform/external_url_opener.h"
 #include "foundation/state/provider_container.h"
@@ -14,7 +16,6 @@
 #include "ui_common/plain_label.h"
 #include "ui_common/progress_ring.h"
 #include "ui_common/snack_bar.h"
-#include "ui_common/step_up_approval.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtCore/QPointer>
@@ -148,17 +149,6 @@ QLabel *themeColourDot(const QString &text, QWidget *parent)
     return label;
 }
 
-QCoro::Task<std::optional<StepUpResult>>
-themeLibraryApproval(QPointer<QWidget> over, ProviderContainer *container, StepUpPrompt prompt)
-{
-    if (!over)
-        co_return std::nullopt;
-    auto asking =
-        showStepUpDialog(over, prompt.abilities, prompt.message, *container, prompt.title);
-    std::optional<StepUpResult> approval = co_await std::move(asking);
-    co_return approval;
-}
-
 } // namespace
 
 ThemeLibraryScreen::ThemeLibraryScreen(ProviderContainer &container,
@@ -183,42 +173,27 @@ ThemeLibraryScreen::ThemeLibraryScreen(ProviderContainer &container,
         if (self)
             SnackBar::show(self, text);
     };
-    ProviderContainer *held = &container;
-    ui.stepUp = [self, held](StepUpPrompt prompt) {
-        return themeLibraryApproval(QPointer<QWidget>(self.data()), held, std::move(prompt));
-    };
+    ui.stepUp = storefrontApprovalPrompter([self] { return static_cast<QWidget *>(self.data()); },
+                                           container);
     m_controller = std::make_unique<ThemeLibraryController>(container, ui);
 
     const ColorScheme &colors = appliedTheme().colors();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *header = new QHBoxLayout;
-    header->setContentsMargins(16, 12, 12, 8);
-    auto *icon = new QLabel(this);
-    icon->setPixmap(lineIconPixmap(LineIcon::palette, colors.primary, 28, devicePixelRatioF()));
-    header->addWidget(icon);
-    auto *titles = new QVBoxLayout;
-    titles->addWidget(styledPlainLabel(u"Themes"_s, u"titleLarge"_s, this));
-    QLabel *line = styledPlainLabel(
-        u"Install, customize, preview, and publish themes independently."_s, u"bodySmall"_s, this);
-    line->setProperty("muted", true);
-    titles->addWidget(line);
-    header->addLayout(titles, 1);
-    auto *refresh = new QToolButton(this);
-    refresh->setObjectName(u"themeLibraryRefresh"_s);
-    refresh->setAutoRaise(true);
-    refresh->setIcon(lineIcon(LineIcon::refresh, colors.onSurfaceVariant, colors.outline));
-    refresh->setToolTip(u"Refresh themes"_s);
+    QHBoxLayout *header =
+        storefrontToolHeader(this, LineIcon::palette, u"Themes"_s,
+                             u"Install, customize, preview, and publish themes independently."_s);
+    QToolButton *refresh = storefrontToolButton(
+        this, u"themeLibraryRefresh"_s,
+        lineIcon(LineIcon::refresh, colors.onSurfaceVariant, colors.outline), u"Refresh themes"_s);
     connect(refresh, &QToolButton::clicked, this,
             [this] { m_controller->tasks().start(m_controller->load(), u"[Themes] refresh"_s); });
     header->addWidget(refresh);
     if (m_onClose) {
-        auto *close = new QToolButton(this);
-        close->setObjectName(u"themeLibraryClose"_s);
-        close->setAutoRaise(true);
-        close->setIcon(lineIcon(LineIcon::close, colors.onSurfaceVariant));
-        close->setToolTip(u"Close"_s);
+        QToolButton *close =
+            storefrontToolButton(this, u"themeLibraryClose"_s,
+                                 lineIcon(LineIcon::close, colors.onSurfaceVariant), u"Close"_s);
         connect(close, &QToolButton::clicked, this, [this] { m_onClose(); });
         header->addWidget(close);
     }
@@ -233,10 +208,7 @@ ThemeLibraryScreen::ThemeLibraryScreen(ProviderContainer &container,
             m_controller->setTab(index);
     });
     column->addWidget(m_tabs);
-    m_busyBar = new QProgressBar(this);
-    m_busyBar->setRange(0, 0);
-    m_busyBar->setTextVisible(false);
-    m_busyBar->setFixedHeight(2);
+    m_busyBar = storefrontBusyBar(this);
     column->addWidget(m_busyBar);
     m_body = new QStackedWidget(this);
     column->addWidget(m_body, 1);
@@ -262,35 +234,11 @@ void ThemeLibraryScreen::render()
         m_content = nullptr;
     }
     if (state.loading) {
-        auto *spinner = new QProgressBar;
-        spinner->setObjectName(u"themeLibraryLoading"_s);
-        spinner->setRange(0, 0);
-        spinner->setTextVisible(false);
-        spinner->setFixedSize(160, 4);
-        auto *holder = new QWidget;
-        auto *holderColumn = new QVBoxLayout(holder);
-        holderColumn->addWidget(spinner, 0, Qt::AlignCenter);
-        spinner->setParent(holder);
-        m_content = holder;
+        m_content = storefrontLoadingView(u"themeLibraryLoading"_s);
     } else if (state.error) {
-        auto *view = new QWidget;
-        view->setObjectName(u"themeLibraryError"_s);
-        auto *viewColumn = new QVBoxLayout(view);
-        viewColumn->addStretch(1);
-        QLabel *message = styledPlainLabel(*state.error, u"bodyMedium"_s, view);
-        message->setObjectName(u"themeLibraryErrorText"_s);
-        message->setAlignment(Qt::AlignCenter);
-        message->setWordWrap(true);
-        viewColumn->addWidget(message);
-        QPushButton *retry = makeButton(
-            ButtonKind::filled, lineIcon(LineIcon::refresh, appliedTheme().colors().onPrimary),
-            u"Retry"_s, view);
-        retry->setObjectName(u"themeLibraryRetry"_s);
-        connect(retry, &QPushButton::clicked, this,
-                [this] { m_controller->tasks().start(m_controller->load(), u"[Themes] retry"_s); });
-        viewColumn->addWidget(retry, 0, Qt::AlignHCenter);
-        viewColumn->addStretch(1);
-        m_content = view;
+        m_content = storefrontErrorView(u"themeLibraryError"_s, *state.error, [this] {
+            m_controller->tasks().start(m_controller->load(), u"[Themes] retry"_s);
+        });
     } else {
         m_content = state.tab == 0 ? installedView() : catalogView();
     }

@@ -7,6 +7,7 @@
 #include "features/admin_settings/ui/admin_settings_panel.h"
 #include "features/admin_settings/ui/storefront_setup_panel.h"
 #include "features/storefront/state/online_store_controller.h"
+#include "features/storefront/ui/storefront_pages_screen.h"
 #include "features/storefront/ui/theme_library_screen.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/platform/external_url_opener.h"
@@ -115,8 +116,7 @@ TEST_F(OnlineStoreScreenTest, AnEmptyDocumentAsksForSetupAndHidesWhatCannotOpen)
     EXPECT_TRUE(
         texts(u"onlineStoreRowDescription"_s).contains(u"Use your included Kelvra subdomain."_s));
     EXPECT_TRUE(texts(u"onlineStoreRowDescription"_s).contains(u"Store - No support email"_s));
-    // The pages have no screen yet: their row has no door.
-    EXPECT_EQ(screen->findChildren<QPushButton *>(u"onlineStoreManage"_s).size(), 4);
+    EXPECT_EQ(screen->findChildren<QPushButton *>(u"onlineStoreManage"_s).size(), 5);
     // Without a theme editor, customizing starts in the library.
     QTest::mouseClick(button(u"onlineStoreCustomize"_s), Qt::LeftButton);
     ASSERT_NE(screen->openTool(), nullptr);
@@ -157,7 +157,7 @@ TEST_F(OnlineStoreScreenTest, VisibilityOpensTheWizardAtLaunchForLaterOpeningsTo
 {
     open();
     QList<QPushButton *> manage = screen->findChildren<QPushButton *>(u"onlineStoreManage"_s);
-    ASSERT_EQ(manage.size(), 4);
+    ASSERT_EQ(manage.size(), 5);
     QTest::mouseClick(manage.front(), Qt::LeftButton);
     ASSERT_NE(screen->openTool(), nullptr);
     EXPECT_EQ(screen->openTool()->findChild<QLabel *>(u"onlineStoreToolTitle"_s)->text(),
@@ -165,6 +165,26 @@ TEST_F(OnlineStoreScreenTest, VisibilityOpensTheWizardAtLaunchForLaterOpeningsTo
     screen->openTool()->reject();
     settle();
     EXPECT_EQ(storefrontSetupStep(container, u"11"_s), 3);
+}
+
+TEST_F(OnlineStoreScreenTest, PagesOpensTheStorefrontPagesAndTheirCloseReadsAgain)
+{
+    open();
+    QPushButton *pages = nullptr;
+    for (QWidget *row : screen->findChildren<QWidget *>(u"onlineStoreRow"_s)) {
+        if (row->property("rowTitle").toString() == u"Pages"_s)
+            pages = row->findChild<QPushButton *>(u"onlineStoreManage"_s);
+    }
+    ASSERT_NE(pages, nullptr);
+    const int reads = retail.count("GET", kOnlineStoreSetupPath);
+    QTest::mouseClick(pages, Qt::LeftButton);
+    ASSERT_NE(screen->openTool(), nullptr);
+    auto *tool = screen->openTool()->findChild<StorefrontPagesScreen *>();
+    ASSERT_NE(tool, nullptr);
+    QTest::mouseClick(tool->findChild<QToolButton *>(u"storefrontPagesClose"_s), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return retail.count("GET", kOnlineStoreSetupPath) > reads; }));
+    settle();
+    EXPECT_EQ(screen->openTool(), nullptr);
 }
 
 TEST_F(OnlineStoreScreenTest, AFailedLoadShowsItsTextAndRetries)

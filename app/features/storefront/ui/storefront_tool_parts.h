@@ -1,0 +1,34 @@
+#pragma once
+// The parts the storefront tools opened full screen by the online store share: the head with
+// its icon, title and line, its flat buttons, the thin busy bar, and the loading and error
+// bodies.
+
+#include "ui_common/line_icon.h"
+
+#include <QtCore/QString>
+
+#include <functional>
+
+class QHBoxLayout;
+class QIcon;
+class QProgressBar;
+class QToolButton;
+class QWidget;
+
+namespace kelvra {
+
+// Icon, title over a muted line; the caller adds its buttons at the end.
+QHBoxLayout *storefrontToolHeader(QWidget *owner, LineIcon icon, const QString &title,
+                                  const QString &line);
+QToolButton *storefrontToolButton(QWidget *owner, const QString &name, const QIcon &icon,
+                                  const QString &tip);
+// Two pixels high, running while shown.
+QProgressBar *storefrontBusyBar(QWidget *owner);
+// A centred spinner named `name`.
+QWidget *storefrontLoadingView(const QString &name);
+// The message centred (its label `name` + "Text") over "Retry" (`name` + "Retry"), which runs
+// `retry`.
+QWidget *storefrontErrorView(const QString &name, const QString &message,
+                             std::function<void()> retry);
+
+} // namespace kelvra
