@@ -59,7 +59,6 @@ public:
     QPushButton *addItemButton() const { return m_addItem; }
     QPushButton *submitButton() const { return m_submit; }
     QToolButton *resetButton() const { return m_reset; }
-    QToolButton *sheetMenuButton() const { return m_sheetMenu; }
     QLabel *noLocationLabel() const { return m_noLocation; }
     QWidget *emptyCard() const { return m_empty; }
     // "Pre-fill count lines" and "Count from a spreadsheet", and the ring that stands in for
@@ -101,7 +100,6 @@ private:
     std::optional<StockCountPrefill> m_pendingPrefill;
 
     QLabel *m_title = nullptr;
-    QToolButton *m_sheetMenu = nullptr;
     QToolButton *m_reset = nullptr;
     QToolButton *m_prefillButton = nullptr;
     QMenu *m_prefillMenu = nullptr;
