@@ -13,6 +13,7 @@
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/router/built_screens.h"
+#include "ui_common/shell/support_chat_launcher.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/snack_bar.h"
 #include "ui_common/step_up_approval.h"
@@ -446,6 +447,9 @@ ThemeEditorScreen::ThemeEditorScreen(ProviderContainer &container, QString theme
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    // The support tab floats over the whole editor at its right edge.
+    m_launcher = new SupportChatLauncher(container, this);
+    m_launcher->attachTo(this);
     render();
     QTimer::singleShot(0, this, [this] {
         m_controller->tasks().start(m_controller->load(), u"[ThemeEditor] load"_s);
@@ -577,6 +581,8 @@ void ThemeEditorScreen::render()
         column->addLayout(body, 1);
     }
     layout()->addWidget(page);
+    if (m_launcher)
+        m_launcher->raise();
     m_rendering = false;
 }
 
