@@ -89,6 +89,12 @@ TEST_F(DemoThemeEditorRoutesTest, WritesWantAnApprovalAndAnAddUnderOneKeyAddsOnc
     ASSERT_EQ(fonts.size(), 1u);
     EXPECT_EQ(fonts[0]["family"], "Brand");
     EXPECT_EQ(fonts[0]["weight"], "400");
+
+    // The editor's menu save goes under the same approval.
+    await(api().updateMenuSettings(
+        Json{{"theme_id", "7"}, {"menu_items", Json::array({Json{{"label", "Sale"}}})}}, token));
+    const Json menu = await(api().getMenuSettings(u"7"_s));
+    EXPECT_EQ(menu["data"]["menu_items"][0]["label"], "Sale");
 }
 
 TEST_F(DemoThemeEditorRoutesTest, DestinationsComeInPagesOfTenByTypeAndSearch)
