@@ -1,6 +1,7 @@
 #include "features/storefront/ui/theme_editor_screen.h"
 
 #include "features/storefront/state/theme_editor_controller.h"
+#include "features/storefront/ui/storefront_step_up.h"
 #include "features/storefront/ui/theme_preview_slot.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
@@ -10,13 +11,13 @@
 #include "ui_common/divider.h"
 #include "ui_common/file_picker.h"
 #include "ui_common/flow_layout.h"
+#include "ui_common/full_page_dialog.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/router/built_screens.h"
 #include "ui_common/shell/support_chat_launcher.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/snack_bar.h"
-#include "ui_common/step_up_approval.h"
 #include "ui_common/tap_frame.h"
 #include "ui_common/theme_applier.h"
 
@@ -343,16 +344,6 @@ themeEditorPick(QPointer<QWidget> over, QString title, QStringList extensions)
     co_return ThemeEditorPickedFile{picked->path, picked->name, picked->size};
 }
 
-QCoro::Task<std::optional<StepUpResult>>
-themeEditorApproval(QPointer<QWidget> over, ProviderContainer *container, StepUpPrompt prompt)
-{
-    if (!over)
-        co_return std::nullopt;
-    auto asking =
-        showStepUpDialog(over, prompt.abilities, prompt.message, *container, prompt.title);
-    co_return co_await std::move(asking);
-}
-
 QCoro::Task<bool> themeEditorConfirm(QPointer<QWidget> over, QString title, QString text,
                                      QString yes, QString no)
 {
@@ -389,7 +380,6 @@ ThemeEditorScreen::ThemeEditorScreen(ProviderContainer &container, QString theme
 {
     setObjectName(u"themeEditorScreen"_s);
     const QPointer<ThemeEditorScreen> self(this);
-    ProviderContainer *held = &container;
     ThemeEditorUi ui;
     ui.changed = [self] {
         if (self)
@@ -406,9 +396,7 @@ ThemeEditorScreen::ThemeEditorScreen(ProviderContainer &container, QString theme
         options.tone = SnackBarTone::error;
         SnackBar::show(self, text, options);
     };
-    ui.stepUp = [self, held](StepUpPrompt prompt) {
-        return themeEditorApproval(QPointer<QWidget>(self.data()), held, std::move(prompt));
-    };
+    ui.stepUp = storefrontStepUpPrompter(this, container);
     ui.confirm = [self](QString title, QString text, QString yes, QString no) {
         return themeEditorConfirm(QPointer<QWidget>(self.data()), title, text, yes, no);
     };
@@ -854,33 +842,15 @@ void ThemeEditorScreen::openSocialMedia()
     QWidget *screen = maker ? maker(kThemeEditorSocialScreen) : nullptr;
     if (!screen)
         return;
-    const ColorScheme &colors = appliedTheme().colors();
-    auto *dialog = new QDialog(window(), Qt::FramelessWindowHint | Qt::Dialog);
+    QDialog *dialog = showFullPage(this, screen, u"Social Media"_s);
+    if (!dialog)
+        return;
     dialog->setObjectName(u"themeEditorSocialDialog"_s);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setModal(true);
-    auto *column = new QVBoxLayout(dialog);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto *bar = new QHBoxLayout;
-    bar->setContentsMargins(16, 10, 12, 10);
-    bar->addWidget(styledPlainLabel(u"Social Media"_s, u"titleLarge"_s, dialog), 1);
-    auto *close = new QToolButton(dialog);
-    close->setObjectName(u"themeEditorSocialClose"_s);
-    close->setAutoRaise(true);
-    close->setIcon(lineIcon(LineIcon::close, colors.onSurfaceVariant));
-    close->setToolTip(u"Close"_s);
-    connect(close, &QToolButton::clicked, dialog, &QDialog::reject);
-    bar->addWidget(close);
-    column->addLayout(bar);
-    screen->setParent(dialog);
-    column->addWidget(screen, 1);
     const QPointer<ThemeEditorScreen> self(this);
     connect(dialog, &QDialog::finished, this, [self] {
         if (self && self->m_preview)
             self->m_preview->refresh();
     });
-    dialog->setGeometry(window()->geometry());
-    dialog->open();
 }
 
 } // namespace kelvra
