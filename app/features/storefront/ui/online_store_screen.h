@@ -34,6 +34,8 @@ private:
     void openManager(int step, const QString &title);
     void openThemeLibrary();
     void openPages();
+    // "Back to themes" closes the editor; "Change theme" closes it and opens the library.
+    void openThemeEditor(const QString &themeId);
     void openTool(QWidget *page, const QString &title, bool withBar = true);
 
     ProviderContainer &m_container;

@@ -117,7 +117,7 @@ TEST_F(OnlineStoreScreenTest, AnEmptyDocumentAsksForSetupAndHidesWhatCannotOpen)
         texts(u"onlineStoreRowDescription"_s).contains(u"Use your included Kelvra subdomain."_s));
     EXPECT_TRUE(texts(u"onlineStoreRowDescription"_s).contains(u"Store - No support email"_s));
     EXPECT_EQ(screen->findChildren<QPushButton *>(u"onlineStoreManage"_s).size(), 5);
-    // Without a theme editor, customizing starts in the library.
+    // Without a theme to edit, customizing starts in the library.
     QTest::mouseClick(button(u"onlineStoreCustomize"_s), Qt::LeftButton);
     ASSERT_NE(screen->openTool(), nullptr);
     EXPECT_NE(screen->openTool()->findChild<ThemeLibraryScreen *>(), nullptr);
