@@ -43,8 +43,8 @@ protected:
         });
         store->set(StorageKeys::authTokenRetail, QStringLiteral("demo-retail.1001.11.501"));
         store->set(QString(StorageKeys::storeId), QStringLiteral("11"));
-        session = overrideAuth(container,
-                               staffSession(QStringLiteral("11"), QStringLiteral("501"), {}));
+        session =
+            overrideAuth(container, staffSession(QStringLiteral("11"), QStringLiteral("501"), {}));
     }
 
     // Another store selected, as a store switch leaves the session and the store header.
