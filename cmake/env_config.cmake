@@ -5,6 +5,7 @@ set(API_BASE_URL "https://api.kelvrapos.com" CACHE STRING "Retail backend origin
 set(RESTAURANT_API_BASE_URL "https://restaurant-api.kelvrapos.com" CACHE STRING "Restaurant backend origin")
 set(AUTH_BASE_URL "https://auth.kelvrapos.com" CACHE STRING "Authentication service origin")
 set(STOREFRONT_DOMAIN "kelvrapos.store" CACHE STRING "Parent domain of storefronts")
+set(META_SIGN_IN_HOST "www.facebook.com" CACHE STRING "Host of Meta's web sign-in page")
 set(RESTAURANT_ONBOARDING_ENABLED "true" CACHE STRING "Offer restaurant store creation (true/false)")
 set(REVERB_APP_KEY "" CACHE STRING "Realtime channel key (empty: realtime off)")
 set(REVERB_HOST "" CACHE STRING "Realtime channel host (empty: realtime off)")
@@ -20,6 +21,7 @@ set(KELVRA_ENV_DEFINITIONS
     "KELVRA_RESTAURANT_API_BASE_URL=\"${RESTAURANT_API_BASE_URL}\""
     "KELVRA_AUTH_BASE_URL=\"${AUTH_BASE_URL}\""
     "KELVRA_STOREFRONT_DOMAIN=\"${STOREFRONT_DOMAIN}\""
+    "KELVRA_META_SIGN_IN_HOST=\"${META_SIGN_IN_HOST}\""
     "KELVRA_RESTAURANT_ONBOARDING_ENABLED=\"${RESTAURANT_ONBOARDING_ENABLED}\""
     "KELVRA_REVERB_APP_KEY=\"${REVERB_APP_KEY}\""
     "KELVRA_REVERB_HOST=\"${REVERB_HOST}\""

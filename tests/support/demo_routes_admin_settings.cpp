@@ -30,6 +30,10 @@
 
 namespace kelvra::test {
 
+// Each store's Meta accounts, connections and their sign-in (demo_routes_meta_integration.cpp),
+// under the same write check.
+void registerDemoMetaIntegrationRoutes(FakeBackend &retail, DemoWriteRefusal refusal);
+
 namespace {
 
 struct DemoStepUpGrant {
@@ -791,6 +795,7 @@ void registerDemoAdminSettingsRoutes(FakeBackend &retail)
     registerDemoCommerceSettingsRoutes(retail, refusal);
     registerDemoStaffAdminRoutes(retail, refusal);
     registerDemoAiImageSettingsRoutes(retail, refusal);
+    registerDemoMetaIntegrationRoutes(retail, refusal);
     registerDemoInventorySettingsRoutes(retail, refusal);
 }
 

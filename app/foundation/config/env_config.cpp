@@ -1,5 +1,7 @@
 #include "foundation/config/env_config.h"
 
+#include "foundation/config/meta_sign_in_host_provider.h"
+
 #include <QtCore/QRegularExpression>
 
 #ifndef KELVRA_ENVIRONMENT
@@ -8,6 +10,7 @@
 #define KELVRA_RESTAURANT_API_BASE_URL ""
 #define KELVRA_AUTH_BASE_URL ""
 #define KELVRA_STOREFRONT_DOMAIN ""
+#define KELVRA_META_SIGN_IN_HOST ""
 #define KELVRA_RESTAURANT_ONBOARDING_ENABLED "true"
 #define KELVRA_REVERB_APP_KEY ""
 #define KELVRA_REVERB_HOST ""
@@ -130,5 +133,10 @@ QUrl EnvConfig::supportWhatsAppUri() const
     url.setPath(QLatin1Char('/') + supportWhatsAppNumber);
     return url;
 }
+
+// Here, as the only file the build settings reach.
+const Provider<QString> metaSignInHostProvider(
+    [](Ref &) { return QStringLiteral(KELVRA_META_SIGN_IN_HOST).trimmed().toLower(); },
+    ProviderOptions{QStringLiteral("metaSignInHostProvider")});
 
 } // namespace kelvra

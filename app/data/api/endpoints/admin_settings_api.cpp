@@ -3,6 +3,7 @@
 #include "data/api/api_client.h"
 #include "data/api/json_call.h"
 #include "data/api/multipart_form.h"
+#include "data/api/request_log_flags.h"
 #include "data/api/uncertain_outcome.h"
 #include "foundation/constants/api_constants.h"
 
@@ -11,6 +12,10 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 
 namespace {
+
+// A sign-in's state as one encoded segment, like every identifier of the path table.
+constexpr PathBuilder<1> kMetaConnectionPath{"metaConnection",
+                                             "/api/v1/integrations/meta/connections/{state}"};
 
 bool givenText(const std::optional<QString> &value)
 {
@@ -453,6 +458,44 @@ QCoro::Task<Json> AdminSettingsApi::listMetaAccounts()
 QCoro::Task<Json> AdminSettingsApi::listMetaPosts(AdminSettingsQuery query)
 {
     return get(u"/api/v1/integrations/meta/posts"_s, std::move(query));
+}
+
+QCoro::Task<Json> AdminSettingsApi::startMetaConnection(AdminSettingsToken elevatedToken)
+{
+    RequestOptions sent = options(elevatedToken);
+    sent.extra[kLogSecretKeysFlag] = Json::array({"authorization_url", "state"});
+    auto call = getJson(m_client, u"/api/v1/integrations/meta/connect"_s, &AdminSettingsApi::body,
+                        {{u"client"_s, u"native"_s}}, std::move(sent));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<Json> AdminSettingsApi::getMetaConnectionStatus(QString state)
+{
+    const QString path = kMetaConnectionPath(state);
+    RequestOptions sent;
+    sent.extra[kLogSecretSegmentsFlag] = Json::array({state.toStdString()});
+    auto call = getJson(m_client, path, &AdminSettingsApi::body, {}, std::move(sent));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<Json> AdminSettingsApi::selectMetaPages(Json choice, AdminSettingsToken elevatedToken)
+{
+    return post(u"/api/v1/integrations/meta/select-pages"_s, std::move(elevatedToken),
+                std::move(choice));
+}
+
+QCoro::Task<Json> AdminSettingsApi::updateMetaAccount(QString accountId, Json update,
+                                                      AdminSettingsToken elevatedToken)
+{
+    const QString path = ApiConstants::metaAccount(accountId);
+    co_return co_await put(path, std::move(update), std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::disconnectMetaAccount(QString accountId,
+                                                          AdminSettingsToken elevatedToken)
+{
+    const QString path = ApiConstants::metaAccount(accountId);
+    co_return co_await del(path, std::move(elevatedToken));
 }
 
 QCoro::Task<Json> AdminSettingsApi::getTaxSettings()

@@ -188,6 +188,19 @@ public:
     QCoro::Task<Json> listSocialAccounts();
     QCoro::Task<Json> listMetaAccounts();
     QCoro::Task<Json> listMetaPosts(AdminSettingsQuery query);
+    // The Meta integration's writes and its sign-in. GET ".../meta/connect" with "client"
+    // "native": the sign-in address and its "state", both hidden in the request log.
+    QCoro::Task<Json> startMetaConnection(AdminSettingsToken elevatedToken = std::nullopt);
+    // GET ".../meta/connections/{state}", never with a step-up token; the state is one encoded
+    // segment and shows as the marker in the request log.
+    QCoro::Task<Json> getMetaConnectionStatus(QString state);
+    // POST ".../meta/select-pages" with {"connection_id", "pages": [{"id", "type"}]}.
+    QCoro::Task<Json> selectMetaPages(Json choice, AdminSettingsToken elevatedToken = std::nullopt);
+    // PUT or DELETE ".../meta/accounts/{id}"; the update is {"is_active"}.
+    QCoro::Task<Json> updateMetaAccount(QString accountId, Json update,
+                                        AdminSettingsToken elevatedToken = std::nullopt);
+    QCoro::Task<Json> disconnectMetaAccount(QString accountId,
+                                            AdminSettingsToken elevatedToken = std::nullopt);
     QCoro::Task<Json> getTaxSettings();
     QCoro::Task<Json> updateTaxSettings(Json settings,
                                         AdminSettingsToken elevatedToken = std::nullopt);

@@ -1,5 +1,6 @@
 #include "data/api/interceptors/request_log.h"
 
+#include "data/api/request_log_flags.h"
 #include "foundation/utils/card_number.h"
 
 #include <QtCore/QSet>
@@ -63,6 +64,20 @@ bool hasBody(const Json &body)
     return !body.is_null() && !(body.is_string() && body.get_ref<const std::string &>().empty());
 }
 
+// The texts of one of the request's log flags.
+QStringList requestLogFlagTexts(const HttpRequest &request, const char *flag)
+{
+    QStringList texts;
+    const Json &listed = json::member(request.extra, flag);
+    if (!listed.is_array())
+        return texts;
+    for (const Json &entry : listed) {
+        if (entry.is_string() && !entry.get_ref<const std::string &>().empty())
+            texts << json::textOf(entry);
+    }
+    return texts;
+}
+
 // Secret values also leave a failure's message, in case it repeats the URL.
 QString scrubbed(QString text, const HttpRequest &request)
 {
@@ -75,12 +90,30 @@ QString scrubbed(QString text, const HttpRequest &request)
     return text;
 }
 
+// Every line without the request's secret path segments, raw or encoded: an answer or a
+// message may repeat them.
+QStringList scrubbedLines(QStringList lines, const HttpRequest &request)
+{
+    const QStringList segments = requestLogFlagTexts(request, kLogSecretSegmentsFlag);
+    if (segments.isEmpty())
+        return lines;
+    for (QString &line : lines) {
+        for (const QString &segment : segments) {
+            line.replace(QString::fromLatin1(QUrl::toPercentEncoding(segment)),
+                         RequestLog::marker());
+            line.replace(segment, RequestLog::marker());
+        }
+    }
+    return lines;
+}
+
 // Writes a map or list as Json::dump(2) lays it out, redacted, keeping only its first lines
 // and counting the others from the shape alone.
 class RequestLogBodyLines {
 public:
-    explicit RequestLogBodyLines(qsizetype maxLines)
+    RequestLogBodyLines(qsizetype maxLines, const QStringList &extraKeys)
         : m_maxLines(maxLines)
+        , m_extraKeys(extraKeys)
     {}
 
     void write(const Json &value, int depth)
@@ -159,12 +192,14 @@ private:
         const auto found = m_secret.find(key);
         if (found != m_secret.end())
             return found->second;
-        const bool secret = RequestLog::isSecretKey(QString::fromStdString(key));
+        const QString name = QString::fromStdString(key);
+        const bool secret = m_extraKeys.contains(name) || RequestLog::isSecretKey(name);
         m_secret.emplace(key, secret);
         return secret;
     }
 
     const qsizetype m_maxLines;
+    const QStringList &m_extraKeys;
     QStringList m_lines;
     QString m_current;
     qsizetype m_newlines = 0;
@@ -211,19 +246,20 @@ bool RequestLog::isSecretKey(const QString &key)
     return false;
 }
 
-Json RequestLog::redact(const Json &value)
+Json RequestLog::redact(const Json &value, const QStringList &extraKeys)
 {
     if (value.is_array()) {
         Json out = Json::array();
         for (const Json &element : value)
-            out.push_back(redact(element));
+            out.push_back(redact(element, extraKeys));
         return out;
     }
     if (value.is_object()) {
         Json out = Json::object();
         for (auto it = value.begin(); it != value.end(); ++it) {
-            const bool secret = isSecretKey(QString::fromStdString(it.key()));
-            out[it.key()] = secret ? Json(marker().toStdString()) : redact(it.value());
+            const QString name = QString::fromStdString(it.key());
+            const bool secret = extraKeys.contains(name) || isSecretKey(name);
+            out[it.key()] = secret ? Json(marker().toStdString()) : redact(it.value(), extraKeys);
         }
         return out;
     }
@@ -237,9 +273,9 @@ Json RequestLog::redact(const Json &value)
     return value;
 }
 
-QStringList RequestLog::formatBody(const Json &value)
+QStringList RequestLog::formatBody(const Json &value, const QStringList &extraKeys)
 {
-    const Json redacted = redact(value);
+    const Json redacted = redact(value, extraKeys);
     QString text;
     if (redacted.is_object() || redacted.is_array()) {
         try {
@@ -253,18 +289,19 @@ QStringList RequestLog::formatBody(const Json &value)
     return text.split(QLatin1Char('\n'));
 }
 
-QStringList RequestLog::formatBody(const Json &value, qsizetype maxLines, qsizetype &totalLines)
+QStringList RequestLog::formatBody(const Json &value, qsizetype maxLines, qsizetype &totalLines,
+                                   const QStringList &extraKeys)
 {
     if (value.is_object() || value.is_array()) {
         try {
-            RequestLogBodyLines writer(maxLines);
+            RequestLogBodyLines writer(maxLines, extraKeys);
             writer.write(value, 0);
             return writer.finish(totalLines);
         } catch (const Json::exception &) {
             // Text that is not UTF-8: the whole form's own fallback.
         }
     }
-    const QStringList all = formatBody(value);
+    const QStringList all = formatBody(value, extraKeys);
     totalLines = all.size();
     return all.mid(0, maxLines);
 }
@@ -278,8 +315,23 @@ QStringList RequestLog::formatBody(const MultipartForm &form)
 QString RequestLog::displayUrl(const HttpRequest &request)
 {
     QUrl url = request.url();
+    const QStringList secretSegments = requestLogFlagTexts(request, kLogSecretSegmentsFlag);
+    const QString encodedMarker = QString::fromLatin1(QUrl::toPercentEncoding(marker()));
+    if (!secretSegments.isEmpty()) {
+        QStringList segments = url.path(QUrl::FullyEncoded).split(QLatin1Char('/'));
+        for (QString &segment : segments) {
+            if (secretSegments.contains(QUrl::fromPercentEncoding(segment.toLatin1())))
+                segment = encodedMarker;
+        }
+        url.setPath(segments.join(QLatin1Char('/')), QUrl::StrictMode);
+    }
+    const auto shown = [&](QString text) {
+        if (!secretSegments.isEmpty())
+            text.replace(encodedMarker, marker());
+        return text;
+    };
     if (!url.hasQuery())
-        return url.toString();
+        return shown(url.toString());
     QStringList pairs;
     const QStringList items = url.query(QUrl::FullyEncoded).split(QLatin1Char('&'));
     for (const QString &item : items) {
@@ -292,7 +344,7 @@ QString RequestLog::displayUrl(const HttpRequest &request)
             pairs << item;
     }
     url.setQuery(QString());
-    return maskCardNumbers(url.toString() + QLatin1Char('?') + pairs.join(QLatin1Char('&')),
+    return maskCardNumbers(shown(url.toString()) + QLatin1Char('?') + pairs.join(QLatin1Char('&')),
                            marker());
 }
 
@@ -326,13 +378,14 @@ QStringList RequestLog::requestEntry(const HttpRequest &request)
         for (const UrlEncodedForm::Field &field : request.urlEncoded->fields())
             fields[field.name.toStdString()] = field.value.toStdString();
         lines << QStringLiteral("│ Body:");
-        appendIndented(lines, formatBody(fields));
+        appendIndented(lines, formatBody(fields, requestLogFlagTexts(request, kLogSecretKeysFlag)));
     } else if (request.body) {
         lines << QStringLiteral("│ Body:");
-        appendIndented(lines, formatBody(*request.body));
+        appendIndented(lines,
+                       formatBody(*request.body, requestLogFlagTexts(request, kLogSecretKeysFlag)));
     }
     lines << bottomLine();
-    return lines;
+    return scrubbedLines(std::move(lines), request);
 }
 
 QStringList RequestLog::responseEntry(const HttpResponse &response, const HttpRequest &request,
@@ -351,7 +404,8 @@ QStringList RequestLog::responseEntry(const HttpResponse &response, const HttpRe
     if (hasBody(response.body)) {
         lines << QStringLiteral("│ Body:");
         qsizetype total = 0;
-        appendIndented(lines, formatBody(response.body, kResponseBodyLines, total));
+        appendIndented(lines, formatBody(response.body, kResponseBodyLines, total,
+                                         requestLogFlagTexts(request, kLogSecretKeysFlag)));
         if (total > kResponseBodyLines) {
             lines << indent() + QStringLiteral("... (") +
                          QString::number(total - kResponseBodyLines) +
@@ -363,7 +417,7 @@ QStringList RequestLog::responseEntry(const HttpResponse &response, const HttpRe
                      QStringLiteral(" bytes");
     }
     lines << bottomLine();
-    return lines;
+    return scrubbedLines(std::move(lines), request);
 }
 
 QStringList RequestLog::errorEntry(const RequestFailure &failure)
@@ -379,11 +433,12 @@ QStringList RequestLog::errorEntry(const RequestFailure &failure)
         lines << QStringLiteral("│ Status: ") + QString::number(response->statusCode);
         if (hasBody(response->body)) {
             lines << QStringLiteral("│ Response:");
-            appendIndented(lines, formatBody(response->body));
+            appendIndented(lines, formatBody(response->body,
+                                             requestLogFlagTexts(request, kLogSecretKeysFlag)));
         }
     }
     lines << bottomLine();
-    return lines;
+    return scrubbedLines(std::move(lines), request);
 }
 
 } // namespace kelvra

@@ -27,16 +27,19 @@ public:
     static QStringList keyWords(const QString &key);
     static bool isSecretKey(const QString &key);
 
-    // The same shape with every secret key's value (a nested object included) replaced.
-    static Json redact(const Json &value);
+    // The same shape with every secret key's value (a nested object included) replaced;
+    // `extraKeys` are secret too (request_log_flags.h).
+    static Json redact(const Json &value, const QStringList &extraKeys = {});
     // A map or list as JSON indented by two blanks, anything else in its text form.
-    static QStringList formatBody(const Json &value);
+    static QStringList formatBody(const Json &value, const QStringList &extraKeys = {});
     // The first `maxLines` lines of formatBody, made without writing the rest: the answer of a
     // catalogue page is thousands of lines. `totalLines` gets the count formatBody would give.
-    static QStringList formatBody(const Json &value, qsizetype maxLines, qsizetype &totalLines);
+    static QStringList formatBody(const Json &value, qsizetype maxLines, qsizetype &totalLines,
+                                  const QStringList &extraKeys = {});
     static QStringList formatBody(const MultipartForm &form);
 
-    // Base URL, path and query, with the values of secret query parameters replaced.
+    // Base URL, path and query, with the values of secret query parameters and the request's
+    // secret path segments (request_log_flags.h) replaced.
     static QString displayUrl(const HttpRequest &request);
 
     static QStringList requestEntry(const HttpRequest &request);

@@ -17,6 +17,7 @@
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
@@ -187,6 +188,31 @@ QWidget *makeEmptyPanel(QWidget *parent)
     label->setProperty("muted", true);
     label->setContentsMargins(0, 32, 0, 32);
     return label;
+}
+
+QWidget *makeLoadingPage(const QString &name, QWidget *parent)
+{
+    auto *page = new QWidget(parent);
+    auto *column = new QVBoxLayout(page);
+    auto *spinner = new QProgressBar(page);
+    spinner->setObjectName(name);
+    spinner->setRange(0, 0);
+    spinner->setTextVisible(false);
+    spinner->setFixedSize(160, 4);
+    column->addStretch(1);
+    column->addWidget(spinner, 0, Qt::AlignCenter);
+    column->addStretch(1);
+    return page;
+}
+
+QWidget *makeBusyBar(const QString &name, QWidget *parent)
+{
+    auto *bar = new QProgressBar(parent);
+    bar->setObjectName(name);
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setFixedHeight(4);
+    return bar;
 }
 
 ErrorBanner::ErrorBanner(const QString &message, QWidget *parent)

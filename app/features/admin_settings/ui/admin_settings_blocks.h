@@ -50,6 +50,10 @@ public:
 
 // "No settings returned.", centred.
 QWidget *makeEmptyPanel(QWidget *parent = nullptr);
+// A page holding only a thin running progress indicator, centred, named `name`.
+QWidget *makeLoadingPage(const QString &name, QWidget *parent = nullptr);
+// The thin running bar shown under the banner while a write runs, named `name`.
+QWidget *makeBusyBar(const QString &name, QWidget *parent = nullptr);
 
 // The message in the theme's error colours with an error icon.
 class ErrorBanner : public QFrame {

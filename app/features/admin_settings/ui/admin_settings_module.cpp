@@ -5,6 +5,7 @@
 #include "features/admin_settings/state/admin_settings_section.h"
 #include "features/admin_settings/ui/admin_settings_panel.h"
 #include "features/admin_settings/ui/notification_settings_screen.h"
+#include "features/admin_settings/ui/social_media_settings_screen.h"
 #include "foundation/router/router_page.h"
 #include "ui_common/router/screen_module.h"
 #include "ui_common/router/screen_registry.h"
@@ -43,6 +44,9 @@ const QStringList kAdminSettingsBuiltScreens{
     u"AdminSettingsSection.staff"_s,
     // Image generation.
     u"AdminSettingsSection.aiImages"_s,
+    // Social media accounts.
+    u"AdminSettingsSection.meta"_s,
+    u"SocialMediaSettingsScreen"_s,
 };
 // clang-format on
 
@@ -63,6 +67,10 @@ void addAdminSettingsScreens(ScreenRegistry &registry, ProviderContainer &contai
     registry.addScreen(u"AdminSettingsScreen"_s,
                        [&container](const RouterPage &, Router &) -> QWidget * {
                            return new AdminSettingsScreen(container);
+                       });
+    registry.addScreen(u"SocialMediaSettingsScreen"_s,
+                       [&container](const RouterPage &, Router &) -> QWidget * {
+                           return new SocialMediaSettingsScreen(container);
                        });
     registry.addScreen(u"NotificationSettingsScreen"_s,
                        [&container](const RouterPage &, Router &) -> QWidget * {

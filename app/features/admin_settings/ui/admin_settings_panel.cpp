@@ -14,6 +14,7 @@
 #include "features/admin_settings/ui/notification_template_actions.h"
 #include "features/admin_settings/ui/settings_form.h"
 #include "features/admin_settings/ui/shipping_settings_panels.h"
+#include "features/admin_settings/ui/social_media_settings_screen.h"
 #include "features/admin_settings/ui/staff_settings_panel.h"
 #include "features/admin_settings/ui/store_settings_panels.h"
 #include "features/admin_settings/ui/tax_settings_panels.h"
@@ -38,7 +39,6 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
@@ -154,6 +154,7 @@ AdminSettingsPanel::AdminSettingsPanel(ProviderContainer &container, AdminSettin
     outer->setSpacing(0);
 
     auto *header = new QWidget(this);
+    m_header = header;
     header->setObjectName(u"adminSettingsHeader"_s);
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(16, 10, 12, 10);
@@ -196,20 +197,11 @@ AdminSettingsPanel::AdminSettingsPanel(ProviderContainer &container, AdminSettin
     });
     headerRow->addWidget(m_save);
     outer->addWidget(header);
-    outer->addWidget(divider(this));
+    m_headerDivider = divider(this);
+    outer->addWidget(m_headerDivider);
 
     m_body = new QStackedWidget(this);
-    auto *loadingPage = new QWidget(m_body);
-    auto *loadingColumn = new QVBoxLayout(loadingPage);
-    auto *spinner = new QProgressBar(loadingPage);
-    spinner->setObjectName(u"adminSettingsLoading"_s);
-    spinner->setRange(0, 0);
-    spinner->setTextVisible(false);
-    spinner->setFixedSize(160, 4);
-    loadingColumn->addStretch(1);
-    loadingColumn->addWidget(spinner, 0, Qt::AlignCenter);
-    loadingColumn->addStretch(1);
-    m_body->addWidget(loadingPage);
+    m_body->addWidget(makeLoadingPage(u"adminSettingsLoading"_s, m_body));
     m_scroll = new QScrollArea(m_body);
     m_scroll->setObjectName(u"adminSettingsBody"_s);
     m_scroll->setWidgetResizable(true);
@@ -267,8 +259,31 @@ void AdminSettingsPanel::resizeEvent(QResizeEvent *event)
 
 void AdminSettingsPanel::render()
 {
+    if (renderSocialMedia())
+        return;
     renderHeader();
     renderBody();
+}
+
+bool AdminSettingsPanel::renderSocialMedia()
+{
+    const bool social = m_controller->state().section == AdminSettingsSection::meta;
+    m_header->setVisible(!social);
+    m_headerDivider->setVisible(!social);
+    m_body->setVisible(!social);
+    if (!social) {
+        if (m_socialMedia) {
+            m_socialMedia->hide();
+            m_socialMedia->deleteLater();
+        }
+        return false;
+    }
+    if (!m_socialMedia) {
+        m_socialMedia = new SocialMediaSettingsScreen(m_container, this);
+        static_cast<QVBoxLayout *>(layout())->addWidget(m_socialMedia, 1);
+    }
+    m_socialMedia->show();
+    return true;
 }
 
 void AdminSettingsPanel::renderHeader()
@@ -340,14 +355,8 @@ void AdminSettingsPanel::renderBody()
     topColumn->setSpacing(12);
     if (state.error)
         topColumn->addWidget(new ErrorBanner(*state.error, top));
-    if (state.busy) {
-        auto *bar = new QProgressBar(top);
-        bar->setObjectName(u"adminSettingsBusy"_s);
-        bar->setRange(0, 0);
-        bar->setTextVisible(false);
-        bar->setFixedHeight(4);
-        topColumn->addWidget(bar);
-    }
+    if (state.busy)
+        topColumn->addWidget(makeBusyBar(u"adminSettingsBusy"_s, top));
     if (const std::optional<AdminSettingsSectionAction> action = m_controller->sectionAction()) {
         std::function<void()> run;
         if (!state.busy) {

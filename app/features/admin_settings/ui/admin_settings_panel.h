@@ -58,6 +58,8 @@ protected:
 
 private:
     void render();
+    // True while the "meta" section shows the social media screen instead of the panel.
+    bool renderSocialMedia();
     void renderHeader();
     void renderBody();
     void renderGeneral();
@@ -93,6 +95,11 @@ private:
     std::function<void()> m_onSetupCompleted;
     std::unique_ptr<AdminSettingsPanelController> m_controller;
     QWidget *m_titleBox = nullptr;
+    // The header and its divider, hidden while the social media screen stands in for the
+    // panel (the "meta" section).
+    QWidget *m_header = nullptr;
+    QWidget *m_headerDivider = nullptr;
+    QPointer<QWidget> m_socialMedia;
     QLabel *m_icon = nullptr;
     QLabel *m_title = nullptr;
     QLabel *m_description = nullptr;

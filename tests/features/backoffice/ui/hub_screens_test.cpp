@@ -320,7 +320,7 @@ TEST_F(HubScreensTest, SettingsHubListsExactlyItsBuiltTabs)
          BuiltScreens::ofThisBuild(),
          {"Store", "Commerce", "Operations", "Customers", "Staff & Access", "POS Devices",
           "Receipt", "Invoice"},
-         {{"General", "SEO", "Redirects"},
+         {{"General", "SEO", "Redirects", "Social Media"},
           {"Checkout", "Orders", "Payment", "Tax", "Currencies", "Shipping", "Bank Transfers",
            "Insurance"},
           {"Inventory", "AI Images", "Recovery", "Carts"},
@@ -420,7 +420,8 @@ TEST_F(HubScreensTest, TheBuiltDeviceScreensAreReachedThroughTheHub)
                            "POS Devices", "Receipt", "Invoice"}));
     EXPECT_EQ(hub->tabs()->currentIndex(), 0);
     ASSERT_NE(hub->groupTabs(0), nullptr);
-    EXPECT_EQ(tabTexts(hub->groupTabs(0)), QStringList({"General", "SEO", "Redirects"}));
+    EXPECT_EQ(tabTexts(hub->groupTabs(0)),
+              QStringList({"General", "SEO", "Redirects", "Social Media"}));
     hub->tabs()->setCurrentIndex(1);
     HubTabs *commerce = hub->groupTabs(1);
     ASSERT_NE(commerce, nullptr);
