@@ -58,6 +58,7 @@ void OrderLinesColumn::setParts(const QList<QWidget *> &parts)
             widget->resize(std::max(1, width() - m_margins.left() - m_margins.right()),
                            std::max(1, widget->height()));
         widget->show();
+        widget->installEventFilter(this);
         Part part;
         part.widget = widget;
         part.item = std::make_unique<QWidgetItemV2>(widget);
@@ -112,19 +113,41 @@ int OrderLinesColumn::totalHeight(int width) const
     return height;
 }
 
+void OrderLinesColumn::forgetHeights(bool all)
+{
+    if (all) {
+        for (Part &part : m_parts)
+            part.measuredWidth = -1;
+    } else {
+        for (Part &part : m_parts) {
+            if (part.widget && m_asked.contains(part.widget))
+                part.measuredWidth = -1;
+        }
+    }
+    m_asked.clear();
+}
+
 void OrderLinesColumn::place()
 {
     const QRect area = rect().marginsRemoved(m_margins);
     const int spacing = spacingUsed();
     int y = area.top();
     bool first = true;
+    m_hintWidth = 0;
+    m_minimumWidth = 0;
     for (Part &part : m_parts) {
         if (!part.widget || part.item->isEmpty())
             continue;
         if (!first)
             y += spacing;
         first = false;
-        const QRect wanted(area.left(), y, area.width(), partHeight(part, area.width()));
+        if (part.measuredWidth != area.width()) {
+            part.height = partHeight(part, area.width());
+            part.measuredWidth = area.width();
+        }
+        m_hintWidth = std::max(m_hintWidth, part.item->sizeHint().width());
+        m_minimumWidth = std::max(m_minimumWidth, part.item->minimumSize().width());
+        const QRect wanted(area.left(), y, area.width(), part.height);
         if (wanted != part.placed || part.widget->geometry() != wanted) {
             part.item->setGeometry(wanted);
             part.placed = wanted;
@@ -140,24 +163,14 @@ void OrderLinesColumn::place()
 
 QSize OrderLinesColumn::sizeHint() const
 {
-    int width = 0;
-    for (const Part &part : m_parts) {
-        if (part.widget && !part.item->isEmpty())
-            width = std::max(width, part.item->sizeHint().width());
-    }
-    width += m_margins.left() + m_margins.right();
-    return {width, totalHeight(width)};
+    const int width = m_hintWidth + m_margins.left() + m_margins.right();
+    return {width, heightForWidth(width)};
 }
 
 QSize OrderLinesColumn::minimumSizeHint() const
 {
-    int width = 0;
-    for (const Part &part : m_parts) {
-        if (part.widget && !part.item->isEmpty())
-            width = std::max(width, part.item->minimumSize().width());
-    }
-    width += m_margins.left() + m_margins.right();
-    return {width, totalHeight(width)};
+    const int width = m_minimumWidth + m_margins.left() + m_margins.right();
+    return {width, heightForWidth(width)};
 }
 
 int OrderLinesColumn::heightForWidth(int width) const
@@ -171,8 +184,12 @@ bool OrderLinesColumn::event(QEvent *event)
 {
     switch (event->type()) {
     case QEvent::LayoutRequest:
+        // A part's hints changed, or one showed or hid.
+        forgetHeights(m_asked.isEmpty());
+        place();
+        break;
     case QEvent::StyleChange:
-        // A part's hints changed (its cache is cleared) or one showed or hid.
+        forgetHeights(true);
         place();
         break;
     case QEvent::ChildRemoved:
@@ -184,6 +201,25 @@ bool OrderLinesColumn::event(QEvent *event)
         break;
     }
     return QWidget::event(event);
+}
+
+bool OrderLinesColumn::eventFilter(QObject *watched, QEvent *event)
+{
+    // A part's own layout asking again is what changes its height, but for its size limits
+    // (those come as the column's request alone, and then every part is measured again).
+    switch (event->type()) {
+    case QEvent::LayoutRequest:
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+        if (watched->isWidgetType())
+            m_asked.append(static_cast<QWidget *>(watched));
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void OrderLinesColumn::resizeEvent(QResizeEvent *event)

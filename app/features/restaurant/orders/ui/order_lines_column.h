@@ -37,6 +37,7 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -45,9 +46,15 @@ private:
         // Caches the part's hints until the part says they changed.
         std::unique_ptr<QWidgetItem> item;
         QRect placed;
+        // The height at `measuredWidth`, kept until the part's layout asks again.
+        int measuredWidth = -1;
+        int height = 0;
     };
     int spacingUsed() const;
     int partHeight(const Part &part, int width) const;
+    // Forgets the parts' measured heights: all of them, or only those whose own layout asked
+    // again since the last placing.
+    void forgetHeights(bool all);
     // Places the parts at the current width; only those whose place changed are moved.
     void place();
     // The parts' total height at `width`, the margins included.
@@ -57,6 +64,10 @@ private:
     QMargins m_margins;
     int m_spacing = 0;
     int m_placedHeight = 0;
+    int m_hintWidth = 0;
+    int m_minimumWidth = 0;
+    // Parts whose layout asked again since the last placing; none known means any may have.
+    QList<QPointer<QWidget>> m_asked;
     // The height last reported to the layout above, so only a change asks it again.
     int m_reportedHeight = -1;
 };
