@@ -124,7 +124,9 @@ TEST(OrderLinesColumnTest, PartsStandWhereAVerticalBoxWouldPlaceThem)
         QMargins margins;
         int spacing;
     };
-    const Case cases[] = {{1, {}, 0}, {7, {12, 8, 12, 8}, 4}, {5, {3, 0, 9, 2}, 11}};
+    // -1: the style's spacing, as the walk-in draft's rows keep it.
+    const Case cases[] = {
+        {1, {}, 0}, {7, {12, 8, 12, 8}, 4}, {5, {3, 0, 9, 2}, 11}, {4, {12, 8, 12, 8}, -1}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.count);
         LinesColumnFixture fixture(320);
