@@ -312,6 +312,93 @@ TEST_F(TableOrderScreenTest, AnAddMakesOnlyTheAddedRowAndKeepsTheOthers)
     EXPECT_EQ(rebuilt, placed);
 }
 
+// On a long check an add makes one row and places only what stands below it: the new lines'
+// rows above it keep their place, the sent lines' rows under it move once, and no kept row is
+// resized or measured anew.
+TEST_F(TableOrderScreenTest, AnAddToAHundredLinesMovesOnlyTheRowsBelowTheAddedOne)
+{
+    Json lines = Json::array();
+    for (int n = 1; n <= 100; ++n) {
+        const bool sent = n > 50;
+        lines.push_back(
+            orderEntryLineJson("L" + std::to_string(n), 1, sent ? "sent" : "pending", sent));
+    }
+    auto added = std::make_shared<bool>(false);
+    restaurant.on("GET", u"/api/v1/orders/O1"_s,
+                  [lines, added](const RecordedRequest &, const RouteParams &) {
+                      Json shown = lines;
+                      if (*added)
+                          shown.push_back(orderEntryLineJson("L101", 1, "pending", false));
+                      return FakeResponse{.body = Json{{"data", orderEntryOrderJson("O1", shown)}}};
+                  });
+    restaurant.on("POST", u"/api/v1/orders/O1/items"_s,
+                  [added](const RecordedRequest &, const RouteParams &) {
+                      *added = true;
+                      return FakeResponse{.status = 201,
+                                          .body = Json{{"data", Json{{"item", {{"id", "L101"}}}}}}};
+                  });
+    open({*floorTable(u"T1"_s), u"O1"_s, std::nullopt}, 1280, 1000);
+    ASSERT_TRUE(waitUntil([&] { return screen->orderPane()->rows().size() == 100; }));
+    QCoreApplication::processEvents();
+    const QList<OrderItemRow *> before = screen->orderPane()->rows();
+    struct Watched {
+        QPointer<OrderItemRow> row;
+        QRect place;
+        int moves = 0;
+        int resizes = 0;
+    };
+    std::vector<Watched> watched;
+    for (OrderItemRow *row : before)
+        watched.push_back({row, row->geometry()});
+    class GeometryTap : public QObject {
+    public:
+        explicit GeometryTap(std::vector<Watched> &watched)
+            : m_watched(watched)
+        {}
+        bool eventFilter(QObject *object, QEvent *event) override
+        {
+            for (Watched &one : m_watched) {
+                if (one.row != object)
+                    continue;
+                one.moves += event->type() == QEvent::Move;
+                one.resizes += event->type() == QEvent::Resize;
+            }
+            return false;
+        }
+
+    private:
+        std::vector<Watched> &m_watched;
+    } tap(watched);
+    for (OrderItemRow *row : before)
+        row->installEventFilter(&tap);
+
+    tapItem(u"Diet Cola"_s);
+    ASSERT_TRUE(waitUntil(
+        [&] { return screen->orderPane()->rows().size() == 101 && !current().isSaving; }));
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+    const QList<OrderItemRow *> after = screen->orderPane()->rows();
+    int made = 0;
+    for (OrderItemRow *row : after)
+        made += before.contains(row) ? 0 : 1;
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(after.at(50)->item().id(), u"L101"_s) << "last of the new lines";
+    // The sent lines move down by the added row and one gap.
+    const int step = after.at(51)->y() - watched.at(50).place.y();
+    EXPECT_GT(step, after.at(50)->height());
+    EXPECT_LT(step, after.at(50)->height() + 16);
+    for (std::size_t i = 0; i < watched.size(); ++i) {
+        const Watched &one = watched.at(i);
+        SCOPED_TRACE(before.at(qsizetype(i))->item().id().toStdString());
+        ASSERT_TRUE(one.row);
+        EXPECT_EQ(one.resizes, 0);
+        EXPECT_EQ(one.moves, i < 50 ? 0 : 1);
+        EXPECT_EQ(one.row->geometry(), one.place.translated(0, i < 50 ? 0 : step));
+    }
+}
+
 // A save keeps the header, the course titles and the footer: while it runs, the course actions
 // and the footer's buttons are off; once saved, the kept parts read as a fresh build of the
 // saved order does (its totals, the send words, the item counts, the actions).

@@ -4,6 +4,7 @@
 #include "features/restaurant/orders/state/order_entry_lines.h"
 #include "features/restaurant/orders/state/order_entry_state.h"
 #include "features/restaurant/orders/ui/order_item_row.h"
+#include "features/restaurant/orders/ui/order_lines_column.h"
 #include "features/restaurant/orders/ui/restaurant_customer_row.h"
 #include "features/restaurant/orders/ui/table_order_screen.h"
 #include "foundation/theme/app_theme.h"
@@ -442,7 +443,7 @@ void OrderEntryOrderPane::buildBody()
         inner->addWidget(m_customerRow);
         m_bannerPart = part(buildErrorBanner(all), all);
         inner->addWidget(m_bannerPart);
-        m_linesHost = new QWidget(all);
+        m_linesHost = new OrderLinesColumn(all);
         inner->addWidget(m_linesHost);
         inner->addStretch(1);
         column->addWidget(orderPaneScroll(all, body), 1);
@@ -456,12 +457,11 @@ void OrderEntryOrderPane::buildBody()
         auto *lines = new QWidget;
         auto *linesColumn = new QVBoxLayout(lines);
         linesColumn->setContentsMargins(0, 0, 0, 0);
-        m_linesHost = new QWidget(lines);
+        m_linesHost = new OrderLinesColumn(lines);
         linesColumn->addWidget(m_linesHost);
         linesColumn->addStretch(1);
         column->addWidget(orderPaneScroll(lines, body), 1);
     }
-    m_linesColumn = new QVBoxLayout(m_linesHost);
     updateLines();
     // The totals and the actions stay under the check, however long it grows.
     m_footerPart = part(buildFooterPart(body), body);
@@ -598,7 +598,7 @@ void OrderEntryOrderPane::updateLines()
     const CurrentOrderState orderState = state.orderState();
     const std::optional<RestaurantOrderModel> &order = orderState.order;
     const QString currency = state.currency();
-    QWidget *host = m_linesHost;
+    OrderLinesColumn *host = m_linesHost;
 
     m_empty = nullptr;
     m_rows.clear();
@@ -709,7 +709,6 @@ void OrderEntryOrderPane::updateLines()
     for (const QPointer<QWidget> &gone : std::as_const(m_lineParts)) {
         if (!gone)
             continue;
-        m_linesColumn->removeWidget(gone);
         gone->hide();
         gone->deleteLater();
     }
@@ -718,27 +717,11 @@ void OrderEntryOrderPane::updateLines()
     host->setObjectName(kind == Kind::lines    ? u"orderLines"_s
                         : kind == Kind::drafts ? u"orderDraftLines"_s
                                                : u"orderEmptyLines"_s);
-    if (kind == Kind::empty)
-        m_linesColumn->setContentsMargins(0, 0, 0, 0);
-    else
-        m_linesColumn->setContentsMargins(12, 8, 12, 8);
+    host->setMargins(kind == Kind::empty ? QMargins() : QMargins(12, 8, 12, 8));
     // The draft's rows keep the style's spacing.
-    m_linesColumn->setSpacing(kind == Kind::lines ? 4 : kind == Kind::drafts ? -1 : 0);
-
-    // Into the state's order, moving only what stands elsewhere. Showing a widget lays out
-    // every layout above it at once, the whole list with it: held off while the parts move,
-    // the list is laid out once, in the layout request their moves left for the next turn.
-    m_linesColumn->setEnabled(false);
-    for (qsizetype i = 0; i < wanted.size(); ++i) {
-        QWidget *widget = wanted.at(i);
-        const QLayoutItem *at = m_linesColumn->itemAt(int(i));
-        if (at && at->widget() == widget)
-            continue;
-        m_linesColumn->removeWidget(widget);
-        m_linesColumn->insertWidget(int(i), widget);
-        widget->show();
-    }
-    m_linesColumn->setEnabled(true);
+    host->setSpacing(kind == Kind::lines ? 4 : kind == Kind::drafts ? -1 : 0);
+    // Into the state's order: only the parts below a change move.
+    host->setParts(wanted);
 }
 
 QWidget *OrderEntryOrderPane::buildFooter(QWidget *parent)

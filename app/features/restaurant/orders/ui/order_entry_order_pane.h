@@ -28,6 +28,7 @@ class QVBoxLayout;
 namespace kelvra {
 
 class OrderItemRow;
+class OrderLinesColumn;
 class RestaurantCustomerRow;
 class TableOrderScreen;
 
@@ -145,8 +146,7 @@ private:
     QPointer<QWidget> m_bannerPart;
     QPointer<QWidget> m_footerPart;
     QPointer<RestaurantCustomerRow> m_customerRow;
-    QPointer<QWidget> m_linesHost;
-    QVBoxLayout *m_linesColumn = nullptr;
+    QPointer<OrderLinesColumn> m_linesHost;
     // The shown rows and group titles by what they show.
     QHash<QString, QPointer<QWidget>> m_lineParts;
     QStringList m_groupTitles;
