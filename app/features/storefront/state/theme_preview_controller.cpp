@@ -1,10 +1,34 @@
 #include "features/storefront/state/theme_preview_controller.h"
 
+#include "data/api/endpoints/admin_settings_api.h"
+#include "data/api/endpoints/admin_settings_api_provider.h"
+#include "foundation/config/env_config_provider.h"
+#include "foundation/state/provider_container.h"
+
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
 namespace kelvra {
+
+ThemePreviewSetup themePreviewSetupFor(ProviderContainer &container, QString themeId,
+                                       std::optional<QString> storefrontUrl)
+{
+    ThemePreviewSetup setup;
+    setup.themeId = std::move(themeId);
+    setup.storefrontUrl = storefrontUrl;
+    // The client of the moment: a store switch gives a new one.
+    ProviderContainer *held = &container;
+    setup.requestLink = [held](QString theme, QString page,
+                               std::optional<QString> token) -> QCoro::Task<Json> {
+        const std::shared_ptr<AdminSettingsApi> api = held->read(adminSettingsApiProvider);
+        auto asking = api->getThemePreviewUrl(std::move(theme), std::move(page), std::move(token));
+        co_return co_await std::move(asking);
+    };
+    setup.openExternal = container.read(externalUrlOpenerProvider);
+    setup.origins = ThemePreviewOrigins::of(container.read(envConfigProvider), storefrontUrl);
+    return setup;
+}
 
 ThemePreviewController::ThemePreviewController(ThemePreviewSetup setup)
     : m_setup(std::move(setup))

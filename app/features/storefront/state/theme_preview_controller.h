@@ -23,6 +23,8 @@
 
 namespace kelvra {
 
+class ProviderContainer;
+
 // GET the theme's preview-url path with the query "page", with a step-up token or none.
 using ThemePreviewLinkRequest = std::function<QCoro::Task<Json>(
     QString themeId, QString page, std::optional<QString> elevatedToken)>;
@@ -40,6 +42,12 @@ struct ThemePreviewSetup {
     ExternalUrlOpener openExternal;
     ThemePreviewOrigins origins;
 };
+
+// The setup's parts that come from the program: the retail backend's preview-link request,
+// the browser, and the hosts a preview may come from. The editor adds its page, write access
+// and banner.
+ThemePreviewSetup themePreviewSetupFor(ProviderContainer &container, QString themeId,
+                                       std::optional<QString> storefrontUrl);
 
 class ThemePreviewController {
 public:

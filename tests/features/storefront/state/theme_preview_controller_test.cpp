@@ -4,8 +4,6 @@
 
 #include "features/storefront/state/theme_preview_controller.h"
 
-#include "data/api/endpoints/admin_settings_api.h"
-#include "data/api/endpoints/admin_settings_api_provider.h"
 #include "foundation/constants/storage_keys.h"
 #include "support/session_restore_fixture.h"
 #include "support/staff_session.h"
@@ -48,14 +46,8 @@ protected:
                     co_return std::nullopt;
                 co_return StepUpResult(u"T1"_s, clock.now().addSecs(300));
             });
-        ThemePreviewSetup setup;
-        setup.themeId = u"7"_s;
-        setup.storefrontUrl = storefront;
+        ThemePreviewSetup setup = themePreviewSetupFor(container, u"7"_s, storefront);
         setup.selectedPage = [this] { return page; };
-        const std::shared_ptr<AdminSettingsApi> api = container.read(adminSettingsApiProvider);
-        setup.requestLink = [api](QString theme, QString chosen, std::optional<QString> token) {
-            return api->getThemePreviewUrl(std::move(theme), std::move(chosen), std::move(token));
-        };
         setup.access = access.get();
         setup.showFailure = [this](std::exception_ptr failure) {
             failures << previewControllerFailureText(failure);
@@ -64,8 +56,6 @@ protected:
             opened << url.toString();
             return browserOpens;
         };
-        setup.origins.storefrontDomain = u"shop.test"_s;
-        setup.origins.apiBaseUrl = u"https://api.test"_s;
         controller = std::make_unique<ThemePreviewController>(std::move(setup));
         return *controller;
     }

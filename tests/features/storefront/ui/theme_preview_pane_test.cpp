@@ -5,8 +5,6 @@
 
 #include "features/storefront/ui/theme_preview_pane.h"
 
-#include "data/api/endpoints/admin_settings_api.h"
-#include "data/api/endpoints/admin_settings_api_provider.h"
 #include "features/storefront/ui/theme_preview_surface_loader.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/theme/app_theme.h"
@@ -110,20 +108,13 @@ protected:
             container, [](StepUpPrompt) -> QCoro::Task<std::optional<StepUpResult>> {
                 co_return std::nullopt;
             });
-        ThemePreviewSetup setup;
-        setup.themeId = u"7"_s;
-        setup.storefrontUrl = u"https://demo-mart.kelvra.test"_s;
+        ThemePreviewSetup setup =
+            themePreviewSetupFor(container, u"7"_s, u"https://demo-mart.kelvra.test"_s);
         setup.selectedPage = [] { return u"home"_s; };
-        const std::shared_ptr<AdminSettingsApi> api = container.read(adminSettingsApiProvider);
-        setup.requestLink = [api](QString theme, QString page, std::optional<QString> token) {
-            return api->getThemePreviewUrl(std::move(theme), std::move(page), std::move(token));
-        };
         setup.access = access.get();
         setup.showFailure = [this](std::exception_ptr failure) {
             failures << previewPaneFailureText(failure);
         };
-        setup.origins =
-            ThemePreviewOrigins::of(container.read(envConfigProvider), setup.storefrontUrl);
         // The demo backend serves its page over plain http on loopback.
         setup.origins.environment = Environment::development;
         controller = std::make_unique<ThemePreviewController>(std::move(setup));
