@@ -27,10 +27,6 @@
 
 #include <stdexcept>
 
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
-
 using namespace kelvra;
 using namespace kelvra::test;
 using namespace Qt::StringLiterals;
@@ -236,13 +232,11 @@ TEST_F(ThemePreviewPaneTest, TheRealViewHoldsLinksButtonsAndFormsStillAndOpensTh
 {
     if (themePreviewModulePath().isEmpty())
         GTEST_SKIP() << "the web view module is not built (no qt6-webengine-dev)";
-#ifdef Q_OS_UNIX
-    // Chromium's sandbox does not run as root.
-    if (::geteuid() == 0 &&
-        !qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(u"--no-sandbox"_s))
+    // Chromium's sandbox does not run as root, nor where user namespaces are off (a CI
+    // container); the test opens only the demo backend's loopback page.
+    if (!qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").contains(u"--no-sandbox"_s))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
                 qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --no-sandbox");
-#endif
     ThemePreviewPane &shown = open(1000);
     ThemePreviewSurface *view = shown.surface();
     if (!view)
