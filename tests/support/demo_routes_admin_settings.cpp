@@ -16,6 +16,7 @@
 #include "support/demo_clock.h"
 #include "support/demo_routes.h"
 #include "support/demo_routes_notification_settings.h"
+#include "support/demo_theme_editor_routes.h"
 #include "support/fake_backend.h"
 #include "support/solid_png.h"
 
@@ -50,12 +51,7 @@ struct DemoAdminSettingsBook {
     QHash<QString, Json> redirectsByKey; // "<store>|<key>" -> first answer
 };
 
-// One part of a multipart body.
-struct DemoFormPart {
-    QString name;
-    QString fileName; // empty for a text field
-    QByteArray bytes;
-};
+} // namespace
 
 QList<DemoFormPart> demoFormParts(const RecordedRequest &request)
 {
@@ -94,6 +90,8 @@ QList<DemoFormPart> demoFormParts(const RecordedRequest &request)
     }
     return parts;
 }
+
+namespace {
 
 // Objects whose keys are 0..n-1 become lists again ("tags[0]", "tags[1]").
 Json demoFormListsBack(Json value)
@@ -233,6 +231,7 @@ Json demoAdminDocumentAtStart(const QString &storeId, const QString &section,
     }
     if (section == QLatin1String("menu")) {
         return Json{
+            {"menu_items", demoThemeMenuItemsAtStart()},
             {"main_menu", Json::array({Json{{"title", "Shop"}, {"url", "/products"}},
                                        Json{{"title", "About"}, {"url", "/pages/about"}}})},
             {"footer_menu", Json::array({Json{{"title", "Contact"}, {"url", "/contact"}}})}};

@@ -9,6 +9,7 @@
 // first result and installs nothing new.
 
 #include "support/demo_routes.h"
+#include "support/demo_theme_editor_routes.h"
 #include "support/fake_backend.h"
 #include "support/solid_png.h"
 
@@ -159,6 +160,8 @@ FakeResponse demoStorefrontUnauthenticated()
 
 void registerDemoStorefrontRoutes(FakeBackend &retail, DemoWriteRefusal refusal)
 {
+    // First: its theme routes by id give way to the literal ones below.
+    registerDemoThemeEditorRoutes(retail, refusal);
     auto book = std::make_shared<DemoStorefrontBook>();
     // The store's document and themes, made on first use. Under the book's lock.
     const auto ensure = [book](const RecordedRequest &request, const QString &store) {

@@ -107,6 +107,39 @@ public:
     QCoro::Task<Json> activateTheme(QString themeId,
                                     AdminSettingsToken elevatedToken = std::nullopt);
     QCoro::Task<Json> deleteTheme(QString themeId, AdminSettingsToken elevatedToken = std::nullopt);
+    // The theme editor's documents and writes. Every theme and section id is one encoded
+    // segment; the answer is read as `body` gives it.
+    QCoro::Task<Json> getTheme(QString themeId);
+    QCoro::Task<Json> listThemeSections(QString themeId);
+    QCoro::Task<Json> getThemeSectionTypes();
+    QCoro::Task<Json> getThemeEditorSchema();
+    QCoro::Task<Json> updateTheme(QString themeId, Json body,
+                                  AdminSettingsToken elevatedToken = std::nullopt);
+    // A non-empty key goes as the Idempotency-Key header, so a section added again after an
+    // uncertain answer or a refused approval is added once.
+    QCoro::Task<Json> createThemeSection(QString themeId, Json section,
+                                         AdminSettingsToken elevatedToken = std::nullopt,
+                                         QString idempotencyKey = QString());
+    QCoro::Task<Json> updateThemeSection(QString themeId, QString sectionId, Json body,
+                                         AdminSettingsToken elevatedToken = std::nullopt);
+    QCoro::Task<Json> deleteThemeSection(QString themeId, QString sectionId,
+                                         AdminSettingsToken elevatedToken = std::nullopt);
+    // {"sections": [{"id", "position"}...]} in the new order.
+    QCoro::Task<Json> reorderThemeSections(QString themeId, Json sections,
+                                           AdminSettingsToken elevatedToken = std::nullopt);
+    // {"page_type": page}.
+    QCoro::Task<Json> seedThemeDefaults(QString themeId, QString pageType,
+                                        AdminSettingsToken elevatedToken = std::nullopt);
+    // A form whose one part "image" is the file.
+    QCoro::Task<Json> uploadThemeImage(QString themeId, AdminSettingsUploadFile file,
+                                       AdminSettingsToken elevatedToken = std::nullopt);
+    // A form of "font" (the file), "family", "weight" and "style".
+    QCoro::Task<Json> uploadThemeFont(QString themeId, AdminSettingsUploadFile file,
+                                      AdminSettingsToken elevatedToken, QString family,
+                                      QString style, QString weight);
+    // GET ".../settings/menu/destinations" with "type", "search" and "page".
+    QCoro::Task<Json> getMenuDestinations(int page, QString search, QString type,
+                                          AdminSettingsToken elevatedToken = std::nullopt);
     QCoro::Task<Json> getCheckoutSettings();
     QCoro::Task<Json> updateCheckoutSettings(Json settings,
                                              AdminSettingsToken elevatedToken = std::nullopt);

@@ -1,6 +1,7 @@
 #include "features/storefront/ui/online_store_screen.h"
 
 #include "features/storefront/state/online_store_controller.h"
+#include "features/storefront/ui/theme_editor_screen.h"
 #include "features/storefront/ui/theme_library_screen.h"
 #include "foundation/config/env_config_provider.h"
 #include "foundation/platform/external_url_opener.h"
@@ -299,12 +300,17 @@ QWidget *OnlineStoreScreen::loadedView()
         });
     }
     actions->addWidget(preview);
-    // The theme editor is not built: customizing starts in the theme library.
+    // The active theme opens in the editor; without one customizing starts in the library.
     QPushButton *customize =
         makeButton(ButtonKind::filled, lineIcon(LineIcon::palette, colors.onPrimary),
                    u"Customize storefront"_s, page);
     customize->setObjectName(u"onlineStoreCustomize"_s);
-    connect(customize, &QPushButton::clicked, this, [this] { openThemeLibrary(); });
+    connect(customize, &QPushButton::clicked, this, [this, themeId = overview.themeId] {
+        if (themeId)
+            openThemeEditor(*themeId);
+        else
+            openThemeLibrary();
+    });
     actions->addWidget(customize);
     actions->addStretch(1);
     column->addLayout(actions);
@@ -383,6 +389,27 @@ void OnlineStoreScreen::openThemeLibrary()
                 (*closeTool)->reject();
         });
     openTool(library, QString(), false);
+    *closeTool = m_tool;
+}
+
+void OnlineStoreScreen::openThemeEditor(const QString &themeId)
+{
+    const OnlineStoreOverview overview = m_controller->overview();
+    auto closeTool = std::make_shared<QPointer<QDialog>>();
+    const QPointer<OnlineStoreScreen> self(this);
+    auto *editor = new ThemeEditorScreen(
+        m_container, themeId, overview.storefrontUrl,
+        [closeTool] {
+            if (*closeTool)
+                (*closeTool)->reject();
+        },
+        [closeTool, self] {
+            if (*closeTool)
+                (*closeTool)->reject();
+            if (self)
+                self->openThemeLibrary();
+        });
+    openTool(editor, QString(), false);
     *closeTool = m_tool;
 }
 

@@ -33,6 +33,8 @@ private:
     QWidget *errorView();
     void openManager(int step, const QString &title);
     void openThemeLibrary();
+    // "Back to themes" closes the editor; "Change theme" closes it and opens the library.
+    void openThemeEditor(const QString &themeId);
     void openTool(QWidget *page, const QString &title, bool withBar = true);
 
     ProviderContainer &m_container;

@@ -1,6 +1,7 @@
 // The online store's screens, registered with the router at start-up.
 
 #include "features/storefront/ui/online_store_screen.h"
+#include "features/storefront/ui/theme_editor_screen.h"
 #include "foundation/router/router_page.h"
 #include "ui_common/router/screen_module.h"
 #include "ui_common/router/screen_registry.h"
@@ -15,6 +16,7 @@ namespace {
 const QStringList kStorefrontBuiltScreens{
     u"OnlineStoreScreen"_s,
     u"ThemeLibraryScreen"_s,
+    u"ThemeEditorScreen"_s,
 };
 // clang-format on
 
@@ -22,7 +24,17 @@ const ScreenModule kStorefrontScreenModule(
     u"storefront"_s, kStorefrontBuiltScreens,
     [](ScreenRegistry &registry, ProviderContainer &container) {
         registry.addScreen(u"OnlineStoreScreen"_s,
-                           [&container](const RouterPage &, Router &) -> QWidget * {
+                           [&container, registered = registry.registeredPages()](
+                               const RouterPage &, Router &router) -> QWidget * {
+                               // The theme editor opens other areas' screens by name.
+                               ThemeEditorScreen::setScreenMaker(
+                                   [registered, &router](const QString &screen) -> QWidget * {
+                                       if (!registered)
+                                           return nullptr;
+                                       RouterPage page;
+                                       page.screen = screen;
+                                       return registered(page, router);
+                                   });
                                return new OnlineStoreScreen(container);
                            });
     });

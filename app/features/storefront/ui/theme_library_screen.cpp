@@ -2,6 +2,7 @@
 
 #include "data/images/product_image_loader.h"
 #include "features/storefront/state/theme_library_controller.h"
+#include "features/storefront/ui/theme_editor_screen.h"
 #include "foundation/config/env_config_provider.h"
 #include "foundation/platform/external_url_opener.h"
 #include "foundation/state/provider_container.h"
@@ -21,6 +22,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QLinearGradient>
 #include <QtGui/QPainter>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
@@ -373,6 +375,11 @@ QWidget *ThemeLibraryScreen::installedView()
         }
         column->addStretch(1);
         auto *buttons = new QHBoxLayout;
+        QPushButton *customizeButton = makeButton(ButtonKind::outlined, u"Customize"_s, card);
+        customizeButton->setObjectName(u"themeCustomize"_s);
+        customizeButton->setEnabled(!busy);
+        connect(customizeButton, &QPushButton::clicked, this, [this, id] { customize(id); });
+        buttons->addWidget(customizeButton);
         QPushButton *previewButton = makeButton(ButtonKind::outlined, u"Preview"_s, card);
         previewButton->setObjectName(u"themePreview"_s);
         previewButton->setToolTip(previewable
@@ -542,6 +549,30 @@ void ThemeLibraryScreen::preview(const QString &themeId)
     // Only the storefront's own web address opens; the outcome is not reported.
     if (address && isServerWebAddress(*address, m_container.read(envConfigProvider).environment))
         m_container.read(externalUrlOpenerProvider)(*address);
+}
+
+void ThemeLibraryScreen::customize(const QString &themeId)
+{
+    auto *dialog = new QDialog(window(), Qt::FramelessWindowHint | Qt::Dialog);
+    dialog->setObjectName(u"themeLibraryEditor"_s);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setModal(true);
+    auto *column = new QVBoxLayout(dialog);
+    column->setContentsMargins(0, 0, 0, 0);
+    const QPointer<QDialog> held(dialog);
+    const auto close = [held] {
+        if (held)
+            held->reject();
+    };
+    column->addWidget(
+        new ThemeEditorScreen(m_container, themeId, m_storefrontUrl, close, close, dialog), 1);
+    const QPointer<ThemeLibraryScreen> self(this);
+    connect(dialog, &QDialog::finished, this, [self] {
+        if (self)
+            self->m_controller->tasks().start(self->m_controller->load(), u"[Themes] reload"_s);
+    });
+    dialog->setGeometry(window()->geometry());
+    dialog->open();
 }
 
 } // namespace kelvra

@@ -35,6 +35,8 @@ private:
     QWidget *installedView();
     QWidget *catalogView();
     void preview(const QString &themeId);
+    // The theme editor full screen; either of its ways out closes it, and the list reloads.
+    void customize(const QString &themeId);
     void showPreviewImage(QWidget *target, const QString &path);
 
     ProviderContainer &m_container;

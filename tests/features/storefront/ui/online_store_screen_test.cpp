@@ -117,7 +117,7 @@ TEST_F(OnlineStoreScreenTest, AnEmptyDocumentAsksForSetupAndHidesWhatCannotOpen)
     EXPECT_TRUE(texts(u"onlineStoreRowDescription"_s).contains(u"Store - No support email"_s));
     // The pages have no screen yet: their row has no door.
     EXPECT_EQ(screen->findChildren<QPushButton *>(u"onlineStoreManage"_s).size(), 4);
-    // Without a theme editor, customizing starts in the library.
+    // Without a theme to edit, customizing starts in the library.
     QTest::mouseClick(button(u"onlineStoreCustomize"_s), Qt::LeftButton);
     ASSERT_NE(screen->openTool(), nullptr);
     EXPECT_NE(screen->openTool()->findChild<ThemeLibraryScreen *>(), nullptr);

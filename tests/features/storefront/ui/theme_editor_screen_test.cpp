@@ -1,0 +1,409 @@
+// The theme editor offscreen against the demo backend (Kelvra Demo Mart): its layouts by width,
+// the section list and its writes, the ways out, the font dialog and the doors that open it.
+
+#include "features/storefront/ui/theme_editor_screen.h"
+
+#include "features/auth/ui/step_up_dialog.h"
+#include "features/storefront/state/theme_editor_controller.h"
+#include "features/storefront/state/theme_library_controller.h"
+#include "features/storefront/ui/online_store_screen.h"
+#include "features/storefront/ui/theme_library_screen.h"
+#include "features/storefront/ui/theme_preview_slot.h"
+#include "foundation/constants/storage_keys.h"
+#include "foundation/theme/app_theme.h"
+#include "support/demo_routes.h"
+#include "support/session_restore_fixture.h"
+#include "support/shown_texts.h"
+#include "support/staff_session.h"
+#include "support/test_auth_notifier.h"
+#include "support/widget_snapshot.h"
+#include "ui_common/confirm_dialog.h"
+#include "ui_common/file_picker.h"
+#include "ui_common/router/built_screens.h"
+#include "ui_common/theme_applier.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace kelvra;
+using namespace kelvra::test;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+template<typename T> T *themeEditorShown(const QString &name = QString())
+{
+    T *found = nullptr;
+    waitUntil(
+        [&] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                auto *dialog = qobject_cast<T *>(top);
+                if (dialog && dialog->isVisible() && (name.isEmpty() || top->objectName() == name))
+                    found = dialog;
+                for (T *child : top->findChildren<T *>(name)) {
+                    if (child->isVisible())
+                        found = child;
+                }
+            }
+            return found != nullptr;
+        },
+        std::chrono::seconds(5));
+    return found;
+}
+
+// A picker that answers with one prepared file.
+class ThemeEditorTestPicker : public FilePicker {
+public:
+    QCoro::Task<std::optional<PickedFile>> pickFile(QWidget *, QString,
+                                                    QStringList extensions) override
+    {
+        asked << extensions;
+        co_return file;
+    }
+    QCoro::Task<std::optional<QDate>> pickDate(QWidget *, QDate, QDate, QDate) override
+    {
+        co_return std::nullopt;
+    }
+    std::optional<PickedFile> file;
+    QList<QStringList> asked;
+};
+
+class ThemeEditorScreenTest : public SessionRestoreFixture {
+protected:
+    ThemeEditorScreenTest()
+    {
+        registerDemoRetailRoutes(retail);
+        store->set(StorageKeys::authTokenRetail, u"demo-retail.1001.11"_s);
+        store->set(QString(StorageKeys::storeId), u"11"_s);
+        // Without "themes:write", as the demo's owner: the first write asks for approval and
+        // the others reuse it.
+        overrideAuth(container, staffSession(u"11"_s, u"501"_s, {u"settings:write"_s}));
+        applyTheme(*qApp, AppTheme::light());
+        setFilePickerForTests(picker);
+    }
+    void TearDown() override
+    {
+        screen.reset();
+        setFilePickerForTests(nullptr);
+        ThemeEditorScreen::setScreenMaker(nullptr);
+        SessionRestoreFixture::TearDown();
+    }
+    ThemeEditorScreen &open(int width = 1280)
+    {
+        screen = std::make_unique<ThemeEditorScreen>(
+            container, u"7"_s, u"https://demo-mart.kelvra.test"_s, [this] { ++backs; },
+            [this] { ++changes; });
+        screen->resize(width, 820);
+        screen->show();
+        settle();
+        return *screen;
+    }
+    void settle()
+    {
+        EXPECT_TRUE(waitUntil([this] {
+            const ThemeEditorState &state = screen->controller().state();
+            return !state.loading && !state.busy() && screen->controller().tasks().isIdle();
+        }));
+        drainEvents();
+    }
+    template<typename W> W *one(const QString &name) const
+    {
+        for (W *found : screen->findChildren<W *>(name)) {
+            if (found->isVisible())
+                return found;
+        }
+        return nullptr;
+    }
+    // The first write of a test asks for the manager PIN, as in the demo.
+    void approve()
+    {
+        auto *dialog = themeEditorShown<StepUpDialog>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), u"Theme management confirmation"_s);
+        QTest::keyClicks(dialog->pinField(), QString::fromLatin1(demo::kRetailManagerPin));
+        QTest::mouseClick(dialog->authoriseButton(), Qt::LeftButton);
+    }
+    QStringList tileTitles() const
+    {
+        QStringList out;
+        for (QLabel *label : screen->findChildren<QLabel *>(u"themeSectionTitle"_s)) {
+            if (label->isVisible())
+                out << label->text();
+        }
+        return out;
+    }
+    QWidget *tile(const QString &title) const
+    {
+        for (QLabel *label : screen->findChildren<QLabel *>(u"themeSectionTitle"_s)) {
+            if (label->isVisible() && label->text() == title)
+                return label->parentWidget();
+        }
+        return nullptr;
+    }
+
+    std::shared_ptr<ThemeEditorTestPicker> picker = std::make_shared<ThemeEditorTestPicker>();
+    std::unique_ptr<ThemeEditorScreen> screen;
+    int backs = 0;
+    int changes = 0;
+};
+
+} // namespace
+
+TEST_F(ThemeEditorScreenTest, ItsWidthShowsOneTwoOrThreePanels)
+{
+    struct Width {
+        int width;
+        bool navigation;
+        bool preview;
+        bool editor;
+        const char *snapshot;
+    };
+    const Width widths[] = {
+        {899, true, false, false, "theme_editor_compact"},
+        {900, true, false, true, "theme_editor_medium"},
+        {1200, true, true, true, "theme_editor_wide"},
+    };
+    for (const Width &each : widths) {
+        open(each.width);
+        EXPECT_EQ(one<QWidget>(u"themeNavigationPanel"_s) != nullptr, each.navigation)
+            << each.width;
+        EXPECT_EQ(one<QWidget>(u"themePreviewPane"_s) != nullptr, each.preview) << each.width;
+        EXPECT_EQ(one<QWidget>(u"themeEditorPanel"_s) != nullptr, each.editor) << each.width;
+        EXPECT_EQ(one<QLabel>(u"themeEditorTitle"_s)->text(), u"Harbour"_s);
+        EXPECT_FALSE(saveSnapshot(screen.get(), QString::fromLatin1(each.snapshot)).isEmpty());
+    }
+    // Narrowing keeps the preview column for when the window widens again.
+    QWidget *pane = one<QWidget>(u"themePreviewPane"_s);
+    screen->resize(950, 820);
+    drainEvents();
+    EXPECT_EQ(one<QWidget>(u"themePreviewPane"_s), nullptr);
+    screen->resize(1300, 820);
+    drainEvents();
+    EXPECT_EQ(one<QWidget>(u"themePreviewPane"_s), pane);
+
+    // The compact editor panel shows a choice and its way back.
+    open(899);
+    QTest::mouseClick(tile(u"Hero banner"_s), Qt::LeftButton);
+    drainEvents();
+    EXPECT_EQ(one<QLabel>(u"themeEditorPanelTitle"_s)->text(), u"Hero banner"_s);
+    EXPECT_EQ(one<QWidget>(u"themeNavigationPanel"_s), nullptr);
+    one<QPushButton>(u"themeEditorSections"_s)->click();
+    drainEvents();
+    EXPECT_NE(one<QWidget>(u"themeNavigationPanel"_s), nullptr);
+}
+
+TEST_F(ThemeEditorScreenTest, TheHomePageListsItsSectionsAndTheEyeHidesOne)
+{
+    open();
+    EXPECT_EQ(tileTitles(), (QStringList{u"Hero banner"_s, u"Featured products"_s, u"Newsletter"_s,
+                                         u"Instagram feed"_s}));
+    QToolButton *eye = tile(u"Newsletter"_s)->findChild<QToolButton *>(u"themeSectionVisibility"_s);
+    EXPECT_EQ(eye->toolTip(), u"Hide section"_s);
+    eye->click();
+    approve();
+    ASSERT_TRUE(waitUntil([this] { return shownSnack(screen.get()) == u"Section hidden"_s; }));
+    settle();
+    const RecordedRequest sent = retail.requests("PUT", u"/api/v1/themes/7/sections/403"_s).last();
+    EXPECT_EQ(sent.json().dump(), R"({"is_visible":false})");
+    EXPECT_EQ(
+        tile(u"Newsletter"_s)->findChild<QToolButton *>(u"themeSectionVisibility"_s)->toolTip(),
+        u"Show section"_s);
+
+    // A drop reports Qt's indices; the order goes out numbered from zero.
+    auto *list = one<QListWidget>(u"themeSectionList"_s);
+    ASSERT_TRUE(list->model()->moveRow(QModelIndex(), 0, QModelIndex(), 4));
+    ASSERT_TRUE(waitUntil(
+        [this] { return retail.count("POST", u"/api/v1/themes/7/sections/reorder"_s) == 1; }));
+    settle();
+    EXPECT_EQ(retail.requests("POST", u"/api/v1/themes/7/sections/reorder"_s).last().json().dump(),
+              R"({"sections":[{"id":402,"position":0},{"id":403,"position":1},)"
+              R"({"id":404,"position":2},{"id":401,"position":3}]})");
+    EXPECT_EQ(tileTitles().last(), u"Hero banner"_s);
+}
+
+TEST_F(ThemeEditorScreenTest, AnEmptyCartOffersItsDefaultLayoutAndAddingAHeroGoesLast)
+{
+    open();
+    const auto choosePage = [this](const QString &page) {
+        auto *pages = one<QComboBox>(u"themeEditorPage"_s);
+        pages->setCurrentIndex(pages->findData(page));
+        Q_EMIT pages->activated(pages->currentIndex());
+        drainEvents();
+    };
+    ASSERT_EQ(one<QComboBox>(u"themeEditorPage"_s)->count(), 7);
+    choosePage(u"cart"_s);
+    drainEvents();
+    EXPECT_TRUE(tileTitles().isEmpty());
+    QPushButton *seed = one<QPushButton>(u"themeSeedDefaults"_s);
+    ASSERT_NE(seed, nullptr);
+    EXPECT_EQ(seed->text(), u"Use default Cart layout"_s);
+    seed->click();
+    approve();
+    ASSERT_TRUE(
+        waitUntil([this] { return shownSnack(screen.get()) == u"Default layout created"_s; }));
+    settle();
+    EXPECT_EQ(tileTitles().size(), 2);
+
+    choosePage(u"home"_s);
+    one<QPushButton>(u"themeAddSection"_s)->click();
+    auto *sheet = themeEditorShown<QDialog>(u"themeSectionTypePicker"_s);
+    ASSERT_NE(sheet, nullptr);
+    QWidget *heroRow = nullptr;
+    for (QWidget *row : sheet->findChildren<QWidget *>(u"themeSectionTypeRow"_s)) {
+        if (row->property("sectionType") == u"hero"_s)
+            heroRow = row;
+    }
+    ASSERT_NE(heroRow, nullptr);
+    QTest::mouseClick(heroRow, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return shownSnack(screen.get()) == u"Section added"_s; }));
+    settle();
+    const Json body = retail.requests("POST", u"/api/v1/themes/7/sections"_s).last().json();
+    EXPECT_EQ(body.at("position"), 4);
+    EXPECT_EQ(body.at("settings").at("heading"), "Welcome to our store");
+    EXPECT_EQ(tileTitles().size(), 5);
+}
+
+TEST_F(ThemeEditorScreenTest, InstagramOpensTheSocialScreenOnlyWhenItIsBuilt)
+{
+    open();
+    QTest::mouseClick(tile(u"Instagram feed"_s), Qt::LeftButton);
+    drainEvents();
+    EXPECT_EQ(one<QLabel>(u"themeEditorPanelTitle"_s)->text(), u"Instagram feed"_s);
+    EXPECT_EQ(one<QLabel>(u"themeEditorIntro"_s)->text(),
+              u"Choose a theme setting or storefront section to edit."_s);
+    EXPECT_EQ(one<QPushButton>(u"themeEditorInstagram"_s), nullptr);
+
+    container.overrideProvider(builtScreensProvider, [](Ref &) {
+        return BuiltScreens(QSet<QString>{u"SocialMediaSettingsScreen"_s});
+    });
+    QStringList made;
+    ThemeEditorScreen::setScreenMaker([&made](const QString &name) {
+        made << name;
+        auto *page = new QLabel(u"Social page"_s);
+        page->setObjectName(u"socialStandIn"_s);
+        return page;
+    });
+    open();
+    QTest::mouseClick(tile(u"Instagram feed"_s), Qt::LeftButton);
+    drainEvents();
+    QPushButton *instagram = one<QPushButton>(u"themeEditorInstagram"_s);
+    ASSERT_NE(instagram, nullptr);
+    EXPECT_EQ(instagram->text(), u"Connect or manage Instagram"_s);
+    instagram->click();
+    auto *dialog = themeEditorShown<QDialog>(u"themeEditorSocialDialog"_s);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(made, QStringList{u"SocialMediaSettingsScreen"_s});
+    EXPECT_TRUE(shownTexts(dialog).contains(u"Social Media"_s));
+    dialog->reject();
+}
+
+TEST_F(ThemeEditorScreenTest, BackAsksFirstWhileTheMenuHasUnsavedEdits)
+{
+    open();
+    one<QToolButton>(u"themeEditorBack"_s)->click();
+    drainEvents();
+    EXPECT_EQ(backs, 1);
+
+    screen->controller().setMenuItems({Json{{"label", "Sale"}}});
+    drainEvents();
+    one<QToolButton>(u"themeEditorBack"_s)->click();
+    auto *question = themeEditorShown<ConfirmDialog>();
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(shownTexts(question).contains(u"Discard navigation changes?"_s));
+    EXPECT_EQ(question->cancelButton()->text(), u"Keep editing"_s);
+    question->cancelButton()->click();
+    settle();
+    EXPECT_EQ(backs, 1);
+
+    one<QPushButton>(u"themeEditorChangeTheme"_s)->click();
+    question = themeEditorShown<ConfirmDialog>();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->confirmButton()->text(), u"Discard changes"_s);
+    question->confirmButton()->click();
+    settle();
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(ThemeEditorScreenTest, TheFontDialogSendsATrimmedFamilyAndAFailureCanBeDismissed)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"brand.otf"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("OTTO");
+    file.close();
+    picker->file = PickedFile{path, u"brand.otf"_s, 4};
+    open();
+    screen->controller().tasks().start(screen->controller().uploadFont(), u"font"_s);
+    auto *dialog = themeEditorShown<QDialog>(u"themeFontDetailsDialog"_s);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(picker->asked.last(), (QStringList{u"woff"_s, u"woff2"_s, u"ttf"_s, u"otf"_s}));
+    auto *family = dialog->findChild<QLineEdit *>(u"themeFontFamily"_s);
+    auto *upload = dialog->findChild<QPushButton *>(u"themeFontUpload"_s);
+    QTest::keyClicks(family, u"   "_s);
+    EXPECT_FALSE(upload->isEnabled());
+    EXPECT_FALSE(saveOverHost(screen.get(), dialog, u"theme_editor_font_dialog"_s).isEmpty());
+    QTest::keyClicks(family, u"Brand Sans  "_s);
+    EXPECT_TRUE(upload->isEnabled());
+    upload->click();
+    approve();
+    ASSERT_TRUE(waitUntil([this] { return shownSnack(screen.get()) == u"Font uploaded"_s; }));
+    settle();
+    const QByteArray body = retail.requests("POST", u"/api/v1/themes/7/fonts"_s).last().body;
+    EXPECT_TRUE(body.contains("name=\"family\"\r\n\r\nBrand Sans\r\n"));
+
+    retail.onJson("PUT", u"/api/v1/themes/7/sections/:id"_s, Json{{"message", "Try later."}}, 503);
+    screen->controller().tasks().start(
+        screen->controller().setSectionVisibility(screen->controller().state().sections[0], false),
+        u"hide"_s);
+    settle();
+    ASSERT_NE(one<QLabel>(u"themeEditorBannerText"_s), nullptr);
+    EXPECT_EQ(one<QLabel>(u"themeEditorBannerText"_s)->text(), u"Try later."_s);
+    one<QToolButton>(u"themeEditorDismissError"_s)->click();
+    drainEvents();
+    EXPECT_EQ(one<QLabel>(u"themeEditorBannerText"_s), nullptr);
+}
+
+TEST_F(ThemeEditorScreenTest, TheLibrarysCustomizeAndTheOverviewsCustomizeOpenTheEditor)
+{
+    ThemeLibraryScreen library(container, u"https://demo-mart.kelvra.test"_s, true, [] {});
+    library.resize(1100, 800);
+    library.show();
+    ASSERT_TRUE(waitUntil([&] { return !library.controller().state().loading; }));
+    drainEvents();
+    QList<QPushButton *> customize = library.findChildren<QPushButton *>(u"themeCustomize"_s);
+    ASSERT_EQ(customize.size(), 3);
+    customize.first()->click();
+    auto *editor = themeEditorShown<ThemeEditorScreen>();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !editor->controller().state().loading; }));
+    EXPECT_EQ(editor->controller().themeId(), u"7"_s);
+    // "Back to themes" closes it, and the library reads its themes again.
+    const int reads = retail.count("GET", u"/api/v1/themes"_s);
+    editor->findChild<QToolButton *>(u"themeEditorBack"_s)->click();
+    ASSERT_TRUE(waitUntil([&] { return retail.count("GET", u"/api/v1/themes"_s) > reads; }));
+
+    OnlineStoreScreen overview(container);
+    overview.resize(1100, 800);
+    overview.show();
+    ASSERT_TRUE(waitUntil([&] {
+        auto *button = overview.findChild<QPushButton *>(u"onlineStoreCustomize"_s);
+        return button && button->isVisible();
+    }));
+    overview.findChild<QPushButton *>(u"onlineStoreCustomize"_s)->click();
+    ASSERT_NE(overview.openTool(), nullptr);
+    editor = overview.openTool()->findChild<ThemeEditorScreen *>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->controller().themeId(), u"7"_s);
+    overview.openTool()->reject();
+}

@@ -1,0 +1,445 @@
+// Demo routes of the theme editor, kept in memory per store and theme while the backend runs:
+// the theme record (its name from the installed themes of the demo, its saved settings and
+// uploaded fonts), its sections, the section types, the editor schema, the section writes
+// (add, update, remove, reorder, a default layout per page), media and font uploads, and the
+// navigation menu's link destinations in pages of ten.
+//
+// Every write needs "themes:write". A section add with an Idempotency-Key seen before answers
+// the first result and adds nothing.
+
+#include "support/demo_routes.h"
+#include "support/demo_theme_editor_routes.h"
+#include "support/fake_backend.h"
+
+#include <QtCore/QHash>
+#include <QtCore/QMutex>
+
+#include <memory>
+
+namespace kelvra::test {
+
+namespace {
+
+struct DemoThemeEditorBook {
+    QMutex mutex;
+    QHash<QString, Json> themes;    // "<store>|<theme>" -> the theme record
+    QHash<QString, Json> sections;  // "<store>|<theme>" -> its sections
+    QHash<QString, Json> addsByKey; // "<store>|<key>" -> first answer
+    int nextSectionId = 500;
+};
+
+QString demoThemeEditorKey(const RecordedRequest &request, const QString &theme)
+{
+    const std::optional<Json> store = demoRetailStoreOf(request);
+    if (!store)
+        return QString();
+    return json::textOf(json::member(*store, "id")) + u'|' + theme;
+}
+
+Json demoThemeEditorSection(int id, const char *type, const char *name, const char *page,
+                            int position, Json settings)
+{
+    return Json{{"id", id},
+                {"type", type},
+                {"name", name},
+                {"page_type", page},
+                {"location", "main"},
+                {"position", position},
+                {"is_visible", true},
+                {"settings", std::move(settings)},
+                {"blocks", Json::array()}};
+}
+
+Json demoThemeEditorSectionsAtStart()
+{
+    Json footer = demoThemeEditorSection(
+        410, "footer", "Footer", "all", 999,
+        Json{{"show_newsletter", true}, {"show_social", true}, {"background_color", "#1f2937"}});
+    footer["location"] = "footer";
+    footer["blocks"] = Json::array(
+        {Json{{"title", "Shop"},
+              {"links", Json::array({Json{{"label", "All products"}, {"url", "/products"}}})}}});
+    return Json::array(
+        {demoThemeEditorSection(401, "hero", "Hero banner", "home", 0,
+                                Json{{"heading", "Fresh every morning"},
+                                     {"subheading", "Groceries delivered across Male'."},
+                                     {"background_type", "solid"},
+                                     {"background_color", "#0f172a"},
+                                     {"text_color", "#ffffff"},
+                                     {"height", "medium"}}),
+         demoThemeEditorSection(402, "featured-products", "Featured products", "home", 1,
+                                Json{{"heading", "This week's picks"}, {"products_count", 8}}),
+         demoThemeEditorSection(403, "newsletter", "Newsletter", "home", 2,
+                                Json{{"heading", "Stay in the loop"}}),
+         demoThemeEditorSection(404, "instagram-feed", "Instagram feed", "home", 3,
+                                Json{{"heading", "@kelvrademomart"}}),
+         demoThemeEditorSection(405, "product-details", "Product details", "product", 0,
+                                Json{{"show_vendor", true}}),
+         demoThemeEditorSection(406, "featured-products", "You may also like", "product", 1,
+                                Json{{"heading", "You may also like"}, {"products_count", 4}}),
+         footer});
+}
+
+Json demoThemeEditorSectionTypes()
+{
+    const auto type = [](const char *key, const char *name, const char *description, Json pages,
+                         Json locations) {
+        return Json{{"type", key},
+                    {"name", name},
+                    {"description", description},
+                    {"pages", std::move(pages)},
+                    {"locations", std::move(locations)}};
+    };
+    return Json::array(
+        {type("hero", "Hero banner", "A large heading over a colour or an image.",
+              Json::array({"home", "page", "collection"}), Json::array({"main"})),
+         type("featured-products", "Featured products", "A row of chosen products.",
+              Json::array({"all"}), Json::array({"main"})),
+         type("newsletter", "Newsletter", "An email sign-up form.", Json(), Json::array({"main"})),
+         type("instagram-feed", "Instagram feed", "The latest posts of the connected account.",
+              Json::array({"home"}), Json::array({"main"})),
+         type("product-details", "Product details", "The product's photos, price and options.",
+              Json::array({"product"}), Json::array({"main"})),
+         type("rich-text", "Rich text", "A heading and a paragraph.", Json(), Json::array())});
+}
+
+Json demoThemeEditorSchema()
+{
+    const auto group = [](const char *title, Json fields) {
+        return Json::array({title, std::move(fields)});
+    };
+    const auto field = [](const char *key, const char *kind) { return Json::array({key, kind}); };
+    return Json{
+        {"fields",
+         {{"hero",
+           Json::array(
+               {group("Content",
+                      Json::array({field("heading", "text"), field("subheading", "textarea")})),
+                group("Style", Json::array({field("background_type", "select:solid,gradient,image"),
+                                            field("background_color", "color"),
+                                            field("background_image", "image"),
+                                            field("height", "select:small,medium,large")}))})},
+          {"featured-products",
+           Json::array({group("Products", Json::array({field("heading", "text"),
+                                                       field("products_count", "number")}))})},
+          {"newsletter",
+           Json::array({group("Content", Json::array({field("heading", "text"),
+                                                      field("button_text", "text")}))})}}},
+        {"visibility",
+         {{"hero",
+           {{"background_color", {{"background_type", "solid"}}},
+            {"background_image", {{"background_type", Json::array({"image"})}}}}}}},
+        {"defaults",
+         {{"hero", {{"height", "medium"}, {"text_alignment", "center"}}},
+          {"featured-products", {{"products_count", 8}, {"columns", 4}}}}}};
+}
+
+Json demoThemeEditorTheme(const QString &id)
+{
+    QString name = u"Theme "_qs + id;
+    if (id == u"7"_qs)
+        name = u"Harbour"_qs;
+    else if (id == u"8"_qs)
+        name = u"Lagoon"_qs;
+    else if (id == u"9"_qs)
+        name = u"Coral"_qs;
+    bool numeric = false;
+    const int number = id.toInt(&numeric);
+    return Json{{"id", numeric ? Json(number) : Json(id.toStdString())},
+                {"name", name.toStdString()},
+                {"primary_color", "#1E40AF"},
+                {"secondary_color", "#0F172A"},
+                {"accent_color", "#F59E0B"},
+                {"background_color", "#FFFFFF"},
+                {"text_color", "#1F2937"},
+                {"heading_font", "Montserrat"},
+                {"body_font", "Inter"},
+                {"base_font_size", 16},
+                {"container_width", 1200},
+                {"border_radius", 8},
+                {"social_links", {{"instagram", "https://instagram.com/kelvrademomart"}}},
+                {"settings", Json::object()},
+                {"custom_fonts", Json::array()}};
+}
+
+Json demoThemeEditorDestinations()
+{
+    const auto entry = [](const char *type, const char *id, const char *title, const char *url) {
+        return Json{{"type", type}, {"id", id}, {"title", title}, {"url", url}};
+    };
+    Json out = Json::array({entry("page", "home", "Home", "/"),
+                            entry("page", "about", "About us", "/pages/about"),
+                            entry("page", "contact", "Contact", "/contact"),
+                            entry("collection", "1", "Fresh produce", "/collections/fresh-produce"),
+                            entry("collection", "2", "Household", "/collections/household"),
+                            entry("collection", "3", "Beverages", "/collections/beverages")});
+    const char *products[] = {"Coconut water", "Tuna flakes",  "Basmati rice", "Green tea",
+                              "Dish soap",     "Paper towels", "Mango juice",  "Chilli sauce",
+                              "Oat biscuits",  "Sea salt"};
+    int id = 1;
+    for (const char *title : products) {
+        const std::string key = std::to_string(id++);
+        out.push_back(
+            Json{{"type", "product"}, {"id", key}, {"title", title}, {"url", "/products/" + key}});
+    }
+    return out;
+}
+
+FakeResponse demoThemeEditorOk(Json data)
+{
+    return FakeResponse::json(200, Json{{"data", std::move(data)}});
+}
+
+FakeResponse demoThemeEditorUnauthenticated()
+{
+    return FakeResponse::json(401, Json{{"message", "Unauthenticated."}});
+}
+
+} // namespace
+
+Json demoThemeMenuItemsAtStart()
+{
+    return Json::array(
+        {Json{{"id", "nav-shop"},
+              {"label", "Shop"},
+              {"type", "collection"},
+              {"url", "/collections/all"},
+              {"children", Json::array({Json{{"id", "nav-fresh"},
+                                             {"label", "Fresh produce"},
+                                             {"type", "collection"},
+                                             {"url", "/collections/fresh-produce"}}})}},
+         Json{{"id", "nav-about"}, {"label", "About"}, {"type", "page"}, {"url", "/pages/about"}}});
+}
+
+void registerDemoThemeEditorRoutes(FakeBackend &retail, DemoWriteRefusal refusal)
+{
+    auto book = std::make_shared<DemoThemeEditorBook>();
+    // The theme's record and sections, made on first use. Under the book's lock.
+    const auto ensure = [book](const QString &key, const QString &theme) {
+        if (!book->themes.contains(key))
+            book->themes.insert(key, demoThemeEditorTheme(theme));
+        if (!book->sections.contains(key))
+            book->sections.insert(key, demoThemeEditorSectionsAtStart());
+    };
+    // Runs `change` on the theme's sections after the write check; 404 for an unknown id.
+    using Change = std::function<FakeResponse(Json & sections, const RecordedRequest &request,
+                                              const RouteParams &params, const QString &key)>;
+    const auto write = [book, ensure, refusal](Change change) {
+        return [book, ensure, refusal, change](const RecordedRequest &request,
+                                               const RouteParams &params) {
+            if (std::optional<FakeResponse> refused = refusal(request, "themes:write"))
+                return *refused;
+            const QString theme = params.value(QStringLiteral("id"));
+            const QString key = demoThemeEditorKey(request, theme);
+            QMutexLocker lock(&book->mutex);
+            ensure(key, theme);
+            return change(book->sections[key], request, params, key);
+        };
+    };
+
+    // By id first: the literal paths registered after it win over it.
+    retail.on("GET", QStringLiteral("/api/v1/themes/:id"),
+              [book, ensure](const RecordedRequest &request, const RouteParams &params) {
+                  const QString theme = params.value(QStringLiteral("id"));
+                  const QString key = demoThemeEditorKey(request, theme);
+                  if (key.isEmpty())
+                      return demoThemeEditorUnauthenticated();
+                  QMutexLocker lock(&book->mutex);
+                  ensure(key, theme);
+                  return demoThemeEditorOk(book->themes.value(key));
+              });
+    retail.on("PUT", QStringLiteral("/api/v1/themes/:id"),
+              [book, ensure, refusal](const RecordedRequest &request, const RouteParams &params) {
+                  if (std::optional<FakeResponse> refused = refusal(request, "themes:write"))
+                      return *refused;
+                  const std::optional<Json> body = demoObjectBody(request);
+                  if (!body)
+                      return FakeResponse::json(422, Json{{"message", "The body is not valid."}});
+                  const QString theme = params.value(QStringLiteral("id"));
+                  const QString key = demoThemeEditorKey(request, theme);
+                  QMutexLocker lock(&book->mutex);
+                  ensure(key, theme);
+                  Json &record = book->themes[key];
+                  for (const auto &[name, value] : body->items()) {
+                      if (name != "id")
+                          record[name] = value;
+                  }
+                  return demoThemeEditorOk(record);
+              });
+    retail.on("GET", QStringLiteral("/api/v1/themes/section-types"),
+              [](const RecordedRequest &request, const RouteParams &) {
+                  if (!demoRetailStoreOf(request))
+                      return demoThemeEditorUnauthenticated();
+                  return demoThemeEditorOk(demoThemeEditorSectionTypes());
+              });
+    retail.on("GET", QStringLiteral("/api/v1/themes/editor-schema"),
+              [](const RecordedRequest &request, const RouteParams &) {
+                  if (!demoRetailStoreOf(request))
+                      return demoThemeEditorUnauthenticated();
+                  return demoThemeEditorOk(demoThemeEditorSchema());
+              });
+
+    retail.on("GET", QStringLiteral("/api/v1/themes/:id/sections"),
+              [book, ensure](const RecordedRequest &request, const RouteParams &params) {
+                  const QString theme = params.value(QStringLiteral("id"));
+                  const QString key = demoThemeEditorKey(request, theme);
+                  if (key.isEmpty())
+                      return demoThemeEditorUnauthenticated();
+                  QMutexLocker lock(&book->mutex);
+                  ensure(key, theme);
+                  return demoThemeEditorOk(book->sections.value(key));
+              });
+    retail.on("POST", QStringLiteral("/api/v1/themes/:id/sections"),
+              write([book](Json &sections, const RecordedRequest &request, const RouteParams &,
+                           const QString &key) {
+                  const std::optional<Json> body = demoObjectBody(request);
+                  if (!body || json::textOf(json::member(*body, "type")).isEmpty())
+                      return FakeResponse::json(422, Json{{"message", "The type is required."}});
+                  const QString idempotency = QString::fromUtf8(request.header("idempotency-key"));
+                  const QString seenKey = key.section(u'|', 0, 0) + u'|' + idempotency;
+                  if (!idempotency.isEmpty() && book->addsByKey.contains(seenKey))
+                      return FakeResponse::json(201, book->addsByKey.value(seenKey));
+                  Json section = *body;
+                  section["id"] = ++book->nextSectionId;
+                  if (!section.contains("blocks"))
+                      section["blocks"] = Json::array();
+                  sections.push_back(section);
+                  Json answer{{"data", section}};
+                  if (!idempotency.isEmpty())
+                      book->addsByKey.insert(seenKey, answer);
+                  return FakeResponse::json(201, answer);
+              }));
+    retail.on("POST", QStringLiteral("/api/v1/themes/:id/sections/reorder"),
+              write([](Json &sections, const RecordedRequest &request, const RouteParams &,
+                       const QString &) {
+                  const std::optional<Json> body = demoObjectBody(request);
+                  const Json order = body ? json::member(*body, "sections") : Json();
+                  if (!order.is_array())
+                      return FakeResponse::json(422, Json{{"message", "The order is required."}});
+                  for (const Json &entry : order) {
+                      const QString id = json::textOf(json::member(entry, "id"));
+                      for (Json &section : sections) {
+                          if (json::textOf(section["id"]) == id)
+                              section["position"] = json::member(entry, "position");
+                      }
+                  }
+                  return FakeResponse::json(200, Json{{"message", "Sections reordered."}});
+              }));
+    retail.on("PUT", QStringLiteral("/api/v1/themes/:id/sections/:section"),
+              write([](Json &sections, const RecordedRequest &request, const RouteParams &params,
+                       const QString &) {
+                  const std::optional<Json> body = demoObjectBody(request);
+                  if (!body)
+                      return FakeResponse::json(422, Json{{"message", "The body is not valid."}});
+                  const QString id = params.value(QStringLiteral("section"));
+                  for (Json &section : sections) {
+                      if (json::textOf(section["id"]) != id)
+                          continue;
+                      for (const auto &[name, value] : body->items()) {
+                          if (name != "id")
+                              section[name] = value;
+                      }
+                      return demoThemeEditorOk(section);
+                  }
+                  return FakeResponse::json(404, Json{{"message", "Section not found."}});
+              }));
+    retail.on("DELETE", QStringLiteral("/api/v1/themes/:id/sections/:section"),
+              write([](Json &sections, const RecordedRequest &, const RouteParams &params,
+                       const QString &) {
+                  const QString id = params.value(QStringLiteral("section"));
+                  for (auto it = sections.begin(); it != sections.end(); ++it) {
+                      if (json::textOf((*it)["id"]) == id) {
+                          sections.erase(it);
+                          return FakeResponse::json(200, Json{{"message", "Section removed."}});
+                      }
+                  }
+                  return FakeResponse::json(404, Json{{"message", "Section not found."}});
+              }));
+    retail.on("POST", QStringLiteral("/api/v1/themes/:id/seed-defaults"),
+              write([book](Json &sections, const RecordedRequest &request, const RouteParams &,
+                           const QString &) {
+                  const std::optional<Json> body = demoObjectBody(request);
+                  const std::string page =
+                      body ? json::textOf(json::member(*body, "page_type")).toStdString() : "";
+                  if (page.empty())
+                      return FakeResponse::json(422, Json{{"message", "The page is required."}});
+                  int position = 0;
+                  for (const char *type : {"rich-text", "featured-products"}) {
+                      Json section = demoThemeEditorSection(
+                          ++book->nextSectionId, type,
+                          type == std::string("rich-text") ? "Introduction" : "Popular products",
+                          "", position++, Json::object());
+                      section["page_type"] = page;
+                      sections.push_back(section);
+                  }
+                  return FakeResponse::json(201, Json{{"message", "Default layout created."}});
+              }));
+    retail.on(
+        "POST", QStringLiteral("/api/v1/themes/:id/media"),
+        write([](Json &, const RecordedRequest &request, const RouteParams &params,
+                 const QString &) {
+            for (const DemoFormPart &part : demoFormParts(request)) {
+                if (part.name == u"image"_qs && !part.fileName.isEmpty() && !part.bytes.isEmpty())
+                    return FakeResponse::json(
+                        201, Json{{"data",
+                                   {{"path", "/storage/themes/" +
+                                                 params.value(QStringLiteral("id")).toStdString() +
+                                                 "/media/" + part.fileName.toStdString()}}}});
+            }
+            return FakeResponse::json(422, Json{{"message", "An image is required."}});
+        }));
+    retail.on("POST", QStringLiteral("/api/v1/themes/:id/fonts"),
+              [book, ensure, refusal](const RecordedRequest &request, const RouteParams &params) {
+                  if (std::optional<FakeResponse> refused = refusal(request, "themes:write"))
+                      return *refused;
+                  Json font = Json::object();
+                  bool file = false;
+                  for (const DemoFormPart &part : demoFormParts(request)) {
+                      if (part.name == u"font"_qs) {
+                          file = !part.bytes.isEmpty();
+                          font["url"] = "/storage/fonts/" + part.fileName.toStdString();
+                      } else {
+                          font[part.name.toStdString()] =
+                              QString::fromUtf8(part.bytes).toStdString();
+                      }
+                  }
+                  if (!file || json::textOf(json::member(font, "family")).isEmpty())
+                      return FakeResponse::json(
+                          422, Json{{"message", "A font file and its family are required."}});
+                  const QString theme = params.value(QStringLiteral("id"));
+                  const QString key = demoThemeEditorKey(request, theme);
+                  QMutexLocker lock(&book->mutex);
+                  ensure(key, theme);
+                  book->themes[key]["custom_fonts"].push_back(font);
+                  return FakeResponse::json(201, Json{{"data", font}});
+              });
+
+    // The menu's link destinations: pages, collections and products, ten to a page.
+    retail.on(
+        "GET", QStringLiteral("/api/v1/settings/menu/destinations"),
+        [](const RecordedRequest &request, const RouteParams &) {
+            if (!demoRetailStoreOf(request))
+                return demoThemeEditorUnauthenticated();
+            const QString type = request.queryValue(QStringLiteral("type"));
+            const QString search = request.queryValue(QStringLiteral("search"));
+            const int page = qMax(1, request.queryValue(QStringLiteral("page")).toInt());
+            Json matching = Json::array();
+            for (const Json &entry : demoThemeEditorDestinations()) {
+                if (!type.isEmpty() && json::textOf(entry.at("type")) != type)
+                    continue;
+                if (!json::textOf(entry.at("title")).contains(search, Qt::CaseInsensitive))
+                    continue;
+                matching.push_back(entry);
+            }
+            constexpr int perPage = 10;
+            const int total = static_cast<int>(matching.size());
+            const int last = qMax(1, (total + perPage - 1) / perPage);
+            Json data = Json::array();
+            for (int i = (page - 1) * perPage; i < qMin(total, page * perPage); ++i)
+                data.push_back(matching[static_cast<std::size_t>(i)]);
+            return FakeResponse::json(
+                200, Json{{"data", data}, {"meta", {{"current_page", page}, {"last_page", last}}}});
+        });
+}
+
+} // namespace kelvra::test

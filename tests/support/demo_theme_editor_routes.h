@@ -1,0 +1,29 @@
+#pragma once
+// The theme editor's demo routes and the pieces of the administration routes they share.
+
+#include "foundation/utils/json.h"
+#include "support/demo_routes.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QList>
+#include <QtCore/QString>
+
+namespace kelvra::test {
+
+// The theme editor's documents and writes: each theme's sections (home with a hero, featured
+// products, a newsletter and an Instagram feed; the product page; an empty cart; one footer),
+// the section types, the editor schema, reorder, default layouts, media and font uploads and
+// the menu's link destinations. Registered by registerDemoStorefrontRoutes before its own.
+void registerDemoThemeEditorRoutes(FakeBackend &retail, DemoWriteRefusal refusal);
+// The navigation menu's items as the menu document starts with them.
+Json demoThemeMenuItemsAtStart();
+
+// One part of a multipart body.
+struct DemoFormPart {
+    QString name;
+    QString fileName; // empty for a text field
+    QByteArray bytes;
+};
+QList<DemoFormPart> demoFormParts(const RecordedRequest &request);
+
+} // namespace kelvra::test
