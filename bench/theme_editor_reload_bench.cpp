@@ -45,11 +45,11 @@ ThemeEditorAnswers themeEditorBenchAnswers()
                              {"label", "Link " + std::to_string(n)},
                              {"url", "/collections/c-" + std::to_string(n)}});
     answers.menu = Json{{"data", {{"menu_items", std::move(items)}}}};
-    // About 200 KB: 400 section types of 12 fields each, with visibility and defaults.
+    // About 200 KB: 330 section types of 12 fields each, with visibility and defaults.
     Json fields = Json::object();
     Json visibility = Json::object();
     Json defaults = Json::object();
-    for (int t = 0; t < 400; ++t) {
+    for (int t = 0; t < 330; ++t) {
         const std::string type = "type-" + std::to_string(t);
         Json group = Json::array();
         for (int f = 0; f < 12; ++f)

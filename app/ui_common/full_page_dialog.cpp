@@ -1,6 +1,7 @@
 #include "ui_common/full_page_dialog.h"
 
 #include "ui_common/buttons.h"
+#include "ui_common/plain_label.h"
 
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QDialog>
@@ -10,10 +11,10 @@ using namespace Qt::StringLiterals;
 
 namespace kelvra {
 
-void showFullPage(QWidget *over, QWidget *page)
+QDialog *showFullPage(QWidget *over, QWidget *page, const QString &title)
 {
     if (!over || !page)
-        return;
+        return nullptr;
     auto *frame = new QDialog(over->window());
     frame->setObjectName(u"fullPageFrame"_s);
     frame->setAttribute(Qt::WA_DeleteOnClose);
@@ -25,6 +26,11 @@ void showFullPage(QWidget *over, QWidget *page)
     auto *close = makeButton(ButtonKind::text, u"Close"_s, frame);
     close->setObjectName(u"fullPageClose"_s);
     QObject::connect(close, &QPushButton::clicked, frame, &QDialog::reject);
+    if (!title.isEmpty()) {
+        auto *heading = styledPlainLabel(title, u"titleLarge"_s, frame);
+        heading->setObjectName(u"fullPageTitle"_s);
+        bar->addWidget(heading);
+    }
     bar->addStretch(1);
     bar->addWidget(close);
     column->addLayout(bar);
@@ -32,6 +38,7 @@ void showFullPage(QWidget *over, QWidget *page)
     column->addWidget(page, 1);
     frame->setGeometry(over->window()->geometry());
     frame->open();
+    return frame;
 }
 
 } // namespace kelvra

@@ -504,8 +504,11 @@ void registerDemoAdminSettingsRoutes(FakeBackend &retail)
             "PUT", QString::fromLatin1(document.path),
             [book, current, section, refusal, masked, general, payment,
              ability = document.ability](const RecordedRequest &request, const RouteParams &) {
-                if (std::optional<FakeResponse> refused = refusal(request, ability))
-                    return *refused;
+                // The theme editor saves the menu under its own "themes:write" approval.
+                if (std::optional<FakeResponse> refused = refusal(request, ability)) {
+                    if (section != QLatin1String("menu") || refusal(request, "themes:write"))
+                        return *refused;
+                }
                 const QString store = demoAdminStoreOf(request);
                 const bool form = request.header("content-type").startsWith("multipart/");
                 std::optional<Json> body;

@@ -238,16 +238,20 @@ void registerDemoThemeEditorRoutes(FakeBackend &retail, DemoWriteRefusal refusal
     };
 
     // By id first: the literal paths registered after it win over it.
-    retail.on("GET", QStringLiteral("/api/v1/themes/:id"),
-              [book, ensure](const RecordedRequest &request, const RouteParams &params) {
-                  const QString theme = params.value(QStringLiteral("id"));
-                  const QString key = demoThemeEditorKey(request, theme);
-                  if (key.isEmpty())
-                      return demoThemeEditorUnauthenticated();
-                  QMutexLocker lock(&book->mutex);
-                  ensure(key, theme);
-                  return demoThemeEditorOk(book->themes.value(key));
-              });
+    // Answers one of the theme's documents as kept now.
+    const auto read = [book, ensure](QHash<QString, Json> DemoThemeEditorBook::*documents) {
+        return
+            [book, ensure, documents](const RecordedRequest &request, const RouteParams &params) {
+                const QString theme = params.value(QStringLiteral("id"));
+                const QString key = demoThemeEditorKey(request, theme);
+                if (key.isEmpty())
+                    return demoThemeEditorUnauthenticated();
+                QMutexLocker lock(&book->mutex);
+                ensure(key, theme);
+                return demoThemeEditorOk(((*book).*documents).value(key));
+            };
+    };
+    retail.on("GET", QStringLiteral("/api/v1/themes/:id"), read(&DemoThemeEditorBook::themes));
     retail.on("PUT", QStringLiteral("/api/v1/themes/:id"),
               [book, ensure, refusal](const RecordedRequest &request, const RouteParams &params) {
                   if (std::optional<FakeResponse> refused = refusal(request, "themes:write"))
@@ -280,15 +284,7 @@ void registerDemoThemeEditorRoutes(FakeBackend &retail, DemoWriteRefusal refusal
               });
 
     retail.on("GET", QStringLiteral("/api/v1/themes/:id/sections"),
-              [book, ensure](const RecordedRequest &request, const RouteParams &params) {
-                  const QString theme = params.value(QStringLiteral("id"));
-                  const QString key = demoThemeEditorKey(request, theme);
-                  if (key.isEmpty())
-                      return demoThemeEditorUnauthenticated();
-                  QMutexLocker lock(&book->mutex);
-                  ensure(key, theme);
-                  return demoThemeEditorOk(book->sections.value(key));
-              });
+              read(&DemoThemeEditorBook::sections));
     retail.on("POST", QStringLiteral("/api/v1/themes/:id/sections"),
               write([book](Json &sections, const RecordedRequest &request, const RouteParams &,
                            const QString &key) {

@@ -1,6 +1,7 @@
 #include "features/storefront/ui/theme_editor_screen.h"
 
 #include "features/storefront/state/theme_editor_controller.h"
+#include "features/storefront/ui/storefront_step_up.h"
 #include "features/storefront/ui/theme_preview_slot.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
@@ -10,16 +11,20 @@
 #include "ui_common/divider.h"
 #include "ui_common/file_picker.h"
 #include "ui_common/flow_layout.h"
+#include "ui_common/full_page_dialog.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/router/built_screens.h"
+#include "ui_common/shell/support_chat_launcher.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/snack_bar.h"
-#include "ui_common/step_up_approval.h"
 #include "ui_common/tap_frame.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QHelpEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
 #include <QtGui/QResizeEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
@@ -31,7 +36,9 @@
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QStyledItemDelegate>
 #include <QtWidgets/QToolButton>
+#include <QtWidgets/QToolTip>
 #include <QtWidgets/QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -67,58 +74,6 @@ QLabel *themeEditorMuted(const QString &text, QWidget *parent)
     return label;
 }
 
-// The one-line card of a section: drag handle, name over type, the eye button.
-class ThemeSectionTile : public QFrame {
-public:
-    ThemeSectionTile(const Json &section, bool selected, std::function<void()> onTap,
-                     std::function<void(bool)> onVisibility, QWidget *parent)
-        : QFrame(parent)
-        , m_onTap(std::move(onTap))
-    {
-        const ColorScheme &colors = appliedTheme().colors();
-        setObjectName(u"themeSectionTile"_s);
-        setProperty("sectionId", themeEditorText(section, "id"));
-        setProperty("selected", selected);
-        setStyleSheet(u"#themeSectionTile { border: 1px solid %1; border-radius: 10px;%2 }"_s.arg(
-            colors.outlineVariant.name(),
-            selected ? u" background: "_s + colors.secondaryContainer.name() + u';' : QString()));
-        auto *row = new QHBoxLayout(this);
-        row->setContentsMargins(8, 6, 4, 6);
-        auto *handle = new QLabel(this);
-        handle->setPixmap(
-            lineIconPixmap(LineIcon::unfoldMore, colors.onSurfaceVariant, 18, devicePixelRatioF()));
-        row->addWidget(handle);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(0);
-        const QString name = themeEditorText(section, "name");
-        QLabel *title =
-            styledPlainLabel(name.isEmpty() ? u"Section"_s : name, u"titleSmall"_s, this);
-        title->setObjectName(u"themeSectionTitle"_s);
-        title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        texts->addWidget(title);
-        texts->addWidget(themeEditorMuted(themeEditorText(section, "type"), this));
-        row->addLayout(texts, 1);
-        const bool visible = themeEditorVisible(section);
-        QToolButton *eye = themeEditorToolButton(visible ? LineIcon::eye : LineIcon::eyeOff,
-                                                 visible ? u"Hide section"_s : u"Show section"_s,
-                                                 u"themeSectionVisibility"_s, this);
-        connect(eye, &QToolButton::clicked, this,
-                [onVisibility = std::move(onVisibility), visible] { onVisibility(!visible); });
-        row->addWidget(eye);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        QFrame::mouseReleaseEvent(event);
-        if (rect().contains(event->position().toPoint()) && m_onTap)
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
-
 // A pinned card of the global areas: icon, title over subtitle, chevron.
 QWidget *themeEditorPinnedTile(LineIcon icon, const QString &title, const QString &subtitle,
                                bool selected, const QString &name, std::function<void()> onTap,
@@ -148,31 +103,132 @@ QWidget *themeEditorPinnedTile(LineIcon icon, const QString &title, const QStrin
     return tile;
 }
 
+// What each row of the section list carries.
+enum ThemeSectionRole {
+    kThemeSectionIdRole = Qt::UserRole + 1,
+    kThemeSectionTypeRole,
+    kThemeSectionVisibleRole,
+    kThemeSectionSelectedRole,
+};
+
+constexpr int kThemeSectionRowHeight = 50;
+
+// The eye button's place in a row.
+QRect themeSectionEyeRect(const QRect &row)
+{
+    return QRect(row.right() - 36, row.top() + (row.height() - 28) / 2, 28, 28);
+}
+
+// Paints each section as a card (drag handle, name over type, the eye button): one list of
+// 300 sections is drawn, not built from 300 sets of widgets.
+class ThemeSectionDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    std::function<void(QString id)> onTap;
+    std::function<void(QString id, bool visible)> onVisibility;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
+    {
+        return QSize(option.rect.width(), kThemeSectionRowHeight);
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        const ColorScheme &colors = appliedTheme().colors();
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const QRectF card = QRectF(option.rect).adjusted(1.5, 2.5, -1.5, -2.5);
+        painter->setPen(QPen(colors.outlineVariant, 1));
+        painter->setBrush(index.data(kThemeSectionSelectedRole).toBool() ? colors.secondaryContainer
+                                                                         : colors.surface);
+        painter->drawRoundedRect(card, 10, 10);
+        paintLineIcon(*painter, QRectF(card.left() + 8, card.center().y() - 9, 18, 18),
+                      LineIcon::unfoldMore, colors.onSurfaceVariant);
+        const QRect eye = themeSectionEyeRect(option.rect);
+        const QRect text(qRound(card.left()) + 34, option.rect.top() + 6,
+                         eye.left() - qRound(card.left()) - 40, option.rect.height() - 12);
+        QFont title = option.font;
+        title.setBold(true);
+        painter->setFont(title);
+        painter->setPen(colors.onSurface);
+        const QString name = index.data(Qt::DisplayRole).toString();
+        painter->drawText(text.adjusted(0, 0, 0, -text.height() / 2),
+                          Qt::AlignLeft | Qt::AlignBottom,
+                          QFontMetrics(title).elidedText(name, Qt::ElideRight, text.width()));
+        QFont small = option.font;
+        small.setPixelSize(qMax(9, QFontInfo(option.font).pixelSize() - 2));
+        painter->setFont(small);
+        painter->setPen(colors.onSurfaceVariant);
+        painter->drawText(
+            text.adjusted(0, text.height() / 2, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+            QFontMetrics(small).elidedText(index.data(kThemeSectionTypeRole).toString(),
+                                           Qt::ElideRight, text.width()));
+        paintLineIcon(*painter, QRectF(eye).adjusted(5, 5, -5, -5),
+                      index.data(kThemeSectionVisibleRole).toBool() ? LineIcon::eye
+                                                                    : LineIcon::eyeOff,
+                      colors.onSurface);
+        painter->restore();
+    }
+
+    bool editorEvent(QEvent *event, QAbstractItemModel *, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override
+    {
+        if (event->type() != QEvent::MouseButtonRelease)
+            return false;
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton || !option.rect.contains(mouse->position().toPoint()))
+            return false;
+        const QString id = index.data(kThemeSectionIdRole).toString();
+        if (themeSectionEyeRect(option.rect).contains(mouse->position().toPoint())) {
+            if (onVisibility)
+                onVisibility(id, !index.data(kThemeSectionVisibleRole).toBool());
+        } else if (onTap) {
+            onTap(id);
+        }
+        return true;
+    }
+
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override
+    {
+        if (event->type() == QEvent::ToolTip &&
+            themeSectionEyeRect(option.rect).contains(event->pos())) {
+            QToolTip::showText(event->globalPos(), index.data(Qt::ToolTipRole).toString(), view);
+            return true;
+        }
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    }
+};
+
 // The section list: drags report Qt's indices (the target counted before the row leaves).
 class ThemeSectionList : public QListWidget {
 public:
     explicit ThemeSectionList(QWidget *parent)
         : QListWidget(parent)
+        , m_delegate(new ThemeSectionDelegate(this))
     {
         setObjectName(u"themeSectionList"_s);
+        setItemDelegate(m_delegate);
         setDragDropMode(QAbstractItemView::InternalMove);
         setDefaultDropAction(Qt::MoveAction);
+        // A drag takes the selected row; the cards do not show the selection.
         setSelectionMode(QAbstractItemView::SingleSelection);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setFrameShape(QFrame::NoFrame);
-        setSpacing(3);
+        setUniformItemSizes(true);
         setStyleSheet(u"QListWidget { background: transparent; }"_s);
     }
 
+    ThemeSectionDelegate *delegate() const { return m_delegate; }
+
     // Grows with its rows: the panel scrolls, the list does not.
-    void fitRows()
-    {
-        int height = 2 * frameWidth();
-        for (int row = 0; row < count(); ++row)
-            height += sizeHintForRow(row) + 2 * spacing();
-        setFixedHeight(height);
-    }
+    void fitRows() { setFixedHeight(2 * frameWidth() + count() * kThemeSectionRowHeight); }
+
+private:
+    ThemeSectionDelegate *m_delegate;
 };
 
 // Asks for the new font's family name.
@@ -288,16 +344,6 @@ themeEditorPick(QPointer<QWidget> over, QString title, QStringList extensions)
     co_return ThemeEditorPickedFile{picked->path, picked->name, picked->size};
 }
 
-QCoro::Task<std::optional<StepUpResult>>
-themeEditorApproval(QPointer<QWidget> over, ProviderContainer *container, StepUpPrompt prompt)
-{
-    if (!over)
-        co_return std::nullopt;
-    auto asking =
-        showStepUpDialog(over, prompt.abilities, prompt.message, *container, prompt.title);
-    co_return co_await std::move(asking);
-}
-
 QCoro::Task<bool> themeEditorConfirm(QPointer<QWidget> over, QString title, QString text,
                                      QString yes, QString no)
 {
@@ -334,7 +380,6 @@ ThemeEditorScreen::ThemeEditorScreen(ProviderContainer &container, QString theme
 {
     setObjectName(u"themeEditorScreen"_s);
     const QPointer<ThemeEditorScreen> self(this);
-    ProviderContainer *held = &container;
     ThemeEditorUi ui;
     ui.changed = [self] {
         if (self)
@@ -351,9 +396,7 @@ ThemeEditorScreen::ThemeEditorScreen(ProviderContainer &container, QString theme
         options.tone = SnackBarTone::error;
         SnackBar::show(self, text, options);
     };
-    ui.stepUp = [self, held](StepUpPrompt prompt) {
-        return themeEditorApproval(QPointer<QWidget>(self.data()), held, std::move(prompt));
-    };
+    ui.stepUp = storefrontStepUpPrompter(this, container);
     ui.confirm = [self](QString title, QString text, QString yes, QString no) {
         return themeEditorConfirm(QPointer<QWidget>(self.data()), title, text, yes, no);
     };
@@ -392,6 +435,9 @@ ThemeEditorScreen::ThemeEditorScreen(ProviderContainer &container, QString theme
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    // The support tab floats over the whole editor at its right edge.
+    m_launcher = new SupportChatLauncher(container, this);
+    m_launcher->attachTo(this);
     render();
     QTimer::singleShot(0, this, [this] {
         m_controller->tasks().start(m_controller->load(), u"[ThemeEditor] load"_s);
@@ -523,6 +569,8 @@ void ThemeEditorScreen::render()
         column->addLayout(body, 1);
     }
     layout()->addWidget(page);
+    if (m_launcher)
+        m_launcher->raise();
     m_rendering = false;
 }
 
@@ -703,19 +751,24 @@ QWidget *ThemeEditorScreen::sectionList(QWidget *parent)
         return box;
     }
     auto *list = new ThemeSectionList(parent);
+    list->delegate()->onTap = [this](QString id) { m_controller->selectSection(id); };
+    list->delegate()->onVisibility = [this](QString id, bool visible) {
+        const std::optional<Json> section =
+            themeEditorSectionById(m_controller->state().sections, id);
+        if (section)
+            m_controller->tasks().start(m_controller->setSectionVisibility(*section, visible),
+                                        u"[ThemeEditor] visibility"_s);
+    };
     for (const Json &section : sections) {
         const QString id = themeEditorText(section, "id");
-        auto *item = new QListWidgetItem(list);
-        item->setData(Qt::UserRole, id);
-        auto *tile = new ThemeSectionTile(
-            section, state.selectedSectionId == id, [this, id] { m_controller->selectSection(id); },
-            [this, section](bool visible) {
-                m_controller->tasks().start(m_controller->setSectionVisibility(section, visible),
-                                            u"[ThemeEditor] visibility"_s);
-            },
-            list);
-        item->setSizeHint(tile->sizeHint());
-        list->setItemWidget(item, tile);
+        const QString name = themeEditorText(section, "name");
+        const bool visible = themeEditorVisible(section);
+        auto *item = new QListWidgetItem(name.isEmpty() ? u"Section"_s : name, list);
+        item->setData(kThemeSectionIdRole, id);
+        item->setData(kThemeSectionTypeRole, themeEditorText(section, "type"));
+        item->setData(kThemeSectionVisibleRole, visible);
+        item->setData(kThemeSectionSelectedRole, state.selectedSectionId == id);
+        item->setData(Qt::ToolTipRole, visible ? u"Hide section"_s : u"Show section"_s);
     }
     list->fitRows();
     connect(list->model(), &QAbstractItemModel::rowsMoved, this,
@@ -789,33 +842,15 @@ void ThemeEditorScreen::openSocialMedia()
     QWidget *screen = maker ? maker(kThemeEditorSocialScreen) : nullptr;
     if (!screen)
         return;
-    const ColorScheme &colors = appliedTheme().colors();
-    auto *dialog = new QDialog(window(), Qt::FramelessWindowHint | Qt::Dialog);
+    QDialog *dialog = showFullPage(this, screen, u"Social Media"_s);
+    if (!dialog)
+        return;
     dialog->setObjectName(u"themeEditorSocialDialog"_s);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setModal(true);
-    auto *column = new QVBoxLayout(dialog);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto *bar = new QHBoxLayout;
-    bar->setContentsMargins(16, 10, 12, 10);
-    bar->addWidget(styledPlainLabel(u"Social Media"_s, u"titleLarge"_s, dialog), 1);
-    auto *close = new QToolButton(dialog);
-    close->setObjectName(u"themeEditorSocialClose"_s);
-    close->setAutoRaise(true);
-    close->setIcon(lineIcon(LineIcon::close, colors.onSurfaceVariant));
-    close->setToolTip(u"Close"_s);
-    connect(close, &QToolButton::clicked, dialog, &QDialog::reject);
-    bar->addWidget(close);
-    column->addLayout(bar);
-    screen->setParent(dialog);
-    column->addWidget(screen, 1);
     const QPointer<ThemeEditorScreen> self(this);
     connect(dialog, &QDialog::finished, this, [self] {
         if (self && self->m_preview)
             self->m_preview->refresh();
     });
-    dialog->setGeometry(window()->geometry());
-    dialog->open();
 }
 
 } // namespace kelvra

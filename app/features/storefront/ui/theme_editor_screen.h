@@ -15,6 +15,7 @@
 namespace kelvra {
 
 class ProviderContainer;
+class SupportChatLauncher;
 class ThemeEditorController;
 class ThemePreview;
 
@@ -56,6 +57,7 @@ private:
     std::unique_ptr<ThemePreview> m_preview;
     QPointer<QWidget> m_previewPane;
     QWidget *m_content = nullptr;
+    QPointer<SupportChatLauncher> m_launcher;
     int m_shownPanels = 0;
     bool m_wideHeader = false;
     bool m_rendering = false;

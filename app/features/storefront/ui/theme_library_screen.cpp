@@ -2,6 +2,7 @@
 
 #include "data/images/product_image_loader.h"
 #include "features/storefront/state/theme_library_controller.h"
+#include "features/storefront/ui/storefront_step_up.h"
 #include "features/storefront/ui/theme_editor_screen.h"
 #include "foundation/config/env_config_provider.h"
 #include "foundation/platform/external_url_opener.h"
@@ -15,7 +16,6 @@
 #include "ui_common/plain_label.h"
 #include "ui_common/progress_ring.h"
 #include "ui_common/snack_bar.h"
-#include "ui_common/step_up_approval.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtCore/QPointer>
@@ -150,17 +150,6 @@ QLabel *themeColourDot(const QString &text, QWidget *parent)
     return label;
 }
 
-QCoro::Task<std::optional<StepUpResult>>
-themeLibraryApproval(QPointer<QWidget> over, ProviderContainer *container, StepUpPrompt prompt)
-{
-    if (!over)
-        co_return std::nullopt;
-    auto asking =
-        showStepUpDialog(over, prompt.abilities, prompt.message, *container, prompt.title);
-    std::optional<StepUpResult> approval = co_await std::move(asking);
-    co_return approval;
-}
-
 } // namespace
 
 ThemeLibraryScreen::ThemeLibraryScreen(ProviderContainer &container,
@@ -185,10 +174,7 @@ ThemeLibraryScreen::ThemeLibraryScreen(ProviderContainer &container,
         if (self)
             SnackBar::show(self, text);
     };
-    ProviderContainer *held = &container;
-    ui.stepUp = [self, held](StepUpPrompt prompt) {
-        return themeLibraryApproval(QPointer<QWidget>(self.data()), held, std::move(prompt));
-    };
+    ui.stepUp = storefrontStepUpPrompter(this, container);
     m_controller = std::make_unique<ThemeLibraryController>(container, ui);
 
     const ColorScheme &colors = appliedTheme().colors();

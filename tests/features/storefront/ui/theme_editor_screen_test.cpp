@@ -133,22 +133,31 @@ protected:
         QTest::keyClicks(dialog->pinField(), QString::fromLatin1(demo::kRetailManagerPin));
         QTest::mouseClick(dialog->authoriseButton(), Qt::LeftButton);
     }
+    QListWidget *sectionList() const { return one<QListWidget>(u"themeSectionList"_s); }
     QStringList tileTitles() const
     {
         QStringList out;
-        for (QLabel *label : screen->findChildren<QLabel *>(u"themeSectionTitle"_s)) {
-            if (label->isVisible())
-                out << label->text();
+        if (QListWidget *list = sectionList()) {
+            for (int row = 0; row < list->count(); ++row)
+                out << list->item(row)->text();
         }
         return out;
     }
-    QWidget *tile(const QString &title) const
+    // Taps a section's card, or its eye button.
+    void tapSection(const QString &title, bool eye = false)
     {
-        for (QLabel *label : screen->findChildren<QLabel *>(u"themeSectionTitle"_s)) {
-            if (label->isVisible() && label->text() == title)
-                return label->parentWidget();
-        }
-        return nullptr;
+        QListWidget *list = sectionList();
+        ASSERT_NE(list, nullptr);
+        const QList<QListWidgetItem *> found = list->findItems(title, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << title.toStdString();
+        const QRect row = list->visualItemRect(found.first());
+        const QPoint at = eye ? QPoint(row.right() - 22, row.center().y()) : row.center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    }
+    QString eyeTip(const QString &title) const
+    {
+        const QList<QListWidgetItem *> found = sectionList()->findItems(title, Qt::MatchExactly);
+        return found.isEmpty() ? QString() : found.first()->toolTip();
     }
 
     std::shared_ptr<ThemeEditorTestPicker> picker = std::make_shared<ThemeEditorTestPicker>();
@@ -193,7 +202,7 @@ TEST_F(ThemeEditorScreenTest, ItsWidthShowsOneTwoOrThreePanels)
 
     // The compact editor panel shows a choice and its way back.
     open(899);
-    QTest::mouseClick(tile(u"Hero banner"_s), Qt::LeftButton);
+    tapSection(u"Hero banner"_s);
     drainEvents();
     EXPECT_EQ(one<QLabel>(u"themeEditorPanelTitle"_s)->text(), u"Hero banner"_s);
     EXPECT_EQ(one<QWidget>(u"themeNavigationPanel"_s), nullptr);
@@ -207,20 +216,19 @@ TEST_F(ThemeEditorScreenTest, TheHomePageListsItsSectionsAndTheEyeHidesOne)
     open();
     EXPECT_EQ(tileTitles(), (QStringList{u"Hero banner"_s, u"Featured products"_s, u"Newsletter"_s,
                                          u"Instagram feed"_s}));
-    QToolButton *eye = tile(u"Newsletter"_s)->findChild<QToolButton *>(u"themeSectionVisibility"_s);
-    EXPECT_EQ(eye->toolTip(), u"Hide section"_s);
-    eye->click();
+    EXPECT_EQ(eyeTip(u"Newsletter"_s), u"Hide section"_s);
+    tapSection(u"Newsletter"_s, true);
     approve();
     ASSERT_TRUE(waitUntil([this] { return shownSnack(screen.get()) == u"Section hidden"_s; }));
     settle();
     const RecordedRequest sent = retail.requests("PUT", u"/api/v1/themes/7/sections/403"_s).last();
     EXPECT_EQ(sent.json().dump(), R"({"is_visible":false})");
-    EXPECT_EQ(
-        tile(u"Newsletter"_s)->findChild<QToolButton *>(u"themeSectionVisibility"_s)->toolTip(),
-        u"Show section"_s);
+    EXPECT_EQ(eyeTip(u"Newsletter"_s), u"Show section"_s);
+    // The eye is not a tap on the card: nothing was chosen.
+    EXPECT_FALSE(screen->controller().state().selectedSectionId);
 
     // A drop reports Qt's indices; the order goes out numbered from zero.
-    auto *list = one<QListWidget>(u"themeSectionList"_s);
+    QListWidget *list = sectionList();
     ASSERT_TRUE(list->model()->moveRow(QModelIndex(), 0, QModelIndex(), 4));
     ASSERT_TRUE(waitUntil(
         [this] { return retail.count("POST", u"/api/v1/themes/7/sections/reorder"_s) == 1; }));
@@ -276,7 +284,7 @@ TEST_F(ThemeEditorScreenTest, AnEmptyCartOffersItsDefaultLayoutAndAddingAHeroGoe
 TEST_F(ThemeEditorScreenTest, InstagramOpensTheSocialScreenOnlyWhenItIsBuilt)
 {
     open();
-    QTest::mouseClick(tile(u"Instagram feed"_s), Qt::LeftButton);
+    tapSection(u"Instagram feed"_s);
     drainEvents();
     EXPECT_EQ(one<QLabel>(u"themeEditorPanelTitle"_s)->text(), u"Instagram feed"_s);
     EXPECT_EQ(one<QLabel>(u"themeEditorIntro"_s)->text(),
@@ -294,7 +302,7 @@ TEST_F(ThemeEditorScreenTest, InstagramOpensTheSocialScreenOnlyWhenItIsBuilt)
         return page;
     });
     open();
-    QTest::mouseClick(tile(u"Instagram feed"_s), Qt::LeftButton);
+    tapSection(u"Instagram feed"_s);
     drainEvents();
     QPushButton *instagram = one<QPushButton>(u"themeEditorInstagram"_s);
     ASSERT_NE(instagram, nullptr);
