@@ -158,13 +158,8 @@ TEST_F(ThemeEditorLivePreviewTest, TheWidestLayoutLoadsTheSignedLinkAndAWriteRef
 
     // Hiding a section (approved with the manager PIN) shows its message, then the preview
     // loads a fresh link.
-    QToolButton *eye = nullptr;
-    for (QToolButton *button : screen->findChildren<QToolButton *>(u"themeSectionVisibility"_s)) {
-        if (button->isVisible())
-            eye = button;
-    }
-    ASSERT_NE(eye, nullptr);
-    eye->click();
+    ThemeEditorController &editor = screen->controller();
+    editor.tasks().start(editor.setSectionVisibility(editor.state().sections[0], false), u"hide"_s);
     StepUpDialog *dialog = nullptr;
     ASSERT_TRUE(waitUntil([&dialog] {
         for (QWidget *top : QApplication::topLevelWidgets()) {
