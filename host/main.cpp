@@ -35,6 +35,9 @@ int main(int argc, char **argv)
     kelvra::win32::attachParentConsoleOrOpenDebugConsole();
     const bool comInitialized = kelvra::win32::initializeCom();
 
+    // The theme preview's web engine, loaded later from its module, needs its OpenGL
+    // contexts shared from before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kelvra_pos"));
     QApplication::setApplicationVersion(QStringLiteral("2.1.2"));

@@ -11,6 +11,7 @@ KELVRA_PACKAGES=(
     qcoro-qt6-dev qtkeychain-qt6-dev nlohmann-json3-dev libsqlite3-dev
     libqrencode-dev libzxing-dev libphonenumber-dev libcups2-dev iso-codes libsimdjson-dev libzstd-dev
     libxml2-dev
+    qt6-webengine-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     dbus dbus-x11 gnome-keyring libsecret-tools fonts-dejavu-core fonts-liberation2

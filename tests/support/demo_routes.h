@@ -220,6 +220,9 @@ void registerDemoStorefrontRoutes(FakeBackend &retail, DemoWriteRefusal refusal)
 // The storefront's content pages with their writes. Registered by
 // registerDemoAdminSettingsRoutes.
 void registerDemoStorefrontPageRoutes(FakeBackend &retail, DemoWriteRefusal refusal);
+// The theme preview's signed link (on this backend's origin) and the storefront page it
+// opens. Registered by registerDemoStorefrontRoutes.
+void registerDemoThemePreviewRoutes(FakeBackend &retail);
 // Who a retail request speaks for: its store (the token's, else the store headers'), its staff
 // member (empty for the account's own token) and what it may do; none without a demo retail
 // token.

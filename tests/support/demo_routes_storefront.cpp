@@ -2,7 +2,7 @@
 // Domain step, with a custom domain waiting for its DNS records), its save, the custom domain's
 // request, check and removal, six theme presets with their preview images (one without a key),
 // the installed themes (three, one active) with install, activation and deletion, and the
-// storefront's "/theme-preview" page. Kept in memory per store while the backend runs.
+// theme preview's routes. Kept in memory per store while the backend runs.
 //
 // Every write needs its ability ("settings:write", "themes:write" for themes) as the panel's
 // other protected writes do. A preset install with an Idempotency-Key seen before answers the
@@ -397,17 +397,7 @@ void registerDemoStorefrontRoutes(FakeBackend &retail, DemoWriteRefusal refusal)
                   return FakeResponse::json(404, Json{{"message", "Theme not found."}});
               });
 
-    // The storefront's own preview page, as a browser gets it.
-    retail.on(
-        "GET", QStringLiteral("/theme-preview"),
-        [](const RecordedRequest &request, const RouteParams &) {
-            const QString theme = request.queryValue(QStringLiteral("theme")).toHtmlEscaped();
-            return FakeResponse::raw(
-                200,
-                (u"<!doctype html><title>Theme preview</title><h1>Theme "_qs + theme + u"</h1>"_qs)
-                    .toUtf8(),
-                "text/html; charset=utf-8");
-        });
+    registerDemoThemePreviewRoutes(retail);
 }
 
 } // namespace kelvra::test

@@ -13,6 +13,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     kelvra::test::installTempHomePerTest();
+    // The theme preview's web engine, loaded later from its module, needs its OpenGL
+    // contexts shared from before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("KelvraTest"));
     QApplication::setApplicationName(QStringLiteral("kelvra_pos_tests"));

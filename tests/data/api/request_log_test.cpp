@@ -145,6 +145,33 @@ TEST(RequestLog, CardNumbersAreMaskedInBodiesQueriesAndAnswers)
     EXPECT_TRUE(answer.join(QLatin1Char('\n')).contains(QStringLiteral("\"id\": \"9\"")));
 }
 
+TEST(RequestLog, ASignedLinkInAnAnswerShowsItsPlainQueryButNotItsSignature)
+{
+    HttpRequest request;
+    request.method = "GET";
+    request.baseUrl = QUrl(QStringLiteral("https://api.example.test"));
+    request.path = QStringLiteral("/api/v1/themes/7/preview-url");
+    const std::string link = "https://shop.example.test/"
+                             "theme-preview?theme=7&page=home&expires=99&signature=ab%2Fc9#top";
+    HttpResponse response;
+    response.statusCode = 200;
+    response.body = Json{{"data", {{"url", link}, {"note", "plain? no link = here"}}}};
+    const QString expected =
+        QStringLiteral("https://shop.example.test/"
+                       "theme-preview?theme=7&page=home&expires=99&signature=[REDACTED]#top");
+    // The cut form of an answer and the whole form of a failure's answer.
+    const QString answer = RequestLog::responseEntry(response, request, QDateTime()).join(u'\n');
+    const QString whole = RequestLog::formatBody(response.body).join(u'\n');
+    for (const QString &logged : {answer, whole}) {
+        EXPECT_FALSE(logged.contains(QStringLiteral("ab%2Fc9"))) << qPrintable(logged);
+        EXPECT_TRUE(logged.contains(expected)) << qPrintable(logged);
+        EXPECT_TRUE(logged.contains(QStringLiteral("plain? no link = here"))) << qPrintable(logged);
+    }
+    // A link without a secret key is logged as it came.
+    const Json plain = Json{{"url", "https://shop.example.test/p?id=1&sort=asc"}};
+    EXPECT_EQ(RequestLog::redact(plain), plain);
+}
+
 TEST(RequestLog, CutBodyIsTheWholeFormsFirstLinesAndCountsTheRest)
 {
     const Json page = {

@@ -162,6 +162,10 @@ public:
     QCoro::Task<Json> getSeoSettings();
     QCoro::Task<Json> updateSeoSettings(Json settings,
                                         AdminSettingsToken elevatedToken = std::nullopt);
+    // GET the theme's "/preview-url" with "page": a signed link of that page under
+    // "data"."url" (the theme editor's live preview).
+    QCoro::Task<Json> getThemePreviewUrl(QString themeId, QString page,
+                                         AdminSettingsToken elevatedToken = std::nullopt);
     // "theme_id" only when a non-empty one is given.
     QCoro::Task<Json> getMenuSettings(std::optional<QString> themeId = std::nullopt);
     QCoro::Task<Json> updateMenuSettings(Json settings,

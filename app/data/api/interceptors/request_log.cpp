@@ -107,6 +107,33 @@ QStringList scrubbedLines(QStringList lines, const HttpRequest &request)
     return lines;
 }
 
+// A link in a body (a signed preview link under "url") carries its secret in its own query:
+// the values of its secret query keys are masked as the request's own query's are.
+QString withSecretLinkValuesMasked(const QString &text)
+{
+    const qsizetype query = text.indexOf(QLatin1Char('?'));
+    if (query < 0 || !text.contains(QLatin1String("://")))
+        return text;
+    const qsizetype fragment = text.indexOf(QLatin1Char('#'), query);
+    const QString items = text.mid(query + 1, fragment < 0 ? -1 : fragment - query - 1);
+    QStringList pairs;
+    bool masked = false;
+    for (const QString &item : items.split(QLatin1Char('&'))) {
+        const qsizetype equals = item.indexOf(QLatin1Char('='));
+        const QString name = item.left(equals < 0 ? item.size() : equals);
+        if (equals >= 0 && RequestLog::isSecretKey(QUrl::fromPercentEncoding(name.toUtf8()))) {
+            pairs << name + QLatin1Char('=') + RequestLog::marker();
+            masked = true;
+        } else {
+            pairs << item;
+        }
+    }
+    if (!masked)
+        return text;
+    return text.left(query + 1) + pairs.join(QLatin1Char('&')) +
+           (fragment < 0 ? QString() : text.mid(fragment));
+}
+
 // Writes a map or list as Json::dump(2) lays it out, redacted, keeping only its first lines
 // and counting the others from the shape alone.
 class RequestLogBodyLines {
@@ -123,8 +150,15 @@ public:
             return;
         }
         if (!(value.is_object() || value.is_array()) || value.empty()) {
-            const QString dumped = QString::fromStdString(value.dump());
-            text(value.is_string() ? maskCardNumbers(dumped, RequestLog::marker()) : dumped);
+            if (!value.is_string()) {
+                text(QString::fromStdString(value.dump()));
+                return;
+            }
+            const QString raw = json::textOf(value);
+            const QString link = withSecretLinkValuesMasked(raw);
+            const QString dumped = QString::fromStdString(
+                link == raw ? value.dump() : Json(link.toStdString()).dump());
+            text(maskCardNumbers(dumped, RequestLog::marker()));
             return;
         }
         const bool object = value.is_object();
@@ -266,7 +300,7 @@ Json RequestLog::redact(const Json &value, const QStringList &extraKeys)
     if (value.is_string()) {
         // A card number typed into a free field (a tender's reference, a note) is masked too.
         const QString text = json::textOf(value);
-        const QString masked = maskCardNumbers(text, marker());
+        const QString masked = maskCardNumbers(withSecretLinkValuesMasked(text), marker());
         if (masked != text)
             return masked.toStdString();
     }
