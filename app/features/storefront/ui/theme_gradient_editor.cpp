@@ -116,25 +116,24 @@ void GradientEditor::addStopRows(qsizetype index)
         Qt::QueuedConnection);
     top->addWidget(remove, 0, Qt::AlignTop);
     rows->addLayout(top);
-    auto *position = new NumberSlider(
-        u"Position"_s, ThemeGradient::stopPosition(stop), 0, 100, u"%"_s,
-        [this, box](double value) {
-            m_gradient.setStopPosition(indexOf(box), value);
-            emitValue();
-        },
-        box);
-    position->setObjectName(u"gradientStopPosition"_s);
-    rows->addWidget(position);
-    if (m_showOpacity) {
-        auto *opacity = new NumberSlider(
-            u"Opacity"_s, ThemeGradient::stopOpacity(stop), 0, 100, u"%"_s,
-            [this, box](double value) {
-                m_gradient.setStopOpacity(indexOf(box), value);
+    // A percent slider of this stop; the row finds its stop by place, which removals change.
+    const auto percent = [this, box, rows](const QString &label, double start, const QString &name,
+                                           void (ThemeGradient::*write)(qsizetype, double)) {
+        auto *slider = new NumberSlider(
+            label, start, 0, 100, u"%"_s,
+            [this, box, write](double value) {
+                (m_gradient.*write)(indexOf(box), value);
                 emitValue();
             },
             box);
-        opacity->setObjectName(u"gradientStopOpacity"_s);
-        rows->addWidget(opacity);
+        slider->setObjectName(name);
+        rows->addWidget(slider);
+    };
+    percent(u"Position"_s, ThemeGradient::stopPosition(stop), u"gradientStopPosition"_s,
+            &ThemeGradient::setStopPosition);
+    if (m_showOpacity) {
+        percent(u"Opacity"_s, ThemeGradient::stopOpacity(stop), u"gradientStopOpacity"_s,
+                &ThemeGradient::setStopOpacity);
     }
     m_stopColumn->addWidget(box);
     m_stopRows.append({box, colour, remove});

@@ -6,6 +6,7 @@
 #include "features/storefront/ui/theme_setting_inputs.h"
 
 #include "foundation/theme/app_theme.h"
+#include "support/answering_colour_picker.h"
 #include "support/async_test.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/colour_picker.h"
@@ -32,19 +33,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class SettingInputsTestPicker final : public ColourPicker {
-public:
-    QCoro::Task<std::optional<QColor>> pickColour(QWidget *, QString title, QColor initial) override
-    {
-        titles << title;
-        starts << initial;
-        co_return answer;
-    }
-    std::optional<QColor> answer;
-    QStringList titles;
-    QList<QColor> starts;
-};
-
 class SettingInputsTest : public ::testing::Test {
 protected:
     SettingInputsTest()
@@ -54,7 +42,7 @@ protected:
     }
     ~SettingInputsTest() override { setColourPickerForTests(nullptr); }
 
-    std::shared_ptr<SettingInputsTestPicker> picker = std::make_shared<SettingInputsTestPicker>();
+    std::shared_ptr<AnsweringColourPicker> picker = std::make_shared<AnsweringColourPicker>();
 };
 
 QStringList settingInputsVisibleTitles(QWidget *root)
