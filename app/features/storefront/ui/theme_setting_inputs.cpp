@@ -225,6 +225,11 @@ QCoro::Task<> ColorSetting::pick()
         m_onChanged(m_value);
 }
 
+QString settingTextOf(const Json &value)
+{
+    return value.is_null() ? QString() : json::textOf(value);
+}
+
 SettingText::SettingText(const QString &label, const QString &value,
                          std::function<void(const QString &)> onChanged, int lines,
                          std::optional<Keyboard> keyboard, QWidget *parent)

@@ -6,6 +6,7 @@
 // Colours travel as texts: "#" and six lower-case hex digits are written, any text is read.
 
 #include "foundation/utils/async/task_scope.h"
+#include "foundation/utils/json.h"
 #include "ui_common/line_icon.h"
 
 #include <QtCore/QList>
@@ -112,6 +113,9 @@ private:
     ColorDot *m_dot = nullptr;
     TaskScope m_tasks;
 };
+
+// What a text box shows for a stored setting: its text form, empty when there is none.
+QString settingTextOf(const Json &value);
 
 // A labelled text box that reports every edit, untrimmed.
 class SettingText : public QWidget {

@@ -17,6 +17,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QToolButton>
@@ -107,6 +109,42 @@ TEST_F(SettingInputsTest, ResponsiveFieldsPutTwoOnARowFrom620Wide)
     drainEvents();
     EXPECT_EQ(first->x(), second->x());
     EXPECT_GT(second->y(), first->y());
+}
+
+TEST_F(SettingInputsTest, ATextShowsAStoredValueAndReportsEveryEditAsTyped)
+{
+    EXPECT_EQ(settingTextOf(Json(50)), u"50"_s);
+    EXPECT_EQ(settingTextOf(Json()), QString());
+    QStringList reported;
+    SettingText text(u"Heading"_s, settingTextOf(Json("Sale")),
+                     [&](const QString &v) { reported << v; });
+    auto *box = qobject_cast<QLineEdit *>(text.box());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), u"Sale"_s);
+    box->setFocus();
+    QTest::keyClicks(box, u" !"_s);
+    EXPECT_EQ(reported, (QStringList{u"Sale "_s, u"Sale !"_s}));
+
+    SettingText lines(
+        u"Body"_s, QString(), [&](const QString &v) { reported << v; }, 3);
+    EXPECT_NE(qobject_cast<QPlainTextEdit *>(lines.box()), nullptr);
+}
+
+TEST_F(SettingInputsTest, AGroupOpensAsAskedAndTheUserOpensAndClosesIt)
+{
+    SettingsGroup closed(LineIcon::tune, u"Style"_s, {new QLabel(u"inside"_s)}, false);
+    closed.show();
+    drainEvents();
+    auto *header = closed.findChild<QToolButton *>(u"settingsGroupHeader"_s);
+    QWidget *body = closed.findChild<QWidget *>(u"settingsGroupBody"_s);
+    EXPECT_EQ(header->text(), u"Style"_s);
+    EXPECT_FALSE(body->isVisible());
+    header->click();
+    EXPECT_TRUE(body->isVisible());
+    header->click();
+    EXPECT_FALSE(body->isVisible());
+    SettingsGroup open(LineIcon::tune, u"Content"_s, {}, true);
+    EXPECT_TRUE(open.isExpanded());
 }
 
 TEST_F(SettingInputsTest, ASelectShowsTheFirstOptionForAStrangerAndReportsOnlyAChoice)
