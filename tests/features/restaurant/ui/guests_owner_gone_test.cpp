@@ -167,6 +167,7 @@ TEST_F(GuestsOwnerGoneTest, APromptWhoseCallerGoesAnswersNothing)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        const int runningBefore = runningBackgroundTasks();
         auto *caller = new QWidget(&window);
         window.layout()->addWidget(caller);
         QCoro::Task<bool> asking = c.ask(caller, container);
@@ -175,7 +176,7 @@ TEST_F(GuestsOwnerGoneTest, APromptWhoseCallerGoesAnswersNothing)
         delete caller;
         EXPECT_FALSE(await(std::move(asking)));
         EXPECT_TRUE(dialog.isNull()) << "gone with the widget that asked";
-        waitUntil([] { return runningBackgroundTasks() == 0; });
+        waitUntil([runningBefore] { return runningBackgroundTasks() <= runningBefore; });
         drainEvents();
     }
 }

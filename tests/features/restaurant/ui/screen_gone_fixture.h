@@ -65,6 +65,7 @@ public:
     }
     template<typename Screen> Screen *show()
     {
+        m_runningBefore = runningBackgroundTasks();
         auto *made = new Screen(container, &window);
         window.layout()->addWidget(made);
         screen = made;
@@ -88,13 +89,17 @@ public:
         delete screen;
         drainEvents();
         clock.advance(heldBack);
-        waitUntil([] { return runningBackgroundTasks() == 0; });
+        waitUntil([this] { return runningBackgroundTasks() <= m_runningBefore; });
         drainEvents();
     }
     bool saidAnything() const { return !window.findChildren<SnackBar *>().isEmpty(); }
 
     QWidget window;
     QPointer<QWidget> screen;
+
+private:
+    // Work still running from before the screen was shown is not the screen's.
+    int m_runningBefore = 0;
 };
 
 } // namespace kelvra::test

@@ -391,9 +391,11 @@ TEST_F(PrinterSettingsScreenTest, AScreenThatGoesWhileThePrinterListIsOpenTakesI
         dialog = screen->findChild<QDialog *>(QStringLiteral("printerSelectDialog"));
         return dialog && dialog->isVisible();
     }));
+    const int runningBefore = runningBackgroundTasks();
     direct.reset();
     drainEvents();
-    EXPECT_TRUE(waitUntil([] { return runningBackgroundTasks() == 0; }));
+    EXPECT_TRUE(waitUntil([runningBefore] { return runningBackgroundTasks() < runningBefore; }))
+        << "the browse ends once its screen is gone";
     drainEvents();
     EXPECT_TRUE(dialog.isNull()) << "gone with its screen, and deleted only once";
 }
