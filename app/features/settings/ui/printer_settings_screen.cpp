@@ -15,6 +15,7 @@
 #include "foundation/utils/json.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/confirm_dialog.h"
+#include "ui_common/held_dialog.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/router/built_screens.h"
@@ -1010,7 +1011,7 @@ QCoro::Task<> PrinterSettingsScreen::browsePrinters()
         message(QStringLiteral("No installed printers found."));
         co_return;
     }
-    auto dialog = std::make_unique<QDialog>(this);
+    HeldDialog dialog(new QDialog(this));
     dialog->setObjectName(QStringLiteral("printerSelectDialog"));
     dialog->setWindowTitle(QStringLiteral("Select Printer"));
     auto *layout = new QVBoxLayout(dialog.get());

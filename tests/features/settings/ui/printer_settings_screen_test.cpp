@@ -1,6 +1,7 @@
 // The printer settings screen offscreen over a real SQLite file: what Save stores, the port and
 // usb address checks, the three checks against a loopback printer and a fake spooler, the
-// invoice printer, removal and the restaurant variant.
+// invoice printer, removal, the restaurant variant, and a screen that goes while its printer
+// list is open.
 
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
@@ -15,6 +16,7 @@
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
 #include "foundation/theme/app_theme.h"
+#include "foundation/utils/async/background_task.h"
 #include "foundation/utils/clock_provider.h"
 #include "support/async_test.h"
 #include "support/closed_port.h"
@@ -28,6 +30,7 @@
 #include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
 
+#include <QtCore/QPointer>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QStandardItemModel>
 #include <QtTest/QTest>
@@ -374,6 +377,27 @@ TEST_F(PrinterSettingsScreenTest, BrowsePutsTheChosenQueueIntoTheAddress)
     auto *list = dialog->findChild<QListWidget *>();
     Q_EMIT list->itemClicked(list->item(0));
     EXPECT_TRUE(waitUntil([&] { return screen->addressField()->text() == "Kitchen Epson"; }));
+}
+
+TEST_F(PrinterSettingsScreenTest, AScreenThatGoesWhileThePrinterListIsOpenTakesItDownOnce)
+{
+    PrinterSettingsScreen *screen = showRestaurant();
+    ASSERT_NE(screen, nullptr);
+    screen->setConnectionType(PrinterConnectionType::usb);
+    spooler.queues = {{"Kitchen Epson", "USB002"}};
+    screen->triggerBrowse();
+    QPointer<QDialog> dialog;
+    ASSERT_TRUE(waitUntil([&] {
+        dialog = screen->findChild<QDialog *>(QStringLiteral("printerSelectDialog"));
+        return dialog && dialog->isVisible();
+    }));
+    const int runningBefore = runningBackgroundTasks();
+    direct.reset();
+    drainEvents();
+    EXPECT_TRUE(waitUntil([runningBefore] { return runningBackgroundTasks() < runningBefore; }))
+        << "the browse ends once its screen is gone";
+    drainEvents();
+    EXPECT_TRUE(dialog.isNull()) << "gone with its screen, and deleted only once";
 }
 
 TEST_F(PrinterSettingsScreenTest, BothReceiptKeysAreWrittenTogetherOrNotAtAll)

@@ -8,6 +8,7 @@
 #include "foundation/utils/clock_provider.h"
 #include "ui_common/buttons.h"
 #include "ui_common/file_picker.h"
+#include "ui_common/held_dialog.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/theme_applier.h"
@@ -360,9 +361,9 @@ void ReservationBookingDialog::present()
 QCoro::Task<std::optional<ReservationModel>>
 bookReservation(QWidget *parent, ProviderContainer &container, const TableModel &table)
 {
-    auto dialog = std::make_unique<ReservationBookingDialog>(container, table, parent);
+    HeldDialog dialog(new ReservationBookingDialog(container, table, parent));
     const int result = co_await showModal(dialog.get());
-    if (result != QDialog::Accepted)
+    if (!dialog || result != QDialog::Accepted)
         co_return std::nullopt;
     co_return dialog->result();
 }

@@ -9,6 +9,7 @@
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
 #include "ui_common/confirm_dialog.h"
+#include "ui_common/held_dialog.h"
 #include "ui_common/item_list_layout.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
@@ -662,9 +663,9 @@ void CustomersScreen::openCustomerDialog(std::optional<RestaurantCustomerRecord>
 {
     const auto editing = [](QPointer<CustomersScreen> screen,
                             std::optional<RestaurantCustomerRecord> customer) -> QCoro::Task<> {
-        auto dialog = std::make_unique<CustomerEditDialog>(customer, screen);
+        HeldDialog dialog(new CustomerEditDialog(customer, screen));
         const int result = co_await showModal(dialog.get());
-        if (!screen || result != QDialog::Accepted)
+        if (!screen || !dialog || result != QDialog::Accepted)
             co_return;
         const CustomerFields fields = CustomersNotifier::fieldsFrom(
             dialog->nameField()->text(), dialog->phoneField()->text(), dialog->emailField()->text(),
@@ -688,9 +689,9 @@ void CustomersScreen::openPoints(bool redeem)
     const QString id = state.selected->id.value_or(QString());
     const auto entering = [](QPointer<CustomersScreen> screen, QString id,
                              bool redeem) -> QCoro::Task<> {
-        auto dialog = std::make_unique<CustomerPointsDialog>(redeem, screen);
+        HeldDialog dialog(new CustomerPointsDialog(redeem, screen));
         const int result = co_await showModal(dialog.get());
-        if (!screen || result != QDialog::Accepted)
+        if (!screen || !dialog || result != QDialog::Accepted)
             co_return;
         // One key per confirmed entry: a resend of it counts once.
         const QString key = newIdempotencyKey();

@@ -8,6 +8,7 @@
 #include "foundation/theme/app_theme.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
+#include "ui_common/held_dialog.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/progress_ring.h"
 #include "ui_common/show_modal.h"
@@ -276,9 +277,9 @@ void DeliveryOpsScreen::runStep(const QString &id, int code)
         break;
     }
     const auto failing = [](QPointer<DeliveryOpsScreen> screen, QString id) -> QCoro::Task<> {
-        auto dialog = std::make_unique<DeliveryFailDialog>(screen);
+        HeldDialog dialog(new DeliveryFailDialog(screen));
         const int result = co_await showModal(dialog.get());
-        if (!screen || result != QDialog::Accepted)
+        if (!screen || !dialog || result != QDialog::Accepted)
             co_return;
         // A blank reason sends nothing and shows nothing.
         const std::optional<QString> reason = deliveryFailReason(dialog->reasonField()->text());

@@ -6,6 +6,7 @@
 #include "foundation/theme/app_theme.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
+#include "ui_common/held_dialog.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/progress_ring.h"
@@ -264,9 +265,9 @@ void LoyaltyAdminScreen::present()
 void LoyaltyAdminScreen::openDialog(bool tier)
 {
     const auto creating = [](QPointer<LoyaltyAdminScreen> screen, bool tier) -> QCoro::Task<> {
-        auto dialog = std::make_unique<LoyaltyAdminDialog>(tier, screen);
+        HeldDialog dialog(new LoyaltyAdminDialog(tier, screen));
         const int result = co_await showModal(dialog.get());
-        if (!screen || result != QDialog::Accepted)
+        if (!screen || !dialog || result != QDialog::Accepted)
             co_return;
         const QString a = dialog->field(0)->text();
         const QString b = dialog->field(1)->text();

@@ -6,6 +6,7 @@
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/async/background_task.h"
 #include "ui_common/buttons.h"
+#include "ui_common/held_dialog.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/show_modal.h"
@@ -279,9 +280,9 @@ void TableIdPromptDialog::present()
 QCoro::Task<std::optional<QString>> promptForTable(QWidget *parent, ProviderContainer &container,
                                                    std::int64_t partySize)
 {
-    auto dialog = std::make_unique<TableIdPromptDialog>(container, partySize, parent);
+    HeldDialog dialog(new TableIdPromptDialog(container, partySize, parent));
     const int result = co_await showModal(dialog.get());
-    if (result != QDialog::Accepted)
+    if (!dialog || result != QDialog::Accepted)
         co_return std::nullopt;
     const QString answer = dialog->answer();
     co_return answer.isEmpty() ? std::optional<QString>() : std::optional<QString>(answer);

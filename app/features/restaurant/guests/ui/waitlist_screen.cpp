@@ -6,6 +6,7 @@
 #include "foundation/theme/app_theme.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
+#include "ui_common/held_dialog.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/page_state_view.h"
 #include "ui_common/plain_label.h"
@@ -247,9 +248,9 @@ QWidget *WaitlistScreen::card(const WaitlistPageEntry &entry, int position)
 void WaitlistScreen::openAdd()
 {
     const auto adding = [](QPointer<WaitlistScreen> screen) -> QCoro::Task<> {
-        auto dialog = std::make_unique<WaitlistAddDialog>(screen);
+        HeldDialog dialog(new WaitlistAddDialog(screen));
         const int result = co_await showModal(dialog.get());
-        if (!screen || result != QDialog::Accepted)
+        if (!screen || !dialog || result != QDialog::Accepted)
             co_return;
         const std::shared_ptr<WaitlistNotifier> held = screen->holder();
         co_await held->addFromDialog(dialog->nameField()->text(), dialog->partySizeField()->text(),
@@ -262,9 +263,9 @@ void WaitlistScreen::openSeat(const WaitlistPageEntry &entry)
 {
     const auto seating = [](QPointer<WaitlistScreen> screen, QString id,
                             QString guest) -> QCoro::Task<> {
-        auto dialog = std::make_unique<WaitlistSeatDialog>(guest, screen);
+        HeldDialog dialog(new WaitlistSeatDialog(guest, screen));
         const int result = co_await showModal(dialog.get());
-        if (!screen || result != QDialog::Accepted)
+        if (!screen || !dialog || result != QDialog::Accepted)
             co_return;
         const QString table = dialog->tableField()->text().trimmed();
         if (table.isEmpty())

@@ -6,6 +6,7 @@
 #include "foundation/utils/json.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
+#include "ui_common/held_dialog.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/progress_ring.h"
@@ -325,9 +326,9 @@ void FoodSafetyScreen::quarantine(Tab tab, int row)
     const FoodSafetyBatch batch = batches.at(row);
     const auto asking = [](QPointer<FoodSafetyScreen> screen,
                            FoodSafetyBatch batch) -> QCoro::Task<> {
-        auto dialog = std::make_unique<FoodSafetyQuarantineDialog>(batch.name, screen);
+        HeldDialog dialog(new FoodSafetyQuarantineDialog(batch.name, screen));
         const int result = co_await showModal(dialog.get());
-        if (!screen || result != QDialog::Accepted || dialog->reason().isEmpty())
+        if (!screen || !dialog || result != QDialog::Accepted || dialog->reason().isEmpty())
             co_return;
         auto sending = screen->holder()->quarantineBatch(batch.id, dialog->reason());
         co_await std::move(sending);
@@ -338,9 +339,9 @@ void FoodSafetyScreen::quarantine(Tab tab, int row)
 void FoodSafetyScreen::openLog()
 {
     const auto logging = [](QPointer<FoodSafetyScreen> screen) -> QCoro::Task<> {
-        auto dialog = std::make_unique<FoodSafetyTemperatureDialog>(screen);
+        HeldDialog dialog(new FoodSafetyTemperatureDialog(screen));
         const int result = co_await showModal(dialog.get());
-        if (!screen || result != QDialog::Accepted || !dialog->temperature() ||
+        if (!screen || !dialog || result != QDialog::Accepted || !dialog->temperature() ||
             dialog->equipmentId().isEmpty())
             co_return;
         auto sending = screen->holder()->logTemperature(dialog->equipmentId(), dialog->note(),

@@ -15,6 +15,7 @@
 #include "ui_common/buttons.h"
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/date_range_dialog.h"
+#include "ui_common/held_dialog.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/progress_ring.h"
@@ -607,9 +608,9 @@ void InventoryHubScreen::openAdjust(QString ingredientId, QString name, QString 
     const auto adjusting = [](QPointer<InventoryHubScreen> screen, QString ingredientId,
                               QString name, QString unit,
                               std::optional<QString> location) -> QCoro::Task<> {
-        auto dialog = std::make_unique<InventoryAdjustDialog>(name, unit, screen);
+        HeldDialog dialog(new InventoryAdjustDialog(name, unit, screen));
         const int result = co_await showModal(dialog.get());
-        if (!screen || result != QDialog::Accepted)
+        if (!screen || !dialog || result != QDialog::Accepted)
             co_return;
         screen->run(screen->holder()->adjust(dialog->delta(), ingredientId,
                                              location.value_or(screen->m_selectedLocation),
@@ -636,7 +637,7 @@ void InventoryHubScreen::openHistory(QString ingredientId)
             screen->snack(u"Stock history could not be loaded. Retry."_s);
             co_return;
         }
-        auto dialog = std::make_unique<InventoryReportDialog>(u"Stock History"_s, *lines, screen);
+        HeldDialog dialog(new InventoryReportDialog(u"Stock History"_s, *lines, screen));
         co_await showModal(dialog.get());
     };
     m_tasks.start(showing(QPointer<InventoryHubScreen>(this), std::move(ingredientId)),
@@ -651,9 +652,9 @@ void InventoryHubScreen::openCount()
     }
     const auto counting = [](QPointer<InventoryHubScreen> screen,
                              QList<InventoryIngredient> ingredients) -> QCoro::Task<> {
-        auto dialog = std::make_unique<InventoryCountDialog>(ingredients, screen);
+        HeldDialog dialog(new InventoryCountDialog(ingredients, screen));
         const int result = co_await showModal(dialog.get());
-        if (!screen || result != QDialog::Accepted)
+        if (!screen || !dialog || result != QDialog::Accepted)
             co_return;
         screen->run(screen->holder()->countStock(dialog->lines(), screen->m_selectedLocation));
     };
@@ -664,10 +665,10 @@ void InventoryHubScreen::openCount()
 void InventoryHubScreen::openVariance()
 {
     const auto showing = [](QPointer<InventoryHubScreen> screen, QDate today) -> QCoro::Task<> {
-        auto range = std::make_unique<DateRangeDialog>(QDate(2020, 1, 1), today, today.addDays(-30),
-                                                       today, screen);
+        HeldDialog range(
+            new DateRangeDialog(QDate(2020, 1, 1), today, today.addDays(-30), today, screen));
         const int chosen = co_await showModal(range.get());
-        if (!screen || chosen != QDialog::Accepted)
+        if (!screen || !range || chosen != QDialog::Accepted)
             co_return;
         std::optional<QList<InventoryReportLine>> lines;
         try {
@@ -681,7 +682,7 @@ void InventoryHubScreen::openVariance()
             screen->snack(u"Count variance could not be loaded. Retry."_s);
             co_return;
         }
-        auto dialog = std::make_unique<InventoryReportDialog>(u"Count Variance"_s, *lines, screen);
+        HeldDialog dialog(new InventoryReportDialog(u"Count Variance"_s, *lines, screen));
         co_await showModal(dialog.get());
     };
     const QDate today = m_container.read(clockProvider)->now().date();
@@ -697,9 +698,9 @@ void InventoryHubScreen::openEditor(bool ingredient, std::optional<int> position
                                                                : nullptr);
     const auto editing = [](QPointer<InventoryHubScreen> screen,
                             InventoryEntityForm form) -> QCoro::Task<> {
-        auto dialog = std::make_unique<InventoryEntityDialog>(form, screen);
+        HeldDialog dialog(new InventoryEntityDialog(form, screen));
         const int result = co_await showModal(dialog.get());
-        if (!screen || result != QDialog::Accepted || !dialog->body())
+        if (!screen || !dialog || result != QDialog::Accepted || !dialog->body())
             co_return;
         if (form.isIngredient())
             screen->run(screen->holder()->saveIngredient(*dialog->body(), form.existingId()));
@@ -721,9 +722,9 @@ void InventoryHubScreen::openWaste()
     }
     const auto logging = [](QPointer<InventoryHubScreen> screen,
                             QList<InventoryIngredient> ingredients) -> QCoro::Task<> {
-        auto dialog = std::make_unique<InventoryWasteDialog>(ingredients, screen);
+        HeldDialog dialog(new InventoryWasteDialog(ingredients, screen));
         const int result = co_await showModal(dialog.get());
-        if (!screen || result != QDialog::Accepted || dialog->ingredientId().isEmpty())
+        if (!screen || !dialog || result != QDialog::Accepted || dialog->ingredientId().isEmpty())
             co_return;
         screen->run(screen->holder()->recordWaste(dialog->ingredientId(),
                                                   screen->m_selectedLocation, dialog->quantity(),
@@ -771,7 +772,7 @@ void InventoryHubScreen::openOrder(QString orderId)
             co_return;
         }
         Clock *clock = screen->m_container.read(clockProvider);
-        PurchaseOrderHeldDialog dialog(new PurchaseOrderDetailsDialog(
+        HeldDialog dialog(new PurchaseOrderDetailsDialog(
             std::move(*order), held, [clock] { return clock->now().date(); }, screen));
         co_await showModal(dialog.get());
     };
@@ -820,7 +821,7 @@ void InventoryHubScreen::openNewOrder()
                             QDate today) -> QCoro::Task<> {
         // On the window, not the hub: a hub that goes while a draft is saved leaves the
         // editor to say so.
-        PurchaseOrderHeldDialog editor(new PurchaseOrderEditor(
+        HeldDialog editor(new PurchaseOrderEditor(
             suppliers, ingredients, currency,
             [saver](PurchaseOrderDraft draft) { return saver->save(std::move(draft)); }, today,
             screen->window()));

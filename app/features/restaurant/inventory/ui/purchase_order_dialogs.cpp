@@ -6,6 +6,7 @@
 #include "ui_common/buttons.h"
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/file_picker.h"
+#include "ui_common/held_dialog.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/show_modal.h"
@@ -572,8 +573,7 @@ void PurchaseOrderDetailsDialog::runStep(PurchaseOrderStep step)
                            QString id) -> QCoro::Task<> {
         const auto holder = dialog->m_holder;
         if (step == PurchaseOrderStep::receive) {
-            PurchaseOrderHeldDialog receipt(
-                new PurchaseOrderReceiptDialog(dialog->m_order.lines, dialog));
+            HeldDialog receipt(new PurchaseOrderReceiptDialog(dialog->m_order.lines, dialog));
             // One key per receipt: a receipt sent again after no answer is booked once.
             const QString key = newIdempotencyKey();
             const int result = co_await showModal(receipt.get());
@@ -584,7 +584,7 @@ void PurchaseOrderDetailsDialog::runStep(PurchaseOrderStep step)
                 return holder.receivePurchaseOrder(id, lines, key);
             });
         } else if (step == PurchaseOrderStep::editDetails) {
-            PurchaseOrderHeldDialog header(new PurchaseOrderHeaderDialog(
+            HeldDialog header(new PurchaseOrderHeaderDialog(
                 dialog->m_order, holder->state().suppliers, dialog->m_today(), dialog));
             const int result = co_await showModal(header.get());
             if (!dialog || !header || result != QDialog::Accepted)
@@ -637,7 +637,7 @@ void PurchaseOrderDetailsDialog::editLine(int line)
     const auto editing = [](QPointer<PurchaseOrderDetailsDialog> dialog,
                             QList<InventoryIngredient> offered,
                             std::optional<PurchaseOrderLine> existing) -> QCoro::Task<> {
-        PurchaseOrderHeldDialog lineDialog(new PurchaseOrderLineDialog(offered, existing, dialog));
+        HeldDialog lineDialog(new PurchaseOrderLineDialog(offered, existing, dialog));
         const int result = co_await showModal(lineDialog.get());
         if (!dialog || !lineDialog || result != QDialog::Accepted)
             co_return;

@@ -30,24 +30,6 @@ namespace kelvra {
 
 class RestaurantInventoryNotifier;
 
-// A dialog a flow awaits and then deletes, whose parent may take it down first (a hub that
-// goes while the dialog is open): deleted at the end only when it is still there.
-template<typename Dialog> class PurchaseOrderHeldDialog {
-public:
-    explicit PurchaseOrderHeldDialog(Dialog *dialog)
-        : m_dialog(dialog)
-    {}
-    ~PurchaseOrderHeldDialog() { delete m_dialog.data(); }
-    PurchaseOrderHeldDialog(const PurchaseOrderHeldDialog &) = delete;
-    PurchaseOrderHeldDialog &operator=(const PurchaseOrderHeldDialog &) = delete;
-    Dialog *get() const { return m_dialog.data(); }
-    Dialog *operator->() const { return m_dialog.data(); }
-    explicit operator bool() const { return !m_dialog.isNull(); }
-
-private:
-    QPointer<Dialog> m_dialog;
-};
-
 // "Receive Purchase Order": one total received a line, from what it received to what it
 // ordered; "Record Receipt" answers every line.
 class PurchaseOrderReceiptDialog final : public QDialog {
