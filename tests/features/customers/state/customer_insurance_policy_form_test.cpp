@@ -13,13 +13,13 @@ using namespace Qt::StringLiterals;
 namespace kelvra::test {
 namespace {
 
-const Json kInsuranceTestPolicy = {{"id", "P1"},
-                                   {"payer_id", 7},
-                                   {"payer_name", "Aasandha"},
-                                   {"member_reference", "M-9"},
-                                   {"relationship_to_subscriber", "spouse"},
-                                   {"subscriber_name", "Ali"},
-                                   {"is_active", true}};
+const Json kPolicyFormTestPolicy = {{"id", "P1"},
+                                    {"payer_id", 7},
+                                    {"payer_name", "Aasandha"},
+                                    {"member_reference", "M-9"},
+                                    {"relationship_to_subscriber", "spouse"},
+                                    {"subscriber_name", "Ali"},
+                                    {"is_active", true}};
 
 // The form over the server's objects as the records read them.
 CustomerInsurancePolicyForm policyFormOf(const QList<Json> &payers,
@@ -39,7 +39,7 @@ TEST(CustomerInsurancePolicyFormTest, StartsFromThePolicyAndRefusesAnEndBeforeTh
                              Json{{"id", 8}, {"name", "Allied"}}};
     EXPECT_EQ(policyFormOf(payers, u"8"_s, std::nullopt).initial().payerId, "8");
     EXPECT_EQ(policyFormOf(payers, u"99"_s, std::nullopt).initial().payerId, "7");
-    const CustomerInsurancePolicyForm editing = policyFormOf(payers, u"8"_s, kInsuranceTestPolicy);
+    const CustomerInsurancePolicyForm editing = policyFormOf(payers, u"8"_s, kPolicyFormTestPolicy);
     EXPECT_EQ(editing.initial().payerId, "7");
     EXPECT_EQ(editing.initial().relationship, "spouse");
 
@@ -171,7 +171,7 @@ TEST(CustomerInsurancePolicyFormTest, ThePolicyRecordReadsLenientlyAndReadsBackA
     EXPECT_EQ(customerPolicyTitle(read), "Payer");
 
     const CustomerInsurancePolicyRecord full =
-        CustomerInsurancePolicyRecord::fromJson(kInsuranceTestPolicy);
+        CustomerInsurancePolicyRecord::fromJson(kPolicyFormTestPolicy);
     EXPECT_EQ(CustomerInsurancePolicyRecord::fromJson(full.toJson()), full);
     EXPECT_EQ(customerPolicyTitle(full), "Aasandha");
     EXPECT_EQ(customerPolicySubtitle(full), "Member M-9 \u00b7 Ali \u00b7 spouse");
