@@ -201,8 +201,14 @@ void AdminSettingsPanelController::setSection(AdminSettingsSection section)
 
 QCoro::Task<AdminSettingsPanelController::LoadResult>
 AdminSettingsPanelController::loadSection(std::shared_ptr<AdminSettingsApi> api,
-                                          AdminSettingsSection section)
+                                          AdminSettingsSection section, TaskScope::Token life)
 {
+    // After a wait the controller may be gone with its panel: `life` says so before any read
+    // of its state.
+    const auto stillHere = [&life] {
+        if (!life)
+            throw std::runtime_error("The panel closed.");
+    };
     using S = AdminSettingsSection;
     const auto one = [](QCoro::Task<Json> primary) -> QCoro::Task<LoadResult> {
         co_return LoadResult{co_await std::move(primary), std::nullopt};
@@ -254,6 +260,7 @@ AdminSettingsPanelController::loadSection(std::shared_ptr<AdminSettingsApi> api,
     case S::shipping: {
         // The rates of the zone kept selected, read after the zones.
         Json zones = co_await api->listShippingZones();
+        stillHere();
         const Json current = adminSettingsMember(m_state.sectionData, "selected_zone_id");
         const std::optional<QString> selected = selectedShippingZoneId(
             shippingEntries(editablePayload(zones)),
@@ -277,6 +284,7 @@ AdminSettingsPanelController::loadSection(std::shared_ptr<AdminSettingsApi> api,
         // A few level reads at once, kept in list order; none is begun once the panel has
         // left the section.
         for (qsizetype from = 0; from < rows.size(); from += kInventoryLevelReadsAtOnce) {
+            stillHere();
             if (m_state.section != S::inventory)
                 throw std::runtime_error("The section changed.");
             const qsizetype to =
@@ -351,7 +359,7 @@ QCoro::Task<> AdminSettingsPanelController::load()
     std::optional<LoadResult> result;
     std::exception_ptr failure;
     try {
-        auto loading = loadSection(m_container.read(adminSettingsApiProvider), section);
+        auto loading = loadSection(m_container.read(adminSettingsApiProvider), section, life);
         result = co_await std::move(loading);
     } catch (...) {
         failure = std::current_exception();

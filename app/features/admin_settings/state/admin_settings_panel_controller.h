@@ -242,7 +242,7 @@ private:
     };
 
     QCoro::Task<LoadResult> loadSection(std::shared_ptr<AdminSettingsApi> api,
-                                        AdminSettingsSection section);
+                                        AdminSettingsSection section, TaskScope::Token life);
     QCoro::Task<Json> sendSave(std::shared_ptr<AdminSettingsApi> api, AdminSettingsSection section,
                                Json body, std::optional<QString> token);
     // The shared steps of the record writes; `after` runs once the write succeeded.

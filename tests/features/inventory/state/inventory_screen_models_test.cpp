@@ -158,7 +158,8 @@ TEST(InventoryLevelsModelTest, ViewsAndSearch)
     // Every word in one of the texts: the title and the SKU together.
     EXPECT_EQ(model.filtered(InventoryStockView::all, u"cotton tee-m"_s), Rows({4}));
     EXPECT_EQ(model.filtered(InventoryStockView::all, u"cotton"_s), Rows({4, 5}));
-    EXPECT_EQ(model.filtered(InventoryStockView::all, u"cotton hat"_s), Rows());
+    // Empty against empty through isEmpty: Qt compares two empty lists with a null pointer.
+    EXPECT_TRUE(model.filtered(InventoryStockView::all, u"cotton hat"_s).isEmpty());
     EXPECT_EQ(model.filtered(InventoryStockView::outOfStock, u"tee"_s), Rows({4}));
 }
 
