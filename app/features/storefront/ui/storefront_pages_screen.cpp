@@ -133,12 +133,7 @@ void StorefrontPagesScreen::render()
     m_busyBar->setVisible(state.busy);
     m_add->setEnabled(!state.busy);
     m_refresh->setEnabled(!state.busy);
-    if (m_content) {
-        m_body->removeWidget(m_content);
-        m_content->hide();
-        m_content->deleteLater();
-        m_content = nullptr;
-    }
+    storefrontDropContent(m_body, m_content);
     if (state.loading) {
         m_content = storefrontLoadingView(u"storefrontPagesLoading"_s);
     } else if (state.error) {

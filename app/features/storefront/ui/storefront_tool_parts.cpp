@@ -11,6 +11,7 @@
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -116,6 +117,16 @@ StorefrontScrollPage storefrontScrollPage(const QString &name)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     return {scroll, new QWidget(scroll)};
+}
+
+void storefrontDropContent(QStackedWidget *body, QWidget *&content)
+{
+    if (!content)
+        return;
+    body->removeWidget(content);
+    content->hide();
+    content->deleteLater();
+    content = nullptr;
 }
 
 } // namespace kelvra

@@ -14,6 +14,7 @@ class QIcon;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
+class QStackedWidget;
 class QToolButton;
 class QWidget;
 
@@ -45,5 +46,9 @@ struct StorefrontScrollPage {
     QWidget *page;
 };
 StorefrontScrollPage storefrontScrollPage(const QString &name);
+
+// Takes the shown `content` (if any) out of `body`, hidden, and deletes it once the events it is
+// in are done; `content` is then null.
+void storefrontDropContent(QStackedWidget *body, QWidget *&content);
 
 } // namespace kelvra

@@ -229,12 +229,7 @@ void ThemeLibraryScreen::render()
     m_busyBar->setVisible(state.busy);
     if (auto *refresh = findChild<QToolButton *>(u"themeLibraryRefresh"_s))
         refresh->setEnabled(!state.loading && !state.busy);
-    if (m_content) {
-        m_body->removeWidget(m_content);
-        m_content->hide();
-        m_content->deleteLater();
-        m_content = nullptr;
-    }
+    storefrontDropContent(m_body, m_content);
     if (state.loading) {
         m_content = storefrontLoadingView(u"themeLibraryLoading"_s);
     } else if (state.error) {
