@@ -384,13 +384,7 @@ TEST_F(StockCountFillTest, AReversalPrefillThatFailsKeepsTheLines)
 // line expecting the outlet's own on hand.
 TEST_F(StockCountFillTest, AtTheOutletAllProductsExpectTheOutletsLevels)
 {
-    store->set(StorageKeys::authTokenRetail, QStringLiteral("demo-retail.1001.12.501"));
-    auth->set(AuthState(
-        {.status = AuthStatus::staffLoggedIn,
-         .selectedStore = StoreModel({.id = "12", .name = "Kelvra Demo Outlet"}),
-         .staff = StaffModel({.id = "501", .name = "Mariyam", .role = "manager"}),
-         .selectedStoreBackend = StoreBackend::retail,
-         .permissions = {u"products:write"_s, u"inventory:read"_s, u"inventory:write"_s}}));
+    signInAtTheDemoOutlet();
     StockCountSessionScreen *screen = showSession();
     ASSERT_TRUE(waitUntil(
         [&] { return container.read(inventoryWorkspaceLevelsProvider).valueOrNull() != nullptr; }));

@@ -383,13 +383,7 @@ TEST_F(StockCountSessionTest, AtTheOutletACountOfTwoItemsSetsTheLevelsShown)
             QList<ProductModel>{ProductModel::fromJson(demoCatalogueProduct(u"p-1"_s)),
                                 ProductModel::fromJson(demoCatalogueProduct(u"p-2"_s))});
     });
-    store->set(StorageKeys::authTokenRetail, QStringLiteral("demo-retail.1001.12.501"));
-    auth->set(AuthState(
-        {.status = AuthStatus::staffLoggedIn,
-         .selectedStore = StoreModel({.id = "12", .name = "Kelvra Demo Outlet"}),
-         .staff = StaffModel({.id = "501", .name = "Mariyam", .role = "manager"}),
-         .selectedStoreBackend = StoreBackend::retail,
-         .permissions = {u"products:write"_s, u"inventory:read"_s, u"inventory:write"_s}}));
+    signInAtTheDemoOutlet();
     StockCountSessionScreen *screen = showSession();
     ASSERT_TRUE(waitUntil([&] {
         return screen->titleLabel()->text() == u"Stock count · Outlet floor"_s;
