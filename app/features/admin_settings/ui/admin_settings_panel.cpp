@@ -5,6 +5,7 @@
 #include "features/admin_settings/state/admin_settings_panel_controller.h"
 #include "features/admin_settings/state/currency_settings_rules.h"
 #include "features/admin_settings/state/shipping_settings_rules.h"
+#include "features/admin_settings/ui/admin_settings_approval.h"
 #include "features/admin_settings/ui/admin_settings_blocks.h"
 #include "features/admin_settings/ui/ai_images_settings_panel.h"
 #include "features/admin_settings/ui/currency_settings_panels.h"
@@ -29,7 +30,6 @@
 #include "ui_common/plain_label.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/snack_bar.h"
-#include "ui_common/step_up_approval.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtCore/QFile>
@@ -104,20 +104,6 @@ LineIcon adminSettingsSectionIcon(AdminSettingsSection section)
     return LineIcon::settings;
 }
 
-// The step-up dialog over the panel, while it is there.
-QCoro::Task<std::optional<StepUpResult>>
-adminSettingsApproval(QPointer<QWidget> panel, ProviderContainer *container, StepUpPrompt prompt)
-{
-    if (!panel)
-        co_return std::nullopt;
-    auto asking =
-        showStepUpDialog(panel, prompt.abilities, prompt.message, *container, prompt.title);
-    std::optional<StepUpResult> approval = co_await std::move(asking);
-    if (!panel)
-        co_return std::nullopt;
-    co_return approval;
-}
-
 } // namespace
 
 AdminSettingsPanel::AdminSettingsPanel(ProviderContainer &container, AdminSettingsSection section,
@@ -142,10 +128,7 @@ AdminSettingsPanel::AdminSettingsPanel(ProviderContainer &container, AdminSettin
             options.duration = duration;
         SnackBar::show(self, text, options);
     };
-    ProviderContainer *held = &container;
-    ui.stepUp = [self, held](StepUpPrompt prompt) {
-        return adminSettingsApproval(QPointer<QWidget>(self.data()), held, std::move(prompt));
-    };
+    ui.stepUp = adminSettingsApprovalPrompter(this, container);
     m_controller = std::make_unique<AdminSettingsPanelController>(container, section, ui);
 
     const ColorScheme &colors = appliedTheme().colors();

@@ -1,6 +1,7 @@
 #include "features/admin_settings/ui/social_media_settings_screen.h"
 
 #include "features/admin_settings/state/social_media_settings_controller.h"
+#include "features/admin_settings/ui/admin_settings_approval.h"
 #include "features/admin_settings/ui/admin_settings_blocks.h"
 #include "foundation/platform/first_frame.h"
 #include "foundation/theme/app_theme.h"
@@ -10,7 +11,6 @@
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/snack_bar.h"
-#include "ui_common/step_up_approval.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtCore/QPointer>
@@ -103,19 +103,6 @@ QWidget *socialMediaRow(const QString &title, const QString &subtitle,
     return row;
 }
 
-QCoro::Task<std::optional<StepUpResult>>
-socialMediaApproval(QPointer<QWidget> screen, ProviderContainer *container, StepUpPrompt prompt)
-{
-    if (!screen)
-        co_return std::nullopt;
-    auto asking =
-        showStepUpDialog(screen, prompt.abilities, prompt.message, *container, prompt.title);
-    std::optional<StepUpResult> approval = co_await std::move(asking);
-    if (!screen)
-        co_return std::nullopt;
-    co_return approval;
-}
-
 QCoro::Task<bool> socialMediaConfirmDisconnect(QPointer<QWidget> screen, QString title,
                                                QString text)
 {
@@ -143,7 +130,6 @@ SocialMediaSettingsScreen::SocialMediaSettingsScreen(ProviderContainer &containe
 {
     setObjectName(u"socialMediaSettingsScreen"_s);
     const QPointer<SocialMediaSettingsScreen> self(this);
-    ProviderContainer *held = &container;
     SocialMediaSettingsUi ui;
     ui.isShown = [self] { return !self.isNull(); };
     ui.changed = [self] {
@@ -157,9 +143,7 @@ SocialMediaSettingsScreen::SocialMediaSettingsScreen(ProviderContainer &containe
         options.duration = duration;
         SnackBar::show(self, text, options);
     };
-    ui.stepUp = [self, held](StepUpPrompt prompt) {
-        return socialMediaApproval(QPointer<QWidget>(self.data()), held, std::move(prompt));
-    };
+    ui.stepUp = adminSettingsApprovalPrompter(this, container);
     ui.confirmDisconnect = [self](QString title, QString text) {
         return socialMediaConfirmDisconnect(QPointer<QWidget>(self.data()), std::move(title),
                                             std::move(text));

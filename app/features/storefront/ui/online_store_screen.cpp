@@ -2,6 +2,7 @@
 
 #include "features/storefront/state/online_store_controller.h"
 #include "features/storefront/ui/storefront_pages_screen.h"
+#include "features/storefront/ui/storefront_tool_parts.h"
 #include "features/storefront/ui/theme_editor_screen.h"
 #include "features/storefront/ui/theme_library_screen.h"
 #include "foundation/config/env_config_provider.h"
@@ -139,12 +140,7 @@ QDialog *OnlineStoreScreen::openTool() const
 void OnlineStoreScreen::render()
 {
     const OnlineStoreState &state = m_controller->state();
-    if (m_content) {
-        m_body->removeWidget(m_content);
-        m_content->hide();
-        m_content->deleteLater();
-        m_content = nullptr;
-    }
+    storefrontDropContent(m_body, m_content);
     if (state.loading) {
         m_body->setCurrentIndex(0);
         return;

@@ -133,12 +133,7 @@ void StorefrontPagesScreen::render()
     m_busyBar->setVisible(state.busy);
     m_add->setEnabled(!state.busy);
     m_refresh->setEnabled(!state.busy);
-    if (m_content) {
-        m_body->removeWidget(m_content);
-        m_content->hide();
-        m_content->deleteLater();
-        m_content = nullptr;
-    }
+    storefrontDropContent(m_body, m_content);
     if (state.loading) {
         m_content = storefrontLoadingView(u"storefrontPagesLoading"_s);
     } else if (state.error) {
@@ -158,19 +153,10 @@ QWidget *StorefrontPagesScreen::emptyView()
 {
     auto *view = new QWidget;
     view->setObjectName(u"storefrontPagesEmpty"_s);
-    auto *column = new QVBoxLayout(view);
-    column->addStretch(1);
-    auto *icon = new QLabel(view);
-    icon->setPixmap(
-        lineIconPixmap(LineIcon::note, appliedTheme().colors().outline, 56, devicePixelRatioF()));
-    column->addWidget(icon, 0, Qt::AlignHCenter);
-    column->addWidget(styledPlainLabel(u"No storefront pages yet"_s, u"titleMedium"_s, view), 0,
-                      Qt::AlignHCenter);
-    QPushButton *create = makeButton(ButtonKind::filled, u"Create page"_s, view);
+    QPushButton *create = storefrontEmptyState(view, LineIcon::note, u"No storefront pages yet"_s,
+                                               u"Create page"_s, devicePixelRatioF());
     create->setObjectName(u"storefrontPagesCreate"_s);
     connect(create, &QPushButton::clicked, this, [this] { editPage(std::nullopt); });
-    column->addWidget(create, 0, Qt::AlignHCenter);
-    column->addStretch(1);
     return view;
 }
 
@@ -178,11 +164,7 @@ QWidget *StorefrontPagesScreen::pagesView()
 {
     const StorefrontPagesState &state = m_controller->state();
     const ColorScheme &colors = appliedTheme().colors();
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(u"storefrontPagesList"_s);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *page = new QWidget(scroll);
+    const auto [scroll, page] = storefrontScrollPage(u"storefrontPagesList"_s);
     auto *grid = new ColumnGridLayout({{1100, 3}, {680, 2}}, 12, 210, page);
     grid->setContentsMargins(16, 12, 16, 16);
     for (const Json &entry : state.pages) {
@@ -221,11 +203,8 @@ QWidget *StorefrontPagesScreen::pagesView()
         connect(edit, &QPushButton::clicked, this, [this, entry] { editPage(entry); });
         buttons->addWidget(edit);
         buttons->addStretch(1);
-        auto *remove = new QToolButton(card);
-        remove->setObjectName(u"pageCardDelete"_s);
-        remove->setAutoRaise(true);
-        remove->setIcon(lineIcon(LineIcon::bin, colors.error));
-        remove->setToolTip(u"Delete page"_s);
+        QToolButton *remove = storefrontToolButton(
+            card, u"pageCardDelete"_s, lineIcon(LineIcon::bin, colors.error), u"Delete page"_s);
         remove->setEnabled(!state.busy);
         connect(remove, &QToolButton::clicked, this, [this, entry] { deletePage(entry); });
         buttons->addWidget(remove);

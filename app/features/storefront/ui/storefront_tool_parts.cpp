@@ -10,6 +10,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -91,6 +93,40 @@ QWidget *storefrontErrorView(const QString &name, const QString &message,
     column->addWidget(again, 0, Qt::AlignHCenter);
     column->addStretch(1);
     return view;
+}
+
+QPushButton *storefrontEmptyState(QWidget *owner, LineIcon icon, const QString &title,
+                                  const QString &action, qreal ratio)
+{
+    auto *column = new QVBoxLayout(owner);
+    column->addStretch(1);
+    auto *mark = new QLabel(owner);
+    mark->setPixmap(lineIconPixmap(icon, appliedTheme().colors().outline, 56, ratio));
+    column->addWidget(mark, 0, Qt::AlignHCenter);
+    column->addWidget(styledPlainLabel(title, u"titleMedium"_s, owner), 0, Qt::AlignHCenter);
+    QPushButton *button = makeButton(ButtonKind::filled, action, owner);
+    column->addWidget(button, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return button;
+}
+
+StorefrontScrollPage storefrontScrollPage(const QString &name)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(name);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    return {scroll, new QWidget(scroll)};
+}
+
+void storefrontDropContent(QStackedWidget *body, QWidget *&content)
+{
+    if (!content)
+        return;
+    body->removeWidget(content);
+    content->hide();
+    content->deleteLater();
+    content = nullptr;
 }
 
 } // namespace kelvra

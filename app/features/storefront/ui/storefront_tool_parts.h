@@ -12,6 +12,9 @@
 class QHBoxLayout;
 class QIcon;
 class QProgressBar;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
 class QToolButton;
 class QWidget;
 
@@ -30,5 +33,22 @@ QWidget *storefrontLoadingView(const QString &name);
 // `retry`.
 QWidget *storefrontErrorView(const QString &name, const QString &message,
                              std::function<void()> retry);
+// Lays `owner` out as a large outline icon and `title` centred over a filled button reading
+// `action`, which it returns for the caller to name and connect. `ratio` is the pixel ratio of
+// the screen it will show on.
+QPushButton *storefrontEmptyState(QWidget *owner, LineIcon icon, const QString &title,
+                                  const QString &action, qreal ratio);
+
+// A frameless, resizing scroll area named `name` and the page it will show; the caller lays the
+// page out and then sets it as the area's widget.
+struct StorefrontScrollPage {
+    QScrollArea *scroll;
+    QWidget *page;
+};
+StorefrontScrollPage storefrontScrollPage(const QString &name);
+
+// Takes the shown `content` (if any) out of `body`, hidden, and deletes it once the events it is
+// in are done; `content` is then null.
+void storefrontDropContent(QStackedWidget *body, QWidget *&content);
 
 } // namespace kelvra

@@ -229,12 +229,7 @@ void ThemeLibraryScreen::render()
     m_busyBar->setVisible(state.busy);
     if (auto *refresh = findChild<QToolButton *>(u"themeLibraryRefresh"_s))
         refresh->setEnabled(!state.loading && !state.busy);
-    if (m_content) {
-        m_body->removeWidget(m_content);
-        m_content->hide();
-        m_content->deleteLater();
-        m_content = nullptr;
-    }
+    storefrontDropContent(m_body, m_content);
     if (state.loading) {
         m_content = storefrontLoadingView(u"themeLibraryLoading"_s);
     } else if (state.error) {
@@ -252,24 +247,13 @@ QWidget *ThemeLibraryScreen::installedView()
 {
     const ThemeLibraryState &state = m_controller->state();
     const ColorScheme &colors = appliedTheme().colors();
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(u"themeLibraryInstalled"_s);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *page = new QWidget(scroll);
+    const auto [scroll, page] = storefrontScrollPage(u"themeLibraryInstalled"_s);
     if (state.installed.isEmpty()) {
-        auto *column = new QVBoxLayout(page);
-        column->addStretch(1);
-        auto *icon = new QLabel(page);
-        icon->setPixmap(lineIconPixmap(LineIcon::palette, colors.outline, 56, devicePixelRatioF()));
-        column->addWidget(icon, 0, Qt::AlignHCenter);
-        column->addWidget(styledPlainLabel(u"No themes installed"_s, u"titleMedium"_s, page), 0,
-                          Qt::AlignHCenter);
-        QPushButton *browse = makeButton(ButtonKind::filled, u"Browse theme catalog"_s, page);
+        QPushButton *browse =
+            storefrontEmptyState(page, LineIcon::palette, u"No themes installed"_s,
+                                 u"Browse theme catalog"_s, devicePixelRatioF());
         browse->setObjectName(u"themeLibraryBrowse"_s);
         connect(browse, &QPushButton::clicked, this, [this] { m_controller->setTab(1); });
-        column->addWidget(browse, 0, Qt::AlignHCenter);
-        column->addStretch(1);
         scroll->setWidget(page);
         return scroll;
     }
@@ -361,11 +345,9 @@ QWidget *ThemeLibraryScreen::installedView()
                     u"[Themes] activate"_s);
             });
             buttons->addWidget(activateButton);
-            auto *remove = new QToolButton(card);
-            remove->setObjectName(u"themeUninstall"_s);
-            remove->setAutoRaise(true);
-            remove->setIcon(lineIcon(LineIcon::bin, colors.error));
-            remove->setToolTip(u"Uninstall theme"_s);
+            QToolButton *remove =
+                storefrontToolButton(card, u"themeUninstall"_s,
+                                     lineIcon(LineIcon::bin, colors.error), u"Uninstall theme"_s);
             remove->setEnabled(!busy);
             connect(remove, &QToolButton::clicked, this, [this, theme] {
                 const QString themeName = themeLibraryName(theme);
@@ -400,11 +382,7 @@ QWidget *ThemeLibraryScreen::catalogView()
 {
     const ThemeLibraryState &state = m_controller->state();
     const ColorScheme &colors = appliedTheme().colors();
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(u"themeLibraryCatalog"_s);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *page = new QWidget(scroll);
+    const auto [scroll, page] = storefrontScrollPage(u"themeLibraryCatalog"_s);
     auto *flow = new ColumnGridLayout({{1200, 4}, {760, 3}, {500, 2}}, 12, 300, page);
     flow->setObjectName(u"themeCatalogGrid"_s);
     flow->setContentsMargins(16, 12, 16, 16);

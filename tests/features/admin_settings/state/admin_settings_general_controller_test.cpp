@@ -10,6 +10,7 @@
 #include "features/products/state/ai_image_settings_provider.h"
 #include "foundation/constants/storage_keys.h"
 #include "support/json_fields.h"
+#include "support/recording_step_up.h"
 #include "support/session_restore_fixture.h"
 #include "support/staff_session.h"
 #include "support/test_auth_notifier.h"
@@ -65,11 +66,7 @@ protected:
         ui.notice = [this](QString text, std::chrono::milliseconds duration) {
             notices << text + (duration.count() ? u" (%1 ms)"_s.arg(duration.count()) : QString());
         };
-        ui.stepUp = [this](StepUpPrompt prompt) -> QCoro::Task<std::optional<StepUpResult>> {
-            prompts.append(prompt);
-            co_return StepUpResult(u"T"_s + QString::number(prompts.size()),
-                                   clock.now().addSecs(300));
-        };
+        ui.stepUp = recordingStepUp(prompts, clock);
         panel = std::make_unique<AdminSettingsPanelController>(container, section, ui);
         return *panel;
     }

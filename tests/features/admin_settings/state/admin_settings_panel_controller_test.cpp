@@ -7,6 +7,7 @@
 #include "data/repositories/tax_repository.h"
 #include "features/cart/state/tax_provider.h"
 #include "foundation/constants/storage_keys.h"
+#include "support/recording_step_up.h"
 #include "support/session_restore_fixture.h"
 #include "support/staff_session.h"
 #include "support/test_auth_notifier.h"
@@ -47,13 +48,7 @@ protected:
         ui.notice = [this](QString text, std::chrono::milliseconds duration) {
             notices << text + (duration.count() ? u" (%1 ms)"_s.arg(duration.count()) : QString());
         };
-        ui.stepUp = [this](StepUpPrompt prompt) -> QCoro::Task<std::optional<StepUpResult>> {
-            prompts.append(prompt);
-            if (!approve)
-                co_return std::nullopt;
-            co_return StepUpResult(u"T"_s + QString::number(prompts.size()),
-                                   clock.now().addSecs(300));
-        };
+        ui.stepUp = recordingStepUp(prompts, approve, clock);
         panel = std::make_unique<AdminSettingsPanelController>(container, section, ui);
         return *panel;
     }

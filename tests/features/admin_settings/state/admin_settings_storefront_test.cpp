@@ -8,6 +8,7 @@
 #include "foundation/constants/storage_keys.h"
 #include "foundation/platform/external_url_opener.h"
 #include "support/json_fields.h"
+#include "support/recording_step_up.h"
 #include "support/session_restore_fixture.h"
 #include "support/staff_session.h"
 #include "support/test_auth_notifier.h"
@@ -56,11 +57,7 @@ protected:
         AdminSettingsPanelUi ui;
         ui.isShown = [this] { return shown; };
         ui.notice = [this](QString text, std::chrono::milliseconds) { notices << text; };
-        ui.stepUp = [this](StepUpPrompt prompt) -> QCoro::Task<std::optional<StepUpResult>> {
-            prompts.append(prompt);
-            co_return StepUpResult(u"T"_s + QString::number(prompts.size()),
-                                   clock.now().addSecs(300));
-        };
+        ui.stepUp = recordingStepUp(prompts, clock);
         panel = std::make_unique<AdminSettingsPanelController>(
             container, AdminSettingsSection::storefront, ui);
         await(panel->load());

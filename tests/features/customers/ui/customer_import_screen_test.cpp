@@ -10,6 +10,7 @@
 #include "foundation/router/router.h"
 #include "foundation/theme/app_theme.h"
 #include "support/demo_routes.h"
+#include "support/recording_file_picker.h"
 #include "support/recording_save_file_dialog.h"
 #include "support/session_restore_fixture.h"
 #include "support/shown_texts.h"
@@ -60,22 +61,6 @@ Json importScreenJob(const char *id, const char *status, int processed = 0, bool
             {"error", nullptr},
             {"has_error_report", report}};
 }
-
-class ImportScreenPicker final : public FilePicker {
-public:
-    QCoro::Task<std::optional<PickedFile>> pickFile(QWidget *, QString,
-                                                    QStringList extensions) override
-    {
-        asked = extensions;
-        co_return next;
-    }
-    QCoro::Task<std::optional<QDate>> pickDate(QWidget *, QDate, QDate, QDate) override
-    {
-        co_return std::nullopt;
-    }
-    std::optional<PickedFile> next;
-    QStringList asked;
-};
 
 class CustomerImportScreenTest : public SessionRestoreFixture {
 protected:
@@ -173,7 +158,7 @@ protected:
     int listReads() { return retail.count("GET", kImportScreenList); }
 
     std::shared_ptr<TestAuthNotifier> auth;
-    std::shared_ptr<ImportScreenPicker> picker = std::make_shared<ImportScreenPicker>();
+    std::shared_ptr<RecordingFilePicker> picker = std::make_shared<RecordingFilePicker>();
     std::shared_ptr<RecordingSaveFileDialog> saver = std::make_shared<RecordingSaveFileDialog>();
     QTemporaryDir files;
     QString csvPath;

@@ -4,10 +4,8 @@
 
 #include "features/inventory/state/inventory_workspace_provider.h"
 #include "features/inventory/state/stock_count_fill.h"
-#include "features/inventory/ui/inventory_screen_fixture.h"
+#include "features/inventory/ui/stock_count_screen_fixture.h"
 #include "features/inventory/ui/stock_count_session_screen.h"
-#include "features/navigation/state/app_router.h"
-#include "foundation/router/router.h"
 #include "support/recording_save_file_dialog.h"
 #include "support/shown_texts.h"
 #include "support/widget_snapshot.h"
@@ -62,22 +60,14 @@ FakeResponse fillTestCataloguePage(const RecordedRequest &request, int count)
     return FakeResponse::json(200, Json{{"data", std::move(data)}});
 }
 
-class StockCountFillTest : public InventoryScreenFixture {
+class StockCountFillTest : public StockCountScreenFixture {
 protected:
     StockCountFillTest() { setSaveFileDialogForTests(saver); }
 
     void TearDown() override
     {
-        closeScreens();
-        router.reset();
+        StockCountScreenFixture::TearDown();
         setSaveFileDialogForTests(nullptr);
-        InventoryScreenFixture::TearDown();
-    }
-
-    void withoutBatches()
-    {
-        retail.onJson("GET", u"/api/v1/inventory/settings"_s,
-                      Json{{"data", {{"settings", {{"batch_tracking_enabled", false}}}}}});
     }
 
     StockCountSessionScreen *showSession(std::optional<StockCountPrefill> prefill = std::nullopt)
@@ -118,7 +108,6 @@ protected:
         return shownSnack(screen);
     }
 
-    std::unique_ptr<Router> router = makeAppRouter({}, {}, u"/inventory/overview"_s);
     std::shared_ptr<RecordingSaveFileDialog> saver = std::make_shared<RecordingSaveFileDialog>();
 };
 
@@ -211,10 +200,7 @@ TEST_F(StockCountFillTest, LoadingOnHandTwiceAddsNothingTheSecondTime)
 {
     withoutBatches();
     StockCountSessionScreen *screen = showSession();
-    CountLine counted;
-    counted.variantId = u"v-2"_s;
-    counted.productTitle = u"Tuna flakes"_s;
-    counted.counted = 9;
+    const CountLine counted = countedLine(u"v-2"_s, u"Tuna flakes"_s, 9);
     screen->lines().append(counted);
     ASSERT_TRUE(waitUntil(
         [&] { return container.read(inventoryWorkspaceLevelsProvider).valueOrNull() != nullptr; }));
@@ -272,10 +258,7 @@ TEST_F(StockCountFillTest, AllProductsAreReadInFullPagesAndPacksAreCountedNotAdd
                   });
         retail.clearRequests();
         StockCountSessionScreen *screen = showSession();
-        CountLine already;
-        already.variantId = u"v-0-a"_s;
-        already.productTitle = u"Product 0"_s;
-        already.counted = 2;
+        const CountLine already = countedLine(u"v-0-a"_s, u"Product 0"_s, 2);
         screen->lines().append(already);
         choose(screen->prefillMenu(), u"countPrefillAllProducts"_s);
         answerConfirm(true);
@@ -401,13 +384,7 @@ TEST_F(StockCountFillTest, AReversalPrefillThatFailsKeepsTheLines)
 // line expecting the outlet's own on hand.
 TEST_F(StockCountFillTest, AtTheOutletAllProductsExpectTheOutletsLevels)
 {
-    store->set(StorageKeys::authTokenRetail, QStringLiteral("demo-retail.1001.12.501"));
-    auth->set(AuthState(
-        {.status = AuthStatus::staffLoggedIn,
-         .selectedStore = StoreModel({.id = "12", .name = "Kelvra Demo Outlet"}),
-         .staff = StaffModel({.id = "501", .name = "Mariyam", .role = "manager"}),
-         .selectedStoreBackend = StoreBackend::retail,
-         .permissions = {u"products:write"_s, u"inventory:read"_s, u"inventory:write"_s}}));
+    signInAtTheDemoOutlet();
     StockCountSessionScreen *screen = showSession();
     ASSERT_TRUE(waitUntil(
         [&] { return container.read(inventoryWorkspaceLevelsProvider).valueOrNull() != nullptr; }));

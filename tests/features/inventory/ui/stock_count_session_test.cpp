@@ -6,11 +6,9 @@
 #include "features/inventory/state/inventory_module_provider.h"
 #include "features/inventory/state/inventory_section_provider.h"
 #include "features/inventory/state/inventory_workspace_provider.h"
-#include "features/inventory/ui/inventory_screen_fixture.h"
+#include "features/inventory/ui/stock_count_screen_fixture.h"
 #include "features/inventory/ui/stock_count_session_screen.h"
 #include "features/inventory/ui/variant_picker_dialog.h"
-#include "features/navigation/state/app_router.h"
-#include "foundation/router/router.h"
 #include "foundation/state/subscription.h"
 #include "support/json_fields.h"
 #include "support/shown_texts.h"
@@ -44,7 +42,7 @@ QDialog *shownDialogNamed(const QString &name)
     return found;
 }
 
-class StockCountSessionTest : public InventoryScreenFixture {
+class StockCountSessionTest : public StockCountScreenFixture {
 protected:
     // The picker without a location lists the catalogue: Demo Mart's tuna flakes.
     StockCountSessionTest()
@@ -57,19 +55,6 @@ protected:
                  Json::array(
                      {{{"id", "v-2"}, {"title", "185 g"}, {"price", 32}, {"sku", "TF-185"}}})}})});
         });
-    }
-
-    void TearDown() override
-    {
-        closeScreens();
-        router.reset();
-        InventoryScreenFixture::TearDown();
-    }
-
-    void withoutBatches()
-    {
-        retail.onJson("GET", u"/api/v1/inventory/settings"_s,
-                      Json{{"data", {{"settings", {{"batch_tracking_enabled", false}}}}}});
     }
 
     StockCountSessionScreen *showSession()
@@ -118,7 +103,6 @@ protected:
         return retail.requests("POST", u"/api/v1/inventory/counts"_s);
     }
 
-    std::unique_ptr<Router> router = makeAppRouter({}, {}, u"/inventory/overview"_s);
     QStringList batchAsks;
     std::optional<InventoryBatchSelection> nextBatch;
 };
@@ -269,11 +253,7 @@ TEST_F(StockCountSessionTest, ANoChangeCountReadsPlusZero)
                    {{{"variant_id", "v-9"}, {"expected", 4}, {"counted", 4}, {"variance", 0}}})}}}},
         201);
     StockCountSessionScreen *screen = showSession();
-    CountLine line;
-    line.variantId = u"v-1"_s;
-    line.productTitle = u"Coconut water"_s;
-    line.counted = 4;
-    screen->lines().append(line);
+    screen->lines().append(countedLine(u"v-1"_s, u"Coconut water"_s, 4));
     screen->notesField()->setPlainText(u"  Shelf A  "_s);
     ASSERT_TRUE(waitUntil([&] { return screen->submitButton()->isEnabled(); }));
     QTest::mouseClick(screen->submitButton(), Qt::LeftButton);
@@ -330,11 +310,7 @@ TEST_F(StockCountSessionTest, WhileTheCountIsAppliedBackDoesNothing)
 {
     withoutBatches();
     StockCountSessionScreen *screen = showSession();
-    CountLine line;
-    line.variantId = u"v-1"_s;
-    line.productTitle = u"Coconut water"_s;
-    line.counted = 4;
-    screen->lines().append(line);
+    screen->lines().append(countedLine(u"v-1"_s, u"Coconut water"_s, 4));
     retail.onFilter(
         "POST", u"/api/v1/inventory/counts"_s,
         [](const RecordedRequest &, const RouteParams &, const FakeBackend::Next &next) {
@@ -407,13 +383,7 @@ TEST_F(StockCountSessionTest, AtTheOutletACountOfTwoItemsSetsTheLevelsShown)
             QList<ProductModel>{ProductModel::fromJson(demoCatalogueProduct(u"p-1"_s)),
                                 ProductModel::fromJson(demoCatalogueProduct(u"p-2"_s))});
     });
-    store->set(StorageKeys::authTokenRetail, QStringLiteral("demo-retail.1001.12.501"));
-    auth->set(AuthState(
-        {.status = AuthStatus::staffLoggedIn,
-         .selectedStore = StoreModel({.id = "12", .name = "Kelvra Demo Outlet"}),
-         .staff = StaffModel({.id = "501", .name = "Mariyam", .role = "manager"}),
-         .selectedStoreBackend = StoreBackend::retail,
-         .permissions = {u"products:write"_s, u"inventory:read"_s, u"inventory:write"_s}}));
+    signInAtTheDemoOutlet();
     StockCountSessionScreen *screen = showSession();
     ASSERT_TRUE(waitUntil([&] {
         return screen->titleLabel()->text() == u"Stock count · Outlet floor"_s;

@@ -15,6 +15,7 @@
 #include "support/demo_clock.h"
 #include "support/demo_routes.h"
 #include "support/json_fields.h"
+#include "support/recording_file_picker.h"
 #include "support/recording_save_file_dialog.h"
 #include "support/session_restore_fixture.h"
 #include "support/shown_texts.h"
@@ -49,22 +50,6 @@ namespace {
 
 const QString kImportScreensList = QStringLiteral("/api/v1/imports/products");
 const QString kImportScreensJob = QStringLiteral("/api/v1/imports/products/:id");
-
-class ImportScreensPicker final : public FilePicker {
-public:
-    QCoro::Task<std::optional<PickedFile>> pickFile(QWidget *, QString,
-                                                    QStringList extensions) override
-    {
-        asked = extensions;
-        co_return next;
-    }
-    QCoro::Task<std::optional<QDate>> pickDate(QWidget *, QDate, QDate, QDate) override
-    {
-        co_return std::nullopt;
-    }
-    std::optional<PickedFile> next;
-    QStringList asked;
-};
 
 QString importScreensAgo(std::chrono::seconds ago)
 {
@@ -154,7 +139,7 @@ protected:
     }
 
     std::shared_ptr<TestAuthNotifier> auth;
-    std::shared_ptr<ImportScreensPicker> picker = std::make_shared<ImportScreensPicker>();
+    std::shared_ptr<RecordingFilePicker> picker = std::make_shared<RecordingFilePicker>();
     std::shared_ptr<RecordingSaveFileDialog> saver = std::make_shared<RecordingSaveFileDialog>();
     std::unique_ptr<Router> router;
     std::unique_ptr<ProductImportsScreen> list;

@@ -9,6 +9,7 @@
 #include "features/restaurant/settings/ui/restaurant_settings_screen.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/theme/app_theme.h"
+#include "support/recording_file_picker.h"
 #include "support/session_holder_fixture.h"
 #include "support/solid_png.h"
 #include "support/widget_snapshot.h"
@@ -41,22 +42,6 @@ namespace {
 
 const QString kReceiptPanelSettings = u"/api/v1/restaurant/settings"_s;
 const QString kReceiptPanelPreview = u"/api/v1/restaurant/settings/receipt-preview"_s;
-
-class ReceiptPanelPicker final : public FilePicker {
-public:
-    QCoro::Task<std::optional<PickedFile>> pickFile(QWidget *, QString,
-                                                    QStringList extensions) override
-    {
-        asked = extensions;
-        co_return next;
-    }
-    QCoro::Task<std::optional<QDate>> pickDate(QWidget *, QDate, QDate, QDate) override
-    {
-        co_return std::nullopt;
-    }
-    std::optional<PickedFile> next;
-    QStringList asked;
-};
 
 class RestaurantReceiptSettingsPanelTest : public SessionHolderFixture {
 protected:
@@ -166,7 +151,7 @@ protected:
         "header": "Boduthakurufaanu Magu", "paper_format": "58mm", "font_size": "large",
         "show_check_signature": "true", "show_table": 0, "show_modifiers": false})");
     std::chrono::milliseconds saveDelay{0};
-    std::shared_ptr<ReceiptPanelPicker> picker = std::make_shared<ReceiptPanelPicker>();
+    std::shared_ptr<RecordingFilePicker> picker = std::make_shared<RecordingFilePicker>();
     QTemporaryDir files;
     std::unique_ptr<RestaurantSettingsScreen> screen;
 

@@ -4,6 +4,7 @@
 #include "features/storefront/state/storefront_pages_controller.h"
 
 #include "foundation/constants/storage_keys.h"
+#include "support/recording_step_up.h"
 #include "support/session_restore_fixture.h"
 #include "support/staff_session.h"
 #include "support/test_auth_notifier.h"
@@ -30,13 +31,7 @@ protected:
     {
         StorefrontPagesUi ui;
         ui.notice = [this](QString text) { notices << text; };
-        ui.stepUp = [this](StepUpPrompt prompt) -> QCoro::Task<std::optional<StepUpResult>> {
-            prompts.append(prompt);
-            if (!approve)
-                co_return std::nullopt;
-            co_return StepUpResult(u"T"_s + QString::number(prompts.size()),
-                                   clock.now().addSecs(300));
-        };
+        ui.stepUp = recordingStepUp(prompts, approve, clock);
         pages = std::make_unique<StorefrontPagesController>(container, ui);
         return *pages;
     }

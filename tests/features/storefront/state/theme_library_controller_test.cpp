@@ -5,6 +5,7 @@
 
 #include "foundation/constants/storage_keys.h"
 #include "support/json_fields.h"
+#include "support/recording_step_up.h"
 #include "support/session_restore_fixture.h"
 #include "support/staff_session.h"
 #include "support/test_auth_notifier.h"
@@ -63,13 +64,7 @@ protected:
         ThemeLibraryUi ui;
         ui.isShown = [] { return true; };
         ui.notice = [this](QString text) { notices << text; };
-        ui.stepUp = [this](StepUpPrompt prompt) -> QCoro::Task<std::optional<StepUpResult>> {
-            prompts.append(prompt);
-            if (!approve)
-                co_return std::nullopt;
-            co_return StepUpResult(u"T"_s + QString::number(prompts.size()),
-                                   clock.now().addSecs(300));
-        };
+        ui.stepUp = recordingStepUp(prompts, approve, clock);
         library = std::make_unique<ThemeLibraryController>(container, ui);
         return *library;
     }

@@ -7,6 +7,7 @@
 
 #include "features/auth/ui/step_up_dialog.h"
 #include "features/storefront/state/theme_editor_controller.h"
+#include "features/storefront/ui/recording_preview_surface.h"
 #include "features/storefront/ui/theme_editor_screen.h"
 #include "features/storefront/ui/theme_preview_pane.h"
 #include "features/storefront/ui/theme_preview_slot.h"
@@ -38,26 +39,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class LivePreviewStandInSurface : public ThemePreviewSurface {
-public:
-    LivePreviewStandInSurface(QWidget *parent, QStringList &loads)
-        : m_widget(new QLabel(u"storefront"_s, parent))
-        , m_loads(loads)
-    {}
-    ~LivePreviewStandInSurface() override { delete m_widget; }
-    QWidget *widget() override { return m_widget; }
-    void load(const QUrl &url) override { m_loads << url.toString(); }
-    QUrl url() const override { return QUrl(m_loads.value(m_loads.size() - 1)); }
-    void runPageScript(const QString &, std::function<void(QVariant)> done) override
-    {
-        done(QVariant());
-    }
-
-private:
-    QWidget *m_widget;
-    QStringList &m_loads;
-};
-
 class ThemeEditorLivePreviewTest : public SessionRestoreFixture {
 protected:
     ThemeEditorLivePreviewTest()
@@ -79,7 +60,7 @@ protected:
         container.overrideProvider(
             themePreviewSurfaceMakerProvider, [this](Ref &) -> ThemePreviewSurfaceMaker {
                 return [this](QWidget *parent, ThemePreviewSurfaceSetup) {
-                    return std::make_unique<LivePreviewStandInSurface>(parent, loads);
+                    return std::make_unique<RecordingPreviewSurface>(parent, loads);
                 };
             });
         container.overrideProvider(externalUrlOpenerProvider, [this](Ref &) -> ExternalUrlOpener {

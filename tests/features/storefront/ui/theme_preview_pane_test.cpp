@@ -5,6 +5,7 @@
 
 #include "features/storefront/ui/theme_preview_pane.h"
 
+#include "features/storefront/ui/recording_preview_surface.h"
 #include "features/storefront/ui/theme_preview_surface_loader.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/theme/app_theme.h"
@@ -33,32 +34,6 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace {
-
-// A view that records what it was asked to load.
-class PreviewPaneStandInSurface : public ThemePreviewSurface {
-public:
-    PreviewPaneStandInSurface(QWidget *parent, QStringList &loads)
-        : m_widget(new QLabel(u"storefront"_s, parent))
-        , m_loads(loads)
-    {}
-    ~PreviewPaneStandInSurface() override { delete m_widget; }
-    QWidget *widget() override { return m_widget; }
-    void load(const QUrl &url) override
-    {
-        m_url = url;
-        m_loads << url.toString();
-    }
-    QUrl url() const override { return m_url; }
-    void runPageScript(const QString &, std::function<void(QVariant)> done) override
-    {
-        done(QVariant());
-    }
-
-private:
-    QWidget *m_widget;
-    QStringList &m_loads;
-    QUrl m_url;
-};
 
 QString previewPaneFailureText(std::exception_ptr failure)
 {
@@ -93,8 +68,8 @@ protected:
             themePreviewSurfaceMakerProvider, [this, makes](Ref &) -> ThemePreviewSurfaceMaker {
                 return [this, makes](QWidget *parent, ThemePreviewSurfaceSetup) {
                     ++made;
-                    return makes ? std::make_unique<PreviewPaneStandInSurface>(parent, loads)
-                                 : std::unique_ptr<PreviewPaneStandInSurface>();
+                    return makes ? std::make_unique<RecordingPreviewSurface>(parent, loads)
+                                 : std::unique_ptr<RecordingPreviewSurface>();
                 };
             });
     }
