@@ -46,6 +46,9 @@ QString sectionFormFileName(const Json &value)
 void sectionFormFillSelect(QComboBox *box, const QList<SectionFormOption> &options,
                            const QString &shown)
 {
+    // Long labels must not widen the panel.
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(6);
     for (const SectionFormOption &option : options)
         box->addItem(option.label, option.value);
     const int at = box->findData(shown);
@@ -130,6 +133,7 @@ SectionEditorForm::SectionEditorForm(const SectionEditorFormInput &input,
     });
     buttons->addWidget(remove);
     column->addLayout(buttons);
+    column->addStretch(1);
     m_busyButtons << save << remove;
     m_widgetsCreated = 0;
     showRows();
@@ -139,6 +143,7 @@ QWidget *SectionEditorForm::groupFrame(const SectionFieldGroup &group, QWidget *
 {
     auto *frame = made(new QFrame(parent));
     frame->setObjectName(u"sectionFormGroup"_s);
+    frame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     frame->setProperty("groupTitle", group.title);
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(0, 0, 0, 0);
@@ -170,6 +175,8 @@ QWidget *SectionEditorForm::groupFrame(const SectionFieldGroup &group, QWidget *
     QHBoxLayout *lineLayout = nullptr;
     for (const SectionField &field : group.fields) {
         QWidget *widget = rowWidget(field, body);
+        // Rows keep their own height; spare room goes below the form.
+        widget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
         widget->setProperty("fieldLabel", field.label);
         widget->setProperty("fieldKey", field.key);
         if (line) {
@@ -393,6 +400,8 @@ QWidget *SectionEditorForm::collectionRow(const SectionField &field, QWidget *pa
     }
     auto *box = made(new QComboBox(row));
     box->setAccessibleName(u"Collection"_s);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(6);
     for (const SectionFormOption &option : options)
         box->addItem(QFontMetrics(box->font()).elidedText(option.label, Qt::ElideRight, 260),
                      option.value);
