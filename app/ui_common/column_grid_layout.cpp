@@ -37,6 +37,12 @@ void ColumnGridLayout::setBreakpoints(QList<ColumnBreakpoint> breakpoints)
     invalidate();
 }
 
+void ColumnGridLayout::setRowGap(int gap)
+{
+    m_rowGap = gap;
+    invalidate();
+}
+
 void ColumnGridLayout::addItem(QLayoutItem *item)
 {
     m_items.append(item);
@@ -113,7 +119,7 @@ int ColumnGridLayout::arrange(const QRect &rect, bool apply) const
                     QRect(area.x() + column * (cellWidth + m_gap), y, cellWidth, rowHeight));
             }
         }
-        y += rowHeight + (end < shown.size() ? m_gap : 0);
+        y += rowHeight + (end < shown.size() ? (m_rowGap >= 0 ? m_rowGap : m_gap) : 0);
     }
     return y - rect.y() + margins.bottom();
 }

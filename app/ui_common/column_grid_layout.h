@@ -25,6 +25,8 @@ public:
     int columnsFor(int width) const;
     // New breakpoints (a text scale that changed, say); lays the items out again.
     void setBreakpoints(QList<ColumnBreakpoint> breakpoints);
+    // Space between rows when it differs from the gap between columns.
+    void setRowGap(int gap);
 
     void addItem(QLayoutItem *item) override;
     int count() const override { return int(m_items.size()); }
@@ -43,6 +45,7 @@ private:
     QList<ColumnBreakpoint> m_breakpoints;
     QList<QLayoutItem *> m_items;
     int m_gap;
+    int m_rowGap = -1;
     int m_rowHeight;
 };
 

@@ -21,6 +21,18 @@ QString colourTextWithoutHash(QString text)
     return text;
 }
 
+QColor colourFromAlphaHexDigits(const QString &digits)
+{
+    // Past eight digits only the low 32 bits count, as a wider number would be cut.
+    if (!colourTextIsHex(digits) || digits.size() > 16)
+        return QColor::fromRgba(kUnreadableColourRgb);
+    bool ok = false;
+    const qulonglong value = digits.toULongLong(&ok, 16);
+    if (!ok)
+        return QColor::fromRgba(kUnreadableColourRgb);
+    return QColor::fromRgba(static_cast<QRgb>(value & 0xFFFFFFFFu));
+}
+
 } // namespace
 
 QColor colourFromHexText(const QString &text)
@@ -35,15 +47,17 @@ QColor colourFromHexText(const QString &text)
 
 QColor colourFromAlphaHexText(const QString &text)
 {
-    const QString digits = QStringLiteral("ff") + colourTextWithoutHash(text);
-    // Past eight digits only the low 32 bits count, as a wider number would be cut.
-    if (text.isEmpty() || !colourTextIsHex(digits) || digits.size() > 16)
+    if (text.isEmpty())
         return QColor::fromRgba(kUnreadableColourRgb);
-    bool ok = false;
-    const qulonglong value = digits.toULongLong(&ok, 16);
-    if (!ok)
-        return QColor::fromRgba(kUnreadableColourRgb);
-    return QColor::fromRgba(static_cast<QRgb>(value & 0xFFFFFFFFu));
+    return colourFromAlphaHexDigits(QStringLiteral("ff") + colourTextWithoutHash(text));
+}
+
+QColor colourFromSettingText(const QString &text)
+{
+    QString digits = QStringLiteral("ff") + colourTextWithoutHash(text);
+    while (digits.endsWith(u' '))
+        digits.chop(1);
+    return colourFromAlphaHexDigits(digits);
 }
 
 QString colourHexText(const QColor &colour)

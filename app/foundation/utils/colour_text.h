@@ -20,6 +20,11 @@ QColor colourFromHexText(const QString &text);
 // empty or unreadable is the grey.
 QColor colourFromAlphaHexText(const QString &text);
 
+// The theme editor's reading: the first "#" dropped wherever it stands, "ff" put in front,
+// spaces at the very end ignored, then as above; an empty text is the number 0xff, a fully
+// transparent blue, and three digits are not expanded ("#abc" is transparent too).
+QColor colourFromSettingText(const QString &text);
+
 // "#rrggbb" in lower case, alpha dropped.
 QString colourHexText(const QColor &colour);
 

@@ -43,3 +43,23 @@ TEST(ColourHexText, WritesLowerCaseSixDigitsWithoutAlpha)
     // An unreadable text written back is the grey in the writer's form.
     EXPECT_EQ(colourHexText(colourFromHexText(QStringLiteral("#abc"))), QStringLiteral("#9ca3af"));
 }
+
+TEST(ColourFromSettingText, ReadsTheFirstHashAwayAndIgnoresOnlyTrailingSpaces)
+{
+    const ColourTextCase cases[] = {
+        {"#1e40af", 0xFF1E40AF},
+        {"1e40af", 0xFF1E40AF},
+        {"#801e40af", 0x801E40AF},
+        // Three digits are not expanded: "ff" in front makes 0xffabc, a transparent colour.
+        {"#abc", 0x000FFABC},
+        {"", 0x000000FF},
+        {"red", 0xFF9CA3AF},
+        {"rgb(0,0,0)", 0xFF9CA3AF},
+        {" #1e40af", 0xFF9CA3AF},
+        {"#1e40af ", 0xFF1E40AF},
+        {"1e#40af", 0xFF1E40AF},
+        {"##1e40af", 0xFF9CA3AF},
+    };
+    for (const ColourTextCase &c : cases)
+        EXPECT_EQ(colourFromSettingText(QString::fromLatin1(c.text)).rgba(), c.expected) << c.text;
+}

@@ -9,6 +9,7 @@
 #include "features/admin_settings/ui/admin_settings_panel.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/theme/app_theme.h"
+#include "support/answering_colour_picker.h"
 #include "support/demo_routes.h"
 #include "support/json_fields.h"
 #include "support/session_restore_fixture.h"
@@ -39,19 +40,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kStorefrontWizardSetupPath = u"/api/v1/settings/storefront-setup"_s;
-
-class StorefrontTestColourPicker final : public ColourPicker {
-public:
-    QCoro::Task<std::optional<QColor>> pickColour(QWidget *, QString title, QColor initial) override
-    {
-        titles << title;
-        starts << initial;
-        co_return answer;
-    }
-    std::optional<QColor> answer;
-    QStringList titles;
-    QList<QColor> starts;
-};
 
 class StorefrontSetupPanelTest : public SessionRestoreFixture {
 protected:
@@ -108,8 +96,7 @@ protected:
 
     std::shared_ptr<TestAuthNotifier> session;
     std::unique_ptr<AdminSettingsPanel> panel;
-    std::shared_ptr<StorefrontTestColourPicker> picker =
-        std::make_shared<StorefrontTestColourPicker>();
+    std::shared_ptr<AnsweringColourPicker> picker = std::make_shared<AnsweringColourPicker>();
     int completed = 0;
 };
 
