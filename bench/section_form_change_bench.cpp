@@ -1,7 +1,7 @@
 // One change in the theme editor's hero form (about 40 rows): the background type is switched
 // through solid, gradient and image, each change storing the value and showing or hiding the
 // rows it governs in a form that is not shown. Figures: time per change in µs, the form's rows,
-// and the widgets made per change (none: the rows are made once, when the form opens).
+// and the widgets added per change (none: the rows are made once, when the form opens).
 
 #include "features/storefront/ui/section_editor_form.h"
 #include "foundation/theme/app_theme.h"
@@ -38,7 +38,7 @@ void BM_SectionFormChange(benchmark::State &state)
         state.SkipWithError("no background type select");
         return;
     }
-    const int before = form.widgetsCreated();
+    const qsizetype before = form.findChildren<QWidget *>().size();
     int changes = 0;
     for (auto _ : state) {
         type->setCurrentIndex(changes % 3);
@@ -48,7 +48,7 @@ void BM_SectionFormChange(benchmark::State &state)
     }
     state.counters["rows"] = form.rowCount();
     state.counters["widgets_created"] =
-        changes ? double(form.widgetsCreated() - before) / changes : 0.0;
+        changes ? double(form.findChildren<QWidget *>().size() - before) / changes : 0.0;
 }
 
 } // namespace

@@ -682,7 +682,7 @@ const QList<SectionFieldGroup> &sectionFormHeroFields()
             sectionWhen(sectionRow(Kind::gradient, u"Overlay gradient"_s, u"overlay_gradient"_s),
                         sectionGradientOverlay)};
         // The overlay gradient's stops carry an opacity; the background's do not.
-        background.back().subtitle = u"opacity"_s;
+        background.back().stopOpacity = true;
         return QList<SectionFieldGroup>{
             {u"Content"_s,
              true,

@@ -81,6 +81,8 @@ struct SectionField {
     // Shown when the key is absent (before the fallback): "content" of image-with-text.
     QString alsoReads;
     QString subtitle;
+    // A gradient whose stops carry an opacity.
+    bool stopOpacity = false;
     // Null: always shown. Reads the working settings.
     bool (*shows)(const Json &settings) = nullptr;
     // A fallback that depends on other settings (the hero's overlay type).

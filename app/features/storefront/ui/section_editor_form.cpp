@@ -1,5 +1,8 @@
 #include "features/storefront/ui/section_editor_form.h"
 
+#include "features/storefront/ui/theme_gradient_editor.h"
+#include "features/storefront/ui/theme_setting_inputs.h"
+
 #include "foundation/theme/app_theme.h"
 #include "ui_common/buttons.h"
 #include "ui_common/flow_layout.h"
@@ -53,6 +56,19 @@ void sectionFormFillSelect(QComboBox *box, const QList<SectionFormOption> &optio
         box->addItem(option.label, option.value);
     const int at = box->findData(shown);
     box->setCurrentIndex(at >= 0 ? at : (options.isEmpty() ? -1 : 0));
+}
+
+LineIcon sectionFormGroupIcon(const QString &title)
+{
+    if (title == u"Background"_s || title == u"Content and colors"_s)
+        return LineIcon::palette;
+    if (title == u"Mobile"_s)
+        return LineIcon::mobile;
+    if (title == u"Visibility rules"_s)
+        return LineIcon::shield;
+    if (title == u"Content"_s || title == u"Typography overrides"_s)
+        return LineIcon::edit;
+    return LineIcon::tune;
 }
 
 } // namespace
@@ -135,105 +151,131 @@ SectionEditorForm::SectionEditorForm(const SectionEditorFormInput &input,
     column->addLayout(buttons);
     column->addStretch(1);
     m_busyButtons << save << remove;
-    m_widgetsCreated = 0;
     showRows();
 }
 
 QWidget *SectionEditorForm::groupFrame(const SectionFieldGroup &group, QWidget *parent)
 {
-    auto *frame = made(new QFrame(parent));
-    frame->setObjectName(u"sectionFormGroup"_s);
-    frame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    frame->setProperty("groupTitle", group.title);
-    auto *column = new QVBoxLayout(frame);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    auto *body = made(new QWidget(frame));
-    auto *rows = new QVBoxLayout(body);
-    rows->setContentsMargins(group.title.isEmpty() ? 0 : 8, 0, 0, 0);
-    rows->setSpacing(8);
-    if (!group.title.isEmpty()) {
-        frame->setFrameShape(QFrame::StyledPanel);
-        column->setContentsMargins(10, 8, 10, 10);
-        auto *header = made(new QToolButton(frame));
-        header->setObjectName(u"sectionFormGroupHeader"_s);
-        header->setText(group.title);
-        header->setCheckable(true);
-        header->setChecked(group.open);
-        header->setAutoRaise(true);
-        header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        header->setArrowType(group.open ? Qt::DownArrow : Qt::RightArrow);
-        connect(header, &QToolButton::toggled, body, [header, body](bool open) {
-            header->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
-            body->setVisible(open);
-        });
-        column->addWidget(header);
-        body->setVisible(group.open);
+    QWidget *holder = nullptr;
+    std::function<void(QWidget *)> add;
+    if (group.title.isEmpty()) {
+        holder = new QWidget(parent);
+        auto *rows = new QVBoxLayout(holder);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(8);
+        add = [rows](QWidget *w) { rows->addWidget(w); };
+    } else {
+        auto *settings = new SettingsGroup(sectionFormGroupIcon(group.title), group.title, {},
+                                           group.open, parent);
+        holder = settings;
+        add = [settings](QWidget *w) { settings->addField(w); };
     }
-    column->addWidget(body);
-    QWidget *line = nullptr;
-    QHBoxLayout *lineLayout = nullptr;
+    holder->setProperty("groupTitle", group.title);
+    holder->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    ResponsiveFields *line = nullptr;
     for (const SectionField &field : group.fields) {
-        QWidget *widget = rowWidget(field, body);
-        // Rows keep their own height; spare room goes below the form.
-        widget->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+        QWidget *widget = rowWidget(field, holder);
         widget->setProperty("fieldLabel", field.label);
         widget->setProperty("fieldKey", field.key);
         if (line) {
             // The second of a pair.
-            lineLayout->addWidget(widget, 1);
+            line->addField(widget);
             m_rows.push_back({&field, widget, line});
             line = nullptr;
             continue;
         }
         if (field.pairedWithNext) {
-            line = made(new QWidget(body));
-            lineLayout = new QHBoxLayout(line);
-            lineLayout->setContentsMargins(0, 0, 0, 0);
-            lineLayout->setSpacing(12);
-            lineLayout->addWidget(widget, 1);
-            rows->addWidget(line);
+            line = new ResponsiveFields({widget}, holder);
+            add(line);
             m_rows.push_back({&field, widget, line});
             continue;
         }
-        rows->addWidget(widget);
+        add(widget);
         m_rows.push_back({&field, widget, nullptr});
     }
-    return frame;
+    return holder;
 }
 
 QWidget *SectionEditorForm::rowWidget(const SectionField &field, QWidget *parent)
 {
     using Kind = SectionFieldKind;
     const Json &settings = m_copy.settings;
-    if (field.kind == Kind::image)
+    const auto store = [this, &field](const QString &text) {
+        sectionFormStoreText(m_copy.settings, field, text);
+        changed();
+    };
+    switch (field.kind) {
+    case Kind::image:
         return imageRow(field, parent);
-    if (field.kind == Kind::collection)
+    case Kind::collection:
         return collectionRow(field, parent);
-    auto *row = made(new QWidget(parent));
+    case Kind::text:
+    case Kind::number:
+    case Kind::tags: {
+        auto *text = new SettingText(
+            field.label, sectionFormShownText(settings, field), store, field.lines,
+            field.kind == Kind::number ? std::optional(SettingText::Keyboard::number)
+                                       : std::nullopt,
+            parent);
+        text->box()->setAccessibleName(field.label);
+        return text;
+    }
+    case Kind::colour:
+        return new ColorSetting(field.label, sectionFormShownText(settings, field), store, parent);
+    case Kind::select: {
+        SettingSelect::Options options;
+        for (const SectionFormOption &option : field.options)
+            options.push_back({option.value, option.label});
+        auto *select = new SettingSelect(field.label, sectionFormShownText(settings, field),
+                                         options, store, parent);
+        select->box()->setAccessibleName(field.label);
+        select->box()->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        select->box()->setMinimumContentsLength(6);
+        return select;
+    }
+    case Kind::slider:
+        return new NumberSlider(
+            field.label, sectionFormShownSlider(settings, field), 0, 100, u"%"_s,
+            [this, &field](double value) {
+                sectionFormStoreSlider(m_copy.settings, field, value);
+                changed();
+            },
+            parent);
+    case Kind::gradient:
+        return new GradientEditor(
+            field.label, sectionFormStored(settings, field),
+            [this, &field](const Json &value) {
+                sectionFormStoreJson(m_copy.settings, field, value);
+                changed();
+            },
+            field.stopOpacity, parent);
+    default:
+        break;
+    }
+    auto *row = new QWidget(parent);
     row->setObjectName(u"sectionFormRow"_s);
     auto *column = new QVBoxLayout(row);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(0, 8, 0, 0);
     column->setSpacing(4);
     switch (field.kind) {
     case Kind::intro:
-        column->addWidget(made(styledPlainLabel(field.label, u"titleSmall"_s, row)));
-        column->addWidget(made(sectionFormMuted(field.subtitle, row)));
-        return row;
+        column->addWidget(styledPlainLabel(field.label, u"titleSmall"_s, row));
+        column->addWidget(sectionFormMuted(field.subtitle, row));
+        break;
     case Kind::note:
-        column->addWidget(made(sectionFormMuted(field.label, row)));
-        return row;
+        column->addWidget(sectionFormMuted(field.label, row));
+        break;
     case Kind::caption:
-        column->addWidget(made(styledPlainLabel(field.label, u"labelLarge"_s, row)));
-        return row;
+        column->addWidget(styledPlainLabel(field.label, u"labelLarge"_s, row));
+        break;
     case Kind::toggle: {
         auto *line = new QHBoxLayout;
         auto *texts = new QVBoxLayout;
-        texts->addWidget(made(styledPlainLabel(field.label, u"bodyMedium"_s, row)));
+        texts->addWidget(styledPlainLabel(field.label, u"bodyMedium"_s, row));
         if (!field.subtitle.isEmpty())
-            texts->addWidget(made(sectionFormMuted(field.subtitle, row)));
+            texts->addWidget(sectionFormMuted(field.subtitle, row));
         line->addLayout(texts, 1);
-        auto *toggle = made(new SwitchToggle(row));
+        auto *toggle = new SwitchToggle(row);
         toggle->setAccessibleName(field.label);
         toggle->setChecked(sectionFormShownToggle(settings, field));
         connect(toggle, &QAbstractButton::toggled, this, [this, &field](bool on) {
@@ -242,82 +284,16 @@ QWidget *SectionEditorForm::rowWidget(const SectionField &field, QWidget *parent
         });
         line->addWidget(toggle);
         column->addLayout(line);
-        return row;
-    }
-    default:
-        break;
-    }
-    column->addWidget(made(styledPlainLabel(field.label, u"labelLarge"_s, row)));
-    switch (field.kind) {
-    case Kind::select: {
-        auto *box = made(new QComboBox(row));
-        box->setAccessibleName(field.label);
-        sectionFormFillSelect(box, field.options, sectionFormShownText(settings, field));
-        connect(box, &QComboBox::activated, this, [this, &field, box](int index) {
-            sectionFormStoreText(m_copy.settings, field, box->itemData(index).toString());
-            changed();
-        });
-        column->addWidget(box);
-        break;
-    }
-    case Kind::slider: {
-        auto *line = new QHBoxLayout;
-        auto *slider = made(new QSlider(Qt::Horizontal, row));
-        slider->setAccessibleName(field.label);
-        slider->setRange(0, 100);
-        const int start = qRound(sectionFormShownSlider(settings, field));
-        slider->setValue(start);
-        auto *value = made(new QLabel(QString::number(start) + u'%', row));
-        connect(slider, &QSlider::valueChanged, this, [this, &field, value](int v) {
-            value->setText(QString::number(v) + u'%');
-            sectionFormStoreSlider(m_copy.settings, field, v);
-            changed();
-        });
-        line->addWidget(slider, 1);
-        line->addWidget(value);
-        column->addLayout(line);
-        break;
-    }
-    case Kind::gradient:
-    case Kind::footerColumns: {
-        // Drawn read-only here; the stored value is kept as it is.
-        const Json &value =
-            field.kind == Kind::gradient ? sectionFormStored(settings, field) : m_copy.blocks;
-        QString summary;
-        if (field.kind == Kind::footerColumns) {
-            QStringList titles;
-            for (const Json &block : m_copy.blocks)
-                titles << json::toQString(json::member(block, "title"));
-            summary = titles.isEmpty() ? u"No footer link columns yet."_s : titles.join(u", "_s);
-        } else {
-            summary = value.is_object() ? u"Custom gradient set"_s : u"No custom gradient"_s;
-        }
-        column->addWidget(made(sectionFormMuted(summary, row)));
         break;
     }
     default: {
-        // Text, number, colour and tags rows: a line or a box of lines.
-        const QString shown = sectionFormShownText(settings, field);
-        if (field.lines > 1) {
-            auto *edit = made(new QPlainTextEdit(shown, row));
-            edit->setAccessibleName(field.label);
-            edit->setFixedHeight(QFontMetrics(edit->font()).lineSpacing() * field.lines + 14);
-            connect(edit, &QPlainTextEdit::textChanged, this, [this, &field, edit] {
-                sectionFormStoreText(m_copy.settings, field, edit->toPlainText());
-                changed();
-            });
-            column->addWidget(edit);
-        } else {
-            auto *edit = made(new QLineEdit(shown, row));
-            edit->setAccessibleName(field.label);
-            if (field.kind == Kind::number)
-                edit->setInputMethodHints(Qt::ImhDigitsOnly);
-            connect(edit, &QLineEdit::textEdited, this, [this, &field](const QString &text) {
-                sectionFormStoreText(m_copy.settings, field, text);
-                changed();
-            });
-            column->addWidget(edit);
-        }
+        // The footer's link columns, kept as they are until their editor comes.
+        column->addWidget(styledPlainLabel(field.label, u"labelLarge"_s, row));
+        QStringList titles;
+        for (const Json &block : m_copy.blocks)
+            titles << json::toQString(json::member(block, "title"));
+        column->addWidget(sectionFormMuted(
+            titles.isEmpty() ? u"No footer link columns yet."_s : titles.join(u", "_s), row));
         break;
     }
     }
@@ -327,24 +303,24 @@ QWidget *SectionEditorForm::rowWidget(const SectionField &field, QWidget *parent
 QWidget *SectionEditorForm::imageRow(const SectionField &field, QWidget *parent)
 {
     const ColorScheme &colors = appliedTheme().colors();
-    auto *frame = made(new QFrame(parent));
+    auto *frame = (new QFrame(parent));
     frame->setObjectName(u"sectionFormImage"_s);
     frame->setFrameShape(QFrame::StyledPanel);
     auto *line = new QHBoxLayout(frame);
-    auto *mark = made(new QLabel(frame));
+    auto *mark = (new QLabel(frame));
     mark->setPixmap(
         lineIconPixmap(LineIcon::photoLibrary, colors.primary, 22, frame->devicePixelRatioF()));
     line->addWidget(mark);
     auto *texts = new QVBoxLayout;
-    texts->addWidget(made(styledPlainLabel(u"Background image"_s, u"labelLarge"_s, frame)));
-    QLabel *file = made(sectionFormMuted(QString(), frame));
+    texts->addWidget((styledPlainLabel(u"Background image"_s, u"labelLarge"_s, frame)));
+    QLabel *file = (sectionFormMuted(QString(), frame));
     file->setObjectName(u"sectionFormImageFile"_s);
     texts->addWidget(file);
     line->addLayout(texts, 1);
-    QPushButton *choose = made(makeButton(ButtonKind::outlined, u"Choose"_s, frame));
+    QPushButton *choose = (makeButton(ButtonKind::outlined, u"Choose"_s, frame));
     choose->setObjectName(u"sectionFormImageChoose"_s);
     line->addWidget(choose);
-    auto *remove = made(new QToolButton(frame));
+    auto *remove = (new QToolButton(frame));
     remove->setObjectName(u"sectionFormImageRemove"_s);
     remove->setAutoRaise(true);
     remove->setIcon(lineIcon(LineIcon::close, colors.onSurfaceVariant));
@@ -382,7 +358,7 @@ QWidget *SectionEditorForm::imageRow(const SectionField &field, QWidget *parent)
 
 QWidget *SectionEditorForm::collectionRow(const SectionField &field, QWidget *parent)
 {
-    auto *row = made(new QWidget(parent));
+    auto *row = (new QWidget(parent));
     row->setObjectName(u"sectionFormCollection"_s);
     auto *column = new QVBoxLayout(row);
     column->setContentsMargins(0, 0, 0, 0);
@@ -393,12 +369,12 @@ QWidget *SectionEditorForm::collectionRow(const SectionField &field, QWidget *pa
             options.push_back({id, sectionFormRecordLabel(collection, u"Collection"_s)});
     }
     if (options.isEmpty()) {
-        column->addWidget(made(styledPlainLabel(u"Collection"_s, u"bodyMedium"_s, row)));
-        column->addWidget(made(sectionFormMuted(
+        column->addWidget((styledPlainLabel(u"Collection"_s, u"bodyMedium"_s, row)));
+        column->addWidget((sectionFormMuted(
             u"No collections available. Create a collection before using this source."_s, row)));
         return row;
     }
-    auto *box = made(new QComboBox(row));
+    auto *box = (new QComboBox(row));
     box->setAccessibleName(u"Collection"_s);
     box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     box->setMinimumContentsLength(6);

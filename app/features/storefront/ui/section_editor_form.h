@@ -49,8 +49,6 @@ public:
     void showRows();
     int rowCount() const { return int(m_rows.size()); }
     int shownRows() const;
-    // Widgets made by the form since it opened.
-    int widgetsCreated() const { return m_widgetsCreated; }
 
 private:
     struct Row {
@@ -65,11 +63,6 @@ private:
     QWidget *imageRow(const SectionField &field, QWidget *parent);
     QWidget *collectionRow(const SectionField &field, QWidget *parent);
     void changed();
-    template<typename T> T *made(T *widget)
-    {
-        ++m_widgetsCreated;
-        return widget;
-    }
 
     SectionFormCopy m_copy;
     SectionEditorFormHooks m_hooks;
@@ -81,7 +74,6 @@ private:
     QList<Row> m_rows;
     QList<QWidget *> m_busyButtons;
     QList<std::function<void()>> m_imageRefreshers;
-    int m_widgetsCreated = 0;
 };
 
 } // namespace kelvra

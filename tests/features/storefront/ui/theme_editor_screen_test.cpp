@@ -457,10 +457,10 @@ TEST_F(ThemeEditorScreenTest, TheHeroFormKeepsItsWidgetsAndSavesThroughTheEditor
     QLineEdit *heading = control(static_cast<QLineEdit *>(nullptr), u"Heading"_s);
     ASSERT_NE(heading, nullptr);
     heading->setFocus();
-    const int made = form->widgetsCreated();
+    const qsizetype made = form->findChildren<QWidget *>().size();
     QTest::keyClicks(heading, u" today"_s);
     EXPECT_TRUE(heading->hasFocus());
-    EXPECT_EQ(form->widgetsCreated(), made);
+    EXPECT_EQ(form->findChildren<QWidget *>().size(), made);
 
     QComboBox *type = control(static_cast<QComboBox *>(nullptr), u"Background type"_s);
     type->setCurrentIndex(type->findData(u"gradient"_s));
