@@ -115,3 +115,31 @@ TEST(SectionEditorFormTest, BusyDisablesOnlyTheWritingButtonsAndALateUploadIsDro
     form.reset();
     pending(u"/storage/late.png"_s); // must not touch the gone form
 }
+
+TEST(SectionEditorFormTest, EveryBuiltInFormOpensWithOneWidgetPerRow)
+{
+    applyTheme(*qApp, AppTheme::light());
+    const struct {
+        const char *type;
+        SectionFormSource source;
+    } cases[] = {{"hero", SectionFormSource::hero},
+                 {"footer", SectionFormSource::footer},
+                 {"product-price", SectionFormSource::commerce},
+                 {"products-grid", SectionFormSource::commerce},
+                 {"collection-header", SectionFormSource::commerce},
+                 {"cart-summary", SectionFormSource::commerce},
+                 {"banner", SectionFormSource::basic},
+                 {"countdown", SectionFormSource::basic}};
+    for (const auto &c : cases) {
+        SectionEditorFormInput input;
+        input.section = Json{{"id", 1}, {"type", c.type}};
+        SectionEditorForm form(input, {});
+        EXPECT_EQ(form.source(), c.source) << c.type;
+        int rows = 0;
+        for (const SectionFieldGroup &group :
+             sectionFormGroups(c.source, QString::fromUtf8(c.type)))
+            rows += int(group.fields.size());
+        EXPECT_EQ(form.rowCount(), rows) << c.type;
+        EXPECT_GT(form.shownRows(), 0) << c.type;
+    }
+}
