@@ -63,8 +63,14 @@ Json demoThemeEditorSectionsAtStart()
         {demoThemeEditorSection(401, "hero", "Hero banner", "home", 0,
                                 Json{{"heading", "Fresh every morning"},
                                      {"subheading", "Groceries delivered across Male'."},
-                                     {"background_type", "solid"},
-                                     {"background_color", "#0f172a"},
+                                     {"background_type", "image"},
+                                     {"background_image", "themes/7/harbour-morning.jpg"},
+                                     {"background_position", "center center"},
+                                     {"overlay_type", "solid"},
+                                     {"overlay_color", "#000000"},
+                                     {"overlay_opacity", 40},
+                                     {"gradient_from", "#16a34a"},
+                                     {"gradient_to", "#0ea5e9"},
                                      {"text_color", "#ffffff"},
                                      {"height", "medium"}}),
          demoThemeEditorSection(402, "featured-products", "Featured products", "home", 1,
@@ -77,6 +83,14 @@ Json demoThemeEditorSectionsAtStart()
                                 Json{{"show_vendor", true}}),
          demoThemeEditorSection(406, "featured-products", "You may also like", "product", 1,
                                 Json{{"heading", "You may also like"}, {"products_count", 4}}),
+         demoThemeEditorSection(407, "product-price", "Price", "product", 2,
+                                Json{{"show_compare_at", true},
+                                     {"show_savings_badge", true},
+                                     {"savings_label", "Save"},
+                                     {"automatic_discount_badge_text", "percent"},
+                                     {"rules", {{"customer", "any"}, {"tags_any", {"fresh"}}}}}),
+         demoThemeEditorSection(408, "products-grid", "All products", "products", 0,
+                                Json{{"columns", "4"}, {"columns_mobile", "2"}}),
          footer});
 }
 
@@ -111,15 +125,7 @@ Json demoThemeEditorSchema()
     const auto field = [](const char *key, const char *kind) { return Json::array({key, kind}); };
     return Json{
         {"fields",
-         {{"hero",
-           Json::array(
-               {group("Content",
-                      Json::array({field("heading", "text"), field("subheading", "textarea")})),
-                group("Style", Json::array({field("background_type", "select:solid,gradient,image"),
-                                            field("background_color", "color"),
-                                            field("background_image", "image"),
-                                            field("height", "select:small,medium,large")}))})},
-          {"featured-products",
+         {{"featured-products",
            Json::array({group("Products", Json::array({field("heading", "text"),
                                                        field("products_count", "number")}))})},
           {"newsletter",

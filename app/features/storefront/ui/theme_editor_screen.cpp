@@ -1,6 +1,7 @@
 #include "features/storefront/ui/theme_editor_screen.h"
 
 #include "features/storefront/state/theme_editor_controller.h"
+#include "features/storefront/ui/section_editor_form.h"
 #include "features/storefront/ui/storefront_approval.h"
 #include "features/storefront/ui/theme_preview_slot.h"
 #include "foundation/state/provider_container.h"
@@ -54,6 +55,15 @@ ThemeEditorScreen::ScreenMaker &themeEditorScreenMakerSlot()
 }
 
 const QString kThemeEditorSocialScreen = u"SocialMediaSettingsScreen"_s;
+
+// The form learns the stored path only when the upload gave one.
+QCoro::Task<> themeEditorUploadInto(ThemeEditorController *controller,
+                                    std::function<void(QString)> stored)
+{
+    const std::optional<QString> path = co_await controller->pickAndUploadImage();
+    if (path)
+        stored(*path);
+}
 
 QToolButton *themeEditorToolButton(LineIcon icon, const QString &tip, const QString &name,
                                    QWidget *parent)
@@ -474,6 +484,11 @@ void ThemeEditorScreen::render()
         m_previewPane->hide();
         m_previewPane->setParent(this);
     }
+    // So does the chosen section's form, with its working copy.
+    if (m_sectionForm) {
+        m_sectionForm->hide();
+        m_sectionForm->setParent(this);
+    }
     if (m_content) {
         layout()->removeWidget(m_content);
         m_content->hide();
@@ -570,6 +585,9 @@ void ThemeEditorScreen::render()
         column->addLayout(body, 1);
     }
     layout()->addWidget(page);
+    // A form no panel took belongs to a section no longer chosen.
+    if (m_sectionForm && m_sectionForm->parent() == this)
+        delete m_sectionForm.data();
     if (m_launcher)
         m_launcher->raise();
     m_rendering = false;
@@ -826,6 +844,10 @@ QWidget *ThemeEditorScreen::editorPanel(QWidget *parent, bool compact)
         connect(instagram, &QPushButton::clicked, this, [this] { openSocialMedia(); });
         column->addWidget(instagram, 0, Qt::AlignLeft);
     }
+    if (section) {
+        column->addWidget(sectionForm(*section, panel), 1);
+        return panel;
+    }
     column->addStretch(1);
     QLabel *intro = styledPlainLabel(u"Choose a theme setting or storefront section to edit."_s,
                                      u"bodyMedium"_s, panel);
@@ -835,6 +857,54 @@ QWidget *ThemeEditorScreen::editorPanel(QWidget *parent, bool compact)
     column->addWidget(intro);
     column->addStretch(2);
     return panel;
+}
+
+QWidget *ThemeEditorScreen::sectionForm(const Json &section, QWidget *parent)
+{
+    const ThemeEditorState &state = m_controller->state();
+    const QString id = themeEditorText(section, "id");
+    if (m_sectionForm && m_sectionForm->sectionId() != id)
+        delete m_sectionForm.data();
+    if (!m_sectionForm) {
+        const std::string type = themeEditorText(section, "type").toStdString();
+        SectionEditorFormInput input;
+        input.section = section;
+        const Json &fields = json::member(json::member(state.schema, "fields"), type);
+        input.fields = fields.is_array() ? fields : Json::array();
+        input.defaults =
+            json::objectOrEmpty(json::member(json::member(state.schema, "defaults"), type));
+        input.collections = state.collections;
+        input.products = state.products;
+        SectionEditorFormHooks hooks;
+        const QPointer<ThemeEditorScreen> self(this);
+        hooks.save = [self, section](Json payload) {
+            if (self)
+                self->m_controller->tasks().start(
+                    self->m_controller->saveSection(section, std::move(payload)),
+                    u"[ThemeEditor] save section"_s);
+        };
+        hooks.remove = [self, section] {
+            if (self)
+                self->m_controller->tasks().start(self->m_controller->deleteSection(section),
+                                                  u"[ThemeEditor] remove section"_s);
+        };
+        hooks.uploadImage = [self](std::function<void(QString)> stored) {
+            if (self)
+                self->m_controller->tasks().start(
+                    themeEditorUploadInto(self->m_controller.get(), std::move(stored)),
+                    u"[ThemeEditor] section image"_s);
+        };
+        m_sectionForm = new SectionEditorForm(input, std::move(hooks), this);
+    }
+    m_sectionForm->setBusy(state.busy());
+    auto *scroll = new QScrollArea(parent);
+    scroll->setObjectName(u"sectionFormScroll"_s);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(m_sectionForm);
+    m_sectionForm->show();
+    return scroll;
 }
 
 void ThemeEditorScreen::openSocialMedia()

@@ -4,6 +4,8 @@
 // (under 900), the navigation panel beside the editor panel, or those two around the live
 // preview (1200 and wider). Its host closes it through the two leave callbacks.
 
+#include "foundation/utils/json.h"
+
 #include <QtCore/QPointer>
 #include <QtCore/QString>
 #include <QtWidgets/QWidget>
@@ -15,6 +17,7 @@
 namespace kelvra {
 
 class ProviderContainer;
+class SectionEditorForm;
 class SupportChatLauncher;
 class ThemeEditorController;
 class ThemePreview;
@@ -45,6 +48,7 @@ private:
     QWidget *navigationPanel(QWidget *parent, bool compact);
     QWidget *editorPanel(QWidget *parent, bool compact);
     QWidget *sectionList(QWidget *parent);
+    QWidget *sectionForm(const Json &section, QWidget *parent);
     void openSocialMedia();
     void leaveEditor(const std::function<void()> &callback);
 
@@ -56,6 +60,7 @@ private:
     std::unique_ptr<ThemeEditorController> m_controller;
     std::unique_ptr<ThemePreview> m_preview;
     QPointer<QWidget> m_previewPane;
+    QPointer<SectionEditorForm> m_sectionForm;
     QWidget *m_content = nullptr;
     QPointer<SupportChatLauncher> m_launcher;
     int m_shownPanels = 0;

@@ -7,6 +7,7 @@
 #include "features/storefront/state/theme_editor_controller.h"
 #include "features/storefront/state/theme_library_controller.h"
 #include "features/storefront/ui/online_store_screen.h"
+#include "features/storefront/ui/section_editor_form.h"
 #include "features/storefront/ui/theme_library_screen.h"
 #include "features/storefront/ui/theme_preview_slot.h"
 #include "foundation/constants/storage_keys.h"
@@ -31,6 +32,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
@@ -287,8 +289,9 @@ TEST_F(ThemeEditorScreenTest, InstagramOpensTheSocialScreenOnlyWhenItIsBuilt)
     tapSection(u"Instagram feed"_s);
     drainEvents();
     EXPECT_EQ(one<QLabel>(u"themeEditorPanelTitle"_s)->text(), u"Instagram feed"_s);
-    EXPECT_EQ(one<QLabel>(u"themeEditorIntro"_s)->text(),
-              u"Choose a theme setting or storefront section to edit."_s);
+    // A chosen section shows its form, not the invitation to choose one.
+    EXPECT_NE(one<SectionEditorForm>(u"sectionEditorForm"_s), nullptr);
+    EXPECT_EQ(one<QLabel>(u"themeEditorIntro"_s), nullptr);
     EXPECT_EQ(one<QPushButton>(u"themeEditorInstagram"_s), nullptr);
 
     container.overrideProvider(builtScreensProvider, [](Ref &) {
@@ -414,4 +417,89 @@ TEST_F(ThemeEditorScreenTest, TheLibrarysCustomizeAndTheOverviewsCustomizeOpenTh
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->controller().themeId(), u"7"_s);
     overview.openTool()->reject();
+}
+
+TEST_F(ThemeEditorScreenTest, TheHeroFormKeepsItsWidgetsAndSavesThroughTheEditor)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"dawn.png"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\x89PNG");
+    file.close();
+    picker->file = PickedFile{path, u"dawn.png"_s, 4};
+    open();
+    tapSection(u"Hero banner"_s);
+    drainEvents();
+    auto *form = one<SectionEditorForm>(u"sectionEditorForm"_s);
+    ASSERT_NE(form, nullptr);
+    const auto row = [form](const QString &label) {
+        for (QWidget *w : form->findChildren<QWidget *>()) {
+            if (w->property("fieldLabel") == label)
+                return w;
+        }
+        return static_cast<QWidget *>(nullptr);
+    };
+    const auto control = [form]<typename T>(T *, const QString &label) {
+        for (T *w : form->findChildren<T *>()) {
+            if (w->accessibleName() == label)
+                return w;
+        }
+        return static_cast<T *>(nullptr);
+    };
+    EXPECT_FALSE(row(u"Background image"_s)->isHidden());
+    EXPECT_TRUE(row(u"Custom gradient"_s)->isHidden());
+    EXPECT_EQ(form->findChild<QLabel *>(u"sectionFormImageFile"_s)->text(),
+              u"harbour-morning.jpg"_s);
+    EXPECT_FALSE(saveSnapshot(screen.get(), u"section_form_hero"_s).isEmpty());
+
+    // Typing keeps the same field, focused, through every keystroke.
+    QLineEdit *heading = control(static_cast<QLineEdit *>(nullptr), u"Heading"_s);
+    ASSERT_NE(heading, nullptr);
+    heading->setFocus();
+    const qsizetype made = form->findChildren<QWidget *>().size();
+    QTest::keyClicks(heading, u" today"_s);
+    EXPECT_TRUE(heading->hasFocus());
+    EXPECT_EQ(form->findChildren<QWidget *>().size(), made);
+
+    QComboBox *type = control(static_cast<QComboBox *>(nullptr), u"Background type"_s);
+    type->setCurrentIndex(type->findData(u"gradient"_s));
+    Q_EMIT type->activated(type->currentIndex());
+    EXPECT_TRUE(row(u"Background image"_s)->isHidden());
+    EXPECT_FALSE(row(u"Fallback gradient start"_s)->isHidden());
+    one<QScrollArea>(u"sectionFormScroll"_s)->ensureWidgetVisible(row(u"Custom gradient"_s));
+    drainEvents();
+    EXPECT_FALSE(saveSnapshot(screen.get(), u"section_form_hero_gradient"_s).isEmpty());
+    type->setCurrentIndex(type->findData(u"image"_s));
+    Q_EMIT type->activated(type->currentIndex());
+    EXPECT_TRUE(row(u"Fallback gradient start"_s)->isHidden());
+
+    form->findChild<QPushButton *>(u"sectionFormImageChoose"_s)->click();
+    approve();
+    ASSERT_TRUE(waitUntil([form] {
+        return form->findChild<QLabel *>(u"sectionFormImageFile"_s)->text() == u"dawn.png"_s;
+    }));
+    settle();
+    // The upload's reload kept the same form and its unsaved heading.
+    EXPECT_EQ(one<SectionEditorForm>(u"sectionEditorForm"_s), form);
+    one<QPushButton>(u"sectionFormSave"_s)->click();
+    ASSERT_TRUE(waitUntil([this] { return shownSnack(screen.get()) == u"Section saved"_s; }));
+    settle();
+    const Json sent = retail.requests("PUT", u"/api/v1/themes/7/sections/401"_s).last().json();
+    EXPECT_EQ(sent.at("settings").at("heading"), "Fresh every morning today");
+    EXPECT_EQ(sent.at("settings").at("background_type"), "image");
+    EXPECT_EQ(sent.at("settings").at("background_image"), "/storage/themes/7/media/dawn.png");
+    EXPECT_EQ(sent.at("settings").at("gradient_from"), "#16a34a");
+    EXPECT_EQ(sent.at("settings").at("animation"), "");
+    EXPECT_EQ(sent.at("name"), "Hero banner");
+
+    // "Remove" goes through the editor's own confirmation.
+    one<QPushButton>(u"sectionFormRemove"_s)->click();
+    auto *question = themeEditorShown<ConfirmDialog>();
+    ASSERT_NE(question, nullptr);
+    question->confirmButton()->click();
+    ASSERT_TRUE(waitUntil([this] { return shownSnack(screen.get()) == u"Section removed"_s; }));
+    settle();
+    EXPECT_FALSE(tileTitles().contains(u"Hero banner"_s));
+    EXPECT_EQ(one<SectionEditorForm>(u"sectionEditorForm"_s), nullptr);
 }

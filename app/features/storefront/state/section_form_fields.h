@@ -1,0 +1,135 @@
+#pragma once
+// The theme editor's section form without its widgets: the working copy of one section, the
+// save payload, the value conversions, and the built-in forms as static tables of rows (hero,
+// footer, product page, listing and cart sections, the basic content types). The form's widgets
+// are made once from a table; after each change only `sectionFormRowsShown` is asked again.
+
+#include "foundation/utils/json.h"
+
+#include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <optional>
+
+namespace kelvra {
+
+// The section being edited, copied when its form opens; the section record is never touched.
+struct SectionFormCopy {
+    QString id;
+    QString type;
+    QString name;
+    Json settings = Json::object();
+    Json blocks = Json::array();
+    bool visible = true;
+    QString animation;
+};
+
+// Schema defaults first, then the section's own settings over them.
+SectionFormCopy sectionFormCopy(const Json &section, const Json &defaults);
+// {"name", "is_visible", "settings" (with "animation"), "blocks"}.
+Json sectionFormPayload(SectionFormCopy copy);
+
+struct SectionFormOption {
+    QString value;
+    QString label;
+};
+// The reveal animation choices, the theme default ("") first.
+const QList<SectionFormOption> &sectionFormAnimations();
+
+// Conversions.
+double sectionFormDouble(const Json &value, double fallback);
+QString sectionFormCsv(const Json &value);
+QStringList sectionFormParseCsv(const QString &text);
+QString sectionFormLabel(const QString &key);
+// The whole number written in the text, or the fallback.
+int sectionFormWholeNumber(const QString &text, int fallback);
+
+enum class SectionFieldKind {
+    text,
+    number,
+    toggle,
+    select,
+    colour,
+    slider,
+    gradient,
+    image,
+    collection,
+    tags,
+    intro,
+    note,
+    caption,
+    footerColumns,
+};
+
+struct SectionField {
+    SectionFieldKind kind = SectionFieldKind::text;
+    QString label;
+    QString key;
+    // What the row shows while the key is absent.
+    Json fallback;
+    QList<SectionFormOption> options;
+    int lines = 1;
+    // Shares one row with the next field.
+    bool pairedWithNext = false;
+    // A select that stores its choice as a whole number (the fallback when it is none).
+    bool storesNumber = false;
+    // A number or number text stores this when the text holds no whole number.
+    int numberFallback = 4;
+    // The key is inside this map setting ("rules").
+    QString parent;
+    // Shown when the key is absent (before the fallback): "content" of image-with-text.
+    QString alsoReads;
+    QString subtitle;
+    // A gradient whose stops carry an opacity.
+    bool stopOpacity = false;
+    // Null: always shown. Reads the working settings.
+    bool (*shows)(const Json &settings) = nullptr;
+    // A fallback that depends on other settings (the hero's overlay type).
+    Json (*fallbackOf)(const Json &settings) = nullptr;
+};
+
+struct SectionFieldGroup {
+    // Empty for the basic forms' plain rows.
+    QString title;
+    bool open = true;
+    QList<SectionField> fields;
+};
+
+enum class SectionFormSource { schema, hero, footer, commerce, inferred, basic };
+// First match: schema fields, hero, footer, a known commerce type, settings present, basic.
+SectionFormSource sectionFormSource(const QString &type, bool schemaFieldsEmpty,
+                                    bool settingsEmpty);
+// The groups a built-in source draws (empty for schema and inferred, drawn elsewhere).
+const QList<SectionFieldGroup> &sectionFormGroups(SectionFormSource source, const QString &type);
+
+const QList<SectionFieldGroup> &sectionFormHeroFields();
+const QList<SectionField> &sectionFormTypographyOverrideFields();
+const QList<SectionFieldGroup> &sectionFormFooterFields();
+// "Section settings" and "Visibility rules", or empty for a type without such a table.
+const QList<SectionFieldGroup> &sectionFormCommerceFields(const QString &type);
+const QList<SectionFieldGroup> &sectionFormBasicFields(const QString &type);
+
+// Reading and writing one row's setting.
+Json sectionFormStored(const Json &settings, const SectionField &field);
+QString sectionFormShownText(const Json &settings, const SectionField &field);
+bool sectionFormShownToggle(const Json &settings, const SectionField &field);
+double sectionFormShownSlider(const Json &settings, const SectionField &field);
+// Text, number, select, colour, tags and collection rows store what their text makes.
+void sectionFormStoreText(Json &settings, const SectionField &field, const QString &text);
+void sectionFormStoreToggle(Json &settings, const SectionField &field, bool on);
+void sectionFormStoreSlider(Json &settings, const SectionField &field, double value);
+// An uploaded path, or none: the key stays with no value.
+void sectionFormStoreImage(Json &settings, const SectionField &field,
+                           const std::optional<QString> &path);
+void sectionFormStoreJson(Json &settings, const SectionField &field, Json value);
+
+// Which rows show, group by group and row by row, for these settings.
+QList<QList<bool>> sectionFormRowsShown(const QList<SectionFieldGroup> &groups,
+                                        const Json &settings);
+
+// An id or label of a collection or product record ("title", then "name").
+QString sectionFormRecordId(const Json &record);
+QString sectionFormRecordLabel(const Json &record, const QString &fallback);
+
+} // namespace kelvra
