@@ -13,11 +13,11 @@ namespace kelvra {
 
 namespace {
 
-using Kind = SectionFieldKind;
+using FieldKind = SectionFieldKind;
 using Options = QList<SectionFormOption>;
 
-SectionField sectionRow(Kind kind, const QString &label, const QString &key, Json fallback = Json(),
-                        Options options = {})
+SectionField sectionRow(FieldKind kind, const QString &label, const QString &key,
+                        Json fallback = Json(), Options options = {})
 {
     SectionField field;
     field.kind = kind;
@@ -31,25 +31,25 @@ SectionField sectionRow(Kind kind, const QString &label, const QString &key, Jso
 SectionField sectionText(const QString &label, const QString &key, int lines = 1,
                          Json fallback = "")
 {
-    SectionField field = sectionRow(Kind::text, label, key, std::move(fallback));
+    SectionField field = sectionRow(FieldKind::text, label, key, std::move(fallback));
     field.lines = lines;
     return field;
 }
 
 SectionField sectionSwitch(const QString &label, const QString &key, bool on)
 {
-    return sectionRow(Kind::toggle, label, key, on);
+    return sectionRow(FieldKind::toggle, label, key, on);
 }
 
 SectionField sectionSelect(const QString &label, const QString &key, const char *fallback,
                            Options options)
 {
-    return sectionRow(Kind::select, label, key, fallback, std::move(options));
+    return sectionRow(FieldKind::select, label, key, fallback, std::move(options));
 }
 
 SectionField sectionColour(const QString &label, const QString &key, const char *fallback)
 {
-    return sectionRow(Kind::colour, label, key, fallback);
+    return sectionRow(FieldKind::colour, label, key, fallback);
 }
 
 SectionField sectionMode(const QString &label, const QString &key)
@@ -61,7 +61,7 @@ SectionField sectionMode(const QString &label, const QString &key)
 
 SectionField sectionNumber(const QString &label, const QString &key)
 {
-    return sectionRow(Kind::number, label, key, 4);
+    return sectionRow(FieldKind::number, label, key, 4);
 }
 
 SectionField sectionPaired(SectionField field)
@@ -76,7 +76,7 @@ SectionField sectionWhen(SectionField field, bool (*shows)(const Json &))
     return field;
 }
 
-SectionField sectionNote(Kind kind, const QString &title, const QString &text = QString())
+SectionField sectionNote(FieldKind kind, const QString &title, const QString &text = QString())
 {
     SectionField field = sectionRow(kind, title, QString());
     field.subtitle = text;
@@ -223,12 +223,12 @@ QList<SectionFieldGroup> sectionOneGroup(QList<SectionField> fields)
               return f;
           }(),
           [] {
-              SectionField f = sectionRow(Kind::tags, u"Any matching tags"_s, u"tags_any"_s);
+              SectionField f = sectionRow(FieldKind::tags, u"Any matching tags"_s, u"tags_any"_s);
               f.parent = u"rules"_s;
               return f;
           }(),
           [] {
-              SectionField f = sectionRow(Kind::tags, u"All required tags"_s, u"tags_all"_s);
+              SectionField f = sectionRow(FieldKind::tags, u"All required tags"_s, u"tags_all"_s);
               f.parent = u"rules"_s;
               return f;
           }()}});
@@ -348,7 +348,7 @@ QHash<QString, QList<SectionField>> sectionCommerceTable()
         sectionSelect(
             u"Header height"_s, u"height"_s, "medium",
             {{u"small"_s, u"Small"_s}, {u"medium"_s, u"Medium"_s}, {u"large"_s, u"Large"_s}}),
-        sectionRow(Kind::slider, u"Overlay opacity"_s, u"overlay_opacity"_s, 40)};
+        sectionRow(FieldKind::slider, u"Overlay opacity"_s, u"overlay_opacity"_s, 40)};
     t[u"collections-grid"_s] = {
         sectionSelect(
             u"Columns"_s, u"columns"_s, "3",
@@ -417,7 +417,7 @@ QHash<QString, QList<SectionFieldGroup>> sectionBasicTable()
     t[u"page-header"_s] = plain(
         {sectionText(u"Title"_s, u"title"_s), supporting3, background, textColour, align, height});
     SectionField count = sectionText(u"Products to show"_s, u"products_count"_s, 1, 8);
-    count.kind = Kind::number;
+    count.kind = FieldKind::number;
     count.numberFallback = 8;
     SectionField columns = sectionSelect(u"Columns"_s, u"columns"_s, "4",
                                          sectionSame({u"2"_s, u"3"_s, u"4"_s, u"5"_s}));
@@ -431,11 +431,11 @@ QHash<QString, QList<SectionFieldGroup>> sectionBasicTable()
                               {u"bestselling"_s, u"Best sellers"_s},
                               {u"collection"_s, u"Collection"_s}}),
                sectionWhen(
-                   sectionNote(Kind::note,
+                   sectionNote(FieldKind::note,
                                u"Collection can be selected when Product source is Collection."_s),
                    sectionFeaturedNotCollection),
-               sectionNote(Kind::caption, u"Collection"_s),
-               sectionWhen(sectionRow(Kind::collection, u"Collection"_s, u"collection_id"_s),
+               sectionNote(FieldKind::caption, u"Collection"_s),
+               sectionWhen(sectionRow(FieldKind::collection, u"Collection"_s, u"collection_id"_s),
                            sectionFeaturedCollection),
                count, columns,
                sectionSwitch(u"Hide out-of-stock products"_s, u"hide_out_of_stock"_s, false)});
@@ -620,7 +620,7 @@ const QList<SectionField> &sectionFormTypographyOverrideFields()
                             {u"1.625"_s, u"1.625"_s},
                             {u"2"_s, u"2.0"_s}};
         QList<SectionField> rows{
-            sectionNote(Kind::intro, u"Optional overrides"_s,
+            sectionNote(FieldKind::intro, u"Optional overrides"_s,
                         u"Leave fields on Inherit to use the theme typography settings."_s)};
         const auto pair = [&rows](const QString &what, const QString &key, const Options &a,
                                   const Options &b) {
@@ -666,9 +666,9 @@ const QList<SectionFieldGroup> &sectionFormHeroFields()
                         sectionGradientBackground),
             sectionWhen(sectionColour(u"Fallback gradient end"_s, u"gradient_to"_s, "#0ea5e9"),
                         sectionGradientBackground),
-            sectionWhen(sectionRow(Kind::gradient, u"Custom gradient"_s, u"gradient"_s),
+            sectionWhen(sectionRow(FieldKind::gradient, u"Custom gradient"_s, u"gradient"_s),
                         sectionGradientBackground),
-            sectionWhen(sectionRow(Kind::image, u"Background image"_s, u"background_image"_s),
+            sectionWhen(sectionRow(FieldKind::image, u"Background image"_s, u"background_image"_s),
                         sectionImageBackground),
             sectionWhen(sectionSelect(u"Image focal point"_s, u"background_position"_s,
                                       "center center", sectionPositions()),
@@ -677,10 +677,12 @@ const QList<SectionFieldGroup> &sectionFormHeroFields()
             sectionWhen(
                 sectionPaired(sectionColour(u"Overlay color"_s, u"overlay_color"_s, "#000000")),
                 sectionSolidOverlay),
-            sectionWhen(sectionRow(Kind::slider, u"Overlay opacity"_s, u"overlay_opacity"_s, 50),
-                        sectionSolidOverlay),
-            sectionWhen(sectionRow(Kind::gradient, u"Overlay gradient"_s, u"overlay_gradient"_s),
-                        sectionGradientOverlay)};
+            sectionWhen(
+                sectionRow(FieldKind::slider, u"Overlay opacity"_s, u"overlay_opacity"_s, 50),
+                sectionSolidOverlay),
+            sectionWhen(
+                sectionRow(FieldKind::gradient, u"Overlay gradient"_s, u"overlay_gradient"_s),
+                sectionGradientOverlay)};
         // The overlay gradient's stops carry an opacity; the background's do not.
         background.back().stopOpacity = true;
         return QList<SectionFieldGroup>{
@@ -755,7 +757,9 @@ const QList<SectionFieldGroup> &sectionFormFooterFields()
          {sectionText(u"Copyright text"_s, u"copyright"_s),
           sectionPaired(sectionColour(u"Background color"_s, u"background_color"_s, "#1f2937")),
           sectionColour(u"Text color"_s, u"text_color"_s, "#ffffff")}},
-        {u"Link columns"_s, true, {sectionRow(Kind::footerColumns, u"Link columns"_s, QString())}}};
+        {u"Link columns"_s,
+         true,
+         {sectionRow(FieldKind::footerColumns, u"Link columns"_s, QString())}}};
     return groups;
 }
 
@@ -779,7 +783,7 @@ const QList<SectionFieldGroup> &sectionFormBasicFields(const QString &type)
     static const QList<SectionFieldGroup> intro{
         {QString(),
          true,
-         {sectionNote(Kind::intro, u"Basic settings"_s,
+         {sectionNote(FieldKind::intro, u"Basic settings"_s,
                       u"Name, visibility, order, and animation are available here. Use the browser "
                       u"editor for advanced settings on this section type."_s)}}};
     const auto found = groups.constFind(type);
@@ -801,7 +805,7 @@ Json sectionFormStored(const Json &settings, const SectionField &field)
 QString sectionFormShownText(const Json &settings, const SectionField &field)
 {
     const Json value = sectionFormStored(settings, field);
-    if (field.kind == Kind::tags)
+    if (field.kind == FieldKind::tags)
         return sectionFormCsv(value);
     if (value.is_null()) {
         const Json fallback = field.fallbackOf ? field.fallbackOf(settings) : field.fallback;
@@ -836,16 +840,16 @@ void sectionFormStoreText(Json &settings, const SectionField &field, const QStri
 {
     Json value;
     switch (field.kind) {
-    case Kind::number:
+    case FieldKind::number:
         value = sectionFormWholeNumber(text, field.numberFallback);
         break;
-    case Kind::tags: {
+    case FieldKind::tags: {
         value = Json::array();
         for (const QString &tag : sectionFormParseCsv(text))
             value.push_back(tag.toStdString());
         break;
     }
-    case Kind::select:
+    case FieldKind::select:
         value = field.storesNumber ? Json(sectionFormWholeNumber(text, field.numberFallback))
                                    : Json(text.toStdString());
         break;
