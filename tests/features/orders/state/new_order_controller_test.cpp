@@ -459,7 +459,12 @@ TEST_F(NewOrderControllerTest, ATimedOutSubmissionIsRetriedWithTheSameKeyAndTheS
     ASSERT_TRUE(waitUntil([this] { return creates().size() == 1; }));
     EXPECT_TRUE(controller().isSubmitting());
     EXPECT_FALSE(controller().canSubmit());
-    clock.advance(60s);
+    // The request's deadline is set on the clock once the send has gone out, which may be just
+    // after the server saw it: move the clock on until the submission gives up.
+    ASSERT_TRUE(waitUntil([this] {
+        clock.advance(60s);
+        return !controller().isSubmitting();
+    }));
     EXPECT_FALSE(await(std::move(first)));
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith(u"Failed to create order: "_qs));
