@@ -7,6 +7,7 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QUrl>
 
 namespace kelvra::test {
 
@@ -17,6 +18,13 @@ namespace kelvra::test {
 void registerDemoThemeEditorRoutes(FakeBackend &retail, DemoWriteRefusal refusal);
 // The navigation menu's items as the menu document starts with them.
 Json demoThemeMenuItemsAtStart();
+
+// The theme with its global settings: header, announcement bar (in the older flat keys), cart
+// drawer, social links and one uploaded font served at `origin`.
+Json demoThemeWithSettings(Json theme, const QUrl &origin);
+// The uploaded font's file: a font of this machine, or empty when it has none.
+QByteArray demoThemeFontFile();
+void registerDemoThemeFontFiles(FakeBackend &retail);
 
 // One part of a multipart body.
 struct DemoFormPart {

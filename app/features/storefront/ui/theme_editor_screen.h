@@ -21,6 +21,7 @@ class SectionEditorForm;
 class SupportChatLauncher;
 class ThemeEditorController;
 class ThemePreview;
+class ThemeSettingsForm;
 
 class ThemeEditorScreen : public QWidget {
     Q_OBJECT
@@ -49,6 +50,7 @@ private:
     QWidget *editorPanel(QWidget *parent, bool compact);
     QWidget *sectionList(QWidget *parent);
     QWidget *sectionForm(const Json &section, QWidget *parent);
+    QWidget *settingsForm(const QString &group, QWidget *parent);
     void openSocialMedia();
     void leaveEditor(const std::function<void()> &callback);
 
@@ -61,6 +63,8 @@ private:
     std::unique_ptr<ThemePreview> m_preview;
     QPointer<QWidget> m_previewPane;
     QPointer<SectionEditorForm> m_sectionForm;
+    // The open settings group's form, with its working copy.
+    QPointer<ThemeSettingsForm> m_settingsForm;
     QWidget *m_content = nullptr;
     QPointer<SupportChatLauncher> m_launcher;
     int m_shownPanels = 0;

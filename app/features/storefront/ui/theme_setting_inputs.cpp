@@ -55,6 +55,21 @@ QToolButton *settingSwatchButton(ColorDot *dot, const QString &tooltip, QWidget 
 
 } // namespace
 
+QWidget *makeFormIntro(const QString &title, const QString &text, QWidget *parent)
+{
+    auto *intro = new QWidget(parent);
+    intro->setObjectName(u"formIntro"_s);
+    auto *column = new QVBoxLayout(intro);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(styledPlainLabel(title, u"titleSmall"_s, intro));
+    QLabel *description = styledPlainLabel(text, u"bodySmall"_s, intro);
+    description->setProperty("muted", true);
+    description->setWordWrap(true);
+    column->addWidget(description);
+    return intro;
+}
+
 SettingsGroup::SettingsGroup(LineIcon icon, const QString &title, const QList<QWidget *> &children,
                              bool expanded, QWidget *parent)
     : QFrame(parent)
