@@ -8,6 +8,7 @@
 
 #include <QtGui/QFont>
 #include <QtGui/QFontDatabase>
+#include <QtGui/QGuiApplication>
 
 namespace kelvra {
 
@@ -28,13 +29,23 @@ ThemeFontPreviews::~ThemeFontPreviews()
 
 bool ThemeFontPreviews::install(const QString &family, const QByteArray &bytes)
 {
+    // The fonts added here are the whole application's: one under the family the program
+    // itself is drawn in would restyle every screen while the preview shows.
+    const QStringList ownFamilies = QGuiApplication::font().families();
+    if (ownFamilies.contains(family, Qt::CaseInsensitive))
+        return false;
     const int id = QFontDatabase::addApplicationFontFromData(bytes);
     if (id < 0)
         return false;
-    m_fontIds.push_back(id);
     const QStringList families = QFontDatabase::applicationFontFamilies(id);
-    if (families.isEmpty())
+    bool clashes = families.isEmpty();
+    for (const QString &own : ownFamilies)
+        clashes = clashes || families.contains(own, Qt::CaseInsensitive);
+    if (clashes) {
+        QFontDatabase::removeApplicationFont(id);
         return false;
+    }
+    m_fontIds.push_back(id);
     // The file's own name may differ from the one the theme gave it.
     if (!families.contains(family)) {
         QFont::insertSubstitution(family, families.first());

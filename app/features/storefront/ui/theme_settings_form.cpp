@@ -136,8 +136,11 @@ QWidget *ThemeSettingsForm::textBox(const QString &key, const QString &label, co
         [this, key](const QString &typed) { m_copy.texts.insert(key, typed); }, 1, std::nullopt,
         parent);
     text->setProperty("fieldKey", key);
-    if (auto *line = qobject_cast<QLineEdit *>(text->box()); line && !hint.isEmpty())
+    if (auto *line = qobject_cast<QLineEdit *>(text->box())) {
         line->setPlaceholderText(hint);
+        // A long address shows from its start.
+        line->setCursorPosition(0);
+    }
     return text;
 }
 

@@ -232,6 +232,8 @@ TEST_F(ThemeSettingsFormTest, TypographyDrawsTheDemoFontInItsFaceFetchedWithoutT
     EXPECT_FALSE(saveSnapshot(screen.get(), u"theme_settings_cart"_s).isEmpty());
     openGroup(u"social"_s);
     EXPECT_FALSE(saveSnapshot(screen.get(), u"theme_settings_social"_s).isEmpty());
+    openGroup(u"colors"_s);
+    EXPECT_FALSE(saveSnapshot(screen.get(), u"theme_settings_colors"_s).isEmpty());
 }
 
 TEST_F(ThemeSettingsFormTest, FontsThatCannotBeFetchedStayInTheDefaultFaceAndWeightsAreHeld)
@@ -291,4 +293,21 @@ TEST_F(ThemeSettingsFormTest, FontsThatCannotBeFetchedStayInTheDefaultFaceAndWei
     form.findChild<QPushButton *>(u"themeSettingsSave"_s)->click();
     EXPECT_EQ(saved.at("heading_font"), "Inter");
     EXPECT_EQ(saved.at("body_font"), "Comic Neue");
+}
+
+TEST_F(ThemeSettingsFormTest, AnUploadedFontNamedLikeTheProgramsOwnFaceIsNotAdded)
+{
+    const QByteArray file = demoThemeFontFile();
+    ASSERT_FALSE(file.isEmpty()) << "no system font to serve";
+    const QString own = QGuiApplication::font().families().value(0);
+    ASSERT_FALSE(own.isEmpty());
+    const QString drawn = QFontInfo(QGuiApplication::font()).family();
+    ThemeFontPreviews previews(container);
+    EXPECT_FALSE(previews.install(own, file));
+    EXPECT_FALSE(previews.install(own.toUpper(), file));
+    EXPECT_FALSE(previews.isLoaded(own));
+    EXPECT_EQ(QFontInfo(QGuiApplication::font()).family(), drawn);
+    // Any other family is drawn from the file.
+    EXPECT_TRUE(previews.install(u"Brand Display"_s, file));
+    EXPECT_EQ(QFontInfo(QFont(u"Brand Display"_s)).family(), themeSettingsServedFamily());
 }
