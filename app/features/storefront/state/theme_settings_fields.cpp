@@ -49,8 +49,8 @@ Json themeSettingRead(const Json &settings, ThemeSettingPlace place, const QStri
     return json::member(settings, name);
 }
 
-ThemeSettingField themeSelect(const char *key, const char *label, const char *fallback,
-                              QList<ThemeSettingOption> options, bool paired = false)
+ThemeSettingField themeSettingsSelect(const char *key, const char *label, const char *fallback,
+                                      QList<ThemeSettingOption> options, bool paired = false)
 {
     ThemeSettingField field;
     field.key = QString::fromLatin1(key);
@@ -62,9 +62,10 @@ ThemeSettingField themeSelect(const char *key, const char *label, const char *fa
     return field;
 }
 
-ThemeSettingField themeField(ThemeSettingKind kind, const char *key, const char *label,
-                             const char *fallback, ThemeSettingWhen when = ThemeSettingWhen::always,
-                             bool paired = false)
+ThemeSettingField themeSettingsRowOf(ThemeSettingKind kind, const char *key, const char *label,
+                                     const char *fallback,
+                                     ThemeSettingWhen when = ThemeSettingWhen::always,
+                                     bool paired = false)
 {
     ThemeSettingField field;
     field.key = QString::fromLatin1(key);
@@ -81,7 +82,7 @@ QList<ThemeSettingFieldGroup> themeHeaderFieldGroups()
     using Kind = ThemeSettingKind;
     using When = ThemeSettingWhen;
     const auto colour = [](const char *key, const char *label, When when, bool paired) {
-        return themeField(Kind::colour, key, label, "#ffffff", when, paired);
+        return themeSettingsRowOf(Kind::colour, key, label, "#ffffff", when, paired);
     };
     const QList<ThemeSettingOption> sizes{{u"none"_s, u"None"_s},
                                           {u"sm"_s, u"Small"_s},
@@ -93,35 +94,35 @@ QList<ThemeSettingFieldGroup> themeHeaderFieldGroups()
     return {
         {u"Layout"_s,
          ThemeSettingPlace::header,
-         {themeSelect("header_layout", "Header layout", "default",
-                      {{u"default"_s, u"Default (logo left, menu center)"_s},
-                       {u"logo-center"_s, u"Logo centered"_s},
-                       {u"logo-left-menu-right"_s, u"Logo left, menu right"_s},
-                       {u"stacked"_s, u"Stacked (two rows)"_s},
-                       {u"search-inline"_s, u"Inline search"_s},
-                       {u"topbar-search"_s, u"Topbar and search"_s},
-                       {u"minimal"_s, u"Minimal (hamburger)"_s}}),
-          themeSelect("header_style", "Header behavior", "default",
-                      {{u"default"_s, u"Default (solid)"_s},
-                       {u"sticky"_s, u"Sticky on scroll"_s},
-                       {u"transparent"_s, u"Transparent over hero"_s}}),
-          themeField(Kind::toggle, "header_shadow", "Header shadow", "true"),
-          themeField(Kind::toggle, "header_show_topbar", "Show utility top bar", "true",
-                     When::topbarSearch),
-          themeField(Kind::toggle, "header_show_qr_action", "Show QR / scan action", "true",
-                     When::topbarSearch),
-          themeField(Kind::toggle, "header_show_wishlist", "Show wishlist action", "true",
-                     When::topbarSearch)}},
+         {themeSettingsSelect("header_layout", "Header layout", "default",
+                              {{u"default"_s, u"Default (logo left, menu center)"_s},
+                               {u"logo-center"_s, u"Logo centered"_s},
+                               {u"logo-left-menu-right"_s, u"Logo left, menu right"_s},
+                               {u"stacked"_s, u"Stacked (two rows)"_s},
+                               {u"search-inline"_s, u"Inline search"_s},
+                               {u"topbar-search"_s, u"Topbar and search"_s},
+                               {u"minimal"_s, u"Minimal (hamburger)"_s}}),
+          themeSettingsSelect("header_style", "Header behavior", "default",
+                              {{u"default"_s, u"Default (solid)"_s},
+                               {u"sticky"_s, u"Sticky on scroll"_s},
+                               {u"transparent"_s, u"Transparent over hero"_s}}),
+          themeSettingsRowOf(Kind::toggle, "header_shadow", "Header shadow", "true"),
+          themeSettingsRowOf(Kind::toggle, "header_show_topbar", "Show utility top bar", "true",
+                             When::topbarSearch),
+          themeSettingsRowOf(Kind::toggle, "header_show_qr_action", "Show QR / scan action", "true",
+                             When::topbarSearch),
+          themeSettingsRowOf(Kind::toggle, "header_show_wishlist", "Show wishlist action", "true",
+                             When::topbarSearch)}},
         {u"Colors"_s,
          ThemeSettingPlace::header,
-         {themeSelect("header_color_preset", "Color preset", "light",
-                      {{u"light"_s, u"Light"_s},
-                       {u"dark"_s, u"Dark"_s},
-                       {u"primary"_s, u"Primary color"_s},
-                       {u"primary-light"_s, u"Primary light"_s},
-                       {u"transparent-light"_s, u"Transparent light"_s},
-                       {u"transparent-dark"_s, u"Transparent dark"_s},
-                       {u"custom"_s, u"Custom"_s}}),
+         {themeSettingsSelect("header_color_preset", "Color preset", "light",
+                              {{u"light"_s, u"Light"_s},
+                               {u"dark"_s, u"Dark"_s},
+                               {u"primary"_s, u"Primary color"_s},
+                               {u"primary-light"_s, u"Primary light"_s},
+                               {u"transparent-light"_s, u"Transparent light"_s},
+                               {u"transparent-dark"_s, u"Transparent dark"_s},
+                               {u"custom"_s, u"Custom"_s}}),
           colour("header_background", "Header background", When::customColours, true),
           colour("header_text_color", "Header text", When::customColours, false),
           colour("nav_text_color", "Menu text", When::customColours, true),
@@ -129,63 +130,65 @@ QList<ThemeSettingFieldGroup> themeHeaderFieldGroups()
           colour("nav_active_color", "Active link", When::customColours, false)}},
         {u"Dropdown and mega menu"_s,
          ThemeSettingPlace::header,
-         {themeSelect("dropdown_shadow", "Dropdown shadow", "xl", shadows, true),
-          themeSelect("dropdown_border_radius", "Border radius", "lg", sizes),
-          themeSelect("dropdown_animation", "Animation", "fade",
-                      {{u"fade"_s, u"Fade"_s},
-                       {u"slide"_s, u"Slide down"_s},
-                       {u"scale"_s, u"Scale"_s},
-                       {u"none"_s, u"None"_s}}),
+         {themeSettingsSelect("dropdown_shadow", "Dropdown shadow", "xl", shadows, true),
+          themeSettingsSelect("dropdown_border_radius", "Border radius", "lg", sizes),
+          themeSettingsSelect("dropdown_animation", "Animation", "fade",
+                              {{u"fade"_s, u"Fade"_s},
+                               {u"slide"_s, u"Slide down"_s},
+                               {u"scale"_s, u"Scale"_s},
+                               {u"none"_s, u"None"_s}}),
           colour("dropdown_background", "Dropdown background", When::customColours, true),
           colour("dropdown_text_color", "Dropdown text", When::customColours, false),
           colour("dropdown_hover_bg", "Dropdown hover background", When::customColours, false)}},
         {u"Mobile menu"_s,
          ThemeSettingPlace::header,
-         {themeSelect("mobile_menu_style", "Mobile menu style", "slide",
-                      {{u"slide"_s, u"Slide in"_s},
-                       {u"fullscreen"_s, u"Full screen"_s},
-                       {u"dropdown"_s, u"Dropdown"_s}})}},
+         {themeSettingsSelect("mobile_menu_style", "Mobile menu style", "slide",
+                              {{u"slide"_s, u"Slide in"_s},
+                               {u"fullscreen"_s, u"Full screen"_s},
+                               {u"dropdown"_s, u"Dropdown"_s}})}},
         {u"Announcement bar"_s,
          ThemeSettingPlace::announcement,
-         {themeField(Kind::toggle, "enabled", "Show announcement bar", "false"),
-          themeField(Kind::text, "text", "Announcement text", "", When::announcementOn),
-          themeField(Kind::text, "link", "Announcement link", "", When::announcementOn),
-          themeField(Kind::text, "link_label", "Link label", "", When::announcementOn),
+         {themeSettingsRowOf(Kind::toggle, "enabled", "Show announcement bar", "false"),
+          themeSettingsRowOf(Kind::text, "text", "Announcement text", "", When::announcementOn),
+          themeSettingsRowOf(Kind::text, "link", "Announcement link", "", When::announcementOn),
+          themeSettingsRowOf(Kind::text, "link_label", "Link label", "", When::announcementOn),
           colour("background_color", "Bar background", When::announcementOn, true),
           colour("text_color", "Bar text", When::announcementOn, false),
-          themeField(Kind::toggle, "dismissible", "Allow dismissing the bar", "false",
-                     When::announcementOn)}},
+          themeSettingsRowOf(Kind::toggle, "dismissible", "Allow dismissing the bar", "false",
+                             When::announcementOn)}},
     };
 }
 
 QList<ThemeSettingFieldGroup> themeCartFieldGroups()
 {
     using Kind = ThemeSettingKind;
-    ThemeSettingField accent = themeField(Kind::colour, "accent_color", "Progress accent", "");
+    ThemeSettingField accent =
+        themeSettingsRowOf(Kind::colour, "accent_color", "Progress accent", "");
     accent.primaryFallback = true;
     return {
         {u"Panel"_s,
          ThemeSettingPlace::cart,
-         {themeSelect("side", "Side", "right", {{u"right"_s, u"Right"_s}, {u"left"_s, u"Left"_s}},
-                      true),
-          themeSelect("width", "Width", "md",
-                      {{u"sm"_s, u"Narrow"_s},
-                       {u"md"_s, u"Default"_s},
-                       {u"lg"_s, u"Wide"_s},
-                       {u"full"_s, u"Full screen"_s}}),
-          themeField(Kind::text, "title", "Title", "Shopping Cart"),
-          themeField(Kind::toggle, "show_view_cart", "Show view-cart button", "true"),
-          themeField(Kind::text, "checkout_label", "Checkout button label", "Checkout"),
-          themeField(Kind::text, "view_cart_label", "View-cart button label", "View Cart"),
-          themeField(Kind::text, "continue_shopping_label", "Continue-shopping label",
-                     "Continue Shopping")}},
+         {themeSettingsSelect("side", "Side", "right",
+                              {{u"right"_s, u"Right"_s}, {u"left"_s, u"Left"_s}}, true),
+          themeSettingsSelect("width", "Width", "md",
+                              {{u"sm"_s, u"Narrow"_s},
+                               {u"md"_s, u"Default"_s},
+                               {u"lg"_s, u"Wide"_s},
+                               {u"full"_s, u"Full screen"_s}}),
+          themeSettingsRowOf(Kind::text, "title", "Title", "Shopping Cart"),
+          themeSettingsRowOf(Kind::toggle, "show_view_cart", "Show view-cart button", "true"),
+          themeSettingsRowOf(Kind::text, "checkout_label", "Checkout button label", "Checkout"),
+          themeSettingsRowOf(Kind::text, "view_cart_label", "View-cart button label", "View Cart"),
+          themeSettingsRowOf(Kind::text, "continue_shopping_label", "Continue-shopping label",
+                             "Continue Shopping")}},
         {u"Free shipping progress"_s,
          ThemeSettingPlace::cart,
-         {themeField(Kind::text, "free_shipping_threshold", "Threshold (0 disables progress)", "0"),
-          themeField(Kind::text, "free_shipping_message", "Before threshold",
-                     "You are {amount} away from free shipping."),
-          themeField(Kind::text, "free_shipping_unlocked_message", "After threshold",
-                     "You qualify for free shipping."),
+         {themeSettingsRowOf(Kind::text, "free_shipping_threshold",
+                             "Threshold (0 disables progress)", "0"),
+          themeSettingsRowOf(Kind::text, "free_shipping_message", "Before threshold",
+                             "You are {amount} away from free shipping."),
+          themeSettingsRowOf(Kind::text, "free_shipping_unlocked_message", "After threshold",
+                             "You qualify for free shipping."),
           accent}},
     };
 }
