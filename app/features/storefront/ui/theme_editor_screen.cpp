@@ -1,7 +1,6 @@
 #include "features/storefront/ui/theme_editor_screen.h"
 
 #include "features/storefront/state/theme_editor_controller.h"
-#include "features/storefront/state/theme_font_previews.h"
 #include "features/storefront/ui/section_editor_form.h"
 #include "features/storefront/ui/storefront_approval.h"
 #include "features/storefront/ui/theme_preview_slot.h"
@@ -486,14 +485,14 @@ void ThemeEditorScreen::render()
         m_previewPane->hide();
         m_previewPane->setParent(this);
     }
-    // So does the chosen section's form, with its working copy.
-    if (m_sectionForm) {
-        m_sectionForm->hide();
-        m_sectionForm->setParent(this);
-    }
+    // So do the open settings group's form and the chosen section's form, with their copies.
     if (m_settingsForm) {
         m_settingsForm->hide();
         m_settingsForm->setParent(this);
+    }
+    if (m_sectionForm) {
+        m_sectionForm->hide();
+        m_sectionForm->setParent(this);
     }
     if (m_content) {
         layout()->removeWidget(m_content);
@@ -591,11 +590,11 @@ void ThemeEditorScreen::render()
         column->addLayout(body, 1);
     }
     layout()->addWidget(page);
-    // A form no panel took belongs to a section no longer chosen.
-    if (m_sectionForm && m_sectionForm->parent() == this)
-        delete m_sectionForm.data();
+    // A form no panel took belongs to a group or section no longer chosen.
     if (m_settingsForm && m_settingsForm->parent() == this)
         delete m_settingsForm.data();
+    if (m_sectionForm && m_sectionForm->parent() == this)
+        delete m_sectionForm.data();
     if (m_launcher)
         m_launcher->raise();
     m_rendering = false;
@@ -855,12 +854,12 @@ QWidget *ThemeEditorScreen::editorPanel(QWidget *parent, bool compact)
         connect(instagram, &QPushButton::clicked, this, [this] { openSocialMedia(); });
         column->addWidget(instagram, 0, Qt::AlignLeft);
     }
-    if (section) {
-        column->addWidget(sectionForm(*section, panel), 1);
-        return panel;
-    }
     if (ThemeSettingsForm::isSettingsGroup(state.selectedPanel)) {
         column->addWidget(settingsForm(state.selectedPanel, panel), 1);
+        return panel;
+    }
+    if (section) {
+        column->addWidget(sectionForm(*section, panel), 1);
         return panel;
     }
     column->addStretch(1);
@@ -872,6 +871,38 @@ QWidget *ThemeEditorScreen::editorPanel(QWidget *parent, bool compact)
     column->addWidget(intro);
     column->addStretch(2);
     return panel;
+}
+
+QWidget *ThemeEditorScreen::settingsForm(const QString &group, QWidget *parent)
+{
+    const ThemeEditorState &state = m_controller->state();
+    if (m_settingsForm && m_settingsForm->group() != group)
+        delete m_settingsForm.data();
+    if (!m_settingsForm) {
+        ThemeSettingsFormHooks hooks;
+        const QPointer<ThemeEditorScreen> self(this);
+        hooks.save = [self](Json payload) {
+            if (self)
+                self->m_controller->tasks().start(self->m_controller->saveTheme(std::move(payload)),
+                                                  u"[ThemeEditor] save theme"_s);
+        };
+        hooks.uploadFont = [self] {
+            if (self)
+                self->m_controller->tasks().start(self->m_controller->uploadFont(),
+                                                  u"[ThemeEditor] upload font"_s);
+        };
+        m_settingsForm =
+            new ThemeSettingsForm(group, state.theme, std::move(hooks), &m_container, this);
+    }
+    m_settingsForm->setBusy(state.busy());
+    auto *scroll = new QScrollArea(parent);
+    scroll->setObjectName(u"themeSettingsScroll"_s);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(m_settingsForm);
+    m_settingsForm->show();
+    return scroll;
 }
 
 QWidget *ThemeEditorScreen::sectionForm(const Json &section, QWidget *parent)
@@ -919,39 +950,6 @@ QWidget *ThemeEditorScreen::sectionForm(const Json &section, QWidget *parent)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(m_sectionForm);
     m_sectionForm->show();
-    return scroll;
-}
-
-QWidget *ThemeEditorScreen::settingsForm(const QString &group, QWidget *parent)
-{
-    const ThemeEditorState &state = m_controller->state();
-    if (m_settingsForm && m_settingsForm->group() != group)
-        delete m_settingsForm.data();
-    if (!m_settingsForm) {
-        ThemeSettingsFormHooks hooks;
-        const QPointer<ThemeEditorScreen> self(this);
-        hooks.save = [self](Json payload) {
-            if (self)
-                self->m_controller->tasks().start(self->m_controller->saveTheme(std::move(payload)),
-                                                  u"[ThemeEditor] save theme"_s);
-        };
-        hooks.uploadFont = [self] {
-            if (self)
-                self->m_controller->tasks().start(self->m_controller->uploadFont(),
-                                                  u"[ThemeEditor] upload font"_s);
-        };
-        m_settingsForm =
-            new ThemeSettingsForm(group, state.theme, std::move(hooks),
-                                  std::make_unique<ThemeFontPreviews>(m_container), this);
-    }
-    m_settingsForm->setBusy(state.busy());
-    auto *scroll = new QScrollArea(parent);
-    scroll->setObjectName(u"themeSettingsScroll"_s);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(m_settingsForm);
-    m_settingsForm->show();
     return scroll;
 }
 

@@ -49,8 +49,8 @@ private:
     QWidget *navigationPanel(QWidget *parent, bool compact);
     QWidget *editorPanel(QWidget *parent, bool compact);
     QWidget *sectionList(QWidget *parent);
-    QWidget *sectionForm(const Json &section, QWidget *parent);
     QWidget *settingsForm(const QString &group, QWidget *parent);
+    QWidget *sectionForm(const Json &section, QWidget *parent);
     void openSocialMedia();
     void leaveEditor(const std::function<void()> &callback);
 
@@ -62,9 +62,9 @@ private:
     std::unique_ptr<ThemeEditorController> m_controller;
     std::unique_ptr<ThemePreview> m_preview;
     QPointer<QWidget> m_previewPane;
-    QPointer<SectionEditorForm> m_sectionForm;
     // The open settings group's form, with its working copy.
     QPointer<ThemeSettingsForm> m_settingsForm;
+    QPointer<SectionEditorForm> m_sectionForm;
     QWidget *m_content = nullptr;
     QPointer<SupportChatLauncher> m_launcher;
     int m_shownPanels = 0;

@@ -72,12 +72,11 @@ bool ThemeSettingsForm::isSettingsGroup(const QString &group)
 }
 
 ThemeSettingsForm::ThemeSettingsForm(const QString &group, const Json &theme,
-                                     ThemeSettingsFormHooks hooks,
-                                     std::unique_ptr<ThemeFontPreviews> previews, QWidget *parent)
+                                     ThemeSettingsFormHooks hooks, ProviderContainer *container,
+                                     QWidget *parent)
     : QWidget(parent)
     , m_copy(themeSettingsCopy(group, theme))
     , m_hooks(std::move(hooks))
-    , m_previews(std::move(previews))
 {
     setObjectName(u"themeSettingsForm"_s);
     setProperty("groupKey", group);
@@ -112,7 +111,8 @@ ThemeSettingsForm::ThemeSettingsForm(const QString &group, const Json &theme,
     m_busyButtons << save;
     showRows();
 
-    if (m_previews && group == u"typography"_s && !m_copy.customFonts.isEmpty()) {
+    if (container && group == u"typography"_s && !m_copy.customFonts.isEmpty()) {
+        m_previews = std::make_unique<ThemeFontPreviews>(*container);
         const QPointer<ThemeSettingsForm> self(this);
         m_tasks.start(m_previews->load(m_copy.customFonts,
                                        [self](QString family) {

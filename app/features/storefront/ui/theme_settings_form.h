@@ -19,6 +19,7 @@ class QLabel;
 
 namespace kelvra {
 
+class ProviderContainer;
 class ThemeFontPreviews;
 
 struct ThemeSettingsFormHooks {
@@ -29,9 +30,9 @@ struct ThemeSettingsFormHooks {
 class ThemeSettingsForm : public QWidget {
     Q_OBJECT
 public:
-    // `previews` draws the uploaded fonts of the typography group; may be null.
+    // With a container the typography group draws its uploaded fonts in their own faces.
     ThemeSettingsForm(const QString &group, const Json &theme, ThemeSettingsFormHooks hooks,
-                      std::unique_ptr<ThemeFontPreviews> previews, QWidget *parent = nullptr);
+                      ProviderContainer *container, QWidget *parent = nullptr);
     ~ThemeSettingsForm() override;
 
     // Whether a form is made for this panel key.

@@ -262,8 +262,7 @@ TEST_F(ThemeSettingsFormTest, FontsThatCannotBeFetchedStayInTheDefaultFaceAndWei
     Json saved;
     ThemeSettingsFormHooks hooks;
     hooks.save = [&saved](Json payload) { saved = std::move(payload); };
-    ThemeSettingsForm form(u"typography"_s, theme, hooks,
-                           std::make_unique<ThemeFontPreviews>(container));
+    ThemeSettingsForm form(u"typography"_s, theme, hooks, &container);
     form.resize(430, 900);
     form.show();
 
