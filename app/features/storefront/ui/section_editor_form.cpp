@@ -259,7 +259,7 @@ QWidget *SectionEditorForm::rowWidget(const SectionField &field, QWidget *parent
     column->setSpacing(4);
     switch (field.kind) {
     case Kind::intro:
-        column->addWidget(makeFormIntro(field.label, field.subtitle, row));
+        column->addWidget(settingsFormIntro(field.label, field.subtitle, row));
         break;
     case Kind::note:
         column->addWidget(sectionFormMuted(field.label, row));
@@ -405,7 +405,16 @@ void SectionEditorForm::showRows()
                 widget->setVisible(visible);
         }
     }
-    showSettingPairLines(m_rows);
+    // A pair's line shows while either of its two rows does.
+    for (qsizetype i = 0; i + 1 < m_rows.size(); ++i) {
+        const Row &first = m_rows[i];
+        if (first.line && m_rows[i + 1].line == first.line) {
+            const bool any = !first.widget->isHidden() || !m_rows[i + 1].widget->isHidden();
+            if (first.line->isHidden() == any)
+                first.line->setVisible(any);
+            ++i;
+        }
+    }
 }
 
 int SectionEditorForm::shownRows() const

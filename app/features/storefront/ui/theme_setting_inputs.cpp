@@ -55,21 +55,6 @@ QToolButton *settingSwatchButton(ColorDot *dot, const QString &tooltip, QWidget 
 
 } // namespace
 
-QWidget *makeFormIntro(const QString &title, const QString &text, QWidget *parent)
-{
-    auto *intro = new QWidget(parent);
-    intro->setObjectName(u"formIntro"_s);
-    auto *column = new QVBoxLayout(intro);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    column->addWidget(styledPlainLabel(title, u"titleSmall"_s, intro));
-    QLabel *description = styledPlainLabel(text, u"bodySmall"_s, intro);
-    description->setProperty("muted", true);
-    description->setWordWrap(true);
-    column->addWidget(description);
-    return intro;
-}
-
 SettingsGroup::SettingsGroup(LineIcon icon, const QString &title, const QList<QWidget *> &children,
                              bool expanded, QWidget *parent)
     : QFrame(parent)
@@ -238,6 +223,21 @@ QCoro::Task<> ColorSetting::pick()
     m_dot->setColourText(m_value);
     if (m_onChanged)
         m_onChanged(m_value);
+}
+
+QWidget *settingsFormIntro(const QString &title, const QString &line, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    box->setObjectName(u"settingsFormIntro"_s);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(styledPlainLabel(title, u"titleSmall"_s, box));
+    QLabel *muted = styledPlainLabel(line, u"bodySmall"_s, box);
+    muted->setProperty("muted", true);
+    muted->setWordWrap(true);
+    column->addWidget(muted);
+    return box;
 }
 
 QString settingTextOf(const Json &value)

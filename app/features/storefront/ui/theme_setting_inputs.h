@@ -28,9 +28,6 @@ namespace kelvra {
 
 class ColumnGridLayout;
 
-// How a settings form begins: its title over a short description, smaller and muted.
-QWidget *makeFormIntro(const QString &title, const QString &text, QWidget *parent = nullptr);
-
 // Shows a pair's shared line while either of its two rows does. `rows` hold `widget` and
 // `line` (null for a row on its own), in form order.
 template<typename Row> void showSettingPairLines(const QList<Row> &rows)
@@ -131,6 +128,9 @@ private:
     ColorDot *m_dot = nullptr;
     TaskScope m_tasks;
 };
+
+// A form's heading in the title style over a short line in a smaller, muted style.
+QWidget *settingsFormIntro(const QString &title, const QString &line, QWidget *parent);
 
 // What a text box shows for a stored setting: its text form, empty when there is none.
 QString settingTextOf(const Json &value);

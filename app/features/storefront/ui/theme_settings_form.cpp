@@ -84,7 +84,7 @@ ThemeSettingsForm::ThemeSettingsForm(const QString &group, const Json &theme,
     column->setContentsMargins(4, 4, 4, 4);
     column->setSpacing(12);
     if (const std::optional<ThemeSettingsIntro> intro = themeSettingsIntro(group))
-        column->addWidget(makeFormIntro(intro->title, intro->text, this));
+        column->addWidget(settingsFormIntro(intro->title, intro->text, this));
     if (group == u"general"_s)
         addGeneral(this);
     else if (group == u"colors"_s)
