@@ -221,7 +221,7 @@ void registerDemoThemeEditorRoutes(FakeBackend &retail, DemoWriteRefusal refusal
 {
     auto book = std::make_shared<DemoThemeEditorBook>();
     // The theme's record and sections, made on first use. Under the book's lock.
-    const QUrl origin = retail.baseUrl();
+    const QString origin = retail.baseUrl().toString();
     const auto ensure = [book, origin](const QString &key, const QString &theme) {
         if (!book->themes.contains(key))
             book->themes.insert(key, demoThemeWithSettings(demoThemeEditorTheme(theme), origin));

@@ -15,7 +15,7 @@ constexpr const char *kDemoThemeFontPath = "/storage/fonts/harbour-serif.ttf";
 
 } // namespace
 
-Json demoThemeWithSettings(Json theme, const QUrl &origin)
+Json demoThemeWithSettings(Json theme, const QString &origin)
 {
     theme["settings"] =
         Json{{"header_layout", "topbar-search"},
@@ -36,11 +36,10 @@ Json demoThemeWithSettings(Json theme, const QUrl &origin)
                {"free_shipping_message", "You are {amount} away from free delivery."}}}};
     theme["social_links"] = Json{{"instagram", "https://instagram.com/kelvrademomart"},
                                  {"facebook", "https://facebook.com/kelvrademomart"}};
-    theme["custom_fonts"] =
-        Json::array({Json{{"family", "Harbour Serif"},
-                          {"url", origin.toString().toStdString() + kDemoThemeFontPath},
-                          {"weight", "400"},
-                          {"style", "normal"}}});
+    theme["custom_fonts"] = Json::array({Json{{"family", "Harbour Serif"},
+                                              {"url", origin.toStdString() + kDemoThemeFontPath},
+                                              {"weight", "400"},
+                                              {"style", "normal"}}});
     return theme;
 }
 

@@ -7,7 +7,6 @@
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
 #include <QtCore/QString>
-#include <QtCore/QUrl>
 
 namespace kelvra::test {
 
@@ -19,13 +18,6 @@ void registerDemoThemeEditorRoutes(FakeBackend &retail, DemoWriteRefusal refusal
 // The navigation menu's items as the menu document starts with them.
 Json demoThemeMenuItemsAtStart();
 
-// The theme with its global settings: header, announcement bar (in the older flat keys), cart
-// drawer, social links and one uploaded font served at `origin`.
-Json demoThemeWithSettings(Json theme, const QUrl &origin);
-// The uploaded font's file: a font of this machine, or empty when it has none.
-QByteArray demoThemeFontFile();
-void registerDemoThemeFontFiles(FakeBackend &retail);
-
 // One part of a multipart body.
 struct DemoFormPart {
     QString name;
@@ -33,5 +25,12 @@ struct DemoFormPart {
     QByteArray bytes;
 };
 QList<DemoFormPart> demoFormParts(const RecordedRequest &request);
+
+// The theme with its global settings: header, announcement bar (in the older flat keys), cart
+// drawer, social links and one uploaded font served at `origin`.
+Json demoThemeWithSettings(Json theme, const QString &origin);
+// The uploaded font's file: a font of this machine, or empty when it has none.
+QByteArray demoThemeFontFile();
+void registerDemoThemeFontFiles(FakeBackend &retail);
 
 } // namespace kelvra::test
