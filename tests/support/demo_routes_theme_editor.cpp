@@ -221,9 +221,10 @@ void registerDemoThemeEditorRoutes(FakeBackend &retail, DemoWriteRefusal refusal
 {
     auto book = std::make_shared<DemoThemeEditorBook>();
     // The theme's record and sections, made on first use. Under the book's lock.
-    const auto ensure = [book](const QString &key, const QString &theme) {
+    const QString origin = retail.baseUrl().toString();
+    const auto ensure = [book, origin](const QString &key, const QString &theme) {
         if (!book->themes.contains(key))
-            book->themes.insert(key, demoThemeEditorTheme(theme));
+            book->themes.insert(key, demoThemeWithSettings(demoThemeEditorTheme(theme), origin));
         if (!book->sections.contains(key))
             book->sections.insert(key, demoThemeEditorSectionsAtStart());
     };
@@ -415,6 +416,8 @@ void registerDemoThemeEditorRoutes(FakeBackend &retail, DemoWriteRefusal refusal
                   book->themes[key]["custom_fonts"].push_back(font);
                   return FakeResponse::json(201, Json{{"data", font}});
               });
+
+    registerDemoThemeFontFiles(retail);
 
     // The menu's link destinations: pages, collections and products, ten to a page.
     retail.on("GET", QStringLiteral("/api/v1/settings/menu/destinations"),

@@ -34,4 +34,11 @@ struct DemoFormPart {
 };
 QList<DemoFormPart> demoFormParts(const RecordedRequest &request);
 
+// The theme with its global settings: header, announcement bar (in the older flat keys), cart
+// drawer, social links and one uploaded font served at `origin`.
+Json demoThemeWithSettings(Json theme, const QString &origin);
+// The uploaded font's file: a font of this machine, or empty when it has none.
+QByteArray demoThemeFontFile();
+void registerDemoThemeFontFiles(FakeBackend &retail);
+
 } // namespace kelvra::test

@@ -86,9 +86,11 @@ TEST_F(DemoThemeEditorRoutesTest, WritesWantAnApprovalAndAnAddUnderOneKeyAddsOnc
                                 u"Brand"_s, u"normal"_s, u"400"_s));
     const Json theme = await(api().getTheme(u"7"_s));
     const Json &fonts = theme["data"]["custom_fonts"];
-    ASSERT_EQ(fonts.size(), 1u);
-    EXPECT_EQ(fonts[0]["family"], "Brand");
-    EXPECT_EQ(fonts[0]["weight"], "400");
+    // After the demo's own font.
+    ASSERT_EQ(fonts.size(), 2u);
+    EXPECT_EQ(fonts[0]["family"], "Harbour Serif");
+    EXPECT_EQ(fonts[1]["family"], "Brand");
+    EXPECT_EQ(fonts[1]["weight"], "400");
 
     // The editor's menu save goes under the same approval.
     await(api().updateMenuSettings(
