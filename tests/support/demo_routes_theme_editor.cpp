@@ -11,6 +11,9 @@
 #include "support/demo_theme_editor_routes.h"
 #include "support/fake_backend.h"
 
+#include <QtCore/QFileInfo>
+#include <QtCore/QUrl>
+
 #include <QtCore/QHash>
 #include <QtCore/QMutex>
 
@@ -22,9 +25,10 @@ namespace {
 
 struct DemoThemeEditorBook {
     QMutex mutex;
-    QHash<QString, Json> themes;    // "<store>|<theme>" -> the theme record
-    QHash<QString, Json> sections;  // "<store>|<theme>" -> its sections
-    QHash<QString, Json> addsByKey; // "<store>|<key>" -> first answer
+    QHash<QString, Json> themes;          // "<store>|<theme>" -> the theme record
+    QHash<QString, Json> sections;        // "<store>|<theme>" -> its sections
+    QHash<QString, Json> addsByKey;       // "<store>|<key>" -> first answer
+    QHash<QString, QByteArray> fontFiles; // file name -> the uploaded bytes
     int nextSectionId = 500;
 };
 
@@ -391,33 +395,44 @@ void registerDemoThemeEditorRoutes(FakeBackend &retail, DemoWriteRefusal refusal
             }
             return FakeResponse::json(422, Json{{"message", "An image is required."}});
         }));
-    retail.on("POST", QStringLiteral("/api/v1/themes/:id/fonts"),
-              [book, ensure, refusal](const RecordedRequest &request, const RouteParams &params) {
-                  if (std::optional<FakeResponse> refused = refusal(request, "themes:write"))
-                      return *refused;
-                  Json font = Json::object();
-                  bool file = false;
-                  for (const DemoFormPart &part : demoFormParts(request)) {
-                      if (part.name == u"font"_qs) {
-                          file = !part.bytes.isEmpty();
-                          font["url"] = "/storage/fonts/" + part.fileName.toStdString();
-                      } else {
-                          font[part.name.toStdString()] =
-                              QString::fromUtf8(part.bytes).toStdString();
-                      }
-                  }
-                  if (!file || json::textOf(json::member(font, "family")).isEmpty())
-                      return FakeResponse::json(
-                          422, Json{{"message", "A font file and its family are required."}});
-                  const QString theme = params.value(QStringLiteral("id"));
-                  const QString key = demoThemeEditorKey(request, theme);
-                  QMutexLocker lock(&book->mutex);
-                  ensure(key, theme);
-                  book->themes[key]["custom_fonts"].push_back(font);
-                  return FakeResponse::json(201, Json{{"data", font}});
-              });
+    retail.on(
+        "POST", QStringLiteral("/api/v1/themes/:id/fonts"),
+        [book, ensure, refusal, origin](const RecordedRequest &request, const RouteParams &params) {
+            if (std::optional<FakeResponse> refused = refusal(request, "themes:write"))
+                return *refused;
+            Json font = Json::object();
+            bool file = false;
+            QString fileName;
+            QByteArray bytes;
+            for (const DemoFormPart &part : demoFormParts(request)) {
+                if (part.name == u"font"_qs) {
+                    file = !part.bytes.isEmpty();
+                    // Stored as the storage server would: a full address it serves.
+                    fileName = QFileInfo(part.fileName).fileName();
+                    bytes = part.bytes;
+                    font["url"] = (origin + QStringLiteral("/storage/fonts/") +
+                                   QString::fromLatin1(QUrl::toPercentEncoding(fileName)))
+                                      .toStdString();
+                } else {
+                    font[part.name.toStdString()] = QString::fromUtf8(part.bytes).toStdString();
+                }
+            }
+            if (!file || json::textOf(json::member(font, "family")).isEmpty())
+                return FakeResponse::json(
+                    422, Json{{"message", "A font file and its family are required."}});
+            const QString theme = params.value(QStringLiteral("id"));
+            const QString key = demoThemeEditorKey(request, theme);
+            QMutexLocker lock(&book->mutex);
+            ensure(key, theme);
+            book->themes[key]["custom_fonts"].push_back(font);
+            book->fontFiles.insert(fileName, bytes);
+            return FakeResponse::json(201, Json{{"data", font}});
+        });
 
-    registerDemoThemeFontFiles(retail);
+    registerDemoThemeFontFiles(retail, [book](const QString &name) {
+        QMutexLocker lock(&book->mutex);
+        return book->fontFiles.value(name);
+    });
 
     // The menu's link destinations: pages, collections and products, ten to a page.
     retail.on("GET", QStringLiteral("/api/v1/settings/menu/destinations"),

@@ -61,11 +61,16 @@ QByteArray demoThemeFontFile()
     return bytes;
 }
 
-void registerDemoThemeFontFiles(FakeBackend &retail)
+void registerDemoThemeFontFiles(FakeBackend &retail,
+                                std::function<QByteArray(const QString &name)> uploaded)
 {
-    retail.on("GET", QString::fromLatin1(kDemoThemeFontPath),
-              [](const RecordedRequest &, const RouteParams &) {
-                  const QByteArray bytes = demoThemeFontFile();
+    retail.on("GET", QStringLiteral("/storage/fonts/:name"),
+              [uploaded](const RecordedRequest &, const RouteParams &params) {
+                  const QString name = params.value(QStringLiteral("name"));
+                  const QByteArray bytes = QStringLiteral("/storage/fonts/") + name ==
+                                                   QString::fromLatin1(kDemoThemeFontPath)
+                                               ? demoThemeFontFile()
+                                               : (uploaded ? uploaded(name) : QByteArray());
                   if (bytes.isEmpty())
                       return FakeResponse::json(404, Json{{"message", "Not found."}});
                   return FakeResponse::raw(200, bytes, "font/ttf");

@@ -8,6 +8,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include <functional>
 #include <optional>
 
 namespace kelvra::test {
@@ -39,6 +40,8 @@ QList<DemoFormPart> demoFormParts(const RecordedRequest &request);
 Json demoThemeWithSettings(Json theme, const QString &origin);
 // The uploaded font's file: a font of this machine, or empty when it has none.
 QByteArray demoThemeFontFile();
-void registerDemoThemeFontFiles(FakeBackend &retail);
+// The demo font's file and the uploaded ones (`uploaded` answers a file name's bytes, or none).
+void registerDemoThemeFontFiles(FakeBackend &retail,
+                                std::function<QByteArray(const QString &name)> uploaded = {});
 
 } // namespace kelvra::test
