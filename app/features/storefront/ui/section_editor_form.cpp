@@ -1,5 +1,6 @@
 #include "features/storefront/ui/section_editor_form.h"
 
+#include "features/storefront/ui/collection_setting.h"
 #include "features/storefront/ui/theme_gradient_editor.h"
 #include "features/storefront/ui/theme_setting_inputs.h"
 
@@ -358,36 +359,10 @@ QWidget *SectionEditorForm::imageRow(const SectionField &field, QWidget *parent)
 
 QWidget *SectionEditorForm::collectionRow(const SectionField &field, QWidget *parent)
 {
-    auto *row = (new QWidget(parent));
-    row->setObjectName(u"sectionFormCollection"_s);
-    auto *column = new QVBoxLayout(row);
-    column->setContentsMargins(0, 0, 0, 0);
-    QList<SectionFormOption> options;
-    for (const Json &collection : m_collections) {
-        const QString id = sectionFormRecordId(collection);
-        if (!id.isEmpty())
-            options.push_back({id, sectionFormRecordLabel(collection, u"Collection"_s)});
-    }
-    if (options.isEmpty()) {
-        column->addWidget((styledPlainLabel(u"Collection"_s, u"bodyMedium"_s, row)));
-        column->addWidget((sectionFormMuted(
-            u"No collections available. Create a collection before using this source."_s, row)));
-        return row;
-    }
-    auto *box = (new QComboBox(row));
-    box->setAccessibleName(u"Collection"_s);
-    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    box->setMinimumContentsLength(6);
-    for (const SectionFormOption &option : options)
-        box->addItem(QFontMetrics(box->font()).elidedText(option.label, Qt::ElideRight, 260),
-                     option.value);
-    const Json stored = sectionFormStored(m_copy.settings, field);
-    box->setCurrentIndex(stored.is_null() ? -1 : box->findData(json::textOf(stored)));
-    connect(box, &QComboBox::activated, this, [this, &field, box](int index) {
-        sectionFormStoreText(m_copy.settings, field, box->itemData(index).toString());
-    });
-    column->addWidget(box);
-    return row;
+    return new CollectionSetting(
+        m_collections, settingTextOf(sectionFormStored(m_copy.settings, field)),
+        [this, &field](const QString &id) { sectionFormStoreText(m_copy.settings, field, id); },
+        parent);
 }
 
 void SectionEditorForm::changed()
