@@ -159,7 +159,7 @@ BlockListEditor::BlockListEditor(const Json &items, std::function<void(const Jso
     m_empty = blockListMuted(empty, this);
     m_column->addWidget(m_empty);
     m_list = new BlockListView(this);
-    m_list->onMoved = [this](int from, int to) { move(from, to); };
+    m_list->onMoved = [this](int from, int to) { moveBlock(from, to); };
     m_column->addWidget(m_list);
     m_add = makeButton(ButtonKind::outlined,
                        lineIcon(LineIcon::plus, appliedTheme().colors().primary), addText, this);
@@ -177,7 +177,7 @@ void BlockListEditor::redraw()
     m_list->fitRows();
 }
 
-void BlockListEditor::move(int from, int to)
+void BlockListEditor::moveBlock(int from, int to)
 {
     m_blocks = blockListMoved(m_blocks, from, to);
     report();

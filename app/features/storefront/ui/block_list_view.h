@@ -56,7 +56,7 @@ class BlockListEditor : public QWidget {
 public:
     const Json &blocks() const { return m_blocks; }
     // From `from` to the drop place `to`, both counted before the move.
-    void move(int from, int to);
+    void moveBlock(int from, int to);
 
 protected:
     // The notice `empty` over the rows and an "add" button captioned `addText`; the owner
