@@ -8,7 +8,10 @@
 #include "ui_common/plain_label.h"
 #include "ui_common/theme_applier.h"
 
+#include <QtCore/QMimeData>
 #include <QtCore/QTimer>
+#include <QtGui/QCursor>
+#include <QtGui/QDrag>
 #include <QtGui/QResizeEvent>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QHBoxLayout>
@@ -120,6 +123,23 @@ QToolButton *BlockListView::addRowButton(QWidget *row, LineIcon icon, const QCol
     connect(button, &QToolButton::clicked, this, std::move(clicked));
     static_cast<QHBoxLayout *>(row->layout())->addWidget(button);
     return button;
+}
+
+void BlockListView::startDrag(Qt::DropActions supportedActions)
+{
+    QListWidgetItem *dragged = currentItem();
+    QWidget *row = dragged ? itemWidget(dragged) : nullptr;
+    QMimeData *data = row ? model()->mimeData(selectedIndexes()) : nullptr;
+    if (!data) {
+        QListWidget::startDrag(supportedActions);
+        return;
+    }
+    auto *drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->setPixmap(row->grab());
+    drag->setHotSpot(row->mapFromGlobal(QCursor::pos()));
+    // The drop moves the row within the list itself; nothing is removed afterwards.
+    drag->exec(supportedActions, Qt::MoveAction);
 }
 
 void BlockListView::resizeEvent(QResizeEvent *event)

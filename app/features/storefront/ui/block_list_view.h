@@ -49,6 +49,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // Drags the row's picture: the rows are widgets, which the list's own drag image leaves out.
+    void startDrag(Qt::DropActions supportedActions) override;
 };
 
 class BlockListEditor : public QWidget {
