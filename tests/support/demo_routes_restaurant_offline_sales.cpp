@@ -117,9 +117,11 @@ void registerDemoRestaurantOfflineSalesRoutes(FakeBackend &restaurant,
                                               std::shared_ptr<DemoBistroFloor> floor)
 {
     auto sales = std::make_shared<DemoOfflineSales>();
+    // The menu as a run starts does not move: its names are read once, not per sale.
+    auto names = std::make_shared<const QHash<std::string, std::string>>(demoOfflineMenuNames());
     restaurant.on(
         "POST", QStringLiteral("/api/v1/offline-sales"),
-        demoBistroRoute([sales, floor](const RecordedRequest &request, const RouteParams &) {
+        demoBistroRoute([sales, floor, names](const RecordedRequest &request, const RouteParams &) {
             const std::optional<Json> body = demoObjectBody(request);
             if (!body)
                 return FakeResponse::json(400, Json{{"message", "The body must be an object."}});
@@ -137,7 +139,7 @@ void registerDemoRestaurantOfflineSalesRoutes(FakeBackend &restaurant,
                 return demoOfflineSaleRefusal("The offline sale has no total.");
             if (json::member((*body), "method") != Json("cash"))
                 return demoOfflineSaleRefusal("Only cash sales can be recorded offline.");
-            Json answer = demoOfflineSaleAnswer(*body, ++sales->recorded, demoOfflineMenuNames());
+            Json answer = demoOfflineSaleAnswer(*body, ++sales->recorded, *names);
             sales->answers.insert(key, answer);
             // The cash taken offline was in the till all along: the open session counts it.
             if (floor && floor->cashTaken)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <limits>
 #include <mutex>
 
@@ -519,9 +520,16 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
             continue;
         const bool rankKnown = queryKey.titleRankKnown(lowest);
         const auto wanted = std::uint8_t(lowest);
-        for (std::size_t slot = 0; slot < keys.size(); ++slot) {
-            if (keys[slot] != wanted)
-                continue;
+        // The key bytes are scanned for the wanted one a vector at a time: most slots of a
+        // pass hold another key.
+        const std::uint8_t *const first = keys.data();
+        const std::uint8_t *const end = first + keys.size();
+        for (const std::uint8_t *next = first; next < end; ++next) {
+            next = static_cast<const std::uint8_t *>(
+                std::memchr(next, wanted, std::size_t(end - next)));
+            if (!next)
+                break;
+            const auto slot = std::size_t(next - first);
             const Chunk &chunk = *m_chunks[slot / kChunkSize];
             const std::size_t at = slot % kChunkSize;
             const Entry *entry = chunk.entries[at].get();

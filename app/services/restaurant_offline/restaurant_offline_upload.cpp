@@ -276,7 +276,10 @@ QCoro::Task<> RestaurantOfflineSales::syncPending()
         [prefix = recordPrefix(), staffScope = m_setup.staffScope](SqliteConnection &connection) {
             return offlineUploadDueRecords(connection, prefix, staffScope);
         });
-    const QList<Json> records = co_await std::move(listing);
+    // Shared with the commits on the database worker, which build and write each synced
+    // record there: a record carries its prepared context, a copy and a dump of which per sale
+    // were most of the calling thread's work.
+    const auto records = std::make_shared<const QList<Json>>(co_await std::move(listing));
 
     // What a failed attempt leaves its record in; the run then ends with the failure.
     const auto keepFailure = [self](Json listed, QString orderId,
@@ -300,7 +303,7 @@ QCoro::Task<> RestaurantOfflineSales::syncPending()
     // before it leaves that sale pending: it is sent again under the same request id, and the
     // server answers with the sale it recorded, as after any answer that was not kept.
     struct SyncedCommit {
-        Json listed;
+        qsizetype listed;
         QString orderId;
         QCoro::Task<> writing;
     };
@@ -310,7 +313,7 @@ QCoro::Task<> RestaurantOfflineSales::syncPending()
     };
     // Ends the running commit: no failure when it was kept (or none ran), else its failure,
     // with the record marked as a failed attempt.
-    const auto endCommit = [self, &committing, keepFailure]() -> QCoro::Task<CommitEnd> {
+    const auto endCommit = [self, &committing, keepFailure, records]() -> QCoro::Task<CommitEnd> {
         if (!committing)
             co_return CommitEnd{};
         SyncedCommit commit = std::move(*committing);
@@ -325,12 +328,13 @@ QCoro::Task<> RestaurantOfflineSales::syncPending()
             self->bumpRevision();
             co_return CommitEnd{};
         }
-        auto keeping = keepFailure(std::move(commit.listed), commit.orderId, failure);
+        auto keeping = keepFailure(records->at(commit.listed), commit.orderId, failure);
         co_await std::move(keeping);
         co_return CommitEnd{failure};
     };
 
-    for (const Json &listed : records) {
+    for (qsizetype at = 0; at < records->size(); ++at) {
+        const Json &listed = records->at(at);
         std::exception_ptr outOfScope;
         try {
             guard();
@@ -349,12 +353,12 @@ QCoro::Task<> RestaurantOfflineSales::syncPending()
             continue;
         }
         const QString orderId = QString::fromStdString(orderIdValue.get<std::string>());
-        const Json context = json::member(listed, "context");
-        const Json payload = json::member(listed, "payload");
+        const Json &context = json::member(listed, "context");
+        const Json &payload = json::member(listed, "payload");
 
         std::exception_ptr failure;
         RestaurantOrderModel server;
-        Json synced;
+        Json answered;
         try {
             const Json &terminal = json::member(context, "terminal_id");
             std::optional<QString> terminalId;
@@ -369,12 +373,12 @@ QCoro::Task<> RestaurantOfflineSales::syncPending()
             if (!offlineUploadReconciles(server, payload, m_setup.restaurantId))
                 throw OfflineUploadMismatch();
 
-            synced = listed;
-            synced["status"] = "synced";
-            synced["server_order_id"] = server.id().toStdString();
-            synced["item_id_map"] = json::member(response.body, "item_id_map");
-            synced["stock_discrepancies"] = json::member(response.body, "stock_discrepancies");
-            synced["message"] = json::fromOptionalQString(restaurantOfflineDiscrepancyMessage(
+            answered = Json::object();
+            answered["status"] = "synced";
+            answered["server_order_id"] = server.id().toStdString();
+            answered["item_id_map"] = json::member(response.body, "item_id_map");
+            answered["stock_discrepancies"] = json::member(response.body, "stock_discrepancies");
+            answered["message"] = json::fromOptionalQString(restaurantOfflineDiscrepancyMessage(
                 json::member(response.body, "stock_discrepancies")));
         } catch (...) {
             failure = std::current_exception();
@@ -392,16 +396,20 @@ QCoro::Task<> RestaurantOfflineSales::syncPending()
             std::rethrow_exception(failure);
         }
         const QString key = recordKey(orderId);
-        const QString text = QString::fromStdString(synced.dump());
         const QDateTime stamp = now();
-        committing =
-            SyncedCommit{listed, orderId,
-                         m_setup.database->transaction(
-                             [orderId, server, key, text, stamp](SqliteConnection &connection) {
-                                 RestaurantOrderDao::deleteOrder(connection, orderId);
-                                 RestaurantOrderDao::saveOrder(connection, server, false, stamp);
-                                 CacheDao::set(connection, key, text, std::nullopt, stamp);
-                             })};
+        committing = SyncedCommit{
+            at, orderId,
+            m_setup.database->transaction(
+                [orderId, server = std::move(server), key, stamp, records, at,
+                 answered = std::move(answered)](SqliteConnection &connection) {
+                    Json synced = records->at(at);
+                    for (const auto &[name, value] : answered.items())
+                        synced[name] = value;
+                    RestaurantOrderDao::deleteOrder(connection, orderId);
+                    RestaurantOrderDao::saveOrder(connection, server, false, stamp);
+                    CacheDao::set(connection, key, QString::fromStdString(synced.dump()),
+                                  std::nullopt, stamp);
+                })};
     }
     auto ending = endCommit();
     if (const CommitEnd ended = co_await std::move(ending); ended.failure)

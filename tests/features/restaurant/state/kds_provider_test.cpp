@@ -796,3 +796,28 @@ TEST_F(KdsProviderTest, AnUnchangedPollKeepsTheHeldListsSoNothingShownMoves)
     EXPECT_EQ(kdsTestIds(moved.visibleTickets()), (QStringList{"t1=new", "t2=ready"}));
     EXPECT_TRUE(moved.stations.isSharedWith(first.stations));
 }
+
+TEST(KdsStateTest, TheNewTicketCountIsTheNewTicketsListed)
+{
+    KdsState state;
+    state.stations = {KitchenStationModel::fromJson(kdsTestStation("ks-1")),
+                      KitchenStationModel::fromJson(kdsTestStation("ks-2", "printer_only"))};
+    struct Case {
+        const char *id;
+        const char *station;
+        const char *status;
+    };
+    // New ones of a shown station, of a printer-only one, of a station nobody lists, and
+    // tickets in every other state.
+    const Case cases[] = {
+        {"t1", "ks-1", "new"},         {"t2", "ks-2", "new"},      {"t3", "ks-9", "new"},
+        {"t4", "ks-1", "in_progress"}, {"t5", "ks-1", "ready"},    {"t6", "ks-1", "served"},
+        {"t7", "ks-1", "cancelled"},   {"t8", "ks-1", "recalled"}, {"t9", "ks-1", "new"}};
+    for (const Case &each : cases)
+        state.tickets << KitchenTicketModel::fromJson(
+            kdsTestTicket(each.id, each.station, each.status));
+    EXPECT_EQ(kdsTestIds(state.newTickets()), (QStringList{"t1=new", "t3=new", "t9=new"}));
+    EXPECT_EQ(state.newTicketCount(), 3);
+    state.tickets.clear();
+    EXPECT_EQ(state.newTicketCount(), 0);
+}

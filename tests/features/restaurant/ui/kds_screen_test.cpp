@@ -631,3 +631,36 @@ TEST_F(KdsScreenTest, APollThatOnlyMovesTheClockRebuildsNothingButTheWait)
     EXPECT_EQ(screen->board()->cardsBuilt(), builds);
     EXPECT_NE(screen->footer()->waitLabel()->text(), wait) << "the longest wait moves on";
 }
+
+TEST(KdsFooterTest, TheWaitAlwaysFitsItsLabelAndTheSameFormKeepsItsSize)
+{
+    QWidget window;
+    window.resize(1200, 100);
+    auto *footer = new KdsFooter(&window);
+    footer->setGeometry(0, 0, 1200, 44);
+    window.show();
+    const auto summary = [](std::int64_t seconds) {
+        KdsSummaryModel::Fields fields;
+        fields.longestWaitSeconds = seconds;
+        return KdsSummaryModel(std::move(fields));
+    };
+    QLabel *label = footer->waitLabel();
+    // Waits whose digits differ, of one form and longer ones, in both forms of the footer.
+    const std::int64_t waits[] = {0, 11, 71, 488, 599, 600, 6599, 59999, 1};
+    for (const bool compact : {false, true}) {
+        QSize held;
+        for (const std::int64_t wait : waits) {
+            footer->setSummary(summary(wait), compact);
+            const QString text = (compact ? u""_s : u"Longest wait: "_s) + kdsWaitText(wait);
+            EXPECT_EQ(label->text(), text);
+            EXPECT_GE(label->maximumWidth(), label->sizeHint().width())
+                << text.toStdString() << " is cut";
+            EXPECT_GE(label->maximumWidth(), held.width()) << "the label never narrows";
+            held = label->maximumSize();
+        }
+        const QSize before = label->maximumSize();
+        footer->setSummary(summary(1), compact);
+        footer->setSummary(summary(8), compact);
+        EXPECT_EQ(label->maximumSize(), before) << "a wait of the same form keeps the size";
+    }
+}

@@ -11,6 +11,7 @@
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_forget.h"
 #include "foundation/state/store_scoped_tag.h"
+#include "foundation/utils/async/released_on_pool.h"
 #include "foundation/utils/async/thread_pool_run.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
@@ -151,6 +152,17 @@ QList<KitchenTicketModel> KdsState::newTickets() const
             fresh << ticket;
     }
     return fresh;
+}
+
+qsizetype KdsState::newTicketCount() const
+{
+    qsizetype count = 0;
+    for (const KitchenTicketModel &ticket : tickets) {
+        if (ticket.status() == KitchenTicketStatus::newTicket &&
+            !kdsIsPrinterOnlyStation(stations, ticket.stationId()))
+            ++count;
+    }
+    return count;
 }
 
 // ---- ticket times ----------------------------------------------------------------------------
@@ -401,13 +413,19 @@ QCoro::Task<> KdsNotifier::loadTickets(QString stationId)
                 seen.addMSecs(-std::chrono::milliseconds(kKdsTicketTimesMemory).count()));
             shaped.times = std::move(times);
             shaped.same = shaped.tickets == held;
+            // The same list is the held one: the copies just read are let go here, not on the
+            // GUI thread.
+            if (shaped.same)
+                shaped.tickets = held;
             shaped.summary = _calculateSummary(shaped.tickets, now);
             return shaped;
         });
     Shaped shaped = co_await std::move(shaping);
     if (!life || !isCurrent(loadTicket))
         co_return;
-    m_ticketTimes = std::move(shaped.times);
+    // The times replaced are a hash of every ticket on the board: freed on the pool.
+    releaseInThreadPool(
+        std::make_shared<KdsTicketTimes>(std::exchange(m_ticketTimes, std::move(shaped.times))));
     // An unchanged answer hands back the held list itself, so what shows it can tell nothing
     // moved; unless an action changed the held list meanwhile.
     const QList<KitchenTicketModel> shown =

@@ -90,6 +90,8 @@ struct KdsState {
     // selection), each id once: the board.
     QList<KitchenTicketModel> visibleTickets() const;
     QList<KitchenTicketModel> newTickets() const;
+    // How many newTickets() lists, without copying a ticket.
+    qsizetype newTicketCount() const;
 };
 
 // The creation time a ticket keeps on this device. The backend's creation time never moves;

@@ -175,6 +175,31 @@ QString kdsItemCountText(const KitchenTicketModel &ticket)
     return count == 1 ? u"1 item"_s : QString::number(count) + u" items"_s;
 }
 
+namespace {
+
+// The text with every digit as the font's widest one: a label sized for it fits every text of
+// that form.
+QString kdsWidestDigitsShape(const QString &text, const QFontMetrics &metrics)
+{
+    QChar widest = u'0';
+    int widestAdvance = -1;
+    for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
+        const int advance = metrics.horizontalAdvance(QChar(digit));
+        if (advance > widestAdvance) {
+            widest = QChar(digit);
+            widestAdvance = advance;
+        }
+    }
+    QString shape = text;
+    for (QChar &c : shape) {
+        if (c.isDigit())
+            c = widest;
+    }
+    return shape;
+}
+
+} // namespace
+
 QString kdsWaitText(std::int64_t seconds)
 {
     seconds = std::max<std::int64_t>(seconds, 0);
@@ -1485,27 +1510,39 @@ void KdsFooter::setSummary(const KdsSummaryModel &summary, bool compact)
 {
     m_longest = summary.longestWaitSeconds();
     const QString wait = kdsWaitText(m_longest);
-    m_wait->setText(compact ? wait : u"Longest wait: "_s + wait);
+    const QString text = compact ? wait : u"Longest wait: "_s + wait;
+    // First: the colour's style sets the font the text is measured in.
+    paintWait();
+    m_wait->ensurePolished();
     // Held at the widest wait shown: a label of fixed size asks for no new layout when its
     // text moves with the clock at every poll.
     if (compact != m_compact) {
         // The other form has other room: held anew from its own text.
         m_compact = compact;
+        m_waitShape.clear();
         m_wait->setMinimumSize(0, 0);
         m_wait->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
-    const QSize hint = m_wait->sizeHint();
+    // Measured once per shape of the text (its digits as the font's widest one), not at every
+    // poll: laying the text out was most of a quiet poll's work here.
+    const QString shape = kdsWidestDigitsShape(text, m_wait->fontMetrics());
     const bool fixed = m_wait->minimumSize() == m_wait->maximumSize();
-    if (!fixed || hint.width() > m_wait->width() || hint.height() != m_wait->maximumHeight())
-        m_wait->setFixedSize(std::max(hint.width(), fixed ? m_wait->maximumWidth() : 0),
-                             hint.height());
+    if (!fixed || shape != m_waitShape || m_wait->font() != m_waitShapeFont) {
+        m_waitShape = shape;
+        m_waitShapeFont = m_wait->font();
+        m_wait->setText(shape);
+        const QSize hint = m_wait->sizeHint();
+        if (!fixed || hint.width() > m_wait->width() || hint.height() != m_wait->maximumHeight())
+            m_wait->setFixedSize(std::max(hint.width(), fixed ? m_wait->maximumWidth() : 0),
+                                 hint.height());
+    }
+    m_wait->setText(text);
     const QString counts =
         compact ? u"New %1 / Cooking %2 / Ready %3"_s : u"New %1  •  In Progress %2  •  Ready %3"_s;
     m_counts->setText(counts.arg(summary.pendingTickets())
                           .arg(summary.inProgressTickets())
                           .arg(summary.readyTickets()));
     setFixedHeight(compact ? 36 : 44);
-    paintWait();
 }
 
 void KdsFooter::changeEvent(QEvent *event)

@@ -17,6 +17,7 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 #include <QtGui/QColor>
+#include <QtGui/QFont>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QWidget>
@@ -381,6 +382,9 @@ private:
     QLabel *m_counts = nullptr;
     std::int64_t m_longest = 0;
     std::optional<bool> m_compact;
+    // What the wait label's size was last measured from.
+    QString m_waitShape;
+    QFont m_waitShapeFont;
     QColor m_waitColor;
     ThemeRedraw m_themeRedraw;
 };

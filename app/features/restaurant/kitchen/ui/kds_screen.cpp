@@ -536,7 +536,7 @@ void KdsScreen::afterPresent(const KdsState &state)
 
 void KdsScreen::maybePlayNewTicketSound(const KdsState &state)
 {
-    const int count = static_cast<int>(state.newTickets().size());
+    const int count = static_cast<int>(state.newTicketCount());
     if (state.soundEnabled && m_lastNewCount < count && m_sound)
         m_sound->play();
     m_lastNewCount = count;
