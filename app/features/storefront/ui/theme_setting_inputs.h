@@ -114,6 +114,9 @@ private:
     TaskScope m_tasks;
 };
 
+// A form's heading in the title style over a short line in a smaller, muted style.
+QWidget *settingsFormIntro(const QString &title, const QString &line, QWidget *parent);
+
 // What a text box shows for a stored setting: its text form, empty when there is none.
 QString settingTextOf(const Json &value);
 
