@@ -417,31 +417,25 @@ void registerDemoThemeEditorRoutes(FakeBackend &retail, DemoWriteRefusal refusal
               });
 
     // The menu's link destinations: pages, collections and products, ten to a page.
-    retail.on(
-        "GET", QStringLiteral("/api/v1/settings/menu/destinations"),
-        [](const RecordedRequest &request, const RouteParams &) {
-            if (!demoRetailStoreOf(request))
-                return demoThemeEditorUnauthenticated();
-            const QString type = request.queryValue(QStringLiteral("type"));
-            const QString search = request.queryValue(QStringLiteral("search"));
-            const int page = qMax(1, request.queryValue(QStringLiteral("page")).toInt());
-            Json matching = Json::array();
-            for (const Json &entry : demoThemeEditorDestinations()) {
-                if (!type.isEmpty() && json::textOf(entry.at("type")) != type)
-                    continue;
-                if (!json::textOf(entry.at("title")).contains(search, Qt::CaseInsensitive))
-                    continue;
-                matching.push_back(entry);
-            }
-            constexpr int perPage = 10;
-            const int total = static_cast<int>(matching.size());
-            const int last = qMax(1, (total + perPage - 1) / perPage);
-            Json data = Json::array();
-            for (int i = (page - 1) * perPage; i < qMin(total, page * perPage); ++i)
-                data.push_back(matching[static_cast<std::size_t>(i)]);
-            return FakeResponse::json(
-                200, Json{{"data", data}, {"meta", {{"current_page", page}, {"last_page", last}}}});
-        });
+    retail.on("GET", QStringLiteral("/api/v1/settings/menu/destinations"),
+              [](const RecordedRequest &request, const RouteParams &) {
+                  if (!demoRetailStoreOf(request))
+                      return demoThemeEditorUnauthenticated();
+                  if (std::optional<FakeResponse> typed = demoMenuDestinationsByType(request))
+                      return *typed;
+                  const QString type = request.queryValue(QStringLiteral("type"));
+                  const QString search = request.queryValue(QStringLiteral("search"));
+                  const int page = qMax(1, request.queryValue(QStringLiteral("page")).toInt());
+                  Json matching = Json::array();
+                  for (const Json &entry : demoThemeEditorDestinations()) {
+                      if (!type.isEmpty() && json::textOf(entry.at("type")) != type)
+                          continue;
+                      if (!json::textOf(entry.at("title")).contains(search, Qt::CaseInsensitive))
+                          continue;
+                      matching.push_back(entry);
+                  }
+                  return demoMenuDestinationPage(matching, page);
+              });
 }
 
 } // namespace kelvra::test

@@ -8,6 +8,8 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include <optional>
+
 namespace kelvra::test {
 
 // The theme editor's documents and writes: each theme's sections (home with a hero, featured
@@ -17,6 +19,12 @@ namespace kelvra::test {
 void registerDemoThemeEditorRoutes(FakeBackend &retail, DemoWriteRefusal refusal);
 // The navigation menu's items as the menu document starts with them.
 Json demoThemeMenuItemsAtStart();
+
+// The picker's destinations of "type" "collections" (three pages), "pages" or "products",
+// searched by title; none for any other type.
+std::optional<FakeResponse> demoMenuDestinationsByType(const RecordedRequest &request);
+// Page `page` of `matching`, ten to a page, with its "meta".
+FakeResponse demoMenuDestinationPage(const Json &matching, int page);
 
 // One part of a multipart body.
 struct DemoFormPart {

@@ -108,3 +108,24 @@ TEST_F(DemoThemeEditorRoutesTest, DestinationsComeInPagesOfTenByTypeAndSearch)
     ASSERT_EQ(found["data"].size(), 1u);
     EXPECT_EQ(found["data"][0]["title"], "Mango juice");
 }
+
+TEST_F(DemoThemeEditorRoutesTest, PickerDestinationsComeByPluralTypeWithCollectionsOverThreePages)
+{
+    const Json first = await(api().getMenuDestinations(1, QString(), u"collections"_s));
+    EXPECT_EQ(first["data"].size(), 10u);
+    EXPECT_EQ(first["meta"]["current_page"], 1);
+    EXPECT_EQ(first["meta"]["last_page"], 3);
+    EXPECT_EQ(first["data"][0]["title"], "Fresh produce");
+    EXPECT_EQ(first["data"][0]["url"], "/collections/fresh-produce");
+    const Json last = await(api().getMenuDestinations(3, QString(), u"collections"_s));
+    EXPECT_EQ(last["data"].size(), 4u);
+    const Json tea = await(api().getMenuDestinations(1, u"TEA"_s, u"collections"_s));
+    ASSERT_EQ(tea["data"].size(), 1u);
+    EXPECT_EQ(tea["data"][0]["title"], "Coffee and tea");
+    const Json pages = await(api().getMenuDestinations(1, u"our"_s, u"pages"_s));
+    ASSERT_EQ(pages["data"].size(), 1u);
+    EXPECT_EQ(pages["data"][0]["url"], "/pages/stores");
+    const Json rice = await(api().getMenuDestinations(1, u"rice"_s, u"products"_s));
+    ASSERT_EQ(rice["data"].size(), 1u);
+    EXPECT_EQ(rice["meta"]["last_page"], 1);
+}

@@ -110,6 +110,119 @@ QString menuDestinationLoadError(std::exception_ptr failure)
     return navigationLinksCouldNotLoad() + u' ' + failureSentence(failure);
 }
 
+MenuColumnDraft::MenuColumnDraft(const std::optional<Json> &column)
+    : m_stored(column ? std::optional(menuMap(*column)) : std::nullopt)
+{
+    const Json stored = m_stored.value_or(Json::object());
+    const auto textAt = [&stored](const char *key) {
+        const Json &value = json::member(stored, key);
+        return value.is_null() ? QString() : json::textOf(value);
+    };
+    title = textAt("title");
+    source = json::member(stored, "source").is_null() ? u"static"_s : textAt("source");
+    links = menuList(json::member(stored, "links"));
+    const Json &ids = json::member(stored, "collection_ids");
+    if (ids.is_array()) {
+        for (const Json &id : ids) {
+            if (id.is_primitive() && !id.is_null())
+                collections << json::textOf(id);
+        }
+    }
+    if (!json::member(stored, "parent_collection_id").is_null())
+        parent = textAt("parent_collection_id");
+    descendants = json::member(stored, "include_descendants") == Json(true);
+    const Json titles = menuMap(json::member(stored, "collection_titles"));
+    for (const auto &[id, name] : titles.items())
+        names[id] = (name.is_null() ? QString() : json::textOf(name)).toStdString();
+    maxLinks = json::member(stored, "max_links").is_null() ? QString::number(kDefaultMaxLinks)
+                                                           : textAt("max_links");
+    viewAll = textAt("view_all_url");
+}
+
+QList<std::pair<QString, QString>> MenuColumnDraft::sources()
+{
+    return {{u"static"_s, u"Custom links"_s},
+            {u"collections"_s, u"Collections"_s},
+            {u"child_collections"_s, u"Child collections"_s},
+            {u"product_types"_s, u"Product types"_s}};
+}
+
+QString MenuColumnDraft::collectionCaption(const QString &id) const
+{
+    const Json &name = json::member(names, id.toStdString());
+    return name.is_string() ? json::textOf(name) : u"Saved collection ("_s + id + u')';
+}
+
+QString MenuColumnDraft::parentCaption() const
+{
+    if (!parent)
+        return u"No parent collection selected."_s;
+    const Json &name = json::member(names, parent->toStdString());
+    return name.is_string() ? json::textOf(name) : u"Saved parent collection ("_s + *parent + u')';
+}
+
+void MenuColumnDraft::pick(const Json &destination)
+{
+    const Json &rawId = json::member(destination, "id");
+    const QString id = rawId.is_null() ? QString() : json::textOf(rawId);
+    // Without an id there is nothing the storefront could look up.
+    if (id.isEmpty())
+        return;
+    const Json &rawTitle = json::member(destination, "title");
+    names[id.toStdString()] =
+        (rawTitle.is_null() ? QString() : json::textOf(rawTitle)).toStdString();
+    if (source == u"child_collections"_s)
+        parent = id;
+    else if (!collections.contains(id))
+        collections << id;
+}
+
+void MenuColumnDraft::removeCollection(const QString &id)
+{
+    collections.removeAll(id);
+}
+
+std::optional<QString> MenuColumnDraft::maxLinksError(const QString &text)
+{
+    const std::optional<std::int64_t> number = json::parseIntegerText(text.trimmed());
+    if (number && *number >= 1 && *number <= 50)
+        return std::nullopt;
+    return u"Enter a number from 1 to 50."_s;
+}
+
+std::optional<QString> MenuColumnDraft::missing() const
+{
+    if (source == u"static"_s && links.isEmpty())
+        return u"Add at least one link."_s;
+    if (source == u"child_collections"_s && !parent)
+        return u"Select a parent collection."_s;
+    return std::nullopt;
+}
+
+Json MenuColumnDraft::result() const
+{
+    Json out = m_stored.value_or(Json::object());
+    out["title"] = title.trimmed().toStdString();
+    out["source"] = source.toStdString();
+    out["links"] = Json::array();
+    for (const Json &link : links)
+        out["links"].push_back(link);
+    out["collection_ids"] = Json::array();
+    for (const QString &id : collections)
+        out["collection_ids"].push_back(id.toStdString());
+    out["parent_collection_id"] = parent ? Json(parent->toStdString()) : Json(nullptr);
+    out["include_descendants"] = descendants;
+    if (source == u"static"_s) {
+        const Json stored = json::member(m_stored.value_or(Json::object()), "max_links");
+        out["max_links"] = stored.is_null() ? Json(kDefaultMaxLinks) : stored;
+    } else {
+        out["max_links"] = json::parseIntegerText(maxLinks.trimmed()).value_or(kDefaultMaxLinks);
+    }
+    out["view_all_url"] = viewAll.trimmed().toStdString();
+    out["collection_titles"] = names;
+    return out;
+}
+
 DestinationPickerLoads::DestinationPickerLoads(MenuDestinationLoader loader, bool collectionsOnly,
                                                Clock &clock, std::function<void()> changed)
     : m_loader(std::move(loader))

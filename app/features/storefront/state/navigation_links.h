@@ -9,6 +9,7 @@
 
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace kelvra {
 
@@ -49,6 +51,53 @@ QList<Json> menuCommonDestinations(const QString &search = QString());
 // What a failed destination load shows: an HTTP answer's "message" when its body is an object
 // ("Could not load destinations." when it has none), else that sentence and the failure.
 QString menuDestinationLoadError(std::exception_ptr failure);
+
+// A mega menu column as its dialog edits it. Every key is written on each save, whatever the
+// source, so links and chosen collections survive a switch to another source; keys the dialog
+// does not know pass through.
+class MenuColumnDraft {
+public:
+    static constexpr int kDefaultMaxLinks = 10;
+
+    // A stored "collection_ids" that is not a list reads as none chosen.
+    explicit MenuColumnDraft(const std::optional<Json> &column);
+
+    bool isNew() const { return !m_stored; }
+    QString title;
+    // "static", "collections", "child_collections" or "product_types".
+    QString source;
+    QList<Json> links;
+    QStringList collections;
+    std::optional<QString> parent;
+    bool descendants = false;
+    // Collection id to title, for every collection ever picked here.
+    Json names = Json::object();
+    QString maxLinks;
+    QString viewAll;
+
+    // (value, caption) of the four sources, in the dialog's order.
+    static QList<std::pair<QString, QString>> sources();
+    // Only the generated sources have a limit.
+    bool showsMaxLinks() const { return source != u"static"; }
+    // The caption of chosen collection `id`.
+    QString collectionCaption(const QString &id) const;
+    // "No parent collection selected." or the parent's caption.
+    QString parentCaption() const;
+    // A picked destination (one without an id is ignored): its title is remembered; it becomes the
+    // parent of a child collections column, else joins the chosen ones once.
+    void pick(const Json &destination);
+    void removeCollection(const QString &id);
+
+    // "Enter a number from 1 to 50." unless `text` is a whole number from 1 to 50.
+    static std::optional<QString> maxLinksError(const QString &text);
+    // The message that keeps the dialog open once the fields pass: no links, or no parent.
+    std::optional<QString> missing() const;
+    // The column to store; the fields must pass first.
+    Json result() const;
+
+private:
+    std::optional<Json> m_stored;
+};
 
 struct DestinationPickerView {
     QString type;

@@ -160,8 +160,19 @@ void DestinationPicker::redraw()
     for (const Json &destination : m_shown) {
         const QString title = json::toQString(json::member(destination, "title"));
         const QString url = json::toQString(json::member(destination, "url"));
-        auto *item = new QListWidgetItem(url.isEmpty() ? title : title + u'\n' + url, m_rows);
+        auto *item = new QListWidgetItem(m_rows);
         item->setData(Qt::UserRole, title);
+        item->setData(Qt::AccessibleTextRole, title);
+        auto *row = new QWidget(m_rows);
+        auto *texts = new QVBoxLayout(row);
+        texts->setContentsMargins(8, 6, 8, 6);
+        texts->setSpacing(0);
+        texts->addWidget(styledPlainLabel(title, u"bodyLarge"_s, row));
+        QLabel *below = styledPlainLabel(url, u"bodySmall"_s, row);
+        below->setProperty("muted", true);
+        texts->addWidget(below);
+        item->setSizeHint(row->sizeHint());
+        m_rows->setItemWidget(item, row);
     }
     m_rows->setEnabled(!view.loading);
     m_rows->setVisible(listed);

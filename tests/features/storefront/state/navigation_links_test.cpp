@@ -290,3 +290,92 @@ TEST_F(DestinationPickerLoadsTest, AFailedPageKeepsEarlierResultsAndHidesMore)
     EXPECT_TRUE(full->view().results.isEmpty());
     EXPECT_EQ(full->shown().size(), 6);
 }
+
+TEST(MenuColumnDraftTest, ANewColumnWritesEveryKeyWithItsDefaults)
+{
+    MenuColumnDraft draft(std::nullopt);
+    EXPECT_TRUE(draft.isNew());
+    EXPECT_EQ(draft.source, u"static"_s);
+    EXPECT_EQ(draft.maxLinks, u"10"_s);
+    EXPECT_EQ(draft.missing(), u"Add at least one link."_s);
+    draft.source = u"collections"_s;
+    draft.title = u"  Shop by aisle "_s;
+    EXPECT_FALSE(draft.missing());
+    EXPECT_EQ(draft.result(), Json::parse(R"({"title": "Shop by aisle", "source": "collections",
+        "links": [], "collection_ids": [], "parent_collection_id": null,
+        "include_descendants": false, "max_links": 10, "view_all_url": "",
+        "collection_titles": {}})"));
+
+    draft.source = u"child_collections"_s;
+    EXPECT_EQ(draft.missing(), u"Select a parent collection."_s);
+    EXPECT_EQ(draft.parentCaption(), u"No parent collection selected."_s);
+}
+
+TEST(MenuColumnDraftTest, AStoredColumnReadsLenientlyAndKeepsWhatTheDialogDoesNotKnow)
+{
+    const Json stored = Json::parse(R"({"title": "Aisles", "source": "static", "max_links": 7,
+        "links": [{"label": "Tea", "url": "/tea"}, "junk"], "collection_ids": "5",
+        "parent_collection_id": 4, "include_descendants": "yes",
+        "collection_titles": {"4": "Drinks", "8": 8}, "view_all_url": " /all ", "tint": "blue"})");
+    MenuColumnDraft draft(stored);
+    EXPECT_FALSE(draft.isNew());
+    EXPECT_TRUE(draft.collections.isEmpty());
+    EXPECT_EQ(draft.parent, u"4"_s);
+    EXPECT_FALSE(draft.descendants);
+    EXPECT_EQ(draft.parentCaption(), u"Drinks"_s);
+    EXPECT_EQ(draft.collectionCaption(u"8"_s), u"8"_s);
+    EXPECT_EQ(draft.collectionCaption(u"9"_s), u"Saved collection (9)"_s);
+    draft.parent = u"9"_s;
+    EXPECT_EQ(draft.parentCaption(), u"Saved parent collection (9)"_s);
+
+    // A custom links column keeps its stored limit whatever is typed.
+    draft.maxLinks = u"30"_s;
+    Json saved = draft.result();
+    EXPECT_EQ(saved["max_links"], 7);
+    EXPECT_EQ(saved["tint"], "blue");
+    EXPECT_EQ(saved["view_all_url"], "/all");
+    EXPECT_EQ(saved["links"], Json::parse(R"([{"label": "Tea", "url": "/tea"}])"));
+    EXPECT_EQ(saved["collection_titles"], Json::parse(R"({"4": "Drinks", "8": "8"})"));
+
+    // Switched to product types it keeps its links and writes the typed limit.
+    draft.source = u"product_types"_s;
+    saved = draft.result();
+    EXPECT_EQ(saved["source"], "product_types");
+    EXPECT_EQ(saved["links"].size(), 1u);
+    EXPECT_EQ(saved["max_links"], 30);
+
+    EXPECT_TRUE(MenuColumnDraft(Json::parse(R"({"collection_ids": [3, "4", null]})")).collections ==
+                (QStringList{u"3"_s, u"4"_s}));
+}
+
+TEST(MenuColumnDraftTest, PicksJoinOnceOrReplaceTheParentAndRemovalsKeepTheName)
+{
+    MenuColumnDraft draft(std::nullopt);
+    draft.source = u"collections"_s;
+    draft.pick(Json{{"id", 3}, {"title", "Beverages"}});
+    draft.pick(Json{{"id", "3"}, {"title", "Beverages"}});
+    draft.pick(Json{{"id", "5"}, {"title", "Bakery"}});
+    draft.pick(Json{{"title", "No id"}});
+    EXPECT_EQ(draft.collections, (QStringList{u"3"_s, u"5"_s}));
+    draft.removeCollection(u"3"_s);
+    EXPECT_EQ(draft.collections, QStringList{u"5"_s});
+    EXPECT_EQ(draft.collectionCaption(u"3"_s), u"Beverages"_s);
+
+    draft.source = u"child_collections"_s;
+    draft.pick(Json{{"id", "7"}, {"title", "Drinks"}});
+    draft.pick(Json{{"id", "8"}, {"title", "Snacks"}});
+    EXPECT_EQ(draft.parent, u"8"_s);
+    EXPECT_EQ(draft.collections, QStringList{u"5"_s});
+    EXPECT_FALSE(draft.missing());
+    EXPECT_EQ(draft.result()["collection_titles"].size(), 4u);
+}
+
+TEST(MenuColumnDraftTest, MaximumLinksIsAWholeNumberFromOneToFifty)
+{
+    for (const char *refused : {"0", "51", "ten", "", "1.5", "-3", "5 links"})
+        EXPECT_EQ(MenuColumnDraft::maxLinksError(QString::fromUtf8(refused)),
+                  u"Enter a number from 1 to 50."_s)
+            << refused;
+    for (const char *accepted : {"1", "50", " 12 "})
+        EXPECT_FALSE(MenuColumnDraft::maxLinksError(QString::fromUtf8(accepted))) << accepted;
+}
