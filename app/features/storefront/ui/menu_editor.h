@@ -4,6 +4,7 @@
 // save. It edits a working copy and reports each changed list to its host (the editor screen),
 // which keeps the unsaved menu and hands it back, so leaving the panel loses nothing.
 
+#include "features/storefront/ui/navigation_links.h"
 #include "foundation/utils/async/task_scope.h"
 #include "foundation/utils/json.h"
 
@@ -19,10 +20,6 @@ class QListWidget;
 class QPushButton;
 
 namespace kelvra {
-
-// Opens the item dialog over `parent` for `item` (none for a new one) at `depth`.
-using MenuItemOpener = std::function<QCoro::Task<std::optional<Json>>(
-    QWidget *parent, std::optional<Json> item, int depth)>;
 
 struct MenuEditorHooks {
     // Saves the whole top-level list.
