@@ -20,6 +20,7 @@ class ProviderContainer;
 class SectionEditorForm;
 class SupportChatLauncher;
 class ThemeEditorController;
+class MenuEditor;
 class ThemePreview;
 
 class ThemeEditorScreen : public QWidget {
@@ -49,6 +50,7 @@ private:
     QWidget *editorPanel(QWidget *parent, bool compact);
     QWidget *sectionList(QWidget *parent);
     QWidget *sectionForm(const Json &section, QWidget *parent);
+    QWidget *menuEditor(QWidget *parent);
     void openSocialMedia();
     void leaveEditor(const std::function<void()> &callback);
 
@@ -61,6 +63,8 @@ private:
     std::unique_ptr<ThemePreview> m_preview;
     QPointer<QWidget> m_previewPane;
     QPointer<SectionEditorForm> m_sectionForm;
+    // Kept across redraws, so an item dialog it opened stays open.
+    QPointer<MenuEditor> m_menuEditor;
     QWidget *m_content = nullptr;
     QPointer<SupportChatLauncher> m_launcher;
     int m_shownPanels = 0;
