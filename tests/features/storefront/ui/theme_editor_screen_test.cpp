@@ -6,6 +6,7 @@
 #include "features/auth/ui/step_up_dialog.h"
 #include "features/storefront/state/theme_editor_controller.h"
 #include "features/storefront/state/theme_library_controller.h"
+#include "features/storefront/ui/destination_picker.h"
 #include "features/storefront/ui/menu_editor.h"
 #include "features/storefront/ui/navigation_item_dialog.h"
 #include "features/storefront/ui/online_store_screen.h"
@@ -381,7 +382,19 @@ TEST_F(ThemeEditorScreenTest, TheNavigationPanelKeepsUnsavedMenuEditsAndSavesThe
     EXPECT_TRUE(dialog->isVisible());
     screen->controller().dismissError();
     QTest::keyClicks(dialog->labelEdit(), u"Sale"_s);
-    dialog->linkField()->edit()->setText(u"/collections/sale"_s);
+    // The link is picked among the store's collections, through the editor's loader.
+    dialog->linkField()->selectButton()->click();
+    auto *picker = themeEditorShown<DestinationPicker>();
+    ASSERT_NE(picker, nullptr);
+    QComboBox *type = picker->typeBox();
+    type->setCurrentIndex(type->findData(u"collections"_s));
+    Q_EMIT type->activated(type->currentIndex());
+    ASSERT_TRUE(waitUntil([picker] { return picker->rows()->count() > 0; }));
+    picker->pickRow(0);
+    ASSERT_TRUE(waitUntil([&] { return !dialog->linkField()->text().isEmpty(); }));
+    const QString link = dialog->linkField()->text();
+    EXPECT_TRUE(link.startsWith(u"/collections/"_s)) << link.toStdString();
+    EXPECT_EQ(dialog->labelEdit()->text(), u"Sale"_s);
     dialog->saveButton()->click();
     ASSERT_TRUE(waitUntil([&] { return titles(editor).size() == 4; }));
     editor->findChildren<QToolButton *>(u"menuEditorRemove"_s).at(2)->click();
@@ -407,7 +420,7 @@ TEST_F(ThemeEditorScreenTest, TheNavigationPanelKeepsUnsavedMenuEditsAndSavesThe
     EXPECT_EQ(body, (Json{{"theme_id", "7"},
                           {"menu_items", Json::array({atStart[0], atStart[1],
                                                       Json{{"label", "Sale"},
-                                                           {"url", "/collections/sale"},
+                                                           {"url", link.toStdString()},
                                                            {"children", Json::array()},
                                                            {"mega_menu",
                                                             {{"enabled", false},
