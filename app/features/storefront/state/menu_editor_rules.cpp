@@ -24,7 +24,7 @@ Json menuRulesListJson(const QList<Json> &entries)
 
 QString menuItemTitle(const Json &item)
 {
-    if (!item.is_object() || !item.contains("label"))
+    if (json::member(item, "label").is_null())
         return u"Menu item"_s;
     return themeEditorText(item, "label");
 }

@@ -15,7 +15,7 @@
 
 namespace kelvra {
 
-// The card's title: the "label" as text, "Menu item" when the item has none.
+// The card's title: the "label" as text, "Menu item" when it is absent or null.
 QString menuItemTitle(const Json &item);
 // The "url", the number of children + " child links" and "Mega menu" (when enabled), the
 // empty ones left out, joined by " · ".

@@ -31,6 +31,7 @@ TEST(MenuEditorRules, ACardIsTitledByItsLabelAndSummarisedByLinkChildrenAndMegaM
     const Case cases[] = {
         {Json{{"url", ""}, {"children", Json::array()}}, u"Menu item"_s, QString()},
         {Json{{"label", ""}}, QString(), QString()},
+        {Json{{"label", nullptr}}, u"Menu item"_s, QString()},
         {Json{{"label", "Shop"},
               {"url", "/collections"},
               {"children", three},
