@@ -11,6 +11,9 @@
 #include "support/demo_theme_editor_routes.h"
 #include "support/fake_backend.h"
 
+#include <QtCore/QFileInfo>
+#include <QtCore/QUrl>
+
 #include <QtCore/QHash>
 #include <QtCore/QMutex>
 
@@ -22,9 +25,10 @@ namespace {
 
 struct DemoThemeEditorBook {
     QMutex mutex;
-    QHash<QString, Json> themes;    // "<store>|<theme>" -> the theme record
-    QHash<QString, Json> sections;  // "<store>|<theme>" -> its sections
-    QHash<QString, Json> addsByKey; // "<store>|<key>" -> first answer
+    QHash<QString, Json> themes;          // "<store>|<theme>" -> the theme record
+    QHash<QString, Json> sections;        // "<store>|<theme>" -> its sections
+    QHash<QString, Json> addsByKey;       // "<store>|<key>" -> first answer
+    QHash<QString, QByteArray> fontFiles; // file name -> the uploaded bytes
     int nextSectionId = 500;
 };
 
@@ -50,15 +54,22 @@ Json demoThemeEditorSection(int id, const char *type, const char *name, const ch
                 {"blocks", Json::array()}};
 }
 
+// The footer's two link columns, one "Label:URL" a line.
+Json demoThemeEditorFooterColumns()
+{
+    return Json::array(
+        {Json{{"title", "Shop"}, {"links", "All products:/products\nSpecial offers:/sale"}},
+         Json{{"title", "Help"},
+              {"links", "About:/about\nContact:/contact\nDelivery:/pages/delivery"}}});
+}
+
 Json demoThemeEditorSectionsAtStart()
 {
     Json footer = demoThemeEditorSection(
         410, "footer", "Footer", "all", 999,
         Json{{"show_newsletter", true}, {"show_social", true}, {"background_color", "#1f2937"}});
     footer["location"] = "footer";
-    footer["blocks"] = Json::array(
-        {Json{{"title", "Shop"},
-              {"links", Json::array({Json{{"label", "All products"}, {"url", "/products"}}})}}});
+    footer["blocks"] = demoThemeEditorFooterColumns();
     return Json::array(
         {demoThemeEditorSection(401, "hero", "Hero banner", "home", 0,
                                 Json{{"heading", "Fresh every morning"},
@@ -261,9 +272,10 @@ void registerDemoThemeEditorRoutes(FakeBackend &retail, DemoWriteRefusal refusal
 {
     auto book = std::make_shared<DemoThemeEditorBook>();
     // The theme's record and sections, made on first use. Under the book's lock.
-    const auto ensure = [book](const QString &key, const QString &theme) {
+    const QString origin = retail.baseUrl().toString();
+    const auto ensure = [book, origin](const QString &key, const QString &theme) {
         if (!book->themes.contains(key))
-            book->themes.insert(key, demoThemeEditorTheme(theme));
+            book->themes.insert(key, demoThemeWithSettings(demoThemeEditorTheme(theme), origin));
         if (!book->sections.contains(key))
             book->sections.insert(key, demoThemeEditorSectionsAtStart());
     };
@@ -430,31 +442,44 @@ void registerDemoThemeEditorRoutes(FakeBackend &retail, DemoWriteRefusal refusal
             }
             return FakeResponse::json(422, Json{{"message", "An image is required."}});
         }));
-    retail.on("POST", QStringLiteral("/api/v1/themes/:id/fonts"),
-              [book, ensure, refusal](const RecordedRequest &request, const RouteParams &params) {
-                  if (std::optional<FakeResponse> refused = refusal(request, "themes:write"))
-                      return *refused;
-                  Json font = Json::object();
-                  bool file = false;
-                  for (const DemoFormPart &part : demoFormParts(request)) {
-                      if (part.name == u"font"_qs) {
-                          file = !part.bytes.isEmpty();
-                          font["url"] = "/storage/fonts/" + part.fileName.toStdString();
-                      } else {
-                          font[part.name.toStdString()] =
-                              QString::fromUtf8(part.bytes).toStdString();
-                      }
-                  }
-                  if (!file || json::textOf(json::member(font, "family")).isEmpty())
-                      return FakeResponse::json(
-                          422, Json{{"message", "A font file and its family are required."}});
-                  const QString theme = params.value(QStringLiteral("id"));
-                  const QString key = demoThemeEditorKey(request, theme);
-                  QMutexLocker lock(&book->mutex);
-                  ensure(key, theme);
-                  book->themes[key]["custom_fonts"].push_back(font);
-                  return FakeResponse::json(201, Json{{"data", font}});
-              });
+    retail.on(
+        "POST", QStringLiteral("/api/v1/themes/:id/fonts"),
+        [book, ensure, refusal, origin](const RecordedRequest &request, const RouteParams &params) {
+            if (std::optional<FakeResponse> refused = refusal(request, "themes:write"))
+                return *refused;
+            Json font = Json::object();
+            bool file = false;
+            QString fileName;
+            QByteArray bytes;
+            for (const DemoFormPart &part : demoFormParts(request)) {
+                if (part.name == u"font"_qs) {
+                    file = !part.bytes.isEmpty();
+                    // Stored as the storage server would: a full address it serves.
+                    fileName = QFileInfo(part.fileName).fileName();
+                    bytes = part.bytes;
+                    font["url"] = (origin + QStringLiteral("/storage/fonts/") +
+                                   QString::fromLatin1(QUrl::toPercentEncoding(fileName)))
+                                      .toStdString();
+                } else {
+                    font[part.name.toStdString()] = QString::fromUtf8(part.bytes).toStdString();
+                }
+            }
+            if (!file || json::textOf(json::member(font, "family")).isEmpty())
+                return FakeResponse::json(
+                    422, Json{{"message", "A font file and its family are required."}});
+            const QString theme = params.value(QStringLiteral("id"));
+            const QString key = demoThemeEditorKey(request, theme);
+            QMutexLocker lock(&book->mutex);
+            ensure(key, theme);
+            book->themes[key]["custom_fonts"].push_back(font);
+            book->fontFiles.insert(fileName, bytes);
+            return FakeResponse::json(201, Json{{"data", font}});
+        });
+
+    registerDemoThemeFontFiles(retail, [book](const QString &name) {
+        QMutexLocker lock(&book->mutex);
+        return book->fontFiles.value(name);
+    });
 
     // The menu's link destinations: pages, collections and products, ten to a page.
     retail.on("GET", QStringLiteral("/api/v1/settings/menu/destinations"),

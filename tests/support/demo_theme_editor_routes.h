@@ -8,6 +8,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include <functional>
 #include <optional>
 
 namespace kelvra::test {
@@ -33,5 +34,14 @@ struct DemoFormPart {
     QByteArray bytes;
 };
 QList<DemoFormPart> demoFormParts(const RecordedRequest &request);
+
+// The theme with its global settings: header, announcement bar (in the older flat keys), cart
+// drawer, social links and one uploaded font served at `origin`.
+Json demoThemeWithSettings(Json theme, const QString &origin);
+// The uploaded font's file: a font of this machine, or empty when it has none.
+QByteArray demoThemeFontFile();
+// The demo font's file and the uploaded ones (`uploaded` answers a file name's bytes, or none).
+void registerDemoThemeFontFiles(FakeBackend &retail,
+                                std::function<QByteArray(const QString &name)> uploaded = {});
 
 } // namespace kelvra::test

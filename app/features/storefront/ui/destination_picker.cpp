@@ -1,5 +1,7 @@
 #include "features/storefront/ui/destination_picker.h"
 
+#include "features/storefront/ui/navigation_links.h"
+
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/clock.h"
 #include "ui_common/buttons.h"
@@ -70,10 +72,8 @@ DestinationPicker::DestinationPicker(MenuDestinationLoader load, bool collection
     body->addWidget(m_progress);
 
     auto *errorRow = new QHBoxLayout;
-    m_error = styledPlainLabel(QString(), u"bodyMedium"_s, content);
+    m_error = menuFormErrorLine(content);
     m_error->setObjectName(u"destinationError"_s);
-    m_error->setWordWrap(true);
-    m_error->setStyleSheet(u"color: %1;"_s.arg(colors.error.name()));
     errorRow->addWidget(m_error, 1);
     m_retry = makeButton(ButtonKind::text, u"Retry"_s, content);
     m_retry->setObjectName(u"destinationRetry"_s);

@@ -25,27 +25,6 @@ using namespace Qt::StringLiterals;
 
 namespace kelvra {
 
-namespace {
-
-QLabel *menuColumnMuted(const QString &text, QWidget *parent)
-{
-    QLabel *label = styledPlainLabel(text, u"bodySmall"_s, parent);
-    label->setProperty("muted", true);
-    label->setWordWrap(true);
-    return label;
-}
-
-QLabel *menuColumnErrorLabel(QWidget *parent)
-{
-    QLabel *label = styledPlainLabel(QString(), u"bodySmall"_s, parent);
-    label->setWordWrap(true);
-    label->setStyleSheet(u"color: %1;"_s.arg(appliedTheme().colors().error.name()));
-    label->hide();
-    return label;
-}
-
-} // namespace
-
 MenuColumnDialog::MenuColumnDialog(const std::optional<Json> &column, MenuDestinationLoader load,
                                    MenuItemOpener open, Clock *clock, QWidget *parent)
     : QDialog(parent)
@@ -102,7 +81,7 @@ MenuColumnDialog::MenuColumnDialog(const std::optional<Json> &column, MenuDestin
     auto *collections = new QVBoxLayout(m_collectionsPart);
     collections->setContentsMargins(0, 0, 0, 0);
     collections->addWidget(
-        menuColumnMuted(u"No selection uses all published collections."_s, m_collectionsPart));
+        menuFormNote(u"No selection uses all published collections."_s, m_collectionsPart));
     m_collectionRows = new QVBoxLayout;
     m_collectionRows->setSpacing(4);
     collections->addLayout(m_collectionRows);
@@ -140,7 +119,7 @@ MenuColumnDialog::MenuColumnDialog(const std::optional<Json> &column, MenuDestin
     m_max->setAccessibleName(u"Maximum links"_s);
     m_max->setInputMethodHints(Qt::ImhDigitsOnly);
     max->addWidget(m_max);
-    m_maxError = menuColumnErrorLabel(m_maxPart);
+    m_maxError = menuFormErrorLine(m_maxPart);
     m_maxError->setObjectName(u"menuColumnMaxLinksError"_s);
     max->addWidget(m_maxError);
     fields->addWidget(m_maxPart);
@@ -149,7 +128,7 @@ MenuColumnDialog::MenuColumnDialog(const std::optional<Json> &column, MenuDestin
                                      nullptr, m_clock, form);
     fields->addWidget(m_viewAll);
 
-    m_error = menuColumnErrorLabel(form);
+    m_error = menuFormErrorLine(form);
     m_error->setObjectName(u"menuColumnError"_s);
     fields->addWidget(m_error);
     fields->addStretch(1);

@@ -22,14 +22,6 @@ namespace kelvra {
 
 namespace {
 
-QLabel *navigationLinksMuted(const QString &text, QWidget *parent)
-{
-    QLabel *label = styledPlainLabel(text, u"bodySmall"_s, parent);
-    label->setProperty("muted", true);
-    label->setWordWrap(true);
-    return label;
-}
-
 QToolButton *navigationLinksIconButton(LineIcon icon, const QColor &colour, const QString &tip,
                                        const QString &which, QWidget *parent)
 {
@@ -43,6 +35,23 @@ QToolButton *navigationLinksIconButton(LineIcon icon, const QColor &colour, cons
 }
 
 } // namespace
+
+QLabel *menuFormNote(const QString &text, QWidget *parent)
+{
+    QLabel *label = styledPlainLabel(text, u"bodySmall"_s, parent);
+    label->setProperty("muted", true);
+    label->setWordWrap(true);
+    return label;
+}
+
+QLabel *menuFormErrorLine(QWidget *parent)
+{
+    QLabel *label = styledPlainLabel(QString(), u"bodySmall"_s, parent);
+    label->setWordWrap(true);
+    label->setStyleSheet(u"color: %1;"_s.arg(appliedTheme().colors().error.name()));
+    label->hide();
+    return label;
+}
 
 DestinationField::DestinationField(const QString &label, const QString &text,
                                    MenuDestinationLoader load, QLineEdit *labelField, Clock *clock,
@@ -64,13 +73,10 @@ DestinationField::DestinationField(const QString &label, const QString &text,
     m_edit->setMaxLength(kMenuLinkMaxLength);
     m_edit->setPlaceholderText(u"/products or https://example.com/sale"_s);
     column->addWidget(m_edit);
-    m_error = styledPlainLabel(QString(), u"bodySmall"_s, this);
+    m_error = menuFormErrorLine(this);
     m_error->setObjectName(u"destinationFieldError"_s);
-    m_error->setWordWrap(true);
-    m_error->setStyleSheet(u"color: %1;"_s.arg(colors.error.name()));
-    m_error->hide();
     column->addWidget(m_error);
-    column->addWidget(navigationLinksMuted(u"Blank links act as menu headings."_s, this));
+    column->addWidget(menuFormNote(u"Blank links act as menu headings."_s, this));
     m_select = makeButton(ButtonKind::text, lineIcon(LineIcon::globe, colors.primary),
                           u"Select destination"_s, this);
     m_select->setObjectName(u"destinationFieldSelect"_s);
@@ -131,7 +137,7 @@ OrderedItems::OrderedItems(const QString &title, QList<Json> items, OrderedItems
     m_add->setObjectName(u"orderedItemsAdd"_s);
     header->addWidget(m_add);
     column->addLayout(header);
-    m_empty = navigationLinksMuted(u"No items yet. Add one to get started."_s, this);
+    m_empty = menuFormNote(u"No items yet. Add one to get started."_s, this);
     m_empty->setObjectName(u"orderedItemsEmpty"_s);
     column->addWidget(m_empty);
     m_cards = new QVBoxLayout;
@@ -198,7 +204,7 @@ QWidget *OrderedItems::makeCard(int index)
     QLabel *titleLabel = styledPlainLabel(title, u"bodyLarge"_s, card);
     titleLabel->setObjectName(u"orderedItemTitle"_s);
     texts->addWidget(titleLabel);
-    QLabel *subtitleLabel = navigationLinksMuted(subtitle, card);
+    QLabel *subtitleLabel = menuFormNote(subtitle, card);
     subtitleLabel->setObjectName(u"orderedItemSubtitle"_s);
     texts->addWidget(subtitleLabel);
     top->addLayout(texts, 1);

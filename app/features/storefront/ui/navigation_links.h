@@ -33,6 +33,11 @@ class Clock;
 using MenuItemOpener = std::function<QCoro::Task<std::optional<Json>>(
     QWidget *parent, std::optional<Json> item, int depth)>;
 
+// The navigation dialogs' small texts: a muted, wrapping note, and a wrapping line in the
+// error colour, hidden until it has something to say.
+QLabel *menuFormNote(const QString &text, QWidget *parent);
+QLabel *menuFormErrorLine(QWidget *parent);
+
 // A link box captioned `label` with the "Select destination" button under it. A picked
 // destination fills the box with its url and, when a label box is given and blank, that box
 // with its title. `clock` paces the picker's search (the system clock when null).

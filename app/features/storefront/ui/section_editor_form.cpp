@@ -1,5 +1,7 @@
 #include "features/storefront/ui/section_editor_form.h"
 
+#include "features/storefront/ui/collection_setting.h"
+#include "features/storefront/ui/footer_columns_editor.h"
 #include "features/storefront/ui/theme_gradient_editor.h"
 #include "features/storefront/ui/theme_setting_inputs.h"
 
@@ -9,6 +11,7 @@
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/segmented_buttons.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QFontMetrics>
@@ -285,16 +288,11 @@ QWidget *SectionEditorForm::rowWidget(const SectionField &field, QWidget *parent
         column->addLayout(line);
         break;
     }
-    default: {
-        // The footer's link columns, kept as they are until their editor comes.
-        column->addWidget(styledPlainLabel(field.label, u"labelLarge"_s, row));
-        QStringList titles;
-        for (const Json &block : m_copy.blocks)
-            titles << json::toQString(json::member(block, "title"));
-        column->addWidget(sectionFormMuted(
-            titles.isEmpty() ? u"No footer link columns yet."_s : titles.join(u", "_s), row));
+    default:
+        // The footer's link columns are the section's own block list; the group names them.
+        column->addWidget(new FooterColumnsEditor(
+            m_copy.blocks, [this](const Json &list) { m_copy.blocks = list; }, row));
         break;
-    }
     }
     return row;
 }
@@ -357,36 +355,10 @@ QWidget *SectionEditorForm::imageRow(const SectionField &field, QWidget *parent)
 
 QWidget *SectionEditorForm::collectionRow(const SectionField &field, QWidget *parent)
 {
-    auto *row = (new QWidget(parent));
-    row->setObjectName(u"sectionFormCollection"_s);
-    auto *column = new QVBoxLayout(row);
-    column->setContentsMargins(0, 0, 0, 0);
-    QList<SectionFormOption> options;
-    for (const Json &collection : m_collections) {
-        const QString id = sectionFormRecordId(collection);
-        if (!id.isEmpty())
-            options.push_back({id, sectionFormRecordLabel(collection, u"Collection"_s)});
-    }
-    if (options.isEmpty()) {
-        column->addWidget((styledPlainLabel(u"Collection"_s, u"bodyMedium"_s, row)));
-        column->addWidget((sectionFormMuted(
-            u"No collections available. Create a collection before using this source."_s, row)));
-        return row;
-    }
-    auto *box = (new QComboBox(row));
-    box->setAccessibleName(u"Collection"_s);
-    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    box->setMinimumContentsLength(6);
-    for (const SectionFormOption &option : options)
-        box->addItem(QFontMetrics(box->font()).elidedText(option.label, Qt::ElideRight, 260),
-                     option.value);
-    const Json stored = sectionFormStored(m_copy.settings, field);
-    box->setCurrentIndex(stored.is_null() ? -1 : box->findData(json::textOf(stored)));
-    connect(box, &QComboBox::activated, this, [this, &field, box](int index) {
-        sectionFormStoreText(m_copy.settings, field, box->itemData(index).toString());
-    });
-    column->addWidget(box);
-    return row;
+    return new CollectionSetting(
+        m_collections, settingTextOf(sectionFormStored(m_copy.settings, field)),
+        [this, &field](const QString &id) { sectionFormStoreText(m_copy.settings, field, id); },
+        parent);
 }
 
 void SectionEditorForm::changed()

@@ -17,6 +17,8 @@ class QPushButton;
 
 namespace kelvra {
 
+class Clock;
+
 struct SectionEditorFormHooks {
     std::function<void(Json payload)> save;
     std::function<void()> remove;
@@ -31,6 +33,8 @@ struct SectionEditorFormInput {
     Json defaults = Json::object();
     QList<Json> collections;
     QList<Json> products;
+    // Gives new repeatable blocks their ids.
+    Clock *clock = nullptr;
 };
 
 class SectionEditorForm : public QWidget {

@@ -22,6 +22,7 @@ class SupportChatLauncher;
 class ThemeEditorController;
 class MenuEditor;
 class ThemePreview;
+class ThemeSettingsForm;
 
 class ThemeEditorScreen : public QWidget {
     Q_OBJECT
@@ -49,6 +50,7 @@ private:
     QWidget *navigationPanel(QWidget *parent, bool compact);
     QWidget *editorPanel(QWidget *parent, bool compact);
     QWidget *sectionList(QWidget *parent);
+    QWidget *settingsForm(const QString &group, QWidget *parent);
     QWidget *sectionForm(const Json &section, QWidget *parent);
     QWidget *menuEditor(QWidget *parent);
     void openSocialMedia();
@@ -62,6 +64,8 @@ private:
     std::unique_ptr<ThemeEditorController> m_controller;
     std::unique_ptr<ThemePreview> m_preview;
     QPointer<QWidget> m_previewPane;
+    // The open settings group's form, with its working copy.
+    QPointer<ThemeSettingsForm> m_settingsForm;
     QPointer<SectionEditorForm> m_sectionForm;
     // Kept across redraws, so an item dialog it opened stays open.
     QPointer<MenuEditor> m_menuEditor;

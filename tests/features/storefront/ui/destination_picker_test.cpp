@@ -135,6 +135,8 @@ TEST_F(DestinationPickerTest, TypingUnderCollectionsAsksOnceAfterThePauseAndPage
     // Enter asks at once.
     QTest::keyClicks(picker.searchBox(), u"esh"_s);
     QTest::keyClick(picker.searchBox(), Qt::Key_Return);
+    // Enter searches; it presses none of the dialog's buttons.
+    EXPECT_TRUE(picker.isVisible());
     settle(picker);
     EXPECT_EQ(asked().size(), before + 2);
     EXPECT_EQ(destinationPickerTestTitles(picker), QStringList{u"Fresh produce"_s});
