@@ -212,11 +212,49 @@ FakeResponse demoThemeEditorUnauthenticated()
     return FakeResponse::json(401, Json{{"message", "Unauthenticated."}});
 }
 
+// A top-level item with dropdown links two levels deep and a mega menu of a custom-links
+// column and a collections column.
+Json demoThemeMenuPantryItem()
+{
+    const auto link = [](const char *label, const char *url) {
+        return Json{{"label", label}, {"url", url}, {"children", Json::array()}};
+    };
+    Json grains = link("Rice and grains", "/collections/rice-and-grains");
+    grains["children"] =
+        Json::array({link("Basmati rice", "/products/3"), link("Oat biscuits", "/products/9")});
+    const Json popular{{"title", "Popular"},
+                       {"source", "static"},
+                       {"links", Json::array({link("Green tea", "/products/4"),
+                                              link("Coconut water", "/products/1")})},
+                       {"collection_ids", Json::array()},
+                       {"parent_collection_id", nullptr},
+                       {"include_descendants", false},
+                       {"max_links", 10},
+                       {"view_all_url", ""},
+                       {"collection_titles", Json::object()}};
+    const Json aisles{{"title", "Aisles"},
+                      {"source", "collections"},
+                      {"links", Json::array()},
+                      {"collection_ids", Json::array({"1", "3"})},
+                      {"parent_collection_id", nullptr},
+                      {"include_descendants", false},
+                      {"max_links", 6},
+                      {"view_all_url", "/collections"},
+                      {"collection_titles", {{"1", "Fresh produce"}, {"3", "Beverages"}}}};
+    return Json{
+        {"id", "nav-pantry"},
+        {"label", "Pantry"},
+        {"url", "/collections/pantry"},
+        {"children", Json::array({grains, link("Sauces", "/products/8")})},
+        {"mega_menu",
+         {{"enabled", true}, {"width", "lg"}, {"columns", Json::array({popular, aisles})}}}};
+}
+
 } // namespace
 
 Json demoThemeMenuItemsAtStart()
 {
-    return Json::array(
+    Json items = Json::array(
         {Json{{"id", "nav-shop"},
               {"label", "Shop"},
               {"type", "collection"},
@@ -226,6 +264,8 @@ Json demoThemeMenuItemsAtStart()
                                              {"type", "collection"},
                                              {"url", "/collections/fresh-produce"}}})}},
          Json{{"id", "nav-about"}, {"label", "About"}, {"type", "page"}, {"url", "/pages/about"}}});
+    items.insert(items.begin() + 1, demoThemeMenuPantryItem());
+    return items;
 }
 
 void registerDemoThemeEditorRoutes(FakeBackend &retail, DemoWriteRefusal refusal)

@@ -1,6 +1,8 @@
 #include "features/storefront/ui/theme_editor_screen.h"
 
 #include "features/storefront/state/theme_editor_controller.h"
+#include "features/storefront/ui/menu_editor.h"
+#include "features/storefront/ui/navigation_item_dialog.h"
 #include "features/storefront/ui/section_editor_form.h"
 #include "features/storefront/ui/storefront_approval.h"
 #include "features/storefront/ui/theme_preview_slot.h"
@@ -495,6 +497,10 @@ void ThemeEditorScreen::render()
         m_sectionForm->hide();
         m_sectionForm->setParent(this);
     }
+    if (m_menuEditor) {
+        m_menuEditor->hide();
+        m_menuEditor->setParent(this);
+    }
     if (m_content) {
         layout()->removeWidget(m_content);
         m_content->hide();
@@ -596,6 +602,8 @@ void ThemeEditorScreen::render()
         delete m_settingsForm.data();
     if (m_sectionForm && m_sectionForm->parent() == this)
         delete m_sectionForm.data();
+    if (m_menuEditor && m_menuEditor->parent() == this)
+        delete m_menuEditor.data();
     if (m_launcher)
         m_launcher->raise();
     m_rendering = false;
@@ -863,6 +871,10 @@ QWidget *ThemeEditorScreen::editorPanel(QWidget *parent, bool compact)
         column->addWidget(sectionForm(*section, panel), 1);
         return panel;
     }
+    if (state.selectedPanel == u"navigation"_s) {
+        column->addWidget(menuEditor(panel), 1);
+        return panel;
+    }
     column->addStretch(1);
     QLabel *intro = styledPlainLabel(u"Choose a theme setting or storefront section to edit."_s,
                                      u"bodyMedium"_s, panel);
@@ -953,6 +965,36 @@ QWidget *ThemeEditorScreen::sectionForm(const Json &section, QWidget *parent)
     scroll->setWidget(m_sectionForm);
     m_sectionForm->show();
     return scroll;
+}
+
+QWidget *ThemeEditorScreen::menuEditor(QWidget *parent)
+{
+    const ThemeEditorState &state = m_controller->state();
+    if (!m_menuEditor) {
+        const QPointer<ThemeEditorScreen> self(this);
+        MenuEditorHooks hooks;
+        hooks.onSave = [self](QList<Json> items) {
+            if (self)
+                self->m_controller->tasks().start(self->m_controller->saveMenu(std::move(items)),
+                                                  u"[ThemeEditor] save menu"_s);
+        };
+        hooks.onChanged = [self](QList<Json> items) {
+            if (self)
+                self->m_controller->setMenuItems(std::move(items));
+        };
+        ThemeEditorController *controller = m_controller.get();
+        hooks.openItem = navigationItemOpener(
+            [controller](QString type, QString search, int page) {
+                return controller->loadMenuDestinations(std::move(type), std::move(search), page);
+            },
+            m_container.read(clockProvider));
+        m_menuEditor = new MenuEditor(state.menuItems, state.busy(), std::move(hooks),
+                                      state.menuChanged, this);
+    }
+    m_menuEditor->showState(state.menuItems, state.busy(), state.menuChanged);
+    m_menuEditor->setParent(parent);
+    m_menuEditor->show();
+    return m_menuEditor;
 }
 
 void ThemeEditorScreen::openSocialMedia()

@@ -20,6 +20,7 @@ class ProviderContainer;
 class SectionEditorForm;
 class SupportChatLauncher;
 class ThemeEditorController;
+class MenuEditor;
 class ThemePreview;
 class ThemeSettingsForm;
 
@@ -51,6 +52,7 @@ private:
     QWidget *sectionList(QWidget *parent);
     QWidget *settingsForm(const QString &group, QWidget *parent);
     QWidget *sectionForm(const Json &section, QWidget *parent);
+    QWidget *menuEditor(QWidget *parent);
     void openSocialMedia();
     void leaveEditor(const std::function<void()> &callback);
 
@@ -65,6 +67,8 @@ private:
     // The open settings group's form, with its working copy.
     QPointer<ThemeSettingsForm> m_settingsForm;
     QPointer<SectionEditorForm> m_sectionForm;
+    // Kept across redraws, so an item dialog it opened stays open.
+    QPointer<MenuEditor> m_menuEditor;
     QWidget *m_content = nullptr;
     QPointer<SupportChatLauncher> m_launcher;
     int m_shownPanels = 0;

@@ -6,7 +6,10 @@
 #include "features/auth/ui/step_up_dialog.h"
 #include "features/storefront/state/theme_editor_controller.h"
 #include "features/storefront/state/theme_library_controller.h"
+#include "features/storefront/ui/destination_picker.h"
 #include "features/storefront/ui/footer_columns_editor.h"
+#include "features/storefront/ui/menu_editor.h"
+#include "features/storefront/ui/navigation_item_dialog.h"
 #include "features/storefront/ui/online_store_screen.h"
 #include "features/storefront/ui/section_editor_form.h"
 #include "features/storefront/ui/theme_library_screen.h"
@@ -14,6 +17,7 @@
 #include "foundation/constants/storage_keys.h"
 #include "foundation/theme/app_theme.h"
 #include "support/demo_routes.h"
+#include "support/demo_theme_editor_routes.h"
 #include "support/session_restore_fixture.h"
 #include "support/shown_texts.h"
 #include "support/staff_session.h"
@@ -344,6 +348,92 @@ TEST_F(ThemeEditorScreenTest, BackAsksFirstWhileTheMenuHasUnsavedEdits)
     question->confirmButton()->click();
     settle();
     EXPECT_EQ(changes, 1);
+}
+
+TEST_F(ThemeEditorScreenTest, TheNavigationPanelKeepsUnsavedMenuEditsAndSavesTheWholeMenu)
+{
+    open();
+    const auto showNavigation = [this] {
+        QTest::mouseClick(one<QWidget>(u"themeNavigationTile"_s), Qt::LeftButton);
+        drainEvents();
+        return one<MenuEditor>(u"menuEditor"_s);
+    };
+    const auto titles = [](MenuEditor *editor) {
+        QStringList out;
+        for (QLabel *label : editor->findChildren<QLabel *>(u"menuEditorItemTitle"_s))
+            out << label->text();
+        return out;
+    };
+    MenuEditor *editor = showNavigation();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(one<QLabel>(u"themeEditorPanelTitle"_s)->text(), u"Navigation"_s);
+    EXPECT_EQ(titles(editor), (QStringList{u"Shop"_s, u"Pantry"_s, u"About"_s}));
+    EXPECT_TRUE(shownTexts(editor).contains(u"/collections/pantry · 2 child links · Mega menu"_s));
+    EXPECT_FALSE(saveSnapshot(screen.get(), u"menu_editor_demo"_s).isEmpty());
+
+    // An item added through the dialog, and one removed.
+    editor->findChild<QPushButton *>(u"menuEditorAdd"_s)->click();
+    QPointer<NavigationItemDialog> dialog =
+        themeEditorShown<NavigationItemDialog>(u"navigationItemDialog"_s);
+    ASSERT_NE(dialog, nullptr);
+    // A redraw of the editor underneath (the preview's failure here) keeps the dialog open.
+    screen->controller().showError(u"Preview failed"_s);
+    drainEvents();
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(dialog->isVisible());
+    screen->controller().dismissError();
+    QTest::keyClicks(dialog->labelEdit(), u"Sale"_s);
+    // The link is picked among the store's collections, through the editor's loader.
+    dialog->linkField()->selectButton()->click();
+    auto *picker = themeEditorShown<DestinationPicker>();
+    ASSERT_NE(picker, nullptr);
+    QComboBox *type = picker->typeBox();
+    type->setCurrentIndex(type->findData(u"collections"_s));
+    Q_EMIT type->activated(type->currentIndex());
+    ASSERT_TRUE(waitUntil([picker] { return picker->rows()->count() > 0; }));
+    picker->pickRow(0);
+    ASSERT_TRUE(waitUntil([&] { return !dialog->linkField()->text().isEmpty(); }));
+    const QString link = dialog->linkField()->text();
+    EXPECT_TRUE(link.startsWith(u"/collections/"_s)) << link.toStdString();
+    EXPECT_EQ(dialog->labelEdit()->text(), u"Sale"_s);
+    dialog->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return titles(editor).size() == 4; }));
+    editor->findChildren<QToolButton *>(u"menuEditorRemove"_s).at(2)->click();
+    ASSERT_TRUE(waitUntil([&] { return titles(editor).size() == 3; }));
+    EXPECT_TRUE(shownTexts(editor).contains(u"Unsaved navigation changes"_s));
+    EXPECT_TRUE(retail.requests("PUT", u"/api/v1/settings/menu"_s).isEmpty());
+
+    // Away and back: the edits are still there, still unsaved.
+    settle();
+    tapSection(u"Hero banner"_s);
+    drainEvents();
+    editor = showNavigation();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(titles(editor), (QStringList{u"Shop"_s, u"Pantry"_s, u"Sale"_s}));
+    EXPECT_TRUE(shownTexts(editor).contains(u"Unsaved navigation changes"_s));
+
+    editor->findChild<QPushButton *>(u"menuEditorSave"_s)->click();
+    approve();
+    ASSERT_TRUE(waitUntil([this] { return retail.count("PUT", u"/api/v1/settings/menu"_s) == 1; }));
+    settle();
+    const Json body = retail.requests("PUT", u"/api/v1/settings/menu"_s).last().json();
+    const Json atStart = demoThemeMenuItemsAtStart();
+    EXPECT_EQ(body, (Json{{"theme_id", "7"},
+                          {"menu_items", Json::array({atStart[0], atStart[1],
+                                                      Json{{"label", "Sale"},
+                                                           {"url", link.toStdString()},
+                                                           {"children", Json::array()},
+                                                           {"mega_menu",
+                                                            {{"enabled", false},
+                                                             {"width", "100%"},
+                                                             {"columns", Json::array()}}}}})}}));
+    EXPECT_FALSE(screen->controller().state().menuChanged);
+    editor = one<MenuEditor>(u"menuEditor"_s);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FALSE(shownTexts(editor).contains(u"Unsaved navigation changes"_s));
+    EXPECT_TRUE(shownTexts(screen.get()).contains(u"Navigation saved"_s));
+    // The reload reads the saved menu back.
+    EXPECT_EQ(titles(editor), (QStringList{u"Shop"_s, u"Pantry"_s, u"Sale"_s}));
 }
 
 TEST_F(ThemeEditorScreenTest, TheFontDialogSendsATrimmedFamilyAndAFailureCanBeDismissed)
