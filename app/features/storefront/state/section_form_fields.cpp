@@ -1,5 +1,7 @@
 #include "features/storefront/state/section_form_fields.h"
 
+#include "features/storefront/state/schema_blocks.h"
+
 #include <QtCore/QHash>
 
 #include <algorithm>
@@ -1141,15 +1143,8 @@ QStringList sectionFormToggledIds(const QStringList &selected, const QString &id
 
 Json sectionFormRepeaterItems(const SectionFormCopy &copy, const SectionField &field)
 {
-    const Json &list = field.sectionBlocks ? copy.blocks : sectionFormStored(copy.settings, field);
-    Json items = Json::array();
-    if (list.is_array()) {
-        for (const Json &item : list) {
-            if (item.is_object())
-                items.push_back(item);
-        }
-    }
-    return items;
+    return blockListObjects(field.sectionBlocks ? copy.blocks
+                                                : sectionFormStored(copy.settings, field));
 }
 
 void sectionFormStoreRepeater(SectionFormCopy &copy, const SectionField &field, const Json &items)

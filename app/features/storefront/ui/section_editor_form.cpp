@@ -1,5 +1,7 @@
 #include "features/storefront/ui/section_editor_form.h"
 
+#include "features/storefront/ui/collection_setting.h"
+#include "features/storefront/ui/schema_repeater_editor.h"
 #include "features/storefront/ui/section_record_settings.h"
 #include "features/storefront/ui/theme_gradient_editor.h"
 #include "features/storefront/ui/theme_setting_inputs.h"
@@ -81,6 +83,7 @@ SectionEditorForm::SectionEditorForm(const SectionEditorFormInput &input,
     , m_hooks(std::move(hooks))
     , m_collections(input.collections)
     , m_products(input.products)
+    , m_clock(input.clock)
 {
     setObjectName(u"sectionEditorForm"_s);
     // Chosen once: a basic form stays in place after its first value is stored.
@@ -382,37 +385,13 @@ QWidget *SectionEditorForm::imageRow(const SectionField &field, QWidget *parent)
 
 QWidget *SectionEditorForm::collectionRow(const SectionField &field, QWidget *parent)
 {
-    auto *row = (new QWidget(parent));
-    row->setObjectName(u"sectionFormCollection"_s);
-    auto *column = new QVBoxLayout(row);
-    column->setContentsMargins(0, 0, 0, 0);
-    QList<SectionFormOption> options;
-    for (const Json &collection : m_collections) {
-        const QString id = sectionFormRecordId(collection);
-        if (!id.isEmpty())
-            options.push_back({id, sectionFormRecordLabel(collection, u"Collection"_s)});
-    }
-    if (options.isEmpty()) {
-        column->addWidget((styledPlainLabel(u"Collection"_s, u"bodyMedium"_s, row)));
-        column->addWidget((sectionFormMuted(
-            u"No collections available. Create a collection before using this source."_s, row)));
-        return row;
-    }
-    auto *box = (new QComboBox(row));
-    box->setAccessibleName(u"Collection"_s);
-    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    box->setMinimumContentsLength(6);
-    for (const SectionFormOption &option : options)
-        box->addItem(QFontMetrics(box->font()).elidedText(option.label, Qt::ElideRight, 260),
-                     option.value);
-    const Json stored = sectionFormStored(m_copy.settings, field);
-    box->setCurrentIndex(stored.is_null() ? -1 : box->findData(json::textOf(stored)));
-    connect(box, &QComboBox::activated, this, [this, &field, box](int index) {
-        sectionFormStoreText(m_copy.settings, field, box->itemData(index).toString());
-        changed();
-    });
-    column->addWidget(box);
-    return row;
+    return new CollectionSetting(
+        m_collections, settingTextOf(sectionFormStored(m_copy.settings, field)),
+        [this, &field](const QString &id) {
+            sectionFormStoreText(m_copy.settings, field, id);
+            changed();
+        },
+        parent);
 }
 
 QWidget *SectionEditorForm::recordRow(const SectionField &field, QWidget *parent)
@@ -440,18 +419,18 @@ QWidget *SectionEditorForm::recordRow(const SectionField &field, QWidget *parent
 
 QWidget *SectionEditorForm::repeaterRow(const SectionField &field, QWidget *parent)
 {
-    // Until the repeater editor comes, the items are listed and kept as they are.
-    auto *row = new QWidget(parent);
-    row->setObjectName(u"sectionFormRepeater"_s);
-    auto *column = new QVBoxLayout(row);
-    column->setContentsMargins(0, 8, 0, 0);
-    column->setSpacing(4);
-    column->addWidget(styledPlainLabel(field.label, u"labelLarge"_s, row));
-    const qsizetype items = qsizetype(sectionFormRepeaterItems(m_copy, field).size());
-    column->addWidget(sectionFormMuted(
-        items == 0 ? u"No items yet."_s : (items == 1 ? u"1 item"_s : u"%1 items"_s.arg(items)),
-        row));
-    return row;
+    const bool cards = field.kind == SectionFieldKind::collectionCards;
+    auto *editor = new SchemaRepeaterEditor(
+        field.label, sectionFormRepeaterItems(m_copy, field),
+        [this, &field](const Json &list) {
+            sectionFormStoreRepeater(m_copy, field, list);
+            changed();
+        },
+        cards ? std::optional(sectionFormCollectionCardTemplate()) : std::nullopt,
+        cards ? m_collections : QList<Json>{}, parent);
+    if (m_clock)
+        editor->setClock(*m_clock);
+    return editor;
 }
 
 void SectionEditorForm::changed()

@@ -18,6 +18,8 @@ class QPushButton;
 
 namespace kelvra {
 
+class Clock;
+
 struct SectionEditorFormHooks {
     std::function<void(Json payload)> save;
     std::function<void()> remove;
@@ -34,6 +36,8 @@ struct SectionEditorFormInput {
     Json defaults = Json::object();
     QList<Json> collections;
     QList<Json> products;
+    // Gives new repeatable blocks their ids.
+    Clock *clock = nullptr;
 };
 
 class SectionEditorForm : public QWidget {
@@ -73,6 +77,7 @@ private:
     SectionEditorFormHooks m_hooks;
     QList<Json> m_collections;
     QList<Json> m_products;
+    Clock *m_clock = nullptr;
     SectionFormSource m_source = SectionFormSource::basic;
     const QList<SectionFieldGroup> *m_groups = nullptr;
     // The schema-driven or inferred groups, made once; rows point into them.

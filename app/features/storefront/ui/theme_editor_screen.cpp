@@ -6,6 +6,7 @@
 #include "features/storefront/ui/theme_preview_slot.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
+#include "foundation/utils/clock_provider.h"
 #include "ui_common/bottom_sheet.h"
 #include "ui_common/buttons.h"
 #include "ui_common/confirm_dialog.h"
@@ -876,6 +877,7 @@ QWidget *ThemeEditorScreen::sectionForm(const Json &section, QWidget *parent)
             json::objectOrEmpty(json::member(json::member(state.schema, "defaults"), type));
         input.collections = state.collections;
         input.products = state.products;
+        input.clock = m_container.read(clockProvider);
         SectionEditorFormHooks hooks;
         const QPointer<ThemeEditorScreen> self(this);
         hooks.save = [self, section](Json payload) {

@@ -5,6 +5,7 @@
 
 #include "features/storefront/ui/section_editor_form.h"
 
+#include "features/storefront/ui/schema_repeater_editor.h"
 #include "features/storefront/ui/section_record_settings.h"
 #include "foundation/theme/app_theme.h"
 #include "support/shown_texts.h"
@@ -106,7 +107,8 @@ TEST(SectionSchemaFormTest, TheInferredFormOffersEachSettingAndKeepsListsAndMaps
     input.section = Json::parse(R"({"id": 8, "type": "countdown", "settings": {
         "show_newsletter": true, "columns": 4, "text_color": "#112233",
         "mobile_image_aspect": "portrait", "rules": {"customer": "guest", "tags_any": ["x"]},
-        "badges": ["a", "b"]}, "blocks": [{"id": "b1"}]})");
+        "badges": ["a", "b"], "blocks": [{"title": "own"}]},
+        "blocks": [{"id": "b1"}, {"id": "b2"}]})");
     QList<Json> saved;
     SectionEditorFormHooks hooks;
     hooks.save = [&saved](Json payload) { saved << payload; };
@@ -135,22 +137,35 @@ TEST(SectionSchemaFormTest, TheInferredFormOffersEachSettingAndKeepsListsAndMaps
         EXPECT_EQ(box->text(), text);
         QTest::keyClicks(box, u"typed"_s);
     }
+    // The settings' own "blocks" and the section's block list each have their repeater; the
+    // "Content blocks" one edits the list the payload sends.
+    const QList<SchemaRepeaterEditor *> repeaters = form.findChildren<SchemaRepeaterEditor *>();
+    ASSERT_EQ(repeaters.size(), 2);
+    EXPECT_EQ(repeaters[0]->blocks().dump(), R"([{"title":"own"}])");
+    EXPECT_EQ(repeaters[1]->blocks().dump(), R"([{"id":"b1"},{"id":"b2"}])");
+    repeaters[1]->move(0, 2);
     toggle->setChecked(false);
     form.findChild<QPushButton *>(u"sectionFormSave"_s)->click();
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(saved[0]["settings"]["rules"].dump(), R"({"customer":"guest","tags_any":["x"]})");
     EXPECT_EQ(saved[0]["settings"]["badges"].dump(), R"(["a","b"])");
     EXPECT_EQ(saved[0]["settings"]["show_newsletter"], false);
-    EXPECT_EQ(saved[0]["blocks"].dump(), R"([{"id":"b1"}])");
+    EXPECT_EQ(saved[0]["blocks"].dump(), R"([{"id":"b2"},{"id":"b1"}])");
+    EXPECT_EQ(saved[0]["settings"]["blocks"].dump(), R"([{"title":"own"}])");
 }
 
 TEST(SectionSchemaFormTest, CollectionAndProductFieldsStoreIdTexts)
 {
     applyTheme(*qApp, AppTheme::light());
     SectionEditorFormInput input;
-    input.section = Json{{"id", 4}, {"type", "instagram-feed"}, {"settings", {{"picks", {3}}}}};
+    input.section =
+        Json{{"id", 4},
+             {"type", "instagram-feed"},
+             {"settings",
+              {{"picks", {3}}, {"cards", Json::parse(R"([{"title": "x"}, {"title": "y"}])")}}}};
     input.fields = Json::parse(R"([["Shop", [["picks", "resource-list:collection"],
-        ["pick", "resource:product"], ["shop", "resource:collection"]]]])");
+        ["pick", "resource:product"], ["shop", "resource:collection"],
+        ["cards", "collection-cards"]]]])");
     input.collections = {Json{{"id", 3}, {"title", "Fruit"}}, Json{{"id", "4"}, {"name", "Veg"}},
                          Json{{"title", "No id"}}};
     input.products = {Json{{"id", 10}, {"title", "Coconut"}}, Json{{"name", "No id"}}};
@@ -174,6 +189,13 @@ TEST(SectionSchemaFormTest, CollectionAndProductFieldsStoreIdTexts)
     EXPECT_EQ(form.payload()["settings"]["pick"], "10");
     schemaFormTestChoose(schemaFormTestControl<QComboBox>(&form, u"Collection"_s), u"4"_s);
     EXPECT_EQ(form.payload()["settings"]["shop"], "4");
+    // Collection cards keep their settings' list; a change stores what the editor reports.
+    auto *cards = form.findChild<SchemaRepeaterEditor *>();
+    ASSERT_NE(cards, nullptr);
+    EXPECT_EQ(cards->property("fieldLabel"), u"Collection card overrides"_s);
+    EXPECT_EQ(cards->blocks().size(), 2u);
+    cards->remove(0);
+    EXPECT_EQ(form.payload()["settings"]["cards"].dump(), R"([{"title":"y"}])");
 
     // Without collections the chips give way to a notice.
     input.collections.clear();

@@ -1,0 +1,262 @@
+#include "features/storefront/ui/schema_repeater_editor.h"
+
+#include "features/storefront/ui/block_list_view.h"
+#include "features/storefront/ui/collection_setting.h"
+#include "features/storefront/ui/theme_setting_inputs.h"
+
+#include "foundation/theme/app_theme.h"
+#include "foundation/utils/clock.h"
+#include "ui_common/buttons.h"
+#include "ui_common/held_dialog.h"
+#include "ui_common/plain_label.h"
+#include "ui_common/show_modal.h"
+#include "ui_common/theme_applier.h"
+
+#include <QtCore/QTimer>
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QToolButton>
+#include <QtWidgets/QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+
+namespace {
+
+constexpr int kBlockDialogWidth = 520;
+
+QLabel *schemaBlockMuted(const QString &text, QWidget *parent)
+{
+    QLabel *label = styledPlainLabel(text, u"bodySmall"_s, parent);
+    label->setProperty("muted", true);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+SchemaBlockDialog::SchemaBlockDialog(std::optional<Json> item, QList<Json> collections,
+                                     Clock &clock, QWidget *parent)
+    : QDialog(parent)
+    , m_item(std::move(item))
+    , m_clock(clock)
+    , m_fields(schemaBlockFields(m_item))
+{
+    setObjectName(u"schemaBlockDialog"_s);
+    const QString title = m_item ? u"Edit item"_s : u"Add item"_s;
+    setWindowTitle(title);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 16);
+    column->setSpacing(12);
+    column->addWidget(styledPlainLabel(title, u"titleLarge"_s, this));
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget(scroll);
+    content->setFixedWidth(kBlockDialogWidth);
+    auto *fields = new QVBoxLayout(content);
+    fields->setContentsMargins(0, 0, 0, 0);
+    fields->setSpacing(10);
+    for (qsizetype at = 0; at < m_fields.size(); ++at) {
+        const SchemaBlockField &field = m_fields[at];
+        if (field.isCollection() && !field.readOnly) {
+            fields->addWidget(new CollectionSetting(
+                collections, field.text, [this, at](const QString &id) { m_fields[at].text = id; },
+                content));
+            continue;
+        }
+        if (field.readOnly) {
+            // No text of its own: it travels back with the block as it came.
+            auto *kept = new QWidget(content);
+            kept->setObjectName(u"schemaBlockKept"_s);
+            auto *lines = new QVBoxLayout(kept);
+            lines->setContentsMargins(0, 0, 0, 0);
+            lines->setSpacing(2);
+            lines->addWidget(styledPlainLabel(field.caption(), u"bodySmall"_s, kept));
+            QLabel *value = schemaBlockMuted(field.text, kept);
+            value->setObjectName(u"schemaBlockKeptValue"_s);
+            lines->addWidget(value);
+            fields->addWidget(kept);
+            continue;
+        }
+        auto *text = new SettingText(
+            field.caption(), field.text,
+            [this, at](const QString &typed) { m_fields[at].text = typed; }, field.lines(),
+            std::nullopt, content);
+        text->box()->setObjectName(u"schemaBlockField_"_s + field.key);
+        fields->addWidget(text);
+    }
+    fields->addStretch(1);
+    scroll->setWidget(content);
+    scroll->setMinimumWidth(kBlockDialogWidth + 16);
+    m_scroll = scroll;
+    column->addWidget(scroll, 1);
+    // Under the fields but outside their scrolling, so a refusal is always in sight.
+    m_error = styledPlainLabel(QString(), u"bodySmall"_s, this);
+    m_error->setObjectName(u"schemaBlockError"_s);
+    m_error->setWordWrap(true);
+    m_error->setStyleSheet(u"color: %1;"_s.arg(appliedTheme().colors().error.name()));
+    m_error->hide();
+    column->addWidget(m_error);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    QPushButton *cancel = makeButton(ButtonKind::text, u"Cancel"_s, this);
+    cancel->setObjectName(u"schemaBlockCancel"_s);
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(cancel);
+    m_save = makeButton(ButtonKind::filled, u"Save"_s, this);
+    m_save->setObjectName(u"schemaBlockSave"_s);
+    m_save->setAutoDefault(false);
+    connect(m_save, &QPushButton::clicked, this, &SchemaBlockDialog::save);
+    buttons->addWidget(m_save);
+    column->addLayout(buttons);
+}
+
+void SchemaBlockDialog::showEvent(QShowEvent *event)
+{
+    // Measured once styled: as tall as the fields need, up to a height that leaves the window.
+    m_scroll->setMinimumHeight(qMin(m_scroll->widget()->sizeHint().height(), 440));
+    QDialog::showEvent(event);
+}
+
+QString SchemaBlockDialog::error() const
+{
+    return m_error->isHidden() ? QString() : m_error->text();
+}
+
+void SchemaBlockDialog::save()
+{
+    if (const std::optional<QString> problem = schemaBlockSaveError(m_fields)) {
+        m_error->setText(*problem);
+        m_error->show();
+        return;
+    }
+    m_result = schemaBlockResult(m_fields, m_item, m_clock.nowMicrosSinceEpoch());
+    accept();
+}
+
+SchemaRepeaterEditor::SchemaRepeaterEditor(QString label, Json items,
+                                           std::function<void(const Json &list)> onChanged,
+                                           std::optional<Json> itemTemplate,
+                                           QList<Json> collections, QWidget *parent)
+    : QWidget(parent)
+    , m_label(std::move(label))
+    , m_blocks(blockListObjects(items))
+    , m_onChanged(std::move(onChanged))
+    , m_template(std::move(itemTemplate))
+    , m_collections(std::move(collections))
+{
+    setObjectName(u"schemaRepeaterEditor"_s);
+    const ColorScheme &colors = appliedTheme().colors();
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 4, 0, 4);
+    column->setSpacing(8);
+    column->addWidget(styledPlainLabel(m_label, u"labelLarge"_s, this));
+    m_empty = schemaBlockMuted(u"No items yet."_s, this);
+    m_empty->setObjectName(u"schemaRepeaterEmpty"_s);
+    column->addWidget(m_empty);
+    m_list = new BlockListView(this);
+    m_list->onMoved = [this](int from, int to) { move(from, to); };
+    column->addWidget(m_list);
+    m_add = makeButton(ButtonKind::outlined, lineIcon(LineIcon::plus, colors.primary),
+                       u"Add "_s + m_label.toLower() + u" item"_s, this);
+    m_add->setObjectName(u"schemaRepeaterAdd"_s);
+    connect(m_add, &QPushButton::clicked, this, [this] { edit(std::nullopt); });
+    column->addWidget(m_add, 0, Qt::AlignLeft);
+    column->addStretch(1);
+    redraw();
+}
+
+void SchemaRepeaterEditor::setClock(Clock &clock)
+{
+    m_clock = &clock;
+    m_add->setEnabled(true);
+    for (QToolButton *button : m_list->findChildren<QToolButton *>(u"schemaBlockEdit"_s))
+        button->setEnabled(true);
+}
+
+void SchemaRepeaterEditor::edit(std::optional<int> place)
+{
+    m_tasks.start(editBlock(place), u"[ThemeEditor] block"_s);
+}
+
+QCoro::Task<> SchemaRepeaterEditor::editBlock(std::optional<int> place)
+{
+    if (!m_clock || (place && (*place < 0 || *place >= int(m_blocks.size()))))
+        co_return;
+    const TaskScope::Token open = m_tasks.token();
+    const std::optional<Json> item =
+        place ? std::optional(schemaBlockItem(m_template, m_blocks[*place])) : m_template;
+    HeldDialog dialog(new SchemaBlockDialog(item, m_collections, *m_clock, this));
+    const int result = co_await showModal(dialog.get());
+    // The editor may have gone with its section while the dialog was open.
+    if (!open || !dialog || result != QDialog::Accepted || !dialog->result())
+        co_return;
+    if (!place)
+        m_blocks.push_back(*dialog->result());
+    else if (*place < int(m_blocks.size()))
+        m_blocks[*place] = *dialog->result();
+    else
+        co_return;
+    redraw();
+    report();
+}
+
+void SchemaRepeaterEditor::remove(int place)
+{
+    if (!m_template || place < 0 || place >= int(m_blocks.size()))
+        return;
+    m_blocks.erase(m_blocks.begin() + place);
+    redraw();
+    report();
+}
+
+void SchemaRepeaterEditor::move(int from, int to)
+{
+    m_blocks = blockListMoved(m_blocks, from, to);
+    report();
+    // The drop is still running inside the list: its rows are made again afterwards.
+    QTimer::singleShot(0, this, [this] { redraw(); });
+}
+
+void SchemaRepeaterEditor::report()
+{
+    if (m_onChanged)
+        m_onChanged(m_blocks);
+}
+
+void SchemaRepeaterEditor::redraw()
+{
+    const ColorScheme &colors = appliedTheme().colors();
+    m_list->clear();
+    for (int place = 0; place < int(m_blocks.size()); ++place) {
+        const Json &block = m_blocks[place];
+        const Json &id = json::member(block, "id");
+        const QString title = schemaBlockTitle(block, place);
+        QWidget *row = m_list->addRow(u"schema-block-"_s + QString::number(place) + u"-"_s +
+                                          (id.is_null() ? title : json::textOf(id)),
+                                      title, schemaBlockSubtitle(block));
+        if (m_template)
+            m_list->addRowButton(row, LineIcon::bin, colors.error, u"Remove card override"_s,
+                                 [this, place] { remove(place); });
+        QToolButton *editButton = m_list->addRowButton(
+            row, LineIcon::edit, colors.primary, u"Edit item"_s, [this, place] { edit(place); });
+        editButton->setObjectName(u"schemaBlockEdit"_s);
+        editButton->setEnabled(m_clock != nullptr);
+    }
+    m_empty->setVisible(m_blocks.empty());
+    m_list->setVisible(!m_blocks.empty());
+    m_list->fitRows();
+    m_add->setEnabled(m_clock != nullptr);
+}
+
+} // namespace kelvra
+
+#include "moc_schema_repeater_editor.cpp"
