@@ -8,6 +8,7 @@
 #include "features/storefront/ui/schema_repeater_editor.h"
 #include "features/storefront/ui/section_record_settings.h"
 #include "foundation/theme/app_theme.h"
+#include "support/section_form_controls.h"
 #include "support/shown_texts.h"
 #include "ui_common/segmented_buttons.h"
 #include "ui_common/theme_applier.h"
@@ -26,15 +27,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template<typename T> T *schemaFormTestControl(QWidget *form, const QString &label)
-{
-    for (T *w : form->findChildren<T *>()) {
-        if (w->accessibleName() == label)
-            return w;
-    }
-    return nullptr;
-}
-
 QWidget *schemaFormTestByProperty(QWidget *form, const char *property, const QString &value)
 {
     for (QWidget *w : form->findChildren<QWidget *>()) {
@@ -42,13 +34,6 @@ QWidget *schemaFormTestByProperty(QWidget *form, const char *property, const QSt
             return w;
     }
     return nullptr;
-}
-
-void schemaFormTestChoose(QComboBox *box, const QString &value)
-{
-    ASSERT_NE(box, nullptr);
-    box->setCurrentIndex(box->findData(value));
-    Q_EMIT box->activated(box->currentIndex());
 }
 
 } // namespace
@@ -70,7 +55,7 @@ TEST(SectionSchemaFormTest, SchemaFieldsShowStoreAndFollowTheirConditionsInPlace
     EXPECT_EQ(form.source(), SectionFormSource::schema);
     EXPECT_EQ(schemaFormTestByProperty(&form, "groupTitle", u"Visibility rules"_s), nullptr);
 
-    QComboBox *layout = schemaFormTestControl<QComboBox>(&form, u"Layout"_s);
+    QComboBox *layout = sectionFormControl<QComboBox>(&form, u"Layout"_s);
     ASSERT_NE(layout, nullptr);
     EXPECT_EQ(layout->currentText(), u"Grid"_s);
     EXPECT_FALSE(form.payload()["settings"].contains("layout"));
@@ -82,13 +67,13 @@ TEST(SectionSchemaFormTest, SchemaFieldsShowStoreAndFollowTheirConditionsInPlace
     EXPECT_TRUE(overlayGroup->isHidden());
 
     const qsizetype made = form.findChildren<QWidget *>().size();
-    schemaFormTestChoose(layout, u"list"_s);
-    schemaFormTestChoose(schemaFormTestControl<QComboBox>(&form, u"Overlay Type"_s), u"solid"_s);
+    sectionFormChoose(layout, u"list"_s);
+    sectionFormChoose(sectionFormControl<QComboBox>(&form, u"Overlay Type"_s), u"solid"_s);
     EXPECT_FALSE(colour->isHidden());
     EXPECT_FALSE(overlayGroup->isHidden());
     EXPECT_EQ(form.findChildren<QWidget *>().size(), made);
 
-    QLineEdit *count = schemaFormTestControl<QLineEdit>(&form, u"Count"_s);
+    QLineEdit *count = sectionFormControl<QLineEdit>(&form, u"Count"_s);
     ASSERT_NE(count, nullptr);
     EXPECT_EQ(count->text(), u"0"_s);
     count->clear();
@@ -115,10 +100,10 @@ TEST(SectionSchemaFormTest, TheInferredFormOffersEachSettingAndKeepsListsAndMaps
     SectionEditorForm form(input, hooks);
     form.show();
     EXPECT_EQ(form.source(), SectionFormSource::inferred);
-    auto *toggle = schemaFormTestControl<SwitchToggle>(&form, u"Show Newsletter"_s);
+    auto *toggle = sectionFormControl<SwitchToggle>(&form, u"Show Newsletter"_s);
     ASSERT_NE(toggle, nullptr);
     EXPECT_TRUE(toggle->isChecked());
-    EXPECT_EQ(schemaFormTestControl<QLineEdit>(&form, u"Columns"_s)->text(), u"4"_s);
+    EXPECT_EQ(sectionFormControl<QLineEdit>(&form, u"Columns"_s)->text(), u"4"_s);
     QWidget *colour = schemaFormTestByProperty(&form, "fieldLabel", u"Text Color"_s);
     ASSERT_NE(colour, nullptr);
     EXPECT_TRUE(colour->inherits("kelvra::ColorSetting"));
@@ -131,7 +116,7 @@ TEST(SectionSchemaFormTest, TheInferredFormOffersEachSettingAndKeepsListsAndMaps
     for (const auto &[label, text] :
          {std::pair{u"Rules"_s, uR"({"customer":"guest","tags_any":["x"]})"_s},
           std::pair{u"Badges"_s, uR"(["a","b"])"_s}}) {
-        QLineEdit *box = schemaFormTestControl<QLineEdit>(&form, label);
+        QLineEdit *box = sectionFormControl<QLineEdit>(&form, label);
         ASSERT_NE(box, nullptr) << label.toStdString();
         EXPECT_TRUE(box->isReadOnly());
         EXPECT_EQ(box->text(), text);
@@ -181,13 +166,13 @@ TEST(SectionSchemaFormTest, CollectionAndProductFieldsStoreIdTexts)
     multi->chips()[0]->click();
     EXPECT_EQ(form.payload()["settings"]["picks"].dump(), R"(["4"])");
 
-    QComboBox *product = schemaFormTestControl<QComboBox>(&form, u"Product"_s);
+    QComboBox *product = sectionFormControl<QComboBox>(&form, u"Product"_s);
     ASSERT_NE(product, nullptr);
     EXPECT_EQ(product->count(), 1);
     EXPECT_EQ(product->currentIndex(), -1);
-    schemaFormTestChoose(product, u"10"_s);
+    sectionFormChoose(product, u"10"_s);
     EXPECT_EQ(form.payload()["settings"]["pick"], "10");
-    schemaFormTestChoose(schemaFormTestControl<QComboBox>(&form, u"Collection"_s), u"4"_s);
+    sectionFormChoose(sectionFormControl<QComboBox>(&form, u"Collection"_s), u"4"_s);
     EXPECT_EQ(form.payload()["settings"]["shop"], "4");
     // Collection cards keep their settings' list; a change stores what the editor reports.
     auto *cards = form.findChild<SchemaRepeaterEditor *>();
