@@ -51,15 +51,22 @@ Json demoThemeEditorSection(int id, const char *type, const char *name, const ch
                 {"blocks", Json::array()}};
 }
 
+// The footer's two link columns, one "Label:URL" a line.
+Json demoThemeEditorFooterColumns()
+{
+    return Json::array(
+        {Json{{"title", "Shop"}, {"links", "All products:/products\nSpecial offers:/sale"}},
+         Json{{"title", "Help"},
+              {"links", "About:/about\nContact:/contact\nDelivery:/pages/delivery"}}});
+}
+
 Json demoThemeEditorSectionsAtStart()
 {
     Json footer = demoThemeEditorSection(
         410, "footer", "Footer", "all", 999,
         Json{{"show_newsletter", true}, {"show_social", true}, {"background_color", "#1f2937"}});
     footer["location"] = "footer";
-    footer["blocks"] = Json::array(
-        {Json{{"title", "Shop"},
-              {"links", Json::array({Json{{"label", "All products"}, {"url", "/products"}}})}}});
+    footer["blocks"] = demoThemeEditorFooterColumns();
     return Json::array(
         {demoThemeEditorSection(401, "hero", "Hero banner", "home", 0,
                                 Json{{"heading", "Fresh every morning"},

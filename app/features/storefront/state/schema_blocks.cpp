@@ -150,7 +150,17 @@ QString footerColumnTitle(const Json &column)
 
 QString footerColumnLinks(const Json &column)
 {
-    return schemaBlockValueText(json::member(column, "links"));
+    const Json &links = json::member(column, "links");
+    if (!links.is_array())
+        return schemaBlockValueText(links);
+    // Written by another client as a list: each {"label", "url"} read as its "Label:URL" line.
+    QStringList lines;
+    for (const Json &link : links) {
+        lines << (link.is_object() ? schemaBlockValueText(json::member(link, "label")) + u":"_s +
+                                         schemaBlockValueText(json::member(link, "url"))
+                                   : schemaBlockValueText(link));
+    }
+    return lines.join(u'\n');
 }
 
 bool footerColumnSavable(const QString &title)

@@ -56,6 +56,7 @@ Json schemaBlockResult(const QList<SchemaBlockField> &fields, const std::optiona
 
 // A footer column's row title: its "title", or "Link column" when it has none.
 QString footerColumnTitle(const Json &column);
+// Its "links" text; a list of {"label", "url"} reads as one "Label:URL" line each.
 QString footerColumnLinks(const Json &column);
 // "Save column" needs a title that is not blank.
 bool footerColumnSavable(const QString &title);

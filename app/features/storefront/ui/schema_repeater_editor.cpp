@@ -12,7 +12,6 @@
 #include "ui_common/show_modal.h"
 #include "ui_common/theme_applier.h"
 
-#include <QtCore/QTimer>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -24,20 +23,6 @@ using namespace Qt::StringLiterals;
 
 namespace kelvra {
 
-namespace {
-
-constexpr int kBlockDialogWidth = 520;
-
-QLabel *schemaBlockMuted(const QString &text, QWidget *parent)
-{
-    QLabel *label = styledPlainLabel(text, u"bodySmall"_s, parent);
-    label->setProperty("muted", true);
-    label->setWordWrap(true);
-    return label;
-}
-
-} // namespace
-
 SchemaBlockDialog::SchemaBlockDialog(std::optional<Json> item, QList<Json> collections,
                                      Clock &clock, QWidget *parent)
     : QDialog(parent)
@@ -46,12 +31,7 @@ SchemaBlockDialog::SchemaBlockDialog(std::optional<Json> item, QList<Json> colle
     , m_fields(schemaBlockFields(m_item))
 {
     setObjectName(u"schemaBlockDialog"_s);
-    const QString title = m_item ? u"Edit item"_s : u"Add item"_s;
-    setWindowTitle(title);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 20, 24, 16);
-    column->setSpacing(12);
-    column->addWidget(styledPlainLabel(title, u"titleLarge"_s, this));
+    QVBoxLayout *column = blockDialogColumn(this, m_item ? u"Edit item"_s : u"Add item"_s);
 
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -78,7 +58,7 @@ SchemaBlockDialog::SchemaBlockDialog(std::optional<Json> item, QList<Json> colle
             lines->setContentsMargins(0, 0, 0, 0);
             lines->setSpacing(2);
             lines->addWidget(styledPlainLabel(field.caption(), u"bodySmall"_s, kept));
-            QLabel *value = schemaBlockMuted(field.text, kept);
+            QLabel *value = blockListMuted(field.text, kept);
             value->setObjectName(u"schemaBlockKeptValue"_s);
             lines->addWidget(value);
             fields->addWidget(kept);
@@ -104,19 +84,8 @@ SchemaBlockDialog::SchemaBlockDialog(std::optional<Json> item, QList<Json> colle
     m_error->hide();
     column->addWidget(m_error);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    QPushButton *cancel = makeButton(ButtonKind::text, u"Cancel"_s, this);
-    cancel->setObjectName(u"schemaBlockCancel"_s);
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    buttons->addWidget(cancel);
-    m_save = makeButton(ButtonKind::filled, u"Save"_s, this);
-    m_save->setObjectName(u"schemaBlockSave"_s);
-    m_save->setAutoDefault(false);
+    m_save = blockDialogActions(this, column, u"Save"_s);
     connect(m_save, &QPushButton::clicked, this, &SchemaBlockDialog::save);
-    buttons->addWidget(m_save);
-    column->addLayout(buttons);
 }
 
 void SchemaBlockDialog::showEvent(QShowEvent *event)
@@ -146,115 +115,71 @@ SchemaRepeaterEditor::SchemaRepeaterEditor(QString label, Json items,
                                            std::function<void(const Json &list)> onChanged,
                                            std::optional<Json> itemTemplate,
                                            QList<Json> collections, QWidget *parent)
-    : QWidget(parent)
-    , m_label(std::move(label))
-    , m_blocks(blockListObjects(items))
-    , m_onChanged(std::move(onChanged))
+    : BlockListEditor(items, std::move(onChanged), u"No items yet."_s,
+                      u"Add "_s + label.toLower() + u" item"_s, parent)
     , m_template(std::move(itemTemplate))
     , m_collections(std::move(collections))
 {
     setObjectName(u"schemaRepeaterEditor"_s);
-    const ColorScheme &colors = appliedTheme().colors();
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 4, 0, 4);
-    column->setSpacing(8);
-    column->addWidget(styledPlainLabel(m_label, u"labelLarge"_s, this));
-    m_empty = schemaBlockMuted(u"No items yet."_s, this);
-    m_empty->setObjectName(u"schemaRepeaterEmpty"_s);
-    column->addWidget(m_empty);
-    m_list = new BlockListView(this);
-    m_list->onMoved = [this](int from, int to) { move(from, to); };
-    column->addWidget(m_list);
-    m_add = makeButton(ButtonKind::outlined, lineIcon(LineIcon::plus, colors.primary),
-                       u"Add "_s + m_label.toLower() + u" item"_s, this);
-    m_add->setObjectName(u"schemaRepeaterAdd"_s);
-    connect(m_add, &QPushButton::clicked, this, [this] { edit(std::nullopt); });
-    column->addWidget(m_add, 0, Qt::AlignLeft);
-    column->addStretch(1);
+    column()->insertWidget(0, styledPlainLabel(label, u"labelLarge"_s, this));
+    emptyNotice()->setObjectName(u"schemaRepeaterEmpty"_s);
+    addButton()->setObjectName(u"schemaRepeaterAdd"_s);
     redraw();
 }
 
 void SchemaRepeaterEditor::setClock(Clock &clock)
 {
     m_clock = &clock;
-    m_add->setEnabled(true);
-    for (QToolButton *button : m_list->findChildren<QToolButton *>(u"schemaBlockEdit"_s))
+    addButton()->setEnabled(true);
+    for (QToolButton *button : list()->findChildren<QToolButton *>(u"schemaBlockEdit"_s))
         button->setEnabled(true);
 }
 
 void SchemaRepeaterEditor::edit(std::optional<int> place)
 {
-    m_tasks.start(editBlock(place), u"[ThemeEditor] block"_s);
+    tasks().start(editBlock(place), u"[ThemeEditor] block"_s);
 }
 
 QCoro::Task<> SchemaRepeaterEditor::editBlock(std::optional<int> place)
 {
-    if (!m_clock || (place && (*place < 0 || *place >= int(m_blocks.size()))))
+    if (!m_clock || (place && !holds(*place)))
         co_return;
-    const TaskScope::Token open = m_tasks.token();
+    const TaskScope::Token open = tasks().token();
     const std::optional<Json> item =
-        place ? std::optional(schemaBlockItem(m_template, m_blocks[*place])) : m_template;
+        place ? std::optional(schemaBlockItem(m_template, blocks()[*place])) : m_template;
     HeldDialog dialog(new SchemaBlockDialog(item, m_collections, *m_clock, this));
     const int result = co_await showModal(dialog.get());
     // The editor may have gone with its section while the dialog was open.
     if (!open || !dialog || result != QDialog::Accepted || !dialog->result())
         co_return;
-    if (!place)
-        m_blocks.push_back(*dialog->result());
-    else if (*place < int(m_blocks.size()))
-        m_blocks[*place] = *dialog->result();
-    else
-        co_return;
-    redraw();
-    report();
+    take(place, *dialog->result());
 }
 
 void SchemaRepeaterEditor::remove(int place)
 {
-    if (!m_template || place < 0 || place >= int(m_blocks.size()))
-        return;
-    m_blocks.erase(m_blocks.begin() + place);
-    redraw();
-    report();
+    if (m_template)
+        removeAt(place);
 }
 
-void SchemaRepeaterEditor::move(int from, int to)
-{
-    m_blocks = blockListMoved(m_blocks, from, to);
-    report();
-    // The drop is still running inside the list: its rows are made again afterwards.
-    QTimer::singleShot(0, this, [this] { redraw(); });
-}
-
-void SchemaRepeaterEditor::report()
-{
-    if (m_onChanged)
-        m_onChanged(m_blocks);
-}
-
-void SchemaRepeaterEditor::redraw()
+void SchemaRepeaterEditor::drawRows()
 {
     const ColorScheme &colors = appliedTheme().colors();
-    m_list->clear();
-    for (int place = 0; place < int(m_blocks.size()); ++place) {
-        const Json &block = m_blocks[place];
+    for (int place = 0; place < int(blocks().size()); ++place) {
+        const Json &block = blocks()[place];
         const Json &id = json::member(block, "id");
         const QString title = schemaBlockTitle(block, place);
-        QWidget *row = m_list->addRow(u"schema-block-"_s + QString::number(place) + u"-"_s +
+        QWidget *row = list()->addRow(u"schema-block-"_s + QString::number(place) + u"-"_s +
                                           (id.is_null() ? title : json::textOf(id)),
                                       title, schemaBlockSubtitle(block));
         if (m_template)
-            m_list->addRowButton(row, LineIcon::bin, colors.error, u"Remove card override"_s,
+            list()->addRowButton(row, LineIcon::bin, colors.error, u"Remove card override"_s,
                                  [this, place] { remove(place); });
-        QToolButton *editButton = m_list->addRowButton(
+        QToolButton *editButton = list()->addRowButton(
             row, LineIcon::edit, colors.primary, u"Edit item"_s, [this, place] { edit(place); });
         editButton->setObjectName(u"schemaBlockEdit"_s);
         editButton->setEnabled(m_clock != nullptr);
     }
-    m_empty->setVisible(m_blocks.empty());
-    m_list->setVisible(!m_blocks.empty());
-    m_list->fitRows();
-    m_add->setEnabled(m_clock != nullptr);
+    addButton()->setEnabled(m_clock != nullptr);
 }
 
 } // namespace kelvra

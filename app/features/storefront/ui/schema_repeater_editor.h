@@ -6,7 +6,7 @@
 // with the section.
 
 #include "features/storefront/state/schema_blocks.h"
-#include "foundation/utils/async/task_scope.h"
+#include "features/storefront/ui/block_list_view.h"
 #include "foundation/utils/json.h"
 
 #include <QtCore/QList>
@@ -23,7 +23,6 @@ class QScrollArea;
 
 namespace kelvra {
 
-class BlockListView;
 class Clock;
 
 // "Add item" for a new plain block, else "Edit item": one field per entry but "id", a
@@ -53,7 +52,7 @@ private:
     std::optional<Json> m_result;
 };
 
-class SchemaRepeaterEditor : public QWidget {
+class SchemaRepeaterEditor : public BlockListEditor {
     Q_OBJECT
 public:
     // `items`: the stored list (its objects are copied as the working list). `onChanged` gets
@@ -64,28 +63,17 @@ public:
     // New blocks take their id from this clock; adding and editing wait for it.
     void setClock(Clock &clock);
 
-    const Json &blocks() const { return m_blocks; }
-    // Opens the dialog for a new block (no place) or the block at `place`.
-    void edit(std::optional<int> place);
+    void edit(std::optional<int> place) override;
+    // Only with a template.
     void remove(int place);
-    // From `from` to the drop place `to`, both counted before the move.
-    void move(int from, int to);
 
 private:
     QCoro::Task<> editBlock(std::optional<int> place);
-    void redraw();
-    void report();
+    void drawRows() override;
 
-    QString m_label;
-    Json m_blocks = Json::array();
-    std::function<void(const Json &list)> m_onChanged;
     std::optional<Json> m_template;
     QList<Json> m_collections;
     Clock *m_clock = nullptr;
-    QLabel *m_empty = nullptr;
-    BlockListView *m_list = nullptr;
-    QPushButton *m_add = nullptr;
-    TaskScope m_tasks;
 };
 
 } // namespace kelvra

@@ -1,6 +1,7 @@
 #include "features/storefront/ui/section_editor_form.h"
 
 #include "features/storefront/ui/collection_setting.h"
+#include "features/storefront/ui/footer_columns_editor.h"
 #include "features/storefront/ui/schema_repeater_editor.h"
 #include "features/storefront/ui/section_record_settings.h"
 #include "features/storefront/ui/theme_gradient_editor.h"
@@ -313,16 +314,11 @@ QWidget *SectionEditorForm::rowWidget(const SectionField &field, QWidget *parent
         column->addLayout(line);
         break;
     }
-    default: {
-        // The footer's link columns, kept as they are until their editor comes.
-        column->addWidget(styledPlainLabel(field.label, u"labelLarge"_s, row));
-        QStringList titles;
-        for (const Json &block : m_copy.blocks)
-            titles << json::toQString(json::member(block, "title"));
-        column->addWidget(sectionFormMuted(
-            titles.isEmpty() ? u"No footer link columns yet."_s : titles.join(u", "_s), row));
+    default:
+        // The footer's link columns are the section's own block list; the group names them.
+        column->addWidget(new FooterColumnsEditor(
+            m_copy.blocks, [this](const Json &list) { m_copy.blocks = list; }, row));
         break;
-    }
     }
     return row;
 }

@@ -136,4 +136,9 @@ TEST(SchemaBlocks, AFooterColumnIsSavedTrimmedWithTheKeysItCarried)
               R"({"title":"A","links":""})");
     EXPECT_EQ(footerColumnTitle(Json{{"links", "x"}}), u"Link column"_s);
     EXPECT_EQ(footerColumnTitle(Json{{"title", "Shop"}}), u"Shop"_s);
+    EXPECT_EQ(footerColumnLinks(Json{{"links", nullptr}}), QString());
+    // Links another client stored as a list read as the lines the dialog edits.
+    EXPECT_EQ(footerColumnLinks(
+                  Json{{"links", {Json{{"label", "All"}, {"url", "/products"}}, "Sale:/sale"}}}),
+              u"All:/products\nSale:/sale"_s);
 }

@@ -182,6 +182,8 @@ TEST(SchemaRepeaterEditorTest, ACardOverrideNeedsACollectionAndAHexColourAndCanB
               R"("button_text":"Shop ","id":"block-)" +
                   std::to_string(clock.nowMicrosSinceEpoch()) + R"("})");
 
+    drainEvents();
+    EXPECT_FALSE(saveSnapshot(&editor, u"schema_repeater_cards"_s).isEmpty());
     repeaterTestButtons(&editor, u"Remove card override"_s).at(0)->click();
     drainEvents();
     ASSERT_EQ(reported.size(), 2);
@@ -244,6 +246,7 @@ TEST(SchemaRepeaterEditorTest, AStoredBlocksNumbersComeBackAsTextsAndItsListsUnc
     for (QLabel *label : dialog->findChildren<QLabel *>(u"schemaBlockKeptValue"_s))
         kept << label->text();
     EXPECT_EQ(kept, (QStringList{u"[1,2]"_s, u"{\"width\":4}"_s}));
+    EXPECT_FALSE(saveSnapshot(dialog, u"schema_block_dialog_kept"_s).isEmpty());
     auto *count = dialog->findChild<QLineEdit *>(u"schemaBlockField_count"_s);
     EXPECT_EQ(count->text(), u"3"_s);
     QTest::keyClicks(count, u"0"_s);

@@ -128,7 +128,7 @@ TEST(SectionSchemaFormTest, TheInferredFormOffersEachSettingAndKeepsListsAndMaps
     ASSERT_EQ(repeaters.size(), 2);
     EXPECT_EQ(repeaters[0]->blocks().dump(), R"([{"title":"own"}])");
     EXPECT_EQ(repeaters[1]->blocks().dump(), R"([{"id":"b1"},{"id":"b2"}])");
-    repeaters[1]->move(0, 2);
+    repeaters[1]->moveBlock(0, 2);
     toggle->setChecked(false);
     form.findChild<QPushButton *>(u"sectionFormSave"_s)->click();
     ASSERT_EQ(saved.size(), 1);

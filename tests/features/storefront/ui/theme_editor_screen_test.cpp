@@ -6,6 +6,7 @@
 #include "features/auth/ui/step_up_dialog.h"
 #include "features/storefront/state/theme_editor_controller.h"
 #include "features/storefront/state/theme_library_controller.h"
+#include "features/storefront/ui/footer_columns_editor.h"
 #include "features/storefront/ui/online_store_screen.h"
 #include "features/storefront/ui/section_editor_form.h"
 #include "features/storefront/ui/theme_library_screen.h"
@@ -439,6 +440,48 @@ TEST_F(ThemeEditorScreenTest, TheFontDialogSendsATrimmedFamilyAndAFailureCanBeDi
     one<QToolButton>(u"themeEditorDismissError"_s)->click();
     drainEvents();
     EXPECT_EQ(one<QLabel>(u"themeEditorBannerText"_s), nullptr);
+}
+
+TEST_F(ThemeEditorScreenTest, TheFooterFormEditsItsLinkColumnsAndSavesThemAsItsBlocks)
+{
+    open();
+    QTest::mouseClick(one<QWidget>(u"themeFooterTile"_s), Qt::LeftButton);
+    settle();
+    auto *form = one<SectionEditorForm>(u"sectionEditorForm"_s);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->source(), SectionFormSource::footer);
+    auto *columns = form->findChild<FooterColumnsEditor *>();
+    ASSERT_NE(columns, nullptr);
+    ASSERT_EQ(columns->blocks().size(), 2);
+    one<QScrollArea>(u"sectionFormScroll"_s)->ensureWidgetVisible(columns);
+    drainEvents();
+    EXPECT_FALSE(saveSnapshot(screen.get(), u"section_form_footer"_s).isEmpty());
+
+    // The second column renamed through its dialog, then the first removed.
+    QList<QToolButton *> edits;
+    for (QToolButton *button : columns->findChildren<QToolButton *>()) {
+        if (button->toolTip() == u"Edit column"_s && button->isVisibleTo(columns))
+            edits << button;
+    }
+    ASSERT_EQ(edits.size(), 2);
+    edits[1]->click();
+    auto *dialog = themeEditorShown<FooterColumnDialog>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->titleEdit()->selectAll();
+    QTest::keyClicks(dialog->titleEdit(), u"Customer care"_s);
+    dialog->saveButton()->click();
+    drainEvents();
+    columns->remove(0);
+    one<QPushButton>(u"sectionFormSave"_s)->click();
+    approve();
+    ASSERT_TRUE(waitUntil([this] { return shownSnack(screen.get()) == u"Section saved"_s; }));
+    settle();
+    const Json sent = retail.requests("PUT", u"/api/v1/themes/7/sections/410"_s).last().json();
+    ASSERT_EQ(sent.at("blocks").size(), 1);
+    EXPECT_EQ(sent.at("blocks")[0].at("title"), "Customer care");
+    EXPECT_EQ(sent.at("blocks")[0].at("links"),
+              "About:/about\nContact:/contact\nDelivery:/pages/delivery");
+    EXPECT_EQ(sent.at("settings").at("background_color"), "#1f2937");
 }
 
 TEST_F(ThemeEditorScreenTest, TheLibrarysCustomizeAndTheOverviewsCustomizeOpenTheEditor)
