@@ -12,6 +12,9 @@
 #include "support/demo_theme_editor_schema.h"
 #include "support/fake_backend.h"
 
+#include <QtCore/QFileInfo>
+#include <QtCore/QUrl>
+
 #include <QtCore/QHash>
 #include <QtCore/QMutex>
 
@@ -23,9 +26,10 @@ namespace {
 
 struct DemoThemeEditorBook {
     QMutex mutex;
-    QHash<QString, Json> themes;    // "<store>|<theme>" -> the theme record
-    QHash<QString, Json> sections;  // "<store>|<theme>" -> its sections
-    QHash<QString, Json> addsByKey; // "<store>|<key>" -> first answer
+    QHash<QString, Json> themes;          // "<store>|<theme>" -> the theme record
+    QHash<QString, Json> sections;        // "<store>|<theme>" -> its sections
+    QHash<QString, Json> addsByKey;       // "<store>|<key>" -> first answer
+    QHash<QString, QByteArray> fontFiles; // file name -> the uploaded bytes
     int nextSectionId = 500;
 };
 
@@ -229,9 +233,10 @@ void registerDemoThemeEditorRoutes(FakeBackend &retail, DemoWriteRefusal refusal
 {
     auto book = std::make_shared<DemoThemeEditorBook>();
     // The theme's record and sections, made on first use. Under the book's lock.
-    const auto ensure = [book](const QString &key, const QString &theme) {
+    const QString origin = retail.baseUrl().toString();
+    const auto ensure = [book, origin](const QString &key, const QString &theme) {
         if (!book->themes.contains(key))
-            book->themes.insert(key, demoThemeEditorTheme(theme));
+            book->themes.insert(key, demoThemeWithSettings(demoThemeEditorTheme(theme), origin));
         if (!book->sections.contains(key))
             book->sections.insert(
                 key, demoThemeEditorSectionsWithNested(demoThemeEditorSectionsAtStart()));
@@ -399,58 +404,65 @@ void registerDemoThemeEditorRoutes(FakeBackend &retail, DemoWriteRefusal refusal
             }
             return FakeResponse::json(422, Json{{"message", "An image is required."}});
         }));
-    retail.on("POST", QStringLiteral("/api/v1/themes/:id/fonts"),
-              [book, ensure, refusal](const RecordedRequest &request, const RouteParams &params) {
-                  if (std::optional<FakeResponse> refused = refusal(request, "themes:write"))
-                      return *refused;
-                  Json font = Json::object();
-                  bool file = false;
-                  for (const DemoFormPart &part : demoFormParts(request)) {
-                      if (part.name == u"font"_qs) {
-                          file = !part.bytes.isEmpty();
-                          font["url"] = "/storage/fonts/" + part.fileName.toStdString();
-                      } else {
-                          font[part.name.toStdString()] =
-                              QString::fromUtf8(part.bytes).toStdString();
-                      }
-                  }
-                  if (!file || json::textOf(json::member(font, "family")).isEmpty())
-                      return FakeResponse::json(
-                          422, Json{{"message", "A font file and its family are required."}});
-                  const QString theme = params.value(QStringLiteral("id"));
-                  const QString key = demoThemeEditorKey(request, theme);
-                  QMutexLocker lock(&book->mutex);
-                  ensure(key, theme);
-                  book->themes[key]["custom_fonts"].push_back(font);
-                  return FakeResponse::json(201, Json{{"data", font}});
-              });
+    retail.on(
+        "POST", QStringLiteral("/api/v1/themes/:id/fonts"),
+        [book, ensure, refusal, origin](const RecordedRequest &request, const RouteParams &params) {
+            if (std::optional<FakeResponse> refused = refusal(request, "themes:write"))
+                return *refused;
+            Json font = Json::object();
+            bool file = false;
+            QString fileName;
+            QByteArray bytes;
+            for (const DemoFormPart &part : demoFormParts(request)) {
+                if (part.name == u"font"_qs) {
+                    file = !part.bytes.isEmpty();
+                    // Stored as the storage server would: a full address it serves.
+                    fileName = QFileInfo(part.fileName).fileName();
+                    bytes = part.bytes;
+                    font["url"] = (origin + QStringLiteral("/storage/fonts/") +
+                                   QString::fromLatin1(QUrl::toPercentEncoding(fileName)))
+                                      .toStdString();
+                } else {
+                    font[part.name.toStdString()] = QString::fromUtf8(part.bytes).toStdString();
+                }
+            }
+            if (!file || json::textOf(json::member(font, "family")).isEmpty())
+                return FakeResponse::json(
+                    422, Json{{"message", "A font file and its family are required."}});
+            const QString theme = params.value(QStringLiteral("id"));
+            const QString key = demoThemeEditorKey(request, theme);
+            QMutexLocker lock(&book->mutex);
+            ensure(key, theme);
+            book->themes[key]["custom_fonts"].push_back(font);
+            book->fontFiles.insert(fileName, bytes);
+            return FakeResponse::json(201, Json{{"data", font}});
+        });
+
+    registerDemoThemeFontFiles(retail, [book](const QString &name) {
+        QMutexLocker lock(&book->mutex);
+        return book->fontFiles.value(name);
+    });
 
     // The menu's link destinations: pages, collections and products, ten to a page.
-    retail.on(
-        "GET", QStringLiteral("/api/v1/settings/menu/destinations"),
-        [](const RecordedRequest &request, const RouteParams &) {
-            if (!demoRetailStoreOf(request))
-                return demoThemeEditorUnauthenticated();
-            const QString type = request.queryValue(QStringLiteral("type"));
-            const QString search = request.queryValue(QStringLiteral("search"));
-            const int page = qMax(1, request.queryValue(QStringLiteral("page")).toInt());
-            Json matching = Json::array();
-            for (const Json &entry : demoThemeEditorDestinations()) {
-                if (!type.isEmpty() && json::textOf(entry.at("type")) != type)
-                    continue;
-                if (!json::textOf(entry.at("title")).contains(search, Qt::CaseInsensitive))
-                    continue;
-                matching.push_back(entry);
-            }
-            constexpr int perPage = 10;
-            const int total = static_cast<int>(matching.size());
-            const int last = qMax(1, (total + perPage - 1) / perPage);
-            Json data = Json::array();
-            for (int i = (page - 1) * perPage; i < qMin(total, page * perPage); ++i)
-                data.push_back(matching[static_cast<std::size_t>(i)]);
-            return FakeResponse::json(
-                200, Json{{"data", data}, {"meta", {{"current_page", page}, {"last_page", last}}}});
-        });
+    retail.on("GET", QStringLiteral("/api/v1/settings/menu/destinations"),
+              [](const RecordedRequest &request, const RouteParams &) {
+                  if (!demoRetailStoreOf(request))
+                      return demoThemeEditorUnauthenticated();
+                  if (std::optional<FakeResponse> typed = demoMenuDestinationsByType(request))
+                      return *typed;
+                  const QString type = request.queryValue(QStringLiteral("type"));
+                  const QString search = request.queryValue(QStringLiteral("search"));
+                  const int page = qMax(1, request.queryValue(QStringLiteral("page")).toInt());
+                  Json matching = Json::array();
+                  for (const Json &entry : demoThemeEditorDestinations()) {
+                      if (!type.isEmpty() && json::textOf(entry.at("type")) != type)
+                          continue;
+                      if (!json::textOf(entry.at("title")).contains(search, Qt::CaseInsensitive))
+                          continue;
+                      matching.push_back(entry);
+                  }
+                  return demoMenuDestinationPage(matching, page);
+              });
 }
 
 } // namespace kelvra::test

@@ -5,10 +5,12 @@
 #include "data/api/endpoints/admin_settings_api.h"
 
 #include "data/api/endpoints/admin_settings_api_provider.h"
+#include "data/api/theme_font_file_loader.h"
 #include "foundation/constants/storage_keys.h"
 #include "support/backend_session_fixture.h"
 #include "support/demo_routes.h"
 #include "support/failure_of.h"
+#include "support/fake_clock.h"
 #include "support/json_fields.h"
 
 #include <gtest/gtest.h>
@@ -86,9 +88,17 @@ TEST_F(DemoThemeEditorRoutesTest, WritesWantAnApprovalAndAnAddUnderOneKeyAddsOnc
                                 u"Brand"_s, u"normal"_s, u"400"_s));
     const Json theme = await(api().getTheme(u"7"_s));
     const Json &fonts = theme["data"]["custom_fonts"];
-    ASSERT_EQ(fonts.size(), 1u);
-    EXPECT_EQ(fonts[0]["family"], "Brand");
-    EXPECT_EQ(fonts[0]["weight"], "400");
+    // After the demo's own font.
+    ASSERT_EQ(fonts.size(), 2u);
+    EXPECT_EQ(fonts[0]["family"], "Harbour Serif");
+    EXPECT_EQ(fonts[1]["family"], "Brand");
+    EXPECT_EQ(fonts[1]["weight"], "400");
+    // At a full address the backend serves, as a storage server would answer it.
+    const QString fontUrl = QString::fromStdString(fonts[1]["url"].get<std::string>());
+    EXPECT_EQ(fontUrl, retail.baseUrl().toString() + u"/storage/fonts/b.woff2"_s);
+    FakeClock clock;
+    ThemeFontFileLoader loader(clock, true);
+    EXPECT_EQ(await(loader.fetch(fontUrl)), QByteArray("wOF2"));
 
     // The editor's menu save goes under the same approval.
     await(api().updateMenuSettings(
@@ -107,4 +117,25 @@ TEST_F(DemoThemeEditorRoutesTest, DestinationsComeInPagesOfTenByTypeAndSearch)
     const Json found = await(api().getMenuDestinations(1, u"JUICE"_s, u"product"_s));
     ASSERT_EQ(found["data"].size(), 1u);
     EXPECT_EQ(found["data"][0]["title"], "Mango juice");
+}
+
+TEST_F(DemoThemeEditorRoutesTest, PickerDestinationsComeByPluralTypeWithCollectionsOverThreePages)
+{
+    const Json first = await(api().getMenuDestinations(1, QString(), u"collections"_s));
+    EXPECT_EQ(first["data"].size(), 10u);
+    EXPECT_EQ(first["meta"]["current_page"], 1);
+    EXPECT_EQ(first["meta"]["last_page"], 3);
+    EXPECT_EQ(first["data"][0]["title"], "Fresh produce");
+    EXPECT_EQ(first["data"][0]["url"], "/collections/fresh-produce");
+    const Json last = await(api().getMenuDestinations(3, QString(), u"collections"_s));
+    EXPECT_EQ(last["data"].size(), 4u);
+    const Json tea = await(api().getMenuDestinations(1, u"TEA"_s, u"collections"_s));
+    ASSERT_EQ(tea["data"].size(), 1u);
+    EXPECT_EQ(tea["data"][0]["title"], "Coffee and tea");
+    const Json pages = await(api().getMenuDestinations(1, u"our"_s, u"pages"_s));
+    ASSERT_EQ(pages["data"].size(), 1u);
+    EXPECT_EQ(pages["data"][0]["url"], "/pages/stores");
+    const Json rice = await(api().getMenuDestinations(1, u"rice"_s, u"products"_s));
+    ASSERT_EQ(rice["data"].size(), 1u);
+    EXPECT_EQ(rice["meta"]["last_page"], 1);
 }

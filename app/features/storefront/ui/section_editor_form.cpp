@@ -287,8 +287,7 @@ QWidget *SectionEditorForm::rowWidget(const SectionField &field, QWidget *parent
     column->setSpacing(4);
     switch (field.kind) {
     case Kind::intro:
-        column->addWidget(styledPlainLabel(field.label, u"titleSmall"_s, row));
-        column->addWidget(sectionFormMuted(field.subtitle, row));
+        column->addWidget(settingsFormIntro(field.label, field.subtitle, row));
         break;
     case Kind::note:
         column->addWidget(sectionFormMuted(field.label, row));

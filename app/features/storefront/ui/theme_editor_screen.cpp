@@ -4,6 +4,7 @@
 #include "features/storefront/ui/section_editor_form.h"
 #include "features/storefront/ui/storefront_approval.h"
 #include "features/storefront/ui/theme_preview_slot.h"
+#include "features/storefront/ui/theme_settings_form.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/clock_provider.h"
@@ -485,7 +486,11 @@ void ThemeEditorScreen::render()
         m_previewPane->hide();
         m_previewPane->setParent(this);
     }
-    // So does the chosen section's form, with its working copy.
+    // So do the open settings group's form and the chosen section's form, with their copies.
+    if (m_settingsForm) {
+        m_settingsForm->hide();
+        m_settingsForm->setParent(this);
+    }
     if (m_sectionForm) {
         m_sectionForm->hide();
         m_sectionForm->setParent(this);
@@ -586,7 +591,9 @@ void ThemeEditorScreen::render()
         column->addLayout(body, 1);
     }
     layout()->addWidget(page);
-    // A form no panel took belongs to a section no longer chosen.
+    // A form no panel took belongs to a group or section no longer chosen.
+    if (m_settingsForm && m_settingsForm->parent() == this)
+        delete m_settingsForm.data();
     if (m_sectionForm && m_sectionForm->parent() == this)
         delete m_sectionForm.data();
     if (m_launcher)
@@ -694,6 +701,9 @@ QWidget *ThemeEditorScreen::navigationPanel(QWidget *parent, bool compact)
         LineIcon::tune, LineIcon::dashboard,   LineIcon::shoppingBag, LineIcon::palette,
         LineIcon::edit, LineIcon::collections, LineIcon::globe};
     auto *groupBox = new QWidget(panel);
+    // Narrow side padding: "Cart drawer", "Typography" and "Social links" fit in full.
+    groupBox->setStyleSheet(
+        u"QPushButton#themeSettingGroup { padding-left: 8px; padding-right: 8px; }"_s);
     auto *flow = new FlowLayout(groupBox, 8, 8);
     flow->setContentsMargins(0, 0, 0, 0);
     int index = 0;
@@ -845,6 +855,10 @@ QWidget *ThemeEditorScreen::editorPanel(QWidget *parent, bool compact)
         connect(instagram, &QPushButton::clicked, this, [this] { openSocialMedia(); });
         column->addWidget(instagram, 0, Qt::AlignLeft);
     }
+    if (ThemeSettingsForm::isSettingsGroup(state.selectedPanel)) {
+        column->addWidget(settingsForm(state.selectedPanel, panel), 1);
+        return panel;
+    }
     if (section) {
         column->addWidget(sectionForm(*section, panel), 1);
         return panel;
@@ -858,6 +872,38 @@ QWidget *ThemeEditorScreen::editorPanel(QWidget *parent, bool compact)
     column->addWidget(intro);
     column->addStretch(2);
     return panel;
+}
+
+QWidget *ThemeEditorScreen::settingsForm(const QString &group, QWidget *parent)
+{
+    const ThemeEditorState &state = m_controller->state();
+    if (m_settingsForm && m_settingsForm->group() != group)
+        delete m_settingsForm.data();
+    if (!m_settingsForm) {
+        ThemeSettingsFormHooks hooks;
+        const QPointer<ThemeEditorScreen> self(this);
+        hooks.save = [self](Json payload) {
+            if (self)
+                self->m_controller->tasks().start(self->m_controller->saveTheme(std::move(payload)),
+                                                  u"[ThemeEditor] save theme"_s);
+        };
+        hooks.uploadFont = [self] {
+            if (self)
+                self->m_controller->tasks().start(self->m_controller->uploadFont(),
+                                                  u"[ThemeEditor] upload font"_s);
+        };
+        m_settingsForm =
+            new ThemeSettingsForm(group, state.theme, std::move(hooks), &m_container, this);
+    }
+    m_settingsForm->setBusy(state.busy());
+    auto *scroll = new QScrollArea(parent);
+    scroll->setObjectName(u"themeSettingsScroll"_s);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(m_settingsForm);
+    m_settingsForm->show();
+    return scroll;
 }
 
 QWidget *ThemeEditorScreen::sectionForm(const Json &section, QWidget *parent)

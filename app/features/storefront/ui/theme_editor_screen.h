@@ -21,6 +21,7 @@ class SectionEditorForm;
 class SupportChatLauncher;
 class ThemeEditorController;
 class ThemePreview;
+class ThemeSettingsForm;
 
 class ThemeEditorScreen : public QWidget {
     Q_OBJECT
@@ -48,6 +49,7 @@ private:
     QWidget *navigationPanel(QWidget *parent, bool compact);
     QWidget *editorPanel(QWidget *parent, bool compact);
     QWidget *sectionList(QWidget *parent);
+    QWidget *settingsForm(const QString &group, QWidget *parent);
     QWidget *sectionForm(const Json &section, QWidget *parent);
     void openSocialMedia();
     void leaveEditor(const std::function<void()> &callback);
@@ -60,6 +62,8 @@ private:
     std::unique_ptr<ThemeEditorController> m_controller;
     std::unique_ptr<ThemePreview> m_preview;
     QPointer<QWidget> m_previewPane;
+    // The open settings group's form, with its working copy.
+    QPointer<ThemeSettingsForm> m_settingsForm;
     QPointer<SectionEditorForm> m_sectionForm;
     QWidget *m_content = nullptr;
     QPointer<SupportChatLauncher> m_launcher;

@@ -225,6 +225,21 @@ QCoro::Task<> ColorSetting::pick()
         m_onChanged(m_value);
 }
 
+QWidget *settingsFormIntro(const QString &title, const QString &line, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    box->setObjectName(u"settingsFormIntro"_s);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(styledPlainLabel(title, u"titleSmall"_s, box));
+    QLabel *muted = styledPlainLabel(line, u"bodySmall"_s, box);
+    muted->setProperty("muted", true);
+    muted->setWordWrap(true);
+    column->addWidget(muted);
+    return box;
+}
+
 QString settingTextOf(const Json &value)
 {
     return value.is_null() ? QString() : json::textOf(value);

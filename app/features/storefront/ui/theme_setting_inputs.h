@@ -28,6 +28,21 @@ namespace kelvra {
 
 class ColumnGridLayout;
 
+// Shows a pair's shared line while either of its two rows does. `rows` hold `widget` and
+// `line` (null for a row on its own), in form order.
+template<typename Row> void showSettingPairLines(const QList<Row> &rows)
+{
+    for (qsizetype i = 0; i + 1 < rows.size(); ++i) {
+        const Row &first = rows[i];
+        if (first.line && rows[i + 1].line == first.line) {
+            const bool any = !first.widget->isHidden() || !rows[i + 1].widget->isHidden();
+            if (first.line->isHidden() == any)
+                first.line->setVisible(any);
+            ++i;
+        }
+    }
+}
+
 // A bordered group that the user opens and closes: icon and title over its fields.
 class SettingsGroup : public QFrame {
     Q_OBJECT
@@ -113,6 +128,9 @@ private:
     ColorDot *m_dot = nullptr;
     TaskScope m_tasks;
 };
+
+// A form's heading in the title style over a short line in a smaller, muted style.
+QWidget *settingsFormIntro(const QString &title, const QString &line, QWidget *parent);
 
 // What a text box shows for a stored setting: its text form, empty when there is none.
 QString settingTextOf(const Json &value);
