@@ -1,7 +1,9 @@
-// One change in the theme editor's hero form (about 40 rows): the background type is switched
-// through solid, gradient and image, each change storing the value and showing or hiding the
-// rows it governs in a form that is not shown. Figures: time per change in µs, the form's rows,
-// and the widgets added per change (none: the rows are made once, when the form opens).
+// One change in the theme editor's section form: in the hero form (about 40 rows) the
+// background type is switched through solid, gradient and image; in a schema form of 120
+// fields a layout select that half of the fields' conditions name is switched through its three
+// options. Each change stores the value and shows or hides the rows it governs, in a form that
+// is not shown. Figures: time per change in µs, the form's rows, and the widgets added per
+// change (none: the rows are made once, when the form opens).
 
 #include "features/storefront/ui/section_editor_form.h"
 #include "foundation/theme/app_theme.h"
@@ -15,9 +17,8 @@ using namespace kelvra;
 
 namespace {
 
-void BM_SectionFormChange(benchmark::State &state)
+SectionEditorFormInput benchHeroInput()
 {
-    applyTheme(*qApp, AppTheme::light());
     SectionEditorFormInput input;
     input.section = Json{{"id", 1},
                          {"type", "hero"},
@@ -27,22 +28,59 @@ void BM_SectionFormChange(benchmark::State &state)
                            {"background_type", "image"},
                            {"background_image", "themes/a.jpg"},
                            {"mobile_layout", "image-top"}}}};
-    SectionEditorForm form(input, {});
-    form.resize(430, 2000);
-    QComboBox *type = nullptr;
-    for (QComboBox *box : form.findChildren<QComboBox *>()) {
-        if (box->accessibleName() == QStringLiteral("Background type"))
-            type = box;
+    return input;
+}
+
+// Twelve groups of ten fields; the first is the layout select, every other field after it
+// shows for one or two of its options.
+SectionEditorFormInput benchSchemaInput()
+{
+    const char *types[] = {"text", "number", "color", "boolean", "select:x|X,y|Y", "textarea"};
+    SectionEditorFormInput input;
+    input.section = Json{{"id", 2}, {"type", "promo"}, {"settings", {{"layout", "a"}}}};
+    Json groups = Json::array();
+    Json conditions = Json::object();
+    for (int g = 0; g < 12; ++g) {
+        Json fields = Json::array();
+        for (int f = 0; f < 10; ++f) {
+            const int n = g * 10 + f;
+            if (n == 0) {
+                fields.push_back(Json::array({"layout", "select:a|A,b|B,c|C"}));
+                continue;
+            }
+            const std::string key = "field_" + std::to_string(n);
+            fields.push_back(Json::array({key, types[n % 6]}));
+            if (n % 2 == 0)
+                conditions[key] = {
+                    {"layout", n % 4 == 0 ? Json::array({"b", "c"}) : Json::array({"a"})}};
+        }
+        groups.push_back(Json::array({"Group " + std::to_string(g), std::move(fields)}));
     }
-    if (!type) {
-        state.SkipWithError("no background type select");
+    input.fields = std::move(groups);
+    input.visibility = Json{{"promo", std::move(conditions)}};
+    return input;
+}
+
+void BM_SectionFormChange(benchmark::State &state, SectionEditorFormInput (*make)(),
+                          const char *selectName)
+{
+    applyTheme(*qApp, AppTheme::light());
+    SectionEditorForm form(make(), {});
+    form.resize(430, 2000);
+    QComboBox *select = nullptr;
+    for (QComboBox *box : form.findChildren<QComboBox *>()) {
+        if (box->accessibleName() == QString::fromUtf8(selectName))
+            select = box;
+    }
+    if (!select) {
+        state.SkipWithError("no select to change");
         return;
     }
     const qsizetype before = form.findChildren<QWidget *>().size();
     int changes = 0;
     for (auto _ : state) {
-        type->setCurrentIndex(changes % 3);
-        Q_EMIT type->activated(type->currentIndex());
+        select->setCurrentIndex(changes % 3);
+        Q_EMIT select->activated(select->currentIndex());
         benchmark::DoNotOptimize(form.shownRows());
         ++changes;
     }
@@ -53,4 +91,7 @@ void BM_SectionFormChange(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_SectionFormChange)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SectionFormChange, hero, benchHeroInput, "Background type")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SectionFormChange, schema, benchSchemaInput, "Layout")
+    ->Unit(benchmark::kMicrosecond);

@@ -9,6 +9,7 @@
 
 #include "support/demo_routes.h"
 #include "support/demo_theme_editor_routes.h"
+#include "support/demo_theme_editor_schema.h"
 #include "support/fake_backend.h"
 
 #include <QtCore/QFileInfo>
@@ -277,7 +278,8 @@ void registerDemoThemeEditorRoutes(FakeBackend &retail, DemoWriteRefusal refusal
         if (!book->themes.contains(key))
             book->themes.insert(key, demoThemeWithSettings(demoThemeEditorTheme(theme), origin));
         if (!book->sections.contains(key))
-            book->sections.insert(key, demoThemeEditorSectionsAtStart());
+            book->sections.insert(
+                key, demoThemeEditorSectionsWithNested(demoThemeEditorSectionsAtStart()));
     };
     // Runs `change` on the theme's sections after the write check; 404 for an unknown id.
     using Change = std::function<FakeResponse(Json & sections, const RecordedRequest &request,
@@ -338,7 +340,7 @@ void registerDemoThemeEditorRoutes(FakeBackend &retail, DemoWriteRefusal refusal
               [](const RecordedRequest &request, const RouteParams &) {
                   if (!demoRetailStoreOf(request))
                       return demoThemeEditorUnauthenticated();
-                  return demoThemeEditorOk(demoThemeEditorSchema());
+                  return demoThemeEditorOk(demoThemeEditorSchemaWithFeeds(demoThemeEditorSchema()));
               });
 
     retail.on("GET", QStringLiteral("/api/v1/themes/:id/sections"),

@@ -60,6 +60,13 @@ enum class SectionFieldKind {
     note,
     caption,
     footerColumns,
+    // Schema-driven and inferred rows.
+    collections,
+    product,
+    repeater,
+    collectionCards,
+    // A list or map setting that no control edits: shown, and saved as it came.
+    readOnly,
 };
 
 struct SectionField {
@@ -87,6 +94,12 @@ struct SectionField {
     bool (*shows)(const Json &settings) = nullptr;
     // A fallback that depends on other settings (the hero's overlay type).
     Json (*fallbackOf)(const Json &settings) = nullptr;
+    // A schema number row: a text holding no whole number is stored as typed.
+    bool keepsText = false;
+    // The schema's conditions: setting key to the value, or list of values, it must have.
+    Json when = Json::object();
+    // A repeater over the section's own block list rather than a setting.
+    bool sectionBlocks = false;
 };
 
 struct SectionFieldGroup {
@@ -123,6 +136,35 @@ void sectionFormStoreSlider(Json &settings, const SectionField &field, double va
 void sectionFormStoreImage(Json &settings, const SectionField &field,
                            const std::optional<QString> &path);
 void sectionFormStoreJson(Json &settings, const SectionField &field, Json value);
+
+// The schema-driven form: the groups and fields of the schema's grammar that read, each field's
+// row from its type, its conditions from the visibility document. `settings` are the working
+// settings as the form opens (a text row over a list or map is shown read-only).
+QList<SectionFieldGroup> sectionFormSchemaGroups(const Json &fields, const Json &visibility,
+                                                 const QString &type, const Json &settings);
+// Without schema fields: every setting with an inferred type, then the section's blocks.
+QList<SectionFieldGroup> sectionFormInferredGroups(const SectionFormCopy &copy,
+                                                   const Json &visibility);
+// The row of one schema field.
+SectionField sectionFormSchemaField(const QString &key, const QString &type, const Json &stored);
+QString sectionFormInferFieldType(const QString &key, const Json &value);
+// The options of a "select:value|label,..." type.
+QList<SectionFormOption> sectionFormSelectOptions(const QString &type);
+// Whether a schema or inferred field of that key shows for a section of that type.
+bool sectionFormSchemaFieldVisible(const Json &visibility, const QString &type, const QString &key,
+                                   const Json &settings);
+// Every entry of the condition map holds: the setting's value is among those listed.
+bool sectionFormConditionsHold(const Json &conditions, const Json &settings);
+// The text forms of a stored list's entries, or none.
+QStringList sectionFormStoredIds(const Json &value);
+// The ids without repeats, in order, with the id added at the end or taken out.
+QStringList sectionFormToggledIds(const QStringList &selected, const QString &id, bool on);
+// A repeater's items: the map entries of the row's list (the section's blocks for the block
+// repeater), copied.
+Json sectionFormRepeaterItems(const SectionFormCopy &copy, const SectionField &field);
+void sectionFormStoreRepeater(SectionFormCopy &copy, const SectionField &field, const Json &items);
+// The empty collection card a new override starts from.
+Json sectionFormCollectionCardTemplate();
 
 // Which rows show, group by group and row by row, for these settings.
 QList<QList<bool>> sectionFormRowsShown(const QList<SectionFieldGroup> &groups,

@@ -2,6 +2,8 @@
 
 #include "features/storefront/ui/collection_setting.h"
 #include "features/storefront/ui/footer_columns_editor.h"
+#include "features/storefront/ui/schema_repeater_editor.h"
+#include "features/storefront/ui/section_record_settings.h"
 #include "features/storefront/ui/theme_gradient_editor.h"
 #include "features/storefront/ui/theme_setting_inputs.h"
 
@@ -83,6 +85,7 @@ SectionEditorForm::SectionEditorForm(const SectionEditorFormInput &input,
     , m_hooks(std::move(hooks))
     , m_collections(input.collections)
     , m_products(input.products)
+    , m_clock(input.clock)
 {
     setObjectName(u"sectionEditorForm"_s);
     // Chosen once: a basic form stays in place after its first value is stored.
@@ -123,13 +126,20 @@ SectionEditorForm::SectionEditorForm(const SectionEditorFormInput &input,
     });
     column->addWidget(animation);
 
-    m_groups = &sectionFormGroups(m_source, m_copy.type);
-    // Schema-driven and inferred settings are not drawn here yet: those sections keep the
-    // name, visibility and animation and say where the rest is edited.
-    if (m_groups->isEmpty())
-        m_groups = &sectionFormBasicFields(QString());
-    for (const SectionFieldGroup &group : *m_groups)
-        column->addWidget(groupFrame(group, this));
+    if (m_source == SectionFormSource::schema) {
+        m_ownGroups =
+            sectionFormSchemaGroups(input.fields, input.visibility, m_copy.type, m_copy.settings);
+        m_groups = &m_ownGroups;
+    } else if (m_source == SectionFormSource::inferred) {
+        m_ownGroups = sectionFormInferredGroups(m_copy, input.visibility);
+        m_groups = &m_ownGroups;
+    } else {
+        m_groups = &sectionFormGroups(m_source, m_copy.type);
+    }
+    for (const SectionFieldGroup &group : *m_groups) {
+        m_groupFrames << groupFrame(group, this);
+        column->addWidget(m_groupFrames.back());
+    }
 
     auto *buttons = new QHBoxLayout;
     const ColorScheme &colors = appliedTheme().colors();
@@ -212,6 +222,22 @@ QWidget *SectionEditorForm::rowWidget(const SectionField &field, QWidget *parent
         return imageRow(field, parent);
     case Kind::collection:
         return collectionRow(field, parent);
+    case Kind::collections:
+    case Kind::product:
+        return recordRow(field, parent);
+    case Kind::repeater:
+    case Kind::collectionCards:
+        return repeaterRow(field, parent);
+    case Kind::readOnly: {
+        // Shown as it is stored; nothing typed can replace it.
+        auto *text = new SettingText(field.label, json::textOf(sectionFormStored(settings, field)),
+                                     {}, 1, std::nullopt, parent);
+        text->box()->setAccessibleName(field.label);
+        if (auto *line = qobject_cast<QLineEdit *>(text->box()))
+            line->setReadOnly(true);
+        text->setObjectName(u"sectionFormReadOnly"_s);
+        return text;
+    }
     case Kind::text:
     case Kind::number:
     case Kind::tags: {
@@ -357,8 +383,50 @@ QWidget *SectionEditorForm::collectionRow(const SectionField &field, QWidget *pa
 {
     return new CollectionSetting(
         m_collections, settingTextOf(sectionFormStored(m_copy.settings, field)),
-        [this, &field](const QString &id) { sectionFormStoreText(m_copy.settings, field, id); },
+        [this, &field](const QString &id) {
+            sectionFormStoreText(m_copy.settings, field, id);
+            changed();
+        },
         parent);
+}
+
+QWidget *SectionEditorForm::recordRow(const SectionField &field, QWidget *parent)
+{
+    const Json stored = sectionFormStored(m_copy.settings, field);
+    if (field.kind == SectionFieldKind::product)
+        return new ProductSetting(
+            m_products, stored.is_null() ? QString() : json::textOf(stored),
+            [this, &field](const QString &id) {
+                sectionFormStoreText(m_copy.settings, field, id);
+                changed();
+            },
+            parent);
+    return new CollectionMultiSetting(
+        m_collections, sectionFormStoredIds(stored),
+        [this, &field](const QStringList &ids) {
+            Json list = Json::array();
+            for (const QString &id : ids)
+                list.push_back(id.toStdString());
+            sectionFormStoreJson(m_copy.settings, field, std::move(list));
+            changed();
+        },
+        parent);
+}
+
+QWidget *SectionEditorForm::repeaterRow(const SectionField &field, QWidget *parent)
+{
+    const bool cards = field.kind == SectionFieldKind::collectionCards;
+    auto *editor = new SchemaRepeaterEditor(
+        field.label, sectionFormRepeaterItems(m_copy, field),
+        [this, &field](const Json &list) {
+            sectionFormStoreRepeater(m_copy, field, list);
+            changed();
+        },
+        cards ? std::optional(sectionFormCollectionCardTemplate()) : std::nullopt,
+        cards ? m_collections : QList<Json>{}, parent);
+    if (m_clock)
+        editor->setClock(*m_clock);
+    return editor;
 }
 
 void SectionEditorForm::changed()
@@ -376,6 +444,12 @@ void SectionEditorForm::showRows()
             if (widget->isHidden() == visible)
                 widget->setVisible(visible);
         }
+    }
+    // A group shows while any of its rows does.
+    for (qsizetype g = 0; g < shown.size(); ++g) {
+        const bool any = shown[g].contains(true);
+        if (m_groupFrames[g]->isHidden() == any)
+            m_groupFrames[g]->setVisible(any);
     }
     // A pair's line shows while either of its two rows does.
     for (qsizetype i = 0; i + 1 < m_rows.size(); ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 // The theme editor's form for one section: name, visibility, reveal animation, the settings of
-// its built-in form and the save and remove buttons. Its widgets are made once, when the section
+// its built-in form, of the schema's fields or inferred from what it holds, and the save and
+// remove buttons. Its widgets are made once, when the section
 // is chosen; a change writes the working copy and only shows or hides rows. The form makes no
 // request: its hooks are the editor's save, remove and image upload.
 
@@ -30,6 +31,8 @@ struct SectionEditorFormInput {
     Json section = Json::object();
     // The schema's field groups for the section's type, or an empty list.
     Json fields = Json::array();
+    // The schema's whole "visibility" document: type to field key to conditions.
+    Json visibility = Json::object();
     Json defaults = Json::object();
     QList<Json> collections;
     QList<Json> products;
@@ -66,14 +69,21 @@ private:
     QWidget *rowWidget(const SectionField &field, QWidget *parent);
     QWidget *imageRow(const SectionField &field, QWidget *parent);
     QWidget *collectionRow(const SectionField &field, QWidget *parent);
+    QWidget *recordRow(const SectionField &field, QWidget *parent);
+    QWidget *repeaterRow(const SectionField &field, QWidget *parent);
     void changed();
 
     SectionFormCopy m_copy;
     SectionEditorFormHooks m_hooks;
     QList<Json> m_collections;
     QList<Json> m_products;
+    Clock *m_clock = nullptr;
     SectionFormSource m_source = SectionFormSource::basic;
     const QList<SectionFieldGroup> *m_groups = nullptr;
+    // The schema-driven or inferred groups, made once; rows point into them.
+    QList<SectionFieldGroup> m_ownGroups;
+    // One frame per group, hidden while none of its rows shows.
+    QList<QWidget *> m_groupFrames;
     // In table order, group by group.
     QList<Row> m_rows;
     QList<QWidget *> m_busyButtons;

@@ -929,6 +929,7 @@ QWidget *ThemeEditorScreen::sectionForm(const Json &section, QWidget *parent)
         SectionEditorFormInput input;
         input.section = section;
         const Json &fields = json::member(json::member(state.schema, "fields"), type);
+        input.visibility = json::objectOrEmpty(json::member(state.schema, "visibility"));
         input.fields = fields.is_array() ? fields : Json::array();
         input.defaults =
             json::objectOrEmpty(json::member(json::member(state.schema, "defaults"), type));

@@ -6,6 +6,7 @@
 
 #include "foundation/theme/app_theme.h"
 #include "support/async_test.h"
+#include "support/section_form_controls.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtTest/QTest>
@@ -22,26 +23,6 @@ using namespace kelvra;
 using namespace kelvra::test;
 using namespace Qt::StringLiterals;
 
-namespace {
-
-template<typename T> T *sectionFormTestControl(QWidget *form, const QString &label)
-{
-    for (T *w : form->findChildren<T *>()) {
-        if (w->accessibleName() == label)
-            return w;
-    }
-    return nullptr;
-}
-
-void sectionFormTestChoose(QComboBox *box, const QString &value)
-{
-    ASSERT_NE(box, nullptr);
-    box->setCurrentIndex(box->findData(value));
-    Q_EMIT box->activated(box->currentIndex());
-}
-
-} // namespace
-
 TEST(SectionEditorFormTest, TheBasicFeaturedFormStaysAndStoresColumnsAsANumber)
 {
     applyTheme(*qApp, AppTheme::light());
@@ -54,18 +35,17 @@ TEST(SectionEditorFormTest, TheBasicFeaturedFormStaysAndStoresColumnsAsANumber)
     SectionEditorForm form(input, hooks);
     form.show();
     EXPECT_EQ(form.source(), SectionFormSource::basic);
-    EXPECT_EQ(sectionFormTestControl<QComboBox>(&form, u"Collection"_s)->isVisibleTo(&form), false);
+    EXPECT_EQ(sectionFormControl<QComboBox>(&form, u"Collection"_s)->isVisibleTo(&form), false);
 
-    sectionFormTestChoose(sectionFormTestControl<QComboBox>(&form, u"Columns"_s), u"4"_s);
-    sectionFormTestChoose(sectionFormTestControl<QComboBox>(&form, u"Product source"_s),
-                          u"collection"_s);
+    sectionFormChoose(sectionFormControl<QComboBox>(&form, u"Columns"_s), u"4"_s);
+    sectionFormChoose(sectionFormControl<QComboBox>(&form, u"Product source"_s), u"collection"_s);
     // The settings are no longer empty, yet the picker the product source asked for shows.
-    QComboBox *collection = sectionFormTestControl<QComboBox>(&form, u"Collection"_s);
+    QComboBox *collection = sectionFormControl<QComboBox>(&form, u"Collection"_s);
     ASSERT_TRUE(collection->isVisibleTo(&form));
     EXPECT_EQ(collection->count(), 1);
     EXPECT_EQ(collection->currentIndex(), -1);
-    sectionFormTestChoose(collection, u"3"_s);
-    QTest::keyClicks(sectionFormTestControl<QLineEdit>(&form, u"Products to show"_s), u"x"_s);
+    sectionFormChoose(collection, u"3"_s);
+    QTest::keyClicks(sectionFormControl<QLineEdit>(&form, u"Products to show"_s), u"x"_s);
     form.findChild<QPushButton *>(u"sectionFormSave"_s)->click();
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(saved[0].dump(), R"({"name":"Picks","is_visible":true,"settings":{"columns":4,)"

@@ -26,6 +26,7 @@
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/file_picker.h"
 #include "ui_common/router/built_screens.h"
+#include "ui_common/segmented_buttons.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtCore/QTemporaryDir>
@@ -321,6 +322,61 @@ TEST_F(ThemeEditorScreenTest, InstagramOpensTheSocialScreenOnlyWhenItIsBuilt)
     EXPECT_EQ(made, QStringList{u"SocialMediaSettingsScreen"_s});
     EXPECT_TRUE(shownTexts(dialog).contains(u"Social Media"_s));
     dialog->reject();
+}
+
+TEST_F(ThemeEditorScreenTest, SchemaFieldsAndInferredSettingsFormsOpenFromTheDemo)
+{
+    open();
+    tapSection(u"Newsletter"_s);
+    drainEvents();
+    auto *form = one<SectionEditorForm>(u"sectionEditorForm"_s);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->source(), SectionFormSource::schema);
+    const auto byKey = [form](const QString &key) {
+        for (QWidget *w : form->findChildren<QWidget *>()) {
+            if (w->property("fieldKey") == key)
+                return w;
+        }
+        return static_cast<QWidget *>(nullptr);
+    };
+    ASSERT_NE(byKey(u"image"_s), nullptr);
+    // The schema's defaults keep the image off, and its condition hides the image row.
+    EXPECT_TRUE(byKey(u"image"_s)->isHidden());
+    for (SwitchToggle *toggle : form->findChildren<SwitchToggle *>()) {
+        if (toggle->accessibleName() == u"Show Image"_s)
+            toggle->setChecked(true);
+    }
+    EXPECT_FALSE(byKey(u"image"_s)->isHidden());
+    EXPECT_TRUE(byKey(u"image_position"_s)->isHidden());
+    one<QScrollArea>(u"sectionFormScroll"_s)->ensureWidgetVisible(byKey(u"image"_s));
+    drainEvents();
+    EXPECT_FALSE(saveSnapshot(screen.get(), u"section_form_schema"_s).isEmpty());
+
+    auto *pages = one<QComboBox>(u"themeEditorPage"_s);
+    pages->setCurrentIndex(pages->findData(u"page"_s));
+    Q_EMIT pages->activated(pages->currentIndex());
+    drainEvents();
+    tapSection(u"Our story"_s);
+    drainEvents();
+    form = one<SectionEditorForm>(u"sectionEditorForm"_s);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->source(), SectionFormSource::inferred);
+    QLineEdit *layout = nullptr;
+    for (QLineEdit *box : form->findChildren<QLineEdit *>()) {
+        if (box->accessibleName() == u"Layout"_s)
+            layout = box;
+    }
+    ASSERT_NE(layout, nullptr);
+    EXPECT_TRUE(layout->isReadOnly());
+    EXPECT_FALSE(saveSnapshot(screen.get(), u"section_form_schema_inferred"_s).isEmpty());
+    one<QPushButton>(u"sectionFormSave"_s)->click();
+    approve();
+    ASSERT_TRUE(waitUntil([this] { return shownSnack(screen.get()) == u"Section saved"_s; }));
+    settle();
+    const Json sent = retail.requests("PUT", u"/api/v1/themes/7/sections/409"_s).last().json();
+    EXPECT_EQ(sent.at("settings").at("layout").dump(), R"({"width":"narrow","padding":24})");
+    EXPECT_EQ(sent.at("settings").at("badges").dump(), R"(["Local","Fresh daily"])");
+    EXPECT_EQ(sent.at("blocks").size(), 1u);
 }
 
 TEST_F(ThemeEditorScreenTest, BackAsksFirstWhileTheMenuHasUnsavedEdits)
