@@ -249,6 +249,19 @@ QLabel *orderItemRowSmallText(const QString &text, QWidget *parent, bool italic 
     return label;
 }
 
+// Some of the widget lies inside every ancestor up to its window.
+bool orderItemRowInView(const QWidget *widget)
+{
+    QRect shown = widget->rect();
+    for (const QWidget *w = widget; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+        shown.translate(w->pos());
+        shown &= w->parentWidget()->rect();
+        if (shown.isEmpty())
+            return false;
+    }
+    return widget->isVisible();
+}
+
 // The status colour as the chip's text: darker on a light card, as it is on a dark one.
 QColor orderItemChipTextColor(const QColor &status)
 {
@@ -354,9 +367,19 @@ void OrderItemRow::setEditingDisabled(bool disabled)
     if (m_parts->disabled == disabled)
         return;
     m_parts->disabled = disabled;
+    // A row scrolled out of view is drawn afresh when it comes back: its buttons change state
+    // without asking for a repaint, which on a long check would have Qt weigh every button
+    // against every sibling row at the next paint.
+    const bool seen = orderItemRowInView(this);
     for (QToolButton *button : {m_parts->decrease, m_parts->increase, m_parts->actions}) {
-        if (button)
-            button->setEnabled(!disabled);
+        if (!button)
+            continue;
+        const bool quiet = !seen && button->updatesEnabled();
+        if (quiet)
+            button->setAttribute(Qt::WA_UpdatesDisabled, true);
+        button->setEnabled(!disabled);
+        if (quiet)
+            button->setAttribute(Qt::WA_UpdatesDisabled, false);
     }
 }
 
