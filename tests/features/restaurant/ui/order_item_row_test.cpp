@@ -14,10 +14,13 @@
 #include "support/widget_snapshot.h"
 #include "ui_common/themed_widget_test.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtTest/QTest>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 
 #include <memory>
@@ -230,6 +233,93 @@ TEST_F(OrderItemRowTest, DisabledRowKeepsControlsVisibleButOffAndDoesNotSwipe)
     EXPECT_EQ(removeCalls, 0);
     EXPECT_EQ(row->swipeOffset(), 0);
     EXPECT_EQ(row->swipeArea()->x(), 0);
+}
+
+namespace {
+
+// Counts the paints each watched widget receives, and whether it was enabled at the last one.
+class OrderRowPaintCounter : public QObject {
+public:
+    void watch(QWidget *widget) { widget->installEventFilter(this); }
+    int paints(QObject *widget) const { return m_paints.value(widget); }
+    bool paintedEnabled(QObject *widget) const { return m_enabled.value(widget); }
+    void reset() { m_paints.clear(); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            ++m_paints[watched];
+            m_enabled[watched] = static_cast<QWidget *>(watched)->isEnabled();
+        }
+        return false;
+    }
+
+private:
+    QHash<QObject *, int> m_paints;
+    QHash<QObject *, bool> m_enabled;
+};
+
+} // namespace
+
+// A long check's rows switch off while it saves: a row in view repaints at once, one scrolled
+// out of view is off too but repaints only once it comes into view, and shows its state then.
+TEST_F(OrderItemRowTest, ARowOutOfViewSwitchesOffAndShowsItOnceScrolledIn)
+{
+    QWidget window;
+    auto *outer = new QVBoxLayout(&window);
+    auto *scroll = new QScrollArea(&window);
+    scroll->setWidgetResizable(true);
+    outer->addWidget(scroll);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    QList<OrderItemRow *> shown;
+    for (int i = 0; i < 12; ++i) {
+        shown.append(new OrderItemRow(orderRowItem(OrderRowLine().named(u"Dish %1"_s.arg(i))),
+                                      u"MVR"_s, recording(), false, content));
+        column->addWidget(shown.last());
+    }
+    scroll->setWidget(content);
+    window.resize(720, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    drainEvents();
+    OrderItemRow *first = shown.first();
+    OrderItemRow *last = shown.last();
+    ASSERT_TRUE(first->visibleRegion().intersects(first->increaseButton()->geometry()));
+    ASSERT_TRUE(last->visibleRegion().isEmpty()) << "the last row is out of view";
+    OrderRowPaintCounter counter;
+    for (OrderItemRow *row : {first, last})
+        for (QToolButton *button : {row->increaseButton(), row->actionsButton()})
+            counter.watch(button);
+
+    for (const bool disabled : {true, false}) {
+        SCOPED_TRACE(disabled ? "switched off" : "on again");
+        scroll->verticalScrollBar()->setValue(0);
+        drainEvents();
+        counter.reset();
+        for (OrderItemRow *row : shown)
+            row->setEditingDisabled(disabled);
+        drainEvents();
+        for (OrderItemRow *row : {first, last}) {
+            for (QToolButton *button :
+                 {row->decreaseButton(), row->increaseButton(), row->actionsButton()}) {
+                EXPECT_EQ(button->isEnabled(), !disabled);
+                EXPECT_TRUE(button->updatesEnabled()) << "it still repaints when asked";
+            }
+            EXPECT_EQ(row->swipeAllowed(), !disabled);
+        }
+        EXPECT_GE(counter.paints(first->increaseButton()), 1);
+        EXPECT_EQ(counter.paintedEnabled(first->increaseButton()), !disabled);
+        EXPECT_EQ(counter.paints(last->increaseButton()), 0) << "not drawn out of view";
+
+        scroll->ensureWidgetVisible(last);
+        drainEvents();
+        for (QToolButton *button : {last->increaseButton(), last->actionsButton()}) {
+            EXPECT_GE(counter.paints(button), 1) << "drawn once in view";
+            EXPECT_EQ(counter.paintedEnabled(button), !disabled);
+        }
+    }
 }
 
 TEST_F(OrderItemRowTest, HeldLineKeepsItsStepperAndFiredLineShowsSentAndQuantity)

@@ -10,6 +10,7 @@
 #include "ui_common/theme_applier.h"
 #include "ui_common/touch_gestures.h"
 
+#include <QtCore/QHash>
 #include <QtCore/QPointer>
 #include <QtGui/QFontInfo>
 #include <QtGui/QMouseEvent>
@@ -24,6 +25,8 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -50,6 +53,57 @@ protected:
 
 private:
     Handler m_handler;
+};
+
+// One filter on a window for all its rows: a filter per row would hand each of the window's
+// events to every row of a long check.
+class OrderItemRowWindowWatch : public QObject {
+public:
+    static OrderItemRowWindowWatch *of(QWidget *window)
+    {
+        OrderItemRowWindowWatch *&watch = watches()[window];
+        if (!watch)
+            watch = new OrderItemRowWindowWatch(window);
+        return watch;
+    }
+    ~OrderItemRowWindowWatch() override { watches().remove(m_window); }
+
+    void add(const void *key, std::function<void()> resized)
+    {
+        m_rows.emplace_back(key, std::move(resized));
+    }
+    void remove(const void *key)
+    {
+        std::erase_if(m_rows, [key](const auto &row) { return row.first == key; });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Resize) {
+            // A copy: a row may leave while the others follow.
+            const auto rows = m_rows;
+            for (const auto &row : rows)
+                row.second();
+        }
+        return false;
+    }
+
+private:
+    explicit OrderItemRowWindowWatch(QWidget *window)
+        : QObject(window)
+        , m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+    static QHash<const QWidget *, OrderItemRowWindowWatch *> &watches()
+    {
+        static QHash<const QWidget *, OrderItemRowWindowWatch *> all;
+        return all;
+    }
+
+    const QWidget *m_window;
+    std::vector<std::pair<const void *, std::function<void()>>> m_rows;
 };
 
 // What a swipe uncovers: the error colour with a bin at the trailing edge, only as far as the
@@ -195,6 +249,19 @@ QLabel *orderItemRowSmallText(const QString &text, QWidget *parent, bool italic 
     return label;
 }
 
+// Some of the widget lies inside every ancestor up to its window.
+bool orderItemRowInView(const QWidget *widget)
+{
+    QRect shown = widget->rect();
+    for (const QWidget *w = widget; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+        shown.translate(w->pos());
+        shown &= w->parentWidget()->rect();
+        if (shown.isEmpty())
+            return false;
+    }
+    return widget->isVisible();
+}
+
 // The status colour as the chip's text: darker on a light card, as it is on a dark one.
 QColor orderItemChipTextColor(const QColor &status)
 {
@@ -225,6 +292,7 @@ struct OrderItemRow::Parts {
 
     OrderItemRowEventTap *tap = nullptr;
     QPointer<QWidget> watchedWindow;
+    QPointer<OrderItemRowWindowWatch> windowWatch;
     bool narrow = false;
 
     SwipeToDeleteTracker tracker;
@@ -237,7 +305,6 @@ struct OrderItemRow::Parts {
     TaskScope scope;
 
     void build(const RestaurantOrderItemModel &item);
-    void markSwipe(const RestaurantOrderItemModel &item);
     void buildHeadline(const RestaurantOrderItemModel &item, QVBoxLayout *column);
     void buildDetails(const RestaurantOrderItemModel &item, QVBoxLayout *column);
     void buildFooter(const RestaurantOrderItemModel &item, QVBoxLayout *column);
@@ -279,6 +346,8 @@ OrderItemRow::~OrderItemRow()
 {
     // The tap goes first: the children's destruction must not reach a half-destroyed row.
     m_parts->scope.end();
+    if (m_parts->windowWatch)
+        m_parts->windowWatch->remove(m_parts.get());
     delete m_parts->tap;
     m_parts->tap = nullptr;
 }
@@ -298,11 +367,20 @@ void OrderItemRow::setEditingDisabled(bool disabled)
     if (m_parts->disabled == disabled)
         return;
     m_parts->disabled = disabled;
+    // A row scrolled out of view is drawn afresh when it comes back: its buttons change state
+    // without asking for a repaint, which on a long check would have Qt weigh every button
+    // against every sibling row at the next paint.
+    const bool seen = orderItemRowInView(this);
     for (QToolButton *button : {m_parts->decrease, m_parts->increase, m_parts->actions}) {
-        if (button)
-            button->setEnabled(!disabled);
+        if (!button)
+            continue;
+        const bool quiet = !seen && button->updatesEnabled();
+        if (quiet)
+            button->setAttribute(Qt::WA_UpdatesDisabled, true);
+        button->setEnabled(!disabled);
+        if (quiet)
+            button->setAttribute(Qt::WA_UpdatesDisabled, false);
     }
-    m_parts->markSwipe(m_item);
 }
 
 bool OrderItemRow::swipeAllowed() const
@@ -379,7 +457,6 @@ void OrderItemRow::Parts::build(const RestaurantOrderItemModel &item)
     card = new QFrame(row);
     card->setObjectName(u"orderItemCard"_s);
     card->setProperty("card", true);
-    markSwipe(item);
     stack->addWidget(card);
     stack->setCurrentWidget(card);
 
@@ -389,12 +466,6 @@ void OrderItemRow::Parts::build(const RestaurantOrderItemModel &item)
     buildHeadline(item, column);
     buildDetails(item, column);
     buildFooter(item, column);
-}
-
-void OrderItemRow::Parts::markSwipe(const RestaurantOrderItemModel &item)
-{
-    // The line and whether it swipes now, for whoever watches the card.
-    card->setProperty("swipeKey", item.id() + (editable && !disabled ? u"|swipe"_s : u"|fixed"_s));
 }
 
 void OrderItemRow::Parts::buildHeadline(const RestaurantOrderItemModel &item, QVBoxLayout *column)
@@ -577,8 +648,8 @@ bool OrderItemRow::Parts::handle(QObject *watched, QEvent *event)
             break;
         }
     }
-    // The row may be its own window (no else): a resize of it decides too.
-    if (watched == watchedWindow && event->type() == QEvent::Resize)
+    // The row as its own window: a resize of it decides too.
+    if (watched == row && watchedWindow == row && event->type() == QEvent::Resize)
         updateLayout();
     return false;
 }
@@ -588,11 +659,14 @@ void OrderItemRow::Parts::watchWindow()
     QWidget *window = row->window();
     if (window == watchedWindow)
         return;
-    if (watchedWindow && watchedWindow != row)
-        watchedWindow->removeEventFilter(tap);
+    if (windowWatch)
+        windowWatch->remove(this);
+    windowWatch = nullptr;
     watchedWindow = window;
-    if (window != row)
-        window->installEventFilter(tap);
+    if (window != row) {
+        windowWatch = OrderItemRowWindowWatch::of(window);
+        windowWatch->add(this, [this] { updateLayout(); });
+    }
 }
 
 void OrderItemRow::Parts::updateLayout()

@@ -57,8 +57,10 @@ void OrderLinesColumn::setParts(const QList<QWidget *> &parts)
         if (!widget->testAttribute(Qt::WA_Resized))
             widget->resize(std::max(1, width() - m_margins.left() - m_margins.right()),
                            std::max(1, widget->height()));
-        widget->show();
+        // Watched before it shows: its Show is what tells the column that only it needs
+        // measuring, else the request its showing posts here measures every part again.
         widget->installEventFilter(this);
+        widget->show();
         Part part;
         part.widget = widget;
         part.item = std::make_unique<QWidgetItemV2>(widget);
