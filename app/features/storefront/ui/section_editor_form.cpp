@@ -451,16 +451,7 @@ void SectionEditorForm::showRows()
         if (m_groupFrames[g]->isHidden() == any)
             m_groupFrames[g]->setVisible(any);
     }
-    // A pair's line shows while either of its two rows does.
-    for (qsizetype i = 0; i + 1 < m_rows.size(); ++i) {
-        const Row &first = m_rows[i];
-        if (first.line && m_rows[i + 1].line == first.line) {
-            const bool any = !first.widget->isHidden() || !m_rows[i + 1].widget->isHidden();
-            if (first.line->isHidden() == any)
-                first.line->setVisible(any);
-            ++i;
-        }
-    }
+    showSettingPairLines(m_rows);
 }
 
 int SectionEditorForm::shownRows() const

@@ -217,7 +217,12 @@ TEST_F(OnboardingNotifierTest, TheCreateKeepsItsKeyAcrossRetriesUntilTheFormChan
             {.name = u"Reef Shop"_s, .slug = slug, .storeType = QString::fromLatin1(c.kind)});
         auto creating = onboarding()->createStore();
         ASSERT_TRUE(waitUntil([&] { return backend.count("POST", c.path) == 1; }));
-        clock.advance(std::chrono::seconds(60));
+        // The server may see the request before the client has moved on from its connect
+        // phase: move the clock on until the create gives up.
+        ASSERT_TRUE(waitUntil([&] {
+            clock.advance(std::chrono::seconds(60));
+            return creating.isReady();
+        }));
         EXPECT_FALSE(await(std::move(creating)));
         EXPECT_FALSE(onboardingState().errorMessage()->isEmpty());
         const QString first = QString::fromUtf8(backend.lastRequest().header("idempotency-key"));

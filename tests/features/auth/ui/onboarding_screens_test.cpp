@@ -350,8 +350,12 @@ TEST_F(OnboardingScreensTest, ARestaurantIsMadeOnceThoughItsFirstAnswerTimedOut)
     ASSERT_TRUE(waitUntil([&] { return restaurant.count("POST", kRestaurantsPath) == 1; }));
     EXPECT_EQ(screen->createButton()->text(), u"Creating Store..."_s);
     EXPECT_FALSE(screen->createButton()->isEnabled());
-    clock.advance(std::chrono::seconds(60));
-    ASSERT_TRUE(waitUntil([&] { return screen->createButton()->isEnabled(); }));
+    // The server may see the request before the client has moved on from its connect phase:
+    // move the clock on until the create gives up.
+    ASSERT_TRUE(waitUntil([&] {
+        clock.advance(std::chrono::seconds(60));
+        return screen->createButton()->isEnabled();
+    }));
     EXPECT_EQ(router->location(), u"/store-details"_s);
 
     QTest::mouseClick(screen->createButton(), Qt::LeftButton);

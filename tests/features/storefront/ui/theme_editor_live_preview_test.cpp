@@ -21,6 +21,7 @@
 #include "support/shown_texts.h"
 #include "support/staff_session.h"
 #include "support/test_auth_notifier.h"
+#include "support/theme_editor_settled.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/theme_applier.h"
 
@@ -86,14 +87,7 @@ protected:
         settle();
         return *screen;
     }
-    void settle()
-    {
-        EXPECT_TRUE(waitUntil([this] {
-            const ThemeEditorState &state = screen->controller().state();
-            return !state.loading && !state.busy() && screen->controller().tasks().isIdle();
-        }));
-        drainEvents();
-    }
+    void settle() { settleThemeEditor(*screen); }
     QString banner() const
     {
         for (QLabel *label : screen->findChildren<QLabel *>()) {

@@ -22,6 +22,7 @@
 #include "support/shown_texts.h"
 #include "support/staff_session.h"
 #include "support/test_auth_notifier.h"
+#include "support/theme_editor_settled.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/file_picker.h"
@@ -116,14 +117,7 @@ protected:
         settle();
         return *screen;
     }
-    void settle()
-    {
-        EXPECT_TRUE(waitUntil([this] {
-            const ThemeEditorState &state = screen->controller().state();
-            return !state.loading && !state.busy() && screen->controller().tasks().isIdle();
-        }));
-        drainEvents();
-    }
+    void settle() { settleThemeEditor(*screen); }
     template<typename W> W *one(const QString &name) const
     {
         for (W *found : screen->findChildren<W *>(name)) {

@@ -17,6 +17,7 @@
 #include "support/shown_texts.h"
 #include "support/staff_session.h"
 #include "support/test_auth_notifier.h"
+#include "support/theme_editor_settled.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/segmented_buttons.h"
 #include "ui_common/theme_applier.h"
@@ -96,14 +97,7 @@ protected:
         settle();
         return *screen;
     }
-    void settle()
-    {
-        EXPECT_TRUE(waitUntil([this] {
-            const ThemeEditorState &state = screen->controller().state();
-            return !state.loading && !state.busy() && screen->controller().tasks().isIdle();
-        }));
-        drainEvents();
-    }
+    void settle() { settleThemeEditor(*screen); }
     ThemeSettingsForm *openGroup(const QString &key)
     {
         for (QPushButton *button : screen->findChildren<QPushButton *>(u"themeSettingGroup"_s)) {
