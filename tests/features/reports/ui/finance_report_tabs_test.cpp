@@ -263,7 +263,11 @@ TEST_F(FinanceReportTabsTest, TheCustomersAndStaffTabsShowTheDemosWeek)
     EXPECT_EQ(row(top, 0)[0], u"Aishath Nazeer"_s);
     EXPECT_TRUE(row(top, 0)[3].startsWith(u"MVR "_s));
     EXPECT_EQ(row(top, 0)[4], u"2024-05-20T16:20:00+05:00"_s) << "as the server sent it";
-    EXPECT_EQ(retail.lastRequest().queryValue(u"top"_s), u"25"_s);
+    // The first tab's load may reach the server after this one.
+    const QList<RecordedRequest> asked =
+        retail.requests("GET", u"/api/v1/reports/customer-analytics"_s);
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.last().queryValue(u"top"_s), u"25"_s);
     drainEvents();
     saveSnapshot(window.get(), u"report_customers"_s);
 
