@@ -626,7 +626,22 @@ QList<ProductModel> ProductCatalogue::productsOf(const QStringList &ids) const
 QList<ProductModel> ProductCatalogue::search(const QString &query, const QString &status,
                                              qsizetype limit) const
 {
-    return productsOf(m_searchIndex.snapshot().search(query, status, limit));
+    ProductSearchIndex::TrailPtr trail = searchTrail();
+    const QStringList ids = m_searchIndex.snapshot().search(query, status, limit, trail, &trail);
+    keepSearchTrail(std::move(trail));
+    return productsOf(ids);
+}
+
+ProductSearchIndex::TrailPtr ProductCatalogue::searchTrail() const
+{
+    const std::lock_guard<std::mutex> lock(m_searchTrailLock);
+    return m_searchTrail;
+}
+
+void ProductCatalogue::keepSearchTrail(ProductSearchIndex::TrailPtr trail) const
+{
+    const std::lock_guard<std::mutex> lock(m_searchTrailLock);
+    m_searchTrail = std::move(trail);
 }
 
 QCoro::Task<QList<ProductModel>>
@@ -642,11 +657,17 @@ ProductCatalogue::searchOffThread(std::function<std::shared_ptr<ProductCatalogue
             co_return {};
         const std::uint64_t revision = catalogue->revision();
         auto run = runInThreadPool([snapshot = catalogue->m_searchIndex.snapshot(), query, status,
-                                    limit] { return snapshot.search(query, status, limit); });
-        const QStringList ids = co_await std::move(run);
+                                    limit, previous = catalogue->searchTrail()] {
+            ProductSearchIndex::TrailPtr trail;
+            QStringList ids = snapshot.search(query, status, limit, previous, &trail);
+            return std::make_pair(std::move(ids), std::move(trail));
+        });
+        auto [ids, trail] = co_await std::move(run);
         const std::shared_ptr<ProductCatalogue> now = current();
         if (!now)
             co_return {};
+        if (now == catalogue)
+            now->keepSearchTrail(std::move(trail));
         if ((now == catalogue && now->revision() == revision) || attempt == kCatalogueSearchTries)
             co_return now->productsOf(ids);
     }

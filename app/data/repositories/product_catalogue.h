@@ -111,6 +111,7 @@ public:
     // The same search on the thread pool, over a snapshot of the search index; the ids found
     // become products on the calling thread, from the catalogue `current` gives then. A
     // catalogue changed meanwhile is searched again, so the answer is that of one state.
+    // Both kinds narrow a query typed on from the last search's trail.
     static QCoro::Task<QList<ProductModel>>
     searchOffThread(std::function<std::shared_ptr<ProductCatalogue>()> current, QString query,
                     QString status, qsizetype limit = -1);
@@ -167,6 +168,11 @@ private:
     QList<Held> m_held;
     std::vector<ProductSearchIndex::EntryPtr> m_search; // parallel to m_held
     ProductSearchIndex m_searchIndex;
+    // The last search's trail; one of another state of the index is passed over.
+    ProductSearchIndex::TrailPtr searchTrail() const;
+    void keepSearchTrail(ProductSearchIndex::TrailPtr trail) const;
+    mutable std::mutex m_searchTrailLock;
+    mutable ProductSearchIndex::TrailPtr m_searchTrail;
     std::uint64_t m_revision = 0;
     QHash<QString, qsizetype> m_positionById;
     // Each code once: its first holder as barcode or SKU, and as PLU code, barcode or SKU.

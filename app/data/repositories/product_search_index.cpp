@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -113,6 +114,18 @@ std::uint64_t searchIndexCodeBits(QByteArrayView code)
     return (std::uint64_t(1) << (h & 63U)) | (std::uint64_t(1) << ((h >> 6) & 63U));
 }
 
+// The bit of a code's size in UTF-8 bytes; every size from 15 on shares the last.
+std::uint16_t searchIndexCodeSizeBit(QByteArrayView code)
+{
+    return std::uint16_t(1U << std::min<qsizetype>(code.size(), 15));
+}
+
+// Title sizes as the signature keeps them.
+std::uint16_t searchIndexTitleSize(qsizetype size)
+{
+    return std::uint16_t(std::min<qsizetype>(size, 0xFFFF));
+}
+
 // A new title's rank lies at most this far from a neighbour's: titles arriving one after the
 // other in order, as a catalogue often does, leave room for many more on both sides.
 constexpr std::uint64_t kSearchIndexTieRankStep = std::uint64_t(1) << 32;
@@ -138,6 +151,9 @@ template<std::size_t N> bool searchIndexAny(const std::array<std::uint64_t, N> &
 // plus 10 without an exact code: 0 is best, 19 worst.
 constexpr int kSearchIndexTitleKeys = 10;
 constexpr int kSearchIndexKeys = 2 * kSearchIndexTitleKeys;
+
+constexpr std::size_t kSearchIndexTrailWordsPerChunk = ProductSearchIndex::kChunkSize / 64;
+static_assert(ProductSearchIndex::kChunkSize % 64 == 0);
 
 // Chunks of the first pass per thread: about 32,000 products, some milliseconds of streaming.
 constexpr qsizetype kSearchIndexChunksPerThread = 64;
@@ -174,13 +190,15 @@ struct SearchIndexQueryKey {
     std::uint64_t headMask = 0;
     qsizetype size = 0;
     std::uint64_t codeBits = 0;
+    std::uint16_t codeSize = 0;
 
-    SearchIndexQueryKey(const QString &titleQuery, const QString &exactCode)
+    SearchIndexQueryKey(const QString &titleQuery, const QByteArray &exactCode)
         : head(searchIndexHead(titleQuery))
         , headMask(titleQuery.size() >= 4 ? ~std::uint64_t(0)
                                           : (std::uint64_t(1) << (16 * titleQuery.size())) - 1)
         , size(titleQuery.size())
-        , codeBits(searchIndexCodeBits(exactCode.toUtf8()))
+        , codeBits(searchIndexCodeBits(exactCode))
+        , codeSize(searchIndexCodeSizeBit(exactCode))
     {}
 
     // The title then begins with the whole query, so every word is in the title.
@@ -189,11 +207,15 @@ struct SearchIndexQueryKey {
         return size <= 4 && lowestKey % kSearchIndexTitleKeys < 2;
     }
 
-    int lowestKey(qsizetype titleSize, const ProductSearchIndex::Chunk::Rank &rank) const
+    int lowestKey(const ProductSearchIndex::Chunk::Head &head,
+                  const ProductSearchIndex::Chunk::Rank &rank) const
     {
-        const int codeFlag = (rank.codeBits & codeBits) == codeBits ? 0 : 1;
+        const int codeFlag =
+            (head.codeSizes & codeSize) != 0 && (rank.codeBits & codeBits) == codeBits ? 0 : 1;
+        const qsizetype titleSize = head.titleSize;
         int titleRank = 2;
-        if (titleSize >= size && (rank.titleHead & headMask) == head)
+        // Both sizes saturate alike, so a long title still holds a long query.
+        if (titleSize >= searchIndexTitleSize(size) && (rank.titleHead & headMask) == this->head)
             titleRank = size > 4 ? 0 : (titleSize == size ? 0 : 1);
         return codeFlag * kSearchIndexTitleKeys + titleRank;
     }
@@ -274,7 +296,8 @@ std::uint32_t ProductSearchIndex::statusNumber(const QString &statusLower)
 
 void ProductSearchIndex::Chunk::set(std::uint32_t at, const Signature &signature)
 {
-    heads[at] = {signature.chars, signature.status, signature.titleSize};
+    heads[at] = {signature.chars, signature.status, searchIndexTitleSize(signature.titleSize),
+                 signature.codeSizes};
     pairs[at] = signature.pairs;
     triples[at] = signature.triples;
     ranks[at] = {signature.titleHead, signature.codeBits};
@@ -288,6 +311,7 @@ ProductSearchIndex::Signature ProductSearchIndex::signatureOf(const Entry &entry
     signature.titleSize = std::uint32_t(entry.titleNorm.size());
     forEachCode(entry, [&signature](QByteArrayView code) {
         signature.codeBits |= searchIndexCodeBits(code);
+        signature.codeSizes |= searchIndexCodeSizeBit(code);
     });
     return signature;
 }
@@ -393,6 +417,7 @@ void ProductSearchIndex::renumberTitles()
 
 void ProductSearchIndex::put(EntryPtr entry)
 {
+    m_version = nextVersion();
     Signature signature = signatureOf(*entry);
     signature.status = statusNumber(entry->statusLower);
     const auto found = m_slotById.constFind(entry->id);
@@ -428,6 +453,7 @@ bool ProductSearchIndex::remove(const QString &id)
     const auto found = m_slotById.constFind(id);
     if (found == m_slotById.constEnd())
         return false;
+    m_version = nextVersion();
     const std::uint32_t slot = *found;
     m_slotById.erase(found);
     releaseTitle(m_chunks[slot / kChunkSize]->entries[slot % kChunkSize]->titleLower);
@@ -436,9 +462,16 @@ bool ProductSearchIndex::remove(const QString &id)
     return true;
 }
 
+std::uint64_t ProductSearchIndex::nextVersion()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 ProductSearchIndex::Snapshot ProductSearchIndex::snapshot() const
 {
     Snapshot snapshot;
+    snapshot.m_version = m_version;
     snapshot.m_chunks.assign(m_chunks.cbegin(), m_chunks.cend());
     snapshot.m_statuses = m_statuses;
     return snapshot;
@@ -447,6 +480,15 @@ ProductSearchIndex::Snapshot ProductSearchIndex::snapshot() const
 QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QString &status,
                                                  qsizetype limit) const
 {
+    return search(query, status, limit, nullptr, nullptr);
+}
+
+QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QString &status,
+                                                 qsizetype limit, const TrailPtr &previous,
+                                                 TrailPtr *trail) const
+{
+    if (trail)
+        trail->reset();
     const QStringList words = productSearchWords(query);
     if (words.isEmpty())
         return {};
@@ -470,7 +512,24 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
         bitsAreExact =
             bitsAreExact && word.size() == 1 && searchIndexCharIsOwnBit(word[0].unicode());
     }
-    const SearchIndexQueryKey queryKey(titleQuery, exactCode);
+    const SearchIndexQueryKey queryKey(titleQuery, exactCodeBytes);
+
+    // Every product this query matches matched the previous one when each earlier word lies
+    // within one of the words now (typing on, or adding a word): only those are tested.
+    const std::size_t chunks = m_chunks.size();
+    const Trail *narrowing =
+        previous && previous->version == m_version && previous->filter == filter &&
+                previous->passed.size() == chunks * kSearchIndexTrailWordsPerChunk &&
+                std::all_of(previous->words.cbegin(), previous->words.cend(),
+                            [&words](const QString &earlier) {
+                                return std::any_of(words.cbegin(), words.cend(),
+                                                   [&earlier](const QString &word) {
+                                                       return word.contains(earlier);
+                                                   });
+                            })
+            ? previous.get()
+            : nullptr;
+    std::vector<std::uint64_t> passed(trail ? chunks * kSearchIndexTrailWordsPerChunk : 0);
 
     // Pass one reads signatures only: the best key each product could have, one byte a slot
     // (a candidate list of every product a one-letter query keeps would be sixteen times as
@@ -478,8 +537,7 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
     const bool needPairs = searchIndexAny(need.pairs);
     const bool needTriples = searchIndexAny(need.triples);
     constexpr std::uint8_t kNoKey = 0xFF;
-    const std::size_t chunks = m_chunks.size();
-    std::vector<std::uint8_t> keys(chunks * kChunkSize);
+    std::vector<std::uint8_t> keys(chunks * kChunkSize, kNoKey);
     std::array<qsizetype, kSearchIndexKeys> counts{};
     std::mutex countsMutex;
     const auto keyChunks = [&](qsizetype from, qsizetype to) {
@@ -487,18 +545,31 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
         for (auto c = std::size_t(from); c < std::size_t(to); ++c) {
             const Chunk &chunk = *m_chunks[c];
             std::uint8_t *out = keys.data() + c * kChunkSize;
-            for (std::uint32_t i = 0; i < kChunkSize; ++i) {
+            const auto keep = [&](std::size_t i) {
                 const Chunk::Head &head = chunk.heads[i];
                 if ((!filter.isEmpty() && head.status != wantedStatus) ||
                     (head.chars & need.chars) != need.chars ||
                     (needPairs && !searchIndexHolds(chunk.pairs[i], need.pairs)) ||
-                    (needTriples && !searchIndexHolds(chunk.triples[i], need.triples))) {
-                    out[i] = kNoKey;
-                    continue;
-                }
-                const int lowest = queryKey.lowestKey(head.titleSize, chunk.ranks[i]);
+                    (needTriples && !searchIndexHolds(chunk.triples[i], need.triples)))
+                    return std::uint64_t(0);
+                const int lowest = queryKey.lowestKey(head, chunk.ranks[i]);
                 out[i] = std::uint8_t(lowest);
                 ++own[std::size_t(lowest)];
+                return std::uint64_t(1) << (i % 64);
+            };
+            for (std::size_t w = 0; w < kSearchIndexTrailWordsPerChunk; ++w) {
+                const std::size_t bits = c * kSearchIndexTrailWordsPerChunk + w;
+                std::uint64_t kept = 0;
+                if (!narrowing) {
+                    for (std::size_t i = w * 64; i < w * 64 + 64; ++i)
+                        kept |= keep(i);
+                } else {
+                    // Only the products the previous query let through.
+                    for (std::uint64_t left = narrowing->passed[bits]; left != 0; left &= left - 1)
+                        kept |= keep(w * 64 + std::size_t(std::countr_zero(left)));
+                }
+                if (trail)
+                    passed[bits] = kept;
             }
         }
         const std::lock_guard<std::mutex> lock(countsMutex);
@@ -506,8 +577,25 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
             counts[k] += own[k];
     };
     // Each slice of chunks writes its own keys: a large catalogue's pass is split over the
-    // cores, where it streams far more than a thread start costs; a small one runs here.
-    forEachChunk(qsizetype(chunks), kSearchIndexChunksPerThread, keyChunks);
+    // cores, where it streams far more than a thread start costs; a small one, or a narrowed
+    // one with few products left, runs here.
+    qsizetype perThread = kSearchIndexChunksPerThread;
+    if (narrowing) {
+        qsizetype left = 0;
+        for (std::uint64_t bits : narrowing->passed)
+            left += std::popcount(bits);
+        if (left < kSearchIndexChunksPerThread * qsizetype(kChunkSize))
+            perThread = qsizetype(chunks) + 1;
+    }
+    forEachChunk(qsizetype(chunks), perThread, keyChunks);
+    if (trail) {
+        auto made = std::make_shared<Trail>();
+        made->version = m_version;
+        made->words = words;
+        made->filter = filter;
+        made->passed = std::move(passed);
+        *trail = std::move(made);
+    }
 
     // Pass two reads entries, best possible key first, and stops once the first places are
     // certain: whatever is left can only rank after them. Where the signature already tells

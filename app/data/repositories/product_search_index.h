@@ -75,6 +75,19 @@ public:
     qsizetype size() const { return m_slotById.size(); }
 
     struct Chunk;
+    // What a search's signatures let through, kept for the next keystroke: a query each of
+    // whose words holds one of this query's words can only match products that matched this
+    // one, so it tests only those. Tied to the state of the index it was made in.
+    class Trail {
+    private:
+        friend class ProductSearchIndex;
+        std::uint64_t version = 0;
+        QStringList words;
+        QString filter;
+        std::vector<std::uint64_t> passed; // one bit per slot
+    };
+    using TrailPtr = std::shared_ptr<const Trail>;
+
     // An unchanging view of the index as it is now; safe to search on any thread.
     class Snapshot {
     public:
@@ -83,11 +96,17 @@ public:
         // ignored), then a title each of whose words the query's words begin, then the title
         // rank, then the lower-cased title, then the id. At most `limit` when limit >= 0.
         QStringList search(const QString &query, const QString &status, qsizetype limit = -1) const;
+        // The same, looking only among what `previous` let through where it can (a trail of
+        // another state, status or unrelated query is passed over); `trail`, when given, receives
+        // this search's own, or null when the query has no word.
+        QStringList search(const QString &query, const QString &status, qsizetype limit,
+                           const TrailPtr &previous, TrailPtr *trail) const;
 
     private:
         friend class ProductSearchIndex;
         std::vector<std::shared_ptr<const Chunk>> m_chunks;
         std::shared_ptr<const std::vector<QString>> m_statuses;
+        std::uint64_t m_version = 0;
     };
     Snapshot snapshot() const;
 
@@ -97,13 +116,15 @@ public:
     // Bits of a text's signature: one per character class, per hashed pair, per hashed triple;
     // with what filtering and ranking need first, so that most products are ranked without
     // reading their entry: the status by its number, the first characters of the normalised
-    // title and its length, and two bits per hashed lower-cased code.
+    // title and its length, two bits per hashed lower-cased code and one per code's size (a
+    // typed query is rarely as long as any of a product's codes).
     struct Signature {
         std::uint64_t chars = 0;
         std::array<std::uint64_t, 4> pairs{};
         std::array<std::uint64_t, 8> triples{};
         std::uint64_t titleHead = 0;
         std::uint64_t codeBits = 0;
+        std::uint16_t codeSizes = 0;
         std::uint32_t titleSize = 0;
         std::uint32_t status = 0;
     };
@@ -116,7 +137,8 @@ public:
         struct Head {
             std::uint64_t chars = 0;
             std::uint32_t status = 0;
-            std::uint32_t titleSize = 0;
+            std::uint16_t titleSize = 0; // at most 0xFFFF
+            std::uint16_t codeSizes = 0;
         };
         struct Rank {
             std::uint64_t titleHead = 0;
@@ -147,6 +169,10 @@ private:
     // and writes them to every slot.
     void renumberTitles();
 
+    // Changed with every change of the entries, and unique across indexes: a trail is only
+    // followed in the state it was made in.
+    static std::uint64_t nextVersion();
+    std::uint64_t m_version = nextVersion();
     std::vector<std::shared_ptr<Chunk>> m_chunks;
     QHash<QString, std::uint32_t> m_slotById;
     std::vector<std::uint32_t> m_freeSlots;

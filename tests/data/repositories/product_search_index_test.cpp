@@ -2,16 +2,20 @@
 // one- and two-character query of a small alphabet and many longer, multi-word, accented,
 // code and hitless ones, both give the same products in the same order; again after merges
 // that change texts and codes and after removals; over a catalogue large enough to be searched
-// on several threads; and a snapshot keeps answering for the state it was taken in.
+// on several threads; for queries typed one after the other, each narrowed from the search
+// before; and a snapshot keeps answering for the state it was taken in.
 
 #include "data/repositories/product_search_index.h"
 
 #include "data/repositories/product_catalogue.h"
 #include "foundation/utils/text_utils.h"
+#include "support/async_test.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <random>
 
 using namespace kelvra;
@@ -262,6 +266,107 @@ TEST_F(ProductSearchIndexTest, ALargeCatalogueSearchedOnSeveralThreadsAnswersAsT
             ASSERT_FALSE(expected.isEmpty());
             EXPECT_EQ(searchIndexIds(catalogue.search(text, status, 50)), expected.mid(0, 50));
         }
+    }
+}
+
+// Keystrokes searched one after the other, each narrowed from the last search's trail where it
+// can be, answer as the plain scan does: typing on, adding, swapping and dropping words,
+// backing up, another status, accents and codes, and after the catalogue changed between two
+// keystrokes (a product added, one retitled to match, a match removed or moved to another
+// status). Each step is asked on the pool first and then here, so both paths narrow.
+TEST_F(ProductSearchIndexTest, TypedQueriesNarrowedFromTheLastSearchAnswerAsThePlainScan)
+{
+    QList<ProductModel> products;
+    for (int n = 0; n < 1200; ++n)
+        products << makeProduct(n);
+    const auto catalogue = std::make_shared<ProductCatalogue>(products);
+    const auto firstMatch = [&catalogue](const char *query) {
+        const QList<ProductModel> found =
+            catalogue->search(QString::fromUtf8(query), QStringLiteral("active"), 1);
+        return found.isEmpty() ? QString() : found.first().id();
+    };
+    const auto product = [](const std::string &id, const char *title, const char *status) {
+        return ProductModel::fromJson(Json{{"id", id}, {"title", title}, {"status", status}});
+    };
+    struct Step {
+        const char *query;
+        const char *status;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"c", "active", {}},
+        {"co", "active", {}},
+        {"col", "active", {}},
+        {"cola", "active", {}},
+        {"cola ", "active", {}},
+        {"cola z", "active", {}},
+        {"cola ze", "active", {}},
+        {"cola z", "active", {}},
+        {"coca", "active", {}},
+        {"co", "active", {}},
+        {"co", "all", {}},
+        {"coc", "all", {}},
+        {"co", "active", {}},
+        {"coc", "active", [&] { catalogue->merge({product("new-1", "Cocoa Zero", "active")}); }},
+        {"coco", "active", [&] { catalogue->merge({product("p00", "Cocoa", "active")}); }},
+        {"cocoa", "active", [&] { EXPECT_TRUE(catalogue->remove(firstMatch("coco"))); }},
+        {"cocoa", "active",
+         [&] { catalogue->merge({product(firstMatch("cocoa").toStdString(), "Cocoa", "draft")}); }},
+        {"zero", "active", {}},
+        {"zero cola", "active", {}},
+        {"cola zero", "active", {}},
+        {"cola", "active", {}},
+        {"crè", "active", {}},
+        {"crème", "active", {}},
+        {"creme b", "active", {}},
+        {"sk-1", "all", {}},
+        {"sk-12", "all", {}},
+        {"sk-12-0", "all", {}},
+        {"gin", "ARCHIVED", {}},
+        {"ginger", "archived", {}},
+    };
+    int nonEmpty = 0;
+    for (std::size_t s = 0; s < steps.size(); ++s) {
+        const Step &step = steps[s];
+        SCOPED_TRACE("step " + std::to_string(s) + " \"" + step.query + "\" " + step.status);
+        if (step.change)
+            step.change();
+        const QString query = QString::fromUtf8(step.query);
+        const QString status = QString::fromUtf8(step.status);
+        const QStringList expected =
+            plainScanIds(plainScanProducts(catalogue->products()), query, status);
+        EXPECT_EQ(searchIndexIds(test::await(ProductCatalogue::searchOffThread(
+                      [catalogue] { return catalogue; }, query, status, 50))),
+                  expected.mid(0, 50));
+        EXPECT_EQ(searchIndexIds(catalogue->search(query, status)), expected);
+        nonEmpty += expected.isEmpty() ? 0 : 1;
+    }
+    EXPECT_GT(nonEmpty, int(steps.size()) * 3 / 4);
+}
+
+// A code equal to the query, of any size (in UTF-8 bytes, the last size shared by all longer
+// ones), puts its product before one whose title and longer code would otherwise come first.
+TEST_F(ProductSearchIndexTest, AnExactCodeOfAnySizeComesFirst)
+{
+    const auto holder = [](const std::string &id, const std::string &title,
+                           const std::string &sku) {
+        return ProductSearchIndex::entryOf(ProductModel::fromJson(Json{
+            {"id", id},
+            {"title", title},
+            {"status", "active"},
+            {"variants",
+             Json::array(
+                 {Json{{"id", id + "-v"}, {"title", "Single"}, {"sku", sku}, {"price", 1.0}}})}}));
+    };
+    for (const char *code : {"7", "Q9", "ÄB-1", "5901234123457", "ABCDEFGHIJKLMNO",
+                             "ABCDEFGHIJKLMNOP", "SKU-WITH-A-VERY-LONG-NAME-0001"}) {
+        SCOPED_TRACE(code);
+        const std::string exact = code;
+        ProductSearchIndex index({holder("b", "Zz", exact), holder("a", exact + " x", exact + "0"),
+                                  holder("c", "Aa", "X" + exact)});
+        const QString query = QString::fromUtf8(code).toLower();
+        EXPECT_EQ(index.snapshot().search(query, {}), (QStringList{"b", "a", "c"}));
+        EXPECT_EQ(index.snapshot().search(query, {}, 1), QStringList{"b"});
     }
 }
 
