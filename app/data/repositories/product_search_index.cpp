@@ -121,9 +121,9 @@ std::uint16_t searchIndexCodeSizeBit(QByteArrayView code)
 }
 
 // Title sizes as the signature keeps them.
-std::uint16_t searchIndexTitleSize(qsizetype size)
+std::uint8_t searchIndexTitleSize(qsizetype size)
 {
-    return std::uint16_t(std::min<qsizetype>(size, 0xFFFF));
+    return std::uint8_t(std::min<qsizetype>(size, 0xFF));
 }
 
 // A new title's rank lies at most this far from a neighbour's: titles arriving one after the
@@ -215,9 +215,31 @@ struct SearchIndexQueryKey {
         const qsizetype titleSize = head.titleSize;
         int titleRank = 2;
         // Both sizes saturate alike, so a long title still holds a long query.
-        if (titleSize >= searchIndexTitleSize(size) && (rank.titleHead & headMask) == this->head)
+        if (titleSize >= searchIndexTitleSize(size) && head.titleFirst == (this->head & 0xFFU) &&
+            (rank.titleHead & headMask) == this->head)
             titleRank = size > 4 ? 0 : (titleSize == size ? 0 : 1);
         return codeFlag * kSearchIndexTitleKeys + titleRank;
+    }
+};
+
+// The first pass over one slot: the best key its signature allows, or -1 when the signature
+// rules it out. Inlined, as it runs once a slot.
+struct SearchIndexSlotPass {
+    const ProductSearchIndex::Signature &need;
+    const SearchIndexQueryKey &queryKey;
+    bool filtered;
+    std::uint32_t wantedStatus;
+    bool needPairs;
+    bool needTriples;
+
+    Q_ALWAYS_INLINE int lowestKey(const ProductSearchIndex::Chunk &chunk, std::size_t i) const
+    {
+        const ProductSearchIndex::Chunk::Head &head = chunk.heads[i];
+        if ((filtered && head.status != wantedStatus) || (head.chars & need.chars) != need.chars ||
+            (needPairs && !searchIndexHolds(chunk.pairs[i], need.pairs)) ||
+            (needTriples && !searchIndexHolds(chunk.triples[i], need.triples)))
+            return -1;
+        return queryKey.lowestKey(head, chunk.ranks[i]);
     }
 };
 
@@ -296,8 +318,9 @@ std::uint32_t ProductSearchIndex::statusNumber(const QString &statusLower)
 
 void ProductSearchIndex::Chunk::set(std::uint32_t at, const Signature &signature)
 {
-    heads[at] = {signature.chars, signature.status, searchIndexTitleSize(signature.titleSize),
-                 signature.codeSizes};
+    heads[at] = {signature.chars, signature.status, signature.codeSizes,
+                 searchIndexTitleSize(signature.titleSize),
+                 std::uint8_t(signature.titleHead & 0xFFU)};
     pairs[at] = signature.pairs;
     triples[at] = signature.triples;
     ranks[at] = {signature.titleHead, signature.codeBits};
@@ -537,6 +560,8 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
     const bool needPairs = searchIndexAny(need.pairs);
     const bool needTriples = searchIndexAny(need.triples);
     constexpr std::uint8_t kNoKey = 0xFF;
+    const SearchIndexSlotPass slotPass{need,         queryKey,  !filter.isEmpty(),
+                                       wantedStatus, needPairs, needTriples};
     std::vector<std::uint8_t> keys(chunks * kChunkSize, kNoKey);
     std::array<qsizetype, kSearchIndexKeys> counts{};
     std::mutex countsMutex;
@@ -545,14 +570,7 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
         for (auto c = std::size_t(from); c < std::size_t(to); ++c) {
             const Chunk &chunk = *m_chunks[c];
             std::uint8_t *out = keys.data() + c * kChunkSize;
-            const auto keep = [&](std::size_t i) {
-                const Chunk::Head &head = chunk.heads[i];
-                if ((!filter.isEmpty() && head.status != wantedStatus) ||
-                    (head.chars & need.chars) != need.chars ||
-                    (needPairs && !searchIndexHolds(chunk.pairs[i], need.pairs)) ||
-                    (needTriples && !searchIndexHolds(chunk.triples[i], need.triples)))
-                    return std::uint64_t(0);
-                const int lowest = queryKey.lowestKey(head, chunk.ranks[i]);
+            const auto record = [&own, out](std::size_t i, int lowest) {
                 out[i] = std::uint8_t(lowest);
                 ++own[std::size_t(lowest)];
                 return std::uint64_t(1) << (i % 64);
@@ -561,12 +579,18 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
                 const std::size_t bits = c * kSearchIndexTrailWordsPerChunk + w;
                 std::uint64_t kept = 0;
                 if (!narrowing) {
-                    for (std::size_t i = w * 64; i < w * 64 + 64; ++i)
-                        kept |= keep(i);
+                    for (std::size_t i = w * 64; i < w * 64 + 64; ++i) {
+                        if (const int lowest = slotPass.lowestKey(chunk, i); lowest >= 0)
+                            kept |= record(i, lowest);
+                    }
                 } else {
                     // Only the products the previous query let through.
-                    for (std::uint64_t left = narrowing->passed[bits]; left != 0; left &= left - 1)
-                        kept |= keep(w * 64 + std::size_t(std::countr_zero(left)));
+                    for (std::uint64_t left = narrowing->passed[bits]; left != 0;
+                         left &= left - 1) {
+                        const std::size_t i = w * 64 + std::size_t(std::countr_zero(left));
+                        if (const int lowest = slotPass.lowestKey(chunk, i); lowest >= 0)
+                            kept |= record(i, lowest);
+                    }
                 }
                 if (trail)
                     passed[bits] = kept;
@@ -607,6 +631,7 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
         if (counts[std::size_t(lowest)] == 0)
             continue;
         const bool rankKnown = queryKey.titleRankKnown(lowest);
+        matches.reserve(matches.size() + std::size_t(counts[std::size_t(lowest)]));
         const auto wanted = std::uint8_t(lowest);
         // The key bytes are scanned for the wanted one a vector at a time: most slots of a
         // pass hold another key.

@@ -134,11 +134,13 @@ public:
     // rank of those that are ranked: a number that orders as the lower-cased titles do, equal
     // only for equal titles, so ties are sorted without reading a title.
     struct Chunk {
+        // The rank parts are read only where these bytes leave them in question.
         struct Head {
             std::uint64_t chars = 0;
             std::uint32_t status = 0;
-            std::uint16_t titleSize = 0; // at most 0xFFFF
             std::uint16_t codeSizes = 0;
+            std::uint8_t titleSize = 0;  // at most 0xFF
+            std::uint8_t titleFirst = 0; // the low byte of the title's first code unit
         };
         struct Rank {
             std::uint64_t titleHead = 0;
