@@ -600,10 +600,10 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
         for (std::size_t k = 0; k < own.size(); ++k)
             counts[k] += own[k];
     };
-    // Each slice of chunks writes its own keys: a large catalogue's pass is split over the
-    // cores, where it streams far more than a thread start costs; a small one, or a narrowed
-    // one with few products left, runs here.
-    qsizetype perThread = kSearchIndexChunksPerThread;
+    // Each slice of chunks writes its own keys: a large catalogue's pass is split in two, where
+    // it streams far more than a thread start costs (more threads cost more to start than they
+    // save); a small one, or a narrowed one with few products left, runs here.
+    qsizetype perThread = std::max(kSearchIndexChunksPerThread, qsizetype(chunks) / 2);
     if (narrowing) {
         qsizetype left = 0;
         for (std::uint64_t bits : narrowing->passed)
