@@ -268,10 +268,10 @@ bool orderItemRowInView(const QWidget *widget)
 // sees (a repaint request, and an accessibility note that makes an interface per button). The
 // row is drawn from the flags when it scrolls back in. A focused or pressed button, one under
 // a switched-off parent, and any while assistive technology listens take the full switch.
-bool orderItemRowSwitchUnseen(QToolButton *button, bool enabled)
+bool orderItemRowSwitchUnseen(QToolButton *button, bool enabled, const QWidget *focused)
 {
     const QWidget *parent = button->parentWidget();
-    if (QAccessible::isActive() || button->hasFocus() || button->isDown() || !parent ||
+    if (QAccessible::isActive() || button == focused || button->isDown() || !parent ||
         !parent->isEnabled())
         return false;
     button->setAttribute(Qt::WA_ForceDisabled, !enabled);
@@ -385,8 +385,10 @@ void OrderItemRow::setEditingDisabled(bool disabled)
         return;
     m_parts->disabled = disabled;
     const bool seen = orderItemRowInView(this);
+    // As Qt moves focus off a switched-off widget: the window's focus, active or not.
+    const QWidget *focused = seen ? nullptr : window()->focusWidget();
     for (QToolButton *button : {m_parts->decrease, m_parts->increase, m_parts->actions}) {
-        if (button && (seen || !orderItemRowSwitchUnseen(button, !disabled)))
+        if (button && (seen || !orderItemRowSwitchUnseen(button, !disabled, focused)))
             button->setEnabled(!disabled);
     }
 }
