@@ -1,6 +1,7 @@
 #include "data/api/restaurant/restaurant_order_api.h"
 
 #include "data/api/api_client.h"
+#include "data/api/http_connection.h"
 #include "data/api/restaurant/restaurant_api_endpoints.h"
 #include "data/models/record_fields.h"
 #include "foundation/errors/exceptions.h"
@@ -245,10 +246,12 @@ QCoro::Task<RestaurantOrderModel> RestaurantOrderApi::getOrder(QString orderId)
 QCoro::Task<RestaurantOrderModel> RestaurantOrderApi::fetchOrder(std::shared_ptr<ApiClient> client,
                                                                  QString orderId)
 {
-    auto request = client->get(RestaurantApiEndpoints::order(orderId));
+    // Every change of an order reads it again: a banquet's hundreds of lines are decoded and
+    // read, and their document let go, on the pool, not under the order screen's tap.
+    RequestOptions options;
+    options.extra[kDecodeOnPoolFlag] = true;
+    auto request = client->get(RestaurantApiEndpoints::order(orderId), {}, std::move(options));
     HttpResponse response = co_await std::move(request);
-    // Every change of an order reads it again: a banquet's hundreds of lines are read, and
-    // their document let go, on the pool, not under the order screen's tap.
     auto reading = runInThreadPool([body = std::move(response.body)]() mutable {
         RestaurantOrderModel order =
             restaurantOrderApiOrderOf(restaurantOrderApiData(body, u"order"_s));

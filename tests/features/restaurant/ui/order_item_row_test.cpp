@@ -157,6 +157,30 @@ protected:
         return rows.back().get();
     }
 
+    // Twelve rows in a scroll area of a 720 by 300 window, scrolled to the top: the last row
+    // is out of view.
+    QList<OrderItemRow *> scrolledRows(QWidget &window, QScrollArea *&scroll)
+    {
+        auto *outer = new QVBoxLayout(&window);
+        scroll = new QScrollArea(&window);
+        scroll->setWidgetResizable(true);
+        outer->addWidget(scroll);
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        QList<OrderItemRow *> shown;
+        for (int i = 0; i < 12; ++i) {
+            shown.append(new OrderItemRow(orderRowItem(OrderRowLine().named(u"Dish %1"_s.arg(i))),
+                                          u"MVR"_s, recording(), false, content));
+            column->addWidget(shown.last());
+        }
+        scroll->setWidget(content);
+        window.resize(720, 300);
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        drainEvents();
+        return shown;
+    }
+
     // From near the trailing edge towards the start by `distance`, in four moves `delay` ms
     // apart (the speed decides a fling as much as the distance does).
     static void swipe(OrderItemRow *row, int distance, int delay = 1)
@@ -267,23 +291,8 @@ private:
 TEST_F(OrderItemRowTest, ARowOutOfViewSwitchesOffAndShowsItOnceScrolledIn)
 {
     QWidget window;
-    auto *outer = new QVBoxLayout(&window);
-    auto *scroll = new QScrollArea(&window);
-    scroll->setWidgetResizable(true);
-    outer->addWidget(scroll);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    QList<OrderItemRow *> shown;
-    for (int i = 0; i < 12; ++i) {
-        shown.append(new OrderItemRow(orderRowItem(OrderRowLine().named(u"Dish %1"_s.arg(i))),
-                                      u"MVR"_s, recording(), false, content));
-        column->addWidget(shown.last());
-    }
-    scroll->setWidget(content);
-    window.resize(720, 300);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    drainEvents();
+    QScrollArea *scroll = nullptr;
+    const QList<OrderItemRow *> shown = scrolledRows(window, scroll);
     OrderItemRow *first = shown.first();
     OrderItemRow *last = shown.last();
     ASSERT_TRUE(first->visibleRegion().intersects(first->increaseButton()->geometry()));
@@ -320,6 +329,31 @@ TEST_F(OrderItemRowTest, ARowOutOfViewSwitchesOffAndShowsItOnceScrolledIn)
             EXPECT_EQ(counter.paintedEnabled(button), !disabled);
         }
     }
+}
+
+TEST_F(OrderItemRowTest, AFocusedButtonOutOfViewLosesFocusWhenSwitchedOff)
+{
+    QWidget window;
+    QScrollArea *scroll = nullptr;
+    const QList<OrderItemRow *> shown = scrolledRows(window, scroll);
+    OrderItemRow *last = shown.last();
+    ASSERT_TRUE(last->visibleRegion().isEmpty()) << "the last row is out of view";
+    // Focused without scrolling it in, as a keyboard user's focus may stay on a row scrolled
+    // away.
+    last->increaseButton()->setFocus();
+    ASSERT_EQ(window.focusWidget(), last->increaseButton());
+    scroll->verticalScrollBar()->setValue(0);
+    drainEvents();
+    ASSERT_TRUE(last->visibleRegion().isEmpty());
+
+    for (OrderItemRow *row : shown)
+        row->setEditingDisabled(true);
+    EXPECT_FALSE(last->increaseButton()->isEnabled());
+    EXPECT_NE(window.focusWidget(), last->increaseButton()) << "focus leaves a switched-off button";
+    for (OrderItemRow *row : shown)
+        row->setEditingDisabled(false);
+    EXPECT_TRUE(last->increaseButton()->isEnabled());
+    EXPECT_TRUE(last->decreaseButton()->isEnabled());
 }
 
 TEST_F(OrderItemRowTest, HeldLineKeepsItsStepperAndFiredLineShowsSentAndQuantity)

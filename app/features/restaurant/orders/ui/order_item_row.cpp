@@ -12,6 +12,7 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QPointer>
+#include <QtGui/QAccessible>
 #include <QtGui/QFontInfo>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -262,6 +263,22 @@ bool orderItemRowInView(const QWidget *widget)
     return widget->isVisible();
 }
 
+// A button of a row scrolled out of view takes its new state as its flags alone: a save on a
+// long check switches every row off and on, and the full switch tells each button what no one
+// sees (a repaint request, and an accessibility note that makes an interface per button). The
+// row is drawn from the flags when it scrolls back in. A focused or pressed button, one under
+// a switched-off parent, and any while assistive technology listens take the full switch.
+bool orderItemRowSwitchUnseen(QToolButton *button, bool enabled, const QWidget *focused)
+{
+    const QWidget *parent = button->parentWidget();
+    if (QAccessible::isActive() || button == focused || button->isDown() || !parent ||
+        !parent->isEnabled())
+        return false;
+    button->setAttribute(Qt::WA_ForceDisabled, !enabled);
+    button->setAttribute(Qt::WA_Disabled, !enabled);
+    return true;
+}
+
 // The status colour as the chip's text: darker on a light card, as it is on a dark one.
 QColor orderItemChipTextColor(const QColor &status)
 {
@@ -367,19 +384,12 @@ void OrderItemRow::setEditingDisabled(bool disabled)
     if (m_parts->disabled == disabled)
         return;
     m_parts->disabled = disabled;
-    // A row scrolled out of view is drawn afresh when it comes back: its buttons change state
-    // without asking for a repaint, which on a long check would have Qt weigh every button
-    // against every sibling row at the next paint.
     const bool seen = orderItemRowInView(this);
+    // As Qt moves focus off a switched-off widget: the window's focus, active or not.
+    const QWidget *focused = seen ? nullptr : window()->focusWidget();
     for (QToolButton *button : {m_parts->decrease, m_parts->increase, m_parts->actions}) {
-        if (!button)
-            continue;
-        const bool quiet = !seen && button->updatesEnabled();
-        if (quiet)
-            button->setAttribute(Qt::WA_UpdatesDisabled, true);
-        button->setEnabled(!disabled);
-        if (quiet)
-            button->setAttribute(Qt::WA_UpdatesDisabled, false);
+        if (button && (seen || !orderItemRowSwitchUnseen(button, !disabled, focused)))
+            button->setEnabled(!disabled);
     }
 }
 

@@ -87,15 +87,37 @@ int OrderLinesColumn::spacingUsed() const
     return std::max(0, style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing, nullptr, this));
 }
 
+const OrderLinesColumn::Part &OrderLinesColumn::measured(const Part &part) const
+{
+    if (!part.measured) {
+        part.measured = true;
+        part.empty = !part.widget || part.item->isEmpty();
+        part.hintWidth = part.empty ? 0 : part.item->sizeHint().width();
+        part.minimumWidth = part.empty ? 0 : part.item->minimumSize().width();
+        part.heights.clear();
+    }
+    return part;
+}
+
 int OrderLinesColumn::partHeight(const Part &part, int width) const
 {
+    for (const QPair<int, int> &known : std::as_const(part.heights)) {
+        if (known.first == width)
+            return known.second;
+    }
     // As a vertical box placing its items at their preferred heights.
     const QWidgetItem &item = *part.item;
-    const int height = item.hasHeightForWidth()
-                           ? item.heightForWidth(std::clamp(width, item.minimumSize().width(),
-                                                            item.maximumSize().width()))
-                           : item.sizeHint().height();
-    return std::clamp(height, item.minimumSize().height(), item.maximumSize().height());
+    const int preferred = item.hasHeightForWidth()
+                              ? item.heightForWidth(std::clamp(width, item.minimumSize().width(),
+                                                               item.maximumSize().width()))
+                              : item.sizeHint().height();
+    const int height =
+        std::clamp(preferred, item.minimumSize().height(), item.maximumSize().height());
+    // The placed, hinted and minimum widths, and one more (a scroll bar coming or going).
+    if (part.heights.size() >= 4)
+        part.heights.remove(1);
+    part.heights.append({width, height});
+    return height;
 }
 
 int OrderLinesColumn::totalHeight(int width) const
@@ -105,7 +127,7 @@ int OrderLinesColumn::totalHeight(int width) const
     int height = m_margins.top() + m_margins.bottom();
     bool first = true;
     for (const Part &part : m_parts) {
-        if (!part.widget || part.item->isEmpty())
+        if (!part.widget || measured(part).empty)
             continue;
         if (!first)
             height += spacing;
@@ -117,14 +139,9 @@ int OrderLinesColumn::totalHeight(int width) const
 
 void OrderLinesColumn::forgetHeights(bool all)
 {
-    if (all) {
-        for (Part &part : m_parts)
-            part.measuredWidth = -1;
-    } else {
-        for (Part &part : m_parts) {
-            if (part.widget && m_asked.contains(part.widget))
-                part.measuredWidth = -1;
-        }
+    for (Part &part : m_parts) {
+        if (all || (part.widget && m_asked.contains(part.widget.data())))
+            part.measured = false;
     }
     m_asked.clear();
 }
@@ -138,18 +155,14 @@ void OrderLinesColumn::place()
     m_hintWidth = 0;
     m_minimumWidth = 0;
     for (Part &part : m_parts) {
-        if (!part.widget || part.item->isEmpty())
+        if (!part.widget || measured(part).empty)
             continue;
         if (!first)
             y += spacing;
         first = false;
-        if (part.measuredWidth != area.width()) {
-            part.height = partHeight(part, area.width());
-            part.measuredWidth = area.width();
-        }
-        m_hintWidth = std::max(m_hintWidth, part.item->sizeHint().width());
-        m_minimumWidth = std::max(m_minimumWidth, part.item->minimumSize().width());
-        const QRect wanted(area.left(), y, area.width(), part.height);
+        m_hintWidth = std::max(m_hintWidth, part.hintWidth);
+        m_minimumWidth = std::max(m_minimumWidth, part.minimumWidth);
+        const QRect wanted(area.left(), y, area.width(), partHeight(part, area.width()));
         if (wanted != part.placed || part.widget->geometry() != wanted) {
             part.item->setGeometry(wanted);
             part.placed = wanted;
@@ -157,6 +170,11 @@ void OrderLinesColumn::place()
         y += wanted.height();
     }
     m_placedHeight = y + m_margins.bottom();
+    // The layouts above ask the heights at the hinted and the minimum width next: the parts
+    // that changed are measured for those now, not under the next change (whose own parts
+    // are few).
+    totalHeight(m_hintWidth + m_margins.left() + m_margins.right());
+    totalHeight(m_minimumWidth + m_margins.left() + m_margins.right());
     if (m_placedHeight != m_reportedHeight) {
         m_reportedHeight = m_placedHeight;
         updateGeometry();
@@ -210,13 +228,19 @@ bool OrderLinesColumn::eventFilter(QObject *watched, QEvent *event)
     // A part's own layout asking again is what changes its height, but for its size limits
     // (those come as the column's request alone, and then every part is measured again).
     switch (event->type()) {
-    case QEvent::LayoutRequest:
     case QEvent::Show:
     case QEvent::Hide:
+        // Whether it takes room at all is asked again at once, before any placing.
+        for (const Part &part : m_parts) {
+            if (part.widget == watched)
+                part.measured = false;
+        }
+        [[fallthrough]];
+    case QEvent::LayoutRequest:
     case QEvent::FontChange:
     case QEvent::StyleChange:
         if (watched->isWidgetType())
-            m_asked.append(static_cast<QWidget *>(watched));
+            m_asked.insert(static_cast<QWidget *>(watched));
         break;
     default:
         break;

@@ -6,7 +6,10 @@
 
 #include <QtCore/QList>
 #include <QtCore/QMargins>
+#include <QtCore/QPair>
 #include <QtCore/QPointer>
+#include <QtCore/QSet>
+#include <QtCore/QVarLengthArray>
 #include <QtWidgets/QWidget>
 
 #include <memory>
@@ -46,11 +49,18 @@ private:
         // Caches the part's hints until the part says they changed.
         std::unique_ptr<QWidgetItem> item;
         QRect placed;
-        // The height at `measuredWidth`, kept until the part's layout asks again.
-        int measuredWidth = -1;
-        int height = 0;
+        // What the part said when last asked, kept until its layout asks again: a long check's
+        // every placing and every size question of the layouts above would otherwise ask each
+        // part again (its hints and its height at the placed, hinted and minimum widths).
+        mutable bool measured = false;
+        mutable bool empty = false;
+        mutable int hintWidth = 0;
+        mutable int minimumWidth = 0;
+        mutable QVarLengthArray<QPair<int, int>, 3> heights;
     };
     int spacingUsed() const;
+    // The part's hints, asked again only once it said they changed.
+    const Part &measured(const Part &part) const;
     int partHeight(const Part &part, int width) const;
     // Forgets the parts' measured heights: all of them, or only those whose own layout asked
     // again since the last placing.
@@ -67,7 +77,8 @@ private:
     int m_hintWidth = 0;
     int m_minimumWidth = 0;
     // Parts whose layout asked again since the last placing; none known means any may have.
-    QList<QPointer<QWidget>> m_asked;
+    // Only compared against the parts' own pointers, never followed.
+    QSet<const QWidget *> m_asked;
     // The height last reported to the layout above, so only a change asks it again.
     int m_reportedHeight = -1;
 };
