@@ -3,6 +3,7 @@
 #include "storage/secure_storage_provider.h"
 #include "support/async_test.h"
 #include "support/backend_session_fixture.h"
+#include "support/session_change_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -160,14 +161,8 @@ TEST_F(AuthInterceptorTest, EverySessionChangeReachesTheNextRequestAndOnlyThen)
     const std::shared_ptr<SecureStorageService> storage = container.read(secureStorageProvider);
     for (const Step &step : steps) {
         SCOPED_TRACE(step.name);
-        for (auto it = step.writes.begin(); it != step.writes.end(); ++it)
-            await(storage->write(it.key(), it.value()));
-        for (const QString &key : step.removes)
-            await(storage->remove(key));
-
-        for (int request = 0; request < 2; ++request) {
-            SCOPED_TRACE(request);
-            const qsizetype storeCalls = store->calls().size();
+        changeSessionThroughService(*storage, step.writes, step.removes);
+        sendTwiceReadingTheStoreOnce(*store, [&] {
             await(retailClient()->get(QStringLiteral("/api/v1/products")));
             const RecordedRequest sent = retail.lastRequest();
             EXPECT_EQ(sent.header("Authorization"), step.authorization);
@@ -175,9 +170,7 @@ TEST_F(AuthInterceptorTest, EverySessionChangeReachesTheNextRequestAndOnlyThen)
             EXPECT_EQ(sent.header("X-Store-ID"), step.storeId);
             EXPECT_EQ(sent.hasHeader("X-Store-ID"), !step.storeId.isEmpty());
             EXPECT_EQ(sent.header("X-Store-Slug"), step.storeSlug);
-            if (request == 1)
-                EXPECT_EQ(store->calls().size(), storeCalls) << "the unchanged session was read";
-        }
+        });
     }
 }
 

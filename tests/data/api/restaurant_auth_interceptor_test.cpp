@@ -5,6 +5,7 @@
 #include "storage/secure_storage_provider.h"
 #include "support/async_test.h"
 #include "support/backend_session_fixture.h"
+#include "support/session_change_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -237,14 +238,8 @@ TEST_F(RestaurantAuthInterceptorTest, EverySessionChangeReachesTheNextRequestAnd
     const std::shared_ptr<SecureStorageService> storage = container.read(secureStorageProvider);
     for (const Step &step : steps) {
         SCOPED_TRACE(step.name);
-        for (auto it = step.writes.begin(); it != step.writes.end(); ++it)
-            await(storage->write(it.key(), it.value()));
-        for (const QString &key : step.removes)
-            await(storage->remove(key));
-
-        for (int request = 0; request < 2; ++request) {
-            SCOPED_TRACE(request);
-            const qsizetype storeCalls = store->calls().size();
+        changeSessionThroughService(*storage, step.writes, step.removes);
+        sendTwiceReadingTheStoreOnce(*store, [&] {
             await(restaurantClient()->get(QStringLiteral("/api/v1/orders")));
             const RecordedRequest sent = restaurant.lastRequest();
             EXPECT_EQ(sent.header("Authorization"), step.authorization);
@@ -252,9 +247,7 @@ TEST_F(RestaurantAuthInterceptorTest, EverySessionChangeReachesTheNextRequestAnd
             EXPECT_EQ(sent.header("X-Restaurant-Id"), step.restaurantId);
             EXPECT_EQ(sent.hasHeader("X-Restaurant-Id"), !step.restaurantId.isEmpty());
             EXPECT_EQ(sent.header("X-Cash-Terminal-Id"), step.terminal);
-            if (request == 1)
-                EXPECT_EQ(store->calls().size(), storeCalls) << "the unchanged session was read";
-        }
+        });
     }
 }
 
