@@ -15,6 +15,7 @@
 #include "features/restaurant/kitchen/ui/kds_screen.h"
 #include "support/kitchen_display_page.h"
 
+#include <QtWidgets/QApplication>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -50,13 +51,14 @@ void BM_KdsPollPublish(benchmark::State &state)
     page.show();
     bench::waitUntil([&] { return page.isShown(1); }, 120000);
     // Polls are started here, ten seconds apart as the holder's timer starts them; the board's
-    // ticks of those seconds run before each is measured.
+    // ticks of those seconds, and the repaints they ask for, run before each is measured.
     page.holder()->stopPolling();
     const int built = page.screen->board()->cardsBuilt();
     int polls = 0;
     bench::GuiThreadMeter meter;
     for (auto _ : state) {
         page.advance(std::chrono::seconds(10));
+        QApplication::processEvents();
         page.revision = polls + 1;
         const int reads = page.ticketReads() + 1;
         meter.start();

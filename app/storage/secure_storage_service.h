@@ -5,10 +5,16 @@
 // queue: a write is never overtaken by a later read or delete of the same key, and the
 // platform store never sees two operations at once. A platform failure becomes one
 // CacheException with a fixed sentence; keys and values are never logged.
+//
+// Values read at every request (the session's tokens and ids) can be read "remembered": from
+// this service's memory while no write or removal has been made through any service since it
+// read them. Being the only door, the services see every change; a backend changed otherwise
+// says so through noteOutsideChange(). Used from one thread, as the queue is.
 
 #include "foundation/utils/async/fifo_serializer.h"
 #include "storage/secure_store_backend.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace kelvra {
@@ -32,6 +38,16 @@ public:
     // Absent keys are not an error.
     QCoro::Task<> remove(QString key);
 
+    // As read() and readRequired(), answered from memory when this service last read `key`
+    // with no write or removal started since. A failed read is not remembered; a read that
+    // was queued before a write may give the old value but is not remembered either.
+    QCoro::Task<std::optional<QString>> readRemembered(QString key);
+    QCoro::Task<std::optional<QString>> readRequiredRemembered(QString key);
+
+    // For a backend whose contents or readability changed other than through a service (a
+    // test's store set directly): every service forgets what it remembered.
+    static void noteOutsideChange();
+
     // Runs `action` (returning a QCoro::Task) after every action queued before it, and gives
     // its result or failure. The place in the queue is taken before this returns, so call
     // order is execution order even when the caller does not await at once. A failed action
@@ -49,7 +65,16 @@ private:
     template<typename T, typename Action>
     static QCoro::Task<T> perform(QString operation, Action action);
 
+    // Writes and removals started through any service, and outside changes: what a service
+    // remembered holds only while this stands still.
+    static std::uint64_t changeCount();
+    static void countChange();
+
+    struct Remembered;
+
     std::shared_ptr<SecureStoreBackend> m_backend;
+    // Shared with the reads in flight, which may outlive the service.
+    std::shared_ptr<Remembered> m_remembered;
 };
 
 } // namespace kelvra

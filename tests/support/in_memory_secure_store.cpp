@@ -1,5 +1,7 @@
 #include "support/in_memory_secure_store.h"
 
+#include "storage/secure_storage_service.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
 
@@ -112,14 +114,28 @@ QCoro::Task<> InMemorySecureStore::remove(QString key)
     m_values.remove(key);
 }
 
+void InMemorySecureStore::set(const QString &key, const QString &value)
+{
+    SecureStorageService::noteOutsideChange();
+    m_values.insert(key, value);
+}
+
+void InMemorySecureStore::erase(const QString &key)
+{
+    SecureStorageService::noteOutsideChange();
+    m_values.remove(key);
+}
+
 void InMemorySecureStore::failAll(int code)
 {
+    SecureStorageService::noteOutsideChange();
     m_mode = Mode::All;
     m_code = code;
 }
 
 void InMemorySecureStore::failNext(int count, int code)
 {
+    SecureStorageService::noteOutsideChange();
     m_mode = count > 0 ? Mode::Next : Mode::None;
     m_count = count;
     m_code = code;
@@ -127,12 +143,14 @@ void InMemorySecureStore::failNext(int count, int code)
 
 void InMemorySecureStore::failWrites(int code)
 {
+    SecureStorageService::noteOutsideChange();
     m_mode = Mode::Writes;
     m_code = code;
 }
 
 void InMemorySecureStore::failWritesAfter(int passing, int code)
 {
+    SecureStorageService::noteOutsideChange();
     m_mode = Mode::WritesAfter;
     m_count = passing;
     m_code = code;
@@ -140,6 +158,7 @@ void InMemorySecureStore::failWritesAfter(int passing, int code)
 
 void InMemorySecureStore::recover()
 {
+    SecureStorageService::noteOutsideChange();
     m_mode = Mode::None;
 }
 

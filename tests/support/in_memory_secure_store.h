@@ -56,9 +56,10 @@ public:
     void hold();
     void release();
 
-    // Direct access, not logged and never failing.
-    void set(const QString &key, const QString &value) { m_values.insert(key, value); }
-    void erase(const QString &key) { m_values.remove(key); }
+    // Direct access, not logged and never failing. It and the failure injection count as a
+    // change outside the services, so their remembered reads are dropped.
+    void set(const QString &key, const QString &value);
+    void erase(const QString &key);
     bool contains(const QString &key) const { return m_values.contains(key); }
     std::optional<QString> value(const QString &key) const;
     QStringList keys() const { return m_values.keys(); }

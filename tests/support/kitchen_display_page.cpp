@@ -135,7 +135,7 @@ bool KitchenDisplayPage::isShown(int reads)
         return false;
     const KdsState state = container.read(kdsProvider);
     return !state.isLoading && state.allDay && state.tickets.size() == tickets &&
-           screen->board()->cards().size() == tickets;
+           screen->board()->cardCount() == tickets;
 }
 
 bool KitchenDisplayPage::shown(int reads, std::chrono::milliseconds limit)

@@ -2,8 +2,10 @@
 
 #include "foundation/config/env_config.h"
 #include "foundation/errors/exceptions.h"
+#include "storage/secure_storage_provider.h"
 #include "support/async_test.h"
 #include "support/backend_session_fixture.h"
+#include "support/session_change_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +176,97 @@ TEST_F(RestaurantAuthInterceptorTest, BadStaffSessionRejectsWithoutSending)
               QStringLiteral("The restaurant session could not be read from secure storage."));
     EXPECT_THROW(std::rethrow_exception(unreadable.error()), CacheException);
     EXPECT_TRUE(restaurant.requests().isEmpty());
+}
+
+// Written and removed through the service, as the app does: each change reaches the very next
+// request, and the unchanged session is then not read from the store again.
+TEST_F(RestaurantAuthInterceptorTest, EverySessionChangeReachesTheNextRequestAndOnlyThen)
+{
+    const auto staff = [](const char *restaurantId, const char *token) {
+        return QString::fromUtf8(
+            json::dump(Json{{"restaurant_id", restaurantId}, {"token", token}, {"staff", {}}}));
+    };
+    struct Step {
+        const char *name;
+        QMap<QString, QString> writes;
+        QStringList removes;
+        QByteArray authorization; // empty: no header expected
+        QByteArray restaurantId;
+        QByteArray terminal;
+    };
+    const Step steps[] = {
+        {"signed out", {}, {}, "", "", ""},
+        {"sign-in",
+         {{"auth_token_restaurant", "account-t"}, {"selected_restaurant_id", "r1"}},
+         {},
+         "Bearer account-t",
+         "r1",
+         ""},
+        {"staff PIN sign-in",
+         {{"restaurant_staff_session", staff("r1", "anna-t")},
+          {"restaurant_cash_terminal_r1", "till-1"}},
+         {},
+         "Bearer anna-t",
+         "r1",
+         "till-1"},
+        {"staff switch",
+         {{"restaurant_staff_session", staff("r1", "ben-t")}},
+         {},
+         "Bearer ben-t",
+         "r1",
+         "till-1"},
+        {"restaurant switch leaves the other restaurant's staff out",
+         {{"selected_restaurant_id", "r2"}, {"restaurant_cash_terminal_r2", "till-2"}},
+         {},
+         "Bearer account-t",
+         "r2",
+         "till-2"},
+        {"account token refresh",
+         {{"auth_token_restaurant", "account-t2"}},
+         {},
+         "Bearer account-t2",
+         "r2",
+         "till-2"},
+        {"terminal removed", {}, {"restaurant_cash_terminal_r2"}, "Bearer account-t2", "r2", ""},
+        {"sign-out",
+         {},
+         {"auth_token_restaurant", "selected_restaurant_id", "restaurant_staff_session"},
+         "",
+         "",
+         ""},
+    };
+    const std::shared_ptr<SecureStorageService> storage = container.read(secureStorageProvider);
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        changeSessionThroughService(*storage, step.writes, step.removes);
+        sendTwiceReadingTheStoreOnce(*store, [&] {
+            await(restaurantClient()->get(QStringLiteral("/api/v1/orders")));
+            const RecordedRequest sent = restaurant.lastRequest();
+            EXPECT_EQ(sent.header("Authorization"), step.authorization);
+            EXPECT_EQ(sent.hasHeader("Authorization"), !step.authorization.isEmpty());
+            EXPECT_EQ(sent.header("X-Restaurant-Id"), step.restaurantId);
+            EXPECT_EQ(sent.hasHeader("X-Restaurant-Id"), !step.restaurantId.isEmpty());
+            EXPECT_EQ(sent.header("X-Cash-Terminal-Id"), step.terminal);
+        });
+    }
+}
+
+// A staff session that cannot be read fails its request, and is read again for the next one.
+TEST_F(RestaurantAuthInterceptorTest, AnUnreadableStaffSessionIsNotKeptAsNone)
+{
+    const std::shared_ptr<SecureStorageService> storage = container.read(secureStorageProvider);
+    await(storage->write(QStringLiteral("selected_restaurant_id"), QStringLiteral("r1")));
+    await(storage->write(QStringLiteral("restaurant_staff_session"),
+                         QStringLiteral(R"({"restaurant_id":"r1","token":"anna-t"})")));
+    await(restaurantClient()->get(QStringLiteral("/api/v1/orders")));
+    ASSERT_EQ(restaurant.lastRequest().header("Authorization"), "Bearer anna-t");
+
+    // The token, the restaurant and the staff session: the next three reads fail.
+    store->failNext(3);
+    EXPECT_EQ(failureOf(QStringLiteral("/api/v1/orders")).message(),
+              RestaurantAuthInterceptor::unreadableSessionMessage());
+    await(restaurantClient()->get(QStringLiteral("/api/v1/orders")));
+    EXPECT_EQ(restaurant.lastRequest().header("Authorization"), "Bearer anna-t");
 }
 
 } // namespace

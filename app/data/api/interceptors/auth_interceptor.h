@@ -1,7 +1,8 @@
 #pragma once
-// Retail connection: adds the bearer token and the store header, read from secure storage for
-// each request, never replacing what the caller set (a step-up token stays). Never fails: a
-// store that cannot be read counts as holding nothing.
+// Retail connection: adds the bearer token and the store header, as secure storage holds them
+// at each request (remembered reads: no keychain trip until a key is written or removed),
+// never replacing what the caller set (a step-up token stays). Never fails: a store that
+// cannot be read counts as holding nothing.
 
 #include "data/api/interceptor.h"
 #include "data/api/interceptors/session_storage_access.h"

@@ -45,7 +45,9 @@ LoggingInterceptor::LoggingInterceptor(Clock &clock, bool enabled, Sink sink)
 
 QCoro::Task<HttpRequest> LoggingInterceptor::onRequest(HttpRequest request)
 {
-    request.extra["startTime"] = m_clock.now().toMSecsSinceEpoch();
+    // From the epoch count, not now(): a local date and time would cost a time-zone lookup at
+    // every request, logged or not.
+    request.extra["startTime"] = m_clock.nowMicrosSinceEpoch() / 1000;
     if (m_enabled && m_sink)
         m_sink(Level::Debug, RequestLog::requestEntry(request));
     co_return request;

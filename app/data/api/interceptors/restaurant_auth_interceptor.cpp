@@ -57,11 +57,12 @@ QCoro::Task<HttpRequest>
 RestaurantAuthInterceptor::attachSession(std::shared_ptr<SecureStorageService> storage,
                                          HttpRequest request)
 {
-    std::optional<QString> token = co_await storage->read(StorageKeys::authTokenRestaurant);
+    std::optional<QString> token =
+        co_await storage->readRemembered(StorageKeys::authTokenRestaurant);
     const std::optional<QString> selectedId =
-        co_await storage->read(StorageKeys::selectedRestaurantId);
+        co_await storage->readRemembered(StorageKeys::selectedRestaurantId);
     const std::optional<QString> staffSession =
-        co_await storage->readRequired(StorageKeys::restaurantStaffSession);
+        co_await storage->readRequiredRemembered(StorageKeys::restaurantStaffSession);
 
     // Signing in by PIN must not present the staff token it is about to replace.
     if (RequestHeaders::counts(staffSession) &&
@@ -86,7 +87,7 @@ RestaurantAuthInterceptor::attachSession(std::shared_ptr<SecureStorageService> s
 
     if (!request.headers.contains("x-restaurant-id")) {
         const std::optional<QString> restaurantId =
-            co_await storage->read(StorageKeys::selectedRestaurantId);
+            co_await storage->readRemembered(StorageKeys::selectedRestaurantId);
         if (RequestHeaders::counts(restaurantId))
             request.setHeader("X-Restaurant-Id", restaurantId->toUtf8());
     }
@@ -94,7 +95,7 @@ RestaurantAuthInterceptor::attachSession(std::shared_ptr<SecureStorageService> s
         !request.headers.contains("x-cash-terminal-id")) {
         const QString restaurantId = QString::fromUtf8(request.header("X-Restaurant-Id"));
         const std::optional<QString> terminal =
-            co_await storage->read(StorageKeys::restaurantCashTerminal(restaurantId));
+            co_await storage->readRemembered(StorageKeys::restaurantCashTerminal(restaurantId));
         if (RequestHeaders::counts(terminal))
             request.setHeader("X-Cash-Terminal-Id", terminal->toUtf8());
     }

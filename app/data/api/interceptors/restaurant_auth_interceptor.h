@@ -1,7 +1,8 @@
 #pragma once
 // Restaurant connection: adds the bearer token (the acting staff member's for the selected
 // restaurant, else the account's), the restaurant header and that restaurant's cash terminal,
-// all read from secure storage for each request. The two staff-invitation paths go bare.
+// all as secure storage holds them at each request (remembered reads). The two
+// staff-invitation paths go bare.
 
 #include "data/api/interceptor.h"
 #include "data/api/interceptors/session_storage_access.h"

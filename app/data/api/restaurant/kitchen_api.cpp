@@ -5,6 +5,7 @@
 #include "data/api/request_failure.h"
 #include "data/api/restaurant/restaurant_api_endpoints.h"
 #include "data/api/uncertain_outcome.h"
+#include "foundation/errors/exceptions.h"
 #include "foundation/state/ref.h"
 #include "foundation/utils/async/thread_pool_run.h"
 
@@ -44,6 +45,28 @@ const Json &kitchenApiDataObject(const Json &body, const char *what)
         record::fail(QLatin1String(what) + QStringLiteral(".data"),
                      QStringLiteral("expected an object"));
     return data;
+}
+
+// The body of an answer's text as the client decodes one: JSON when it says so and reads,
+// otherwise the text itself; refused nesting fails as the client fails it.
+Json kitchenApiAnswerOfText(const QByteArray &text, bool isJson)
+{
+    if (text.isEmpty())
+        return nullptr;
+    if (isJson) {
+        if (text.trimmed().isEmpty())
+            return nullptr;
+        bool tooDeep = false;
+        Json parsed = json::parse(text, tooDeep);
+        if (tooDeep)
+            throw FormatException(
+                QStringLiteral(
+                    "The server's answer is nested deeper than %1 levels and was not read.")
+                    .arg(json::kMaxNesting));
+        if (!parsed.is_discarded())
+            return parsed;
+    }
+    return QString::fromUtf8(text).toStdString();
 }
 
 // The write went through but its answer is unreadable: as open as a lost answer.
@@ -168,13 +191,17 @@ QCoro::Task<QList<KitchenTicketModel>> KitchenApi::ticketsAt(QString path)
 {
     const auto client = m_client;
     const auto reader = m_reader;
-    auto request = client->get(std::move(path));
+    // The answer's text is decoded and read in one pass on the pool: three hundred tickets
+    // take tens of milliseconds, and a poll's answer is one trip to the pool, not two.
+    RequestOptions options;
+    options.extra[kResponseBytesFlag] = true;
+    auto request = client->get(std::move(path), {}, std::move(options));
     HttpResponse response = co_await std::move(request);
-    // Read on the pool: three hundred tickets take tens of milliseconds, and the answer's
-    // document is let go there too.
-    auto reading = runInThreadPool([reader, body = std::move(response.body)]() mutable {
-        QList<KitchenTicketModel> tickets = reader->read(body);
-        body = Json();
+    const QByteArray type = response.headers.value("content-type").toLower();
+    const bool isJson = type.contains("application/json") || type.contains("+json");
+    auto reading = runInThreadPool([reader, text = std::move(response.bytes), isJson]() mutable {
+        QList<KitchenTicketModel> tickets = reader->read(kitchenApiAnswerOfText(text, isJson));
+        text = QByteArray();
         return tickets;
     });
     co_return co_await std::move(reading);

@@ -8,6 +8,7 @@
 #include "data/api/api_client.h"
 #include "data/api/request_failure.h"
 #include "foundation/constants/invalid_path_argument.h"
+#include "foundation/errors/exceptions.h"
 #include "support/backend_session_fixture.h"
 #include "support/demo_routes.h"
 #include "support/json_fields.h"
@@ -140,6 +141,51 @@ TEST_F(KitchenApiTest, ATicketListSkipsWhatDoesNotReadAndLogsOnlyTheBadTickets)
 
     restaurant.onJson("GET", u"/api/v1/kitchen/tickets"_s, Json{{"tickets", Json::array()}});
     EXPECT_THROW(test::await(kitchen().getTickets()), RecordFormatException);
+}
+
+TEST_F(KitchenApiTest, ATicketAnswerReadsAsTheClientDecodesItsText)
+{
+    const QByteArray tooDeep = QByteArray(200, '[') + QByteArray(200, ']');
+    struct Case {
+        const char *name;
+        QByteArray body;
+        QByteArray type;
+        bool nestingRefused;
+    };
+    const Case cases[] = {
+        {"no body", QByteArray(), "application/json", false},
+        {"blank JSON", "  \n", "application/json", false},
+        {"text that is no JSON", "{\"data\": [", "application/json", false},
+        {"a list as plain text", "{\"data\": []}", "text/plain", false},
+        {"nested past the limit", tooDeep, "application/json", true},
+    };
+    for (const Case &c : cases) {
+        restaurant.on("GET", u"/api/v1/kitchen/tickets/station/ks-1"_s,
+                      [&c](const test::RecordedRequest &, const test::RouteParams &) {
+                          return test::FakeResponse::raw(200, c.body, c.type);
+                      });
+        if (c.nestingRefused)
+            EXPECT_THROW(test::await(kitchen().getTicketsByStation(u"ks-1"_s)), FormatException)
+                << c.name;
+        else
+            EXPECT_THROW(test::await(kitchen().getTicketsByStation(u"ks-1"_s)),
+                         RecordFormatException)
+                << c.name;
+    }
+
+    restaurant.on("GET", u"/api/v1/kitchen/tickets/station/ks-1"_s,
+                  [](const test::RecordedRequest &, const test::RouteParams &) {
+                      return test::FakeResponse::raw(
+                          200, R"({"data": [{"id": "t1", "order_id": "o1", "station_id": "ks-1",
+                                   "created_at": "2026-12-15T09:00:00", "items": []}]})",
+                          "application/vnd.kitchen+json; charset=utf-8");
+                  });
+    EXPECT_EQ(kitchenTicketIds(test::await(kitchen().getTicketsByStation(u"ks-1"_s))),
+              QStringList{"t1"});
+
+    restaurant.onJson("GET", u"/api/v1/kitchen/tickets/station/ks-1"_s, Json{{"error", "gone"}},
+                      503);
+    EXPECT_THROW(test::await(kitchen().getTicketsByStation(u"ks-1"_s)), RequestFailure);
 }
 
 TEST_F(KitchenApiTest, OneStationThatDoesNotReadFailsTheList)

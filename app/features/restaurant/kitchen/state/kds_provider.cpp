@@ -131,10 +131,16 @@ QList<KitchenTicketModel> KdsState::activeTickets() const
 QList<KitchenTicketModel> KdsState::visibleTickets() const
 {
     const bool everyStation = expoMode || !selectedStationId;
+    // One pass over the tickets, without the active list in between: the board asks for this
+    // list whenever a poll changed a ticket.
     QList<KitchenTicketModel> visible;
+    visible.reserve(tickets.size());
     QSet<QString> shown;
-    for (const KitchenTicketModel &ticket : activeTickets()) {
-        if (!everyStation && ticket.stationId() != *selectedStationId)
+    shown.reserve(tickets.size());
+    for (const KitchenTicketModel &ticket : tickets) {
+        if (kdsIsFinished(ticket.status()) ||
+            (!everyStation && ticket.stationId() != *selectedStationId) ||
+            kdsIsPrinterOnlyStation(stations, ticket.stationId()))
             continue;
         if (shown.contains(ticket.id()))
             continue;

@@ -228,6 +228,8 @@ public:
     int columns() const { return m_columns; }
     bool isListLayout() const { return m_columns == 0; }
     QList<KdsTicketCard *> cards() const;
+    // cards().size(), without making the list.
+    int cardCount() const { return static_cast<int>(m_cards.size()); }
     KdsTicketCard *cardFor(const QString &ticketId) const { return m_cards.value(ticketId); }
     QWidget *emptyState() const { return m_empty; }
     // Cards made plus cards whose lines were rebuilt, since the board was made.

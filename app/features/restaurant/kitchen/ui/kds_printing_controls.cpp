@@ -203,9 +203,12 @@ void KdsPrintingControls::setBoard(std::optional<KitchenStationModel> station,
 {
     if (station == m_station && tickets == m_tickets)
         return;
+    // Of the tickets the panel shows only whether there are any.
+    const bool redraw = station != m_station || tickets.isEmpty() != m_tickets.isEmpty();
     m_station = std::move(station);
     m_tickets = std::move(tickets);
-    present();
+    if (redraw)
+        present();
 }
 
 void KdsPrintingControls::changeEvent(QEvent *event)

@@ -247,6 +247,13 @@ KdsScreen::KdsScreen(ProviderContainer &container, std::shared_ptr<AlertSound> s
             return;
         m_presented = std::make_unique<KdsState>(shown);
         present();
+        // The alert and the undo bar follow the tickets and the bump: a state with the same ones
+        // as the one handed on last would change neither.
+        if (m_afterQueued && shown.tickets.isSharedWith(m_afterQueued->tickets) &&
+            shown.stations == m_afterQueued->stations &&
+            shown.lastBumpedAt == m_afterQueued->lastBumpedAt)
+            return;
+        m_afterQueued = std::make_unique<KdsState>(shown);
         // After the frame: the alert and the undo bar read the state this build showed.
         QMetaObject::invokeMethod(
             this, [this, shown] { afterPresent(shown); }, Qt::QueuedConnection);
@@ -528,8 +535,11 @@ void KdsScreen::leaveFullScreen()
 
 void KdsScreen::afterPresent(const KdsState &state)
 {
-    if (!isVisible())
+    if (!isVisible()) {
+        // Not looked at: the next state is handed on whatever it holds.
+        m_afterQueued.reset();
         return;
+    }
     maybePlayNewTicketSound(state);
     maybeShowUndoBar(state);
 }

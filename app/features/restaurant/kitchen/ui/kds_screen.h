@@ -131,6 +131,8 @@ private:
     std::optional<QString> m_dialogStation;
     // The state the holder's last change was shown from.
     std::unique_ptr<KdsState> m_presented;
+    // The state last handed on to the alert and the undo bar.
+    std::unique_ptr<KdsState> m_afterQueued;
     // What the board was last given, and from which state.
     bool m_boardShown = false;
     QList<KitchenTicketModel> m_visible;
