@@ -5,6 +5,7 @@
 
 #include "data/local/cache_keys.h"
 #include "data/local/database/app_database.h"
+#include "data/local/database/schema.h"
 #include "data/local/raw_sqlite.h"
 #include "data/models/restaurant/preparation_print_models.h"
 #include "foundation/utils/json.h"
@@ -22,6 +23,12 @@ namespace {
 QString journalPath()
 {
     return test::tempDocuments() + QStringLiteral("/kelvra_pos.sqlite");
+}
+
+// The journal's own file beside the app database.
+QString journalFilePath()
+{
+    return preparation_journal_store::filePath(journalPath());
 }
 
 Json journalEntry(const char *id, const char *orderId, const char *status, const char *createdAt)
@@ -46,7 +53,7 @@ void plantCacheEntry(test::RawSqlite &raw, const QString &key, const QByteArray 
 
 std::vector<QStringList> journalRows(const QString &restaurantId)
 {
-    test::RawSqlite raw(journalPath());
+    test::RawSqlite raw(journalFilePath());
     return raw.rows(QStringLiteral("SELECT job_id, order_id, created_at, settled FROM "
                                    "preparation_print_jobs WHERE restaurant_id = '%1' ORDER BY seq")
                         .arg(restaurantId));
@@ -126,7 +133,7 @@ TEST(PreparationJournalStore, AWriteReplacesItsOwnRowAndTrimsOnlyAgedSettledEntr
                      row("no-time", "o-2", std::nullopt, true), row("new", "o-2", 500, false)},
                     0, false));
     {
-        test::RawSqlite raw(journalPath());
+        test::RawSqlite raw(journalFilePath());
         raw.exec("INSERT INTO preparation_print_jobs (restaurant_id, job_id, order_id, "
                  "created_at, settled, data) VALUES ('8', 'old-done', 'o-1', 100, 1, '{}')");
     }
@@ -157,4 +164,90 @@ TEST(PreparationJournalStore, AWriteReplacesItsOwnRowAndTrimsOnlyAgedSettledEntr
     EXPECT_EQ(read({std::nullopt, QStringLiteral("old-open")}),
               json::parse(QByteArray("[{\"id\":\"old-open\"}]")));
     EXPECT_EQ(read({QStringLiteral("o-9"), std::nullopt}), Json());
+}
+
+// A file of the build before keeps the journal as rows of its own table. The first start copies
+// them into the journal's file in their places and drops the table; a start stopped between the
+// two steps (the journal's file committed, the app database not yet) reads each entry once.
+TEST(PreparationJournalStore, AppDatabaseRowsMoveToTheJournalsFileOnceAndAStopBetweenLosesNone)
+{
+    const QString stopped = journalPath() + QStringLiteral(".before");
+    test::createFixture(journalPath(), 13);
+    {
+        test::RawSqlite raw(journalPath());
+        raw.exec("INSERT INTO preparation_print_jobs (seq, restaurant_id, job_id, order_id, "
+                 "created_at, settled, data) VALUES (4, '7', 'prep-b', 'o-2', 100, 1, "
+                 "'{\"id\":\"prep-b\"}'), (9, '7', 'prep-a', 'o-1', NULL, 0, "
+                 "'{\"id\":\"prep-a\"}'), (11, '8', 'kds-c', 'o-3', 300, 1, '{\"id\":\"kds-c\"}')");
+    }
+    ASSERT_TRUE(QFile::copy(journalPath(), stopped));
+    const std::vector<QStringList> moved{{"prep-b", "o-2", "100", "1"},
+                                         {"prep-a", "o-1", "<null>", "0"}};
+    const Json read = json::parse(QByteArray("[{\"id\":\"prep-b\"},{\"id\":\"prep-a\"}]"));
+    const auto open = [] {
+        AppDatabase database(journalPath());
+        const std::optional<QString> document =
+            test::await(preparation_journal_store::documentText(database, QStringLiteral("7")));
+        return document ? json::parse(*document) : Json();
+    };
+    struct Start {
+        const char *name;
+        bool appFileAsBefore;
+    };
+    for (const Start start : {Start{"first", false}, Start{"second", false},
+                              Start{"stopped before the app file's commit", true}}) {
+        SCOPED_TRACE(start.name);
+        if (start.appFileAsBefore) {
+            ASSERT_TRUE(QFile::remove(journalPath()));
+            ASSERT_TRUE(QFile::copy(stopped, journalPath()));
+        }
+        EXPECT_EQ(open(), read);
+        EXPECT_EQ(journalRows(QStringLiteral("7")), moved);
+        EXPECT_EQ(journalRows(QStringLiteral("8")).size(), 1u);
+        test::RawSqlite raw(journalFilePath());
+        EXPECT_EQ(raw.scalar("SELECT group_concat(seq) FROM (SELECT seq FROM "
+                             "preparation_print_jobs ORDER BY seq)"),
+                  "4,9,11")
+            << "the places kept";
+        EXPECT_FALSE(test::RawSqlite(journalPath()).tables().contains("preparation_print_jobs"));
+        EXPECT_EQ(test::RawSqlite(journalPath()).userVersion(), Schema::kVersion);
+    }
+}
+
+// What a write stores is read back after the program restarts, packed small; forgetting a
+// restaurant empties its entries in the journal's file and leaves the others.
+TEST(PreparationJournalStore, EntriesReadBackAfterARestartAndForgetReachesTheJournalsFile)
+{
+    const Json entry = journalEntry("prep-a", "o-1", "submitted", "2026-12-01T08:00:00.000Z");
+    const QByteArray text = json::dump(entry);
+    const auto put = [&](AppDatabase &database, const char *restaurant) {
+        const StoredPreparationJob row{QStringLiteral("prep-a"), QStringLiteral("o-1"), 100, true,
+                                       text};
+        const QString id = QString::fromLatin1(restaurant);
+        return test::await(database.run([=](SqliteConnection &connection) {
+            return preparation_journal_store::put(connection, id, {row}, std::nullopt);
+        }));
+    };
+    {
+        AppDatabase database(journalPath());
+        ASSERT_TRUE(put(database, "7"));
+        ASSERT_TRUE(put(database, "8"));
+    }
+    {
+        test::RawSqlite raw(journalFilePath());
+        const int stored =
+            raw.scalar("SELECT length(data) FROM preparation_print_jobs LIMIT 1").toInt();
+        EXPECT_LT(stored, text.size() / 2) << "kept packed";
+    }
+    AppDatabase restarted(journalPath());
+    const std::optional<QString> document =
+        test::await(preparation_journal_store::documentText(restarted, QStringLiteral("7")));
+    ASSERT_TRUE(document);
+    EXPECT_EQ(json::parse(*document), Json::array({entry}));
+
+    test::await(preparation_journal_store::forget(restarted, QStringLiteral("7")));
+    EXPECT_FALSE(
+        test::await(preparation_journal_store::documentText(restarted, QStringLiteral("7"))));
+    EXPECT_TRUE(journalRows(QStringLiteral("7")).empty());
+    EXPECT_EQ(journalRows(QStringLiteral("8")).size(), 1u);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The preparation print journal of one device: every station and kitchen display ticket, kept
 // before it is sent and again with its outcome, per restaurant, one row each. It is what the print
-// activity shows and what a reprint copies. Settled entries older than 30 days are dropped on
-// write.
+// activity shows and what a reprint copies. Settled entries older than 30 days are dropped by the
+// first write of a run and then by a write at most once an hour.
 
 #include "data/models/restaurant/preparation_print_models.h"
 
@@ -49,6 +49,8 @@ private:
 
     std::shared_ptr<AppDatabase> m_database;
     Clock *m_clock = nullptr;
+    // When a write last dropped the aged entries; none before the first write.
+    std::optional<QDateTime> m_trimmedAt;
 };
 
 } // namespace kelvra

@@ -126,8 +126,9 @@ crashService(std::shared_ptr<AppDatabase> database, std::shared_ptr<ApiClient> c
 bool crashJournalHolds(const QString &path, PreparationPrintStatus status)
 {
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
-        SQLITE_OK) {
+    // The journal has a file of its own beside the database.
+    if (sqlite3_open_v2(preparation_journal_store::filePath(path).toUtf8().constData(), &db,
+                        SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         return false;
     }
@@ -142,8 +143,9 @@ bool crashJournalHolds(const QString &path, PreparationPrintStatus status)
         sqlite3_bind_text(statement, 1, restaurant.constData(), static_cast<int>(restaurant.size()),
                           SQLITE_TRANSIENT);
         while (sqlite3_step(statement) == SQLITE_ROW)
-            entries << QString::fromUtf8(
-                reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+            entries << QString::fromUtf8(preparation_journal_store::entryText(
+                QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, 0)),
+                           sqlite3_column_bytes(statement, 0))));
     }
     const std::optional<QString> text =
         entries.isEmpty() ? std::nullopt : std::optional(u'[' + entries.join(u',') + u']');
