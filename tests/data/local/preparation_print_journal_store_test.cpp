@@ -26,7 +26,7 @@ QString journalPath()
 }
 
 // The journal's own file beside the app database.
-QString journalFilePath()
+QString storeJournalFilePath()
 {
     return preparation_journal_store::filePath(journalPath());
 }
@@ -53,7 +53,7 @@ void plantCacheEntry(test::RawSqlite &raw, const QString &key, const QByteArray 
 
 std::vector<QStringList> journalRows(const QString &restaurantId)
 {
-    test::RawSqlite raw(journalFilePath());
+    test::RawSqlite raw(storeJournalFilePath());
     return raw.rows(QStringLiteral("SELECT job_id, order_id, created_at, settled FROM "
                                    "preparation_print_jobs WHERE restaurant_id = '%1' ORDER BY seq")
                         .arg(restaurantId));
@@ -133,7 +133,7 @@ TEST(PreparationJournalStore, AWriteReplacesItsOwnRowAndTrimsOnlyAgedSettledEntr
                      row("no-time", "o-2", std::nullopt, true), row("new", "o-2", 500, false)},
                     0, false));
     {
-        test::RawSqlite raw(journalFilePath());
+        test::RawSqlite raw(storeJournalFilePath());
         raw.exec("INSERT INTO preparation_print_jobs (restaurant_id, job_id, order_id, "
                  "created_at, settled, data) VALUES ('8', 'old-done', 'o-1', 100, 1, '{}')");
     }
@@ -204,7 +204,7 @@ TEST(PreparationJournalStore, AppDatabaseRowsMoveToTheJournalsFileOnceAndAStopBe
         EXPECT_EQ(open(), read);
         EXPECT_EQ(journalRows(QStringLiteral("7")), moved);
         EXPECT_EQ(journalRows(QStringLiteral("8")).size(), 1u);
-        test::RawSqlite raw(journalFilePath());
+        test::RawSqlite raw(storeJournalFilePath());
         EXPECT_EQ(raw.scalar("SELECT group_concat(seq) FROM (SELECT seq FROM "
                              "preparation_print_jobs ORDER BY seq)"),
                   "4,9,11")
@@ -234,7 +234,7 @@ TEST(PreparationJournalStore, EntriesReadBackAfterARestartAndForgetReachesTheJou
         ASSERT_TRUE(put(database, "8"));
     }
     {
-        test::RawSqlite raw(journalFilePath());
+        test::RawSqlite raw(storeJournalFilePath());
         const int stored =
             raw.scalar("SELECT length(data) FROM preparation_print_jobs LIMIT 1").toInt();
         EXPECT_LT(stored, text.size() / 2) << "kept packed";

@@ -441,12 +441,12 @@ QString dbPath()
 }
 
 // The preparation print journal's table lives in its own file.
-bool isJournalFileTable(const ExpectedTable &table)
+bool isSchemaJournalFileTable(const ExpectedTable &table)
 {
     return QLatin1String(table.name) == QLatin1String("preparation_print_jobs");
 }
 
-QString journalFilePath()
+QString schemaJournalFilePath()
 {
     return preparation_journal_store::filePath(dbPath());
 }
@@ -472,7 +472,7 @@ TEST(DatabaseSchema, FreshStartCreatesVersionFourteenFileWithNineteenEmptyTables
     EXPECT_EQ(raw.userVersion(), 14);
     QStringList expectedNames;
     for (const auto &table : expectedSchema())
-        if (!isJournalFileTable(table))
+        if (!isSchemaJournalFileTable(table))
             expectedNames << QString::fromLatin1(table.name);
     EXPECT_EQ(raw.tables(), expectedNames) << "created in schema order";
     for (const QString &name : expectedNames)
@@ -480,11 +480,11 @@ TEST(DatabaseSchema, FreshStartCreatesVersionFourteenFileWithNineteenEmptyTables
             << qPrintable(name);
 
     // The print journal's file beside it: small pages, its own write-ahead log.
-    EXPECT_EQ(journalFilePath(),
+    EXPECT_EQ(schemaJournalFilePath(),
               test::tempDocuments() +
                   QStringLiteral("/kelvra_pos_preparation_print_journal.sqlite"));
-    ASSERT_TRUE(QFileInfo::exists(journalFilePath()));
-    test::RawSqlite journal(journalFilePath());
+    ASSERT_TRUE(QFileInfo::exists(schemaJournalFilePath()));
+    test::RawSqlite journal(schemaJournalFilePath());
     EXPECT_EQ(journal.tables(), QStringList{"preparation_print_jobs"});
     EXPECT_EQ(journal.scalar("SELECT COUNT(*) FROM preparation_print_jobs"), "0");
     EXPECT_EQ(journal.scalar("PRAGMA page_size"), "512");
@@ -495,9 +495,9 @@ TEST(DatabaseSchema, EveryColumnMatchesItsDeclaration)
 {
     openFreshDatabase();
     test::RawSqlite app(dbPath());
-    test::RawSqlite journal(journalFilePath());
+    test::RawSqlite journal(schemaJournalFilePath());
     for (const ExpectedTable &table : expectedSchema()) {
-        test::RawSqlite &raw = isJournalFileTable(table) ? journal : app;
+        test::RawSqlite &raw = isSchemaJournalFileTable(table) ? journal : app;
         const auto info = raw.rows(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table.name));
         ASSERT_EQ(info.size(), table.columns.size()) << table.name;
         const QString createSql = raw.scalar(
