@@ -46,7 +46,8 @@ const DictionaryPacker &journalEntryPacker()
 bool isPackedEntry(const QByteArray &stored)
 {
     // A zstd frame's magic number; JSON text never starts so.
-    return stored.size() >= 4 && stored.startsWith(QByteArray::fromHex("28b52ffd"));
+    static const QByteArray magic = QByteArray::fromHex("28b52ffd");
+    return stored.startsWith(magic);
 }
 
 // The stored form of an entry's JSON: packed when that is shorter.
