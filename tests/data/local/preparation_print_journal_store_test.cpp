@@ -161,8 +161,10 @@ TEST(PreparationJournalStore, AWriteReplacesItsOwnRowAndTrimsOnlyAgedSettledEntr
     };
     EXPECT_EQ(read({QStringLiteral("o-2"), std::nullopt}),
               json::parse(QByteArray("[{\"id\":\"no-time\"},{\"id\":\"new\"}]")));
-    EXPECT_EQ(read({std::nullopt, QStringLiteral("old-open")}),
+    EXPECT_EQ(read({QStringLiteral("o-1"), QStringLiteral("old-open")}),
               json::parse(QByteArray("[{\"id\":\"old-open\"}]")));
+    EXPECT_EQ(read({QStringLiteral("o-2"), QStringLiteral("old-open")}), Json())
+        << "an id is looked for within its order";
     EXPECT_EQ(read({QStringLiteral("o-9"), std::nullopt}), Json());
 }
 
@@ -250,4 +252,61 @@ TEST(PreparationJournalStore, EntriesReadBackAfterARestartAndForgetReachesTheJou
         test::await(preparation_journal_store::documentText(restarted, QStringLiteral("7"))));
     EXPECT_TRUE(journalRows(QStringLiteral("7")).empty());
     EXPECT_EQ(journalRows(QStringLiteral("8")).size(), 1u);
+}
+
+// A packed entry leaves to its row the members the columns hold only where they come back as
+// the same bytes: whatever the entry says, the journal reads it back as it was written.
+TEST(PreparationJournalStore, EntriesReadBackByteForByteWhateverTheirColumnsHold)
+{
+    QFile::remove(journalPath());
+    AppDatabase database(journalPath());
+    const std::int64_t eight =
+        QDateTime(QDate(2026, 12, 1), QTime(8, 0), Qt::UTC).toMSecsSinceEpoch();
+    const auto text = [](const char *id, const char *restaurant, const char *orderId,
+                         const char *createdAt) {
+        Json entry = journalEntry(id, orderId, "submitted", createdAt);
+        entry["restaurant_id"] = restaurant;
+        return json::dump(entry);
+    };
+    struct Case {
+        const char *name;
+        const char *orderId;
+        QByteArray entry;
+        std::optional<std::int64_t> createdAtMs;
+    };
+    const QList<Case> cases{
+        {"every column as the entry has it", "o-1",
+         text("prep-a", "7", "o-1", "2026-12-01T08:00:00.000Z"), eight},
+        {"the same time written another way", "o-2",
+         text("prep-a", "7", "o-2", "2026-12-01T09:00:00.000+01:00"), eight},
+        {"a time column that differs", "o-3",
+         text("prep-a", "7", "o-3", "2026-12-01T08:00:00.000Z"), eight + 1},
+        {"no time column", "o-4", text("prep-a", "7", "o-4", "2026-12-01T08:00:00.000Z"),
+         std::nullopt},
+        {"ids that JSON escapes", "o-\"5\u00e9", text("prep-\"\\a", "7", "o-\"5\u00e9", ""),
+         std::nullopt},
+        {"another restaurant named in the entry", "o-6",
+         text("prep-a", "9", "o-6", "2026-12-01T08:00:00.000Z"), eight},
+        {"members in another order", "o-7",
+         json::dump(Json{{"order_id", "o-7"},
+                         {"id", "prep-a"},
+                         {"restaurant_id", "7"},
+                         {"created_at", "2026-12-01T08:00:00.000Z"}}),
+         eight},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString orderId = QString::fromUtf8(c.orderId);
+        const QString jobId = QString::fromStdString(json::parse(c.entry).value("id", ""));
+        StoredPreparationJob row{jobId, orderId, c.createdAtMs, true, c.entry};
+        const std::optional<QByteArray> read =
+            test::await(database.run([=](SqliteConnection &connection) {
+                preparation_journal_store::put(connection, QStringLiteral("7"), {row},
+                                               std::nullopt);
+                return preparation_journal_store::document(connection, QStringLiteral("7"),
+                                                           {orderId, jobId});
+            }));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(*read, '[' + c.entry + ']');
+    }
 }

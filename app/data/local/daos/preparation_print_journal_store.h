@@ -1,8 +1,8 @@
 #pragma once
 // The rows of the preparation print journal (preparation_print_jobs). It knows the columns a
-// lookup needs and keeps each entry's JSON as it is given; reading an entry is its owner's
-// (services/printing/restaurant/preparation_print_journal). The cores run on the database
-// worker and take part in a caller's transaction.
+// lookup needs and gives back each entry's JSON byte for byte as it was given; reading an
+// entry is its owner's (services/printing/restaurant/preparation_print_journal). The cores run
+// on the database worker and take part in a caller's transaction.
 //
 // The rows live in a file of their own beside the app database, attached to its connection as
 // "print_journal": small pages and packed entries, so the two commits of a ticket write a few
@@ -46,12 +46,16 @@ QString filePath(const QString &appDatabasePath);
 // leaves them in both, and only the journal's file is read.
 void attach(SqliteConnection &connection, const QString &appDatabasePath);
 
-// An entry's JSON text from its stored form (packed, or as an older build kept it).
-QByteArray entryText(const QByteArray &stored);
+// An entry's JSON text from its stored form (packed, or kept as its text) and its row's
+// columns: a packed entry may leave to them its id, restaurant, order and time.
+QByteArray entryText(const QByteArray &stored, const QString &restaurantId,
+                     const StoredPreparationJob &columns);
 
-// Which entries a read takes: all of a restaurant, those of one order, or the one of an id.
+// Which entries a read takes: all of a restaurant, those of one order, or the one of an id in
+// its order. Each is one range of the journal's index.
 struct Selection {
     std::optional<QString> orderId;
+    // Looked for within `orderId`.
     std::optional<QString> jobId;
 };
 
@@ -59,9 +63,9 @@ struct Selection {
 std::optional<QByteArray> document(SqliteConnection &connection, const QString &restaurantId,
                                    const Selection &selection = {});
 
-// Each job in place of the first entry with its id, else appended; then, when a cutoff is given,
-// the settled entries created before it go, in one statement. False (nothing written) when
-// `mustExist` and the first job's entry is gone.
+// Each job in place of the first entry of its order with its id, else appended; then, when a cutoff
+// is given, the settled entries created before it go, in one statement. False (nothing written)
+// when `mustExist` and the first job's entry is gone.
 bool put(SqliteConnection &connection, const QString &restaurantId,
          const std::vector<StoredPreparationJob> &jobs, std::optional<std::int64_t> settledCutoffMs,
          bool mustExist = false);

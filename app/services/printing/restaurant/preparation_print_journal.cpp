@@ -56,11 +56,11 @@ QCoro::Task<QList<PreparationPrintJob>> PreparationPrintJournal::ofOrder(QString
     return select(std::move(restaurantId), std::move(orderId), std::nullopt);
 }
 
-QCoro::Task<std::optional<PreparationPrintJob>> PreparationPrintJournal::job(QString restaurantId,
-                                                                             QString jobId)
+QCoro::Task<std::optional<PreparationPrintJob>>
+PreparationPrintJournal::job(QString restaurantId, QString orderId, QString jobId)
 {
     const auto self = shared_from_this();
-    auto reading = select(std::move(restaurantId), std::nullopt, std::move(jobId));
+    auto reading = select(std::move(restaurantId), std::move(orderId), std::move(jobId));
     const QList<PreparationPrintJob> found = co_await std::move(reading);
     if (found.isEmpty())
         co_return std::nullopt;

@@ -34,9 +34,11 @@ public:
     QCoro::Task<QList<PreparationPrintJob>> read(QString restaurantId);
     // The entries of one order, in journal order.
     QCoro::Task<QList<PreparationPrintJob>> ofOrder(QString restaurantId, QString orderId);
-    // The first entry with the id, if any.
-    QCoro::Task<std::optional<PreparationPrintJob>> job(QString restaurantId, QString jobId);
-    // Each job in place of the entry with its id, else appended; only their rows are written.
+    // The first entry of the order with the id, if any.
+    QCoro::Task<std::optional<PreparationPrintJob>> job(QString restaurantId, QString orderId,
+                                                        QString jobId);
+    // Each job in place of its order's entry with its id, else appended; only their rows are
+    // written.
     QCoro::Task<> write(QString restaurantId, QList<PreparationPrintJob> jobs);
     // `job` in place of the entry with its id, else appended; RestaurantOrderStateError
     // "Preparation job audit record disappeared." when `alreadySaved` and it is gone.

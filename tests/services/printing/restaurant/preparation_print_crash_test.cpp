@@ -137,15 +137,24 @@ bool crashJournalHolds(const QString &path, PreparationPrintStatus status)
     sqlite3_stmt *statement = nullptr;
     const QByteArray restaurant = kCrashRestaurant.toUtf8();
     if (sqlite3_prepare_v2(db,
-                           "SELECT data FROM preparation_print_jobs WHERE restaurant_id = ? "
-                           "ORDER BY seq",
+                           "SELECT job_id, order_id, created_at, data FROM preparation_print_jobs "
+                           "WHERE restaurant_id = ? ORDER BY seq",
                            -1, &statement, nullptr) == SQLITE_OK) {
         sqlite3_bind_text(statement, 1, restaurant.constData(), static_cast<int>(restaurant.size()),
                           SQLITE_TRANSIENT);
-        while (sqlite3_step(statement) == SQLITE_ROW)
-            entries << QString::fromUtf8(preparation_journal_store::entryText(
-                QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, 0)),
-                           sqlite3_column_bytes(statement, 0))));
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            const auto text = [&](int column) {
+                return QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, column)),
+                                  sqlite3_column_bytes(statement, column));
+            };
+            StoredPreparationJob columns;
+            columns.jobId = QString::fromUtf8(text(0));
+            columns.orderId = QString::fromUtf8(text(1));
+            if (sqlite3_column_type(statement, 2) == SQLITE_INTEGER)
+                columns.createdAtMs = sqlite3_column_int64(statement, 2);
+            entries << QString::fromUtf8(
+                preparation_journal_store::entryText(text(3), kCrashRestaurant, columns));
+        }
     }
     const std::optional<QString> text =
         entries.isEmpty() ? std::nullopt : std::optional(u'[' + entries.join(u',') + u']');
