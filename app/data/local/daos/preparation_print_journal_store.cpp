@@ -14,8 +14,8 @@
 namespace kelvra::preparation_journal_store {
 namespace {
 
-// A page holds one or two packed entries, so a ticket's commits write its row's page and an
-// index page or two of this size.
+// A page holds two rows of packed entries, so a ticket's commits write its row's page (twice)
+// and an index page or two of this size.
 constexpr int kJournalPageSize = 512;
 // The journal file's user_version once it has taken in what the app database held.
 constexpr int kJournalFileTaken = 1;
