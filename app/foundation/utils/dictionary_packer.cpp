@@ -41,6 +41,8 @@ DictionaryPackerContexts &dictionaryPackerContexts()
 } // namespace
 
 struct DictionaryPacker::Dictionaries {
+    QByteArray bytes;
+    int level = kDictionaryPackerLevel;
     ZSTD_CDict *compress = nullptr;
     ZSTD_DDict *decompress = nullptr;
     ~Dictionaries()
@@ -50,11 +52,16 @@ struct DictionaryPacker::Dictionaries {
     }
 };
 
-DictionaryPacker::DictionaryPacker(const QByteArray &dictionary)
+DictionaryPacker::DictionaryPacker(const QByteArray &dictionary, int level)
     : m_dictionaries(std::make_unique<Dictionaries>())
 {
-    m_dictionaries->compress = ZSTD_createCDict(
-        dictionary.constData(), std::size_t(dictionary.size()), kDictionaryPackerLevel);
+    m_dictionaries->bytes = dictionary;
+    m_dictionaries->level = level;
+    // A prepared dictionary of a higher level keeps that level's tables for any text, far
+    // larger than a short text needs.
+    if (level <= kDictionaryPackerLevel)
+        m_dictionaries->compress = ZSTD_createCDict(
+            dictionary.constData(), std::size_t(dictionary.size()), kDictionaryPackerLevel);
     m_dictionaries->decompress =
         ZSTD_createDDict(dictionary.constData(), std::size_t(dictionary.size()));
 }
@@ -64,12 +71,20 @@ DictionaryPacker::~DictionaryPacker() = default;
 QByteArray DictionaryPacker::pack(const QByteArray &text) const
 {
     DictionaryPackerContexts &contexts = dictionaryPackerContexts();
-    if (!contexts.compress || !m_dictionaries->compress)
+    const Dictionaries &dictionaries = *m_dictionaries;
+    if (!contexts.compress ||
+        (dictionaries.level <= kDictionaryPackerLevel && !dictionaries.compress))
         throw FormatException(QStringLiteral("No compressor"));
     QByteArray out(qsizetype(ZSTD_compressBound(std::size_t(text.size()))), Qt::Uninitialized);
-    const std::size_t written = ZSTD_compress_usingCDict(
-        contexts.compress, out.data(), std::size_t(out.size()), text.constData(),
-        std::size_t(text.size()), m_dictionaries->compress);
+    const std::size_t written =
+        dictionaries.compress
+            ? ZSTD_compress_usingCDict(contexts.compress, out.data(), std::size_t(out.size()),
+                                       text.constData(), std::size_t(text.size()),
+                                       dictionaries.compress)
+            : ZSTD_compress_usingDict(contexts.compress, out.data(), std::size_t(out.size()),
+                                      text.constData(), std::size_t(text.size()),
+                                      dictionaries.bytes.constData(),
+                                      std::size_t(dictionaries.bytes.size()), dictionaries.level);
     if (ZSTD_isError(written))
         throw FormatException(QStringLiteral("Text cannot be packed"));
     out.truncate(qsizetype(written));

@@ -12,7 +12,9 @@ namespace kelvra {
 
 class DictionaryPacker {
 public:
-    explicit DictionaryPacker(const QByteArray &dictionary);
+    // `level` is zstd's; above the fastest, texts are packed against the dictionary's bytes
+    // with tables sized to each text.
+    explicit DictionaryPacker(const QByteArray &dictionary, int level = 1);
     ~DictionaryPacker();
     DictionaryPacker(const DictionaryPacker &) = delete;
     DictionaryPacker &operator=(const DictionaryPacker &) = delete;

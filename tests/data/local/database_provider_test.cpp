@@ -19,7 +19,7 @@ TEST(DatabaseProvider, OneDatabaseInDocumentsClosedWithTheContainer)
         const auto version = test::await(database->run([](SqliteConnection &c) {
             return std::get<std::int64_t>(c.queryValue(QStringLiteral("PRAGMA user_version")));
         }));
-        EXPECT_EQ(version, 13);
+        EXPECT_EQ(version, 14);
         EXPECT_TRUE(QFileInfo::exists(database->path()));
     }
     EXPECT_TRUE(database->isClosed());

@@ -1,6 +1,7 @@
 #include "data/local/raw_sqlite.h"
 
 #include "data/local/database/schema.h"
+#include "data/local/tables/preparation_print_jobs_table.h"
 
 #include <sqlite3.h>
 
@@ -83,6 +84,9 @@ void createFixture(const QString &path, int version)
         if (table->createdInVersion() <= version)
             db.exec(table->createSql(version));
     }
+    // Version 13 kept the preparation print journal's rows in this file.
+    if (version == 13)
+        db.exec(preparationPrintJobsTable().createSql(version));
     db.exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
 }
 

@@ -1,6 +1,7 @@
 // A fresh start: the file in Documents, version 10, the seventeen tables exactly as existing
 // installations hold them.
 
+#include "data/local/daos/preparation_print_journal_store.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/schema.h"
 #include "data/local/qt_printers.h"
@@ -439,6 +440,17 @@ QString dbPath()
     return test::tempDocuments() + QStringLiteral("/kelvra_pos.sqlite");
 }
 
+// The preparation print journal's table lives in its own file.
+bool isSchemaJournalFileTable(const ExpectedTable &table)
+{
+    return QLatin1String(table.name) == QLatin1String("preparation_print_jobs");
+}
+
+QString schemaJournalFilePath()
+{
+    return preparation_journal_store::filePath(dbPath());
+}
+
 void openFreshDatabase()
 {
     AppDatabase db(AppDatabase::defaultPath());
@@ -447,7 +459,7 @@ void openFreshDatabase()
 
 } // namespace
 
-TEST(DatabaseSchema, FreshStartCreatesVersionThirteenFileWithTwentyEmptyTables)
+TEST(DatabaseSchema, FreshStartCreatesVersionFourteenFileWithNineteenEmptyTablesAndTheJournalsFile)
 {
     EXPECT_EQ(AppDatabase::defaultPath(), dbPath());
     AppDatabase db(AppDatabase::defaultPath());
@@ -457,21 +469,35 @@ TEST(DatabaseSchema, FreshStartCreatesVersionThirteenFileWithTwentyEmptyTables)
 
     ASSERT_TRUE(QFileInfo::exists(dbPath()));
     test::RawSqlite raw(dbPath());
-    EXPECT_EQ(raw.userVersion(), 13);
+    EXPECT_EQ(raw.userVersion(), 14);
     QStringList expectedNames;
     for (const auto &table : expectedSchema())
-        expectedNames << QString::fromLatin1(table.name);
+        if (!isSchemaJournalFileTable(table))
+            expectedNames << QString::fromLatin1(table.name);
     EXPECT_EQ(raw.tables(), expectedNames) << "created in schema order";
     for (const QString &name : expectedNames)
         EXPECT_EQ(raw.scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(name)), "0")
             << qPrintable(name);
+
+    // The print journal's file beside it: small pages, its own write-ahead log.
+    EXPECT_EQ(schemaJournalFilePath(),
+              test::tempDocuments() +
+                  QStringLiteral("/kelvra_pos_preparation_print_journal.sqlite"));
+    ASSERT_TRUE(QFileInfo::exists(schemaJournalFilePath()));
+    test::RawSqlite journal(schemaJournalFilePath());
+    EXPECT_EQ(journal.tables(), QStringList{"preparation_print_jobs"});
+    EXPECT_EQ(journal.scalar("SELECT COUNT(*) FROM preparation_print_jobs"), "0");
+    EXPECT_EQ(journal.scalar("PRAGMA page_size"), "512");
+    EXPECT_EQ(journal.scalar("PRAGMA journal_mode"), "wal");
 }
 
 TEST(DatabaseSchema, EveryColumnMatchesItsDeclaration)
 {
     openFreshDatabase();
-    test::RawSqlite raw(dbPath());
+    test::RawSqlite app(dbPath());
+    test::RawSqlite journal(schemaJournalFilePath());
     for (const ExpectedTable &table : expectedSchema()) {
+        test::RawSqlite &raw = isSchemaJournalFileTable(table) ? journal : app;
         const auto info = raw.rows(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table.name));
         ASSERT_EQ(info.size(), table.columns.size()) << table.name;
         const QString createSql = raw.scalar(

@@ -1,6 +1,7 @@
 // Files left by older builds: each upgrade step runs exactly when its version says so, rows
 // survive with the new columns' defaults, and a failure part-way changes nothing.
 
+#include "data/local/daos/preparation_print_journal_store.h"
 #include "data/local/daos/restaurant_menu_dao.h"
 #include "data/local/daos/restaurant_order_dao.h"
 #include "data/local/database/app_database.h"
@@ -26,7 +27,8 @@ const QStringList kRestaurantTables{
 };
 
 const QStringList kCatalogueTables{"catalogue_products", "catalogue_codes"};
-// What version 13 adds: the preparation print journal's rows.
+// The preparation print journal's rows, in a file of their own that opens first; a file of
+// version 13 kept them in its own table.
 const QStringList kJournalTables{"preparation_print_jobs"};
 
 // Every ADD COLUMN a version-4 file needs up to version 11, in the order the steps run.
@@ -138,8 +140,8 @@ TEST_F(SchemaUpgrade, VersionOneGainsOutboxCacheAndRestaurantTablesWholeAndKeeps
                  "VALUES ('orders', 'o1', 'create', 'done')");
     }
     openWithTrace();
-    EXPECT_EQ(createdTables(), (QStringList{"sync_queue", "cache_entries"} + kRestaurantTables +
-                                kCatalogueTables + kJournalTables));
+    EXPECT_EQ(createdTables(), (kJournalTables + QStringList{"sync_queue", "cache_entries"} +
+                                kRestaurantTables + kCatalogueTables));
     EXPECT_TRUE(addedColumns().isEmpty());
     expectCurrentColumns();
     test::RawSqlite raw(path());
@@ -153,7 +155,7 @@ TEST_F(SchemaUpgrade, VersionThreeGainsOnlyTheRestaurantTables)
 {
     test::createFixture(path(), 3);
     openWithTrace();
-    EXPECT_EQ(createdTables(), kRestaurantTables + kCatalogueTables + kJournalTables);
+    EXPECT_EQ(createdTables(), kJournalTables + kRestaurantTables + kCatalogueTables);
     EXPECT_TRUE(addedColumns().isEmpty());
     expectCurrentColumns();
 }
@@ -171,7 +173,7 @@ TEST_F(SchemaUpgrade, VersionFourRunsEveryColumnStepInOrderAndRowsTakeDefaults)
                  "unit_price, total_price) VALUES ('l1', 'o1', 'm1', 'Soup', 2.5, 2.5)");
     }
     openWithTrace();
-    EXPECT_EQ(createdTables(), kCatalogueTables + kJournalTables);
+    EXPECT_EQ(createdTables(), kJournalTables + kCatalogueTables);
     EXPECT_EQ(addedColumns(), kAllAddedColumns + kVersionTwelveColumns);
     expectCurrentColumns();
     test::RawSqlite raw(path());
@@ -249,15 +251,17 @@ TEST_F(SchemaUpgrade, VersionElevenUpgradesInPlaceAndItsRowsStillRead)
 
 TEST_F(SchemaUpgrade, CurrentAndNewerVersionsRunNoStep)
 {
-    for (const int stored : {13, 14}) {
+    for (const int stored : {14, 15}) {
         SCOPED_TRACE(stored);
-        test::createFixture(path(), 13);
+        test::createFixture(path(), 14);
+        // The journal's own file as an earlier start left it.
+        openWithTrace();
         test::RawSqlite(path()).exec(QStringLiteral("PRAGMA user_version = %1").arg(stored));
         openWithTrace();
         EXPECT_TRUE(createdTables().isEmpty());
         EXPECT_TRUE(addedColumns().isEmpty());
         EXPECT_EQ(traced("PRAGMA foreign_keys").size(), 1);
-        EXPECT_EQ(traced("PRAGMA user_version = ").size(), stored == 13 ? 0 : 1);
+        EXPECT_EQ(traced("PRAGMA user_version = ").size(), stored == 14 ? 0 : 1);
         EXPECT_EQ(test::RawSqlite(path()).userVersion(), Schema::kVersion);
         QFile::remove(path());
     }
@@ -346,6 +350,7 @@ TEST_F(SchemaUpgrade, VersionTenMovesTheCatalogueEntryIntoItsTablesOnce)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(path());
+        QFile::remove(preparation_journal_store::filePath(path()));
         test::createFixture(path(), 10);
         {
             test::RawSqlite raw(path());
@@ -354,7 +359,7 @@ TEST_F(SchemaUpgrade, VersionTenMovesTheCatalogueEntryIntoItsTablesOnce)
                          .arg(QString::fromUtf8(c.data).replace(u'\'', QStringLiteral("''"))));
         }
         openWithTrace();
-        EXPECT_EQ(createdTables(), kCatalogueTables + kJournalTables);
+        EXPECT_EQ(createdTables(), kJournalTables + kCatalogueTables);
         test::RawSqlite raw(path());
         EXPECT_EQ(raw.userVersion(), Schema::kVersion);
         EXPECT_EQ(raw.scalar("SELECT COUNT(*) FROM cache_entries WHERE key = 'products_all'"), "0");

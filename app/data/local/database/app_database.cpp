@@ -3,6 +3,7 @@
 #include "data/local/daos/cache_dao.h"
 #include "data/local/daos/customers_dao.h"
 #include "data/local/daos/orders_dao.h"
+#include "data/local/daos/preparation_print_journal_store.h"
 #include "data/local/daos/products_dao.h"
 #include "data/local/daos/restaurant_floor_plan_dao.h"
 #include "data/local/daos/restaurant_menu_dao.h"
@@ -75,6 +76,9 @@ struct AppDatabase::Engine {
         auto created = std::make_unique<SqliteConnection>(path, options);
         try {
             created->open();
+            // The journal's file first: it takes in the journal entries this file holds
+            // before this file's upgrade drops them.
+            preparation_journal_store::attach(*created, path);
             Schema::open(*created);
             removeOrphansAtOpen(*created);
         } catch (...) {

@@ -10,7 +10,6 @@
 #include "data/local/tables/customers_table.h"
 #include "data/local/tables/order_items_table.h"
 #include "data/local/tables/orders_table.h"
-#include "data/local/tables/preparation_print_jobs_table.h"
 #include "data/local/tables/products_table.h"
 #include "data/local/tables/restaurant_menu_tables.h"
 #include "data/local/tables/restaurant_order_tables.h"
@@ -106,7 +105,6 @@ const std::vector<const TableInfo *> &Schema::tables()
         &restaurantOrderItemsTable(),
         &catalogueProductsTable(),
         &catalogueCodesTable(),
-        &preparationPrintJobsTable(),
     };
     return all;
 }
@@ -126,9 +124,7 @@ const std::vector<const TableInfo *> &Schema::tables()
 //   restaurant_order_items (order_id, created_at)  lines of an order in creation order
 //   catalogue_products (status, seq)            a status page of the catalogue
 //   catalogue_codes (seq)                       the codes of one product, replaced on a save
-//   preparation_print_jobs (restaurant_id, job_id)      a ticket's entry on a state change
-//   preparation_print_jobs (restaurant_id, order_id)    the entries of an order
-//   preparation_print_jobs (restaurant_id, created_at)  the trim of settled entries by age
+// (The preparation print journal keeps its own in its own file: preparation_journal_store.)
 const QStringList &Schema::indexStatements()
 {
     static const QStringList statements{
@@ -160,12 +156,6 @@ const QStringList &Schema::indexStatements()
                        "\"catalogue_products\" (\"status\", \"seq\")"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS \"idx_catalogue_codes_seq\" ON "
                        "\"catalogue_codes\" (\"seq\")"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS \"idx_preparation_print_jobs_job\" ON "
-                       "\"preparation_print_jobs\" (\"restaurant_id\", \"job_id\")"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS \"idx_preparation_print_jobs_order\" ON "
-                       "\"preparation_print_jobs\" (\"restaurant_id\", \"order_id\")"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS \"idx_preparation_print_jobs_created\" ON "
-                       "\"preparation_print_jobs\" (\"restaurant_id\", \"created_at\")"),
     };
     return statements;
 }
@@ -176,12 +166,14 @@ void Schema::upgrade(SqliteConnection &connection, int fromVersion)
     createTablesSince(connection, fromVersion, 3);
     createTablesSince(connection, fromVersion, 4);
     createTablesSince(connection, fromVersion, 11);
-    createTablesSince(connection, fromVersion, 13);
     if (fromVersion < 11)
         moveSchemaCatalogueEntry(connection);
-    // The preparation print journal kept as one document per restaurant moves to its rows.
+    // The preparation print journal, kept as one document per restaurant and then as rows of
+    // this file, is in its own file now: the journal's attach step copied it there.
     if (fromVersion < 13)
-        preparation_journal_store::moveCacheDocuments(connection);
+        preparation_journal_store::dropCacheDocuments(connection);
+    if (fromVersion < 14)
+        connection.execute(QStringLiteral("DROP TABLE IF EXISTS main.\"preparation_print_jobs\""));
     if (fromVersion < kFirstColumnStep)
         return;
     // Columns are added version by version, tables in schema order, columns in table order.

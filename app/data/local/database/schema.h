@@ -1,5 +1,5 @@
 #pragma once
-// The database's schema: its twenty tables in schema order, the steps that bring a file of
+// The database's schema: its nineteen tables in schema order, the steps that bring a file of
 // an older version up to date, and the opening sequence that runs them.
 
 #include "data/local/tables/table_info.h"
@@ -14,7 +14,7 @@ class SqliteConnection;
 
 class Schema {
 public:
-    static constexpr int kVersion = 13;
+    static constexpr int kVersion = 14;
 
     // Creation order of a new file.
     static const std::vector<const TableInfo *> &tables();
@@ -24,10 +24,10 @@ public:
     // part-way leaves the file as it was and the next start tries again.
     static void open(SqliteConnection &connection);
 
-    // The steps for a file at `fromVersion` (1 to 12). A column already present (a file that
+    // The steps for a file at `fromVersion` (1 to 13). A column already present (a file that
     // a newer build touched) is skipped rather than failing the upgrade. From 10, the
-    // catalogue's "products_all" cache entry moves into the catalogue tables; from 12, the
-    // preparation print journal's documents move into its rows.
+    // catalogue's "products_all" cache entry moves into the catalogue tables; up to 13, the
+    // preparation print journal's documents or rows go, once its own file has taken them in.
     static void upgrade(SqliteConnection &connection, int fromVersion);
 
     // CREATE INDEX statements for lookups that later stores make; they change no result.

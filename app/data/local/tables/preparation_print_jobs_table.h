@@ -10,7 +10,8 @@ namespace kelvra {
 // plus one, with no sequence table to write) is the entry's place in the journal; a state
 // change keeps it. `created_at` is in milliseconds since the epoch (none when the entry has no
 // readable time), `settled` is set once the entry is neither preparing nor sending, and `data`
-// is the entry's JSON form.
+// is the entry's JSON text or its packed form, which may leave to the columns the members they
+// hold.
 #define KELVRA_PREPARATION_PRINT_JOBS_COLUMNS(X)                                                   \
     X(seq, "seq", Integer, NotNull, )                                                              \
     X(restaurantId, "restaurant_id", Text, NotNull, )                                              \

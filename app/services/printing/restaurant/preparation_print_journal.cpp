@@ -13,6 +13,8 @@ namespace {
 // Settled entries older than this are dropped on the next write, so a busy kitchen's journal
 // stays small.
 constexpr qint64 kSettledRetentionDays = 30;
+// The trim reads every entry: a write runs it this much after the last one, not each time.
+constexpr qint64 kTrimIntervalSeconds = 3600;
 
 bool jobSettled(const PreparationPrintJob &job)
 {
@@ -54,11 +56,11 @@ QCoro::Task<QList<PreparationPrintJob>> PreparationPrintJournal::ofOrder(QString
     return select(std::move(restaurantId), std::move(orderId), std::nullopt);
 }
 
-QCoro::Task<std::optional<PreparationPrintJob>> PreparationPrintJournal::job(QString restaurantId,
-                                                                             QString jobId)
+QCoro::Task<std::optional<PreparationPrintJob>>
+PreparationPrintJournal::job(QString restaurantId, QString orderId, QString jobId)
 {
     const auto self = shared_from_this();
-    auto reading = select(std::move(restaurantId), std::nullopt, std::move(jobId));
+    auto reading = select(std::move(restaurantId), std::move(orderId), std::move(jobId));
     const QList<PreparationPrintJob> found = co_await std::move(reading);
     if (found.isEmpty())
         co_return std::nullopt;
@@ -84,7 +86,12 @@ QCoro::Task<bool> PreparationPrintJournal::put(QString restaurantId,
                                                QList<PreparationPrintJob> jobs, bool mustExist)
 {
     const auto self = shared_from_this();
-    const std::int64_t cutoff = m_clock->now().addDays(-kSettledRetentionDays).toMSecsSinceEpoch();
+    const QDateTime now = m_clock->now();
+    std::optional<std::int64_t> cutoff;
+    if (!m_trimmedAt || now < *m_trimmedAt || m_trimmedAt->secsTo(now) >= kTrimIntervalSeconds) {
+        cutoff = now.addDays(-kSettledRetentionDays).toMSecsSinceEpoch();
+        m_trimmedAt = now;
+    }
     auto writing = m_database->run([restaurantId, jobs = std::move(jobs), cutoff,
                                     mustExist](SqliteConnection &connection) {
         std::vector<StoredPreparationJob> rows;

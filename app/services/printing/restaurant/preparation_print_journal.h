@@ -1,8 +1,8 @@
 #pragma once
 // The preparation print journal of one device: every station and kitchen display ticket, kept
 // before it is sent and again with its outcome, per restaurant, one row each. It is what the print
-// activity shows and what a reprint copies. Settled entries older than 30 days are dropped on
-// write.
+// activity shows and what a reprint copies. Settled entries older than 30 days are dropped by the
+// first write of a run and then by a write at most once an hour.
 
 #include "data/models/restaurant/preparation_print_models.h"
 
@@ -34,9 +34,11 @@ public:
     QCoro::Task<QList<PreparationPrintJob>> read(QString restaurantId);
     // The entries of one order, in journal order.
     QCoro::Task<QList<PreparationPrintJob>> ofOrder(QString restaurantId, QString orderId);
-    // The first entry with the id, if any.
-    QCoro::Task<std::optional<PreparationPrintJob>> job(QString restaurantId, QString jobId);
-    // Each job in place of the entry with its id, else appended; only their rows are written.
+    // The first entry of the order with the id, if any.
+    QCoro::Task<std::optional<PreparationPrintJob>> job(QString restaurantId, QString orderId,
+                                                        QString jobId);
+    // Each job in place of its order's entry with its id, else appended; only their rows are
+    // written.
     QCoro::Task<> write(QString restaurantId, QList<PreparationPrintJob> jobs);
     // `job` in place of the entry with its id, else appended; RestaurantOrderStateError
     // "Preparation job audit record disappeared." when `alreadySaved` and it is gone.
@@ -49,6 +51,8 @@ private:
 
     std::shared_ptr<AppDatabase> m_database;
     Clock *m_clock = nullptr;
+    // When a write last dropped the aged entries; none before the first write.
+    std::optional<QDateTime> m_trimmedAt;
 };
 
 } // namespace kelvra

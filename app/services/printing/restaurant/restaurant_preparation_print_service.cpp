@@ -287,7 +287,8 @@ QCoro::Task<> RestaurantPreparationPrintService::saveConfiguration(
 }
 
 QCoro::Task<PreparationPrintJob>
-RestaurantPreparationPrintService::reprintJob(QString jobId, bool acknowledgeDuplicate)
+RestaurantPreparationPrintService::reprintJob(QString orderId, QString jobId,
+                                              bool acknowledgeDuplicate)
 {
     const auto self = shared_from_this();
     if (m_printing)
@@ -296,7 +297,7 @@ RestaurantPreparationPrintService::reprintJob(QString jobId, bool acknowledgeDup
     // Held until the copy's dispatch has ended, so no other print writes the journal meanwhile.
     const PreparationPrintingMark printing(m_printing);
 
-    auto reading = m_journal->job(restaurantId, jobId);
+    auto reading = m_journal->job(restaurantId, orderId, jobId);
     const std::optional<PreparationPrintJob> found = co_await std::move(reading);
     ensureRestaurant(restaurantId);
     if (!found)

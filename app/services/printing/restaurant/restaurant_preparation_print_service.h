@@ -121,9 +121,11 @@ public:
     // Replaces this device's printer list; "A station can have only one preparation printer."
     // and every destination rule are checked before anything is written.
     QCoro::Task<> saveConfiguration(QList<PreparationPrinterDestination> destinations);
-    // A new journal job copying `jobId`, dispatched; a job that may already be on paper needs
-    // `acknowledgeDuplicate`.
-    QCoro::Task<PreparationPrintJob> reprintJob(QString jobId, bool acknowledgeDuplicate);
+    // A new journal job copying `jobId` of `orderId`, dispatched; a job that may already be on
+    // paper needs `acknowledgeDuplicate`. The order (the print activity holds the whole job)
+    // finds the entry through the journal's one index.
+    QCoro::Task<PreparationPrintJob> reprintJob(QString orderId, QString jobId,
+                                                bool acknowledgeDuplicate);
     // "prep-reprint-" + a random UUID.
     static QString newPreparationReprintId();
 

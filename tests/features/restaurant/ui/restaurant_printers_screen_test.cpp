@@ -341,9 +341,9 @@ TEST_F(RestaurantPrintersScreenTest, ARepeatMeetingAnotherPrintOrAStoreSwitchSay
 
     // A retry already waiting on its printer holds the service.
     auto done = std::make_shared<bool>(false);
-    auto holding = printersHoldingPrint(
-        container.read(restaurantPreparationPrintServiceProvider)->reprintJob(u"prep-1"_s, false),
-        done);
+    auto holding = printersHoldingPrint(container.read(restaurantPreparationPrintServiceProvider)
+                                            ->reprintJob(u"o-9"_s, u"prep-1"_s, false),
+                                        done);
     ASSERT_TRUE(waitUntil(
         [&] { return container.read(restaurantPreparationPrintServiceProvider)->isPrinting(); }));
     page->setExpanded(u"preparation-job-prep-2"_s, true);

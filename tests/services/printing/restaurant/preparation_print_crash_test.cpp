@@ -126,8 +126,9 @@ crashService(std::shared_ptr<AppDatabase> database, std::shared_ptr<ApiClient> c
 bool crashJournalHolds(const QString &path, PreparationPrintStatus status)
 {
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
-        SQLITE_OK) {
+    // The journal has a file of its own beside the database.
+    if (sqlite3_open_v2(preparation_journal_store::filePath(path).toUtf8().constData(), &db,
+                        SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         return false;
     }
@@ -136,14 +137,24 @@ bool crashJournalHolds(const QString &path, PreparationPrintStatus status)
     sqlite3_stmt *statement = nullptr;
     const QByteArray restaurant = kCrashRestaurant.toUtf8();
     if (sqlite3_prepare_v2(db,
-                           "SELECT data FROM preparation_print_jobs WHERE restaurant_id = ? "
-                           "ORDER BY seq",
+                           "SELECT job_id, order_id, created_at, data FROM preparation_print_jobs "
+                           "WHERE restaurant_id = ? ORDER BY seq",
                            -1, &statement, nullptr) == SQLITE_OK) {
         sqlite3_bind_text(statement, 1, restaurant.constData(), static_cast<int>(restaurant.size()),
                           SQLITE_TRANSIENT);
-        while (sqlite3_step(statement) == SQLITE_ROW)
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            const auto text = [&](int column) {
+                return QByteArray(static_cast<const char *>(sqlite3_column_blob(statement, column)),
+                                  sqlite3_column_bytes(statement, column));
+            };
+            StoredPreparationJob columns;
+            columns.jobId = QString::fromUtf8(text(0));
+            columns.orderId = QString::fromUtf8(text(1));
+            if (sqlite3_column_type(statement, 2) == SQLITE_INTEGER)
+                columns.createdAtMs = sqlite3_column_int64(statement, 2);
             entries << QString::fromUtf8(
-                reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+                preparation_journal_store::entryText(text(3), kCrashRestaurant, columns));
+        }
     }
     const std::optional<QString> text =
         entries.isEmpty() ? std::nullopt : std::optional(u'[' + entries.join(u',') + u']');

@@ -414,7 +414,7 @@ TEST_F(RestaurantPreparationPrintServiceTest, HistoryRecoversACrashedTransferBut
     EXPECT_EQ(journalText(), during);
     EXPECT_EQ(preparationRefusal(print({burger()}, true)),
               RestaurantPreparationPrintService::anotherPrintMessage());
-    EXPECT_EQ(preparationRefusal(service->reprintJob(u"prep-old"_s, true)),
+    EXPECT_EQ(preparationRefusal(service->reprintJob(kOrder, u"prep-old"_s, true)),
               RestaurantPreparationPrintService::anotherPrintMessage());
     EXPECT_TRUE(service->isPrinting()) << "a refusal leaves the running print's mark";
 
@@ -455,14 +455,14 @@ TEST_F(RestaurantPreparationPrintServiceTest, AnEntryLeftPreparingPastTheKeeping
 
     // What the print activity offers for it: a reprint, once a duplicate is acknowledged.
     serveKitchenStations(kitchenStations());
-    EXPECT_EQ(preparationRefusal(service->reprintJob(u"prep-1"_s, false)),
+    EXPECT_EQ(preparationRefusal(service->reprintJob(kOrder, u"prep-1"_s, false)),
               u"Confirm that this may print a duplicate before reprinting."_s);
     RawTcpFake grillPrinter;
     grillPrinter.hang();
     PreparationPrintJob old = journal().first();
     old.destination = preparationPrinter(u"st-grill"_s, u"Grill"_s, grillPrinter.port());
     storeJobs({old});
-    const PreparationPrintJob copy = await(service->reprintJob(u"prep-1"_s, true));
+    const PreparationPrintJob copy = await(service->reprintJob(kOrder, u"prep-1"_s, true));
     EXPECT_EQ(copy.parentJobId, u"prep-1"_s);
     EXPECT_EQ(copy.status, PreparationPrintStatus::submitted);
 }
@@ -630,7 +630,7 @@ TEST_F(RestaurantPreparationPrintServiceTest, ABadStoredDestinationStopsOnlyItsO
 
     // Reprinting the bad one meets the rule before anything is written.
     const std::optional<QString> before = journalText();
-    EXPECT_EQ(preparationRefusal(service->reprintJob(u"prep-broken"_s, false)),
+    EXPECT_EQ(preparationRefusal(service->reprintJob(kOrder, u"prep-broken"_s, false)),
               u"Use a port from 1 to 65535."_s);
     EXPECT_EQ(journalText(), before);
     EXPECT_FALSE(service->isPrinting());
@@ -682,7 +682,8 @@ TEST_F(RestaurantPreparationPrintServiceTest, ReprintRefusalsLeaveTheJournalAsIt
         serveKitchenStations(c.stations);
         const std::optional<QString> before = journalText();
         const QString wanted = c.job.id.startsWith(u"kds-"_s) ? u"kds-1"_s : u"prep-1"_s;
-        EXPECT_EQ(preparationRefusal(service->reprintJob(wanted, c.acknowledge)), c.refusal);
+        EXPECT_EQ(preparationRefusal(service->reprintJob(kOrder, wanted, c.acknowledge)),
+                  c.refusal);
         EXPECT_EQ(journalText(), before);
         EXPECT_FALSE(service->isPrinting());
     }
@@ -700,7 +701,7 @@ TEST_F(RestaurantPreparationPrintServiceTest, AReprintIsANewJobThatSaysSoOnPaper
     serveKitchenStations(kitchenStations());
     clock.advance(1h);
 
-    const PreparationPrintJob copy = await(service->reprintJob(u"prep-1"_s, true));
+    const PreparationPrintJob copy = await(service->reprintJob(kOrder, u"prep-1"_s, true));
     EXPECT_TRUE(copy.id.startsWith(u"prep-reprint-"_s));
     EXPECT_EQ(QUuid::fromString(copy.id.mid(13)).version(), QUuid::Random);
     EXPECT_TRUE(copy.isReprint);
@@ -717,8 +718,8 @@ TEST_F(RestaurantPreparationPrintServiceTest, AReprintIsANewJobThatSaysSoOnPaper
     // A display's ticket reprints as a display's ticket.
     storeJobs({storedJob(u"kds-7"_s, PreparationPrintStatus::failed, grill)});
     serveKitchenStations({preparationStation(u"st-grill"_s, u"Grill"_s, u"kds_and_printer"_s)});
-    EXPECT_TRUE(
-        await(service->reprintJob(u"kds-7"_s, false)).id.startsWith(u"kds-prep-reprint-"_s));
+    EXPECT_TRUE(await(service->reprintJob(kOrder, u"kds-7"_s, false))
+                    .id.startsWith(u"kds-prep-reprint-"_s));
 }
 
 TEST_F(RestaurantPreparationPrintServiceTest, ARetryAfterAFailureHoldsThePrintUntilItsTransferEnds)
@@ -730,7 +731,7 @@ TEST_F(RestaurantPreparationPrintServiceTest, ARetryAfterAFailureHoldsThePrintUn
     serveKitchenStations(kitchenStations());
 
     auto run = std::make_shared<PreparationRun<PreparationPrintJob>>();
-    auto reprinting = preparationInBackground(service->reprintJob(u"prep-1"_s, false), run);
+    auto reprinting = preparationInBackground(service->reprintJob(kOrder, u"prep-1"_s, false), run);
     // Once the copy is journalled as sending its connection is being made.
     ASSERT_TRUE(waitUntil([&] {
         const QList<PreparationPrintJob> jobs = journal();

@@ -198,12 +198,14 @@ QCoro::Task<bool> reprintRestaurantDocument(ProviderContainer &container,
     co_return co_await std::move(printing);
 }
 
-QCoro::Task<PreparationPrintJob> reprintPreparationJob(ProviderContainer &container, QString jobId,
+QCoro::Task<PreparationPrintJob> reprintPreparationJob(ProviderContainer &container,
+                                                       QString orderId, QString jobId,
                                                        bool acknowledgeDuplicate)
 {
     const std::shared_ptr<RestaurantPreparationPrintService> service =
         container.read(restaurantPreparationPrintServiceProvider);
-    auto reprinting = service->reprintJob(std::move(jobId), acknowledgeDuplicate);
+    auto reprinting =
+        service->reprintJob(std::move(orderId), std::move(jobId), acknowledgeDuplicate);
     co_return co_await std::move(reprinting);
 }
 

@@ -128,7 +128,8 @@ QCoro::Task<bool> reprintRestaurantDocument(ProviderContainer &container,
                                             QString orderNumber, std::optional<QString> refundId,
                                             bool system);
 // A kitchen ticket job repeated as a new, marked attempt.
-QCoro::Task<PreparationPrintJob> reprintPreparationJob(ProviderContainer &container, QString jobId,
+QCoro::Task<PreparationPrintJob> reprintPreparationJob(ProviderContainer &container,
+                                                       QString orderId, QString jobId,
                                                        bool acknowledgeDuplicate);
 
 } // namespace kelvra

@@ -843,7 +843,7 @@ QCoro::Task<> RestaurantPrintersScreen::runRetryPreparation(PreparationPrintJob 
     try {
         if (restaurantPrintersStoreOf(m_container) != noted)
             throw RestaurantOrderStateError(restaurant_printers_text::restaurantChanged());
-        auto reprinting = reprintPreparationJob(m_container, job.id, duplicate);
+        auto reprinting = reprintPreparationJob(m_container, job.orderId, job.id, duplicate);
         const PreparationPrintJob copy = co_await std::move(reprinting);
         if (copy.status != PreparationPrintStatus::submitted) {
             const QString message = copy.message.value_or(QString());
