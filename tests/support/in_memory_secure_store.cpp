@@ -104,14 +104,15 @@ QCoro::Task<> InMemorySecureStore::write(QString key, QString value)
 {
     Leave leave{m_active};
     co_await enter(Operation::Write, key, static_cast<int>(value.toUtf8().size()));
-    m_values.insert(key, value);
+    // A test may write the store itself, past the services, as another door would.
+    set(key, value);
 }
 
 QCoro::Task<> InMemorySecureStore::remove(QString key)
 {
     Leave leave{m_active};
     co_await enter(Operation::Remove, key, 0);
-    m_values.remove(key);
+    erase(key);
 }
 
 void InMemorySecureStore::set(const QString &key, const QString &value)
