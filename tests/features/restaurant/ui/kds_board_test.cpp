@@ -260,6 +260,38 @@ TEST_F(KdsBoardTest, ACardSaysWhatTheTicketIsAndItsBarTakesOneStep)
     saveSnapshot(&window, u"kds_board_list_dark"_s);
 }
 
+TEST_F(KdsBoardTest, ACardsRoundedEdgeShowsTheBoardOutsideAndItsPartsInside)
+{
+    board->setTickets({ticket("1", 10)});
+    show(1200, 800);
+    for (const bool dark : {false, true}) {
+        applyTheme(*qApp, dark ? AppTheme::dark() : AppTheme::light());
+        drainEvents();
+        KdsTicketCard *card = board->cards().first();
+        const QImage image = card->grab().toImage();
+        const QImage around = board->grab().toImage();
+        const QColor boardColour = around.pixelColor(card->geometry().right() + 4, 4);
+        const QColor edge = appliedTheme().colors().outlineVariant;
+        const int w = image.width();
+        const int h = image.height();
+        SCOPED_TRACE(dark ? "dark" : "light");
+        // Outside each rounded corner: the board.
+        for (const QPoint at : {QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1),
+                                QPoint(w - 1, h - 1), QPoint(1, 1), QPoint(w - 2, h - 2)})
+            EXPECT_EQ(image.pixelColor(at), boardColour) << at.x() << "," << at.y();
+        // The straight sides: the hairline.
+        for (const QPoint at :
+             {QPoint(w / 2, 0), QPoint(w / 2, h - 1), QPoint(0, h / 2), QPoint(w - 1, h / 2)})
+            EXPECT_EQ(image.pixelColor(at), edge) << at.x() << "," << at.y();
+        // Just inside the corners: the header and the bar, not the board.
+        EXPECT_EQ(image.pixelColor(6, 6), card->headerColor());
+        EXPECT_EQ(image.pixelColor(w - 7, 6), card->headerColor());
+        EXPECT_EQ(image.pixelColor(6, h - 7), card->barColor());
+        EXPECT_EQ(image.pixelColor(w - 7, h - 7), card->barColor());
+        EXPECT_EQ(image.pixelColor(w / 2, 1), card->headerColor());
+    }
+}
+
 TEST_F(KdsBoardTest, LabelsFollowTheOrderTypeAndTheQuantities)
 {
     const struct {

@@ -664,3 +664,31 @@ TEST(KdsFooterTest, TheWaitAlwaysFitsItsLabelAndTheSameFormKeepsItsSize)
         EXPECT_EQ(label->maximumSize(), before) << "a wait of the same form keeps the size";
     }
 }
+
+TEST(KdsFooterTest, TheWaitIsPaintedOverTheCardsOwnColourInEitherTheme)
+{
+    const QString sheet = qApp->styleSheet();
+    QWidget window;
+    window.resize(1200, 100);
+    auto *footer = new KdsFooter(&window);
+    footer->setGeometry(0, 0, 1200, 44);
+    window.show();
+    KdsSummaryModel::Fields fields;
+    fields.longestWaitSeconds = 1;
+    for (const bool dark : {false, true}) {
+        applyTheme(*qApp, dark ? AppTheme::dark() : AppTheme::light());
+        drainEvents();
+        footer->setSummary(KdsSummaryModel(fields), false);
+        drainEvents();
+        const QImage image = footer->grab().toImage();
+        const QRect wait = footer->waitLabel()->geometry();
+        const QColor card = appliedTheme().card().color;
+        SCOPED_TRACE(dark ? "dark" : "light");
+        // Its corners and the footer beside it: one colour, no seam.
+        EXPECT_EQ(image.pixelColor(wait.topRight()), card);
+        EXPECT_EQ(image.pixelColor(wait.bottomRight()), card);
+        EXPECT_EQ(image.pixelColor(wait.left() - 2, wait.center().y()), card);
+        EXPECT_EQ(image.pixelColor(wait.right() + 2, wait.center().y()), card);
+    }
+    qApp->setStyleSheet(sheet);
+}

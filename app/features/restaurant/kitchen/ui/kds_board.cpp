@@ -10,6 +10,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QFontInfo>
 #include <QtGui/QFontMetrics>
+#include <QtGui/QImage>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -737,6 +738,71 @@ void KdsTicketCard::placeScrollBar()
     m_scroll->show();
 }
 
+namespace {
+
+// A card's four rounded corners with its hairline edge, drawn once per colour and pixel ratio:
+// a repaint that reaches the edges blits them instead of clipping every part to a rounded path
+// and stroking it (most of a changed card's paint otherwise).
+QImage kdsCardCorners(const QColor &outside, const QColor &edge, qreal ratio)
+{
+    static QImage held;
+    static QColor heldOutside;
+    static QColor heldEdge;
+    if (!held.isNull() && heldOutside == outside && heldEdge == edge &&
+        qFuzzyCompare(held.devicePixelRatio(), ratio))
+        return held;
+    const int side = 2 * kCardRadius + 2;
+    QImage corners(QSize(side, side) * ratio, QImage::Format_ARGB32_Premultiplied);
+    corners.setDevicePixelRatio(ratio);
+    corners.fill(outside);
+    QPainter painter(&corners);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(0, 0, side, side).adjusted(0.5, 0.5, -0.5, -0.5), kCardRadius,
+                         kCardRadius);
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.fillPath(shape, Qt::black);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(edge, 1));
+    painter.drawPath(shape);
+    painter.end();
+    held = corners;
+    heldOutside = outside;
+    heldEdge = edge;
+    return held;
+}
+
+// The card's edge over what its parts drew: the corners from the held pixmap, the straight
+// sides as one-pixel lines.
+void kdsDrawCardEdge(QPainter &painter, const QRect &card, const QColor &edge)
+{
+    const int corner = kCardRadius + 1;
+    const QImage corners =
+        kdsCardCorners(kKdsBoardBackground, edge, painter.device()->devicePixelRatioF());
+    const int far = 2 * kCardRadius + 2 - corner;
+    const int right = card.width() - corner;
+    const int bottom = card.height() - corner;
+    const qreal ratio = corners.devicePixelRatio();
+    const auto from = [ratio](int x, int y, int side) {
+        return QRectF(x * ratio, y * ratio, side * ratio, side * ratio);
+    };
+    painter.drawImage(QRectF(0, 0, corner, corner), corners, from(0, 0, corner));
+    painter.drawImage(QRectF(right, 0, corner, corner), corners, from(far, 0, corner));
+    painter.drawImage(QRectF(0, bottom, corner, corner), corners, from(0, far, corner));
+    painter.drawImage(QRectF(right, bottom, corner, corner), corners, from(far, far, corner));
+    if (right > corner) {
+        painter.fillRect(QRect(corner, 0, right - corner, 1), edge);
+        painter.fillRect(QRect(corner, card.height() - 1, right - corner, 1), edge);
+    }
+    if (bottom > corner) {
+        painter.fillRect(QRect(0, corner, 1, bottom - corner), edge);
+        painter.fillRect(QRect(card.width() - 1, corner, 1, bottom - corner), edge);
+    }
+}
+
+} // namespace
+
 void KdsTicketCard::paintEvent(QPaintEvent *event)
 {
     const AppTheme &theme = appliedTheme();
@@ -750,10 +816,6 @@ void KdsTicketCard::paintEvent(QPaintEvent *event)
     if (edges)
         painter.fillRect(rect(), kKdsBoardBackground);
     painter.setRenderHint(QPainter::Antialiasing, true);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCardRadius, kCardRadius);
-    if (edges)
-        painter.setClipPath(shape);
     const QRect header(0, 0, width(), p.header);
     if (dirty.intersects(header))
         drawHeader(&painter, width());
@@ -775,9 +837,8 @@ void KdsTicketCard::paintEvent(QPaintEvent *event)
     if (!edges)
         return;
     painter.setClipping(false);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(theme.colors().outlineVariant, 1));
-    painter.drawPath(shape);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    kdsDrawCardEdge(painter, rect(), theme.colors().outlineVariant);
 }
 
 void KdsTicketCard::resizeEvent(QResizeEvent *event)
@@ -1484,6 +1545,42 @@ QStringList KdsAllDayStrip::shownCounts() const
 
 // ---- footer --------------------------------------------------------------------------------
 
+namespace {
+
+// The wait moves with every poll: painted over the card's own colour, it repaints only itself,
+// not the rounded card behind it.
+class KdsWaitLabel final : public QLabel {
+public:
+    explicit KdsWaitLabel(QWidget *parent)
+        : QLabel(parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+    void setBackground(const QColor &color)
+    {
+        if (color == m_background)
+            return;
+        m_background = color;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        {
+            QPainter painter(this);
+            painter.fillRect(rect(), m_background);
+        }
+        QLabel::paintEvent(event);
+    }
+
+private:
+    QColor m_background;
+};
+
+} // namespace
+
 KdsFooter::KdsFooter(QWidget *parent)
     : QFrame(parent)
     , m_themeRedraw(this, [this] { paintWait(true); })
@@ -1495,7 +1592,7 @@ KdsFooter::KdsFooter(QWidget *parent)
     row->setSpacing(8);
     m_icon = new QLabel(this);
     row->addWidget(m_icon);
-    m_wait = plainLabel(QString(), this);
+    m_wait = new KdsWaitLabel(this);
     m_wait->setObjectName(u"kdsFooterWait"_s);
     m_wait->setToolTip(u"Longest waiting ticket"_s);
     row->addWidget(m_wait);
@@ -1554,6 +1651,7 @@ void KdsFooter::changeEvent(QEvent *event)
 void KdsFooter::paintWait(bool themeChanged)
 {
     m_themeRedraw.drawn();
+    static_cast<KdsWaitLabel *>(m_wait)->setBackground(appliedTheme().card().color);
     const ColorScheme &colors = appliedTheme().colors();
     QColor color = colors.onSurface;
     if (m_longest >= KitchenTicketModel::kCriticalAgeSeconds)
