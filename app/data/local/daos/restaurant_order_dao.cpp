@@ -11,6 +11,7 @@
 #include <QtCore/QHash>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace kelvra {
@@ -443,8 +444,11 @@ RestaurantOrderDao::watchOrdersByStatus(QString storeId, QStringList statuses,
 QCoro::Task<> RestaurantOrderDao::saveOrder(RestaurantOrderModel order, bool needsSync)
 {
     const QDateTime now = m_database.clock().now();
-    return m_database.run([order = std::move(order), needsSync, now](SqliteConnection &c) {
-        saveOrder(c, order, needsSync, now);
+    // The order is let go on the database's thread: a banquet's lines are not freed on the
+    // caller's.
+    return m_database.run([order = std::move(order), needsSync, now](SqliteConnection &c) mutable {
+        const RestaurantOrderModel held = std::exchange(order, RestaurantOrderModel());
+        saveOrder(c, held, needsSync, now);
     });
 }
 
