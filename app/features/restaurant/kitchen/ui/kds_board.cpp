@@ -773,7 +773,7 @@ QImage kdsCardCorners(const QColor &outside, const QColor &edge, qreal ratio)
     return held;
 }
 
-// The card's edge over what its parts drew: the corners from the held pixmap, the straight
+// The card's edge over what its parts drew: the corners from the held image, the straight
 // sides as one-pixel lines.
 void kdsDrawCardEdge(QPainter &painter, const QRect &card, const QColor &edge)
 {
