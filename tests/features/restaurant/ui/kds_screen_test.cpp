@@ -673,6 +673,14 @@ TEST(KdsFooterTest, TheWaitIsPaintedOverTheCardsOwnColourInEitherTheme)
     auto *footer = new KdsFooter(&window);
     footer->setGeometry(0, 0, 1200, 44);
     window.show();
+    drainEvents();
+    {
+        // Before any summary: an empty wait, still on the card's colour.
+        const QImage image = footer->grab().toImage();
+        const QRect wait = footer->waitLabel()->geometry();
+        ASSERT_FALSE(wait.isEmpty());
+        EXPECT_EQ(image.pixelColor(wait.center()), appliedTheme().card().color);
+    }
     KdsSummaryModel::Fields fields;
     fields.longestWaitSeconds = 1;
     for (const bool dark : {false, true}) {

@@ -1592,7 +1592,10 @@ KdsFooter::KdsFooter(QWidget *parent)
     row->setSpacing(8);
     m_icon = new QLabel(this);
     row->addWidget(m_icon);
-    m_wait = new KdsWaitLabel(this);
+    auto *wait = new KdsWaitLabel(this);
+    // Opaque from the start: before the first summary it must not show as a dark box.
+    wait->setBackground(appliedTheme().card().color);
+    m_wait = wait;
     m_wait->setObjectName(u"kdsFooterWait"_s);
     m_wait->setToolTip(u"Longest waiting ticket"_s);
     row->addWidget(m_wait);
