@@ -253,12 +253,16 @@ QCoro::Task<> ProductRepository::preloadProducts()
             next = fetchPage(page + 1);
         else
             wholeListing = fetched.lastPageKnown;
-        // Each page is stored as it comes: a save writes that page's products only, while the
-        // next page is on its way.
+        // The pages are stored as they come, while the next is on its way: a save writes the
+        // products merged since the one before. Every few pages, not every page: each commit
+        // appends every index page it touched to the write-ahead log again, so a first download
+        // saved page by page wrote its catalogue nearly three times over.
         co_await m_index->merge(fetched.products, false);
-        if (saving)
-            co_await std::move(*saving);
-        saving = m_index->save(false);
+        if (page % kPreloadPagesPerSave == 0 || !next) {
+            if (saving)
+                co_await std::move(*saving);
+            saving = m_index->save(false);
+        }
     }
     if (saving)
         co_await std::move(*saving);

@@ -38,6 +38,8 @@ public:
     static constexpr std::chrono::seconds kProductsFreshFor{300};
     static constexpr std::chrono::seconds kCollectionsFreshFor{300};
     static constexpr int kPreloadPageSize = 100;
+    // How many of those pages one save of the full listing takes at most.
+    static constexpr int kPreloadPagesPerSave = 10;
     static constexpr int kStatusPageSize = 50;
     static constexpr int kLocalSearchLimit = 50;
     static constexpr int kStatusSearchPageSize = 50;

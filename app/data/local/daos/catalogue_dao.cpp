@@ -92,7 +92,7 @@ void CatalogueDao::put(SqliteConnection &connection, const std::vector<StoredPro
 {
     if (products.empty())
         return;
-    connection.transaction([&](SqliteConnection &inner) {
+    const auto write = [&](SqliteConnection &inner) {
         for (const StoredProduct &product : products) {
             std::int64_t seq = 0;
             {
@@ -118,7 +118,15 @@ void CatalogueDao::put(SqliteConnection &connection, const std::vector<StoredPro
                                std::int64_t(code.pluOnly ? 1 : 0)});
             }
         }
-    });
+    };
+    // Inside the caller's transaction the rows simply join it (it rolls back as a whole).
+    // A savepoint of their own would, under the write-ahead log, first copy every page they
+    // change to a statement journal, spilled to a temporary file: a first download wrote
+    // about fifteen times its catalogue.
+    if (connection.transactionDepth() > 0)
+        write(connection);
+    else
+        connection.transaction(write);
     connection.markChanged(kCatalogueProductsTable);
     connection.markChanged(kCatalogueCodesTable);
 }

@@ -53,7 +53,8 @@ public:
     // Throws on text that is not a product object.
     static ProductModel productOf(const QByteArray &data);
 
-    // Each product under its id: an existing row keeps its place, a new one goes last.
+    // Each product under its id: an existing row keeps its place, a new one goes last. Inside
+    // a transaction the rows join it, and a failure half-way is the caller's to roll back.
     static void put(SqliteConnection &connection, const std::vector<StoredProduct> &products);
     static void remove(SqliteConnection &connection, const QString &productId);
     static void clear(SqliteConnection &connection);
