@@ -284,76 +284,97 @@ private:
     QHash<QObject *, bool> m_enabled;
 };
 
+// Each row finds its own sight, or a pass over one parent's rows works it out once: either way
+// the same rows repaint and the same focus moves.
+enum class RowSight { own, parents };
+
+void switchRows(const QList<OrderItemRow *> &rows, bool disabled, RowSight sight)
+{
+    const OrderItemRow::Sight once = OrderItemRow::sightOf(rows.first()->parentWidget());
+    for (OrderItemRow *row : rows) {
+        if (sight == RowSight::own)
+            row->setEditingDisabled(disabled);
+        else
+            row->setEditingDisabled(disabled, once);
+    }
+}
+
 } // namespace
 
 // A long check's rows switch off while it saves: a row in view repaints at once, one scrolled
 // out of view is off too but repaints only once it comes into view, and shows its state then.
 TEST_F(OrderItemRowTest, ARowOutOfViewSwitchesOffAndShowsItOnceScrolledIn)
 {
-    QWidget window;
-    QScrollArea *scroll = nullptr;
-    const QList<OrderItemRow *> shown = scrolledRows(window, scroll);
-    OrderItemRow *first = shown.first();
-    OrderItemRow *last = shown.last();
-    ASSERT_TRUE(first->visibleRegion().intersects(first->increaseButton()->geometry()));
-    ASSERT_TRUE(last->visibleRegion().isEmpty()) << "the last row is out of view";
-    OrderRowPaintCounter counter;
-    for (OrderItemRow *row : {first, last})
-        for (QToolButton *button : {row->increaseButton(), row->actionsButton()})
-            counter.watch(button);
+    for (const RowSight sight : {RowSight::own, RowSight::parents}) {
+        SCOPED_TRACE(sight == RowSight::own ? "its own sight" : "its parent's");
+        QWidget window;
+        QScrollArea *scroll = nullptr;
+        const QList<OrderItemRow *> shown = scrolledRows(window, scroll);
+        OrderItemRow *first = shown.first();
+        OrderItemRow *last = shown.last();
+        ASSERT_TRUE(first->visibleRegion().intersects(first->increaseButton()->geometry()));
+        ASSERT_TRUE(last->visibleRegion().isEmpty()) << "the last row is out of view";
+        OrderRowPaintCounter counter;
+        for (OrderItemRow *row : {first, last})
+            for (QToolButton *button : {row->increaseButton(), row->actionsButton()})
+                counter.watch(button);
 
-    for (const bool disabled : {true, false}) {
-        SCOPED_TRACE(disabled ? "switched off" : "on again");
-        scroll->verticalScrollBar()->setValue(0);
-        drainEvents();
-        counter.reset();
-        for (OrderItemRow *row : shown)
-            row->setEditingDisabled(disabled);
-        drainEvents();
-        for (OrderItemRow *row : {first, last}) {
-            for (QToolButton *button :
-                 {row->decreaseButton(), row->increaseButton(), row->actionsButton()}) {
-                EXPECT_EQ(button->isEnabled(), !disabled);
-                EXPECT_TRUE(button->updatesEnabled()) << "it still repaints when asked";
+        for (const bool disabled : {true, false}) {
+            SCOPED_TRACE(disabled ? "switched off" : "on again");
+            scroll->verticalScrollBar()->setValue(0);
+            drainEvents();
+            counter.reset();
+            switchRows(shown, disabled, sight);
+            drainEvents();
+            for (OrderItemRow *row : {first, last}) {
+                for (QToolButton *button :
+                     {row->decreaseButton(), row->increaseButton(), row->actionsButton()}) {
+                    EXPECT_EQ(button->isEnabled(), !disabled);
+                    EXPECT_TRUE(button->updatesEnabled()) << "it still repaints when asked";
+                }
+                EXPECT_EQ(row->swipeAllowed(), !disabled);
             }
-            EXPECT_EQ(row->swipeAllowed(), !disabled);
-        }
-        EXPECT_GE(counter.paints(first->increaseButton()), 1);
-        EXPECT_EQ(counter.paintedEnabled(first->increaseButton()), !disabled);
-        EXPECT_EQ(counter.paints(last->increaseButton()), 0) << "not drawn out of view";
+            EXPECT_GE(counter.paints(first->increaseButton()), 1);
+            EXPECT_EQ(counter.paintedEnabled(first->increaseButton()), !disabled);
+            EXPECT_EQ(counter.paints(last->increaseButton()), 0) << "not drawn out of view";
 
-        scroll->ensureWidgetVisible(last);
-        drainEvents();
-        for (QToolButton *button : {last->increaseButton(), last->actionsButton()}) {
-            EXPECT_GE(counter.paints(button), 1) << "drawn once in view";
-            EXPECT_EQ(counter.paintedEnabled(button), !disabled);
+            scroll->ensureWidgetVisible(last);
+            drainEvents();
+            for (QToolButton *button : {last->increaseButton(), last->actionsButton()}) {
+                EXPECT_GE(counter.paints(button), 1) << "drawn once in view";
+                EXPECT_EQ(counter.paintedEnabled(button), !disabled);
+            }
         }
     }
 }
 
 TEST_F(OrderItemRowTest, AFocusedButtonOutOfViewLosesFocusWhenSwitchedOff)
 {
-    QWidget window;
-    QScrollArea *scroll = nullptr;
-    const QList<OrderItemRow *> shown = scrolledRows(window, scroll);
-    OrderItemRow *last = shown.last();
-    ASSERT_TRUE(last->visibleRegion().isEmpty()) << "the last row is out of view";
-    // Focused without scrolling it in, as a keyboard user's focus may stay on a row scrolled
-    // away.
-    last->increaseButton()->setFocus();
-    ASSERT_EQ(window.focusWidget(), last->increaseButton());
-    scroll->verticalScrollBar()->setValue(0);
-    drainEvents();
-    ASSERT_TRUE(last->visibleRegion().isEmpty());
+    for (const RowSight sight : {RowSight::own, RowSight::parents}) {
+        SCOPED_TRACE(sight == RowSight::own ? "its own sight" : "its parent's");
+        QWidget window;
+        QScrollArea *scroll = nullptr;
+        const QList<OrderItemRow *> shown = scrolledRows(window, scroll);
+        OrderItemRow *last = shown.last();
+        ASSERT_TRUE(last->visibleRegion().isEmpty()) << "the last row is out of view";
+        // Focused without scrolling it in, as a keyboard user's focus may stay on a row
+        // scrolled away.
+        last->increaseButton()->setFocus();
+        ASSERT_EQ(window.focusWidget(), last->increaseButton());
+        scroll->verticalScrollBar()->setValue(0);
+        drainEvents();
+        ASSERT_TRUE(last->visibleRegion().isEmpty());
 
-    for (OrderItemRow *row : shown)
-        row->setEditingDisabled(true);
-    EXPECT_FALSE(last->increaseButton()->isEnabled());
-    EXPECT_NE(window.focusWidget(), last->increaseButton()) << "focus leaves a switched-off button";
-    for (OrderItemRow *row : shown)
-        row->setEditingDisabled(false);
-    EXPECT_TRUE(last->increaseButton()->isEnabled());
-    EXPECT_TRUE(last->decreaseButton()->isEnabled());
+        switchRows(shown, true, sight);
+        EXPECT_FALSE(last->increaseButton()->isEnabled());
+        EXPECT_NE(window.focusWidget(), last->increaseButton())
+            << "focus leaves a switched-off button";
+        const QWidget *focus = window.focusWidget();
+        EXPECT_TRUE(!focus || focus->isEnabled()) << "nor rests on another one";
+        switchRows(shown, false, sight);
+        EXPECT_TRUE(last->increaseButton()->isEnabled());
+        EXPECT_TRUE(last->decreaseButton()->isEnabled());
+    }
 }
 
 TEST_F(OrderItemRowTest, HeldLineKeepsItsStepperAndFiredLineShowsSentAndQuantity)

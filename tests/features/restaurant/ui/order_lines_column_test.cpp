@@ -97,6 +97,18 @@ struct LinesColumnFixture {
     }
 };
 
+// `count` parts given to the column at 4 px spacing, placed.
+QList<QWidget *> linesColumnSpacedParts(OrderLinesColumn &column, int count)
+{
+    column.setSpacing(4);
+    QList<QWidget *> parts;
+    for (int i = 0; i < count; ++i)
+        parts.append(linesColumnPart(i, &column));
+    column.setParts(parts);
+    linesColumnSettle();
+    return parts;
+}
+
 std::vector<QRect> linesColumnBoxPlaces(int count, int width, const QMargins &margins, int spacing)
 {
     QWidget host;
@@ -154,12 +166,7 @@ TEST(OrderLinesColumnTest, AChangeMovesOnlyThePartsBelowIt)
 {
     LinesColumnFixture fixture(360);
     OrderLinesColumn &column = *fixture.column;
-    column.setSpacing(4);
-    QList<QWidget *> parts;
-    for (int i = 0; i < 40; ++i)
-        parts.append(linesColumnPart(i, &column));
-    column.setParts(parts);
-    linesColumnSettle();
+    QList<QWidget *> parts = linesColumnSpacedParts(column, 40);
     LinesColumnGeometryCounter counter;
     for (QWidget *part : parts)
         counter.watch(part);
@@ -211,6 +218,54 @@ TEST(OrderLinesColumnTest, AChangeMovesOnlyThePartsBelowIt)
         EXPECT_EQ(counter.moves(parts.at(i)), i < 10 ? 0 : 1) << i;
     EXPECT_EQ(parts.at(10)->y(), before.at(10));
     EXPECT_EQ(column.parts(), parts);
+}
+
+// A change above parts already placed: each step leaves every shown part under the one before
+// it, at the column's width, with nothing stale from the placing before.
+TEST(OrderLinesColumnTest, AReorderedOrHiddenPartLeavesTheOthersStackedInOrder)
+{
+    LinesColumnFixture fixture(360);
+    OrderLinesColumn &column = *fixture.column;
+    QList<QWidget *> order = linesColumnSpacedParts(column, 12);
+    const auto expectStacked = [&] {
+        int y = 0;
+        for (int i = 0; i < order.size(); ++i) {
+            if (order.at(i)->isHidden())
+                continue;
+            EXPECT_EQ(order.at(i)->geometry(), QRect(0, y, column.width(), order.at(i)->height()))
+                << "part " << i;
+            y += order.at(i)->height() + 4;
+        }
+        EXPECT_EQ(column.height(), y - 4);
+    };
+
+    {
+        SCOPED_TRACE("the last part put first");
+        order.move(11, 0);
+        column.setParts(order);
+        linesColumnSettle();
+        expectStacked();
+    }
+    {
+        SCOPED_TRACE("two parts swapped in the middle");
+        order.swapItemsAt(4, 7);
+        column.setParts(order);
+        linesColumnSettle();
+        expectStacked();
+    }
+    {
+        SCOPED_TRACE("one near the top hidden by its owner");
+        order.at(2)->hide();
+        linesColumnSettle();
+        expectStacked();
+    }
+    {
+        SCOPED_TRACE("and shown again");
+        order.at(2)->show();
+        linesColumnSettle();
+        expectStacked();
+    }
+    EXPECT_EQ(column.parts(), order);
 }
 
 TEST(OrderLinesColumnTest, ANewWidthRewrapsThePartsAndAGonePartIsDropped)

@@ -418,6 +418,9 @@ void OrderEntryOrderPane::buildBody()
     m_lineParts.clear();
     m_rows.clear();
     m_groupTitles.clear();
+    m_groups.clear();
+    m_headers.clear();
+    m_linesShown.reset();
 
     const OrderEntryState &state = m_screen.state();
     const std::optional<RestaurantOrderModel> order = state.order();
@@ -600,9 +603,58 @@ void OrderEntryOrderPane::updateLines()
     const QString currency = state.currency();
     OrderLinesColumn *host = m_linesHost;
 
+    enum class Kind { empty, drafts, lines } kind = Kind::empty;
+    if (!order) {
+        if (!state.draftItems().isEmpty())
+            kind = Kind::drafts;
+    } else if (!order->items().isEmpty()) {
+        kind = Kind::lines;
+    }
+    const bool saving = orderState.isSaving;
+    const bool canModify = order && order->canModify();
+    const bool drafts = kind == Kind::drafts;
+    // The draft's rows switch off while it sends, the order's while it saves.
+    const bool editingDisabled = drafts ? state.sendingDraft() : saving || !canModify;
+    const bool itemActions = bool(m_screen.extensions().itemActions);
+    // A group's course actions wait while the order saves.
+    const auto shownGroup = [saving](OrderEntryLineGroup group) {
+        if (saving) {
+            group.canHold = false;
+            group.canFire = false;
+        }
+        return group;
+    };
+
+    // The same list of lines, only the save starting or ending: no line's row changes, only
+    // whether its editing waits and which course actions show. A long check's every add
+    // passes here twice.
+    if (kind != Kind::empty && m_linesShown && m_linesShown->drafts == drafts &&
+        m_linesShown->currency == currency && m_linesShown->canModify == canModify &&
+        m_linesShown->itemActions == itemActions) {
+        const QList<RestaurantOrderItemModel> &lines = drafts ? state.draftItems() : order->items();
+        const bool sameLines = lines.size() == m_linesShown->lines.size() &&
+                               lines.constData() == m_linesShown->lines.constData();
+        const bool partsStand = std::all_of(m_rows.cbegin(), m_rows.cend(),
+                                            [](const auto &row) { return bool(row); }) &&
+                                std::all_of(m_headers.cbegin(), m_headers.cend(),
+                                            [](const auto &header) { return bool(header); });
+        if (sameLines && partsStand) {
+            for (qsizetype i = 0; i < m_headers.size(); ++i)
+                static_cast<OrderPaneCourseHeader *>(m_headers[i].data())
+                    ->follow(shownGroup(m_groups[i]));
+            const OrderItemRow::Sight sight = OrderItemRow::sightOf(host);
+            for (const QPointer<OrderItemRow> &row : std::as_const(m_rows))
+                row->setEditingDisabled(editingDisabled, sight);
+            return;
+        }
+    }
+
     m_empty = nullptr;
     m_rows.clear();
     m_groupTitles.clear();
+    m_groups.clear();
+    m_headers.clear();
+    m_linesShown.reset();
     QList<QWidget *> wanted;
     QHash<QString, QPointer<QWidget>> shown;
     const auto show = [&](QString key, QWidget *widget) {
@@ -613,6 +665,7 @@ void OrderEntryOrderPane::updateLines()
         wanted.append(widget);
     };
     // The row of an unchanged line stays; only what may change under it is set again.
+    const OrderItemRow::Sight sight = OrderItemRow::sightOf(host);
     const auto keptRow = [&](const QString &key, const RestaurantOrderItemModel &line,
                              bool actions) -> OrderItemRow * {
         const auto found = m_lineParts.constFind(key);
@@ -623,61 +676,53 @@ void OrderEntryOrderPane::updateLines()
             row->hasActions() != actions)
             return nullptr;
         m_lineParts.remove(key);
+        row->setEditingDisabled(editingDisabled, sight);
         return row;
     };
 
-    enum class Kind { empty, drafts, lines } kind = Kind::empty;
-    if (!order) {
-        if (!state.draftItems().isEmpty()) {
-            // Held on the device: every change is the draft's own, no backend call.
-            kind = Kind::drafts;
-            for (const RestaurantOrderItemModel &line : state.draftItems()) {
-                const QString id = line.id();
-                const QString key = u"draft|"_s + id;
-                OrderItemRow *row = keptRow(key, line, false);
-                if (row) {
-                    row->setEditingDisabled(state.sendingDraft());
-                } else {
-                    OrderItemRow::Callbacks callbacks;
-                    callbacks.onQuantityChanged = [this, id](std::int64_t quantity) {
-                        m_screen.state().setDraftQuantity(id, quantity);
-                    };
-                    callbacks.onRemove = [this, id] {
-                        m_screen.state().removeDraftLine(id);
-                        return orderPaneDone();
-                    };
-                    row = new OrderItemRow(line, currency, std::move(callbacks),
-                                           state.sendingDraft(), host);
-                    row->setObjectName(u"orderDraftRow_"_s + id);
-                }
-                m_rows.append(row);
-                show(key, row);
+    if (kind == Kind::drafts) {
+        // Held on the device: every change is the draft's own, no backend call.
+        for (const RestaurantOrderItemModel &line : state.draftItems()) {
+            const QString id = line.id();
+            const QString key = u"draft|"_s + id;
+            OrderItemRow *row = keptRow(key, line, false);
+            if (!row) {
+                OrderItemRow::Callbacks callbacks;
+                callbacks.onQuantityChanged = [this, id](std::int64_t quantity) {
+                    m_screen.state().setDraftQuantity(id, quantity);
+                };
+                callbacks.onRemove = [this, id] {
+                    m_screen.state().removeDraftLine(id);
+                    return orderPaneDone();
+                };
+                row = new OrderItemRow(line, currency, std::move(callbacks), editingDisabled, host);
+                row->setObjectName(u"orderDraftRow_"_s + id);
             }
+            m_rows.append(row);
+            show(key, row);
         }
-    } else if (!order->items().isEmpty()) {
-        kind = Kind::lines;
-        const bool saving = orderState.isSaving;
-        const bool canModify = order->canModify();
-        for (const OrderEntryLineGroup &group : orderEntryLineGroups(*order, saving)) {
+    } else if (kind == Kind::lines) {
+        // Made as if no save ran; the save only holds the course actions back.
+        m_groups = orderEntryLineGroups(*order, false);
+        for (const OrderEntryLineGroup &group : std::as_const(m_groups)) {
             m_groupTitles.append(group.title);
             const QString groupKey =
                 u"group|%1|%2"_s.arg(group.title, group.courseId.value_or(QString()));
             auto *header = dynamic_cast<OrderPaneCourseHeader *>(m_lineParts.take(groupKey).data());
             if (header)
-                header->follow(group);
+                header->follow(shownGroup(group));
             else
-                header = new OrderPaneCourseHeader(group, m_screen, host);
+                header = new OrderPaneCourseHeader(shownGroup(group), m_screen, host);
+            m_headers.append(header);
             show(groupKey, header);
             for (const RestaurantOrderItemModel &line : group.lines) {
                 const QString id = line.id();
                 const QString key = u"line|"_s + id;
                 const bool voided = line.status() == OrderItemStatus::voided ||
                                     line.status() == OrderItemStatus::cancelled;
-                const bool actions = canModify && !voided && m_screen.extensions().itemActions;
+                const bool actions = canModify && !voided && itemActions;
                 OrderItemRow *row = keptRow(key, line, actions);
-                if (row) {
-                    row->setEditingDisabled(saving || !canModify);
-                } else {
+                if (!row) {
                     OrderItemRow::Callbacks callbacks;
                     callbacks.onQuantityChanged = [this, id](std::int64_t quantity) {
                         m_screen.state().updateItemQuantity(id, quantity);
@@ -693,8 +738,8 @@ void OrderEntryOrderPane::updateLines()
                                 m_screen.extensions().itemActions(m_screen, line);
                         };
                     }
-                    row = new OrderItemRow(line, currency, std::move(callbacks),
-                                           saving || !canModify, host);
+                    row = new OrderItemRow(line, currency, std::move(callbacks), editingDisabled,
+                                           host);
                     row->setObjectName(u"orderItemRow_"_s + id);
                 }
                 m_rows.append(row);
@@ -704,6 +749,9 @@ void OrderEntryOrderPane::updateLines()
     }
     if (kind == Kind::empty)
         show(u"empty"_s, buildEmpty(host));
+    else
+        m_linesShown = LinesShown{drafts ? state.draftItems() : order->items(), drafts, currency,
+                                  canModify, itemActions};
 
     // What no longer shows goes after the event that led here (it may be its button's).
     for (const QPointer<QWidget> &gone : std::as_const(m_lineParts)) {

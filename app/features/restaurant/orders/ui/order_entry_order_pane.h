@@ -9,6 +9,7 @@
 // 800 px (times the text scale) the header scrolls with the lines; the footer always stays in
 // view under them.
 
+#include "features/restaurant/orders/state/order_entry_lines.h"
 #include "features/restaurant/orders/state/restaurant_order_provider.h"
 
 #include <QtCore/QHash>
@@ -151,6 +152,19 @@ private:
     QHash<QString, QPointer<QWidget>> m_lineParts;
     QStringList m_groupTitles;
     QList<QPointer<OrderItemRow>> m_rows;
+    // What the shown rows were made from. Held, the list's data cannot be freed and come back
+    // at the same address: the same address is the same lines.
+    struct LinesShown {
+        QList<RestaurantOrderItemModel> lines;
+        bool drafts = false;
+        QString currency;
+        bool canModify = false;
+        bool itemActions = false;
+    };
+    std::optional<LinesShown> m_linesShown;
+    // The order's groups as made without a save running, and their headers, in order.
+    QList<OrderEntryLineGroup> m_groups;
+    QList<QPointer<QWidget>> m_headers;
     std::optional<HeaderShown> m_headerShown;
     std::optional<BannerShown> m_bannerShown;
     std::optional<FooterShown> m_footerShown;

@@ -250,17 +250,25 @@ QLabel *orderItemRowSmallText(const QString &text, QWidget *parent, bool italic 
     return label;
 }
 
+// The part of `widget` its ancestors leave in view, in its own coordinates; empty when none.
+QRect orderItemRowShownPart(const QWidget *widget)
+{
+    QRect shown = widget->rect();
+    QPoint offset;
+    for (const QWidget *w = widget; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+        shown.translate(w->pos());
+        offset += w->pos();
+        shown &= w->parentWidget()->rect();
+        if (shown.isEmpty())
+            return {};
+    }
+    return shown.translated(-offset);
+}
+
 // Some of the widget lies inside every ancestor up to its window.
 bool orderItemRowInView(const QWidget *widget)
 {
-    QRect shown = widget->rect();
-    for (const QWidget *w = widget; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
-        shown.translate(w->pos());
-        shown &= w->parentWidget()->rect();
-        if (shown.isEmpty())
-            return false;
-    }
-    return widget->isVisible();
+    return widget->isVisible() && !orderItemRowShownPart(widget).isEmpty();
 }
 
 // A button of a row scrolled out of view takes its new state as its flags alone: a save on a
@@ -383,12 +391,31 @@ void OrderItemRow::setEditingDisabled(bool disabled)
 {
     if (m_parts->disabled == disabled)
         return;
-    m_parts->disabled = disabled;
     const bool seen = orderItemRowInView(this);
-    // As Qt moves focus off a switched-off widget: the window's focus, active or not.
-    const QWidget *focused = seen ? nullptr : window()->focusWidget();
+    switchEditing(disabled, seen, window());
+}
+
+OrderItemRow::Sight OrderItemRow::sightOf(const QWidget *parent)
+{
+    return {parent->isVisible() ? orderItemRowShownPart(parent) : QRect(), parent->window()};
+}
+
+void OrderItemRow::setEditingDisabled(bool disabled, const Sight &sight)
+{
+    if (m_parts->disabled == disabled)
+        return;
+    switchEditing(disabled, isVisible() && geometry().intersects(sight.shown), sight.window);
+}
+
+void OrderItemRow::switchEditing(bool disabled, bool seen, const QWidget *window)
+{
+    m_parts->disabled = disabled;
     for (QToolButton *button : {m_parts->decrease, m_parts->increase, m_parts->actions}) {
-        if (button && (seen || !orderItemRowSwitchUnseen(button, !disabled, focused)))
+        if (!button)
+            continue;
+        // As Qt moves focus off a switched-off widget: the window's focus, active or not, read
+        // for each button, since switching one off may have handed the focus to the next.
+        if (seen || !orderItemRowSwitchUnseen(button, !disabled, window->focusWidget()))
             button->setEnabled(!disabled);
     }
 }

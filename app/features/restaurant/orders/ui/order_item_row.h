@@ -8,6 +8,7 @@
 
 #include "data/models/restaurant/restaurant_order_model.h"
 
+#include <QtCore/QRect>
 #include <QtCore/QString>
 #include <QtWidgets/QFrame>
 #include <qcoro/qcorotask.h>
@@ -42,6 +43,15 @@ public:
     bool hasActions() const;
     // While the order saves, the row's changes wait: the stepper, the swipe and the actions.
     void setEditingDisabled(bool disabled);
+    // What a pass over the rows of one parent works out once instead of per row: the part of
+    // the parent in view (in its coordinates) and its window.
+    struct Sight {
+        QRect shown;
+        const QWidget *window = nullptr;
+    };
+    static Sight sightOf(const QWidget *parent);
+    // As above, for a row whose parent's sight is given.
+    void setEditingDisabled(bool disabled, const Sight &sight);
     // Editable in the row (not fired, pending) and not disabled.
     bool swipeAllowed() const;
 
@@ -65,6 +75,9 @@ public:
     bool isNarrow() const;
 
 private:
+    // The buttons switch in full when seen; out of view, by their flags alone.
+    void switchEditing(bool disabled, bool seen, const QWidget *window);
+
     struct Parts;
     RestaurantOrderItemModel m_item;
     std::unique_ptr<Parts> m_parts;

@@ -6,6 +6,7 @@
 #include <QtWidgets/QStyle>
 
 #include <algorithm>
+#include <optional>
 
 namespace kelvra {
 
@@ -37,19 +38,39 @@ void OrderLinesColumn::setSpacing(int spacing)
 
 void OrderLinesColumn::setParts(const QList<QWidget *> &parts)
 {
-    QHash<QWidget *, std::size_t> kept;
-    for (std::size_t i = 0; i < m_parts.size(); ++i) {
-        if (m_parts[i].widget)
-            kept.insert(m_parts[i].widget, i);
-    }
+    // Most calls keep the parts in their order with one added or gone: they are matched in
+    // step, and only a part out of step is looked up.
+    std::optional<QHash<const QWidget *, std::size_t>> byWidget;
     std::vector<Part> next;
     next.reserve(std::size_t(parts.size()));
+    std::size_t cursor = 0;
+    std::size_t firstChange = std::size_t(parts.size());
     for (QWidget *widget : parts) {
-        const auto found = kept.constFind(widget);
-        if (found != kept.constEnd()) {
+        std::optional<std::size_t> found;
+        if (cursor < m_parts.size() && m_parts[cursor].raw == widget) {
+            found = cursor;
+        } else {
+            if (!byWidget) {
+                byWidget.emplace();
+                byWidget->reserve(qsizetype(m_parts.size()));
+                for (std::size_t i = 0; i < m_parts.size(); ++i) {
+                    if (m_parts[i].raw)
+                        byWidget->insert(m_parts[i].raw, i);
+                }
+            }
+            const auto known = byWidget->constFind(widget);
+            if (known != byWidget->constEnd() && m_parts[*known].raw)
+                found = *known;
+        }
+        if (found && *found != next.size())
+            firstChange = std::min(firstChange, next.size());
+        if (found) {
             next.push_back(std::move(m_parts[*found]));
+            m_parts[*found].raw = nullptr;
+            cursor = *found + 1;
             continue;
         }
+        firstChange = std::min(firstChange, next.size());
         if (widget->parentWidget() != this)
             widget->setParent(this);
         // Given a width before it shows: a widget shown unsized in a parent without a layout
@@ -63,10 +84,12 @@ void OrderLinesColumn::setParts(const QList<QWidget *> &parts)
         widget->show();
         Part part;
         part.widget = widget;
+        part.raw = widget;
         part.item = std::make_unique<QWidgetItemV2>(widget);
         next.push_back(std::move(part));
     }
     m_parts = std::move(next);
+    replaceFrom(firstChange);
     place();
 }
 
@@ -139,36 +162,60 @@ int OrderLinesColumn::totalHeight(int width) const
 
 void OrderLinesColumn::forgetHeights(bool all)
 {
-    for (Part &part : m_parts) {
-        if (all || (part.widget && m_asked.contains(part.widget.data())))
+    if (all)
+        replaceFrom(0);
+    for (std::size_t i = 0; i < m_parts.size(); ++i) {
+        Part &part = m_parts[i];
+        if (all || (part.raw && m_asked.contains(part.raw))) {
             part.measured = false;
+            replaceFrom(i);
+        }
     }
     m_asked.clear();
+}
+
+void OrderLinesColumn::replaceFrom(std::size_t index)
+{
+    m_placedCount = std::min(m_placedCount, index);
 }
 
 void OrderLinesColumn::place()
 {
     const QRect area = rect().marginsRemoved(m_margins);
     const int spacing = spacingUsed();
-    int y = area.top();
-    bool first = true;
-    m_hintWidth = 0;
-    m_minimumWidth = 0;
-    for (Part &part : m_parts) {
-        if (!part.widget || measured(part).empty)
-            continue;
-        if (!first)
-            y += spacing;
-        first = false;
-        m_hintWidth = std::max(m_hintWidth, part.hintWidth);
-        m_minimumWidth = std::max(m_minimumWidth, part.minimumWidth);
-        const QRect wanted(area.left(), y, area.width(), partHeight(part, area.width()));
-        if (wanted != part.placed || part.widget->geometry() != wanted) {
-            part.item->setGeometry(wanted);
-            part.placed = wanted;
+    // The parts stand from the top at the width: a taller column moves none of them.
+    if (area.topLeft() != m_placedArea.topLeft() || area.width() != m_placedArea.width() ||
+        spacing != m_placedSpacing)
+        replaceFrom(0);
+    std::size_t from = std::min(m_placedCount, m_parts.size());
+    // The parts above the first change keep their places and their measures.
+    int y = from > 0 ? m_parts[from - 1].end : area.top();
+    bool first = from > 0 ? !m_parts[from - 1].anyAbove : true;
+    m_hintWidth = from > 0 ? m_parts[from - 1].hintWidthAbove : 0;
+    m_minimumWidth = from > 0 ? m_parts[from - 1].minimumWidthAbove : 0;
+    for (std::size_t i = from; i < m_parts.size(); ++i) {
+        Part &part = m_parts[i];
+        if (part.widget && !measured(part).empty) {
+            if (!first)
+                y += spacing;
+            first = false;
+            m_hintWidth = std::max(m_hintWidth, part.hintWidth);
+            m_minimumWidth = std::max(m_minimumWidth, part.minimumWidth);
+            const QRect wanted(area.left(), y, area.width(), partHeight(part, area.width()));
+            if (wanted != part.placed || part.widget->geometry() != wanted) {
+                part.item->setGeometry(wanted);
+                part.placed = wanted;
+            }
+            y += wanted.height();
         }
-        y += wanted.height();
+        part.end = y;
+        part.anyAbove = !first;
+        part.hintWidthAbove = m_hintWidth;
+        part.minimumWidthAbove = m_minimumWidth;
     }
+    m_placedCount = m_parts.size();
+    m_placedArea = area;
+    m_placedSpacing = spacing;
     m_placedHeight = y + m_margins.bottom();
     // The layouts above ask the heights at the hinted and the minimum width next: the parts
     // that changed are measured for those now, not under the next change (whose own parts
@@ -212,11 +259,17 @@ bool OrderLinesColumn::event(QEvent *event)
         forgetHeights(true);
         place();
         break;
-    case QEvent::ChildRemoved:
+    case QEvent::ChildRemoved: {
         // A part deleted by its owner leaves no gap.
-        if (std::erase_if(m_parts, [](const Part &part) { return !part.widget; }) > 0)
+        const auto gone = std::find_if(m_parts.begin(), m_parts.end(),
+                                       [](const Part &part) { return !part.widget; });
+        if (gone != m_parts.end()) {
+            replaceFrom(std::size_t(gone - m_parts.begin()));
+            std::erase_if(m_parts, [](const Part &part) { return !part.widget; });
             place();
+        }
         break;
+    }
     default:
         break;
     }
@@ -231,16 +284,18 @@ bool OrderLinesColumn::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Show:
     case QEvent::Hide:
         // Whether it takes room at all is asked again at once, before any placing.
-        for (const Part &part : m_parts) {
-            if (part.widget == watched)
-                part.measured = false;
+        for (std::size_t i = 0; i < m_parts.size(); ++i) {
+            if (m_parts[i].raw == watched) {
+                m_parts[i].measured = false;
+                replaceFrom(i);
+            }
         }
         [[fallthrough]];
     case QEvent::LayoutRequest:
     case QEvent::FontChange:
     case QEvent::StyleChange:
-        if (watched->isWidgetType())
-            m_asked.insert(static_cast<QWidget *>(watched));
+        if (watched->isWidgetType() && !m_asked.contains(static_cast<QWidget *>(watched)))
+            m_asked.append(static_cast<QWidget *>(watched));
         break;
     default:
         break;

@@ -1,14 +1,13 @@
 #pragma once
 // The order pane's lines, top to bottom at the column's width, each at its height for that
 // width (as a vertical box layout places them). Unlike a box layout, a change places only what
-// it moved: an added line moves the parts below it and leaves those above untouched, and a
-// part's height is asked again only once it says its size changed.
+// it moved: an added line moves the parts below it and leaves those above untouched (they are
+// not even visited), and a part's height is asked again only once it says its size changed.
 
 #include <QtCore/QList>
 #include <QtCore/QMargins>
 #include <QtCore/QPair>
 #include <QtCore/QPointer>
-#include <QtCore/QSet>
 #include <QtCore/QVarLengthArray>
 #include <QtWidgets/QWidget>
 
@@ -46,6 +45,10 @@ protected:
 private:
     struct Part {
         QPointer<QWidget> widget;
+        // The same widget, only compared: a loop over a long check reads this row, not each
+        // widget's guard. A deleted part is dropped at once (ChildRemoved), before its address
+        // can come back.
+        const QWidget *raw = nullptr;
         // Caches the part's hints until the part says they changed.
         std::unique_ptr<QWidgetItem> item;
         QRect placed;
@@ -57,6 +60,13 @@ private:
         mutable int hintWidth = 0;
         mutable int minimumWidth = 0;
         mutable QVarLengthArray<QPair<int, int>, 3> heights;
+        // Where the last placing left off after this part, so the next starts below the first
+        // part that changed: the y under it, whether any part above took room, and the widest
+        // hints so far.
+        int end = 0;
+        bool anyAbove = false;
+        int hintWidthAbove = 0;
+        int minimumWidthAbove = 0;
     };
     int spacingUsed() const;
     // The part's hints, asked again only once it said they changed.
@@ -65,7 +75,10 @@ private:
     // Forgets the parts' measured heights: all of them, or only those whose own layout asked
     // again since the last placing.
     void forgetHeights(bool all);
-    // Places the parts at the current width; only those whose place changed are moved.
+    // From this part on, the last placing no longer holds.
+    void replaceFrom(std::size_t index);
+    // Places the parts at the current width, from the first that changed; only those whose
+    // place changed are moved.
     void place();
     // The parts' total height at `width`, the margins included.
     int totalHeight(int width) const;
@@ -77,8 +90,12 @@ private:
     int m_hintWidth = 0;
     int m_minimumWidth = 0;
     // Parts whose layout asked again since the last placing; none known means any may have.
-    // Only compared against the parts' own pointers, never followed.
-    QSet<const QWidget *> m_asked;
+    // Only compared against the parts' own pointers, never followed. Few at a time.
+    QVarLengthArray<const QWidget *, 8> m_asked;
+    // How many leading parts the last placing still holds for, and where it placed them.
+    std::size_t m_placedCount = 0;
+    QRect m_placedArea;
+    int m_placedSpacing = -1;
     // The height last reported to the layout above, so only a change asks it again.
     int m_reportedHeight = -1;
 };
