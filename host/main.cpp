@@ -2,6 +2,7 @@
 // runs the event loop until that window is closed.
 
 #include "foundation/platform/sanitizer_options.h"
+#include "foundation/utils/async/thread_pool_run.h"
 #include "host_window.h"
 #include "win32/win32_platform.h"
 
@@ -68,5 +69,10 @@ int main(int argc, char **argv)
     if (comInitialized)
         kelvra::win32::uninitializeCom();
     window.reset();
+    // The pool's work lays out text and pages: it ends, and its threads with their font caches,
+    // while the application object that owns the fonts is still there. The window is gone by
+    // now, so the wait (a large catalogue being freed, the database finishing its close) shows
+    // nowhere.
+    kelvra::workThreadPool().waitForDone();
     return 0;
 }
