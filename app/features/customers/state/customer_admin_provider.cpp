@@ -93,6 +93,7 @@ QCoro::Task<> CustomerListNotifier::loadFirstPage()
     CustomerListState::Changes starting;
     starting.clearError = true;
     const LatestLoad::Ticket ticket = begin(Work::loading, starting);
+    const std::uint64_t editsBefore = m_edits.mark();
     auto repository = m_repository;
     std::optional<CustomerListResult> result;
     std::exception_ptr failure;
@@ -107,10 +108,13 @@ QCoro::Task<> CustomerListNotifier::loadFirstPage()
     CustomerListState::Changes done;
     done.isLoading = false;
     if (result) {
-        done.customers = result->customers;
+        QList<CustomerModel> customers = result->customers;
+        const qsizetype added = m_edits.layOver(editsBefore, customers, true);
+        m_edits.clear();
+        done.customers = std::move(customers);
         done.page = result->page;
         done.lastPage = int(result->lastPage);
-        done.total = result->total;
+        done.total = result->total + int(added);
         done.isSearchMode = false;
     } else {
         done.error = failureTextForm(failure);
@@ -126,6 +130,7 @@ QCoro::Task<> CustomerListNotifier::loadNextPage()
     const LifeToken life = lifeToken();
     const int nextPage = now.page + 1;
     const LatestLoad::Ticket ticket = begin(Work::loading);
+    const std::uint64_t editsBefore = m_edits.mark();
     auto repository = m_repository;
     std::optional<CustomerListResult> result;
     std::exception_ptr failure;
@@ -140,8 +145,12 @@ QCoro::Task<> CustomerListNotifier::loadNextPage()
     CustomerListState::Changes done;
     done.isLoading = false;
     if (result) {
+        // A customer saved meanwhile is listed already, as saved.
+        QList<CustomerModel> customers = result->customers;
+        m_edits.layOver(editsBefore, customers, false);
+        m_edits.clear();
         PagedRows<CustomerModel> rows = state().customers;
-        rows.append(result->customers);
+        rows.append(std::move(customers));
         done.customers = std::move(rows);
         done.page = result->page;
         done.lastPage = int(result->lastPage);
@@ -182,6 +191,7 @@ QCoro::Task<> CustomerListNotifier::runSearch(QString query)
     CustomerListState::Changes starting;
     starting.clearError = true;
     const LatestLoad::Ticket ticket = begin(Work::loading, starting);
+    const std::uint64_t editsBefore = m_edits.mark();
     auto repository = m_repository;
     std::optional<QList<CustomerModel>> hits;
     std::exception_ptr failure;
@@ -197,6 +207,8 @@ QCoro::Task<> CustomerListNotifier::runSearch(QString query)
     done.isLoading = false;
     done.isSearchMode = true;
     if (hits) {
+        m_edits.layOver(editsBefore, *hits, false);
+        m_edits.clear();
         done.total = hits->size();
         done.customers = std::move(*hits);
         done.page = 1;
@@ -213,6 +225,7 @@ QCoro::Task<> CustomerListNotifier::refresh()
     CustomerListState::Changes starting;
     starting.clearError = true;
     const LatestLoad::Ticket ticket = begin(Work::refreshing, starting);
+    const std::uint64_t editsBefore = m_edits.mark();
     auto repository = m_repository;
     std::exception_ptr failure;
     std::optional<CustomerListResult> page;
@@ -238,12 +251,17 @@ QCoro::Task<> CustomerListNotifier::refresh()
     CustomerListState::Changes done;
     done.isRefreshing = false;
     if (page) {
-        done.customers = page->customers;
+        QList<CustomerModel> customers = page->customers;
+        const qsizetype added = m_edits.layOver(editsBefore, customers, true);
+        m_edits.clear();
+        done.customers = std::move(customers);
         done.page = page->page;
         done.lastPage = int(page->lastPage);
-        done.total = page->total;
+        done.total = page->total + int(added);
         done.isSearchMode = false;
     } else if (hits) {
+        m_edits.layOver(editsBefore, *hits, false);
+        m_edits.clear();
         done.total = hits->size();
         done.customers = std::move(*hits);
     } else {
@@ -254,17 +272,11 @@ QCoro::Task<> CustomerListNotifier::refresh()
 
 void CustomerListNotifier::upsert(const CustomerModel &customer)
 {
+    m_edits.saved(customer);
     QList<CustomerModel> rows = state().customers.toList();
     CustomerListState::Changes changes;
-    const auto found = std::find_if(rows.begin(), rows.end(), [&customer](const auto &row) {
-        return row.id() == customer.id();
-    });
-    if (found == rows.end()) {
-        rows.prepend(customer);
+    if (EditsSinceRead<CustomerModel>::place(rows, customer, true))
         changes.total = state().total + 1;
-    } else {
-        *found = customer;
-    }
     changes.customers = std::move(rows);
     setState(state().copyWith(changes));
 }

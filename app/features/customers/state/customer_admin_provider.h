@@ -6,7 +6,8 @@
 //
 // Only the newest operation counts: every load, page, search and refresh begins a new load,
 // and the answer of an overtaken one is dropped, so a page-1 load that ends
-// after a newer search never replaces its hits. The busy flags follow the newest operation.
+// after a newer search never replaces its hits. A customer taken in while a read is out stays
+// as taken in when that read's older answer lands. The busy flags follow the newest operation.
 // Store-scoped: the clear-all discards the list, and the next watch starts a fresh one.
 
 #include "data/models/customer_model.h"
@@ -15,6 +16,7 @@
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
 #include "foundation/state/provider.h"
+#include "foundation/utils/async/edits_since_read.h"
 #include "foundation/utils/async/latest_load.h"
 #include "foundation/utils/async/task_scope.h"
 #include "foundation/utils/paged_rows.h"
@@ -110,6 +112,7 @@ private:
     std::shared_ptr<CustomerRepository> m_repository;
     std::unique_ptr<ClockTimer> m_searchTimer;
     LatestLoad m_loads;
+    EditsSinceRead<CustomerModel> m_edits;
     TaskScope m_tasks;
 };
 

@@ -96,6 +96,7 @@ QCoro::Task<> ProductNotifier::loadInitialData()
 {
     const LifeToken life = lifeToken();
     const LatestLoad::Ticket ticket = m_loads.begin();
+    const std::uint64_t editsBefore = m_edits.mark();
     setState(state().copyWith({.isLoading = true, .clearError = true}));
     // A large catalogue's first read shares no cores with the window's first frame.
     co_await afterFirstFrame();
@@ -132,11 +133,14 @@ QCoro::Task<> ProductNotifier::loadInitialData()
         fail(ticket, pageFailure ? pageFailure : collectionsFailure);
         co_return;
     }
+    const bool pageFull = productListPageIsFull(page.size());
+    m_edits.layOver(editsBefore, page, true);
+    m_edits.clear();
     setState(state().copyWith({.products = page,
                                .collections = collections,
                                .isLoading = false,
                                .currentPage = 1,
-                               .hasMore = productListPageIsFull(page.size()),
+                               .hasMore = pageFull,
                                .isLoadingMore = false}));
 }
 
@@ -144,6 +148,7 @@ QCoro::Task<> ProductNotifier::refresh()
 {
     const LifeToken life = lifeToken();
     const LatestLoad::Ticket ticket = m_loads.begin();
+    const std::uint64_t editsBefore = m_edits.mark();
     // The products shown stay until the fresh ones are in hand.
     setState(state().copyWith({.isLoading = true,
                                .currentPage = 1,
@@ -186,11 +191,14 @@ QCoro::Task<> ProductNotifier::refresh()
     }
     if (!life || !m_loads.isLatest(ticket))
         co_return;
+    const bool pageFull = productListPageIsFull(page.size());
+    m_edits.layOver(editsBefore, page, true);
+    m_edits.clear();
     setState(state().copyWith({.products = page,
                                .collections = collections,
                                .isLoading = false,
                                .currentPage = 1,
-                               .hasMore = productListPageIsFull(page.size()),
+                               .hasMore = pageFull,
                                .isLoadingMore = false,
                                .clearCollection = true,
                                .clearSearch = true}));
@@ -231,6 +239,7 @@ QCoro::Task<> ProductNotifier::search(QString text)
                                .searchQuery = text,
                                .clearError = true,
                                .clearCollection = true}));
+    const std::uint64_t editsBefore = m_edits.mark();
     auto repository = m_repository;
     QList<ProductModel> found;
     try {
@@ -243,6 +252,8 @@ QCoro::Task<> ProductNotifier::search(QString text)
     }
     if (!life || !m_loads.isLatest(ticket))
         co_return;
+    m_edits.layOver(editsBefore, found, false);
+    m_edits.clear();
     setState(state().copyWith(
         {.products = found, .isLoading = false, .hasMore = false, .isLoadingMore = false}));
 }
@@ -255,6 +266,7 @@ QCoro::Task<> ProductNotifier::loadMore()
     const LifeToken life = lifeToken();
     const LatestLoad::Ticket ticket = m_loads.action();
     const int pageNumber = current.currentPage + 1;
+    const std::uint64_t editsBefore = m_edits.mark();
     setState(state().copyWith({.isLoadingMore = true}));
 
     auto repository = m_repository;
@@ -270,11 +282,14 @@ QCoro::Task<> ProductNotifier::loadMore()
     if (!life || !m_loads.isLatest(ticket))
         co_return;
 
-    PagedRows<ProductModel> products = m_pages.join(state().products, page);
     // hasMore follows the page as it came, before repeats were skipped.
+    const bool pageFull = productListPageIsFull(page.size());
+    // Products saved meanwhile are listed already; one removed meanwhile stays out.
+    m_edits.layOver(editsBefore, page, false);
+    PagedRows<ProductModel> products = m_pages.join(state().products, page);
     setState(state().copyWith({.products = std::move(products),
                                .currentPage = pageNumber,
-                               .hasMore = productListPageIsFull(page.size()),
+                               .hasMore = pageFull,
                                .isLoadingMore = false}));
 }
 
@@ -293,6 +308,7 @@ QCoro::Task<> ProductNotifier::filterByCollection(std::optional<QString> collect
                                .selectedCollectionId = collectionId,
                                .clearError = true,
                                .clearSearch = true}));
+    const std::uint64_t editsBefore = m_edits.mark();
     auto repository = m_repository;
     QList<ProductModel> products;
     try {
@@ -305,6 +321,8 @@ QCoro::Task<> ProductNotifier::filterByCollection(std::optional<QString> collect
     }
     if (!life || !m_loads.isLatest(ticket))
         co_return;
+    m_edits.layOver(editsBefore, products, false);
+    m_edits.clear();
     setState(state().copyWith(
         {.products = products, .isLoading = false, .hasMore = false, .isLoadingMore = false}));
 }
@@ -344,22 +362,15 @@ void ProductPageJoiner::clear()
 
 void ProductNotifier::upsertProduct(const ProductModel &product)
 {
+    m_edits.saved(product);
     QList<ProductModel> products = state().products.toList();
-    bool replaced = false;
-    for (ProductModel &listed : products) {
-        if (listed.id() == product.id()) {
-            listed = product;
-            replaced = true;
-            break;
-        }
-    }
-    if (!replaced)
-        products.prepend(product);
+    EditsSinceRead<ProductModel>::place(products, product, true);
     setState(state().copyWith({.products = products}));
 }
 
 void ProductNotifier::removeProduct(const QString &productId)
 {
+    m_edits.removed(productId);
     QList<ProductModel> products = state().products.toList();
     if (products.removeIf([&](const ProductModel &listed) { return listed.id() == productId; }) ==
         0)

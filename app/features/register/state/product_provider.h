@@ -4,12 +4,14 @@
 // what is asked in which order and drops answers that were overtaken. Every operation that
 // starts a load begins a new one; an answer of a load no longer the latest is dropped. A page
 // load begins none, so it loses to anything started meanwhile and never makes another load
-// lose.
+// lose. A product saved or removed here while a read is on its way stays so when the read's
+// older answer lands.
 
 #include "data/models/product_model.h"
 #include "foundation/state/notifier.h"
 #include "foundation/state/notifier_provider.h"
 #include "foundation/state/provider.h"
+#include "foundation/utils/async/edits_since_read.h"
 #include "foundation/utils/async/latest_load.h"
 #include "foundation/utils/async/task_scope.h"
 #include "foundation/utils/paged_rows.h"
@@ -126,6 +128,9 @@ private:
     QString m_statusFilter;
     LatestLoad m_loads;
     ProductPageJoiner m_pages;
+    // Saves and removals made while a read was out; a landing load (not a page) overtook
+    // every earlier read, so it clears them.
+    EditsSinceRead<ProductModel> m_edits;
     TaskScope m_tasks;
 };
 

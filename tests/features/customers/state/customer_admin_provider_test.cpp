@@ -1,7 +1,7 @@
 // The back office's customer list over the real repository on loopback: pages of 25, the
 // search 300 ms after the last key (fake clock), answers overtaken by a newer operation
-// dropped, refresh in both modes, upsert from the writes' controller, and the permission
-// entries.
+// dropped, refresh in both modes, upsert from the writes' controller (and over an answer read
+// before it), and the permission entries.
 
 #include "features/customers/state/customer_admin_provider.h"
 
@@ -271,6 +271,30 @@ TEST_F(CustomerListNotifierTest, WritesPutTheirCustomerIntoTheList)
     EXPECT_ANY_THROW(await(crud->updateCustomer(QStringLiteral("4"), write)));
     EXPECT_EQ(container.read(customerCrudControllerProvider).status, CustomerCrudStatus::error);
     EXPECT_EQ(state().customers.size(), 26);
+}
+
+TEST_F(CustomerListNotifierTest, ACustomerTakenInWhileAPageIsOnItsWayOutlivesItsAnswer)
+{
+    settle();
+    slowPages = 2s;
+    const int pages = retail.count("GET", kCustomerAdminListRoute);
+    auto refreshing = list()->refresh();
+    ASSERT_TRUE(
+        waitUntil([&] { return retail.count("GET", kCustomerAdminListRoute) == pages + 1; }));
+    list()->upsert(CustomerModel::fromJson(customerAdminJson(99, QStringLiteral("Created"))));
+    list()->upsert(CustomerModel::fromJson(customerAdminJson(3, QStringLiteral("Renamed"))));
+    clock.advance(2s);
+    await(std::move(refreshing));
+    ASSERT_EQ(ids().mid(0, 4), (QStringList{"99", "1", "2", "3"}));
+    EXPECT_EQ(state().customers[3].firstName(), QStringLiteral("Renamed"));
+    EXPECT_EQ(state().total, 61);
+
+    // A read begun after them is the server's word alone.
+    slowPages = 0ms;
+    await(list()->refresh());
+    EXPECT_EQ(ids().first(), QStringLiteral("1"));
+    EXPECT_EQ(state().customers[2].firstName(), QStringLiteral("Row3"));
+    EXPECT_EQ(state().total, 60);
 }
 
 TEST_F(CustomerAdminPermissionsTest, PermissionEntriesReadThePermissionListAlone)

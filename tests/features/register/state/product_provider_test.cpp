@@ -1,7 +1,8 @@
 // The register's product list over the real product repository on loopback: pages of 50 and
 // their end, repeats skipped, answers overtaken by a newer request dropped (online, and offline
-// where the search runs on the pool), the selected location followed, and a refresh that fails
-// keeping the list and the device's copy.
+// where the search runs on the pool), edits made while a read is on its way kept over its
+// answer, the selected location followed, and a refresh that fails keeping the list and the
+// device's copy.
 
 #include "features/register/state/product_provider.h"
 
@@ -306,6 +307,46 @@ TEST_F(ProductNotifierTest, CollectionFilterAndUpsert)
     EXPECT_EQ(holder->state().products.at(1).title(), "Renamed") << "keeps its place";
     holder->upsertProduct(ProductModel::fromJson(productListProduct(77)));
     EXPECT_EQ(productListIds(holder->state().products), (QStringList{"p77", "p1", "p2", "p3"}));
+}
+
+TEST_F(ProductNotifierTest, EditsMadeWhileAReadIsOnItsWayOutliveItsAnswer)
+{
+    // The first page was read before the edits: its answer must not undo them.
+    servePages({productListRange(1, 50), productListRange(51, 100)}, 2s);
+    // The administration list, which asks the server for every page.
+    Subscription watched = container.listen(
+        adminProductProvider, [](const ProductListState *, const ProductListState &) {});
+    const auto holder = container.notifier(adminProductProvider);
+    ASSERT_TRUE(waitUntil([&] { return productGets() == 1; }));
+    holder->upsertProduct(
+        ProductModel::fromJson(Json{{"id", "p2"}, {"title", "Renamed"}, {"status", "active"}}));
+    holder->upsertProduct(ProductModel::fromJson(productListProduct(777)));
+    holder->removeProduct(QStringLiteral("p3"));
+    clock.advance(2s);
+    ASSERT_TRUE(waitUntil([&] { return holder->tasks().isIdle(); }));
+    QStringList ids = productListIds(holder->state().products);
+    EXPECT_EQ(ids.mid(0, 4), (QStringList{"p777", "p1", "p2", "p4"}));
+    EXPECT_EQ(ids.size(), 50);
+    EXPECT_FALSE(ids.contains("p3"));
+    EXPECT_EQ(holder->state().products.at(2).title(), "Renamed");
+    EXPECT_TRUE(holder->state().hasMore) << "judged by the page as it came";
+
+    // A page on its way when a product goes keeps it out.
+    auto more = holder->loadMore();
+    ASSERT_TRUE(waitUntil([&] { return productGets() == 2; }));
+    holder->removeProduct(QStringLiteral("p60"));
+    clock.advance(2s);
+    await(std::move(more));
+    ids = productListIds(holder->state().products);
+    EXPECT_EQ(ids.size(), 99);
+    EXPECT_FALSE(ids.contains("p60"));
+    EXPECT_TRUE(ids.contains("p61"));
+
+    // A read begun after the edits is the server's word alone.
+    servePages({productListRange(1, 3)});
+    await(holder->refresh());
+    EXPECT_EQ(productListIds(holder->state().products), (QStringList{"p1", "p2", "p3"}));
+    EXPECT_EQ(holder->state().products.at(1).title(), "Item 2");
 }
 
 TEST_F(ProductNotifierTest, TheClearAllDiscardsBothLists)
