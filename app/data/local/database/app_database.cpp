@@ -302,11 +302,24 @@ void AppDatabase::close()
 {
     if (m_closed)
         return;
+    endConnection();
+    m_worker->stop();
+}
+
+void AppDatabase::closeInBackground()
+{
+    if (m_closed)
+        return;
+    endConnection();
+    m_worker->stopOnPool();
+}
+
+void AppDatabase::endConnection()
+{
     m_closed = true;
     m_watchers.clear();
     // Runs after every job already queued; then the worker ends.
     m_worker->post([engine = m_engine] { engine->connection.reset(); });
-    m_worker->stop();
 }
 
 std::uint64_t AppDatabase::addWatcher(const QStringList &tables, ErasedQuery query,

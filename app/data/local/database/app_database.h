@@ -172,6 +172,10 @@ public:
 
     // Lets every statement already issued finish, then closes the file for good.
     void close();
+    // As close(), but returns at once: the statements and the closing (which folds the
+    // write-ahead log back and syncs the file) finish on the worker, a pool thread waiting for
+    // its end. What a closing window does, so it never waits on the disk.
+    void closeInBackground();
     bool isClosed() const { return m_closed; }
 
     // The error every call gets after close().
@@ -206,6 +210,8 @@ private:
 
     // False after close(): the job is not run.
     bool dispatch(detail::DatabaseJob job);
+    // Refuses every later call and queues the connection's end behind the jobs issued.
+    void endConnection();
     std::uint64_t addWatcher(const QStringList &tables, ErasedQuery query,
                              std::function<void(std::exception_ptr)> onError);
     void removeWatcher(std::uint64_t id);

@@ -8,7 +8,8 @@ namespace kelvra {
 const Provider<std::shared_ptr<AppDatabase>> databaseProvider(
     [](Ref &ref) {
         auto database = std::make_shared<AppDatabase>(AppDatabase::defaultPath());
-        ref.onDispose([database] { database->close(); });
+        // The container ends with the window: the file finishes closing on its own.
+        ref.onDispose([database] { database->closeInBackground(); });
         return database;
     },
     ProviderOptions{QStringLiteral("databaseProvider")});

@@ -1,5 +1,8 @@
 #include "data/local/database/database_worker.h"
 
+#include "foundation/utils/async/thread_pool_run.h"
+
+#include <QtCore/QCoreApplication>
 #include <QtCore/QMetaObject>
 #include <QtCore/QThread>
 
@@ -31,6 +34,27 @@ void DatabaseWorker::stop()
 {
     if (!m_thread)
         return;
+    endAfterThePostedJobs();
+    m_thread->wait();
+    m_thread.reset();
+}
+
+void DatabaseWorker::stopOnPool()
+{
+    if (!m_thread)
+        return;
+    // Past the application's end the pool may be going too.
+    if (!QCoreApplication::instance() || QCoreApplication::closingDown()) {
+        stop();
+        return;
+    }
+    endAfterThePostedJobs();
+    workThreadPool().start(
+        [thread = std::shared_ptr<QThread>(std::move(m_thread))] { thread->wait(); });
+}
+
+void DatabaseWorker::endAfterThePostedJobs()
+{
     QThread *thread = m_thread.get();
     QObject *receiver = m_receiver.release();
     // Queued behind every job already posted; the receiver dies on its own thread.
@@ -41,8 +65,6 @@ void DatabaseWorker::stop()
             thread->quit();
         },
         Qt::QueuedConnection);
-    thread->wait();
-    m_thread.reset();
 }
 
 } // namespace kelvra

@@ -22,10 +22,16 @@ public:
     bool post(std::function<void()> job);
     // Blocks until the jobs posted so far have run and the thread has ended.
     void stop();
+    // As stop(), but a thread of the work pool waits for the end; the caller goes on at once.
+    // The program drains the pool before it exits.
+    void stopOnPool();
     bool isRunning() const { return m_thread != nullptr; }
     const QThread *thread() const { return m_thread.get(); }
 
 private:
+    // Queues the receiver's end and the thread's quit behind every job posted so far.
+    void endAfterThePostedJobs();
+
     std::unique_ptr<QThread> m_thread;
     std::unique_ptr<QObject> m_receiver; // lives on the worker thread; jobs are its events
 };
