@@ -126,18 +126,30 @@ function(_kelvra_unity_write dir index content out_list)
     set(${out_list} ${list} PARENT_SCOPE)
 endfunction()
 
-# Precompiled headers pay off when every file is its own unit; a unity batch parses its headers
-# once already, and a precompiled header's absolute paths keep ccache from hitting in another
-# clone.
-option(KELVRA_PCH "Precompiled headers" OFF)
+# Precompiled headers: even a unity batch spent a third of its compile on Qt's, the JSON type's
+# and QCoro's headers, parsed afresh in each of some 380 batches; with them the build's compile
+# steps add up to a third less. The compiler launcher (cmake/compile_step.sh) gives each header
+# a digest of its inputs that ccache hashes instead, so another clone still hits the cache.
+option(KELVRA_PCH "Precompiled headers" ON)
+# clang is handed the header as gcc is, by a plain -include that finds the .pch beside it: ccache
+# makes that path relative to the source root, where cmake's "-Xclang -include" kept this
+# clone's full path in every compile's hash.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include <PCH_HEADER>)
+endif()
 
 # kelvra_precompile_headers(<target> <header> | REUSE_FROM <other>)
 function(kelvra_precompile_headers target)
-    if(KELVRA_PCH)
-        if(ARGV1 STREQUAL "REUSE_FROM")
-            target_precompile_headers(${target} REUSE_FROM ${ARGV2})
-        else()
-            target_precompile_headers(${target} PRIVATE ${ARGN})
-        endif()
+    if(NOT KELVRA_PCH)
+        return()
+    endif()
+    if(ARGV1 STREQUAL "REUSE_FROM")
+        target_precompile_headers(${target} REUSE_FROM ${ARGV2})
+    else()
+        target_precompile_headers(${target} PRIVATE ${ARGN})
+    endif()
+    # No build time in the header, so an unchanged one is the same file (ccache's advice).
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
     endif()
 endfunction()

@@ -42,13 +42,16 @@ kelvra_install_dependencies() {
 }
 
 # The same commit built in another folder (CI's fresh clone beside a checkout) hits the cache:
-# paths are relative to the root, the unity batches include their members relative to it, and
-# debug information carries no absolute folder (-ffile-prefix-map), so the working folder need
-# not be hashed.
+# paths are relative to the root, the unity batches include their members relative to it,
+# debug information carries no absolute folder (-ffile-prefix-map), and precompiled headers are
+# hashed by their inputs' digest, so the working folder need not be hashed.
 kelvra_compiler_cache() {
     if command -v ccache >/dev/null 2>&1; then
         export CCACHE_BASEDIR="$KELVRA_ROOT"
         export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+        # A precompiled header is hashed by the digest of its inputs beside it
+        # (cmake/compile_step.sh), not by its bytes, which name the clone's folders.
+        export CCACHE_PCH_EXTSUM=true
         export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
         export CCACHE_NOHASHDIR=1
     fi

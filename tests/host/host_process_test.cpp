@@ -2,6 +2,7 @@
 // stop. A clean stop closes the main window and ends with exit code 0. Started as the demo
 // starts it, it keeps its files under the demo's home, never in the user's own.
 
+#include "host/host_paths.h"
 #include "support/async_test.h"
 #include "support/temp_home.h"
 
@@ -56,7 +57,7 @@ TEST_P(HostProcessTest, StopSignalClosesTheWindowAndExitsWithZero)
     environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QStringLiteral(KELVRA_POS_BINARY), {});
+    program.start(posBinaryPath(), {});
     ASSERT_TRUE(program.waitForStarted(10000)) << program.errorString().toStdString();
 
     const int signal = GetParam().signal;
@@ -102,8 +103,7 @@ TEST(DemoHomeTest, TheDemoProgramKeepsItsDatabaseUnderTheDemoHome)
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // The script ends in exec: the process is the program itself.
-    program.start(QStringLiteral("bash"), {QStringLiteral(KELVRA_DEMO_HOME_SCRIPT), demoHome,
-                                           QStringLiteral(KELVRA_POS_BINARY)});
+    program.start(QStringLiteral("bash"), {demoHomeScriptPath(), demoHome, posBinaryPath()});
     ASSERT_TRUE(program.waitForStarted(10000)) << program.errorString().toStdString();
     // Up with its window, its database made wherever it went.
     const bool up = waitUntil([&] {

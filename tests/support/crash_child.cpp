@@ -73,9 +73,10 @@ void replayCrashChildQueue(ProviderContainer &container)
 void startCrashChild(QProcess &child, QProcessEnvironment environment, const QString &testName)
 {
     environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    // The child runs the one test it is named, whichever shard of the suite its parent runs.
-    for (const QString &sharding :
-         {u"GTEST_TOTAL_SHARDS"_s, u"GTEST_SHARD_INDEX"_s, u"GTEST_SHARD_STATUS_FILE"_s})
+    // The child runs the one test it is named, whichever shard of the suite its parent runs,
+    // and writes no report over its parent's.
+    for (const QString &sharding : {u"GTEST_TOTAL_SHARDS"_s, u"GTEST_SHARD_INDEX"_s,
+                                    u"GTEST_SHARD_STATUS_FILE"_s, u"GTEST_OUTPUT"_s})
         environment.remove(sharding);
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -1,8 +1,13 @@
 #include "app_main.h"
 #include "features/customer_display/ui/customer_display_app.h"
 #include "features/root/ui/kelvra_pos_app.h"
+#include "foundation/config/env_config_provider.h"
 #include "foundation/router/router.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/utils/async/background_task.h"
+#include "foundation/utils/network_access.h"
 #include "support/async_test.h"
+#include "support/closed_port.h"
 #include "support/in_memory_secure_store.h"
 #include "ui_common/wheel_guard.h"
 
@@ -33,6 +38,20 @@ Started start(std::function<std::optional<WindowDefinition>()> window,
     AppEnvironment env;
     env.secureStore = s.store;
     env.windowDefinition = std::move(window);
+    // The servers are a refused loopback port: a read fails at once, where a look-up of the
+    // real servers' names waits on the resolver for seconds.
+    env.configureContainer = [](ProviderContainer &container) {
+        container.overrideProvider(envConfigProvider, [](Ref &) {
+            // Held for the process's life and never freed: no socket outlives the application.
+            static const QString refused = (new test::ClosedPort)->url().toString();
+            EnvConfig config = EnvConfig::current();
+            config.apiBaseUrl = refused;
+            config.restaurantApiBaseUrl = refused;
+            config.authBaseUrl = refused;
+            config.releaseMirrorOrigin = refused;
+            return config;
+        });
+    };
     s.root = test::await(appMain(std::move(arguments), env));
     return s;
 }
@@ -42,9 +61,27 @@ std::function<std::optional<WindowDefinition>()> windowWith(const char *argument
     return [text = QString::fromUtf8(arguments)] { return WindowDefinition{3, text}; };
 }
 
+// The started program reads from its servers before anyone signs in; those reads end with
+// this test, not in the next test of the same process.
+class AppMain : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        // Quiet once nothing runs or waits on a reply, and nothing starts again when the
+        // queued events have run (a failed read falls back, then reads the next thing).
+        const auto quiet = [] { return runningBackgroundTasks() == 0 && repliesInFlight() == 0; };
+        for (int round = 0; round < 5; ++round) {
+            test::waitUntil(quiet, std::chrono::seconds(2));
+            test::drainEvents(20);
+            if (quiet())
+                break;
+        }
+    }
+};
+
 } // namespace
 
-TEST(AppMain, MainWindowKindsStartThePointOfSale)
+TEST_F(AppMain, MainWindowKindsStartThePointOfSale)
 {
     for (const char *arguments :
          {"", R"({"windowType":"main"})", R"({"windowType":"kiosk"})", "not json"}) {
@@ -54,7 +91,7 @@ TEST(AppMain, MainWindowKindsStartThePointOfSale)
     }
 }
 
-TEST(AppMain, ALocationOnTheCommandLineIsWhereTheRouterStarts)
+TEST_F(AppMain, ALocationOnTheCommandLineIsWhereTheRouterStarts)
 {
     const struct {
         QStringList arguments;
@@ -81,7 +118,7 @@ TEST(AppMain, ALocationOnTheCommandLineIsWhereTheRouterStarts)
     }
 }
 
-TEST(AppMain, CustomerDisplayWindowStartsOnlyTheDisplay)
+TEST_F(AppMain, CustomerDisplayWindowStartsOnlyTheDisplay)
 {
     const Started s = start(windowWith(R"({"windowType":"customerDisplay","displayIndex":2})"),
                             [](test::InMemorySecureStore &store) {
@@ -92,7 +129,7 @@ TEST(AppMain, CustomerDisplayWindowStartsOnlyTheDisplay)
     EXPECT_FALSE(s.store->contains(QStringLiteral("auth_token_retail")));
 }
 
-TEST(AppMain, FailedWindowProbeIsLoggedAndStartsTheMainWindow)
+TEST_F(AppMain, FailedWindowProbeIsLoggedAndStartsTheMainWindow)
 {
     static QStringList *sink = nullptr;
     QStringList lines;
@@ -109,7 +146,7 @@ TEST(AppMain, FailedWindowProbeIsLoggedAndStartsTheMainWindow)
     EXPECT_TRUE(lines.contains(QStringLiteral("Main window initialization: facility missing")));
 }
 
-TEST(AppMain, StartsEvenWhenTheSecureStoreFailsEveryCall)
+TEST_F(AppMain, StartsEvenWhenTheSecureStoreFailsEveryCall)
 {
     const Started s = start(windowWith(""), [](test::InMemorySecureStore &store) {
         store.set(QStringLiteral("auth_token"), QStringLiteral("legacy"));
@@ -119,7 +156,7 @@ TEST(AppMain, StartsEvenWhenTheSecureStoreFailsEveryCall)
     EXPECT_FALSE(s.store->contains(QStringLiteral("auth_token_retail")));
 }
 
-TEST(AppMain, MigratesTheRetailTokenBeforeTheApplicationStarts)
+TEST_F(AppMain, MigratesTheRetailTokenBeforeTheApplicationStarts)
 {
     const Started s = start(windowWith(""), [](test::InMemorySecureStore &store) {
         store.set(QStringLiteral("auth_token"), QStringLiteral("legacy-token"));
@@ -128,7 +165,7 @@ TEST(AppMain, MigratesTheRetailTokenBeforeTheApplicationStarts)
     EXPECT_EQ(s.store->value(QStringLiteral("auth_token")), QStringLiteral("legacy-token"));
 }
 
-TEST(AppMain, EveryWindowKindGetsTheWheelGuard)
+TEST_F(AppMain, EveryWindowKindGetsTheWheelGuard)
 {
     for (const char *arguments : {"", R"({"windowType":"customerDisplay","displayIndex":2})"}) {
         const Started s = start(windowWith(arguments));
