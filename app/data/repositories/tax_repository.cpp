@@ -67,11 +67,23 @@ bool TaxRepository::isFresh(const std::optional<QDateTime> &takenAt) const
 
 QCoro::Task<TaxSettings> TaxRepository::getTaxSettings()
 {
+    auto read = readTaxSettings();
+    co_return (co_await std::move(read)).rules;
+}
+
+QCoro::Task<TaxConfiguration> TaxRepository::getTaxConfiguration(bool forceRefresh)
+{
+    auto read = readTaxConfiguration(forceRefresh);
+    co_return (co_await std::move(read)).rules;
+}
+
+QCoro::Task<TaxRulesRead<TaxSettings>> TaxRepository::readTaxSettings()
+{
     auto self = shared_from_this();
     if (m_settings && isFresh(m_settingsTakenAt)) {
         taxLog(QStringLiteral("Using in-memory cached settings: taxesIncluded=") +
                taxFlagText(m_settings->taxesIncluded()));
-        co_return TaxSettings(*m_settings);
+        co_return TaxRulesRead<TaxSettings>{*m_settings};
     }
 
     const Scope scope = currentScope();
@@ -99,15 +111,15 @@ QCoro::Task<TaxSettings> TaxRepository::getTaxSettings()
         co_return co_await std::move(fallback);
     }
     if (!stillCurrent(scope))
-        co_return *fetched;
+        co_return TaxRulesRead<TaxSettings>{*fetched};
     m_settings = fetched;
     m_settingsTakenAt = m_clock.now();
     auto write = writeLocal(cache_keys::taxSettings(scope.storeId), fetched->toJson());
     co_await std::move(write);
-    co_return *fetched;
+    co_return TaxRulesRead<TaxSettings>{*fetched};
 }
 
-QCoro::Task<TaxSettings> TaxRepository::settingsFallback(Scope scope)
+QCoro::Task<TaxRulesRead<TaxSettings>> TaxRepository::settingsFallback(Scope scope)
 {
     auto self = shared_from_this();
     std::optional<TaxSettings> loaded;
@@ -126,7 +138,7 @@ QCoro::Task<TaxSettings> TaxRepository::settingsFallback(Scope scope)
     }
     if (!loaded) {
         taxLog(QStringLiteral("No cached settings, returning defaults (taxesIncluded=false)"));
-        co_return TaxSettings();
+        co_return TaxRulesRead<TaxSettings>{TaxSettings(), true};
     }
     taxLog(QStringLiteral("Loaded settings from local cache: taxesIncluded=") +
            taxFlagText(loaded->taxesIncluded()));
@@ -134,14 +146,14 @@ QCoro::Task<TaxSettings> TaxRepository::settingsFallback(Scope scope)
         m_settings = loaded;
         m_settingsTakenAt = m_clock.now();
     }
-    co_return *loaded;
+    co_return TaxRulesRead<TaxSettings>{*loaded};
 }
 
-QCoro::Task<TaxConfiguration> TaxRepository::getTaxConfiguration(bool forceRefresh)
+QCoro::Task<TaxRulesRead<TaxConfiguration>> TaxRepository::readTaxConfiguration(bool forceRefresh)
 {
     auto self = shared_from_this();
     if (!forceRefresh && m_configuration && isFresh(m_configurationTakenAt))
-        co_return TaxConfiguration(*m_configuration);
+        co_return TaxRulesRead<TaxConfiguration>{*m_configuration};
 
     const Scope scope = currentScope();
     std::optional<TaxConfiguration> fetched;
@@ -159,15 +171,15 @@ QCoro::Task<TaxConfiguration> TaxRepository::getTaxConfiguration(bool forceRefre
         co_return co_await std::move(fallback);
     }
     if (!stillCurrent(scope))
-        co_return *fetched;
+        co_return TaxRulesRead<TaxConfiguration>{*fetched};
     m_configuration = fetched;
     m_configurationTakenAt = m_clock.now();
     auto write = writeLocal(cache_keys::taxConfiguration(scope.storeId), fetched->toJson());
     co_await std::move(write);
-    co_return *fetched;
+    co_return TaxRulesRead<TaxConfiguration>{*fetched};
 }
 
-QCoro::Task<TaxConfiguration> TaxRepository::configurationFallback(Scope scope)
+QCoro::Task<TaxRulesRead<TaxConfiguration>> TaxRepository::configurationFallback(Scope scope)
 {
     auto self = shared_from_this();
     std::optional<TaxConfiguration> loaded;
@@ -182,13 +194,14 @@ QCoro::Task<TaxConfiguration> TaxRepository::configurationFallback(Scope scope)
     } catch (...) {
         // An unreadable copy counts as none.
     }
+    // The defaults stay out of memory: the next call asks the server again.
     if (!loaded)
-        co_return TaxConfiguration();
+        co_return TaxRulesRead<TaxConfiguration>{TaxConfiguration(), true};
     if (stillCurrent(scope)) {
         m_configuration = loaded;
         m_configurationTakenAt = m_clock.now();
     }
-    co_return *loaded;
+    co_return TaxRulesRead<TaxConfiguration>{*loaded};
 }
 
 QCoro::Task<> TaxRepository::writeLocal(QString key, Json value)

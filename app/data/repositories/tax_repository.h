@@ -35,6 +35,13 @@ struct TaxCalculationLocal {
     bool operator==(const TaxCalculationLocal &) const = default;
 };
 
+// A read's value and whether it is only the built-in defaults (neither the server nor the
+// device had the store's rules), which its holder must not take for the store's.
+template<typename T> struct TaxRulesRead {
+    T rules;
+    bool defaults = false;
+};
+
 class TaxRepository : public std::enable_shared_from_this<TaxRepository> {
 public:
     static constexpr std::chrono::seconds kMemoryFreshFor{1800};
@@ -50,6 +57,9 @@ public:
     QCoro::Task<TaxSettings> getTaxSettings();
     // `forceRefresh` skips only the memory copy.
     QCoro::Task<TaxConfiguration> getTaxConfiguration(bool forceRefresh = false);
+    // The same reads, telling the defaults apart.
+    QCoro::Task<TaxRulesRead<TaxSettings>> readTaxSettings();
+    QCoro::Task<TaxRulesRead<TaxConfiguration>> readTaxConfiguration(bool forceRefresh = false);
     // Empties memory and removes the entries of every store; removal failures reach the
     // caller.
     QCoro::Task<> clearAllCache();
@@ -80,8 +90,8 @@ private:
     Scope currentScope() const;
     bool stillCurrent(const Scope &scope) const;
     bool isFresh(const std::optional<QDateTime> &takenAt) const;
-    QCoro::Task<TaxSettings> settingsFallback(Scope scope);
-    QCoro::Task<TaxConfiguration> configurationFallback(Scope scope);
+    QCoro::Task<TaxRulesRead<TaxSettings>> settingsFallback(Scope scope);
+    QCoro::Task<TaxRulesRead<TaxConfiguration>> configurationFallback(Scope scope);
     QCoro::Task<> writeLocal(QString key, Json value);
 
     std::shared_ptr<TaxApi> m_api;

@@ -31,18 +31,49 @@ ProviderOptions taxEntryOptions(const char *name, bool autoDispose)
                            QStringList{QString::fromLatin1(kStoreScopedTag)}};
 }
 
+// The session as far as the tax rules care: the store it has reached and how far sign-in has
+// come there; empty before a store is selected and while a step of sign-in is under way.
+QString taxSessionKey(const SessionContext &session)
+{
+    const bool settled = session.status() == AuthStatus::storeSelected ||
+                         session.status() == AuthStatus::staffLoggedIn;
+    if (!settled || !session.selectedStore())
+        return {};
+    return authStatusName(session.status()) + QLatin1Char('/') + session.selectedStore()->id();
+}
+
+// Defaults mean the read failed (refused before sign-in, no network), not that the store has
+// no tax: the entry holding them reads again once the session reaches a store or a further
+// step of sign-in there, also one reached while this read was on its way.
+void rereadTaxRulesLater(Ref &ref, const QString &readUnder)
+{
+    const QString now = ref.watchSelect(sessionContextProvider, taxSessionKey);
+    if (!now.isEmpty() && now != readUnder)
+        ref.invalidateSelf();
+}
+
 QCoro::Task<TaxConfiguration> taxConfigurationOf(Ref &ref)
 {
     auto repository = ref.read(taxRepositoryProvider);
-    auto task = repository->getTaxConfiguration();
-    co_return co_await std::move(task);
+    const QString readUnder = taxSessionKey(ref.read(sessionContextProvider));
+    const LifeToken life = ref.lifeToken();
+    auto task = repository->readTaxConfiguration();
+    TaxRulesRead<TaxConfiguration> read = co_await std::move(task);
+    if (read.defaults && life)
+        rereadTaxRulesLater(ref, readUnder);
+    co_return std::move(read.rules);
 }
 
 QCoro::Task<TaxSettings> taxSettingsOf(Ref &ref)
 {
     auto repository = ref.read(taxRepositoryProvider);
-    auto task = repository->getTaxSettings();
-    co_return co_await std::move(task);
+    const QString readUnder = taxSessionKey(ref.read(sessionContextProvider));
+    const LifeToken life = ref.lifeToken();
+    auto task = repository->readTaxSettings();
+    TaxRulesRead<TaxSettings> read = co_await std::move(task);
+    if (read.defaults && life)
+        rereadTaxRulesLater(ref, readUnder);
+    co_return std::move(read.rules);
 }
 
 // The current value of an async entry, also the previous one while it is fetched again.
@@ -94,19 +125,20 @@ QString formatTaxRateDisplay(const std::optional<TaxConfiguration> &configuratio
 
 const Provider<std::shared_ptr<TaxRepository>> taxRepositoryProvider(
     [](Ref &ref) {
-        // The store id as the session holds it now, kept current by a listener so that the
-        // repository can ask at any moment, also after an await.
-        auto storeId = std::make_shared<std::optional<QString>>();
-        ref.listen(
-            sessionContextProvider,
-            [storeId](const AuthState *, const AuthState &next) {
-                *storeId = next.selectedStore() ? std::optional<QString>(next.selectedStore()->id())
-                                                : std::nullopt;
-            },
-            true);
-        return std::make_shared<TaxRepository>(
-            ref.watch(taxApiProvider), ref.read(databaseProvider), [storeId] { return *storeId; },
-            *ref.read(clockProvider));
+        // The store id as the session holds it at the moment of asking, also after an await: a
+        // listener would hear of a new store only after the readers it invalidates have asked.
+        ProviderContainer *container = &ref.container();
+        const LifeToken life = ref.lifeToken();
+        auto storeId = [container, life]() -> std::optional<QString> {
+            if (!life)
+                return std::nullopt;
+            const SessionContext session = container->read(sessionContextProvider);
+            return session.selectedStore() ? std::optional<QString>(session.selectedStore()->id())
+                                           : std::nullopt;
+        };
+        return std::make_shared<TaxRepository>(ref.watch(taxApiProvider),
+                                               ref.read(databaseProvider), std::move(storeId),
+                                               *ref.read(clockProvider));
     },
     ProviderOptions{QStringLiteral("taxRepositoryProvider")});
 
@@ -130,11 +162,15 @@ const StoreScopedForget kTaxRepositoryForget(ForgetStage::repositories, 50,
 const FutureProvider<bool> taxConfigInitProvider(
     [](Ref &ref) -> QCoro::Task<bool> {
         auto repository = ref.read(taxRepositoryProvider);
+        const QString readUnder = taxSessionKey(ref.read(sessionContextProvider));
+        const LifeToken life = ref.lifeToken();
         // Both requests are on their way before either is awaited.
-        auto configuration = repository->getTaxConfiguration();
-        auto settings = repository->getTaxSettings();
-        co_await std::move(configuration);
-        co_await std::move(settings);
+        auto configuration = repository->readTaxConfiguration();
+        auto settings = repository->readTaxSettings();
+        const bool configurationDefaults = (co_await std::move(configuration)).defaults;
+        const bool settingsDefaults = (co_await std::move(settings)).defaults;
+        if ((configurationDefaults || settingsDefaults) && life)
+            rereadTaxRulesLater(ref, readUnder);
         co_return true;
     },
     taxEntryOptions("taxConfigInitProvider", false));

@@ -3,7 +3,9 @@
 // alive for the whole run, so both records are in the repository's memory from the start and
 // the readers that come and go with the cart screens are served from there. Every entry but
 // the repository is store-scoped: the clear-all discards them and the next reader fetches the
-// new store's rules.
+// new store's rules. An entry that could only get the defaults (its read refused before
+// sign-in, or no network) reads again when the session reaches a store or signs in further
+// there, so the till charges the signed-in store's tax.
 
 #include "data/models/sale/tax_summary.h"
 #include "data/models/tax_model.h"

@@ -82,8 +82,16 @@ public:
 
     QCoro::Task<> reloadTaxConfiguration() override
     {
-        auto repository = containerOrThrow().read(taxRepositoryProvider);
+        ProviderContainer &container = containerOrThrow();
+        auto repository = container.read(taxRepositoryProvider);
+        const LifeToken life = m_life;
         co_await repository->getTaxConfiguration(true);
+        // Readers holding the defaults of a failed read take the store's rules now; the others
+        // are served the same copy from memory.
+        if (life) {
+            container.invalidate(taxConfigurationProvider);
+            container.invalidate(taxConfigNotifierProvider);
+        }
     }
 
 private:

@@ -6,6 +6,7 @@
 // The records first: the table rows' own hash functions must not hide Qt's from them.
 #include "features/auth/state/auth_provider.h"
 
+#include "features/cart/state/tax_provider.h"
 #include "foundation/state/provider_container.h"
 #include "services/connectivity_service.h"
 #include "support/session_restore_fixture.h"
@@ -101,6 +102,32 @@ TEST_F(OfflinePreloadTest, EveryDataSetArrivesWithItsCountAndTheEndTime)
     // No location selected: the first of the list is the working one.
     EXPECT_EQ(retail.count("GET", "/api/v1/inventory/locations/L1/levels"), 1);
     EXPECT_EQ(retail.count("GET", "/api/v1/inventory/locations/L2/levels"), 0);
+}
+
+// A reader that could only get the defaults (the rates refused) takes the store's rates from
+// the preload, before the connection goes.
+TEST_F(OfflinePreloadTest, TaxReadersHoldingDefaultsTakeTheRatesThePreloadFetched)
+{
+    retail.onJson("GET", kPreloadTaxRoute, Json{{"message", "Server Error"}}, 500);
+    Subscription reader =
+        container.listen(taxConfigurationProvider, [](const AsyncValue<TaxConfiguration> *,
+                                                      const AsyncValue<TaxConfiguration> &) {});
+    ASSERT_TRUE(waitUntil([this] { return container.read(taxConfigurationProvider).hasValue(); }));
+    ASSERT_TRUE(container.read(taxConfigurationProvider).value().rates().isEmpty());
+
+    retail.onJson(
+        "GET", kPreloadTaxRoute,
+        Json{{"data",
+              {{"rates", Json::array({Json{{"id", "r1"}, {"name", "GST"}, {"rate", "7"}}})}}}});
+    await(container.read(triggerPreloadProvider)());
+
+    ASSERT_TRUE(waitUntil([this] {
+        const AsyncValue<TaxConfiguration> value = container.read(taxConfigurationProvider);
+        return value.hasValue() && !value.isLoading() && !value.value().rates().isEmpty();
+    }));
+    EXPECT_EQ(container.read(taxConfigurationProvider).value().rates().front().displayLabel(),
+              "GST (7%)");
+    EXPECT_EQ(retail.count("GET", kPreloadTaxRoute), 2) << "the reader took the preload's copy";
 }
 
 struct PreloadFailureCase {

@@ -23,6 +23,7 @@
 #include "features/auth/ui/welcome_screen.h"
 #include "features/backoffice/ui/backoffice_rail.h"
 #include "features/backoffice/ui/backoffice_shell_screen.h"
+#include "features/cart/state/tax_provider.h"
 #include "features/customers/ui/customer_addresses_section.h"
 #include "features/customers/ui/customer_credit_screen.h"
 #include "features/customers/ui/customer_detail_screen.h"
@@ -1878,6 +1879,50 @@ TEST_F(DemoRoadWalkTest, TheManagerFindsACustomerRecordsARepaymentAndAddsAnAddre
         << snackTexts().join(QStringLiteral(" | ")).toStdString();
     waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
     snap(QStringLiteral("58_customer_address_added"));
+    expectTheWalkServedAndQuiet(warnings);
+}
+
+// From a cold start, whose tax reads are refused before anyone signs in: the register charges
+// the mart's GST on a taxable line, not the defaults of those refused reads.
+TEST_F(DemoRoadWalkTest, TheRegisterChargesTheMartsGstOnATaxableLineFromAColdStart)
+{
+    WarningCapture warnings;
+    start();
+    signInAtTheMartAsManager();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+
+    PosScreen *pos = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            pos = app->findChild<PosScreen *>();
+            return pos && pos->isVisible() && pos->gridArea() &&
+                   pos->gridArea()->grid()->gridModel()->rowCount() > 0;
+        },
+        10s));
+    ProductGridView *grid = pos->gridArea()->grid();
+    drainEvents();
+    const QRect tile = grid->visualRect(grid->gridModel()->index(0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, tile.center());
+
+    CartTaxRow *taxRow = pos->cartPanel()->findChild<CartTaxRow *>();
+    ASSERT_NE(taxRow, nullptr);
+    const bool charged = waitUntil(
+        [&] {
+            const TaxSummary summary = container->read(taxSummaryProvider);
+            return !summary.isLoading && summary.subtotalCents > 0 && summary.taxCents > 0;
+        },
+        10s);
+    snap(QStringLiteral("59a_register_tax"));
+    const TaxSummary summary = container->read(taxSummaryProvider);
+    ASSERT_TRUE(charged) << "tax " << summary.taxCents << " on " << summary.subtotalCents;
+    EXPECT_EQ(summary.taxLabel, QStringLiteral("GST (7%)"));
+    EXPECT_FALSE(summary.taxesIncluded);
+    EXPECT_EQ(summary.taxCents, (summary.subtotalCents * 7 + 50) / 100);
+    EXPECT_EQ(summary.totalCents, summary.subtotalCents + summary.taxCents);
+    EXPECT_TRUE(taxRow->labelText()->text().contains(QStringLiteral("GST (7%)")))
+        << taxRow->labelText()->text().toStdString();
+    EXPECT_NE(taxRow->amountText()->text(), QStringLiteral("MVR 0.00"));
+    waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
     expectTheWalkServedAndQuiet(warnings);
 }
 
