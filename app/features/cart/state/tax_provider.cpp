@@ -52,28 +52,29 @@ void rereadTaxRulesLater(Ref &ref, const QString &readUnder)
         ref.invalidateSelf();
 }
 
-QCoro::Task<TaxConfiguration> taxConfigurationOf(Ref &ref)
+// One of the repository's reads (`read` starts it), read again later when it gave defaults.
+template<typename T, typename Read> QCoro::Task<T> taxRulesOf(Ref &ref, Read read)
 {
     auto repository = ref.read(taxRepositoryProvider);
     const QString readUnder = taxSessionKey(ref.read(sessionContextProvider));
     const LifeToken life = ref.lifeToken();
-    auto task = repository->readTaxConfiguration();
-    TaxRulesRead<TaxConfiguration> read = co_await std::move(task);
-    if (read.defaults && life)
+    auto task = read(*repository);
+    TaxRulesRead<T> result = co_await std::move(task);
+    if (result.defaults && life)
         rereadTaxRulesLater(ref, readUnder);
-    co_return std::move(read.rules);
+    co_return std::move(result.rules);
+}
+
+QCoro::Task<TaxConfiguration> taxConfigurationOf(Ref &ref)
+{
+    return taxRulesOf<TaxConfiguration>(
+        ref, [](TaxRepository &repository) { return repository.readTaxConfiguration(); });
 }
 
 QCoro::Task<TaxSettings> taxSettingsOf(Ref &ref)
 {
-    auto repository = ref.read(taxRepositoryProvider);
-    const QString readUnder = taxSessionKey(ref.read(sessionContextProvider));
-    const LifeToken life = ref.lifeToken();
-    auto task = repository->readTaxSettings();
-    TaxRulesRead<TaxSettings> read = co_await std::move(task);
-    if (read.defaults && life)
-        rereadTaxRulesLater(ref, readUnder);
-    co_return std::move(read.rules);
+    return taxRulesOf<TaxSettings>(
+        ref, [](TaxRepository &repository) { return repository.readTaxSettings(); });
 }
 
 // The current value of an async entry, also the previous one while it is fetched again.
