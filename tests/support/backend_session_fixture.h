@@ -14,6 +14,7 @@
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"
 #include "support/in_memory_secure_store.h"
+#include "support/started_work.h"
 
 #include <gtest/gtest.h>
 
@@ -46,20 +47,11 @@ protected:
     // Work a test left running (a dialog closed mid-request keeps its request) ends while the
     // clock and backends it uses still exist, never in the next test.
     ~BackendSessionFixture() override { settleStartedWork(); }
-    // No task, request or pool job of this test is left: a reply answered after the test would
-    // resume its load against a clock that is gone. A request still reading its token from the
-    // store counts too: it becomes a reply only after that read.
+    // A request still reading its token from the store counts too: it becomes a reply only
+    // after that read.
     void settleStartedWork()
     {
-        for (int round = 0; round < 3; ++round) {
-            waitUntil(
-                [this] {
-                    return store->activeCalls() == 0 && runningBackgroundTasks() == 0 &&
-                           repliesInFlight() == 0 && workThreadPool().activeThreadCount() == 0;
-                },
-                std::chrono::seconds(1));
-            drainEvents();
-        }
+        test::settleStartedWork([this] { return store->activeCalls() == 0; });
     }
 
     std::shared_ptr<ApiClient> retailClient() { return container.read(apiClientProvider); }

@@ -106,6 +106,8 @@ protected:
     {
         EXPECT_TRUE(waitUntil([&] { return page<Screen>() != nullptr; }))
             << "at " << router->location().toStdString();
+        // A click is placed by position in the window: let the new page's layout settle first.
+        drainEvents();
         return page<Screen>();
     }
     SnackBar *snack(const QString &text) const

@@ -66,6 +66,10 @@ protected:
         section->uploadButton()->click();
         ASSERT_TRUE(waitUntil([&] { return messages.contains(u"2 image(s) uploaded"_s); }));
         ASSERT_TRUE(waitUntil([&] { return section->grid()->cards().size() == 3; }));
+        // The cards are made again when the write stops being busy: wait for that and the layout,
+        // so a test's card pointers and geometry are the ones on screen.
+        ASSERT_TRUE(waitUntil([&] { return section->uploadButton()->isEnabled(); }));
+        drainEvents();
     }
 
     QStringList cardIds() const
@@ -155,12 +159,12 @@ TEST_F(ImagesManagerSectionTest, DraggingTheFirstBelowTheLastSendsTheNewOrder)
         QApplication::sendEvent(grid, &drop);
         EXPECT_TRUE(drop.isAccepted());
     };
-    const QList<ImageGridCard *> cards = section->grid()->cards();
-    dropAt(1, cards[1]->geometry().center() + QPoint(0, 2)); // onto its own place
+    // Onto its own place; the cards are read again each time, as a reorder makes them anew.
+    dropAt(1, section->grid()->cards()[1]->geometry().center() + QPoint(0, 2));
     drainEvents();
-    EXPECT_EQ(retail.count("PATCH", u"/api/v1/products/p-8/images/reorder"_s), 0);
+    ASSERT_EQ(retail.count("PATCH", u"/api/v1/products/p-8/images/reorder"_s), 0);
 
-    dropAt(0, cards[2]->geometry().bottomLeft() + QPoint(8, 4));
+    dropAt(0, section->grid()->cards()[2]->geometry().bottomLeft() + QPoint(8, 4));
     ASSERT_TRUE(waitUntil([&] { return cardIds().value(2) == before[0]; }));
     const QList<RecordedRequest> reorders =
         retail.requests("PATCH", u"/api/v1/products/p-8/images/reorder"_s);
@@ -217,8 +221,7 @@ TEST_F(ImagesManagerSectionTest, TitlesFromTheServerAreShownAsTyped)
     Json product = demoCatalogueProduct(u"p-8"_s);
     product["images"][0]["alt"] = "<b>Bold</b> tee";
     rememberProduct(ProductModel::fromJson(product));
-    section =
-        std::make_unique<ImagesManagerSection>(container, u"p-8"_s, [this](const QString &) {});
+    section = std::make_unique<ImagesManagerSection>(container, u"p-8"_s, [](const QString &) {});
     section->show();
     drainEvents();
     ASSERT_EQ(section->grid()->cards().size(), 1);

@@ -4,11 +4,10 @@
 #include "foundation/config/env_config_provider.h"
 #include "foundation/router/router.h"
 #include "foundation/state/provider_container.h"
-#include "foundation/utils/async/background_task.h"
-#include "foundation/utils/network_access.h"
 #include "support/async_test.h"
 #include "support/closed_port.h"
 #include "support/in_memory_secure_store.h"
+#include "support/started_work.h"
 #include "ui_common/wheel_guard.h"
 
 #include <QtWidgets/QApplication>
@@ -65,18 +64,7 @@ std::function<std::optional<WindowDefinition>()> windowWith(const char *argument
 // this test, not in the next test of the same process.
 class AppMain : public ::testing::Test {
 protected:
-    void TearDown() override
-    {
-        // Quiet once nothing runs or waits on a reply, and nothing starts again when the
-        // queued events have run (a failed read falls back, then reads the next thing).
-        const auto quiet = [] { return runningBackgroundTasks() == 0 && repliesInFlight() == 0; };
-        for (int round = 0; round < 5; ++round) {
-            test::waitUntil(quiet, std::chrono::seconds(2));
-            test::drainEvents(20);
-            if (quiet())
-                break;
-        }
-    }
+    void TearDown() override { test::settleStartedWork(); }
 };
 
 } // namespace

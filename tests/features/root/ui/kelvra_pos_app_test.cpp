@@ -31,6 +31,7 @@
 #include "support/fake_clock.h"
 #include "support/fake_network_state_source.h"
 #include "support/in_memory_secure_store.h"
+#include "support/started_work.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/router/router_view.h"
 #include "ui_common/snack_bar.h"
@@ -86,7 +87,7 @@ protected:
     // Work the view started (configuration, session checks) ends while the fakes still exist.
     void TearDown() override
     {
-        ASSERT_TRUE(test::waitUntil([] { return runningBackgroundTasks() == 0; }));
+        test::settleStartedWork([this] { return store->activeCalls() == 0; });
     }
 
     test::FakeClock clock;
