@@ -48,6 +48,7 @@ public:
                       SaleOutcome outcome, std::function<void()> onFinish);
     ~SaleOutcomeDialog() override;
 
+    const SaleOutcome &outcome() const { return m_outcome; }
     const SaleOutcomeView &view() const { return m_view; }
     QLabel *titleLabel() const { return m_title; }
     QWidget *offlineBadge() const { return m_badge; }

@@ -49,11 +49,15 @@
 #include "features/quotations/ui/quotation_detail_screen.h"
 #include "features/quotations/ui/quotations_list_view.h"
 #include "features/quotations/ui/quotations_screen.h"
+#include "features/register/state/checkout_model.h"
 #include "features/register/ui/address_form_dialog.h"
 #include "features/register/ui/cart_panel.h"
+#include "features/register/ui/payment_screen.h"
+#include "features/register/ui/payment_tender_column.h"
 #include "features/register/ui/pos_screen.h"
 #include "features/register/ui/product_grid.h"
 #include "features/register/ui/quotation_actions.h"
+#include "features/register/ui/sale_outcome_dialog.h"
 #include "features/restaurant/floor/ui/floor_grid_view.h"
 #include "features/restaurant/floor/ui/floor_plan_screen.h"
 #include "features/restaurant/floor/ui/floor_table_details_panel.h"
@@ -105,6 +109,8 @@
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/async/background_task.h"
 #include "foundation/utils/clock_provider.h"
+#include "foundation/utils/format/formatting.h"
+#include "foundation/utils/json.h"
 #include "storage/secure_storage_provider.h"
 #include "storage/secure_storage_service.h"
 #include "support/async_test.h"
@@ -1922,6 +1928,61 @@ TEST_F(DemoRoadWalkTest, TheRegisterChargesTheMartsGstOnATaxableLineFromAColdSta
     EXPECT_TRUE(taxRow->labelText()->text().contains(QStringLiteral("GST (7%)")))
         << taxRow->labelText()->text().toStdString();
     EXPECT_NE(taxRow->amountText()->text(), QStringLiteral("MVR 0.00"));
+
+    // Checkout takes that total by card (cash would ask for a till session first); the receipt
+    // and the order the server booked carry the same GST.
+    QTest::mouseClick(pos->cartPanel()->checkoutButton(), Qt::LeftButton);
+    PaymentScreen *payment = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            payment = app->findChild<PaymentScreen *>();
+            return payment && payment->isVisible() &&
+                   payment->model().checkoutTotalCents() == summary.totalCents;
+        },
+        10s))
+        << "checkout total " << (payment ? payment->model().checkoutTotalCents() : -1);
+    PaymentTenderColumn *tender = payment->tenderColumn();
+    for (PaymentMethodButton *button : tender->methodButtons()) {
+        if (button->method() == SplitPaymentMethod::card)
+            button->click();
+    }
+    const QString total = QString::number(double(summary.totalCents) / 100.0, 'f', 2);
+    tender->amountField()->setFocus();
+    tender->amountField()->selectAll();
+    QTest::keyClick(tender->amountField(), Qt::Key_Backspace);
+    QTest::keyClicks(tender->amountField(), total);
+    ASSERT_TRUE(waitUntil([&] { return tender->payButton()->isEnabled(); }, 10s));
+    QTest::mouseClick(tender->payButton(), Qt::LeftButton);
+    SaleOutcomeDialog *outcome = nullptr;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            outcome = app->findChild<SaleOutcomeDialog *>();
+            return outcome && outcome->isVisible();
+        },
+        10s))
+        << "at " << app->router().location().toStdString() << ", "
+        << retail.count("POST", QStringLiteral("/api/v1/orders")) << " orders posted";
+    ASSERT_TRUE(outcome->outcome().receipt.has_value());
+    const ReceiptData &receipt = *outcome->outcome().receipt;
+    EXPECT_EQ(receipt.taxAmount().cents(), summary.taxCents);
+    EXPECT_EQ(receipt.total().cents(), summary.totalCents);
+    EXPECT_EQ(receipt.taxLabel().value_or(QString()), QStringLiteral("GST (7%)"));
+
+    const QList<RecordedRequest> posts = retail.requests("POST", QStringLiteral("/api/v1/orders"));
+    ASSERT_EQ(posts.size(), 1);
+    RecordedRequest read = posts.first();
+    read.method = "GET";
+    read.path = QStringLiteral("/api/v1/orders/") + outcome->outcome().orderId;
+    read.rawPath = read.path.toUtf8();
+    read.body.clear();
+    const Json booked = fieldOf(retail.dispatch(read).body, "data");
+    EXPECT_EQ(toCents(DoubleConverter::fromJson(fieldOf(booked, "total_tax"))), summary.taxCents);
+    EXPECT_EQ(toCents(DoubleConverter::fromJson(fieldOf(booked, "total_price"))),
+              summary.totalCents)
+        << "the server books what the till charged";
+    EXPECT_EQ(fieldOf(booked, "financial_status"), "paid");
+    outcome->finishAnimation();
+    outcome->doneButton()->click();
     waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
     expectTheWalkServedAndQuiet(warnings);
 }
