@@ -53,6 +53,11 @@ QWidget *ScreenRegistry::createShell(const RouterPage &page, Router &router, QWi
     return new ShellPlaceholderFrame(page.screen, content);
 }
 
+bool ScreenRegistry::contains(const QString &screen) const
+{
+    return m_tables->screens.contains(screen);
+}
+
 ScreenRegistry::ScreenFactory ScreenRegistry::registeredPages() const
 {
     return [tables = std::weak_ptr<Tables>(m_tables)](const RouterPage &page,

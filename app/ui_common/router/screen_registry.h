@@ -39,6 +39,8 @@ public:
     // A placed screen is made under `parent`; any other page is made without one.
     QWidget *createPage(const RouterPage &page, Router &router, QWidget *parent = nullptr) const;
     QWidget *createShell(const RouterPage &page, Router &router, QWidget *content) const;
+    // Whether a page of that name has a factory (shells not counted).
+    bool contains(const QString &screen) const;
 
     // Makes a registered screen's page (null for a name with no factory, or once every copy
     // of this registry is gone); it holds the table weakly, so a factory may keep it.

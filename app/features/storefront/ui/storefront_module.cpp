@@ -12,8 +12,10 @@ namespace kelvra {
 
 namespace {
 
+// The back office's channels hub shows the online store, so it is built with it.
 // clang-format off
 const QStringList kStorefrontBuiltScreens{
+    u"ChannelsHubScreen"_s,
     u"OnlineStoreScreen"_s,
     u"ThemeLibraryScreen"_s,
     u"StorefrontPagesScreen"_s,

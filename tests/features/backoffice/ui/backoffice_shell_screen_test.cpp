@@ -392,11 +392,12 @@ TEST_F(BackofficeShellTest, OffersOnlyBuiltDestinationsAndTheSupportTab)
     QStringList labels;
     for (const BackofficeDestination &d : shell->visibleDestinations())
         labels << d.label;
-    EXPECT_EQ(labels, QStringList({"Register", "Orders", "Products", "Customers", "Inventory",
-                                   "Marketing", "Quotations", "Finance", "Settings"}));
+    EXPECT_EQ(labels,
+              QStringList({"Register", "Orders", "Products", "Customers", "Inventory", "Marketing",
+                           "Online Store", "Quotations", "Finance", "Settings"}));
     EXPECT_EQ(texts(shell->rail()->items()),
               QStringList({"Register", "Orders", "Products", "Customers", "Inventory", "Marketing",
-                           "Quotations", "Finance", "Settings"}));
+                           "Online Store", "Quotations", "Finance", "Settings"}));
     EXPECT_EQ(shell->currentIndex(), 0) << "the register is the home";
     EXPECT_TRUE(shell->rail()->items()[0]->property("current").toBool());
     auto *home = qobject_cast<RoutePlaceholderPage *>(view->findChild<RoutePlaceholderPage *>());

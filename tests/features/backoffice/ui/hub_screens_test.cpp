@@ -5,6 +5,7 @@
 #include "features/backoffice/ui/backoffice_rail.h"
 #include "features/backoffice/ui/backoffice_screens.h"
 #include "features/backoffice/ui/backoffice_shell_screen.h"
+#include "features/backoffice/ui/channels_hub_screen.h"
 #include "features/backoffice/ui/hub_tabs.h"
 #include "features/backoffice/ui/marketing_hub_screen.h"
 #include "features/backoffice/ui/orders_hub_screen.h"
@@ -250,8 +251,9 @@ TEST_F(HubScreensTest, MarketingHubHoldsItsBuiltPagesOnly)
 
 // In this build the product list, the collections and the top movers are built: the products
 // hub holds those three tabs, opened from its location (a tab that is not built opens the
-// first), a hub with no built tab is not there at all, and the marketing hub holds its
-// loyalty, discount and gift card tabs.
+// first), a hub with no built tab is not there at all (the channels hub of a build without the
+// online store) while this build's channels hub is, and the marketing hub holds its loyalty,
+// discount and gift card tabs.
 TEST_F(HubScreensTest, ThisBuildShowsOnlyBuiltTabs)
 {
     QSet<QString> withoutCollections;
@@ -267,6 +269,7 @@ TEST_F(HubScreensTest, ThisBuildShowsOnlyBuiltTabs)
     // Without the collections, tab 1 is not built: the first tab opens.
     hub->setArguments(1, std::nullopt, std::nullopt);
     EXPECT_EQ(hub->tabs()->currentIndex(), 0) << "a tab that is not built opens the first";
+    EXPECT_NE(qobject_cast<RouteErrorPage *>(show<QWidget>(u"/backoffice/channels"_s)), nullptr);
 
     *built = BuiltScreens::ofThisBuild();
     container.invalidate(builtScreensProvider);
@@ -280,12 +283,7 @@ TEST_F(HubScreensTest, ThisBuildShowsOnlyBuiltTabs)
     hub->setArguments(1, std::nullopt, std::nullopt);
     EXPECT_EQ(hub->tabs()->currentIndex(), 1) << "the collections are built";
 
-    view.reset();
-    router = makeAppRouter({}, {}, u"/backoffice/channels"_s);
-    ScreenRegistry registry;
-    addBackOfficeScreens(registry, container);
-    view = std::make_unique<RouterView>(*router, registry);
-    EXPECT_NE(qobject_cast<RouteErrorPage *>(view->currentPage()), nullptr);
+    EXPECT_NE(show<ChannelsHubScreen>(u"/backoffice/channels"_s), nullptr);
 
     // Its three pages are built: the marketing hub opens on the first.
     auto *marketing = show<MarketingHubScreen>(u"/backoffice/marketing"_s);
