@@ -32,7 +32,10 @@ Json demoShares(const char *labelKey, std::initializer_list<std::pair<const char
     const int last = int(weights.size()) - 1;
     for (const auto &[label, weight] : weights) {
         const int share = index == last ? countLeft : count * weight / weightSum;
-        const std::int64_t amount = index == last ? centsLeft : cents * share / count;
+        // No count (a day without refunds) has nothing to share out.
+        const std::int64_t amount = index == last ? centsLeft
+                                    : count > 0   ? cents * share / count
+                                                  : 0;
         countLeft -= share;
         centsLeft -= amount;
         ++index;

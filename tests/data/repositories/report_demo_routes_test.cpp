@@ -195,3 +195,23 @@ TEST_F(ReportDemoRoutesTest, TheFinanceReportsAgreeWithTheSalesOfTheSameDays)
                     double(cents(staff[i], "sales")) / 100.0 / hours, 0.01);
     }
 }
+
+// A day with no refunds has a refunds report with nothing to share out, not a failed route.
+TEST_F(ReportDemoRoutesTest, EveryDayHasARefundsReportAlsoADayWithoutRefunds)
+{
+    int daysWithout = 0;
+    for (QDate day(2024, 5, 1); day <= QDate(2024, 5, 28); day = day.addDays(1)) {
+        const ReportsOverview overview =
+            await(repository.getOverview(day, QStringLiteral("all"), day));
+        const Json refunds = json::member(await(repository.getRefunds(day, day)), "data");
+        EXPECT_EQ(reports::asInt(json::member(json::member(refunds, "totals"), "returns")),
+                  overview.returns)
+            << day.toString(Qt::ISODate).toStdString();
+        if (overview.returns > 0)
+            continue;
+        ++daysWithout;
+        for (const char *group : {"by_reason", "by_status", "by_refund_method"})
+            EXPECT_TRUE(json::member(refunds, group).empty()) << group;
+    }
+    EXPECT_GT(daysWithout, 0) << "the four weeks hold a day without refunds";
+}
