@@ -163,10 +163,21 @@ QCoro::Task<InventoryBatch> BatchActionController::transfer(BatchAction action,
                                                             QString toLocationId)
 {
     auto repository = container().read(inventoryBatchRepositoryProvider);
-    auto running = runAction(transferAndForgetHistory(std::move(repository), &container(),
+    ProviderContainer *held = &container();
+    const QString batchId = action.batchId;
+    auto running = runAction(transferAndForgetHistory(std::move(repository), held,
                                                       std::move(action), std::move(fromLocationId),
                                                       quantity, std::move(toLocationId)));
-    co_return co_await std::move(running);
+    std::exception_ptr failure;
+    try {
+        co_return co_await std::move(running);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    const auto &detail = batchDetailProvider(batchId);
+    if (isUncertainOutcome(failure) && held->exists(detail) && held->read(detail).isLoading())
+        held->invalidate(detail);
+    std::rethrow_exception(failure);
 }
 
 QCoro::Task<InventoryBatch> BatchActionController::recall(BatchAction action, QString reason)

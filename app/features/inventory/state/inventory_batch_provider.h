@@ -126,11 +126,23 @@ struct BatchAction {
 
 BatchAction newBatchAction(QString batchId);
 
+// What the transfer dialog asks for: how much moves from where to where.
+struct BatchTransferRequest {
+    QString fromLocationId;
+    QString toLocationId;
+    double quantity = 0;
+
+    bool operator==(const BatchTransferRequest &) const = default;
+};
+
 class BatchActionController final : public InventoryWriteController {
 public:
     using InventoryWriteController::InventoryWriteController;
 
-    // Moves `quantity` (above 0, at most what the batch has there) to another location.
+    // Moves `quantity` (above 0, at most what the batch has there) to another location. When
+    // the outcome is unknown the batch stays as shown, but a read of it still running began
+    // before the answer was lost: it is made again, so the next one to settle is what the
+    // server holds since.
     QCoro::Task<InventoryBatch> transfer(BatchAction action, QString fromLocationId,
                                          double quantity, QString toLocationId);
     // `reason`: the user's words, trimmed and not empty.

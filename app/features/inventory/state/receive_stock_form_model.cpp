@@ -457,6 +457,18 @@ void Selection::toggle(const StockReceiptEntry &entry)
     m_entries << entry;
 }
 
+void Selection::renewFrom(const QList<StockReceiptEntry> &page)
+{
+    QList<StockReceiptEntry> renewed;
+    for (const StockReceiptEntry &ticked : std::as_const(m_entries)) {
+        for (const StockReceiptEntry &read : page) {
+            if (read.id() == ticked.id() && read.canRelocate())
+                renewed << read;
+        }
+    }
+    m_entries = std::move(renewed);
+}
+
 QList<LocationModel> relocationCandidates(const QList<LocationModel> &locations,
                                           const std::optional<QString> &from)
 {
@@ -509,6 +521,13 @@ QString relocationQuestion(const RelocationRequest &request,
            u" to "_s + request.toLocationName +
            u". Batches are kept and the original receipts stay in history with a linked "
            u"correction."_s;
+}
+
+void HeldRelocation::pageRead(Selection &selection,
+                              const AsyncValue<PaginatedResult<StockReceiptEntry>> &page)
+{
+    if (figuresRead(page))
+        selection.renewFrom(page.valueOrNull()->data());
 }
 
 } // namespace receipt_history

@@ -6,6 +6,8 @@
 
 #include "data/models/inventory_receipt_model.h"
 #include "data/models/location_model.h"
+#include "data/models/paginated_result.h"
+#include "features/inventory/state/uncertain_stock_write.h"
 #include "features/inventory/state/variant_picker_controller.h"
 #include "foundation/state/provider.h"
 
@@ -128,6 +130,10 @@ public:
     bool isEmpty() const { return m_entries.isEmpty(); }
     qsizetype size() const { return m_entries.size(); }
     const QList<StockReceiptEntry> &entries() const { return m_entries; }
+    // The ticked lines taken again from a page read since, in tick order: one found there is
+    // its new snapshot, or unticked when nothing of it can move any more; one not there is
+    // unticked, its figures being older.
+    void renewFrom(const QList<StockReceiptEntry> &page);
 
 private:
     QList<StockReceiptEntry> m_entries;
@@ -152,6 +158,15 @@ relocationRequest(const std::optional<LocationModel> &destination,
 // "Move 3 units across 1 receipt line(s) from Main floor to Back store. ..."
 QString relocationQuestion(const RelocationRequest &request,
                            const QList<StockReceiptEntry> &entries);
+
+// The move of the ticked lines whose outcome is unknown, offered again as it was sent. While it
+// is held the ticks stay as they are.
+class HeldRelocation : public UncertainStockWrite<RelocationRequest> {
+public:
+    // A page of the history, as it reads: once one has settled since the unknown outcome, the
+    // held move ends and the ticked lines are taken again from it.
+    void pageRead(Selection &selection, const AsyncValue<PaginatedResult<StockReceiptEntry>> &page);
+};
 
 } // namespace receipt_history
 

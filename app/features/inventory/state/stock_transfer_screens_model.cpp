@@ -236,8 +236,7 @@ transferReceiptQuantities(const QList<StockTransferItem> &items, const QStringLi
 
 TransferAction TransferStepKeys::actionFor(TransferDetailAction step, const QString &transferId)
 {
-    if (m_kept && m_kept->first == step && m_kept->second.transferId == transferId &&
-        step != TransferDetailAction::receive)
+    if (m_kept && m_kept->first == step && m_kept->second.transferId == transferId)
         return m_kept->second;
     TransferAction action = newTransferAction(transferId);
     m_kept = std::pair{step, action};

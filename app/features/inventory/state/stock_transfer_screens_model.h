@@ -6,6 +6,7 @@
 #include "data/models/stock_transfer_model.h"
 #include "data/models/transfer_quantity.h"
 #include "features/inventory/state/stock_transfers_provider.h"
+#include "features/inventory/state/uncertain_stock_write.h"
 #include "features/inventory/state/variant_picker_controller.h"
 
 #include <QtCore/QList>
@@ -112,15 +113,21 @@ transferReceiptQuantities(const QList<StockTransferItem> &items, const QStringLi
 
 // The request ids of a transfer's steps on one screen: an attempt whose outcome is unknown
 // keeps its id for the next attempt of the same step; a definite answer ends it. A receipt
-// after an unknown outcome starts afresh: the sheet reads the server's outstanding quantities
-// again, so its quantities are a new write.
+// whose outcome is unknown is held as it was sent: only it goes again, under its id, until a
+// definite answer or a read of the transfer since (the sheet's quantities were computed from
+// the outstanding ones read before).
 class TransferStepKeys {
 public:
+    // Submit, ship, cancel and delete.
     TransferAction actionFor(TransferDetailAction step, const QString &transferId);
     void settled(TransferDetailAction step, std::exception_ptr failure);
 
+    UncertainStockWrite<TransferReceivedQuantities> &receipt() { return m_receipt; }
+    const UncertainStockWrite<TransferReceivedQuantities> &receipt() const { return m_receipt; }
+
 private:
     std::optional<std::pair<TransferDetailAction, TransferAction>> m_kept;
+    UncertainStockWrite<TransferReceivedQuantities> m_receipt;
 };
 
 } // namespace kelvra

@@ -483,8 +483,12 @@ BatchDetailScreen::BatchDetailScreen(ProviderContainer &container, QString batch
     m_body->addWidget(scroll);
     column->addWidget(m_body, 1);
 
-    m_batchWatch =
-        m_container.listen(batchDetailProvider(m_batchId), [this](auto, auto) { draw(); });
+    m_batchWatch = m_container.listen(
+        batchDetailProvider(m_batchId),
+        [this](const AsyncValue<InventoryBatch> *, const AsyncValue<InventoryBatch> &next) {
+            m_transferWrite.figuresRead(next);
+            draw();
+        });
     m_rightsWatch = m_container.listen(canWriteInventoryProvider, [this](auto, auto) { draw(); });
     m_actionsWatch =
         m_container.listen(batchActionControllerProvider, [this](auto, auto) { draw(); });
@@ -595,6 +599,7 @@ void BatchDetailScreen::draw()
     m_recall->setVisible(offers.recall);
     m_affected->setVisible(offers.affectedCustomers);
     m_transfer->setVisible(offers.transfer);
+    m_transfer->setText(m_transferWrite.held() ? u"Retry transfer"_s : u"Transfer"_s);
 }
 
 void BatchDetailScreen::message(const QString &text)
@@ -690,14 +695,44 @@ QCoro::Task<> BatchDetailScreen::runAction(Action action, QString label)
 QCoro::Task<> BatchDetailScreen::runTransfer()
 {
     QPointer<BatchDetailScreen> self(this);
+    // After an unknown outcome only that transfer goes again, as it was sent.
+    std::optional<UncertainStockWrite<BatchTransferRequest>::Attempt> attempt =
+        m_transferWrite.held();
+    if (!attempt) {
+        auto asking = askTransfer();
+        const std::optional<BatchTransferRequest> request = co_await std::move(asking);
+        if (!self || !request)
+            co_return;
+        attempt = m_transferWrite.start(*request);
+    }
+    const auto controller = m_container.notifier(batchActionControllerProvider);
+    std::exception_ptr failure;
+    try {
+        auto moving = controller->transfer(
+            BatchAction{m_batchId, attempt->requestId}, attempt->request.fromLocationId,
+            attempt->request.quantity, attempt->request.toLocationId);
+        co_await std::move(moving);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    m_transferWrite.settled(*attempt, failure);
+    draw();
+    message(failure ? u"Transfer failed: "_s + failureSentence(failure) : u"Batch transferred."_s);
+}
+
+QCoro::Task<std::optional<BatchTransferRequest>> BatchDetailScreen::askTransfer()
+{
+    QPointer<BatchDetailScreen> self(this);
     const InventoryBatch *shown = m_container.read(batchDetailProvider(m_batchId)).valueOrNull();
     if (!shown)
-        co_return;
+        co_return std::nullopt;
     const InventoryBatch batch = *shown;
     // The list is watched from the screen's start; until it has loaded the transfer waits.
     const AsyncValue<QList<LocationModel>> loaded = m_container.read(locationsProvider);
     if (!loaded.valueOrNull())
-        co_return;
+        co_return std::nullopt;
     const QList<LocationModel> locations = *loaded.valueOrNull();
     QStringList ids;
     for (const LocationModel &location : locations)
@@ -705,7 +740,7 @@ QCoro::Task<> BatchDetailScreen::runTransfer()
     const QStringList sourceIds = batchSourceLocations(batch, ids);
     if (sourceIds.isEmpty()) {
         message(u"No source location with stock."_s);
-        co_return;
+        co_return std::nullopt;
     }
     QList<LocationModel> sources;
     for (const LocationModel &location : locations) {
@@ -715,25 +750,11 @@ QCoro::Task<> BatchDetailScreen::runTransfer()
     QPointer<BatchTransferDialog> dialog(new BatchTransferDialog(batch, sources, locations, this));
     const int result = co_await showModal(dialog.data());
     if (!self || !dialog)
-        co_return;
+        co_return std::nullopt;
     const std::optional<BatchTransferRequest> request =
         result == QDialog::Accepted ? dialog->request() : std::nullopt;
     dialog->deleteLater();
-    if (!request)
-        co_return;
-    const auto controller = m_container.notifier(batchActionControllerProvider);
-    try {
-        auto moving = controller->transfer(newBatchAction(m_batchId), request->fromLocationId,
-                                           request->quantity, request->toLocationId);
-        co_await std::move(moving);
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        if (self)
-            message(u"Transfer failed: "_s + failureSentence(failure));
-        co_return;
-    }
-    if (self)
-        message(u"Batch transferred."_s);
+    co_return request;
 }
 
 } // namespace kelvra

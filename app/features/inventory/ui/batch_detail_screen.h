@@ -7,6 +7,7 @@
 #include "data/models/inventory_batch_model.h"
 #include "data/models/location_model.h"
 #include "features/inventory/state/inventory_batch_provider.h"
+#include "features/inventory/state/uncertain_stock_write.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
@@ -29,14 +30,6 @@ namespace kelvra {
 
 class BottomSheet;
 class Router;
-
-struct BatchTransferRequest {
-    QString fromLocationId;
-    QString toLocationId;
-    double quantity = 0;
-
-    bool operator==(const BatchTransferRequest &) const = default;
-};
 
 class BatchTransferDialog : public QDialog {
     Q_OBJECT
@@ -148,6 +141,8 @@ public:
     BatchHistoryCard *historyCard() const { return m_history; }
 
     // The buttons' runs: a confirmation (or the reason prompt for a recall), then the action.
+    // A transfer whose outcome is unknown is offered again as "Retry transfer", as it was sent,
+    // until a definite answer or a read of the batch since.
     void quarantine();
     void release();
     void expire();
@@ -161,6 +156,8 @@ private:
     void addAction(QPushButton *button, bool shown);
     QCoro::Task<> runAction(Action action, QString label);
     QCoro::Task<> runTransfer();
+    // The dialog's request from the batch on screen; none when it was not given.
+    QCoro::Task<std::optional<BatchTransferRequest>> askTransfer();
     void message(const QString &text);
 
     ProviderContainer &m_container;
@@ -186,6 +183,8 @@ private:
     QPushButton *m_affected = nullptr;
     QPushButton *m_transfer = nullptr;
     BatchHistoryCard *m_history = nullptr;
+    // The transfer whose outcome is unknown, offered again as it was sent.
+    UncertainStockWrite<BatchTransferRequest> m_transferWrite;
     Subscription m_batchWatch;
     Subscription m_rightsWatch;
     Subscription m_actionsWatch;

@@ -70,6 +70,7 @@ public:
     using PageEntry = FutureProvider<PaginatedResult<T>>;
     using PageProvider = std::function<const PageEntry &(int page)>;
     using ItemBuilder = std::function<QWidget *(QWidget *parent, const T &item)>;
+    using PageWatch = std::function<void(const AsyncValue<PaginatedResult<T>> &)>;
 
     InventoryPagedList(ProviderContainer &container, QString filterKey, PageProvider pageProvider,
                        ItemBuilder itemBuilder, QString emptyText, QWidget *parent = nullptr)
@@ -81,6 +82,9 @@ public:
     {
         watchCurrentPage();
     }
+
+    // Told each new value of the page shown, before it is drawn.
+    void setPageWatch(PageWatch watch) { m_pageWatch = std::move(watch); }
 
     // A key unequal to the last goes back to page 1; an equal one keeps the page.
     void setFilter(QString filterKey, PageProvider pageProvider)
@@ -103,7 +107,11 @@ protected:
         m_watch.close();
         const PageEntry &entry = m_pageProvider(page());
         m_entry = &entry;
-        m_watch = m_container.listen(entry, [this](const auto *, const auto &) { draw(); });
+        m_watch = m_container.listen(entry, [this](const auto *, const auto &next) {
+            if (m_pageWatch)
+                m_pageWatch(next);
+            draw();
+        });
         draw();
     }
 
@@ -140,6 +148,7 @@ private:
     QString m_filterKey;
     PageProvider m_pageProvider;
     ItemBuilder m_itemBuilder;
+    PageWatch m_pageWatch;
     const PageEntry *m_entry = nullptr;
     Subscription m_watch;
 };

@@ -245,6 +245,10 @@ ReceiptsHistoryList::ReceiptsHistoryList(ProviderContainer &container, ReceiptsF
         },
         [this](QWidget *parent, const StockReceiptEntry &entry) { return row(parent, entry); },
         u"No receipts yet"_s, this);
+    m_list->setPageWatch([this](const AsyncValue<PaginatedResult<StockReceiptEntry>> &page) {
+        m_move.pageRead(m_selection, page);
+        sync();
+    });
     column->addWidget(m_list, 1);
 
     connect(m_clear, &QPushButton::clicked, this, [this] {
@@ -289,9 +293,14 @@ bool ReceiptsHistoryList::isBusy() const
     return m_container.read(receiptRelocationControllerProvider).isBusy();
 }
 
+bool ReceiptsHistoryList::ticksLocked() const
+{
+    return isBusy() || m_move.held().has_value();
+}
+
 void ReceiptsHistoryList::toggle(const StockReceiptEntry &entry)
 {
-    if (isBusy() || !showsBar() || !entry.canRelocate())
+    if (ticksLocked() || !showsBar() || !entry.canRelocate())
         return;
     m_selection.toggle(entry);
     sync();
@@ -307,8 +316,9 @@ void ReceiptsHistoryList::sync()
                              : u"Received at the wrong location? Select the lines to move them."_s);
     m_clear->setVisible(some);
     m_correct->setVisible(some);
-    m_clear->setEnabled(!busy);
+    m_clear->setEnabled(!ticksLocked());
     m_correct->setEnabled(!busy);
+    m_correct->setText(m_move.held() ? u"Retry move"_s : u"Correct location"_s);
     m_correctRing->setVisible(some && busy);
     m_correct->setIcon(busy ? QIcon()
                             : lineIcon(LineIcon::swap, appliedTheme().colors().onPrimary));
@@ -338,7 +348,7 @@ QWidget *ReceiptsHistoryList::row(QWidget *parent, const StockReceiptEntry &entr
         auto *check = new QCheckBox(row);
         check->setObjectName(u"receiptCheck"_s);
         check->setChecked(m_selection.contains(entry.id()));
-        check->setEnabled(!isBusy());
+        check->setEnabled(!ticksLocked());
         connect(check, &QCheckBox::clicked, this, [this, entry](bool) { toggle(entry); });
         layout->addWidget(check);
     } else {
@@ -383,6 +393,45 @@ QCoro::Task<> ReceiptsHistoryList::correctLocation()
     QPointer<ReceiptsHistoryList> self(this);
     if (m_selection.isEmpty() || isBusy())
         co_return;
+    // After an unknown outcome only that move goes again, as it was sent.
+    std::optional<receipt_history::HeldRelocation::Attempt> attempt = m_move.held();
+    if (!attempt) {
+        auto asking = askRelocation();
+        std::optional<receipt_history::RelocationRequest> request = co_await std::move(asking);
+        if (!self || !request)
+            co_return;
+        attempt = m_move.start(std::move(*request));
+    }
+    const receipt_history::RelocationRequest &request = attempt->request;
+    auto controller = m_container.notifier(receiptRelocationControllerProvider);
+    std::exception_ptr failure;
+    std::optional<ReceiptRelocationResult> moved;
+    try {
+        moved = co_await controller->relocate(ReceiptRelocationAction{
+            request.quantities, request.reason, request.toLocationId, attempt->requestId});
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    m_move.settled(*attempt, failure);
+    if (failure) {
+        // The server may have moved it: the history is read again and the selection stays.
+        SnackBar::show(this,
+                       (isUncertainOutcome(failure) ? u"Failed: "_s : u"No stock was moved: "_s) +
+                           failureSentence(failure));
+        redrawRows();
+        co_return;
+    }
+    m_selection.clear();
+    redrawRows();
+    SnackBar::show(this, u"Moved "_s + formatTrimmedDecimal(moved->totalQuantity()) +
+                             u" units to "_s + request.toLocationName + u'.');
+}
+
+QCoro::Task<std::optional<receipt_history::RelocationRequest>> ReceiptsHistoryList::askRelocation()
+{
+    QPointer<ReceiptsHistoryList> self(this);
     const QList<StockReceiptEntry> entries = m_selection.entries();
     QList<LocationModel> locations;
     try {
@@ -392,52 +441,30 @@ QCoro::Task<> ReceiptsHistoryList::correctLocation()
         if (self)
             SnackBar::show(this, u"Unable to load locations: "_s +
                                      failureSentence(std::current_exception()));
-        co_return;
+        co_return std::nullopt;
     }
     if (!self)
-        co_return;
+        co_return std::nullopt;
     const QList<LocationModel> candidates =
         receipt_history::relocationCandidates(locations, m_filter.locationId);
     if (candidates.isEmpty()) {
         SnackBar::show(this, u"There is no other active location to move this stock to."_s);
-        co_return;
+        co_return std::nullopt;
     }
     QPointer<RelocateSheet> sheet = new RelocateSheet(entries, candidates, this);
     const int result = co_await sheet->execAsync();
     if (!self || !sheet)
-        co_return;
+        co_return std::nullopt;
     const std::optional<receipt_history::RelocationRequest> request = sheet->request();
     sheet->deleteLater();
     if (result != QDialog::Accepted || !request)
-        co_return;
+        co_return std::nullopt;
     const bool confirmed = co_await confirm(this, u"Move received stock?"_s,
                                             receipt_history::relocationQuestion(*request, entries),
                                             u"Move stock"_s, u"Cancel"_s);
     if (!self || !confirmed)
-        co_return;
-    auto controller = m_container.notifier(receiptRelocationControllerProvider);
-    std::exception_ptr failure;
-    std::optional<ReceiptRelocationResult> moved;
-    try {
-        moved = co_await controller->relocate(newReceiptRelocationAction(
-            request->quantities, request->reason, request->toLocationId));
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (failure) {
-        // The server may have moved it: the history is read again and the selection stays.
-        SnackBar::show(this,
-                       (isUncertainOutcome(failure) ? u"Failed: "_s : u"No stock was moved: "_s) +
-                           failureSentence(failure));
-        sync();
-        co_return;
-    }
-    m_selection.clear();
-    redrawRows();
-    SnackBar::show(this, u"Moved "_s + formatTrimmedDecimal(moved->totalQuantity()) +
-                             u" units to "_s + request->toLocationName + u'.');
+        co_return std::nullopt;
+    co_return request;
 }
 
 } // namespace kelvra

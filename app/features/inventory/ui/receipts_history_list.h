@@ -75,19 +75,25 @@ public:
     QPushButton *correctButton() const { return m_correct; }
 
     QCoro::Task<> openDetail(StockReceiptEntry entry);
-    // "Correct location".
+    // "Correct location"; after a move whose outcome is unknown, "Retry move": that move again,
+    // as it was sent, until a definite answer or a page of the history read since.
     QCoro::Task<> correctLocation();
 
 private:
     QWidget *row(QWidget *parent, const StockReceiptEntry &entry);
+    // The sheet's move of the ticked lines, confirmed; none when it was not given.
+    QCoro::Task<std::optional<receipt_history::RelocationRequest>> askRelocation();
     bool showsBar() const;
     bool isBusy() const;
+    // Busy, or a move held for its retry: the ticks stay.
+    bool ticksLocked() const;
     void sync();
     void redrawRows();
 
     ProviderContainer &m_container;
     ReceiptsFilter m_filter;
     receipt_history::Selection m_selection;
+    receipt_history::HeldRelocation m_move;
     QFrame *m_bar = nullptr;
     QLabel *m_barLabel = nullptr;
     QPushButton *m_clear = nullptr;

@@ -73,7 +73,8 @@ ButtonKind transferActionKind(TransferDetailAction action)
 
 class StockTransferDetailScreen::Body final : public QWidget {
 public:
-    Body(StockTransferDetailScreen *screen, const StockTransfer &transfer, bool showActions)
+    Body(StockTransferDetailScreen *screen, const StockTransfer &transfer, bool showActions,
+         bool receiptHeld)
         : QWidget(nullptr)
     {
         setObjectName(u"transferBody"_s);
@@ -165,8 +166,11 @@ public:
                 const ButtonKind kind = transferActionKind(action);
                 const QColor tint = kind == ButtonKind::filled ? appliedTheme().colors().onPrimary
                                                                : appliedTheme().colors().primary;
+                const QString label = action == TransferDetailAction::receive && receiptHeld
+                                          ? u"Retry receipt"_s
+                                          : facts.label;
                 QPushButton *button =
-                    makeButton(kind, lineIcon(transferActionIcon(action), tint), facts.label, this);
+                    makeButton(kind, lineIcon(transferActionIcon(action), tint), label, this);
                 button->setAutoDefault(false);
                 actions->addWidget(button);
                 screen->m_actions << button;
@@ -239,8 +243,12 @@ StockTransferDetailScreen::StockTransferDetailScreen(ProviderContainer &containe
     }
     connect(m_refresh, &QToolButton::clicked, this,
             [this] { m_container.invalidate(stockTransferDetailProvider(m_transferId)); });
-    m_watches.push_back(m_container.listen(stockTransferDetailProvider(m_transferId),
-                                           [this](auto, auto) { draw(); }));
+    m_watches.push_back(m_container.listen(
+        stockTransferDetailProvider(m_transferId),
+        [this](const AsyncValue<StockTransfer> *, const AsyncValue<StockTransfer> &next) {
+            m_keys.receipt().figuresRead(next);
+            draw();
+        }));
     m_watches.push_back(
         m_container.listen(stockTransferControllerProvider, [this](auto, auto) { draw(); }));
     m_watches.push_back(
@@ -254,8 +262,10 @@ void StockTransferDetailScreen::draw()
         m_container.read(stockTransferDetailProvider(m_transferId));
     const bool busy = m_container.read(stockTransferControllerProvider).isBusy();
     const bool writable = m_container.read(canWriteInventoryProvider);
+    const bool receiptHeld = m_keys.receipt().held().has_value();
     if (const StockTransfer *transfer = value.valueOrNull()) {
-        if (m_body && m_shown == *transfer && m_shownBusy == busy && m_shownWritable == writable)
+        if (m_body && m_shown == *transfer && m_shownBusy == busy && m_shownWritable == writable &&
+            m_shownReceiptHeld == receiptHeld)
             return;
         if (m_body)
             m_body->deleteLater();
@@ -263,7 +273,8 @@ void StockTransferDetailScreen::draw()
         m_shown = *transfer;
         m_shownBusy = busy;
         m_shownWritable = writable;
-        m_body = new Body(this, *transfer, writable && !busy);
+        m_shownReceiptHeld = receiptHeld;
+        m_body = new Body(this, *transfer, writable && !busy, receiptHeld);
         m_bodyColumn->addWidget(m_body);
         m_stack->setCurrentIndex(detailBodyPage);
         return;
@@ -327,29 +338,36 @@ QCoro::Task<> StockTransferDetailScreen::confirmAndRun(TransferDetailAction acti
 QCoro::Task<> StockTransferDetailScreen::receive(StockTransfer transfer)
 {
     QPointer<StockTransferDetailScreen> self(this);
-    QPointer<ReceiveSheet> sheet = new ReceiveSheet(std::move(transfer), this);
-    const int result = co_await sheet->execAsync();
-    if (!self || !sheet) {
-        if (sheet)
-            sheet->deleteLater();
-        co_return;
+    // After an unknown outcome only that receipt goes again, as it was sent.
+    std::optional<UncertainStockWrite<TransferReceivedQuantities>::Attempt> attempt =
+        m_keys.receipt().held();
+    if (!attempt) {
+        QPointer<ReceiveSheet> sheet = new ReceiveSheet(std::move(transfer), this);
+        const int result = co_await sheet->execAsync();
+        if (!self || !sheet) {
+            if (sheet)
+                sheet->deleteLater();
+            co_return;
+        }
+        const TransferReceivedQuantities quantities = sheet->result();
+        sheet->deleteLater();
+        if (result != QDialog::Accepted)
+            co_return;
+        attempt = m_keys.receipt().start(quantities);
     }
-    const TransferReceivedQuantities quantities = sheet->result();
-    sheet->deleteLater();
-    if (result != QDialog::Accepted)
-        co_return;
     auto controller = m_container.notifier(stockTransferControllerProvider);
-    const TransferAction step = m_keys.actionFor(TransferDetailAction::receive, m_transferId);
     std::exception_ptr failure;
     std::optional<StockTransfer> received;
     try {
-        received = co_await controller->receive(step, quantities);
+        received = co_await controller->receive(TransferAction{m_transferId, attempt->requestId},
+                                                attempt->request);
     } catch (...) {
         failure = std::current_exception();
     }
     if (!self)
         co_return;
-    m_keys.settled(TransferDetailAction::receive, failure);
+    m_keys.receipt().settled(*attempt, failure);
+    draw();
     if (failure) {
         snack(u"Failed: "_s + failureSentence(failure));
         co_return;

@@ -1,7 +1,9 @@
 #pragma once
 // One stock transfer with its lines and the steps its status allows: submit a draft, ship it,
 // receive it in full or in part through the receive sheet, cancel it, or delete a draft. Each
-// step goes through the transfer controller, which reads the transfer again afterwards.
+// step goes through the transfer controller, which reads the transfer again afterwards. A
+// receipt whose outcome is unknown is offered again as "Retry receipt", as it was sent, until a
+// definite answer or a read of the transfer since.
 
 #include "data/models/stock_transfer_model.h"
 #include "features/inventory/state/stock_transfer_screens_model.h"
@@ -64,6 +66,7 @@ private:
     std::optional<StockTransfer> m_shown;
     bool m_shownBusy = false;
     bool m_shownWritable = false;
+    bool m_shownReceiptHeld = false;
     std::vector<Subscription> m_watches;
     TaskScope m_tasks;
 };

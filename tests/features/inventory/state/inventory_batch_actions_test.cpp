@@ -201,6 +201,37 @@ TEST_F(InventoryBatchCallsTest, ARetryRepeatsItsActionsKeyALaterActionHasItsOwn)
     EXPECT_NE(keys[2], keys[0]);
 }
 
+TEST_F(InventoryBatchCallsTest, AnUnknownTransferOutcomeStartsAgainAReadOfTheBatchBegunBefore)
+{
+    const QString detailPath = u"/api/v1/inventory/batches/B1"_s;
+    const auto withStock = [](int available) {
+        Json batch = batchJson("B1");
+        batch["total_available"] = available;
+        return FakeResponse::json(200, Json{{"data", std::move(batch)}});
+    };
+    // The read on its way when the transfer goes out answers late, with the figures before it.
+    retail.onSequence("GET", detailPath,
+                      {withStock(6).withDelay(std::chrono::seconds(1)), withStock(4)});
+    retail.onJson("POST", u"/api/v1/inventory/batches/B1/transfer"_s,
+                  Json{{"message", "Gateway time-out"}}, 504);
+    const auto detail = container.listen(batchDetailProvider(u"B1"_s), [](auto, auto) {});
+    ASSERT_TRUE(waitUntil([&] { return retail.count("GET", detailPath) == 1; }));
+    const auto lost = [&] {
+        return failureOf(controller()->transfer(newBatchAction(u"B1"_s), u"L1"_s, 2, u"L2"_s));
+    };
+    EXPECT_TRUE(isUncertainOutcome(lost()));
+    EXPECT_TRUE(waitUntil([&] { return retail.count("GET", detailPath) == 2; }));
+    clock.advance(std::chrono::seconds(1));
+    const AsyncValue<InventoryBatch> shown = settled(batchDetailProvider(u"B1"_s));
+    ASSERT_TRUE(shown.hasValue());
+    EXPECT_EQ(shown.value().totalAvailable().toDouble(), 4.0) << "the late answer is dropped";
+
+    // With no read running the batch stays as shown.
+    EXPECT_TRUE(isUncertainOutcome(lost()));
+    drainEvents();
+    EXPECT_EQ(retail.count("GET", detailPath), 2);
+}
+
 TEST_F(InventoryBatchCallsTest, AWriteAnswerWithoutABatchFails)
 {
     retail.onJson("POST", u"/api/v1/inventory/batches/B1/recall"_s, Json{{"data", nullptr}});

@@ -2,6 +2,7 @@
 // and quantity texts, the receive body, history rows and details, and the relocation check.
 
 #include "features/inventory/state/receive_stock_form_model.h"
+#include "foundation/errors/exceptions.h"
 #include "foundation/utils/format/formatting.h"
 #include "session/session_context.h"
 
@@ -403,6 +404,50 @@ TEST(ReceiptRelocationCheckTest, TheSelectionKeepsTickOrderAndUnticksById)
     selection.toggle(StockReceiptEntry::fromJson(historyLine({{"id", "R2"}, {"quantity", 1}})));
     EXPECT_FALSE(selection.contains(u"R2"_s));
     EXPECT_TRUE(selection.contains(u"R1"_s));
+}
+
+TEST(ReceiptRelocationCheckTest, AMoveWithAnUnknownOutcomeIsHeldUntilAPageReadSinceRenewsTheTicks)
+{
+    const auto line = [](const char *id, int movable) {
+        return StockReceiptEntry::fromJson(
+            historyLine({{"id", id}, {"relocatable_quantity", movable}}));
+    };
+    using Page = AsyncValue<PaginatedResult<StockReceiptEntry>>;
+    // R1 moved wholly since, R2 in part, R3 is on another page.
+    const Page since = Page::data(PaginatedResult<StockReceiptEntry>(
+        {line("R9", 5), line("R1", 0), line("R2", 2)}, PaginatedMeta(1, 2, 51)));
+    const auto ticked = [&] {
+        receipt_history::Selection selection;
+        selection.toggle(line("R2", 4));
+        selection.toggle(line("R3", 3));
+        selection.toggle(line("R1", 2));
+        return selection;
+    };
+    const receipt_history::RelocationRequest request{
+        u"L2"_s, u"Back store"_s, {{u"R2"_s, 4}, {u"R3"_s, 3}, {u"R1"_s, 2}}, std::nullopt};
+
+    // Without an unknown outcome the ticks stay the snapshots taken when ticked.
+    receipt_history::Selection selection = ticked();
+    receipt_history::HeldRelocation move;
+    move.pageRead(selection, since);
+    EXPECT_EQ(selection.size(), 3);
+
+    move.settled(move.start(request), std::make_exception_ptr(TimeoutException(u"Lost"_s)));
+    ASSERT_TRUE(move.held());
+    EXPECT_EQ(move.start(receipt_history::RelocationRequest{}).request.quantities,
+              request.quantities)
+        << "only the held move goes again";
+    move.pageRead(selection, Page::loading());
+    move.pageRead(selection, since.asLoadingWithPrevious());
+    move.pageRead(selection, since.withError(std::make_exception_ptr(ServerException(u"Down"_s))));
+    EXPECT_TRUE(move.held());
+    EXPECT_EQ(selection.size(), 3);
+
+    move.pageRead(selection, since);
+    EXPECT_FALSE(move.held());
+    ASSERT_EQ(selection.size(), 1);
+    EXPECT_EQ(selection.entries()[0].id(), u"R2"_s);
+    EXPECT_EQ(selection.entries()[0].relocatableQuantity(), 2);
 }
 
 } // namespace

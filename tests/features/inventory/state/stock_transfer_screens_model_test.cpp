@@ -165,7 +165,7 @@ TEST(StockTransferScreensModelTest, TheNewTransfersChecksAndBody)
     EXPECT_EQ(std::get<CreateStockTransferRequest>(noted).notes(), u"Shelf"_s);
 }
 
-TEST(StockTransferScreensModelTest, AnUnknownOutcomeKeepsTheStepsIdAndAReceiptStartsAfresh)
+TEST(StockTransferScreensModelTest, AnUnknownOutcomeKeepsTheStepsIdAndHoldsAReceiptAsSent)
 {
     TransferStepKeys keys;
     const TransferAction ship = keys.actionFor(TransferDetailAction::ship, u"T1"_s);
@@ -175,10 +175,58 @@ TEST(StockTransferScreensModelTest, AnUnknownOutcomeKeepsTheStepsIdAndAReceiptSt
     keys.settled(TransferDetailAction::ship, nullptr);
     EXPECT_NE(keys.actionFor(TransferDetailAction::ship, u"T1"_s).requestId, ship.requestId);
 
-    const TransferAction receipt = keys.actionFor(TransferDetailAction::receive, u"T1"_s);
-    keys.settled(TransferDetailAction::receive,
-                 std::make_exception_ptr(TimeoutException(u"Timed out"_s)));
-    EXPECT_NE(keys.actionFor(TransferDetailAction::receive, u"T1"_s).requestId, receipt.requestId);
+    // The sheet's quantities came from the outstanding ones read before: after an unknown
+    // outcome only that receipt may go again, under its id, whatever a later sheet says.
+    const TransferReceivedQuantities two{{u"tl-2"_s, 2.0}};
+    const auto receipt = keys.receipt().start(two);
+    EXPECT_FALSE(receipt.requestId.isEmpty());
+    keys.receipt().settled(receipt, std::make_exception_ptr(TimeoutException(u"Timed out"_s)));
+    ASSERT_TRUE(keys.receipt().held());
+    EXPECT_EQ(keys.receipt().held()->request, two);
+    const auto again = keys.receipt().start({{u"tl-2"_s, 3.0}});
+    EXPECT_EQ(again.requestId, receipt.requestId);
+    EXPECT_EQ(again.request, two);
+}
+
+TEST(StockTransferScreensModelTest, AHeldReceiptEndsWithADefiniteAnswerOrASettledRead)
+{
+    const auto held = [](std::exception_ptr failure) {
+        UncertainStockWrite<TransferReceivedQuantities> receipt;
+        receipt.settled(receipt.start({{u"tl-2"_s, 2.0}}), std::move(failure));
+        return receipt.held().has_value();
+    };
+    struct Case {
+        const char *answer;
+        std::exception_ptr failure;
+        bool held;
+    };
+    const Case cases[] = {
+        {"time-out", std::make_exception_ptr(TimeoutException(u"Timed out"_s)), true},
+        {"504", std::make_exception_ptr(ServerException(u"Gateway"_s, std::nullopt, nullptr, 504)),
+         true},
+        {"429", std::make_exception_ptr(RateLimitException(u"Later"_s, std::nullopt, nullptr, 429)),
+         true},
+        {"422",
+         std::make_exception_ptr(ValidationException(u"Too many"_s, std::nullopt, nullptr, 422)),
+         false},
+        {"success", nullptr, false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(held(c.failure), c.held) << c.answer;
+
+    // Only a read that settled with the transfer tells what the server holds since.
+    UncertainStockWrite<TransferReceivedQuantities> receipt;
+    receipt.settled(receipt.start({{u"tl-2"_s, 2.0}}),
+                    std::make_exception_ptr(TimeoutException(u"Timed out"_s)));
+    const StockTransfer transfer = screensTransfer("in_transit");
+    const AsyncValue<StockTransfer> before = AsyncValue<StockTransfer>::data(transfer);
+    const auto failed = std::make_exception_ptr(ServerException(u"Down"_s));
+    EXPECT_FALSE(receipt.figuresRead(AsyncValue<StockTransfer>::loading()));
+    EXPECT_FALSE(receipt.figuresRead(before.asLoadingWithPrevious()));
+    EXPECT_FALSE(receipt.figuresRead(before.withError(failed)));
+    EXPECT_TRUE(receipt.held());
+    EXPECT_TRUE(receipt.figuresRead(before));
+    EXPECT_FALSE(receipt.held());
 }
 
 } // namespace

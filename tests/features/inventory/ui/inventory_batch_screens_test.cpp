@@ -17,6 +17,7 @@
 #include "features/navigation/state/app_router.h"
 #include "foundation/router/router.h"
 #include "session/selected_location_notifier.h"
+#include "support/shown_texts.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/bottom_sheet.h"
 #include "ui_common/confirm_dialog.h"
@@ -572,6 +573,86 @@ TEST_F(BatchDetailTest, ATransferBeyondTheSourceStaysOpenAndAMoveIsBooked)
         retail.requests("POST", u"/api/v1/inventory/batches/b-sun-3/transfer"_s).last().body,
         R"({"from_location_id":"loc-11-main","to_location_id":"loc-11-back","quantity":2.5})");
     ASSERT_TRUE(waitUntil([&] { return screen->historyCard()->rows().size() == 3; }));
+}
+
+TEST_F(BatchDetailTest, ATransferWhoseAnswerIsLostIsOfferedAgainUnderItsKeyAndMovesOnce)
+{
+    BatchDetailScreen *screen = openBatch(u"b-sun-3"_s); // 6 at Main floor, 4 at Back store
+    const QString transferPath = u"/api/v1/inventory/batches/b-sun-3/transfer"_s;
+    // The server moves the stock and its answer is lost; the reads after it fail too.
+    int transfers = 0;
+    bool readsFail = false;
+    retail.onFilter(
+        "POST", u"/api/v1/inventory/batches/:id/transfer"_s,
+        [&](const RecordedRequest &, const RouteParams &, const FakeBackend::Next &next) {
+            if (++transfers > 1)
+                return next();
+            next();
+            readsFail = true;
+            return FakeResponse::json(504, Json{{"message", "Gateway time-out"}});
+        });
+    retail.onFilter(
+        "GET", u"/api/v1/inventory/batches/:id"_s,
+        [&](const RecordedRequest &, const RouteParams &, const FakeBackend::Next &next) {
+            if (readsFail)
+                return FakeResponse::json(503, Json{{"message", "Unavailable"}});
+            return next();
+        });
+    QPushButton *transfer = nullptr;
+    const auto transferButton = [&] {
+        transfer = nullptr;
+        for (QPushButton *button : screen->actionButtons()) {
+            if (button->text().contains(u"transfer"_s, Qt::CaseInsensitive))
+                transfer = button;
+        }
+        return transfer;
+    };
+    // The user's "move 2 to the back store": through the dialog when the screen opens one.
+    const auto transferTwo = [&] {
+        const int sent = retail.count("POST", transferPath);
+        ASSERT_NE(transferButton(), nullptr);
+        transfer->click();
+        BatchTransferDialog *dialog = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            dialog = shownTopLevel<BatchTransferDialog>();
+            return dialog || retail.count("POST", transferPath) > sent;
+        }));
+        if (dialog) {
+            dialog->chooseSource(u"loc-11-main"_s);
+            dialog->chooseDestination(u"loc-11-back"_s);
+            dialog->quantityField()->setText(u"2"_s);
+            dialog->transferButton()->click();
+        }
+        ASSERT_TRUE(waitUntil([&] { return retail.count("POST", transferPath) > sent; }));
+    };
+
+    transferTwo();
+    ASSERT_TRUE(waitUntil([] { return snackText() == u"Transfer failed: Gateway time-out"_s; }))
+        << snackText().toStdString();
+    drainEvents(10);
+    ASSERT_NE(transferButton(), nullptr);
+    EXPECT_EQ(transfer->text(), u"Retry transfer"_s) << "only the lost transfer may go again";
+
+    readsFail = false;
+    transferTwo();
+    ASSERT_TRUE(waitUntil([] { return snackText() == u"Batch transferred."_s; }))
+        << snackText().toStdString();
+    const QList<RecordedRequest> sent = retail.requests("POST", transferPath);
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_FALSE(sent[0].header("idempotency-key").isEmpty());
+    EXPECT_EQ(sent[1].header("idempotency-key"), sent[0].header("idempotency-key"));
+    EXPECT_EQ(sent[1].body, sent[0].body);
+
+    // Answered for certain: 2 moved, and the next dialog starts from the batch read since.
+    ASSERT_TRUE(waitUntil([&] { return transferButton() && transfer->text() == u"Transfer"_s; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return !container.read(batchDetailProvider(u"b-sun-3"_s)).isLoading(); }));
+    screen->transfer();
+    auto *dialog = shownOf<BatchTransferDialog>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->chooseSource(u"loc-11-main"_s);
+    EXPECT_EQ(dialog->availableLabel()->text(), u"Available: 4"_s);
+    dialog->reject();
 }
 
 TEST_F(BatchDetailTest, ABatchWithoutStockHasNoSourceToMoveFrom)

@@ -526,10 +526,93 @@ TEST_F(ReceiptsHistoryTest, AnUnknownRelocationOutcomeSaysFailedReadsAgainAndKee
         })) << shownSnack(list).toStdString();
         EXPECT_EQ(list->selection().size(), 1);
         if (c.status == 408)
-            EXPECT_TRUE(waitUntil(
-                [&] { return retail.count("GET", u"/api/v1/inventory/receipts"_s) > reads; }));
+            EXPECT_TRUE(waitUntil([&] {
+                return retail.count("GET", u"/api/v1/inventory/receipts"_s) > reads &&
+                       !container.read(receiptsProvider(list->filter())).isLoading();
+            }));
         drainEvents();
     }
+}
+
+TEST_F(ReceiptsHistoryTest, AMoveWhoseAnswerIsLostIsOfferedAgainUnderItsKeyAndMovesOnce)
+{
+    ReceiptsHistoryList *list = showHistory(u"loc-11-main"_s);
+    // The server moves the stock and its answer is lost; the reads after it fail too.
+    int moves = 0;
+    bool readsFail = false;
+    retail.onFilter(
+        "POST", kRelocatePath,
+        [&](const RecordedRequest &, const RouteParams &, const FakeBackend::Next &next) {
+            if (++moves > 1)
+                return next();
+            next();
+            readsFail = true;
+            return FakeResponse::json(504, Json{{"message", "Gateway time-out"}});
+        });
+    retail.onFilter(
+        "GET", u"/api/v1/inventory/receipts"_s,
+        [&](const RecordedRequest &, const RouteParams &, const FakeBackend::Next &next) {
+            if (readsFail)
+                return FakeResponse::json(503, Json{{"message", "Unavailable"}});
+            return next();
+        });
+    const ReceiptsFilter firstPage{u"loc-11-main"_s, 1, 50};
+    const auto pageSettled = [&] {
+        return !container.read(receiptsProvider(firstPage)).isLoading();
+    };
+    tick(list, u"rcpt-12"_s); // 7 of 10 left to move
+    // The user's "move 2 to the back store": through the sheet when the list opens one.
+    const auto moveTwo = [&] {
+        const int sent = retail.count("POST", kRelocatePath);
+        ASSERT_TRUE(list->correctButton()->isVisible());
+        list->correctButton()->click();
+        RelocateSheet *sheet = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            sheet = list->findChild<RelocateSheet *>();
+            if (sheet && !sheet->isVisible())
+                sheet = nullptr;
+            return sheet || retail.count("POST", kRelocatePath) > sent;
+        }));
+        if (sheet) {
+            sheet->setAnimated(false);
+            sheet->destinationField()->setCurrentIndex(1);
+            sheet->quantityFields()[0]->setText(u"2"_s);
+            sheet->review();
+            ConfirmDialog *question = waitForTopLevel<ConfirmDialog>();
+            ASSERT_NE(question, nullptr);
+            question->confirmButton()->click();
+        }
+        ASSERT_TRUE(waitUntil([&] { return retail.count("POST", kRelocatePath) > sent; }));
+    };
+
+    moveTwo();
+    ASSERT_TRUE(waitUntil([&] { return shownSnack(list).startsWith(u"Failed: "_s); }))
+        << shownSnack(list).toStdString();
+    ASSERT_TRUE(waitUntil(pageSettled));
+    const int reads = retail.count("GET", u"/api/v1/inventory/receipts"_s);
+    list->list()->retryButton()->click();
+    ASSERT_TRUE(waitUntil([&] {
+        return retail.count("GET", u"/api/v1/inventory/receipts"_s) > reads && pageSettled();
+    }));
+    EXPECT_EQ(list->selection().size(), 1);
+    EXPECT_EQ(list->correctButton()->text(), u"Retry move"_s) << "only the lost move may go again";
+
+    readsFail = false;
+    moveTwo();
+    ASSERT_TRUE(waitUntil([&] { return shownSnack(list) == u"Moved 2 units to Back store."_s; }))
+        << shownSnack(list).toStdString();
+    const QList<RecordedRequest> sent = retail.requests("POST", kRelocatePath);
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_FALSE(sent[0].header("idempotency-key").isEmpty());
+    EXPECT_EQ(sent[1].header("idempotency-key"), sent[0].header("idempotency-key"));
+    EXPECT_EQ(sent[1].body, sent[0].body);
+    EXPECT_TRUE(list->selection().isEmpty());
+    // The history read since holds the one move.
+    EXPECT_TRUE(waitUntil([&] {
+        return subtitleOf(list, u"rcpt-12"_s)
+            .endsWith(u"Moved 3 to Back store · Moved 2 to Back store"_s);
+    })) << subtitleOf(list, u"rcpt-12"_s).toStdString();
+    EXPECT_EQ(list->correctButton()->text(), u"Correct location"_s);
 }
 
 } // namespace

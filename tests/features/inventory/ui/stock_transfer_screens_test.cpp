@@ -515,6 +515,85 @@ TEST_F(StockTransferDetailTest, AnUncertainReceiptReadsTheOutstandingAmountsBefo
     sheet->reject();
 }
 
+TEST_F(StockTransferDetailTest, AReceiptLostWithItsReReadIsOfferedAgainUnderItsKeyAndBookedOnce)
+{
+    StockTransferDetailScreen *screen = showDetail(u"tr-2"_s); // 4 of 10 received
+    const QString receivePath = u"/api/v1/stock-transfers/tr-2/receive"_s;
+    // The server books the first receipt and its answer is lost; the reads after it fail too.
+    int receipts = 0;
+    bool readsFail = false;
+    retail.onFilter(
+        "POST", u"/api/v1/stock-transfers/:id/receive"_s,
+        [&](const RecordedRequest &, const RouteParams &, const FakeBackend::Next &next) {
+            if (++receipts > 1)
+                return next();
+            next();
+            readsFail = true;
+            return FakeResponse::json(504, Json{{"message", "Gateway time-out"}});
+        });
+    retail.onFilter(
+        "GET", u"/api/v1/stock-transfers/:id"_s,
+        [&](const RecordedRequest &, const RouteParams &, const FakeBackend::Next &next) {
+            if (readsFail)
+                return FakeResponse::json(503, Json{{"message", "Unavailable"}});
+            return next();
+        });
+    const auto lineText = [&] {
+        return screen->body() ? screen->body()->findChild<QLabel *>(u"lineQuantity"_s)->text()
+                              : QString();
+    };
+    // The user's "receive 2": through the sheet when the screen opens one.
+    const auto receiveTwo = [&] {
+        const int sent = retail.count("POST", receivePath);
+        ASSERT_EQ(screen->actionButtons().size(), 1);
+        QTest::mouseClick(screen->actionButtons()[0], Qt::LeftButton);
+        ReceiveSheet *sheet = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            sheet = shownTopLevel<ReceiveSheet>();
+            return sheet || retail.count("POST", receivePath) > sent;
+        }));
+        if (sheet) {
+            sheet->fields()[0]->setText(u"2"_s);
+            QTest::mouseClick(sheet->confirmButton(), Qt::LeftButton);
+        }
+        ASSERT_TRUE(waitUntil([&] { return retail.count("POST", receivePath) > sent; }));
+    };
+
+    receiveTwo();
+    ASSERT_TRUE(waitUntil([&] { return shownSnack(screen).startsWith(u"Failed: "_s); }));
+    const int reads = retail.count("GET", u"/api/v1/stock-transfers/tr-2"_s);
+    ASSERT_TRUE(waitUntil(
+        [&] { return !container.read(stockTransferDetailProvider(u"tr-2"_s)).isLoading(); }));
+    QTest::mouseClick(screen->refreshButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return retail.count("GET", u"/api/v1/stock-transfers/tr-2"_s) > reads &&
+               !container.read(stockTransferDetailProvider(u"tr-2"_s)).isLoading();
+    }));
+    EXPECT_EQ(lineText(), u"4/10"_s) << "no read has told what the server holds";
+    EXPECT_EQ(transferButtonTexts(screen->actionButtons()).join(u'|'), u"Retry receipt"_s)
+        << "only the lost receipt may go again";
+
+    readsFail = false;
+    receiveTwo();
+    ASSERT_TRUE(waitUntil([&] {
+        return shownSnack(screen) ==
+               u"Receipt recorded. Outstanding quantities remain in transit."_s;
+    })) << shownSnack(screen).toStdString();
+    const QList<RecordedRequest> sent = retail.requests("POST", receivePath);
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_FALSE(sent[0].header("idempotency-key").isEmpty());
+    EXPECT_EQ(sent[1].header("idempotency-key"), sent[0].header("idempotency-key"));
+    EXPECT_EQ(sent[1].body, sent[0].body);
+    EXPECT_TRUE(waitUntil([&] { return lineText() == u"6/10"_s; })) << lineText().toStdString();
+
+    // Answered for certain: the next receipt starts from what is left.
+    EXPECT_EQ(transferButtonTexts(screen->actionButtons()).join(u'|'), u"Receive"_s);
+    ReceiveSheet *sheet = openSheet(screen);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->fields()[0]->text(), u"4"_s);
+    sheet->reject();
+}
+
 TEST_F(StockTransferDetailTest, WithoutWriteNoActionAndALoadErrorSaysSo)
 {
     container.overrideProvider(canWriteInventoryProvider, [](Ref &) { return false; });
