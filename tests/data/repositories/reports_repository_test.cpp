@@ -285,6 +285,53 @@ TEST_F(ReportsRepositoryTest, AJsonAnswerIsNoReportFile)
     EXPECT_EQ(messageOf<ReportExportException>(failure), QStringLiteral("Rapport refusé"));
 }
 
+TEST_F(ReportsRepositoryTest, AnAnswerOfAnotherKindIsNoFile)
+{
+    struct Case {
+        const char *name;
+        const char *format;
+        QByteArray type;
+        QByteArray body;
+        std::optional<const char *> refusal; // none: the file comes back
+    };
+    const Case cases[] = {
+        {"a PDF asked, a CSV given", "pdf", "text/csv", "date,sales\n",
+         "The server sent no PDF file."},
+        {"a CSV asked, the report's JSON given", "csv", "application/json",
+         R"({"data":{"orders":3,"gross_sales":"10.00"}})", "The server sent no CSV file."},
+        {"a JSON refusal says its own sentence", "csv", "application/problem+json",
+         R"({"message":"No access"})", "No access"},
+        {"a CSV asked, a PDF given", "csv", "application/pdf", "%PDF-1.4\n",
+         "The server sent no CSV file."},
+        {"a PDF without a type is no PDF", "pdf", QByteArray(), "date,sales\n",
+         "The server sent no PDF file."},
+        {"a PDF as bare bytes", "pdf", "application/octet-stream", "%PDF-1.4\n", std::nullopt},
+        {"a CSV with its charset", "csv", "Text/CSV; charset=utf-8", "a\n", std::nullopt},
+        {"a CSV as plain text", "csv", "text/plain", "a\n", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        backend.on("GET", QStringLiteral("/api/v1/reports/*"),
+                   FakeResponse::raw(200, c.body, c.type));
+        auto exporting = repository.exportReport(QString::fromLatin1(c.format), {}, std::nullopt,
+                                                 QStringLiteral("expenses"));
+        if (!c.refusal) {
+            EXPECT_EQ(await(std::move(exporting)).bytes, c.body) << c.name;
+            continue;
+        }
+        const std::exception_ptr failure = failureOf(std::move(exporting));
+        if (failure)
+            EXPECT_EQ(messageOf<ReportExportException>(failure), QString::fromUtf8(*c.refusal))
+                << c.name;
+    }
+
+    // The Z report asks for a PDF the same way.
+    backend.on("GET", kReportsZReportRoute, FakeResponse::raw(200, "a,b\n", "text/csv"));
+    const std::exception_ptr failure = failureOf(repository.getZReportPdf(QStringLiteral("S1")));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(messageOf<ReportExportException>(failure),
+              QStringLiteral("The server sent no PDF file."));
+}
+
 TEST_F(ReportsRepositoryTest, RefusalTextIsReadAsUtf8ThenCut)
 {
     struct Case {

@@ -21,20 +21,6 @@ void putListingExportText(ApiClient::QueryParameters &query, const QString &key,
         query.append({key, *value});
 }
 
-// The server's "message" of a JSON refusal, else its body as text.
-std::optional<QString> listingExportRefusal(const QByteArray &body)
-{
-    try {
-        const Json answer = Json::parse(body.toStdString());
-        const QString message = json::toQString(json::member(answer, "message"));
-        if (!message.isEmpty())
-            return message;
-    } catch (const std::exception &) {
-        // Not JSON after all: the body's text below.
-    }
-    return ReportsApi::jsonErrorText(body);
-}
-
 } // namespace
 
 ListingExportApi::ListingExportApi(std::shared_ptr<ApiClient> client)
@@ -145,15 +131,7 @@ QCoro::Task<ReportExportBytes> ListingExportApi::exportListing(QString path, QSt
     auto client = m_client;
     auto request = client->get(std::move(path), std::move(parameters), std::move(options));
     const HttpResponse response = co_await std::move(request);
-
-    const QString name =
-        ReportsApi::fileNameFromDisposition(response.headers.value("content-disposition"))
-            .value_or(fallback);
-    if (response.headers.value("content-type").trimmed().toLower().startsWith("application/json")) {
-        throw ReportExportException(listingExportRefusal(response.bytes)
-                                        .value_or(u"Server returned JSON instead of "_s + name));
-    }
-    co_return ReportExportBytes{response.bytes, name};
+    co_return ReportsApi::exportedFile(response, pdf ? u"pdf"_s : u"csv"_s, fallback);
 }
 
 const Provider<std::shared_ptr<ListingExportApi>> listingExportApiProvider(

@@ -70,7 +70,8 @@ public:
 
 private:
     // The common part of every listing export: the format (with A4 and automatic orientation
-    // for a PDF), the Accept header, the bytes and the file's name.
+    // for a PDF), the Accept header, and the answer read as the reports read theirs (a body
+    // of another kind than the format is no file).
     QCoro::Task<ReportExportBytes> exportListing(QString path, QString format,
                                                  QList<QPair<QString, QString>> parameters,
                                                  QString defaultStem);

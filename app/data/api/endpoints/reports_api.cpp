@@ -65,6 +65,29 @@ bool reportsHeaderRepeats(const QByteArray &value, const QRegularExpression &val
     return false;
 }
 
+// The media type of a content-type value: before any ";", trimmed, lower case.
+QByteArray reportsMediaType(const QByteArray &contentType)
+{
+    const qsizetype end = contentType.indexOf(';');
+    return (end < 0 ? contentType : contentType.left(end)).trimmed().toLower();
+}
+
+// The sentence of a JSON refusal ({"message": …}), cut as the refusal texts are; none when
+// the body gives none: its raw text is no message for the user.
+std::optional<QString> reportsRefusalMessage(const QByteArray &body)
+{
+    try {
+        const Json parsed = json::parse(body);
+        const Json &message = json::member(parsed, "message");
+        if (!parsed.is_object() || !message.is_string() ||
+            QString::fromStdString(message.get<std::string>()).trimmed().isEmpty())
+            return std::nullopt;
+    } catch (...) {
+        return std::nullopt;
+    }
+    return ReportsApi::jsonErrorText(body);
+}
+
 // A file's headers are read only when each came once: two names or two types leave the file
 // unknown.
 void reportsRequireSingleHeaders(const HttpHeaders &headers)
@@ -130,7 +153,7 @@ QCoro::Task<Json> ReportsApi::getAccountingReport(QString report, ReportQuery qu
     co_return *answer;
 }
 
-QCoro::Task<ReportExportBytes> ReportsApi::download(QString path, ReportQuery query,
+QCoro::Task<ReportExportBytes> ReportsApi::download(QString path, ReportQuery query, QString format,
                                                     QString fallback,
                                                     std::optional<QByteArray> accept)
 {
@@ -143,14 +166,30 @@ QCoro::Task<ReportExportBytes> ReportsApi::download(QString path, ReportQuery qu
     const HttpResponse response = co_await std::move(request);
 
     reportsRequireSingleHeaders(response.headers);
+    co_return exportedFile(response, format, fallback);
+}
+
+ReportExportBytes ReportsApi::exportedFile(const HttpResponse &response, const QString &format,
+                                           const QString &fallback)
+{
     const QString name =
         fileNameFromDisposition(response.headers.value("content-disposition")).value_or(fallback);
-    if (response.headers.value("content-type").trimmed().toLower().startsWith("application/json")) {
-        throw ReportExportException(
-            jsonErrorText(response.bytes)
-                .value_or(u"Server returned JSON instead of "_s + fallback));
-    }
-    co_return ReportExportBytes{response.bytes, name};
+    const QByteArray type = reportsMediaType(response.headers.value("content-type"));
+    const bool pdf = format == u"pdf"_s;
+    const QString noFile = u"The server sent no "_s + (pdf ? u"PDF"_s : u"CSV"_s) + u" file."_s;
+    if (type == "application/json" || type.endsWith("+json"))
+        throw ReportExportException(reportsRefusalMessage(response.bytes).value_or(noFile));
+    // A type that names no kind is judged by the body: a PDF says so in its first bytes.
+    const bool untyped = type.isEmpty() || type == "application/octet-stream";
+    const bool looksPdf = response.bytes.startsWith("%PDF-");
+    static const QByteArrayList csvTypes{"text/csv", "application/csv",
+                                         "text/comma-separated-values", "text/plain",
+                                         "application/vnd.ms-excel"};
+    const bool asked = pdf ? type == "application/pdf" || (untyped && looksPdf)
+                           : csvTypes.contains(type) || (untyped && !looksPdf);
+    if (!asked)
+        throw ReportExportException(noFile);
+    return ReportExportBytes{response.bytes, name};
 }
 
 QCoro::Task<Json> ReportsApi::getSalesSummary(QString from, QString to, QString source)
@@ -392,7 +431,7 @@ QCoro::Task<ReportExportBytes> ReportsApi::getZReportPdf(QString sessionId, QStr
 {
     ReportQuery query;
     query.add(u"paper"_s, paper);
-    return download(ApiConstants::reportsZReportPdf(sessionId), std::move(query),
+    return download(ApiConstants::reportsZReportPdf(sessionId), std::move(query), u"pdf"_s,
                     u"z-report_"_s + sessionId + u".pdf"_s, std::nullopt);
 }
 
@@ -411,7 +450,7 @@ QCoro::Task<ReportExportBytes> ReportsApi::exportReport(QString report, QString 
     QString fallback = report;
     fallback.replace(u'/', u'_');
     fallback += pdf ? u".pdf"_s : u".csv"_s;
-    return download(reportPath(report), std::move(params), fallback,
+    return download(reportPath(report), std::move(params), pdf ? u"pdf"_s : u"csv"_s, fallback,
                     pdf ? QByteArray("application/pdf") : QByteArray("text/csv"));
 }
 

@@ -21,6 +21,7 @@
 namespace kelvra {
 
 class ApiClient;
+struct HttpResponse;
 
 // A report the backend does not serve yet (an older retail backend answered 404).
 class UnsupportedReportException : public std::runtime_error {
@@ -132,11 +133,19 @@ public:
     // it has one, cut to 400 characters and "…"; none for an empty body.
     static std::optional<QString> jsonErrorText(const QByteArray &body);
 
+    // The file an export answered with, `format` ("csv" or "pdf") being the kind asked for;
+    // the name is the Content-Disposition's, else `fallback`. Every export reads its answer
+    // here. A body of another kind is no file, so nothing is saved under the asked name: a
+    // ReportExportException with the server's "message" when it sent one, else "The server
+    // sent no PDF file." (a JSON body is never shown).
+    static ReportExportBytes exportedFile(const HttpResponse &response, const QString &format,
+                                          const QString &fallback);
+
 private:
     QCoro::Task<Json> getJson(QString path, ReportQuery query);
     QCoro::Task<Json> getAccountingReport(QString report, ReportQuery query, QString listMember);
-    QCoro::Task<ReportExportBytes> download(QString path, ReportQuery query, QString fallback,
-                                            std::optional<QByteArray> accept);
+    QCoro::Task<ReportExportBytes> download(QString path, ReportQuery query, QString format,
+                                            QString fallback, std::optional<QByteArray> accept);
 
     std::shared_ptr<ApiClient> m_client;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // What a report download gives back: the file with the name to save it under, or the
-// backend's refusal when it answered with JSON instead of the file.
+// refusal when the backend answered with JSON or another kind of body than the one asked.
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
@@ -18,8 +18,8 @@ struct ReportExportBytes {
     bool operator==(const ReportExportBytes &) const = default;
 };
 
-// The backend answered a file request with JSON instead of the file. Its text is the message
-// alone.
+// The backend answered a file request with no file of the asked kind. Its text is the
+// message alone.
 class ReportExportException : public std::exception {
 public:
     explicit ReportExportException(QString message)

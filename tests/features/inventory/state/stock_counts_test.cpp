@@ -298,7 +298,8 @@ TEST_F(StockCountCallsTest, ExportsSendTheirListsQueryAndNameTheFile)
         await(api->exportStockCounts(u"csv"_s, std::nullopt));
         ADD_FAILURE() << "a JSON answer was taken as the file";
     } catch (const ReportExportException &error) {
-        EXPECT_EQ(error.message(), QString(400, u'x') + u"…"_s);
+        EXPECT_EQ(error.message(), u"The server sent no CSV file."_s)
+            << "a body without a sentence is not shown";
     }
 }
 

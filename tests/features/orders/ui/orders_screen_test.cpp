@@ -337,6 +337,21 @@ TEST_F(OrdersScreenTest, TheExportIsSavedInDownloadsUnderACleanNameOfItsFormat)
     ASSERT_NE(shownBar, nullptr);
     EXPECT_TRUE(shownBar->text().startsWith(QStringLiteral("Export failed: ")));
     EXPECT_TRUE(shownBar->text().contains(QStringLiteral("Exports are off")));
+
+    // A CSV body is no PDF: nothing goes into Downloads under a PDF's name.
+    const QStringList before =
+        QDir(tempHome() + QStringLiteral("/Downloads")).entryList(QDir::Files);
+    retail.on("GET", kOrdersScreenList,
+              FakeResponse::raw(200, "order,total\n#1,10.00\n", "text/csv")
+                  .withHeader("Content-Disposition", "attachment; filename=\"orders.pdf\""));
+    shown->exportButton()->startExport(QStringLiteral("pdf"));
+    ASSERT_TRUE(waitUntil([&] { return shown->exportButton()->tasks().isIdle(); }, 5s));
+    QString told;
+    for (SnackBar *bar : shown->window()->findChildren<SnackBar *>())
+        if (bar->isVisible())
+            told = bar->text();
+    EXPECT_EQ(told, QStringLiteral("Export failed: The server sent no PDF file."));
+    EXPECT_EQ(QDir(tempHome() + QStringLiteral("/Downloads")).entryList(QDir::Files), before);
 }
 
 TEST_F(OrdersScreenTest, TheBackOfficeOrdersHubHoldsTheList)

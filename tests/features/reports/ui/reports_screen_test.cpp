@@ -277,6 +277,33 @@ TEST_F(ReportsScreenTest, SavedFilesTakeAFreeNameOfTheirKind)
     EXPECT_EQ(snackText(), u"Export failed: Nothing to export"_s);
 }
 
+TEST_F(ReportsScreenTest, AnExportAnsweredWithAnotherKindSavesNothing)
+{
+    showScreen();
+    const ReportExporter exporter = ReportExporter::of(container);
+    struct Case {
+        const char *format;
+        FakeResponse answer;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"pdf",
+         FakeResponse::raw(200, "date,total\n2024-05-20,10.00\n", "text/csv")
+             .withHeader("Content-Disposition", "attachment; filename=\"expenses.pdf\""),
+         "Export failed: The server sent no PDF file."},
+        {"csv",
+         FakeResponse::json(200, Json{{"data", {{"orders", 14}, {"sessions", Json::array()}}}}),
+         "Export failed: The server sent no CSV file."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.format);
+        retail.on("GET", u"/api/v1/reports/*"_s, c.answer);
+        await(exporter.downloadAndOpen(window.get(), QString::fromLatin1(c.format), u"expenses"_s));
+        EXPECT_EQ(snackText(), QString::fromUtf8(c.shown));
+        EXPECT_TRUE(downloads().isEmpty()) << downloads().join(u", "_s).toStdString();
+    }
+}
+
 TEST_F(ReportsScreenTest, WithoutDownloadsTheDocumentsTakeTheFileAndAFailedWriteLeavesNone)
 {
     QDir(tempHome()).rmdir(u"Downloads"_s);
