@@ -130,6 +130,8 @@ DemoGeneratedProduct demoGeneratedProduct(int number);
 void registerDemoPopularRoutes(FakeBackend &retail);
 void registerDemoReturnRoutes(FakeBackend &retail);
 void registerDemoOrderRoutes(FakeBackend &retail);
+// The orders the order routes start with, oldest first, as they serve them.
+Json demoOrderBookAtStart();
 // Passes each order the retail backend serves (one by id, and every one of a list) through
 // `revise` on its way out, so what a demo area stored shows in the reads that follow.
 void reviseDemoServedOrders(FakeBackend &retail, std::function<void(Json &order)> revise);

@@ -2,8 +2,8 @@
 // period before for the trend, the three equal periods of the comparison, the payment
 // statuses as an object and the fulfilment statuses as a list, the best sellers, five recent
 // orders, seven orders waiting for payment (five of them listed, each one the order book
-// serves) and three waiting for fulfilment (none listed). Staff without a reports scope are
-// refused as the server refuses them.
+// serves) and the order book's three newest online orders waiting for fulfilment, listed. Staff
+// without a reports scope are refused as the server refuses them.
 
 #include "foundation/utils/format/formatting.h"
 #include "support/demo_clock.h"
@@ -139,6 +139,30 @@ Json demoDashboardPendingPayments(const QDateTime &now)
     return {{"count", 7}, {"orders", std::move(orders)}};
 }
 
+// The three newest online orders of the order book that wait for fulfilment, listed as the
+// server lists them.
+Json demoDashboardPendingFulfillments()
+{
+    const Json book = demoOrderBookAtStart();
+    Json orders = Json::array();
+    for (auto it = book.rbegin(); it != book.rend() && orders.size() < 3; ++it) {
+        const Json &order = *it;
+        if (json::member(order, "fulfillment_status") != Json("unfulfilled") ||
+            json::member(order, "is_pos_order") == Json(true) ||
+            json::member(order, "is_cancelled") == Json(true))
+            continue;
+        orders.push_back({{"id", json::member(order, "id")},
+                          {"order_number", json::member(order, "order_number")},
+                          {"financial_status", json::member(order, "financial_status")},
+                          {"fulfillment_status", "unfulfilled"},
+                          {"total_price", json::member(order, "total_price")},
+                          {"created_at", json::member(order, "created_at")},
+                          {"customer", {{"name", json::member(order, "customer_name")}}}});
+    }
+    const int count = int(orders.size());
+    return {{"count", count}, {"orders", std::move(orders)}};
+}
+
 Json demoDashboardRecentOrders(const QDateTime &now)
 {
     static const struct {
@@ -256,7 +280,7 @@ void registerDemoDashboardRoutes(FakeBackend &retail)
                        {"top_products", demoDashboardTopProducts(orders)},
                        {"recent_orders", demoDashboardRecentOrders(now)},
                        {"pending_payments", demoDashboardPendingPayments(now)},
-                       {"pending_fulfillments", {{"count", 3}, {"orders", Json::array()}}},
+                       {"pending_fulfillments", demoDashboardPendingFulfillments()},
                        {"sales_over_time",
                         {{"current", demoDashboardSeries(current)},
                          {"previous", demoDashboardSeries(previous)},

@@ -955,6 +955,11 @@ void demoSeedRefundReturns(DemoOrderBook &book)
 
 } // namespace
 
+Json demoOrderBookAtStart()
+{
+    return demoSeedOrders();
+}
+
 void reviseDemoServedOrders(FakeBackend &retail, std::function<void(Json &order)> revise)
 {
     retail.onFilter(

@@ -72,7 +72,7 @@ TEST_F(AnalyticsRepositoryTest, TheDemoBackendAnswersEveryPart)
     EXPECT_EQ(snapshot.pendingPayments().count(), 7);
     EXPECT_EQ(snapshot.pendingPayments().orders().size(), 5);
     EXPECT_EQ(snapshot.pendingFulfillments().count(), 3);
-    EXPECT_TRUE(snapshot.pendingFulfillments().orders().isEmpty());
+    EXPECT_EQ(snapshot.pendingFulfillments().orders().size(), 3) << "each one listed";
     EXPECT_EQ(snapshot.recentOrders().size(), 5);
     EXPECT_EQ(snapshot.ordersByStatus().first().first, "paid");
     EXPECT_EQ(snapshot.ordersByFulfillmentStatus().size(), 3) << "read from the list form";

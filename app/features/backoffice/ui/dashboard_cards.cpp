@@ -114,9 +114,10 @@ TopProductsCard::TopProductsCard(const QList<DashboardTopProduct> &products, Das
         body()->addStretch(1);
         return;
     }
-    double largest = 0;
+    // The bars draw the units the list is ranked by, not the revenue beside them.
+    qint64 largest = 0;
     for (const DashboardTopProduct &product : products)
-        largest = std::max(largest, product.revenue());
+        largest = std::max(largest, product.quantity());
     for (int i = 0; i < products.size(); ++i) {
         const DashboardTopProduct &product = products[i];
         if (i > 0)
@@ -137,7 +138,8 @@ TopProductsCard::TopProductsCard(const QList<DashboardTopProduct> &products, Das
         bar->setRange(0, 1000);
         bar->setTextVisible(false);
         bar->setFixedHeight(4);
-        bar->setValue(largest > 0 ? int(std::lround(product.revenue() / largest * 1000)) : 0);
+        const qint64 units = std::max<qint64>(product.quantity(), 0);
+        bar->setValue(largest > 0 ? int(std::lround(double(units) / double(largest) * 1000)) : 0);
         bar->setStyleSheet(u"QProgressBar { background: %1; border: none; border-radius: 2px; }"
                            "QProgressBar::chunk { background: %2; border-radius: 2px; }"_s.arg(
                                colors.surfaceContainerHighest.name(), colors.primary.name()));
@@ -379,7 +381,8 @@ PendingOrdersCard::PendingOrdersCard(const QString &title, const QString &emptyT
     body()->addLayout(header);
 
     const QList<DashboardPendingOrder> &orders = bucket.orders();
-    if (orders.isEmpty())
+    // A count the server lists no order for still waits: it is never told as none.
+    if (orders.isEmpty() && bucket.count() <= 0)
         body()->addWidget(new EmptyState(LineIcon::checkCircle, emptyText, this));
     for (int i = 0; i < orders.size(); ++i) {
         const DashboardPendingOrder &order = orders[i];

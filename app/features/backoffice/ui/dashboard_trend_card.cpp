@@ -33,6 +33,15 @@ QColor withAlpha(QColor color, double alpha)
     return color;
 }
 
+void drawTrendMarker(QPainter &painter, const QPointF &at, const QColor &color, double radius)
+{
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(at, radius, radius);
+    painter.restore();
+}
+
 // The contour's points as flattened by the path itself.
 QList<QPolygonF> contoursOf(const QPainterPath &path)
 {
@@ -201,6 +210,9 @@ void SalesTrendPainter::paint(QPainter &painter, const QSizeF &size) const
     area.closeSubpath();
     painter.fillPath(area, fillColor);
     painter.strokePath(line, QPen(lineColor, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    // A line of one point has no extent: the day is marked instead.
+    if (n == 1)
+        drawTrendMarker(painter, line.elementAt(0), lineColor, 4);
 
     if (!previousPoints.isEmpty()) {
         const int m = int(previousPoints.size());
@@ -214,6 +226,8 @@ void SalesTrendPainter::paint(QPainter &painter, const QSizeF &size) const
         }
         painter.strokePath(dashPath(previous),
                            QPen(previousColor, 1.5, Qt::SolidLine, Qt::RoundCap));
+        if (m == 1)
+            drawTrendMarker(painter, previous.elementAt(0), previousColor, 3);
     }
 
     if (const std::optional<QRectF> box = readoutBox(size)) {

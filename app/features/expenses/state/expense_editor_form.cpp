@@ -213,11 +213,14 @@ QCoro::Task<ExpenseSaveOutcome> saveExpense(ProviderContainer &container, std::o
         failure = std::current_exception();
     }
     if (failure) {
-        // An update that went through before its submit failed: the bill changed all the same.
-        if (savedId)
-            refreshAfterExpenseWrite(container, *savedId);
-        co_return ExpenseSaveOutcome{std::nullopt,
-                                     u"Save failed: "_s + expenseFailureText(failure)};
+        if (!savedId)
+            co_return ExpenseSaveOutcome{std::nullopt,
+                                         u"Save failed: "_s + expenseFailureText(failure)};
+        // The update went through before its submit failed: the bill changed all the same,
+        // and saying "Save failed" would have the user type it again.
+        refreshAfterExpenseWrite(container, *savedId);
+        co_return ExpenseSaveOutcome{savedId, u"Changes saved, but the submit failed: "_s +
+                                                  expenseFailureText(failure)};
     }
     refreshAfterExpenseWrite(container, *savedId);
     co_return ExpenseSaveOutcome{savedId, QString()};

@@ -90,15 +90,17 @@ private:
 };
 
 struct ExpenseSaveOutcome {
-    // The saved bill's id; none when the save failed.
+    // The saved bill's id; none when nothing was saved.
     std::optional<QString> id;
-    // "Save failed: " and the failure's sentence.
+    // Empty when everything asked went through; "Save failed: " and the failure's sentence
+    // when nothing was saved; "Changes saved, but the submit failed: " and the sentence when
+    // an update went through and its submit did not.
     QString message;
 };
 
 // Creates the bill (`id` none; "submit" in the payload when asked) under the form's key, or
-// updates bill `id` and then submits it when asked. On success the list refreshes and the
-// bill is read again.
+// updates bill `id` and then submits it when asked. Once the bill is saved the list refreshes
+// and the bill is read again.
 QCoro::Task<ExpenseSaveOutcome> saveExpense(ProviderContainer &container, std::optional<QString> id,
                                             Json payload, bool submit, QString createKey);
 

@@ -659,6 +659,8 @@ QCoro::Task<> ExpenseEditorScreen::save(bool submit)
     m_submitting = submit;
     syncSaving();
     QPointer<ExpenseEditorScreen> self(this);
+    // The window stays when the page is replaced: a refused submit is told there.
+    QPointer<QWidget> host = window();
     Router &router = m_router;
     // A new bill carries the submit in its create; an edit is submitted after its update.
     auto saving =
@@ -668,6 +670,8 @@ QCoro::Task<> ExpenseEditorScreen::save(bool submit)
         co_return;
     if (outcome.id) {
         router.go(AppRoutes::expenseDetailFor(*outcome.id));
+        if (!outcome.message.isEmpty() && host)
+            SnackBar::show(host, outcome.message, options);
         co_return;
     }
     m_saving = false;

@@ -3,6 +3,7 @@
 #include "data/models/reports/report_values.h"
 #include "data/models/session_model.h"
 #include "data/repositories/reports_repository.h"
+#include "features/reports/state/report_format.h"
 #include "features/reports/state/reports_provider.h"
 #include "features/sessions/state/session_provider.h"
 #include "foundation/state/provider_container.h"
@@ -38,6 +39,14 @@ const Json &reportPosList(const Json &value)
 ReportMoneyCell reportPosCell(const Json &object, const char *member)
 {
     return ReportMoneyCell::read(json::member(object, member));
+}
+
+// A till report's moment in local time as the other reports show theirs; "-" when missing or
+// empty, and a text that is no date-time as it came.
+QString tillReportMoment(const Json &value)
+{
+    const QString text = asString(value);
+    return text == u"-"_s ? text : reportDateTime(value);
 }
 
 QList<TillReportRow> tillReportRows(const Json &list, const char *nameMember,
@@ -138,13 +147,13 @@ TillReport TillReport::fromAnswer(const Json &answer)
     const Json &data = asMap(json::member(answer, "data"));
     report.reportType = asString(json::member(data, "report_type"));
     report.fiscal = json::member(data, "fiscal") == Json(true);
-    report.generatedAt = asString(json::member(data, "generated_at"));
+    report.generatedAt = tillReportMoment(json::member(data, "generated_at"));
     const Json &session = asMap(json::member(data, "session"));
     report.sessionId = asString(json::member(session, "id"));
     report.sessionStatus = asString(json::member(session, "status"));
     report.staffName = asString(json::member(session, "staff_name"));
-    report.openedAt = asString(json::member(session, "opened_at"));
-    report.closedAt = asString(json::member(session, "closed_at"));
+    report.openedAt = tillReportMoment(json::member(session, "opened_at"));
+    report.closedAt = tillReportMoment(json::member(session, "closed_at"));
     report.openingFloat = reportPosCell(session, "opening_float");
     report.expectedCash = reportPosCell(session, "expected_cash");
     report.actualCash = reportPosCell(session, "actual_cash");

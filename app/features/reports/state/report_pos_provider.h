@@ -71,7 +71,7 @@ struct TillReportRow {
 };
 
 // An X or Z report as its dialog shows it. Texts as the server sent them ("-" when missing or
-// empty); "fiscal" only for a JSON true.
+// empty), its moments in local time; "fiscal" only for a JSON true.
 struct TillReport {
     QString reportType;
     bool fiscal = false;

@@ -20,6 +20,8 @@
 #include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
 
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -345,6 +347,98 @@ TEST_F(DashboardScreenTest, TheTrendRepaintsOnlyWhenItsPointChanges)
     EXPECT_EQ(card->chart()->painter().axisTop(), 20);
 }
 
+TEST_F(DashboardScreenTest, ALonePointOfTheTrendIsDrawn)
+{
+    const kelvra::test::ScopedTimeZone zone("UTC");
+    const DashboardSalesSeries series = DashboardSalesSeries::fromJson(
+        Json{{"current", {{{"date", "2025-05-01"}, {"revenue", 900}, {"orders", 4}}}},
+             {"previous", {{{"date", "2025-04-30"}, {"revenue", 600}, {"orders", 3}}}}},
+        QDateTime());
+    dash::SalesTrendPainter painter;
+    painter.points = series.current();
+    painter.previousPoints = series.previous();
+    painter.lineColor = QColor(255, 0, 0);
+    painter.fillColor = QColor(255, 0, 0, 40);
+    painter.previousColor = QColor(0, 0, 255);
+    painter.gridColor = QColor(200, 200, 200);
+    painter.labelColor = Qt::black;
+    const QSize size(400, 200);
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    {
+        QPainter canvas(&image);
+        painter.paint(canvas, QSizeF(size));
+    }
+    // The pixels near where each lone point stands, in its own colour.
+    const auto near = [&](const QPointF &centre, auto matches) {
+        int count = 0;
+        for (int y = int(centre.y()) - 8; y <= int(centre.y()) + 8; ++y)
+            for (int x = int(centre.x()) - 8; x <= int(centre.x()) + 8; ++x)
+                count += image.rect().contains(x, y) && matches(image.pixelColor(x, y)) ? 1 : 0;
+        return count;
+    };
+    const double top = painter.axisTop();
+    const QPointF current(dashboard_trend::xFor(0, 1, size.width()),
+                          dashboard_trend::yFor(900, top, size.height()));
+    const QPointF previous(dashboard_trend::xFor(0, 1, size.width()),
+                           dashboard_trend::yFor(600, top, size.height()));
+    EXPECT_GE(near(current, [](const QColor &c) { return c.red() > 200 && c.green() < 80; }), 20)
+        << "the day's figure is marked";
+    EXPECT_GE(near(previous, [](const QColor &c) { return c.blue() > 200 && c.red() < 80; }), 8)
+        << "and the previous period's";
+}
+
+TEST_F(DashboardScreenTest, TheAwaitingCardListsWhatWaitsAndACountIsNeverNone)
+{
+    show();
+    ASSERT_TRUE(waitFor(DashboardScreen::Content::body));
+    dash::PendingOrdersCard *awaiting = nullptr;
+    for (dash::PendingOrdersCard *card : screen->body()->findChildren<dash::PendingOrdersCard *>())
+        if (card->countText() == "3")
+            awaiting = card;
+    ASSERT_NE(awaiting, nullptr);
+    EXPECT_EQ(awaiting->rows().size(), 3) << awaiting->rows().join(" / ").toStdString();
+    EXPECT_EQ(awaiting->findChild<dash::EmptyState *>(), nullptr);
+    EXPECT_EQ(awaiting->moreButton(), nullptr);
+
+    struct Case {
+        int count;
+        const char *more; // nullptr: no button
+        bool saysNone;
+    };
+    for (const Case &c : {Case{3, "+3 more — view all", false}, Case{0, nullptr, true}}) {
+        SCOPED_TRACE(c.count);
+        const DashboardSnapshot snapshot =
+            snapshotOf(Json{{"pending_fulfillments", {{"count", c.count}}}});
+        auto *card =
+            place(new dash::PendingOrdersCard(QStringLiteral("Awaiting fulfillment"),
+                                              QStringLiteral("No orders awaiting fulfillment."),
+                                              LineIcon::localShipping, Qt::darkYellow,
+                                              snapshot.pendingFulfillments(),
+                                              dash::PendingKind::fulfillment, context()),
+                  500, 400);
+        EXPECT_EQ(card->findChild<dash::EmptyState *>() != nullptr, c.saysNone);
+        EXPECT_EQ(card->moreButton() ? card->moreButton()->text() : QString(),
+                  c.more ? QString::fromUtf8(c.more) : QString());
+    }
+}
+
+TEST_F(DashboardScreenTest, TopMoversBarsFollowTheUnitsTheyRankBy)
+{
+    const DashboardSnapshot snapshot =
+        snapshotOf(Json{{"top_products",
+                         {{{"title", "Soap"}, {"quantity", 40}, {"revenue", 120}},
+                          {{"title", "Rice"}, {"quantity", 10}, {"revenue", 800}},
+                          {{"title", "Tea"}, {"quantity", 0}, {"revenue", 0}}}}});
+    auto *top = place(new dash::TopProductsCard(
+                          snapshot.topProducts(),
+                          DashboardRange(snapshot.periodFrom(), snapshot.periodTo()), context()),
+                      500, 600);
+    EXPECT_EQ(top->rows(),
+              QStringList({"Soap | MVR 120.00 | 40 sold | 1000",
+                           "Rice | MVR 800.00 | 10 sold | 250", "Tea | MVR 0.00 | 0 sold | 0"}));
+}
+
 TEST_F(DashboardScreenTest, DashesFollowThePathAndRestartOnEachContour)
 {
     QPainterPath path;
@@ -428,7 +522,8 @@ TEST_F(DashboardScreenTest, CardsListTheirRowsAndLeadOn)
                           snapshot.topProducts(),
                           DashboardRange(snapshot.periodFrom(), snapshot.periodTo()), context()),
                       500, 600);
-    EXPECT_EQ(top->rows()[0], "Rice | MVR 0.00 | 1 sold | 0") << "all revenues 0: empty bars";
+    EXPECT_EQ(top->rows()[0], "Rice | MVR 0.00 | 1 sold | 250")
+        << "all revenues 0: the bars still draw the units";
     const QList<dash::RankBadge *> badges = top->badges();
     ASSERT_EQ(badges.size(), 4);
     EXPECT_TRUE(badges[2]->highlighted());

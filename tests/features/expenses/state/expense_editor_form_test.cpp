@@ -183,6 +183,27 @@ TEST_F(ExpenseEditorSaveTest, SaveAndSubmitCreatesOnceAndAnEditUpdatesThenSubmit
     EXPECT_EQ(backend.lastRequest().path, u"/api/v1/expenses/"_s + draft.id() + u"/submit"_s);
 }
 
+TEST_F(ExpenseEditorSaveTest, AnEditSavedWhoseSubmitIsRefusedSaysBothApart)
+{
+    auto repository = container.read(expensesRepositoryProvider);
+    const ExpenseModel pending =
+        await(repository->listExpenses(1, {.status = ExpenseStatus::pendingApproval}))
+            .data()
+            .value(0);
+    ASSERT_FALSE(pending.id().isEmpty());
+    ExpenseEditorForm edit(demoToday());
+    edit.seed(await(repository->getExpense(pending.id())));
+    edit.reference = u"INV-EDITED"_s;
+    const ExpenseSaveOutcome outcome =
+        await(saveExpense(container, pending.id(), edit.payload(false), true, edit.createKey()));
+    EXPECT_EQ(outcome.id, pending.id()) << "the update went through";
+    EXPECT_EQ(outcome.message,
+              u"Changes saved, but the submit failed: Only drafts can be submitted."_s);
+    EXPECT_EQ(backend.requests("PUT", u"/api/v1/expenses/:id"_s).size(), 1);
+    EXPECT_EQ(backend.requests("POST", u"/api/v1/expenses/:id/submit"_s).size(), 1);
+    EXPECT_EQ(await(repository->getExpense(pending.id())).reference(), u"INV-EDITED"_s);
+}
+
 TEST_F(ExpenseEditorSaveTest, ACreateSavedAgainAfterAFailureMakesOneBill)
 {
     int tries = 0;

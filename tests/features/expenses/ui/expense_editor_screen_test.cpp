@@ -195,6 +195,21 @@ TEST_F(ExpenseEditorScreenTest, AnEditedBillUpdatesThenSubmitsAndLeavesAClearedD
     EXPECT_EQ(retail.count("POST", kEditorCreateRoute), 0);
 }
 
+TEST_F(ExpenseEditorScreenTest, ASavedEditWhoseSubmitIsRefusedOpensTheBillAndSaysSo)
+{
+    const ExpenseModel pending = firstIn(ExpenseStatus::pendingApproval);
+    open(pending.id());
+    screen->saveSubmitButton()->click();
+    ASSERT_TRUE(waitUntil([&] {
+        drainEvents();
+        return router->location() == u"/expenses/"_s + pending.id();
+    })) << "the bill was saved: its page takes over";
+    EXPECT_EQ(shownSnack(screen.get()),
+              u"Changes saved, but the submit failed: Only drafts can be submitted."_s);
+    EXPECT_EQ(retail.requests("PUT", u"/api/v1/expenses/:id"_s).size(), 1);
+    EXPECT_EQ(retail.requests("POST", u"/api/v1/expenses/:id/submit"_s).size(), 1);
+}
+
 TEST_F(ExpenseEditorScreenTest, AEuroBillInAnMvrStoreListsItsCurrencyFirst)
 {
     retail.onJson(

@@ -15,6 +15,7 @@
 #include "foundation/state/store_scoped_tag.h"
 #include "support/backend_session_fixture.h"
 #include "support/demo_routes.h"
+#include "support/scoped_time_zone.h"
 #include "support/temp_home.h"
 #include "support/test_auth_notifier.h"
 #include "support/widget_snapshot.h"
@@ -294,6 +295,40 @@ TEST_F(PosReportsTabTest, TheCurrentSessionsReportsOpenInADialogAndItsPdfsAreSav
     ASSERT_EQ(pdfs.size(), 3);
     EXPECT_EQ(pdfs[0].queryValue(u"paper"_s), u"a4"_s);
     EXPECT_EQ(pdfs[2].queryValue(u"paper"_s), u"receipt"_s);
+}
+
+TEST_F(PosReportsTabTest, TheReportDialogShowsItsMomentsInLocalTime)
+{
+    const ScopedTimeZone zone("Indian/Maldives");
+    retail.onJson("GET", u"/api/v1/reports/z-report/:id"_s,
+                  Json{{"data",
+                        {{"report_type", "Z"},
+                         {"generated_at", "2024-05-20T10:30:00.000000Z"},
+                         {"session",
+                          {{"id", "S1"},
+                           {"opened_at", "2024-05-20T03:05:00Z"},
+                           {"closed_at", "2024-05-20T23:45:00+05:00"}}}}}});
+    showTab();
+    setSession("S1");
+    tab->tillButton(u"View Z-Report"_s)->click();
+    QDialog *z = openedReport();
+    ASSERT_NE(z, nullptr);
+    EXPECT_EQ(valueOf(z, u"Generated At"_s), u"5/20/2024 3:30 PM"_s);
+    EXPECT_EQ(valueOf(z, u"Opened At"_s), u"5/20/2024 8:05 AM"_s);
+    EXPECT_EQ(valueOf(z, u"Closed At"_s), u"5/20/2024 11:45 PM"_s);
+    z->close();
+    drainEvents();
+
+    // A moment that is missing, empty or no date-time stays as it came.
+    retail.onJson(
+        "GET", u"/api/v1/reports/z-report/:id"_s,
+        Json{{"data", {{"generated_at", "soon"}, {"session", {{"id", "S1"}, {"opened_at", ""}}}}}});
+    tab->tillButton(u"View Z-Report"_s)->click();
+    z = openedReport();
+    ASSERT_NE(z, nullptr);
+    EXPECT_EQ(valueOf(z, u"Generated At"_s), u"soon"_s);
+    EXPECT_EQ(valueOf(z, u"Opened At"_s), u"-"_s);
+    EXPECT_EQ(valueOf(z, u"Closed At"_s), u"-"_s);
 }
 
 TEST_F(PosReportsTabTest, ASessionIdIsOneEncodedSegmentOfTheZReportsPath)
