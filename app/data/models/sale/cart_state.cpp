@@ -395,6 +395,9 @@ std::optional<QString> cartAmountProblem(const CartState &cart)
             !amountOk(item.originalPriceCents()) || !amountOk(item.discountCents()) ||
             !isCentsInRange(item.subtotalCents()))
             return QStringLiteral("A line's amount is beyond %1").arg(most);
+        // Such a line totals below 0, as a negative price would.
+        if (item.discountCents() > item.subtotalCents())
+            return QStringLiteral("A line's discount cannot be more than its amount");
     }
     const auto shipping = [&cart]() -> std::optional<std::int64_t> {
         if (!cart.shippingMethod())

@@ -213,7 +213,7 @@ private:
 KELVRA_RECORD_QHASH(CartState)
 
 // Why the cart holds more than a sale may, or none: a line's quantity outside 1 to
-// kMaxLineQuantity, a negative price, an amount or a sum beyond kMaxMoneyAmount either way.
+// kMaxLineQuantity, a negative price or line total, a sum beyond kMaxMoneyAmount either way.
 // The cart holder refuses a change that would make one.
 std::optional<QString> cartAmountProblem(const CartState &cart);
 // Why a line may not hold `quantity`, or none.

@@ -36,7 +36,7 @@ public:
     // Every change that adds a line, or sets a quantity, a price or a discount, is refused
     // (false, the cart as it was, the reason in refusal()) when the cart would then hold
     // more than a sale may (cartAmountProblem): a quantity outside 1 to kMaxLineQuantity, a
-    // negative price, an amount or a sum beyond kMaxMoneyAmount.
+    // negative price or line total, an amount or a sum beyond kMaxMoneyAmount.
     bool addVariant(const VariantModel &variant, const QString &productTitle,
                     const std::optional<QString> &imageUrl = std::nullopt,
                     std::int64_t quantity = 1,

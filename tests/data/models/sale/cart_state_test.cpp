@@ -257,6 +257,13 @@ TEST(CartStateTest, ASavedCartOfRealsReadsIntoCents)
     Json negative = saved;
     negative["items"][0]["price"] = -50;
     EXPECT_THROW(cartStateFromMap(negative), RecordFormatException);
+    // So is one whose discount is more than the line (two at 12.50): it would total below 0.
+    Json free = saved;
+    free["items"][0]["discount"] = 25.0;
+    EXPECT_EQ(cartStateFromMap(free).items().at(0).totalCents(), 0);
+    Json beyond = saved;
+    beyond["items"][0]["discount"] = 25.01;
+    EXPECT_THROW(cartStateFromMap(beyond), RecordFormatException);
 }
 
 TEST(CartStateTest, SumsBeyondTheRangeSaturateAndAreReported)

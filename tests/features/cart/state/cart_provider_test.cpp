@@ -418,6 +418,7 @@ TEST_F(CartHolderTest, ASavedCartHoldingWhatTheHolderRefusesIsNotLoaded)
         {"a unit price of -1",
          R"("price":5,"quantity":1,"sold_by_unit":true,"unit_price":-1,"entered_quantity":5)",
          false},
+        {"a discount above the line's price", R"("price":5,"quantity":1,"discount":9)", false},
         {"a quantity of -2", R"("price":5,"quantity":-2)", false},
         {"a quantity of 0", R"("price":5,"quantity":0)", false},
         {"a quantity past the line's bound", R"("price":5,"quantity":1000001)", false},
