@@ -1,6 +1,7 @@
 #include "support/widget_snapshot.h"
 
 #include "foundation/theme/app_theme.h"
+#include "ui_common/bottom_sheet.h"
 #include "ui_common/theme_applier.h"
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
@@ -51,9 +52,27 @@ QString saveSnapshot(QWidget *widget, const QString &name)
     if (!dir.mkpath(QStringLiteral(".")))
         return QString();
     const QString path = dir.absoluteFilePath(base + QStringLiteral(".png"));
+    // The rest of a sheet is its scrim, and while the panel slides in (or its animation is
+    // held) a grab of the whole sheet shows nothing else.
+    if (auto *sheet = qobject_cast<BottomSheet *>(widget))
+        widget = sheet->panel();
     if (!render(widget).save(path, "PNG"))
         return QString();
     return QDir::cleanPath(path);
+}
+
+bool isUniform(const QImage &image)
+{
+    if (image.isNull())
+        return true;
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != first)
+                return false;
+        }
+    }
+    return true;
 }
 
 QString saveOverHost(QWidget *host, QWidget *top, const QString &name)

@@ -166,6 +166,26 @@ TEST_F(ModalTest, BottomSheetSitsOnTheWindowBottom)
     }
 }
 
+// Saved as it opens, while its panel is still below the window's edge, a sheet's picture
+// shows the panel and what it holds, not the scrim alone.
+TEST_F(ModalTest, ASheetsSnapshotShowsItsPanelWhileItSlidesIn)
+{
+    auto *sheet = new BottomSheet(&window);
+    auto *content = new QLabel(QStringLiteral("Choose a printer"));
+    content->setFixedHeight(200);
+    sheet->setContent(content);
+    auto task = sheet->execAsync();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    const QString path = test::saveSnapshot(sheet, QStringLiteral("modal_sheet_opening"));
+    ASSERT_FALSE(path.isEmpty());
+    const QImage saved(path);
+    EXPECT_FALSE(test::isUniform(saved));
+    EXPECT_EQ(saved.size(), sheet->panel()->size() * sheet->devicePixelRatio());
+    sheet->done(QDialog::Rejected);
+    test::await(std::move(task));
+    delete sheet;
+}
+
 // A tap on the scrim or a long drag down dismisses the sheet; a tap on the panel, or a short
 // drag that springs back, keeps it.
 TEST_F(ModalTest, BottomSheetClosesOnAScrimTapOrALongDragDown)

@@ -449,7 +449,7 @@ TEST_F(StockTransferDetailTest, APartialReceiptLeavesTheRestOutstanding)
     ASSERT_NE(sheet, nullptr);
     ASSERT_EQ(sheet->fields().size(), 1);
     EXPECT_EQ(sheet->fields()[0]->text(), u"6"_s);
-    saveSnapshot(sheet, u"transfer_detail_receive"_s);
+    EXPECT_FALSE(isUniform(QImage(saveSnapshot(sheet, u"transfer_detail_receive"_s))));
     sheet->fields()[0]->setText(u"7"_s);
     QTest::mouseClick(sheet->confirmButton(), Qt::LeftButton);
     drainEvents();

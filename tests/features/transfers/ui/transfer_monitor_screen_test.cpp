@@ -210,7 +210,7 @@ TEST_F(TransferMonitorScreenTest, MatchToOrderSettlesThePendingTransfer)
     ASSERT_EQ(rows.size(), 2);
     EXPECT_TRUE(rows[0]->text().startsWith(u"Order #1001\nMVR 450.00"_s));
     EXPECT_TRUE(rows[1]->text().startsWith(u"Order #1002\nMVR 452.00 (differs by 2.00)"_s));
-    EXPECT_FALSE(saveSnapshot(sheet, u"incoming_transfers_candidates"_s).isEmpty());
+    EXPECT_FALSE(isUniform(QImage(saveSnapshot(sheet, u"incoming_transfers_candidates"_s))));
     rows[0]->click();
 
     waitUntil([&] { return !shownSnack(screen.get()).isEmpty(); });
