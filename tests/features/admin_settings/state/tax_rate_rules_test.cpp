@@ -82,6 +82,28 @@ TEST(TaxRateRulesTest, ANewRateStartsActiveWithPriorityOneAndNoCountry)
                                        .dump());
 }
 
+TEST(TaxRateRulesTest, OnlyAnExactFalseOpensARateSwitchedOff)
+{
+    const struct {
+        const char *what;
+        std::optional<Json> isActive;
+        bool active;
+    } cases[] = {
+        {"no is_active", std::nullopt, true},    {"null", Json(nullptr), true},
+        {"the text false", Json("false"), true}, {"true", Json(true), true},
+        {"false", Json(false), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Json rate{{"id", "r1"}, {"name", "GST"}, {"rate", 7}};
+        if (c.isActive)
+            rate["is_active"] = *c.isActive;
+        const TaxRateDraft draft = TaxRateDraft::from(rate);
+        EXPECT_EQ(draft.active, c.active);
+        EXPECT_EQ(draft.body().at("is_active"), Json(c.active)) << "saved as the switch shows";
+    }
+}
+
 TEST(TaxRateRulesTest, TheBodyReadsZipCodesAndPriorityAsTheEditorSays)
 {
     const struct {

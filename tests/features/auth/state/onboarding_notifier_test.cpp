@@ -1,6 +1,7 @@
 // The onboarding holder over the loopback backends: where a new account goes next, the error
-// sentences, option loads that a change of kind overtakes, slug checks answered out of order,
-// the create's request key across retries, and what a new account inherits of the last one.
+// sentences, option loads that a change of kind overtakes, slug checks answered out of order or
+// for a subdomain since typed over, the create's request key across retries, and what a new
+// account inherits of the last one.
 
 #include "features/auth/state/onboarding_provider.h"
 
@@ -181,6 +182,28 @@ TEST_F(OnboardingNotifierTest, AnOlderSlugAnswerArrivingLastChangesNothing)
     EXPECT_EQ(after.storeSlug(), u"reef-mart"_s);
     ASSERT_TRUE(after.slugCheckResult());
     EXPECT_FALSE(after.slugCheckResult()->available()) << "the mark is the newer answer's";
+}
+
+TEST_F(OnboardingNotifierTest, AnAnswerForASubdomainTheFormNoLongerHoldsChangesNothing)
+{
+    registerDemoRoutes(retail, restaurant, auth);
+    settle();
+    ASSERT_TRUE(registerAisha());
+    retail.on("GET", kCheckSlug, [](const RecordedRequest &, const RouteParams &) {
+        return FakeResponse::json(200, Json{{"data", {{"available", true}}}})
+            .withDelay(std::chrono::milliseconds(400));
+    });
+    onboarding()->updateStoreForm({.slug = u"reef"_s});
+    auto asked = onboarding()->checkSlugAvailability(u"reef"_s);
+    ASSERT_TRUE(waitUntil([&] { return retail.count("GET", kCheckSlug) == 1; }));
+    // Typed on before the next check is asked.
+    onboarding()->updateStoreForm({.slug = u"reef-m"_s});
+    clock.advance(std::chrono::milliseconds(400));
+    EXPECT_FALSE(await(std::move(asked)));
+
+    const OnboardingState after = onboardingState();
+    EXPECT_EQ(after.storeSlug(), u"reef-m"_s);
+    EXPECT_FALSE(after.slugCheckResult()) << "no mark for a subdomain no longer typed";
 }
 
 TEST_F(OnboardingNotifierTest, TheCreateKeepsItsKeyAcrossRetriesUntilTheFormChangesOrItSucceeds)

@@ -240,6 +240,7 @@ TEST_F(PasswordResetScreensTest, ANewPasswordIsSentAsTypedAndLeavesNoTraceInTheL
     } refused[] = {
         {u""_s, u""_s, u"Please enter a new password"_s, u"Please confirm your new password"_s},
         {u"Ab1"_s, u"Ab1"_s, u"Password must be at least 8 characters"_s, QString()},
+        {u"Secret1"_s, u"Secret1"_s, u"Password must be at least 8 characters"_s, QString()},
         {u"secret123"_s, u"secret123"_s, u"Password must include an uppercase letter"_s, QString()},
         {u"\u00c9secret123"_s, u"\u00c9secret123"_s, u"Password must include an uppercase letter"_s,
          QString()},
@@ -263,7 +264,8 @@ TEST_F(PasswordResetScreensTest, ANewPasswordIsSentAsTypedAndLeavesNoTraceInTheL
     reset->passwordToggle()->trigger();
     saveSnapshot(view.get(), u"reset_password_refused"_s);
 
-    const QString password = u"Secret12 "_s;
+    // Eight characters, the least taken, the last a space kept as typed.
+    const QString password = u"Secret1 "_s;
     reset->passwordField()->setText(password);
     reset->confirmationField()->setText(password);
     QTest::mouseClick(reset->submitButton(), Qt::LeftButton);
@@ -272,8 +274,8 @@ TEST_F(PasswordResetScreensTest, ANewPasswordIsSentAsTypedAndLeavesNoTraceInTheL
     EXPECT_TRUE(snackShows(u"Your password has been reset. Please sign in."_s));
     EXPECT_EQ(auth.requests("POST", kResetPath).first().json(),
               (Json{{"reset_token", resetToken.toStdString()},
-                    {"password", "Secret12 "},
-                    {"password_confirmation", "Secret12 "}}));
+                    {"password", "Secret1 "},
+                    {"password_confirmation", "Secret1 "}}));
     saveSnapshot(view.get(), u"reset_password_done"_s);
 
     // The new password, trailing space and all, signs in; the old one no longer does.

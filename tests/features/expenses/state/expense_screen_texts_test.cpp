@@ -6,6 +6,7 @@
 #include "features/expenses/state/expense_workflow.h"
 
 #include "support/demo_clock.h"
+#include "support/fake_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +26,10 @@ ExpenseModel expenseTextsBill(Json fields)
     return ExpenseModel::fromJson(bill);
 }
 
-QStringList pillTexts(const ExpenseModel &bill)
+QStringList pillTexts(const ExpenseModel &bill, const QDateTime &now)
 {
     QStringList texts;
-    for (const ExpensePill &pill : expenseTilePills(bill, demoNow()))
+    for (const ExpensePill &pill : expenseTilePills(bill, now))
         texts << pill.text;
     return texts;
 }
@@ -37,6 +38,9 @@ QStringList pillTexts(const ExpenseModel &bill)
 
 TEST(ExpenseScreenTextsTest, TilePillsFollowTheBillsStatusBalanceAndDueDay)
 {
+    // The demo's first day, 15 December 2026, whatever the machine's.
+    const FakeClock clock;
+    const QDate today = clock.now().date();
     struct Case {
         const char *what;
         Json fields;
@@ -67,7 +71,7 @@ TEST(ExpenseScreenTextsTest, TilePillsFollowTheBillsStatusBalanceAndDueDay)
          {u"Paid"_s, u"Paid"_s, u"Dec 1, 2026"_s},
          u"No vendor"_s},
         {"due today is not overdue yet",
-         {{"status", "approved"}, {"due_date", demoToday().toString(Qt::ISODate).toStdString()}},
+         {{"status", "approved"}, {"due_date", today.toString(Qt::ISODate).toStdString()}},
          {u"Approved"_s, u"Unpaid"_s, u"Dec 1, 2026"_s},
          u"No vendor"_s},
         {"an unknown status shows as sent",
@@ -77,7 +81,7 @@ TEST(ExpenseScreenTextsTest, TilePillsFollowTheBillsStatusBalanceAndDueDay)
     };
     for (const Case &c : cases) {
         const ExpenseModel bill = expenseTextsBill(c.fields);
-        EXPECT_EQ(pillTexts(bill), c.pills) << c.what;
+        EXPECT_EQ(pillTexts(bill, clock.now()), c.pills) << c.what;
         EXPECT_EQ(expenseTileSubtitle(bill), c.subtitle) << c.what;
     }
     EXPECT_EQ(expenseMoneyText(123450, expenseTextsBill({})), u"$1,234.50"_s)

@@ -2,13 +2,15 @@
 // each status and right offers, approval with empty notes posting {}, a blank reason refused by
 // its prompt, a success reading the bill and the list again before its message, a failed step
 // keeping the bill, deleting a draft, the void notice and a reversed payment, and the sheet's
-// amount checks, its one key across a failed and a repeated "Record", and its refusal to close
-// while it sends.
+// amount checks, the day picked going with the payment, its one key across a failed and a
+// repeated "Record", and its refusal to close while it sends.
 
 #include "features/expenses/ui/expense_detail_screen.h"
 
 #include "data/repositories/expenses_repository.h"
+#include "features/expenses/state/expense_screen_texts.h"
 #include "features/expenses/state/expenses_provider.h"
+#include "features/expenses/ui/expense_day_picker.h"
 #include "features/expenses/ui/expenses_screen.h"
 #include "features/expenses/ui/record_payment_sheet.h"
 #include "features/navigation/state/app_router.h"
@@ -28,6 +30,7 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
@@ -377,6 +380,46 @@ TEST_F(ExpenseDetailScreenTest, ThePaymentSheetChecksTheAmountAndOneKeyServesEve
     auto repository = container.read(expensesRepositoryProvider);
     EXPECT_EQ(await(repository->listPayments(approved.id())).size(), approved.payments().size() + 1)
         << "one payment recorded";
+}
+
+TEST_F(ExpenseDetailScreenTest, ThePaymentIsRecordedOnTheDayPicked)
+{
+    const ExpenseModel approved = firstIn(ExpenseStatus::approved);
+    open(approved.id());
+    screen->paymentsRecordButton()->click();
+    RecordPaymentSheet *payment = sheet();
+    ASSERT_TRUE(payment);
+    EXPECT_EQ(payment->paidOn(), demoToday());
+    const QDate picked = demoToday().addDays(-3);
+    const auto pick = [&](bool accept) {
+        payment->paidOnField()->click();
+        auto *picker = expenseShown<ExpenseDayPicker>();
+        ASSERT_TRUE(picker);
+        picker->calendar()->setSelectedDate(accept ? picked : demoToday().addDays(-9));
+        if (accept)
+            picker->accept();
+        else
+            picker->reject();
+        drainEvents();
+    };
+    pick(true);
+    EXPECT_EQ(payment->paidOn(), picked);
+    EXPECT_EQ(payment->paidOnField()->text(), expenseDayText(picked));
+    pick(false);
+    EXPECT_EQ(payment->paidOn(), picked) << "a dismissed picker keeps the day";
+
+    payment->amountField()->setText(u"10.00"_s);
+    std::optional<int> result;
+    QObject::connect(payment, &QDialog::finished, [&result](int code) { result = code; });
+    payment->recordButton()->click();
+    ASSERT_TRUE(waitUntil([&] {
+        drainEvents();
+        return result.has_value();
+    }));
+    const QList<RecordedRequest> sent = retail.requests("POST", kExpenseDetailPayments);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(sent[0].json().value("paid_on", std::string()),
+              picked.toString(Qt::ISODate).toStdString());
 }
 
 TEST_F(ExpenseDetailScreenTest, WhileThePaymentIsSentNothingClosesTheSheet)

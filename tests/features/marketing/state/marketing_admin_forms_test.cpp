@@ -86,6 +86,16 @@ TEST(MarketingAdminFormsTest, DiscountChecksAndScope)
     EXPECT_EQ(form.missingTargets(), u"Select at least one collections."_s);
     form.setAppliesTo(u"all"_s);
     EXPECT_FALSE(form.missingTargets());
+
+    // A stored discount for everything whose old targets the server still lists sends none.
+    DiscountEditorForm stored(AdminDiscountCode::fromJson({{"id", "d-2"},
+                                                           {"code", "ALL"},
+                                                           {"value", 5},
+                                                           {"applies_to", "all"},
+                                                           {"applies_to_ids", {"p-1", "p-2"}}}));
+    EXPECT_FALSE(stored.missingTargets());
+    EXPECT_EQ(bodyOf(stored.payload()["applies_to"]), R"("all")");
+    EXPECT_EQ(bodyOf(stored.payload()["applies_to_ids"]), "[]");
 }
 
 TEST(MarketingAdminFormsTest, DatesTravelAsHeld)

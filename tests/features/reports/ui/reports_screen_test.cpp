@@ -202,6 +202,72 @@ TEST_F(ReportsScreenTest, TheSalesTabShowsTheDemosWeekAndExportsIt)
               QByteArray("from=2024-04-21&to=2024-05-20&format=csv"));
 }
 
+TEST_F(ReportsScreenTest, TheSalesTilesShowTheDemoWeeksOwnFigures)
+{
+    // May 14 to 20 against May 7 to 13 of the demo's days, worked out by hand.
+    registerDemoReportRoutes(retail);
+    showScreen();
+    ASSERT_TRUE(waitUntil([this] { return loaded() && child<QWidget>("salesOverviewTiles"); }));
+    struct Tile {
+        QString label;
+        QString value;
+        QString subtitle;
+    };
+    const Tile expected[] = {
+        {u"Orders"_s, u"100"_s, u"vs prev: +1.0%"_s},
+        {u"Sales after discounts"_s, u"MVR 19,715.00"_s, u"vs prev: -2.7%"_s},
+        {u"Net Sales"_s, u"MVR 19,517.85"_s, u"vs prev: -2.7%"_s},
+        {u"Avg Order"_s, u"MVR 197.15"_s, u"vs prev: -3.6%"_s},
+        {u"Tax"_s, u"MVR 1,460.37"_s, u"vs prev: -2.7%"_s},
+        {u"Discounts"_s, u"MVR 492.87"_s, u"vs prev: -2.7%"_s},
+        // Two returns each week; the amount is what is compared.
+        {u"Refunds"_s, u"2 / MVR 197.15"_s, u"vs prev: -2.7%"_s},
+    };
+    const QList<KpiTile *> tiles =
+        child<QWidget>("salesOverviewTiles")->findChildren<KpiTile *>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(tiles.size(), std::size(expected));
+    for (qsizetype i = 0; i < tiles.size(); ++i) {
+        const auto text = [&](const char *name) {
+            auto *label = tiles[i]->findChild<QLabel *>(QString::fromLatin1(name));
+            return label ? label->text() : QString();
+        };
+        SCOPED_TRACE(expected[i].label.toStdString());
+        EXPECT_EQ(text("kpiLabel"), expected[i].label);
+        EXPECT_EQ(text("kpiValue"), expected[i].value);
+        EXPECT_EQ(text("kpiSubtitle"), expected[i].subtitle);
+    }
+}
+
+TEST_F(ReportsScreenTest, TopProductsCountFromOneAndRoundTheirQuantity)
+{
+    retail.onJson("GET", u"/api/v1/reports/*"_s, Json{{"data", Json::object()}});
+    const auto product = [](const char *title, double quantity, double revenue) {
+        return Json{{"title", title}, {"sku", "S"}, {"quantity", quantity}, {"revenue", revenue}};
+    };
+    retail.onJson(
+        "GET", u"/api/v1/reports/top-products"_s,
+        Json{{"data",
+              {{"products", Json::array({product("Tea", 2.5, 30), product("Rice", 1.4, 20),
+                                         product("Milk", 7, 10)})}}}});
+    showScreen();
+    ASSERT_TRUE(waitUntil([this] { return loaded(); }));
+    SimpleTable *top = nullptr;
+    for (SimpleTable *table : window->findChildren<SimpleTable *>()) {
+        if (table->model() && headers(table).contains(u"Qty"_s))
+            top = table;
+    }
+    ASSERT_NE(top, nullptr);
+    QStringList rows;
+    for (int row = 0; row < top->model()->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < top->model()->columnCount(); ++column)
+            cells << top->model()->index(row, column).data().toString();
+        rows << cells.join(u'|');
+    }
+    EXPECT_EQ(rows, (QStringList{u"1|Tea|S|3|MVR 30.00"_s, u"2|Rice|S|1|MVR 20.00"_s,
+                                 u"3|Milk|S|7|MVR 10.00"_s}));
+}
+
 TEST_F(ReportsScreenTest, ARefusedSectionStandsBesideAFailedOne)
 {
     retail.onJson("GET", u"/api/v1/reports/*"_s, Json{{"data", Json::object()}});
