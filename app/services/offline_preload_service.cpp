@@ -77,6 +77,11 @@ void OfflinePreloadNotifier::apply(std::uint64_t generation,
 
 QCoro::Task<> OfflinePreloadNotifier::preloadAllData()
 {
+    co_await preload(false);
+}
+
+QCoro::Task<> OfflinePreloadNotifier::preload(bool evenIfRecent)
+{
     if (!m_sources->isOnline() || state().isPreloading())
         co_return;
     const LifeToken life = lifeToken();
@@ -85,7 +90,7 @@ QCoro::Task<> OfflinePreloadNotifier::preloadAllData()
     try {
         // Started together; each swallows its own failure.
         std::vector<QCoro::Task<>> loads;
-        loads.push_back(loadProducts(generation));
+        loads.push_back(loadProducts(generation, evenIfRecent));
         loads.push_back(loadCollections(generation));
         loads.push_back(loadCustomers(generation));
         loads.push_back(loadLocationsAndStock(generation));
@@ -109,15 +114,15 @@ QCoro::Task<> OfflinePreloadNotifier::refreshAllData()
 {
     ++m_generation;
     setState(OfflinePreloadState());
-    co_await preloadAllData();
+    co_await preload(true);
 }
 
-QCoro::Task<> OfflinePreloadNotifier::loadProducts(std::uint64_t generation)
+QCoro::Task<> OfflinePreloadNotifier::loadProducts(std::uint64_t generation, bool evenIfRecent)
 {
     const LifeToken life = lifeToken();
     auto sources = m_sources;
     try {
-        const std::int64_t count = co_await sources->preloadProducts();
+        const std::int64_t count = co_await sources->preloadProducts(evenIfRecent);
         if (life)
             apply(generation, {.productsLoaded = true, .productCount = count});
     } catch (...) {

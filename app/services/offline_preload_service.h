@@ -77,8 +77,9 @@ class OfflinePreloadSources {
 public:
     virtual ~OfflinePreloadSources() = default;
     virtual bool isOnline() = 0;
-    // Every page of active products into the local copy; gives the number now held.
-    virtual QCoro::Task<std::int64_t> preloadProducts() = 0;
+    // Every page of active products into the local copy; gives the number now held. Unless
+    // `evenIfRecent`, a catalogue downloaded whole not long ago is kept as it is.
+    virtual QCoro::Task<std::int64_t> preloadProducts(bool evenIfRecent) = 0;
     virtual QCoro::Task<> reloadCollections() = 0;
     // The first page; gives the number of customers on it.
     virtual QCoro::Task<std::int64_t> loadCustomers() = 0;
@@ -94,9 +95,10 @@ class OfflinePreloadNotifier : public Notifier<OfflinePreloadState> {
 public:
     OfflinePreloadNotifier(std::shared_ptr<OfflinePreloadSources> sources, Clock &clock);
 
-    // One preload; returns at once while offline or while one runs. Never throws.
+    // One preload; returns at once while offline or while one runs. Never throws. The whole
+    // catalogue comes again only when the sources find theirs out of date.
     QCoro::Task<> preloadAllData();
-    // Forgets what the earlier preloads loaded, then preloads again.
+    // Forgets what the earlier preloads loaded, then preloads again, the catalogue included.
     QCoro::Task<> refreshAllData();
 
 private:
@@ -104,7 +106,8 @@ private:
     // answers count for nothing.
     void apply(std::uint64_t generation, const OfflinePreloadState::Changes &changes);
 
-    QCoro::Task<> loadProducts(std::uint64_t generation);
+    QCoro::Task<> preload(bool evenIfRecent);
+    QCoro::Task<> loadProducts(std::uint64_t generation, bool evenIfRecent);
     QCoro::Task<> loadCollections(std::uint64_t generation);
     QCoro::Task<> loadCustomers(std::uint64_t generation);
     QCoro::Task<> loadLocationsAndStock(std::uint64_t generation);

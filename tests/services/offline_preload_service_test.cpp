@@ -23,9 +23,11 @@ public:
     {}
 
     bool isOnline() override { return online; }
-    QCoro::Task<std::int64_t> preloadProducts() override
+    QCoro::Task<std::int64_t> preloadProducts(bool evenIfRecent) override
     {
         ++productPreloads;
+        if (evenIfRecent)
+            ++forcedProductPreloads;
         const std::int64_t count = products;
         co_await m_clock.sleepFor(1s);
         co_return count;
@@ -51,6 +53,7 @@ public:
     bool customersFail = false;
     std::int64_t products = 40;
     int productPreloads = 0;
+    int forcedProductPreloads = 0;
 
 private:
     test::FakeClock &m_clock;
@@ -94,6 +97,7 @@ TEST_F(OfflinePreloadServiceTest, ARefreshIsNotOverwrittenByTheRunItReplaced)
     sources->products = 41;
     QCoro::Task<> refresh = preload()->refreshAllData();
     EXPECT_EQ(sources->productPreloads, 2);
+    EXPECT_EQ(sources->forcedProductPreloads, 1) << "a refresh downloads a recent catalogue too";
 
     clock.advance(1s);
     clock.advance(1s);

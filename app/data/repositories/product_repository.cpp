@@ -231,6 +231,7 @@ QCoro::Task<> ProductRepository::preloadProducts()
     // Known whole only when the listing ended as the server said it would: an empty page, or
     // the last page its pages named. A failure or a listing without pages proves nothing.
     bool wholeListing = false;
+    bool cutShort = false;
     for (int page = 1; next; ++page) {
         PreloadPage fetched;
         bool failed = false;
@@ -241,8 +242,10 @@ QCoro::Task<> ProductRepository::preloadProducts()
         } catch (...) {
             failed = true;
         }
-        if (failed)
+        if (failed) {
+            cutShort = true;
             break;
+        }
         if (fetched.products.isEmpty()) {
             wholeListing = fetched.isList;
             break;
@@ -270,6 +273,8 @@ QCoro::Task<> ProductRepository::preloadProducts()
     co_await m_index->save();
     // The pages were read and let go on the pool: what the allocator kept of them goes back.
     co_await runInThreadPool([] { giveBackFreedMemory(); });
+    if (!cutShort)
+        m_fullListingAt = m_clock.now();
     if (!wholeListing)
         co_return;
     // Archived, drafted or deleted on the server: no longer sold from the device.
@@ -633,6 +638,7 @@ QCoro::Task<> ProductRepository::clearCache()
     auto self = shared_from_this();
     m_collections.reset();
     m_collectionsFetchedAt.reset();
+    m_fullListingAt.reset();
     co_await m_index->clear();
 }
 

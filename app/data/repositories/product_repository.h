@@ -75,6 +75,9 @@ public:
     // (archived, drafted, deleted) leave memory, the search index and the local copy; a
     // listing cut short by a failure drops nothing. A page refresh only ever merges.
     QCoro::Task<> preloadProducts();
+    // When the last of those downloads ended without a failure; none before one did, nor
+    // after clearCache.
+    const std::optional<QDateTime> &lastFullListingAt() const { return m_fullListingAt; }
     QCoro::Task<qsizetype> getCachedProductCount();
     QCoro::Task<std::optional<ProductModel>> getProduct(QString productId);
     QCoro::Task<std::optional<ProductModel>> fetchProductFresh(QString productId);
@@ -155,6 +158,7 @@ private:
     std::optional<QList<CollectionModel>> m_collections;
     std::optional<QDateTime> m_collectionsFetchedAt;
     std::optional<QString> m_locationId;
+    std::optional<QDateTime> m_fullListingAt;
 };
 
 } // namespace kelvra

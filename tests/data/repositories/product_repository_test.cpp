@@ -140,14 +140,18 @@ TEST_F(ProductRepositoryTest, PreloadWritesEveryPageInArrivalOrderAndKeepsPagesB
     EXPECT_EQ(sent[0].queryValue("per_page"), "100");
     EXPECT_EQ(sent[0].queryValue("status"), "active");
     EXPECT_FALSE(sent[0].hasQueryItem("location_id"));
+    // When it ended: the till's schedule for the next download counts from here.
+    EXPECT_EQ(repository->lastFullListingAt(), clock.now());
 
     // A fresh start whose third page fails: pages 1 and 2 stay, in memory and on disk.
     await(repository->clearCache());
+    EXPECT_FALSE(repository->lastFullListingAt());
     backend.clearRequests();
     servePages({page(repoProductRange(1, 3), 3), page(repoProductRange(4, 5), 3)});
     await(repository->preloadProducts());
     EXPECT_EQ(backend.count("GET", kRepoProducts), 3);
     EXPECT_EQ(storedIds(), (QStringList{"p1", "p2", "p3", "p4", "p5"}));
+    EXPECT_FALSE(repository->lastFullListingAt()) << "a download cut short is not one";
     goOffline();
     EXPECT_EQ(await(repository->getCachedProductCount()), 5);
     EXPECT_EQ(repoIds(await(makeRepository()->getProducts(std::nullopt))),

@@ -32,10 +32,16 @@ public:
 
     bool isOnline() override { return m_life && m_container.read(isOnlineProvider); }
 
-    QCoro::Task<std::int64_t> preloadProducts() override
+    QCoro::Task<std::int64_t> preloadProducts(bool evenIfRecent) override
     {
-        auto repository = containerOrThrow().read(productRepositoryProvider);
-        co_await repository->preloadProducts();
+        ProviderContainer &container = containerOrThrow();
+        auto repository = container.read(productRepositoryProvider);
+        const std::optional<QDateTime> &listed = repository->lastFullListingAt();
+        const auto age = std::chrono::milliseconds(
+            listed ? listed->msecsTo(container.read(clockProvider)->now()) : 0);
+        // The download holds every location's products, so only its age counts here.
+        if (evenIfRecent || !listed || age >= kOfflineCatalogueRefreshEvery)
+            co_await repository->preloadProducts();
         const qsizetype count = co_await repository->getCachedProductCount();
         co_return std::int64_t(count);
     }

@@ -157,14 +157,17 @@ QCoro::Task<> RegisterSessionCheck::alignCatalogue(Mounted mounted)
             registerCheckLog(u"Store/location changed — refreshing products (store="_s +
                              registerCheckIdText(storeId) + u", location="_s +
                              registerCheckIdText(locationId) + u")"_s);
+            // Taken as refreshed from here: the refresh runs to its end (a failed fetch answers
+            // from what is held) even when the screen closes meanwhile, so a register opened
+            // again neither starts another nor calls it a change.
+            s_registerLastStoreId = storeId;
+            s_registerLastLocationId = locationId;
             // Staged: the offline copy stays whole until the fresh page is merged into it.
             auto refresh = repository->refreshProducts(locationId);
             products = co_await std::move(refresh);
             if (!mounted())
                 co_return;
             m_container.invalidate(productProvider);
-            s_registerLastStoreId = storeId;
-            s_registerLastLocationId = locationId;
         } else {
             registerCheckLog(online ? u"Same store/location — using cached catalog"_s
                                     : u"Offline - skipping product cache refresh"_s);

@@ -6,6 +6,7 @@
 //
 // A change of store or location refreshes the catalogue in stages: page 1 is fetched and merged
 // while the offline copy stays whole, so a failed fetch never leaves the till without products.
+// The refresh counts from its start, so a screen closed while it runs does not refresh again.
 // The cart is never cleared here: a store change runs the clear-all, which empties it.
 
 #include <QtCore/QLoggingCategory>

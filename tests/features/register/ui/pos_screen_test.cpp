@@ -5,6 +5,9 @@
 #include "features/register/ui/register_screen_fixture.h"
 
 #include "features/cart/state/cart_provider.h"
+#include "features/products/ui/products_admin_screen.h"
+#include "features/products/ui/products_screens.h"
+#include "features/register/state/offline_preload_provider.h"
 #include "features/register/state/quick_pick_mode_provider.h"
 #include "features/register/ui/cash_movement_dialog.h"
 #include "features/register/ui/category_chips.h"
@@ -16,6 +19,8 @@
 #include "features/sessions/state/session_provider.h"
 #include "features/sessions/ui/session_screens.h"
 #include "foundation/theme/app_theme.h"
+#include "foundation/utils/async/background_task.h"
+#include "session/clear_all_caches_provider.h"
 #include "session/selected_location_notifier.h"
 #include "support/json_fields.h"
 #include "support/log_capture.h"
@@ -370,6 +375,157 @@ TEST_F(PosScreenTest, ReopeningForTheSameStoreUsesTheCachedCatalogue)
         log.entries().contains(QStringLiteral("[POS] Same store/location — using cached catalog")))
         << log.all().toStdString();
     EXPECT_FALSE(log.all().contains(QStringLiteral("refreshing products")));
+}
+
+// The register's catalogue requests (its page and the full download's pages), apart from the
+// products list's own (every status).
+class PosCatalogueReturnTest : public PosScreenTest {
+protected:
+    // Their queries, in order, joined by " | ".
+    std::string catalogueRequests(qsizetype from = 0)
+    {
+        QStringList out;
+        for (const RecordedRequest &request :
+             retail.requests("GET", QStringLiteral("/api/v1/products"))) {
+            if (request.rawQuery.contains("status=active"))
+                out << QString::fromUtf8(request.rawQuery);
+        }
+        return out.mid(from).join(u" | ").toStdString();
+    }
+    qsizetype catalogueRequestCount()
+    {
+        qsizetype count = 0;
+        for (const RecordedRequest &request :
+             retail.requests("GET", QStringLiteral("/api/v1/products")))
+            count += request.rawQuery.contains("status=active") ? 1 : 0;
+        return count;
+    }
+    void showRegisterAndProducts()
+    {
+        showRouter(QSize(1200, 800), [this](ScreenRegistry &registry) {
+            addRegisterScreens(registry, container);
+            addProductScreens(registry, container);
+        });
+    }
+    // The register, or the products list, and whatever either started, at rest.
+    void settle()
+    {
+        EXPECT_TRUE(waitUntil([&] {
+            return runningBackgroundTasks() == 0 &&
+                   !container.read(offlinePreloadProvider).isPreloading();
+        }));
+        drainEvents();
+    }
+    void visitProducts()
+    {
+        router->go(QStringLiteral("/products"));
+        EXPECT_TRUE(waitUntil(
+            [&] { return qobject_cast<ProductsAdminScreen *>(view->currentPage()) != nullptr; }));
+        settle();
+    }
+    void backToRegister()
+    {
+        router->go(QStringLiteral("/"));
+        checkedRegister(screen());
+        settle();
+    }
+};
+
+TEST_F(PosCatalogueReturnTest, BackFromProductsDownloadsNothingUntilTheStoreOrLocationChanges)
+{
+    signIn();
+    showRegisterAndProducts();
+    ASSERT_NE(checkedRegister(screen()), nullptr);
+    settle();
+    // The first open: the register's page (its check's and its grid's), then the download.
+    EXPECT_EQ(catalogueRequests(), "page=1&per_page=50&status=active | "
+                                   "page=1&per_page=50&status=active | "
+                                   "page=1&per_page=100&status=active");
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        visitProducts();
+        const std::string before = catalogueRequests();
+        LogCapture log("kelvra.POS");
+        backToRegister();
+        EXPECT_EQ(catalogueRequests(), before) << "no catalogue request on the way back";
+        EXPECT_TRUE(log.entries().contains(
+            QStringLiteral("[POS] Same store/location — using cached catalog")))
+            << log.all().toStdString();
+    }
+
+    // An hour on, the schedule downloads the catalogue again.
+    clock.advance(kOfflineCatalogueRefreshEvery);
+    visitProducts();
+    qsizetype before = catalogueRequestCount();
+    backToRegister();
+    const QString hourly = QString::fromStdString(catalogueRequests(before));
+    EXPECT_EQ(hourly.count(u"page=1&per_page=100&status=active"), 1) << hourly.toStdString();
+
+    // Another location: its page afresh (the download holds every location's products).
+    await(
+        container.notifier(selectedLocationProvider)
+            ->selectLocation(LocationModel::fromJson(Json{{"id", "L2"}, {"name", "Back Store"}})));
+    visitProducts();
+    before = catalogueRequestCount();
+    {
+        LogCapture log("kelvra.POS");
+        backToRegister();
+        EXPECT_TRUE(log.entries().contains(QStringLiteral(
+            "[POS] Store/location changed — refreshing products (store=4, location=L2)")))
+            << log.all().toStdString();
+    }
+    EXPECT_EQ(catalogueRequests(before), "page=1&per_page=50&status=active&location_id=L2");
+
+    // Another store: the clear-all drops the catalogue, so both come again.
+    AuthState::Fields other = registerScreenStaffFields();
+    other.selectedStore = StoreModel(StoreModel::Fields{.id = "5", .name = "Hulhumale Mart"});
+    visitProducts();
+    await(container.read(clearAllCachesProvider)());
+    auth->set(AuthState(other));
+    before = catalogueRequestCount();
+    {
+        LogCapture log("kelvra.POS");
+        backToRegister();
+        EXPECT_TRUE(log.entries().contains(QStringLiteral(
+            "[POS] Store/location changed — refreshing products (store=5, location=null)")))
+            << log.all().toStdString();
+    }
+    const QString again = QString::fromStdString(catalogueRequests(before));
+    EXPECT_EQ(again.count(u"page=1&per_page=100&status=active"), 1) << again.toStdString();
+    EXPECT_TRUE(again.startsWith(u"page=1&per_page=50&status=active")) << again.toStdString();
+}
+
+// A register left while its first refresh is still on its way: that refresh still lands, so
+// the way back neither asks for the page again nor calls it a change.
+TEST_F(PosCatalogueReturnTest, ARegisterLeftDuringItsFirstRefreshDoesNotRefreshOnTheWayBack)
+{
+    Json page = Json{{"data", Json::array({demoCatalogueProduct(QStringLiteral("p-1"))})},
+                     {"meta", {{"current_page", 1}, {"last_page", 1}, {"per_page", 50}}}};
+    retail.on("GET", QStringLiteral("/api/v1/products"),
+              [page](const RecordedRequest &request, const RouteParams &) {
+                  const FakeResponse answer = FakeResponse::json(200, page);
+                  return request.rawQuery.contains("per_page=50&status=active")
+                             ? answer.withDelay(std::chrono::seconds(2))
+                             : answer;
+              });
+    signIn();
+    showRegisterAndProducts();
+    ASSERT_TRUE(waitUntil([&] { return catalogueRequestCount() == 2; }));
+    router->go(QStringLiteral("/products"));
+    ASSERT_TRUE(waitUntil(
+        [&] { return qobject_cast<ProductsAdminScreen *>(view->currentPage()) != nullptr; }));
+    const qsizetype firstCount = catalogueRequestCount();
+    clock.advance(std::chrono::seconds(2));
+    settle();
+
+    LogCapture log("kelvra.POS");
+    backToRegister();
+    EXPECT_TRUE(
+        log.entries().contains(QStringLiteral("[POS] Same store/location — using cached catalog")))
+        << log.all().toStdString();
+    // Not the register's page again; only the download, which that open never started.
+    EXPECT_EQ(catalogueRequests(firstCount), "page=1&per_page=100&status=active");
 }
 
 TEST_F(PosScreenTest, ATapOnATileSellsItAndRefocusesTheSearch)
