@@ -89,4 +89,12 @@ QString maskCardNumbers(const QString &text, const QString &mask)
     return out;
 }
 
+std::optional<QString> paymentReferenceRefusal(const QString &reference)
+{
+    if (!looksLikeCardNumber(reference))
+        return std::nullopt;
+    return QStringLiteral("The reference looks like a card number. Enter the terminal's approval "
+                          "or transaction reference instead, never the card number.");
+}
+
 } // namespace kelvra

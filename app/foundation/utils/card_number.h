@@ -5,6 +5,8 @@
 
 #include <QtCore/QString>
 
+#include <optional>
+
 namespace kelvra {
 
 // The whole trimmed text is such a run.
@@ -12,5 +14,9 @@ bool looksLikeCardNumber(const QString &text);
 
 // The text with every such run replaced by `mask`.
 QString maskCardNumbers(const QString &text, const QString &mask);
+
+// What a tender's reference may carry, for every till that takes one: the sentence that
+// refuses `reference`, none when it may be sent.
+std::optional<QString> paymentReferenceRefusal(const QString &reference);
 
 } // namespace kelvra

@@ -1,6 +1,7 @@
 #include "data/api/endpoints/order_api.h"
 #include "data/api/json_call.h"
 
+#include "data/api/request_log_flags.h"
 #include "data/api/uncertain_outcome.h"
 #include "foundation/constants/api_constants.h"
 #include "foundation/errors/exceptions.h"
@@ -41,6 +42,22 @@ RequestOptions orderWriteOptions(const QString &idempotencyKey)
     return options;
 }
 
+// A gift card's code is its payment's "reference": whoever reads the log could spend the card.
+Json orderGiftCardCodes(const Json &body)
+{
+    Json codes = Json::array();
+    const Json &transactions = json::member(body, "transactions");
+    if (!transactions.is_array())
+        return codes;
+    for (const Json &transaction : transactions) {
+        const Json &reference = json::member(transaction, "reference");
+        if (json::member(transaction, "gateway") == "gift_card" && reference.is_string() &&
+            !reference.get_ref<const std::string &>().empty())
+            codes.push_back(reference);
+    }
+    return codes;
+}
+
 } // namespace
 
 OrderApi::OrderApi(std::shared_ptr<ApiClient> client)
@@ -52,8 +69,11 @@ OrderApi::OrderApi(std::shared_ptr<ApiClient> client)
 
 QCoro::Task<Json> OrderApi::createOrder(Json body, QString idempotencyKey)
 {
-    auto call = postJson(m_client, kOrdersPath, std::move(body), orderWriteAnswerBody,
-                         orderWriteOptions(idempotencyKey));
+    RequestOptions options = orderWriteOptions(idempotencyKey);
+    if (Json codes = orderGiftCardCodes(body); !codes.empty())
+        options.extra[kLogSecretValuesFlag] = std::move(codes);
+    auto call =
+        postJson(m_client, kOrdersPath, std::move(body), orderWriteAnswerBody, std::move(options));
     co_return co_await std::move(call);
 }
 

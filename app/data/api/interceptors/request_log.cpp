@@ -90,18 +90,21 @@ QString scrubbed(QString text, const HttpRequest &request)
     return text;
 }
 
-// Every line without the request's secret path segments, raw or encoded: an answer or a
-// message may repeat them.
+// Every line without the request's secret path segments and values, raw, encoded or as a JSON
+// text writes them: an answer or a message may repeat them.
 QStringList scrubbedLines(QStringList lines, const HttpRequest &request)
 {
-    const QStringList segments = requestLogFlagTexts(request, kLogSecretSegmentsFlag);
-    if (segments.isEmpty())
+    const QStringList secrets = requestLogFlagTexts(request, kLogSecretSegmentsFlag) +
+                                requestLogFlagTexts(request, kLogSecretValuesFlag);
+    if (secrets.isEmpty())
         return lines;
     for (QString &line : lines) {
-        for (const QString &segment : segments) {
-            line.replace(QString::fromLatin1(QUrl::toPercentEncoding(segment)),
+        for (const QString &secret : secrets) {
+            const QString dumped = QString::fromStdString(Json(secret.toStdString()).dump());
+            line.replace(dumped.mid(1, dumped.size() - 2), RequestLog::marker());
+            line.replace(QString::fromLatin1(QUrl::toPercentEncoding(secret)),
                          RequestLog::marker());
-            line.replace(segment, RequestLog::marker());
+            line.replace(secret, RequestLog::marker());
         }
     }
     return lines;

@@ -3,6 +3,7 @@
 #include "features/cart/state/cart_provider.h"
 #include "features/cart/state/tax_provider.h"
 #include "foundation/state/provider_container.h"
+#include "foundation/utils/card_number.h"
 #include "foundation/utils/format/formatting.h"
 #include "foundation/utils/format/parsing.h"
 #include "foundation/utils/text_utils.h"
@@ -192,7 +193,7 @@ double CheckoutModel::changeAmount() const
 
 bool CheckoutModel::canCompleteSimple() const
 {
-    if (m_isProcessing || insuranceValidationMessage())
+    if (m_isProcessing || insuranceValidationMessage() || referenceRefusal())
         return false;
     const qint64 due = amountDueAfterCreditsCents();
     if (insuranceCoverageCents() > 0 && due == 0)
@@ -217,7 +218,7 @@ bool CheckoutModel::canComplete() const
 
 bool CheckoutModel::canAddPayment() const
 {
-    if (m_isProcessing || m_selectedMethod == SplitPaymentMethod::credit)
+    if (m_isProcessing || m_selectedMethod == SplitPaymentMethod::credit || referenceRefusal())
         return false;
     const qint64 entered = enteredCents();
     if (entered <= 0)
@@ -312,6 +313,11 @@ void CheckoutModel::setAmountText(const QString &text)
     m_amountSelectAll = false;
     syncPaymentToCustomerDisplay();
     changed();
+}
+
+std::optional<QString> CheckoutModel::referenceRefusal() const
+{
+    return paymentReferenceRefusal(m_referenceText);
 }
 
 void CheckoutModel::setReferenceText(const QString &text)

@@ -75,6 +75,8 @@ public:
     bool amountSelectAll() const { return m_amountSelectAll; }
     bool takeAmountSelectAll() { return std::exchange(m_amountSelectAll, false); }
     const QString &referenceText() const { return m_referenceText; }
+    // The sentence that refuses the reference as typed (a card number), none when it may go.
+    std::optional<QString> referenceRefusal() const;
     const SplitPaymentState &splitPaymentState() const { return m_splitPaymentState; }
     bool isSplitMode() const { return m_isSplitMode; }
     bool isProcessing() const { return m_isProcessing; }

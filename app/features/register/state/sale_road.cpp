@@ -11,6 +11,7 @@
 #include "features/sessions/state/session_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
+#include "foundation/utils/card_number.h"
 #include "foundation/utils/text_utils.h"
 #include "session/entries/offline_order_service_provider.h"
 #include "session/entries/order_custom_fields_provider.h"
@@ -38,6 +39,11 @@ std::optional<QString> saleRoadRefusal(const SaleSnapshot &sale, const CheckoutM
         return u"Loyalty rewards require an online connection."_s;
     if (!sale.online && (sale.giftCardPaid().cents() > 0 || sale.storeCreditPaid().cents() > 0))
         return u"Gift card and store credit payments require an online connection."_s;
+    for (const SplitPaymentEntry &leg : sale.settlement.legs) {
+        if (std::optional<QString> card =
+                paymentReferenceRefusal(leg.reference().value_or(QString())))
+            return card;
+    }
     return std::nullopt;
 }
 

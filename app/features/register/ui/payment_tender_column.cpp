@@ -559,6 +559,12 @@ QWidget *PaymentTenderColumn::buildAmountSection()
     connect(m_reference, &QLineEdit::textEdited, this,
             [this](const QString &text) { m_model.setReferenceText(text); });
     reference->addWidget(m_reference);
+    m_referenceError = paymentText(QString(), "bodySmall", m_referenceBox);
+    m_referenceError->setObjectName(u"paymentReferenceError"_s);
+    m_referenceError->setProperty("error", true);
+    m_referenceError->setWordWrap(true);
+    m_referenceError->hide();
+    reference->addWidget(m_referenceError);
     column->addWidget(m_referenceBox);
     return section;
 }
@@ -858,9 +864,14 @@ void PaymentTenderColumn::refreshAmount(const QString &currency, int windowWidth
         rebuildQuickAmounts(currency, windowWidth < kPaymentWideQuickAmountsFrom);
     const bool reference = m_model.selectedMethod() == SplitPaymentMethod::card ||
                            m_model.selectedMethod() == SplitPaymentMethod::bankTransfer;
-    m_referenceBox->setVisible(reference);
+    const std::optional<QString> refusal = m_model.referenceRefusal();
+    // A refused reference stays in sight whatever the method, as it holds the sale up.
+    m_referenceBox->setVisible(reference || refusal);
     if (m_reference->text() != m_model.referenceText())
         m_reference->setText(m_model.referenceText());
+    m_referenceError->setText(refusal.value_or(QString()));
+    m_referenceError->setVisible(refusal.has_value());
+    setStyleProperty(m_reference, "error", refusal.has_value());
 }
 
 void PaymentTenderColumn::rebuildQuickAmounts(const QString &currency, bool scrolls)

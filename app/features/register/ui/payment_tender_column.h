@@ -135,6 +135,7 @@ public:
     QWidget *referenceBox() const { return m_referenceBox; }
     QLineEdit *referenceField() const { return m_reference; }
     QLabel *referenceLabel() const { return m_referenceLabel; }
+    QLabel *referenceError() const { return m_referenceError; }
     QWidget *simpleChangePreview() const { return m_simpleChange; }
     QLabel *simpleChangeAmount() const { return m_simpleChangeAmount; }
     QWidget *paymentsSection() const { return m_payments; }
@@ -203,6 +204,7 @@ private:
     bool m_quickScrolls = false;
     QWidget *m_referenceBox = nullptr;
     QLabel *m_referenceLabel = nullptr;
+    QLabel *m_referenceError = nullptr;
     QLineEdit *m_reference = nullptr;
     QFrame *m_simpleChange = nullptr;
     QLabel *m_simpleChangeAmount = nullptr;

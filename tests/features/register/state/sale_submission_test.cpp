@@ -27,6 +27,7 @@
 #include "session/selected_location_notifier.h"
 #include "support/demo_routes.h"
 #include "support/json_fields.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -411,6 +412,42 @@ TEST_F(SaleSubmissionTest, ChangeReachesReceiptAndOutcomeButNeverACardLeg)
                                       ? std::optional<QString>(QString::fromLatin1(c.changeDue))
                                       : std::nullopt);
     }
+}
+
+// The server needs the gift card's code to charge the card; the request log never shows it,
+// in the order sent or in the answer that repeats it. The card leg's own reference stays.
+TEST_F(SaleSubmissionTest, AGiftCardsCodeReachesTheServerButNotTheRequestLog)
+{
+    const char *const code = "GC-7731-ABCD-9020";
+    logEnabled = true;
+    retail.on("POST", kSaleTestOrders, [code](const RecordedRequest &, const RouteParams &) {
+        Json answer = saleTestOrderAnswer(1010);
+        answer["data"]["transactions"] =
+            Json::array({{{"gateway", "gift_card"}, {"amount", 30.0}, {"reference", code}}});
+        return FakeResponse::json(201, answer);
+    });
+    sell(10000);
+    model->setAppliedGiftCard(
+        AppliedGiftCard{.code = QString::fromLatin1(code), .balance = 50, .amount = 30});
+    tender(SplitPaymentMethod::card, "70");
+    model->setReferenceText(u"AUTH 552190"_s);
+    LogCapture log("kelvra.HTTP");
+    completeSimple();
+
+    ASSERT_EQ(orderPosts().size(), 1) << model->errorMessage().value_or(QString()).toStdString();
+    EXPECT_EQ(orderPosts().front().json()["transactions"],
+              Json::parse(R"([{"kind":"sale","amount":30.0,"gateway":"gift_card",)"
+                          R"("reference":"GC-7731-ABCD-9020"},)"
+                          R"({"kind":"sale","amount":70.0,"gateway":"card",)"
+                          R"("reference":"AUTH 552190"}])"));
+    const QString logged = log.all();
+    ASSERT_TRUE(logged.contains(u"│ REQUEST"_s)) << logged.toStdString();
+    ASSERT_TRUE(logged.contains(u"│ RESPONSE"_s)) << logged.toStdString();
+    EXPECT_FALSE(logged.contains(QString::fromLatin1(code))) << logged.toStdString();
+    EXPECT_FALSE(logged.contains(u"ABCD-9020"_s));
+    EXPECT_TRUE(logged.contains(u"\"gateway\": \"gift_card\""_s));
+    EXPECT_TRUE(logged.contains(u"[REDACTED]"_s));
+    EXPECT_TRUE(logged.contains(u"AUTH 552190"_s)) << "a terminal reference is no secret";
 }
 
 TEST_F(SaleSubmissionTest, TheOrderBodyCarriesEachKeyOnlyWhenItApplies)

@@ -17,6 +17,7 @@
 #include "foundation/router/router.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/async/background_task.h"
+#include "foundation/utils/card_number.h"
 #include "foundation/utils/clock_provider.h"
 #include "session/entries/order_custom_fields_provider.h"
 #include "storage/secure_storage_provider.h"
@@ -625,4 +626,73 @@ TEST_F(PaymentScreenTest, TheCustomFieldCardAndTheErrorBanner)
     drainEvents();
     EXPECT_FALSE(model().errorMessage().has_value());
     EXPECT_TRUE(tender().errorBanner()->isHidden());
+}
+
+// The restaurant's rule for a tender's reference: a card number typed there is refused with
+// its sentence, and nothing reaches the server until the reference is one that may be sent.
+TEST_F(PaymentScreenTest, ACardNumberTypedAsTheReferenceIsRefusedAndNeverSent)
+{
+    backend.onJson("POST", QStringLiteral("/api/v1/orders"),
+                   Json{{"data",
+                         {{"id", "5d1f0c2e-7a3b-4c9d-8e1f-000000001004"},
+                          {"order_number", 1004},
+                          {"order_name", "#1004"},
+                          {"financial_status", "paid"},
+                          {"currency", "MVR"},
+                          {"line_items", Json::array()}}}},
+                   201);
+    cart()->addItemDirectly(CartItem({.id = "l1",
+                                      .variantId = "v1",
+                                      .productId = "12",
+                                      .title = "Tea",
+                                      .priceCents = 8000,
+                                      .quantity = 1}));
+    open(900);
+    method(SplitPaymentMethod::card)->click();
+    typeAmount("80");
+    const QString refusal = *paymentReferenceRefusal(QStringLiteral("4111111111111111"));
+    EXPECT_EQ(refusal, "The reference looks like a card number. Enter the terminal's approval or "
+                       "transaction reference instead, never the card number.");
+    const auto typeReference = [&](const QString &text) {
+        tender().referenceField()->selectAll();
+        QTest::keyClick(tender().referenceField(), Qt::Key_Backspace);
+        QTest::keyClicks(tender().referenceField(), text);
+        drainEvents();
+    };
+    for (const char *card : {"4111 1111 1111 1111", "5555-5555-5555-4444", "378282246310005"}) {
+        SCOPED_TRACE(card);
+        typeReference(QString::fromLatin1(card));
+        EXPECT_EQ(model().referenceRefusal(), refusal);
+        EXPECT_FALSE(tender().referenceError()->isHidden());
+        EXPECT_EQ(tender().referenceError()->text(), refusal);
+        EXPECT_FALSE(tender().payButton()->isEnabled());
+        QTest::mouseClick(tender().payButton(), Qt::LeftButton);
+        QTest::keyClick(screen.get(), Qt::Key_Return);
+        drainEvents();
+    }
+    // As a split leg neither.
+    model().setSplitMode(true);
+    drainEvents();
+    EXPECT_FALSE(model().canAddPayment());
+    model().addPayment();
+    EXPECT_TRUE(model().splitPaymentState().payments().isEmpty());
+    model().setSplitMode(false);
+    drainEvents();
+    EXPECT_TRUE(backend.requests("POST", QStringLiteral("/api/v1/orders")).isEmpty());
+
+    // A terminal's approval code goes as typed.
+    typeReference(QStringLiteral("AUTH 552190"));
+    EXPECT_FALSE(model().referenceRefusal());
+    EXPECT_TRUE(tender().referenceError()->isHidden());
+    ASSERT_TRUE(tender().payButton()->isEnabled());
+    QTest::mouseClick(tender().payButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen->submissionUi().outcomeDialog() != nullptr; }));
+    const QList<RecordedRequest> posts = backend.requests("POST", QStringLiteral("/api/v1/orders"));
+    ASSERT_EQ(posts.size(), 1);
+    EXPECT_EQ(posts.front().json()["transactions"],
+              Json::parse(
+                  R"([{"kind":"sale","amount":80.0,"gateway":"card","reference":"AUTH 552190"}])"));
+    screen->submissionUi().outcomeDialog()->finishAnimation();
+    screen->submissionUi().outcomeDialog()->doneButton()->click();
+    drainEvents();
 }
