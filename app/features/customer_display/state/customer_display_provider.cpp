@@ -1,9 +1,11 @@
 #include "features/customer_display/state/customer_display_provider.h"
 
 #include "foundation/state/ref.h"
+#include "foundation/utils/async/background_task.h"
 #include "foundation/utils/clock_provider.h"
 #include "services/multi_window/multi_window_facility.h"
 #include "services/multi_window/multi_window_service.h"
+#include "session/session_context.h"
 
 namespace kelvra {
 
@@ -91,5 +93,45 @@ const Provider<std::shared_ptr<RestaurantCustomerDisplayService>>
                 [config] { return config->state().enabled(); });
         },
         ProviderOptions{QStringLiteral("restaurantCustomerDisplayServiceProvider")});
+
+namespace {
+
+// What a customer display shows belongs to one store, backend and staff member.
+struct CustomerDisplaySessionKey {
+    std::optional<QString> storeId;
+    std::optional<StoreBackend> backend;
+    std::optional<QString> staffId;
+    bool operator==(const CustomerDisplaySessionKey &) const = default;
+};
+
+CustomerDisplaySessionKey customerDisplaySessionKey(const AuthState &state)
+{
+    CustomerDisplaySessionKey key;
+    if (state.selectedStore())
+        key.storeId = state.selectedStore()->id();
+    key.backend = state.selectedStoreBackend();
+    if (state.staff())
+        key.staffId = state.staff()->id();
+    return key;
+}
+
+} // namespace
+
+const Provider<CustomerDisplaySessionBlank> customerDisplaySessionBlankProvider(
+    [](Ref &ref) {
+        const std::shared_ptr<RestaurantCustomerDisplayService> display =
+            ref.read(restaurantCustomerDisplayServiceProvider);
+        ref.listen(sessionContextProvider,
+                   [display](const SessionContext *previous, const SessionContext &next) {
+                       const CustomerDisplaySessionKey key = customerDisplaySessionKey(next);
+                       if (!previous || customerDisplaySessionKey(*previous) == key ||
+                           !display->isDisplayOpen())
+                           return;
+                       startDetached(display->publishOrder(std::nullopt, std::nullopt, key.storeId),
+                                     QStringLiteral("[CustomerDisplay] blank on session change"));
+                   });
+        return CustomerDisplaySessionBlank{};
+    },
+    ProviderOptions{QStringLiteral("customerDisplaySessionBlankProvider")});
 
 } // namespace kelvra

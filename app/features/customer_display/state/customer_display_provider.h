@@ -90,4 +90,13 @@ extern const NotifierProvider<RestaurantCustomerDisplayErrorNotifier>
 extern const Provider<std::shared_ptr<RestaurantCustomerDisplayService>>
     restaurantCustomerDisplayServiceProvider;
 
+struct CustomerDisplaySessionBlank {
+    bool operator==(const CustomerDisplaySessionBlank &) const = default;
+};
+
+// App-lifetime, kept by the root view; no value of its own. While the window is open, a change
+// of the selected store, its backend or the signed-in staff member blanks it (no order, the
+// idle screen): a sign-out leaves nothing of the last sale in front of the next customer.
+extern const Provider<CustomerDisplaySessionBlank> customerDisplaySessionBlankProvider;
+
 } // namespace kelvra

@@ -75,6 +75,9 @@ void CheckoutModel::setCheckoutTotalCents(qint64 totalCents)
     // Totals are whole cents, so any difference is a real change of the figure charged.
     if (totalCents == m_checkoutTotalCents)
         return;
+    // The emptied cart of a recorded sale has a line again: a new sale.
+    if (m_recordedSale && m_checkoutTotalCents == 0 && totalCents > 0)
+        m_recordedSale.reset();
     m_checkoutTotalCents = totalCents;
     syncAmountToCurrentDueIfAutoFilled();
     changed();
@@ -509,9 +512,22 @@ CheckoutKeyAction CheckoutModel::handleKey(int key, bool amountFieldHasFocus)
 
 // ---- customer display --------------------------------------------------------------------
 
+void CheckoutModel::showRecordedSale(const CheckoutSettlement &settlement)
+{
+    m_recordedSale = settlement;
+    syncPaymentToCustomerDisplay();
+}
+
 CustomerDisplayPayment CheckoutModel::customerDisplayPayment() const
 {
     CustomerDisplayPayment payment;
+    if (m_recordedSale) {
+        // Nothing is due any more, and the tip and credits went with the cart's total.
+        payment.paymentMethod = m_splitPaymentState.getPaymentMethodDisplay();
+        payment.amountTendered = centsToDouble(m_recordedSale->amountPaidCents);
+        payment.changeAmount = centsToDouble(m_recordedSale->changeCents);
+        return payment;
+    }
     payment.paymentMethod = m_splitPaymentState.getPaymentMethodDisplay();
     payment.amountDue = remainingAmount();
     payment.amountTendered =

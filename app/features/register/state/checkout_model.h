@@ -188,6 +188,9 @@ public:
     CheckoutKeyAction handleKey(int key, bool amountFieldHasFocus);
 
     // ---- customer display ------------------------------------------------------------------
+    // Once the sale is recorded: the display keeps what was handed over and the change given,
+    // not figures worked out again against the emptied cart. A new line on the cart ends it.
+    void showRecordedSale(const CheckoutSettlement &settlement);
     CustomerDisplayPayment customerDisplayPayment() const;
     // Only while the window is open; not awaited, failures are the display service's.
     void syncPaymentToCustomerDisplay();
@@ -219,6 +222,7 @@ private:
     std::optional<int> m_tipPercentage;
     std::optional<qint64> m_lastAutoFilledCents;
     Sections m_sections;
+    std::optional<CheckoutSettlement> m_recordedSale;
 };
 
 // Feeds the model from the container: the checkout total of taxSummaryProvider (first value

@@ -349,6 +349,7 @@ QCoro::Task<> SaleSubmission::processOnlinePayment(std::shared_ptr<SaleSnapshot>
     const std::optional<OrderModel> order = co_await std::move(recording);
     if (!order || !life)
         co_return;
+    m_model.showRecordedSale(sale->settlement);
     const Clock &clock = *container.read(clockProvider);
     const QString orderNumber = order->displayOrderNumber();
     const ReceiptData receipt = saleReceipt(*sale, orderNumber, false, clock);
@@ -408,6 +409,7 @@ QCoro::Task<> SaleSubmission::processOfflinePayment(std::shared_ptr<SaleSnapshot
     const std::optional<OfflineSaleRecord> record = co_await std::move(recording);
     if (!record || !life)
         co_return;
+    m_model.showRecordedSale(sale->settlement);
 
     const Clock &clock = *container.read(clockProvider);
     const QString orderNumber = record->result.orderNumber().value_or(QString());

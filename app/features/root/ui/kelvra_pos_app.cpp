@@ -3,6 +3,7 @@
 #include "features/auth/state/account_session_guard_provider.h"
 #include "features/cart/state/cart_provider.h"
 #include "features/cart/state/tax_provider.h"
+#include "features/customer_display/state/customer_display_provider.h"
 #include "features/navigation/state/router_provider.h"
 #include "features/notifications/state/notification_provider.h"
 #include "features/restaurant/offline/state/restaurant_offline_readiness_provider.h"
@@ -95,7 +96,9 @@ KelvraPosApp::KelvraPosApp(std::unique_ptr<ProviderContainer> container, QWidget
     // printerSettingsInitProvider: restoration failure snack bar, once printer settings exist.
     m_cartDisplaySync = m_container->listen(
         cartDisplaySyncProvider, [](const CartDisplaySync *, const CartDisplaySync &) {});
-    // Customer display blanking on a store, backend or staff change, once the display exists.
+    m_customerDisplayBlank = m_container->listen(
+        customerDisplaySessionBlankProvider,
+        [](const CustomerDisplaySessionBlank *, const CustomerDisplaySessionBlank &) {});
 
     m_arrivals =
         m_container->listen(arrivalsProvider, [this](const AsyncValue<NotificationArrival> *,
@@ -134,6 +137,7 @@ KelvraPosApp::~KelvraPosApp()
     m_gate = nullptr;
     qDeleteAll(children);
     m_arrivals.close();
+    m_customerDisplayBlank.close();
     m_taxConfigInit.close();
     m_receiptSettingsErrors.close();
     m_receiptSettingsInit.close();

@@ -59,6 +59,7 @@ private:
     Subscription m_barcodeSettingsInit;
     Subscription m_arrivals;
     Subscription m_cartDisplaySync;
+    Subscription m_customerDisplayBlank;
     QMetaObject::Connection m_lifecycleConnection;
     bool m_systemDark = false;
     bool m_firstFrameScheduled = false;

@@ -4,6 +4,10 @@
 
 #include "features/register/ui/payment_screen.h"
 
+#include "features/cart/state/cart_provider.h"
+#include "features/customer_display/state/customer_display_provider.h"
+#include "features/customer_display/ui/customer_display_app.h"
+#include "features/customer_display/ui/customer_display_screen.h"
 #include "features/navigation/state/app_router.h"
 #include "features/register/state/checkout_model.h"
 #include "features/register/ui/cart_panel.h"
@@ -13,16 +17,21 @@
 #include "features/register/ui/payment_tender_column.h"
 #include "features/register/ui/sale_outcome_dialog.h"
 #include "features/register/ui/sale_submission_ui.h"
+#include "features/sessions/state/session_provider.h"
 #include "foundation/config/env_config_provider.h"
 #include "foundation/router/router.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/async/background_task.h"
 #include "foundation/utils/card_number.h"
 #include "foundation/utils/clock_provider.h"
+#include "services/multi_window/customer_display_window_service.h"
+#include "services/multi_window/multi_window_facility.h"
 #include "session/entries/order_custom_fields_provider.h"
 #include "storage/secure_storage_provider.h"
+#include "support/display_window_fakes.h"
 #include "support/recorded_request.h"
 #include "support/rendered_contrast.h"
+#include "support/shown_texts.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/fitted_text.h"
 #include "ui_common/product_image_viewer.h"
@@ -626,6 +635,112 @@ TEST_F(PaymentScreenTest, TheCustomFieldCardAndTheErrorBanner)
     drainEvents();
     EXPECT_FALSE(model().errorMessage().has_value());
     EXPECT_TRUE(tender().errorBanner()->isHidden());
+}
+
+// The customer's side of a cash sale: a display window of this process on the second of two
+// screens, fed as the running program feeds it (the cart mirror, the checkout, the blanking
+// on a session change). What the customer reads is the display's own labels.
+TEST_F(PaymentScreenTest, TheDisplayShowsTheChangeGivenUntilTheNextCartAndBlanksAtSignOut)
+{
+    auto facility = std::make_shared<MultiWindowFacility>();
+    facility->setMonitorSource([] { return twoScreenMonitors(); });
+    installCustomerDisplayWindows(*facility, [this](ProviderContainer &own) {
+        own.overrideProvider(clockProvider, [this](Ref &) -> Clock * { return &clock; });
+    });
+    auto windows = std::make_shared<CustomerDisplayWindowService>(facility, clock);
+    container.overrideProvider(
+        multiWindowServiceProvider,
+        [windows](Ref &) -> std::shared_ptr<MultiWindowService> { return windows; });
+    const StoreModel store(
+        StoreModel::Fields{.id = "3", .name = "Harbour Shop", .currency = "MVR"});
+    auth->set(AuthState({.status = AuthStatus::staffLoggedIn,
+                         .selectedStore = store,
+                         .staff = StaffModel({.id = "7", .name = "Ali"}),
+                         .selectedStoreBackend = StoreBackend::retail}));
+    Subscription mirror = container.listen(cartDisplaySyncProvider,
+                                           [](const CartDisplaySync *, const CartDisplaySync &) {});
+    Subscription blanking = container.listen(
+        customerDisplaySessionBlankProvider,
+        [](const CustomerDisplaySessionBlank *, const CustomerDisplaySessionBlank &) {});
+    ASSERT_TRUE(runOnFakeClock(windows->openCustomerDisplay(1, false), clock));
+    CustomerDisplayApp *customer = shownTopLevel<CustomerDisplayApp>();
+    ASSERT_NE(customer, nullptr);
+    const auto reads = [customer] { return shownTexts(customer->content()); };
+    const auto mode = [customer] { return customer->displayState().mode; };
+    // The lines are painted rows; their titles as the display holds them.
+    const auto lines = [customer] {
+        QStringList titles;
+        for (const CustomerDisplayCartItem &item : customer->displayState().cart.items)
+            titles << item.displayTitle;
+        return titles;
+    };
+
+    backend.onJson("GET", QStringLiteral("/api/v1/pos/sessions/current"),
+                   Json{{"data",
+                         {{"id", "S1"},
+                          {"opening_balance", "100.00"},
+                          {"current_balance", "100.00"},
+                          {"status", "open"}}}});
+    backend.onJson("POST", QStringLiteral("/api/v1/orders"),
+                   Json{{"data",
+                         {{"id", "5d1f0c2e-7a3b-4c9d-8e1f-000000001003"},
+                          {"order_number", 1003},
+                          {"order_name", "#1003"},
+                          {"financial_status", "paid"},
+                          {"currency", "MVR"},
+                          {"line_items", Json::array()}}}},
+                   201);
+    await(container.notifier(sessionProvider)->loadCurrentSession());
+    cart()->addItemDirectly(CartItem({.id = "l1",
+                                      .variantId = "v1",
+                                      .productId = "12",
+                                      .title = "Tea",
+                                      .priceCents = 8250,
+                                      .quantity = 1}));
+    ASSERT_TRUE(waitUntil([&] { return lines() == QStringList{"Tea"}; }));
+    open(900);
+    typeAmount("100");
+    ASSERT_TRUE(tender().payButton()->isEnabled());
+    QTest::mouseClick(tender().payButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return screen->submissionUi().outcomeDialog() != nullptr; }));
+    EXPECT_TRUE(waitUntil([&] { return mode() == CustomerDisplayMode::success; }));
+    screen->submissionUi().outcomeDialog()->finishAnimation();
+    screen->submissionUi().outcomeDialog()->doneButton()->click();
+    drainEvents();
+    screen.reset();
+
+    // Back on the cart screen of the emptied cart: the change handed over, not the tender.
+    ASSERT_TRUE(waitUntil([&] { return mode() == CustomerDisplayMode::cart; }));
+    drainEvents();
+    EXPECT_TRUE(reads().contains("Cart is empty")) << reads().join(u'|').toStdString();
+    EXPECT_TRUE(reads().contains("Change: MVR 17.50")) << reads().join(u'|').toStdString();
+    EXPECT_EQ(customer->displayState().cart.amountTendered, 100.0);
+
+    // The next customer's first line: no change of the sale before.
+    cart()->addItemDirectly(CartItem({.id = "l2",
+                                      .variantId = "v2",
+                                      .productId = "13",
+                                      .title = "Coffee",
+                                      .priceCents = 3000,
+                                      .quantity = 1}));
+    ASSERT_TRUE(waitUntil([&] { return lines() == QStringList{"Coffee"}; }));
+    EXPECT_TRUE(reads().contains("Your Items (1)")) << reads().join(u'|').toStdString();
+    for (const QString &text : reads())
+        EXPECT_FALSE(text.startsWith("Change:")) << text.toStdString();
+    EXPECT_EQ(customer->displayState().cart.changeAmount, 0.0);
+
+    // The cashier signs out: the welcome screen, nothing of the cart left on it.
+    auth->set(AuthState({.status = AuthStatus::storeSelected,
+                         .selectedStore = store,
+                         .selectedStoreBackend = StoreBackend::retail}));
+    EXPECT_TRUE(waitUntil([&] { return mode() == CustomerDisplayMode::idle; }));
+    EXPECT_TRUE(lines().isEmpty());
+    EXPECT_TRUE(reads().contains("Welcome!")) << reads().join(u'|').toStdString();
+
+    mirror.close();
+    blanking.close();
+    delete customer;
+    settleEvents();
 }
 
 // The restaurant's rule for a tender's reference: a card number typed there is refused with

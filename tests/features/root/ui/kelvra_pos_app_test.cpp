@@ -24,11 +24,13 @@
 #include "foundation/utils/async/background_task.h"
 #include "foundation/utils/clock_provider.h"
 #include "services/connectivity_service.h"
+#include "services/multi_window/multi_window_service.h"
 #include "storage/secure_storage_provider.h"
 #include "storage/secure_storage_service.h"
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"
+#include "support/fake_multi_window_service.h"
 #include "support/fake_network_state_source.h"
 #include "support/in_memory_secure_store.h"
 #include "support/started_work.h"
@@ -330,4 +332,48 @@ TEST_F(KelvraPosAppTest, SelectingARetailStoreReadsItsBarcodeLayoutBeforeAnyScan
     ASSERT_TRUE(test::waitUntil(
         [&] { return c.read(effectiveBarcodeSettingsProvider).embeddedBarcodePrefix() == u"27"; }));
     EXPECT_EQ(backend.count("GET", route), 1);
+}
+
+// A change of store, backend or staff member blanks an open display for as long as the program
+// runs: the sign-out of a cashier leaves the welcome screen, not the last sale.
+TEST_F(KelvraPosAppTest, ASignOutBlanksTheOpenCustomerDisplay)
+{
+    auto display = std::make_shared<test::FakeMultiWindowService>();
+    container.overrideProvider(
+        multiWindowServiceProvider,
+        [display](Ref &) -> std::shared_ptr<MultiWindowService> { return display; });
+    const StoreModel store({.id = "S1", .name = "M"});
+    auto session =
+        test::overrideAuth(container, AuthState({.status = AuthStatus::staffLoggedIn,
+                                                 .selectedStore = store,
+                                                 .staff = StaffModel({.id = "7", .name = "Ali"}),
+                                                 .selectedStoreBackend = StoreBackend::retail}));
+    KelvraPosApp app(std::move(owned));
+    const auto modes = [&] {
+        QStringList out;
+        for (const test::FakeMultiWindowService::Sent &sent : display->sentMessages)
+            if (sent.method == QStringLiteral("setDisplayMode"))
+                out << json::toQString(sent.argument);
+        return out;
+    };
+
+    // Closed: nothing is sent.
+    session->set(session->state().copyWith({.staff = StaffModel({.id = "8", .name = "Sara"})}));
+    test::drainEvents();
+    EXPECT_TRUE(display->sentMessages.isEmpty());
+
+    display->open = true;
+    session->set(AuthState({.status = AuthStatus::storeSelected,
+                            .selectedStore = store,
+                            .selectedStoreBackend = StoreBackend::retail}));
+    ASSERT_TRUE(test::waitUntil([&] { return modes() == QStringList{QStringLiteral("idle")}; }))
+        << modes().join(u',').toStdString();
+    ASSERT_FALSE(display->cartMessages.isEmpty());
+    EXPECT_EQ(display->cartMessages.last()["items"], Json::array());
+
+    // Nothing changed of the three: nothing more.
+    session->set(
+        session->state().copyWith({.permissions = QStringList{QStringLiteral("orders:read")}}));
+    test::drainEvents();
+    EXPECT_EQ(modes(), QStringList{QStringLiteral("idle")});
 }
