@@ -503,6 +503,13 @@ FakeResponse demoOrderMissing()
     return FakeResponse::json(404, {{"message", "Order not found."}});
 }
 
+// The order a create sent: no body is no input, as the server reads it; none when the body
+// is no object.
+std::optional<Json> demoOrderSent(const RecordedRequest &request)
+{
+    return request.body.isEmpty() ? std::optional(Json::object()) : demoObjectBody(request);
+}
+
 using DemoOrderHandler =
     std::function<FakeResponse(DemoOrderBook &, const RecordedRequest &, const RouteParams &)>;
 
@@ -1028,7 +1035,10 @@ void registerDemoOrderRoutes(FakeBackend &retail)
     retail.on("POST", QStringLiteral("/api/v1/orders"),
               demoOrderWrite(book, [&retail](DemoOrderBook &b, const RecordedRequest &request,
                                              const RouteParams &) {
-                  Json order = demoOrderWritten(retail, request, request.json(), b.nextNumber++);
+                  const std::optional<Json> sent = demoOrderSent(request);
+                  if (!sent)
+                      return FakeResponse::json(400, {{"message", "The body must be an object."}});
+                  Json order = demoOrderWritten(retail, request, *sent, b.nextNumber++);
                   b.orders.push_back(order);
                   return FakeResponse::json(201, {{"data", order}});
               }));

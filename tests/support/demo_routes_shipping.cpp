@@ -4,7 +4,6 @@
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
 
-#include <exception>
 #include <string>
 
 namespace kelvra::test {
@@ -70,11 +69,8 @@ void registerDemoShippingRoutes(FakeBackend &retail)
     // Orders of 1000 or more ship free at home.
     retail.on("POST", QStringLiteral("/api/v1/shipping/calculate"),
               [](const RecordedRequest &request, const RouteParams &) {
-                  Json body;
-                  try {
-                      body = request.json();
-                  } catch (const std::exception &) {
-                  }
+                  // No body (or one that is no object) asks for no country and no total.
+                  const Json body = demoObjectBody(request).value_or(Json::object());
                   const std::string country = body.value("country_code", std::string());
                   const double total =
                       body.contains("order_total") && body["order_total"].is_number()

@@ -193,6 +193,15 @@ void FakeBackend::clearRoutes()
     m_routes.clear();
 }
 
+QList<FakeBackend::ServedRoute> FakeBackend::servedRoutes() const
+{
+    QList<ServedRoute> served;
+    served.reserve(qsizetype(m_routes.size()));
+    for (const Route &route : m_routes)
+        served.append(ServedRoute{route.method, route.pattern.text()});
+    return served;
+}
+
 QList<RecordedRequest> FakeBackend::requests(const QByteArray &method,
                                              const QString &pathPattern) const
 {

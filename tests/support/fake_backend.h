@@ -63,6 +63,13 @@ public:
     // records another area serves) without owning those records.
     void onFilter(const QByteArray &method, const QString &pathPattern, Filter filter);
     void clearRoutes();
+    // What is registered, newest first: each route's method ("*" for any) and path pattern.
+    // An override is listed beside the route it covers.
+    struct ServedRoute {
+        QByteArray method;
+        QString pattern;
+    };
+    QList<ServedRoute> servedRoutes() const;
     // Answers `request` as the routes would, without recording it: a route that needs what
     // another route serves.
     FakeResponse dispatch(const RecordedRequest &request);
