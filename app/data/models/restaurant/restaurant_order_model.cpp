@@ -476,18 +476,32 @@ std::int64_t LineQuantityOrOne::read(const Json &value, const QString &where)
     return field::LineQuantity::read(value, where);
 }
 
+std::int64_t NumberAmount::read(const Json &value, const QString &where)
+{
+    if (!value.is_null() && !value.is_number())
+        record::fail(where, QStringLiteral("expected an amount as a JSON number"));
+    return field::Amount::read(value, where);
+}
+
+std::int64_t UnsignedNumberAmount::read(const Json &value, const QString &where)
+{
+    if (!value.is_null() && !value.is_number())
+        record::fail(where, QStringLiteral("expected an amount as a JSON number"));
+    return field::UnsignedAmount::read(value, where);
+}
+
 std::int64_t RequiredAmount::read(const Json &value, const QString &where)
 {
     if (value.is_null())
         record::fail(where, QStringLiteral("expected an amount"));
-    return field::Amount::read(value, where);
+    return NumberAmount::read(value, where);
 }
 
 std::int64_t RequiredUnsignedAmount::read(const Json &value, const QString &where)
 {
     if (value.is_null())
         record::fail(where, QStringLiteral("expected an amount"));
-    return field::UnsignedAmount::read(value, where);
+    return UnsignedNumberAmount::read(value, where);
 }
 
 QDateTime RequiredDateTime::read(const Json &value, const QString &where)

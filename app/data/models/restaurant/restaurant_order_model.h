@@ -100,9 +100,10 @@ QString enumText(OrderItemCourseType course);
 
 // Field kinds of these records that the shared ones do not cover: quantities are read only
 // from JSON numbers (within kMaxLineQuantity), amounts as the record kit's strict money kinds
-// but required where a line must carry them, and the sets are read and written by their wire
-// texts. A set's text outside the set throws std::invalid_argument naming it and the accepted
-// texts; a value of another kind, or a required one missing, RecordFormatException.
+// but only from JSON numbers too (a quoted "12.50" fails) and required where a line must carry
+// them, and the sets are read and written by their wire texts. A set's text outside the set throws
+// std::invalid_argument naming it and the accepted texts; a value of another kind, or a required
+// one missing, RecordFormatException.
 namespace restaurant_order_field {
 
 // A line's quantity as field::LineQuantity reads it (0 to kMaxLineQuantity, cut toward zero),
@@ -119,7 +120,18 @@ struct LineQuantityOrOne : field::Plain<std::int64_t> {
     static Json write(std::int64_t value) { return value; }
 };
 
-// As field::Amount and field::UnsignedAmount, but null or missing fails the record.
+// As field::Amount and field::UnsignedAmount (null or missing is 0), but only from a JSON
+// number.
+struct NumberAmount : field::Plain<std::int64_t> {
+    static std::int64_t read(const Json &value, const QString &where);
+    static Json write(std::int64_t cents) { return field::Amount::write(cents); }
+};
+struct UnsignedNumberAmount : field::Plain<std::int64_t> {
+    static std::int64_t read(const Json &value, const QString &where);
+    static Json write(std::int64_t cents) { return field::UnsignedAmount::write(cents); }
+};
+
+// As NumberAmount and UnsignedNumberAmount, but null or missing fails the record.
 struct RequiredAmount : field::Plain<std::int64_t> {
     static std::int64_t read(const Json &value, const QString &where);
     static Json write(std::int64_t cents) { return field::Amount::write(cents); }
@@ -175,7 +187,7 @@ struct OptionalCourseType : field::Plain<std::optional<OrderItemCourseType>> {
     X(id, "id", field::Text)                                                                       \
     X(name, "name", field::Text)                                                                   \
     X(groupName, "group_name", field::OptionalText)                                                \
-    X(priceCents, "price", field::Amount)                                                          \
+    X(priceCents, "price", restaurant_order_field::NumberAmount)                                   \
     X(quantity, "quantity", restaurant_order_field::LineQuantityOrOne)
 
 // One modifier option chosen for a line; `price` is that of one unit, below 0 a reduction.
@@ -278,18 +290,19 @@ KELVRA_RECORD_QHASH(RestaurantOrderItemModel)
     X(customerEmail, "customer_email", field::OptionalText)                                        \
     X(items, "items", field::RecordList<RestaurantOrderItemModel>)                                 \
     X(currency, "currency", field::OptionalText)                                                   \
-    X(subtotalCents, "subtotal", field::UnsignedAmount)                                            \
-    X(taxCents, "tax", field::UnsignedAmount)                                                      \
+    X(subtotalCents, "subtotal", restaurant_order_field::UnsignedNumberAmount)                     \
+    X(taxCents, "tax", restaurant_order_field::UnsignedNumberAmount)                               \
     X(taxLabel, "tax_label", field::TextOr<"Tax">)                                                 \
     X(taxInclusive, "tax_inclusive", field::Flag)                                                  \
-    X(serviceFeeCents, "service_fee", field::UnsignedAmount)                                       \
-    X(discountAmountCents, "discount_amount", field::Amount)                                       \
-    X(tipAmountCents, "tip_amount", field::UnsignedAmount)                                         \
-    X(autoGratuityAmountCents, "auto_gratuity_amount", field::UnsignedAmount)                      \
-    X(deliveryFeeCents, "delivery_fee", field::UnsignedAmount)                                     \
-    X(totalCents, "total", field::UnsignedAmount)                                                  \
-    X(amountPaidCents, "amount_paid", field::UnsignedAmount)                                       \
-    X(amountDueCents, "amount_due", field::Amount)                                                 \
+    X(serviceFeeCents, "service_fee", restaurant_order_field::UnsignedNumberAmount)                \
+    X(discountAmountCents, "discount_amount", restaurant_order_field::NumberAmount)                \
+    X(tipAmountCents, "tip_amount", restaurant_order_field::UnsignedNumberAmount)                  \
+    X(autoGratuityAmountCents, "auto_gratuity_amount",                                             \
+      restaurant_order_field::UnsignedNumberAmount)                                                \
+    X(deliveryFeeCents, "delivery_fee", restaurant_order_field::UnsignedNumberAmount)              \
+    X(totalCents, "total", restaurant_order_field::UnsignedNumberAmount)                           \
+    X(amountPaidCents, "amount_paid", restaurant_order_field::UnsignedNumberAmount)                \
+    X(amountDueCents, "amount_due", restaurant_order_field::NumberAmount)                          \
     X(notes, "notes", field::OptionalText)                                                         \
     X(guestName, "guest_name", field::OptionalText)                                                \
     X(guestPhone, "guest_phone", field::OptionalText)                                              \

@@ -74,6 +74,7 @@ TEST(RestaurantOrderModelTest, ModifierReaderTakesDefaultsAndRefusesWrongKinds)
         Json{{"id", "m"}},
         Json{{"id", "m"}, {"name", "Salt"}, {"group_name", 1}},
         Json{{"id", "m"}, {"name", "Salt"}, {"price", "1,50"}},
+        Json{{"id", "m"}, {"name", "Salt"}, {"price", "1.50"}},
         Json{{"id", "m"}, {"name", "Salt"}, {"price", true}},
         Json{{"id", "m"}, {"name", "Salt"}, {"quantity", "2"}},
         Json{{"id", "m"}, {"name", "Salt"}, {"quantity", true}},
@@ -288,6 +289,12 @@ TEST(RestaurantOrderReader, WrongKindsAndTextsOutsideTheSetsFail)
              "created_at": "2026-12-15T09:01:00", "course_type": "starter"}]})",
          true},
         {"a money field that is no number", R"({"total": "twelve"})", false},
+        {"a money field sent as text", R"({"total": "12.50"})", false},
+        {"a tax given under its other key as text", R"({"tax_amount": "4.50"})", false},
+        {"a line price sent as text",
+         R"({"items": [{"id": "L1", "quantity": 1, "unit_price": "4.50", "total_price": 4.5,
+             "created_at": "2026-12-15T09:01:00"}]})",
+         false},
         {"a total beyond the shop's range", R"({"total": 1e17})", false},
         {"a discount beyond the shop's range below zero", R"({"discount_amount": -1000000000.01})",
          false},
@@ -346,10 +353,10 @@ TEST(RestaurantOrderReader, WrongKindsAndTextsOutsideTheSetsFail)
              "created_at": "2026-12-15T09:01:00"}]})")));
 }
 
-// Every amount of the order, its lines and their modifiers, read where it is held: a number or a
-// text holding one, in whole cents as every amount is rounded; within the shop's range; below 0
-// only where an amount may be (a discount, what is due after an overpayment, a line or a
-// modifier that takes off).
+// Every amount of the order, its lines and their modifiers, read where it is held: a JSON number
+// only (a text holding one is refused), in whole cents as every amount is rounded; within the
+// shop's range; below 0 only where an amount may be (a discount, what is due after an overpayment,
+// a line or a modifier that takes off).
 TEST(RestaurantOrderReader, AmountsReadIntoCentsWithinTheShopsRange)
 {
     using Order = RestaurantOrderModel;
@@ -424,7 +431,8 @@ TEST(RestaurantOrderReader, AmountsReadIntoCentsWithinTheShopsRange)
     };
     const Value values[] = {
         {"a real rounded half away from zero", 12.345, 1235},
-        {"a text holding one", "12.345", 1235},
+        {"a text holding one", "12.345", refused},
+        {"a text holding a whole number", "7", refused},
         {"a whole number", 7, 700},
         {"the shop's most", 1e9, 100'000'000'000},
         {"a cent past the shop's most", 1'000'000'000.01, refused},
@@ -454,9 +462,11 @@ TEST(RestaurantOrderReader, AmountsReadIntoCentsWithinTheShopsRange)
         }
     }
     // The same rules for a modifier read on its own, as the local order store reads them.
-    EXPECT_EQ(OrderItemModifier::fromJson(Json{{"id", "m"}, {"name", "n"}, {"price", "12.345"}})
+    EXPECT_EQ(OrderItemModifier::fromJson(Json{{"id", "m"}, {"name", "n"}, {"price", 12.345}})
                   .priceCents(),
               1235);
+    EXPECT_THROW(OrderItemModifier::fromJson(Json{{"id", "m"}, {"name", "n"}, {"price", "1.50"}}),
+                 RecordFormatException);
     EXPECT_THROW(OrderItemModifier::fromJson(Json{{"id", "m"}, {"name", "n"}, {"price", 1e10}}),
                  RecordFormatException);
     // The money getters are in the order's currency, else the default one.
