@@ -1,6 +1,6 @@
 // Order entry's flows against the demo bistro on loopback: a table order created with the
 // first item (the party size chosen, else the table's seats; its chosen options sent with it),
-// two quick taps making one order,
+// two quick taps making one order, a tap during a slow send added after it,
 // the walk-in draft, the search waiting for a pause, the scan's repeat guard, the send and its
 // failure, and the placeholder of a table-less order that did not load.
 
@@ -166,6 +166,49 @@ TEST_F(OrderEntryStateTest, TwoQuickTapsBeforeTheCreateAnswersMakeOneOrderWithBo
     for (const RestaurantOrderItemModel &line : made.order->items())
         names.append(line.menuItemName());
     EXPECT_EQ(names, (QStringList{u"Fresh Lime Soda"_s, u"Diet Cola"_s}));
+}
+
+TEST_F(OrderEntryStateTest, ATapDuringASlowSendReachesTheServerOnceAfterItAndShowsOnTheCheck)
+{
+    const std::optional<TableModel> t1 = floorTable(u"T1"_s);
+    ASSERT_TRUE(t1);
+    const auto entry = openEntry({*t1, std::nullopt, std::nullopt});
+    await(entry->addItemToOrder(*menuItem(u"Diet Cola"_s)));
+    ASSERT_TRUE(current().order);
+    const QString order = u"/api/v1/orders/"_s + current().order->id();
+    restaurant.onFilter(
+        "POST", u"/api/v1/orders/:id/submit"_s,
+        [](const RecordedRequest &, const RouteParams &, const FakeBackend::Next &next) {
+            FakeResponse answer = next();
+            answer.delay = 450ms;
+            return answer;
+        });
+    bool sent = false;
+    [](OrderEntryState *state, bool *done) -> QCoro::Task<> {
+        co_await state->submitOrder();
+        *done = true;
+    }(entry.get(), &sent);
+    ASSERT_TRUE(waitUntil([&] { return restaurant.count("POST", order + u"/submit"_s) == 1; }));
+    ASSERT_TRUE(current().isSaving);
+    EXPECT_TRUE(entry->menuTapsEnabled()) << "a tap during the send waits for it";
+
+    await(entry->addItemToOrder(*menuItem(u"Fresh Lime Soda"_s)));
+    waitUntil([] { return false; }, 50ms);
+    EXPECT_EQ(restaurant.count("POST", order + u"/items"_s), 0) << "nothing overtakes the send";
+
+    clock.advance(450ms);
+    ASSERT_TRUE(waitUntil([&] {
+        return sent && !current().isSaving && !entry->isAddingItem() &&
+               restaurant.count("POST", order + u"/items"_s) == 1;
+    }));
+    waitUntil([] { return false; }, 50ms);
+    EXPECT_EQ(restaurant.count("POST", order + u"/items"_s), 1);
+    EXPECT_EQ(restaurant.count("POST", order + u"/submit"_s), 1);
+    QStringList lines;
+    for (const RestaurantOrderItemModel &line : current().order->items())
+        lines.append(line.menuItemName() + (line.isFired() ? u" sent"_s : u" new"_s));
+    EXPECT_EQ(lines, (QStringList{u"Diet Cola sent"_s, u"Fresh Lime Soda new"_s}));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u" | "_s).toStdString();
 }
 
 TEST_F(OrderEntryStateTest, AWalkInCollectsDraftLinesAndCancelledModifiersAddNothing)

@@ -6,6 +6,7 @@
 #include "features/restaurant/orders/state/order_entry_lines.h"
 #include "features/settings/state/scanner_config_provider.h"
 #include "foundation/state/provider_container.h"
+#include "foundation/utils/async/next_turn.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
 #include "foundation/utils/json.h"
@@ -80,7 +81,7 @@ OrderEntryState::OrderEntryState(ProviderContainer &container, RestaurantOrderEn
 {
     m_subscriptions.push_back(m_container.listen(
         currentOrderProvider,
-        [this](const CurrentOrderState *, const CurrentOrderState &) { notifyChanged(); }));
+        [this](const CurrentOrderState *, const CurrentOrderState &next) { onOrderState(next); }));
     m_subscriptions.push_back(
         m_container.listen(restaurantPreparationOrderErrorsProvider,
                            [this](const QMap<QString, QString> *, const QMap<QString, QString> &) {
@@ -195,9 +196,7 @@ bool OrderEntryState::menuTapsEnabled() const
     const CurrentOrderState state = orderState();
     if (state.isLoading)
         return false;
-    // Our own add keeps the cards live: a further tap waits for it.
-    if (state.isSaving && !m_isAddingItem)
-        return false;
+    // A save keeps the cards live: a further tap waits for it.
     return !state.order || state.order->canModify();
 }
 
@@ -263,6 +262,20 @@ void OrderEntryState::clearSearch()
 
 QCoro::Task<> OrderEntryState::addItemToOrder(MenuItemModel item)
 {
+    const CurrentOrderState state = orderState();
+    const bool saving = state.isSaving && !state.isLoading && state.order &&
+                        state.order->canModify() && !m_sendingDraft && !menuBlocked();
+    if (m_initialized && !m_isAddingItem && (saving || !m_tapsDuringSave.empty())) {
+        // Added once the save (a send) has ended, after the taps before it, on the order it
+        // was tapped on.
+        if (m_tapsDuringSave.empty())
+            m_tapsDuringSaveOrderId = state.order ? std::optional(state.order->id()) : std::nullopt;
+        m_tapsDuringSave.push_back(std::move(item));
+        notifyChanged();
+        if (!saving)
+            onOrderState(state);
+        co_return;
+    }
     if (m_isAddingItem) {
         // Runs after the add under way, on the order it made.
         if (menuTapsEnabled())
@@ -335,6 +348,44 @@ QCoro::Task<> OrderEntryState::addOneItem(MenuItemModel item)
         co_return;
     m_isAddingItem = false;
     notifyChanged();
+}
+
+void OrderEntryState::onOrderState(const CurrentOrderState &next)
+{
+    notifyChanged();
+    if (m_tapsDuringSave.empty() || m_tapsDuringSaveScheduled || next.isSaving || next.isLoading)
+        return;
+    // Outside the holder's own notification: the adds start saves of their own.
+    m_tapsDuringSaveScheduled = true;
+    m_tasks.start(addTapsAfterSave(), u"order entry taps after a save"_s);
+}
+
+QCoro::Task<> OrderEntryState::addTapsAfterSave()
+{
+    const TaskScope::Token open = m_tasks.token();
+    co_await nextTurn();
+    if (!open)
+        co_return;
+    m_tapsDuringSaveScheduled = false;
+    const CurrentOrderState state = orderState();
+    if (state.isSaving || state.isLoading)
+        co_return; // another save began meanwhile: its end brings them
+    std::deque<MenuItemModel> taps = std::exchange(m_tapsDuringSave, {});
+    const std::optional<QString> tappedOn = std::exchange(m_tapsDuringSaveOrderId, std::nullopt);
+    if (taps.empty())
+        co_return;
+    if (!state.order || state.order->id() != tappedOn || !state.order->canModify()) {
+        if (m_ui.showError)
+            m_ui.showError(notAddedAfterSaveMessage());
+        notifyChanged();
+        co_return;
+    }
+    MenuItemModel first = std::move(taps.front());
+    taps.pop_front();
+    for (MenuItemModel &tap : taps)
+        m_waitingAdds.push_back(std::move(tap));
+    auto adding = addItemToOrder(std::move(first));
+    co_await std::move(adding);
 }
 
 void OrderEntryState::addDraftLine(const MenuItemModel &item,

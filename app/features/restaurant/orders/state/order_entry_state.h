@@ -9,7 +9,9 @@
 // and messages through `Ui` and redraws on `changed`.
 //
 // Adds run one at a time: a tap while one runs waits for it, so two quick taps on a table
-// without an order make one order with two lines, never two orders.
+// without an order make one order with two lines, never two orders. A tap while another save
+// of the order is out (a send) waits for that save and is added after it, in tap order; one
+// left for an order that is no longer open is refused with a message, never dropped unseen.
 
 #include "data/models/restaurant/menu_model.h"
 #include "data/models/restaurant/restaurant_order_model.h"
@@ -55,6 +57,11 @@ public:
     static QString addFailedMessage()
     {
         return QStringLiteral("Item could not be added. Please retry.");
+    }
+    static QString notAddedAfterSaveMessage()
+    {
+        return QStringLiteral("Items tapped while the order was saving were not added: the "
+                              "order is no longer open.");
     }
     static QString sentMessage() { return QStringLiteral("New items sent to kitchen"); }
     static QString sendFailedPrefix()
@@ -137,7 +144,7 @@ public:
     // Every change of the search field: the search runs 250 ms after the last one.
     void onSearch(const QString &text);
     void clearSearch();
-    // A tap on a card; waits behind an add that is running.
+    // A tap on a card; waits behind an add or another save of the order that is running.
     QCoro::Task<> addItemToOrder(MenuItemModel item);
     QCoro::Task<> scanMenuItem();
     // Above 0 changes the line (not awaited by the caller); 0 or less removes it.
@@ -178,6 +185,9 @@ private:
     std::shared_ptr<CurrentOrderNotifier> orderNotifier() const;
     void notifyChanged() const;
     QCoro::Task<> addOneItem(MenuItemModel item);
+    // The taps kept during a save, once it has ended: on the order they were made on.
+    void onOrderState(const CurrentOrderState &next);
+    QCoro::Task<> addTapsAfterSave();
     QCoro::Task<> addToNewTableOrder(MenuItemModel item, QList<OrderItemModifier> modifiers);
     void addDraftLine(const MenuItemModel &item, const QList<OrderItemModifier> &modifiers);
     std::optional<QString> storeCurrency() const;
@@ -200,6 +210,10 @@ private:
     QList<RestaurantOrderItemModel> m_draftItems;
     bool m_isAddingItem = false;
     std::deque<MenuItemModel> m_waitingAdds;
+    // Taps made while a save other than an add was out, and the order they were made on.
+    std::deque<MenuItemModel> m_tapsDuringSave;
+    std::optional<QString> m_tapsDuringSaveOrderId;
+    bool m_tapsDuringSaveScheduled = false;
     bool m_sendingDraft = false;
     bool m_allowPop = false;
     std::optional<QString> m_lastScanCode;
