@@ -559,6 +559,8 @@ void RestaurantOrderDao::updateOrderLocal(SqliteConnection &connection, const QS
         changes.subtotal = update.subtotal->toReal();
     if (update.taxAmount)
         changes.tax = update.taxAmount->toReal();
+    if (update.serviceCharge)
+        changes.serviceCharge = update.serviceCharge->toReal();
     if (update.total)
         changes.total = update.total->toReal();
     if (items)

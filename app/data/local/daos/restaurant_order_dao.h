@@ -39,6 +39,7 @@ struct RestaurantOrderLocalUpdate {
     // Whole cents; the table keeps reals, written once from these.
     std::optional<Money> subtotal;
     std::optional<Money> taxAmount;
+    std::optional<Money> serviceCharge;
     std::optional<Money> total;
 };
 

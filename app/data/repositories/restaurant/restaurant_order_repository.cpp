@@ -162,6 +162,7 @@ RestaurantOrderLocalUpdate restaurantOrderLinesUpdate(const RestaurantOrderModel
     update.items = order.items();
     update.subtotal = order.subtotal();
     update.taxAmount = order.tax();
+    update.serviceCharge = order.serviceFee();
     update.total = order.total();
     return update;
 }
@@ -220,19 +221,29 @@ RestaurantOrderRepository::withLocalTotals(const RestaurantOrderModel &order,
         subtotal += line.totalPrice(currency);
     const Money oldSubtotal = order.subtotal();
     const Money oldTax = order.tax();
-    // The old tax's share of the old subtotal, on the new one.
-    const Money tax = Money::fromCents(
-        oldSubtotal.cents() > 0 ? roundedRestaurantCents(static_cast<double>(subtotal.cents()) *
-                                                         static_cast<double>(oldTax.cents()) /
-                                                         static_cast<double>(oldSubtotal.cents()))
-                                : 0,
-        currency);
-    const Money total = order.taxInclusive()
-                            ? subtotal + (order.total() - oldSubtotal)
-                            : subtotal + tax + (order.total() - oldSubtotal - oldTax);
+    const Money oldService = order.serviceFee();
+    // An old figure's share of the old subtotal, on the new one.
+    const auto onNewSubtotal = [&](const Money &old) {
+        return Money::fromCents(
+            oldSubtotal.cents() > 0
+                ? roundedRestaurantCents(static_cast<double>(subtotal.cents()) *
+                                         static_cast<double>(old.cents()) /
+                                         static_cast<double>(oldSubtotal.cents()))
+                : 0,
+            currency);
+    };
+    const Money tax = onNewSubtotal(oldTax);
+    // The service charge is a rate of the subtotal too: kept as it was, the check would add up
+    // to less than the server charges once the line's answer is read.
+    const Money service = onNewSubtotal(oldService);
+    const Money total =
+        order.taxInclusive()
+            ? subtotal + service + (order.total() - oldSubtotal - oldService)
+            : subtotal + tax + service + (order.total() - oldSubtotal - oldTax - oldService);
     return order.copyWith({.items = std::move(lines),
                            .subtotalCents = subtotal.cents(),
                            .taxCents = tax.cents(),
+                           .serviceFeeCents = service.cents(),
                            .totalCents = total.cents()});
 }
 
@@ -521,6 +532,17 @@ RestaurantOrderRepository::addItemToOrder(QString orderId, RestaurantNewOrderLin
             auto merging =
                 updateItemQuantity(orderId, existing.id(), existing.quantity() + line.quantity);
             co_await std::move(merging);
+            if (!editable->sale.present) {
+                // The server's figures for the new quantity, as after any other line of it.
+                try {
+                    auto refreshing = refreshOrder(orderId);
+                    co_return co_await std::move(refreshing);
+                } catch (...) {
+                    restaurantOrderRepositoryNote(
+                        u"Order %1 not read again after a line's quantity"_s.arg(orderId),
+                        std::current_exception());
+                }
+            }
             auto rereading = localOrder(orderId);
             const std::optional<RestaurantOrderModel> after = co_await std::move(rereading);
             co_return after.value_or(stored);

@@ -159,7 +159,7 @@ public:
     // "R", the day of the month in two digits, the epoch milliseconds modulo 100000.
     static QString localOrderNumber(const QDateTime &now);
     // The line's money recomputed after a local line change: the subtotal from the stored line
-    // totals, the tax at the old rate, the charges kept.
+    // totals, the tax and the service charge at their old rates of it, the other charges kept.
     static RestaurantOrderModel withLocalTotals(const RestaurantOrderModel &order,
                                                 QList<RestaurantOrderItemModel> lines);
     // Whether `line` can absorb a new line of these parts.

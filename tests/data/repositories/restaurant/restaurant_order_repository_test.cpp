@@ -1,7 +1,8 @@
 // The restaurant order repository over the loopback order server, a real database file, the
 // bistro's offline cash engine and the fake clock: where a create ends up online, after an open
 // outcome and offline; what a server-owned order refuses offline; a cancel that the server
-// refused; lines added on the device; the refresh of the store's orders; what a failure logs.
+// refused; lines added on the device; a line tapped again and the check's figures; the refresh of
+// the store's orders; what a failure logs.
 
 #include "data/repositories/restaurant/restaurant_order_fixture.h"
 
@@ -239,6 +240,63 @@ TEST_F(RestaurantOrderRepositoryTest, ALineKeptOffTheServerIsStillSentThroughIt)
     const RestaurantOrderModel held = await(repository->addItemToOrder(u"srv-8"_s, line));
     EXPECT_EQ(held.items().size(), 1);
     EXPECT_EQ(restaurant.count("POST", u"/api/v1/orders/:id/items"_s), 2);
+}
+
+// The same dish tapped again raises its line's quantity on the server. The check then shows
+// the server's figures, service charge included; when the server cannot be read back, the
+// device's own figures for the new subtotal, every charge of the rate it had moved with it.
+TEST_F(RestaurantOrderRepositoryTest, ATappedAgainLineShowsOneSetOfFiguresWithItsServiceCharge)
+{
+    // The server's rule now: 10 % service and 10 % tax, both on the subtotal.
+    restaurant.on("GET", u"/api/v1/orders/:id"_s,
+                  [this](const RecordedRequest &, const RouteParams &params) {
+                      Json order = serverOrders[params.value(u"id"_s).toStdString()];
+                      const double subtotal = order["subtotal"].get<double>();
+                      order["service_fee"] = subtotal * 0.1;
+                      order["tax"] = subtotal * 0.1;
+                      order["total"] = subtotal * 1.2;
+                      return FakeResponse::json(200, Json{{"data", order}});
+                  });
+    struct Case {
+        const char *name;
+        bool serverAnswersTheRead;
+        std::int64_t service, tax, total;
+    };
+    const Case cases[] = {
+        {"the server's answer", true, 2000, 2000, 24000},
+        {"the device's figures", false, 2000, 2200, 24200},
+    };
+    int orders = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string id = "srv-q" + std::to_string(++orders);
+        Json order = serverOrder(id, "open", std::nullopt,
+                                 Json::array({serverLine(id + "-l1", id, "item-1", 1, 100.0)}));
+        order["service_fee"] = 10.0;
+        order["tax"] = 11.0;
+        order["total"] = 121.0;
+        storeServerOrder(order);
+        if (!c.serverAnswersTheRead)
+            restaurant.onJson("GET", u"/api/v1/orders/"_s + QString::fromStdString(id),
+                              Json{{"message", "Unavailable"}}, 503);
+        RestaurantNewOrderLine again;
+        again.menuItemId = u"item-1"_s;
+        again.menuItemName = u"Dish item-1"_s;
+        again.quantity = 1;
+        again.unitPrice = Money::fromCents(10000);
+
+        const RestaurantOrderModel shown =
+            await(repository->addItemToOrder(QString::fromStdString(id), again));
+        ASSERT_EQ(shown.items().size(), 1);
+        EXPECT_EQ(shown.items().first().quantity(), 2);
+        EXPECT_EQ(shown.subtotalCents(), 20000);
+        EXPECT_EQ(shown.serviceFeeCents(), c.service);
+        EXPECT_EQ(shown.taxCents(), c.tax);
+        EXPECT_EQ(shown.totalCents(), c.total);
+        EXPECT_EQ(shown.totalCents(),
+                  shown.subtotalCents() + shown.serviceFeeCents() + shown.taxCents())
+            << "every figure of the check adds up to its total";
+    }
 }
 
 TEST_F(RestaurantOrderRepositoryTest, RemovingADraftLineTakesItsRowWithTheRepricedOrder)

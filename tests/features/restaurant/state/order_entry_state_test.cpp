@@ -1,11 +1,14 @@
 // Order entry's flows against the demo bistro on loopback: a table order created with the
 // first item (the party size chosen, else the table's seats; its chosen options sent with it),
-// two quick taps making one order, a tap during a slow send added after it,
+// two quick taps making one order, a tap during a slow send added after it, a quantity change
+// showing the server's figures,
 // the walk-in draft, the search waiting for a pause, the scan's repeat guard, the send and its
 // failure, and the placeholder of a table-less order that did not load.
 
 #include "features/restaurant/state/order_entry_fixture.h"
 
+#include "data/api/restaurant/restaurant_order_api.h"
+#include "data/api/restaurant/restaurant_order_api_provider.h"
 #include "features/settings/state/scanner_config_provider.h"
 #include "support/json_fields.h"
 
@@ -209,6 +212,47 @@ TEST_F(OrderEntryStateTest, ATapDuringASlowSendReachesTheServerOnceAfterItAndSho
         lines.append(line.menuItemName() + (line.isFired() ? u" sent"_s : u" new"_s));
     EXPECT_EQ(lines, (QStringList{u"Diet Cola sent"_s, u"Fresh Lime Soda new"_s}));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u" | "_s).toStdString();
+}
+
+TEST_F(OrderEntryStateTest, AQuantityChangeShowsTheServersFiguresWithItsServiceCharge)
+{
+    const std::optional<TableModel> t1 = floorTable(u"T1"_s);
+    ASSERT_TRUE(t1);
+    const auto entry = openEntry({*t1, std::nullopt, std::nullopt});
+    const MenuItemModel tartare = *menuItem(u"Tuna Tartare"_s);
+    await(entry->addItemToOrder(tartare));
+    ASSERT_TRUE(current().order);
+    const QString orderId = current().order->id();
+    const auto api = container.read(restaurantOrderApiProvider);
+    struct Step {
+        const char *name;
+        std::function<void()> change;
+        std::int64_t quantity;
+    };
+    const Step steps[] = {
+        {"the dish tapped again", [&] { await(entry->addItemToOrder(tartare)); }, 2},
+        {"the line's stepper",
+         [&] {
+             entry->updateItemQuantity(current().order->items().at(0).id(), 3);
+             ASSERT_TRUE(waitUntil([&] {
+                 return !current().isSaving && current().order->items().at(0).quantity() == 3;
+             }));
+         },
+         3},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const RestaurantOrderModel shown = *current().order;
+        ASSERT_EQ(shown.items().size(), 1);
+        EXPECT_EQ(shown.items().at(0).quantity(), step.quantity);
+        const RestaurantOrderModel server = await(api->getOrder(orderId));
+        EXPECT_GT(server.serviceFeeCents(), 0) << "a dine-in check carries the service charge";
+        EXPECT_EQ(shown.subtotalCents(), server.subtotalCents());
+        EXPECT_EQ(shown.serviceFeeCents(), server.serviceFeeCents());
+        EXPECT_EQ(shown.taxCents(), server.taxCents());
+        EXPECT_EQ(shown.totalCents(), server.totalCents());
+    }
 }
 
 TEST_F(OrderEntryStateTest, AWalkInCollectsDraftLinesAndCancelledModifiersAddNothing)
