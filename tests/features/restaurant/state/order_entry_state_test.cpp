@@ -1,7 +1,7 @@
 // Order entry's flows against the demo bistro on loopback: a table order created with the
 // first item (the party size chosen, else the table's seats; its chosen options sent with it),
 // two quick taps making one order, a tap during a slow send added after it, a quantity change
-// showing the server's figures,
+// showing the server's figures, the floor card's total following the order,
 // the walk-in draft, the search waiting for a pause, the scan's repeat guard, the send and its
 // failure, and the placeholder of a table-less order that did not load.
 
@@ -26,6 +26,10 @@ namespace {
 class OrderEntryStateTest : public OrderEntryFixture {
 protected:
     QList<RecordedRequest> creates() { return restaurant.requests("POST", u"/api/v1/orders"_s); }
+    static std::shared_ptr<CurrentOrderNotifier> orderNotifierOf(ProviderContainer &container)
+    {
+        return container.notifier(currentOrderProvider);
+    }
 };
 
 TEST_F(OrderEntryStateTest, TheFirstItemOfATableCreatesItsOrderWithTheChosenPartySize)
@@ -253,6 +257,34 @@ TEST_F(OrderEntryStateTest, AQuantityChangeShowsTheServersFiguresWithItsServiceC
         EXPECT_EQ(shown.taxCents(), server.taxCents());
         EXPECT_EQ(shown.totalCents(), server.totalCents());
     }
+}
+
+TEST_F(OrderEntryStateTest, TheFloorCardsTotalFollowsTheOrderOnScreen)
+{
+    std::optional<TableModel> seated;
+    for (const TableModel &table : container.read(floorPlanProvider).tables)
+        if (table.currentOrderId() && table.currentTotalCents().value_or(0) > 0) {
+            seated = table;
+            break;
+        }
+    ASSERT_TRUE(seated) << "the bistro opens with seated tables";
+    const auto entry = openEntry({*seated, std::nullopt, std::nullopt});
+    ASSERT_TRUE(current().order);
+    const auto floorTotal = [&] {
+        for (const TableModel &table : container.read(floorPlanProvider).tables)
+            if (table.id() == seated->id())
+                return table.currentTotalCents();
+        return std::optional<std::int64_t>();
+    };
+    const std::int64_t before = current().order->totalCents();
+    await(orderNotifierOf(container)->applyDiscount(u"Regular"_s, std::nullopt, u"fixed"_s, 10));
+    ASSERT_FALSE(current().error) << current().error->toStdString();
+    EXPECT_EQ(current().order->discountAmountCents(), 1000);
+    EXPECT_LT(current().order->totalCents(), before);
+    EXPECT_EQ(floorTotal(), current().order->totalCents()) << "the discounted total";
+
+    await(entry->addItemToOrder(*menuItem(u"Diet Cola"_s)));
+    EXPECT_EQ(floorTotal(), current().order->totalCents()) << "with the new line";
 }
 
 TEST_F(OrderEntryStateTest, AWalkInCollectsDraftLinesAndCancelledModifiersAddNothing)

@@ -74,6 +74,32 @@ std::optional<QString> CurrentOrderNotifier::selectedStoreId() const
     return auth.selectedStore()->id();
 }
 
+void CurrentOrderNotifier::publish(CurrentOrderState next)
+{
+    const std::optional<RestaurantOrderModel> order = next.order;
+    setState(std::move(next));
+    if (order)
+        followOnFloor(*order);
+}
+
+void CurrentOrderNotifier::followOnFloor(const RestaurantOrderModel &order)
+{
+    if (!order.tableId() || order.tableId()->isEmpty())
+        return;
+    const std::optional<TableModel> table = floorTable(*order.tableId());
+    if (!table || table->currentOrderId() != order.id())
+        return;
+    if (table->currentTotalCents() == order.totalCents() &&
+        table->currentOrderTotalCents() == order.totalCents() &&
+        table->currentOrderSubtotalCents() == order.subtotalCents())
+        return;
+    TableModel::Changes figures;
+    figures.currentTotalCents = std::optional<std::int64_t>(order.totalCents());
+    figures.currentOrderTotalCents = std::optional<std::int64_t>(order.totalCents());
+    figures.currentOrderSubtotalCents = std::optional<std::int64_t>(order.subtotalCents());
+    applyTable(table->copyWith(figures));
+}
+
 void CurrentOrderNotifier::applyTable(const TableModel &table)
 {
     m_container.notifier(floorPlanProvider)->applyTable(table);

@@ -127,7 +127,10 @@ private:
         std::shared_ptr<RestaurantOrderApi>, QString)>;
 
     const CurrentOrderState &current() const override { return state(); }
-    void publish(CurrentOrderState next) override { setState(std::move(next)); }
+    void publish(CurrentOrderState next) override;
+    // The floor's card of the order's table shows the order's own figures, not those of the
+    // floor's last read (a discount, a new line).
+    void followOnFloor(const RestaurantOrderModel &order);
     LifeToken life() const override { return lifeToken(); }
     void applyTable(const TableModel &table) override;
     std::optional<TableModel> floorTable(const QString &tableId) const override;
