@@ -1,5 +1,6 @@
 // The order screen's view of one order: the four line groups and their course actions, the
-// totals rows, the send button's words and switches, the title and the status badge.
+// totals rows with what was paid and is due, the send button's words and switches, the title and
+// the status badge.
 
 #include "features/restaurant/orders/state/order_entry_lines.h"
 
@@ -182,6 +183,34 @@ TEST(OrderEntryLinesTest, TotalsShowTheChargesThatApply)
     EXPECT_EQ(shown, (QStringList{u"Subtotal=MVR 85.50"_s, u"GST (item tax included)=MVR 6.84"_s,
                                   u"Discount=-MVR 5.00"_s, u"Tip=MVR -1.00"_s}));
     EXPECT_EQ(footer.total, u"MVR 92.34"_s);
+}
+
+TEST(OrderEntryLinesTest, APartPaidCheckShowsWhatWasPaidAndTheBalanceDueBelowItsTotal)
+{
+    struct Case {
+        const char *name;
+        std::int64_t paid, due;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"nothing paid", 0, 9234, {}},
+        {"part paid", 5000, 4234, {u"Paid=MVR 50.00"_s, u"Balance due=MVR 42.34"_s}},
+        {"paid up", 9234, 0, {u"Paid=MVR 92.34"_s, u"Balance due=MVR 0.00"_s}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RestaurantOrderModel::Fields fields = orderOf({}).fields();
+        fields.totalCents = 9234;
+        fields.amountPaidCents = c.paid;
+        fields.amountDueCents = c.due;
+        const OrderEntryFooter footer =
+            orderEntryFooter(RestaurantOrderModel(fields), u"MVR"_s, false);
+        QStringList shown;
+        for (const OrderEntryTotalRow &row : footer.paymentRows)
+            shown.append(row.label + u"="_s + row.amount);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(footer.total, u"MVR 92.34"_s);
+    }
 }
 
 TEST(OrderEntryLinesTest, TitlesBadgesAndCountsReadAsTheCounterExpects)

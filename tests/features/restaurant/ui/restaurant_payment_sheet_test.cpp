@@ -1,11 +1,13 @@
 // Taking payment at the order screen offscreen against the demo bistro on loopback: which
 // balances open the sheet, the cent the amount may exceed the balance by, a partial payment
-// that leaves the screen on the new balance with the change of that payment, a payment whose
+// that leaves the screen on the new balance (its check showing what was paid and what is due)
+// with the change of that payment, a payment whose
 // table release failed retried as the release alone, a recording whose answer was lost sent again
 // with the same body, a full payment that offers the receipt and closes the screen while neither
 // the customer display nor the printer answers, an offline cash draft settled on the device,
 // the bank-transfer wait, and a change of restaurant while the sheet is open.
 
+#include "features/restaurant/orders/ui/order_entry_order_pane.h"
 #include "features/restaurant/orders/ui/restaurant_payment_sheet.h"
 
 #include "features/restaurant/payments/ui/cash_drawer_screen.h"
@@ -177,6 +179,14 @@ TEST_F(RestaurantPaymentSheetTest, APartialPaymentKeepsTheScreenOnTheNewBalance)
     EXPECT_NEAR(current().order->amountDue().toReal(), balance - 100, 0.005);
     ASSERT_TRUE(waitUntil([&] { return display->modes.size() >= 2; }));
     EXPECT_EQ(display->modes.last(), u"cart"_s) << "money is still due";
+    // The check says what was paid and what is still due.
+    const auto totalsShow = [&](const QString &label, const QString &amount) {
+        return screen->orderPane()->totals().contains(QPair<QString, QString>{label, amount});
+    };
+    EXPECT_TRUE(waitUntil([&] {
+        return totalsShow(u"Paid"_s, u"MVR 100.00"_s) &&
+               totalsShow(u"Balance due"_s, u"MVR "_s + QString::number(balance - 100, 'f', 2));
+    }));
 
     // A later opening starts afresh.
     sheet = pay();

@@ -1,5 +1,6 @@
 #include "features/restaurant/orders/state/order_entry_lines.h"
 
+#include "features/restaurant/orders/state/order_payment_form.h"
 #include "foundation/utils/format/formatting.h"
 
 #include <algorithm>
@@ -156,6 +157,13 @@ OrderEntryFooter orderEntryFooter(const RestaurantOrderModel &order, const QStri
     if (order.deliveryFeeCents() > 0)
         footer.rows.append({u"Delivery fee"_s, money(order.deliveryFee())});
     footer.total = money(order.total());
+    if (order.amountPaidCents() > 0) {
+        // The balance as the payment sheet reads it.
+        footer.paymentRows.append({u"Paid"_s, money(order.amountPaid())});
+        footer.paymentRows.append(
+            {u"Balance due"_s,
+             money(Money::fromCents(orderPaymentAmountDue(order), order.moneyCurrency()))});
+    }
 
     bool held = false;
     bool waiting = false;

@@ -59,6 +59,8 @@ struct OrderEntryFooter {
     // Subtotal, tax, and the charges that apply, in order.
     QList<OrderEntryTotalRow> rows;
     QString total;
+    // Below the total once something was paid: "Paid" and "Balance due".
+    QList<OrderEntryTotalRow> paymentRows;
     std::int64_t unsentCount = 0;
     QString sendLabel;
     bool sendEnabled = false;

@@ -301,6 +301,8 @@ OrderEntryOrderPane::FooterShown OrderEntryOrderPane::footerShown() const
             orderEntryFooter(*orderState.order, state.currency(), orderState.isSaving);
         for (const OrderEntryTotalRow &total : facts.rows)
             shown.rowLabels.append(total.label);
+        for (const OrderEntryTotalRow &paid : facts.paymentRows)
+            shown.rowLabels.append(paid.label);
         const TableOrderExtensions &hooks = m_screen.extensions();
         for (const OrderSplitCheckRow &check :
              orderSplitCheckRows(orderState.checks, state.currency(), orderState.isSaving)) {
@@ -334,13 +336,14 @@ void OrderEntryOrderPane::updateFooter()
     if (orderState.order) {
         const OrderEntryFooter facts =
             orderEntryFooter(*orderState.order, state.currency(), orderState.isSaving);
-        for (qsizetype i = 0; i < facts.rows.size() && i < m_totalAmounts.size(); ++i) {
-            m_totalAmounts.at(i)->setText(facts.rows.at(i).amount);
-            m_totals.append({facts.rows.at(i).label, facts.rows.at(i).amount});
+        // The labels as built: the rows, the total, then what was paid and is due.
+        QList<OrderEntryTotalRow> figures = facts.rows;
+        figures.append({u"Total"_s, facts.total});
+        figures += facts.paymentRows;
+        for (qsizetype i = 0; i < figures.size() && i < m_totalAmounts.size(); ++i) {
+            m_totalAmounts.at(i)->setText(figures.at(i).amount);
+            m_totals.append({figures.at(i).label, figures.at(i).amount});
         }
-        if (!m_totalAmounts.isEmpty())
-            m_totalAmounts.last()->setText(facts.total);
-        m_totals.append({u"Total"_s, facts.total});
         const QList<OrderSplitCheckRow> checks =
             orderSplitCheckRows(orderState.checks, state.currency(), orderState.isSaving);
         for (qsizetype i = 0; i < checks.size() && i < m_checkParts.size(); ++i) {
@@ -821,6 +824,16 @@ QWidget *OrderEntryOrderPane::buildFooter(QWidget *parent)
     column->addLayout(totalRow);
     m_totals.append({u"Total"_s, facts.total});
     m_totalAmounts.append(totalAmount);
+    for (const OrderEntryTotalRow &paid : facts.paymentRows) {
+        auto *line = new QHBoxLayout;
+        line->addWidget(styledPlainLabel(paid.label, u"bodyMedium"_s, footer));
+        line->addStretch(1);
+        QLabel *amount = styledPlainLabel(paid.amount, u"bodyMedium"_s, footer);
+        line->addWidget(amount);
+        m_totalAmounts.append(amount);
+        column->addLayout(line);
+        m_totals.append({paid.label, paid.amount});
+    }
 
     // A split order is paid check by check: each check's row prints and pays it.
     const TableOrderExtensions &hooks = m_screen.extensions();
