@@ -1,8 +1,9 @@
-// Demo routes of Kelvra Demo Mart's loyalty programme, as the checkout, the customer page and
-// the loyalty administration meet it: one programme offering both ways of redeeming (points
-// worth 0.01 each), fifty member accounts of the customer book's first customers (the eight
-// named ones with 2,500 points available, the rest varied), five recent movements each, three
-// rewards (one out of reach), three earning rules and three tiers.
+// Demo routes of each demo store's loyalty programme, as the checkout, the customer page and
+// the loyalty administration meet it, so the settings Marketing saves are the ones checkout
+// reads: one programme offering both ways of redeeming (points worth 0.01 each), fifty member
+// accounts of the customer book's first customers (the eight named ones with 2,500 points
+// available, the rest varied), five recent movements each, three rewards (one out of reach),
+// three earning rules and three tiers.
 // Settings are read and written; rewards, rules and tiers are created, changed and deleted;
 // an account's adjustment, enrolment and referral and a reward's reservation are each done
 // once per Idempotency-Key (a repeated key answers the first result and changes nothing).
@@ -48,6 +49,7 @@ struct DemoLoyaltyProgramme {
     int nextRedemption = 1;
     int nextMovement = 1;
     qint64 expired = 0;
+    bool seeded = true; // holds the demo's members, or starts empty
 
     const Json *customer(const std::string &id) const
     {
@@ -249,12 +251,51 @@ std::shared_ptr<DemoLoyaltyProgramme> demoLoyaltyProgramme()
     return programme;
 }
 
+// A store made since the demo started: its programme off, without members, rewards, rules or
+// tiers.
+std::shared_ptr<DemoLoyaltyProgramme> demoLoyaltyFreshProgramme()
+{
+    auto programme = std::make_shared<DemoLoyaltyProgramme>();
+    programme->settings = demoLoyaltySettings();
+    programme->settings["id"] = nullptr;
+    programme->settings["enabled"] = false;
+    programme->seeded = false;
+    return programme;
+}
+
+// Each store's programme: the demo stores' (and a request's naming none) seeded as the routes
+// are registered, another store's made empty when first asked for.
+class DemoLoyaltyStores {
+public:
+    DemoLoyaltyStores()
+    {
+        for (const char *store : {"", demo::kMartId, demo::kOutletId})
+            m_programmes[QString::fromLatin1(store)] = demoLoyaltyProgramme();
+    }
+    std::shared_ptr<DemoLoyaltyProgramme> of(const RecordedRequest &request)
+    {
+        std::shared_ptr<DemoLoyaltyProgramme> &programme =
+            m_programmes[demoRetailStoreIdOf(request)];
+        if (!programme)
+            programme = demoLoyaltyFreshProgramme();
+        return programme;
+    }
+
+private:
+    std::map<QString, std::shared_ptr<DemoLoyaltyProgramme>> m_programmes;
+};
+
 // A customer who is no member yet is still answered (checkout asks for anyone it meets): an
-// account of the named customers' balance, not listed among the members.
+// account of the named customers' balance in a demo store, an empty one elsewhere, not listed
+// among the members.
 Json demoLoyaltyAccountOf(const DemoLoyaltyProgramme &programme, const std::string &customerId)
 {
     if (const auto found = programme.members.find(customerId); found != programme.members.end())
         return found->second.account;
+    if (!programme.seeded)
+        return {{"customer_id", customerId}, {"available_points", 0},      {"pending_points", 0},
+                {"lifetime_points", 0},      {"redeemed_points", 0},       {"tier", nullptr},
+                {"enrolled_at", nullptr},    {"last_activity_at", nullptr}};
     return {{"customer_id", customerId},
             {"available_points", 2500},
             {"pending_points", 120},
@@ -328,22 +369,25 @@ bool demoLoyaltyNamed(const Json &body)
 }
 
 // Rewards, rules and tiers: listed, created, changed and deleted alike.
-void demoLoyaltyRecordRoutes(FakeBackend &retail, const std::shared_ptr<DemoLoyaltyProgramme> &p,
+void demoLoyaltyRecordRoutes(FakeBackend &retail, const std::shared_ptr<DemoLoyaltyStores> &stores,
                              const QString &path, Json DemoLoyaltyProgramme::*list,
                              const char *prefix, const char *missing)
 {
-    retail.on("POST", path, [p, list, prefix](const RecordedRequest &request, const RouteParams &) {
-        Json record = request.json();
-        if (!record.is_object() || !demoLoyaltyNamed(record))
-            return demoLoyaltyInvalid("name", "The name field is required.");
-        record["id"] = std::string(prefix) + std::to_string(p->nextRecord++);
-        if (!record.contains("active"))
-            record["active"] = true;
-        ((*p).*list).push_back(record);
-        return FakeResponse::json(201, {{"data", record}});
-    });
+    retail.on("POST", path,
+              [stores, list, prefix](const RecordedRequest &request, const RouteParams &) {
+                  const std::shared_ptr<DemoLoyaltyProgramme> p = stores->of(request);
+                  Json record = request.json();
+                  if (!record.is_object() || !demoLoyaltyNamed(record))
+                      return demoLoyaltyInvalid("name", "The name field is required.");
+                  record["id"] = std::string(prefix) + std::to_string(p->nextRecord++);
+                  if (!record.contains("active"))
+                      record["active"] = true;
+                  ((*p).*list).push_back(record);
+                  return FakeResponse::json(201, {{"data", record}});
+              });
     retail.on("PUT", path + QStringLiteral("/:id"),
-              [p, list, missing](const RecordedRequest &request, const RouteParams &params) {
+              [stores, list, missing](const RecordedRequest &request, const RouteParams &params) {
+                  const std::shared_ptr<DemoLoyaltyProgramme> p = stores->of(request);
                   const Json changes = request.json();
                   if (!changes.is_object())
                       return demoLoyaltyInvalid("name", "The name field is required.");
@@ -361,7 +405,8 @@ void demoLoyaltyRecordRoutes(FakeBackend &retail, const std::shared_ptr<DemoLoya
                   return demoLoyaltyRefusal(404, missing);
               });
     retail.on("DELETE", path + QStringLiteral("/:id"),
-              [p, list, missing](const RecordedRequest &, const RouteParams &params) {
+              [stores, list, missing](const RecordedRequest &request, const RouteParams &params) {
+                  const std::shared_ptr<DemoLoyaltyProgramme> p = stores->of(request);
                   Json &records = (*p).*list;
                   for (auto it = records.begin(); it != records.end(); ++it) {
                       if (json::textOf((*it)["id"]) == params.value(QStringLiteral("id"))) {
@@ -374,10 +419,11 @@ void demoLoyaltyRecordRoutes(FakeBackend &retail, const std::shared_ptr<DemoLoya
 }
 
 // An account write done once per key: a repeated key answers what the first one did.
-FakeBackend::Handler demoLoyaltyOnce(const std::shared_ptr<DemoLoyaltyProgramme> &p,
+FakeBackend::Handler demoLoyaltyOnce(const std::shared_ptr<DemoLoyaltyStores> &stores,
                                      FakeBackend::Handler write)
 {
-    return [p, write](const RecordedRequest &request, const RouteParams &params) {
+    return [stores, write](const RecordedRequest &request, const RouteParams &params) {
+        const std::shared_ptr<DemoLoyaltyProgramme> p = stores->of(request);
         const QByteArray key = request.header("Idempotency-Key");
         if (!key.isEmpty() && p->answered.contains(key))
             return p->answered.value(key);
@@ -413,15 +459,17 @@ Json demoLoyaltyReserve(DemoLoyaltyProgramme &p, const std::string &customerId, 
 
 void registerDemoLoyaltyProgrammeRoutes(FakeBackend &retail)
 {
-    const std::shared_ptr<DemoLoyaltyProgramme> p = demoLoyaltyProgramme();
+    const auto stores = std::make_shared<DemoLoyaltyStores>();
 
     retail.on("GET", QStringLiteral("/api/v1/loyalty/settings"),
-              [p](const RecordedRequest &, const RouteParams &) {
+              [stores](const RecordedRequest &request, const RouteParams &) {
+                  const std::shared_ptr<DemoLoyaltyProgramme> p = stores->of(request);
                   return FakeResponse::json(200, {{"data", p->settings}});
               });
     retail.on(
         "PUT", QStringLiteral("/api/v1/loyalty/settings"),
-        [p](const RecordedRequest &request, const RouteParams &) {
+        [stores](const RecordedRequest &request, const RouteParams &) {
+            const std::shared_ptr<DemoLoyaltyProgramme> p = stores->of(request);
             const Json body = request.json();
             if (!body.is_object())
                 return demoLoyaltyInvalid("enabled", "The enabled field is required.");
@@ -448,31 +496,38 @@ void registerDemoLoyaltyProgrammeRoutes(FakeBackend &retail)
             return FakeResponse::json(200, {{"data", p->settings}});
         });
     retail.on("GET", QStringLiteral("/api/v1/loyalty/analytics"),
-              [p](const RecordedRequest &, const RouteParams &) {
+              [stores](const RecordedRequest &request, const RouteParams &) {
+                  const std::shared_ptr<DemoLoyaltyProgramme> p = stores->of(request);
                   return FakeResponse::json(200, {{"data", demoLoyaltyFigures(*p)}});
               });
 
     retail.on("GET", QStringLiteral("/api/v1/loyalty/accounts"),
-              [p](const RecordedRequest &request, const RouteParams &) {
+              [stores](const RecordedRequest &request, const RouteParams &) {
+                  const std::shared_ptr<DemoLoyaltyProgramme> p = stores->of(request);
                   Json all = Json::array();
                   for (const std::string &id : p->memberOrder)
                       all.push_back(p->members[id].account);
                   return demoLoyaltyPage(all, request);
               });
     retail.on("GET", QStringLiteral("/api/v1/loyalty/accounts/:id"),
-              [p](const RecordedRequest &, const RouteParams &params) {
+              [stores](const RecordedRequest &request, const RouteParams &params) {
+                  const std::shared_ptr<DemoLoyaltyProgramme> p = stores->of(request);
                   return FakeResponse::json(
                       200, {{"data", demoLoyaltyAccountOf(*p, demoLoyaltyCustomerOf(params))}});
               });
     retail.on("GET", QStringLiteral("/api/v1/loyalty/accounts/:id/transactions"),
-              [p](const RecordedRequest &request, const RouteParams &params) {
+              [stores](const RecordedRequest &request, const RouteParams &params) {
+                  const std::shared_ptr<DemoLoyaltyProgramme> p = stores->of(request);
                   const auto found = p->members.find(demoLoyaltyCustomerOf(params));
-                  return demoLoyaltyPage(found != p->members.end() ? found->second.movements
-                                                                   : demoLoyaltyMovements(),
+                  if (found != p->members.end())
+                      return demoLoyaltyPage(found->second.movements, request);
+                  return demoLoyaltyPage(p->seeded ? demoLoyaltyMovements() : Json::array(),
                                          request);
               });
     retail.on("POST", QStringLiteral("/api/v1/loyalty/accounts/:id/adjust"),
-              demoLoyaltyOnce(p, [p](const RecordedRequest &request, const RouteParams &params) {
+              demoLoyaltyOnce(stores, [stores](const RecordedRequest &request,
+                                               const RouteParams &params) {
+                  const std::shared_ptr<DemoLoyaltyProgramme> p = stores->of(request);
                   const Json body = request.json();
                   const Json &points = json::member(body, "points");
                   if (!points.is_number_integer() || points.get<qint64>() == 0)
@@ -504,7 +559,9 @@ void registerDemoLoyaltyProgrammeRoutes(FakeBackend &retail)
                   return FakeResponse::json(201, {{"data", movement}});
               }));
     retail.on("POST", QStringLiteral("/api/v1/loyalty/accounts/:id/enroll"),
-              demoLoyaltyOnce(p, [p](const RecordedRequest &, const RouteParams &params) {
+              demoLoyaltyOnce(stores, [stores](const RecordedRequest &request,
+                                               const RouteParams &params) {
+                  const std::shared_ptr<DemoLoyaltyProgramme> p = stores->of(request);
                   const std::string id = demoLoyaltyCustomerOf(params);
                   const Json *customer = p->customer(id);
                   if (!customer)
@@ -526,28 +583,31 @@ void registerDemoLoyaltyProgrammeRoutes(FakeBackend &retail)
                   return FakeResponse::json(201, {{"data", account}});
               }));
     retail.on("POST", QStringLiteral("/api/v1/loyalty/accounts/:id/referrals"),
-              demoLoyaltyOnce(p, [p](const RecordedRequest &request, const RouteParams &params) {
-                  const Json body = request.json();
-                  for (const char *amount : {"referrer_points", "referred_points"}) {
-                      const Json &value = json::member(body, amount);
-                      if (body.contains(amount) &&
-                          (!value.is_number_integer() || value.get<qint64>() < 0))
-                          return demoLoyaltyInvalid(amount, "The points must be a whole number "
-                                                            "of at least 0.");
-                  }
-                  if (!p->members.count(demoLoyaltyCustomerOf(params)))
-                      return demoLoyaltyRefusal(404, "Loyalty account not found.");
-                  const int number = p->nextRecord++;
-                  return FakeResponse::json(
-                      201, {{"data",
-                             {{"id", "ref-" + std::to_string(number)},
-                              {"code", "REF" + std::to_string(4000 + number)},
-                              {"referrer_points", json::member(body, "referrer_points")},
-                              {"referred_points", json::member(body, "referred_points")}}}});
-              }));
+              demoLoyaltyOnce(
+                  stores, [stores](const RecordedRequest &request, const RouteParams &params) {
+                      const std::shared_ptr<DemoLoyaltyProgramme> p = stores->of(request);
+                      const Json body = request.json();
+                      for (const char *amount : {"referrer_points", "referred_points"}) {
+                          const Json &value = json::member(body, amount);
+                          if (body.contains(amount) &&
+                              (!value.is_number_integer() || value.get<qint64>() < 0))
+                              return demoLoyaltyInvalid(amount, "The points must be a whole number "
+                                                                "of at least 0.");
+                      }
+                      if (!p->members.count(demoLoyaltyCustomerOf(params)))
+                          return demoLoyaltyRefusal(404, "Loyalty account not found.");
+                      const int number = p->nextRecord++;
+                      return FakeResponse::json(
+                          201, {{"data",
+                                 {{"id", "ref-" + std::to_string(number)},
+                                  {"code", "REF" + std::to_string(4000 + number)},
+                                  {"referrer_points", json::member(body, "referrer_points")},
+                                  {"referred_points", json::member(body, "referred_points")}}}});
+                  }));
 
     retail.on("POST", QStringLiteral("/api/v1/loyalty/maintenance/promote-pending"),
-              [p](const RecordedRequest &, const RouteParams &) {
+              [stores](const RecordedRequest &request, const RouteParams &) {
+                  const std::shared_ptr<DemoLoyaltyProgramme> p = stores->of(request);
                   qint64 promoted = 0;
                   for (auto &[id, member] : p->members) {
                       for (Json &movement : member.movements) {
@@ -569,7 +629,8 @@ void registerDemoLoyaltyProgrammeRoutes(FakeBackend &retail)
               });
 
     retail.on("GET", QStringLiteral("/api/v1/loyalty/rewards"),
-              [p](const RecordedRequest &request, const RouteParams &) {
+              [stores](const RecordedRequest &request, const RouteParams &) {
+                  const std::shared_ptr<DemoLoyaltyProgramme> p = stores->of(request);
                   Json shown = Json::array();
                   const QString active = request.queryValue(QStringLiteral("active"));
                   for (const Json &reward : p->rewards) {
@@ -580,23 +641,27 @@ void registerDemoLoyaltyProgrammeRoutes(FakeBackend &retail)
                   return demoLoyaltyPage(shown, request);
               });
     retail.on("GET", QStringLiteral("/api/v1/loyalty/rules"),
-              [p](const RecordedRequest &request, const RouteParams &) {
+              [stores](const RecordedRequest &request, const RouteParams &) {
+                  const std::shared_ptr<DemoLoyaltyProgramme> p = stores->of(request);
                   return demoLoyaltyPage(p->rules, request);
               });
     retail.on("GET", QStringLiteral("/api/v1/loyalty/tiers"),
-              [p](const RecordedRequest &request, const RouteParams &) {
+              [stores](const RecordedRequest &request, const RouteParams &) {
+                  const std::shared_ptr<DemoLoyaltyProgramme> p = stores->of(request);
                   return demoLoyaltyPage(p->tiers, request);
               });
-    demoLoyaltyRecordRoutes(retail, p, QStringLiteral("/api/v1/loyalty/rewards"),
+    demoLoyaltyRecordRoutes(retail, stores, QStringLiteral("/api/v1/loyalty/rewards"),
                             &DemoLoyaltyProgramme::rewards, "rw-", "Reward not found.");
-    demoLoyaltyRecordRoutes(retail, p, QStringLiteral("/api/v1/loyalty/rules"),
+    demoLoyaltyRecordRoutes(retail, stores, QStringLiteral("/api/v1/loyalty/rules"),
                             &DemoLoyaltyProgramme::rules, "rule-", "Rule not found.");
-    demoLoyaltyRecordRoutes(retail, p, QStringLiteral("/api/v1/loyalty/tiers"),
+    demoLoyaltyRecordRoutes(retail, stores, QStringLiteral("/api/v1/loyalty/tiers"),
                             &DemoLoyaltyProgramme::tiers, "tier-", "Tier not found.");
 
     retail.on(
         "POST", QStringLiteral("/api/v1/loyalty/rewards/:id/redeem"),
-        demoLoyaltyOnce(p, [p](const RecordedRequest &request, const RouteParams &params) {
+        demoLoyaltyOnce(stores, [stores](const RecordedRequest &request,
+                                         const RouteParams &params) {
+            const std::shared_ptr<DemoLoyaltyProgramme> p = stores->of(request);
             const Json body = request.json();
             const Json &customer = json::member(body, "customer_id");
             if (!customer.is_string() || customer.get<std::string>().empty())
@@ -618,7 +683,8 @@ void registerDemoLoyaltyProgrammeRoutes(FakeBackend &retail)
             return demoLoyaltyRefusal(404, "Reward not found");
         }));
     retail.on("POST", QStringLiteral("/api/v1/loyalty/points/redeem"),
-              [p](const RecordedRequest &request, const RouteParams &) {
+              [stores](const RecordedRequest &request, const RouteParams &) {
+                  const std::shared_ptr<DemoLoyaltyProgramme> p = stores->of(request);
                   const Json body = request.json();
                   const Json &points = json::member(body, "points");
                   const Json &eligible = json::member(body, "eligible_amount");
@@ -634,7 +700,8 @@ void registerDemoLoyaltyProgrammeRoutes(FakeBackend &retail)
               });
     retail.on(
         "POST", QStringLiteral("/api/v1/loyalty/redemptions/:id/cancel"),
-        [p](const RecordedRequest &, const RouteParams &params) {
+        [stores](const RecordedRequest &request, const RouteParams &params) {
+            const std::shared_ptr<DemoLoyaltyProgramme> p = stores->of(request);
             const std::string id = params.value(QStringLiteral("id")).toStdString();
             const auto found = p->redemptions.find(id);
             if (found == p->redemptions.end())

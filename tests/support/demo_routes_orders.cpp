@@ -11,6 +11,7 @@
 // return requests), and a refund beyond what is left of the order or of a line is refused.
 
 #include "support/demo_clock.h"
+#include "support/demo_marketing_book.h"
 #include "support/demo_routes.h"
 
 #include "foundation/utils/format/formatting.h"
@@ -1038,7 +1039,13 @@ void registerDemoOrderRoutes(FakeBackend &retail)
                   const std::optional<Json> sent = demoOrderSent(request);
                   if (!sent)
                       return FakeResponse::json(400, {{"message", "The body must be an object."}});
-                  Json order = demoOrderWritten(retail, request, *sent, b.nextNumber++);
+                  Json order = demoOrderWritten(retail, request, *sent, b.nextNumber);
+                  // Its gift cards are debited and its code counted as it is booked; a card
+                  // that cannot pay refuses the order, which then takes no number.
+                  if (std::optional<FakeResponse> refused =
+                          demoBookOrderMarketing(retail, request, order))
+                      return *refused;
+                  ++b.nextNumber;
                   b.orders.push_back(order);
                   return FakeResponse::json(201, {{"data", order}});
               }));

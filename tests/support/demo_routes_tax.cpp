@@ -1,15 +1,21 @@
 // Demo routes of the sale's server side: the store's tax rules (7 % added to prices), the
-// discount preview and validations, gift cards and store credit.
+// discount preview and validations and the gift card check over the store's marketing book
+// (demo_marketing_book.h: what Marketing creates or changes is what the till meets), and store
+// credit.
 //
 // Codes: "SAVE10" and "WELCOME10" take 10 % off, "FIVEOFF" 5.00; gift card "GIFT-1000" holds
 // 250.00 and "GIFT-EMPTY" nothing; every customer has 75.50 of store credit.
 
+#include "support/demo_marketing_book.h"
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
 
 #include <QtCore/QString>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 
 namespace kelvra::test {
 
@@ -42,18 +48,6 @@ double demoRoundCents(double amount)
     return std::round(amount * 100.0) / 100.0;
 }
 
-// The discount a code gives on a subtotal, or a negative value for an unknown code.
-double demoCodeDiscount(const QString &code, double subtotal)
-{
-    if (code.compare(QLatin1String("SAVE10"), Qt::CaseInsensitive) == 0)
-        return demoRoundCents(subtotal * 0.10);
-    if (code.compare(QLatin1String("WELCOME10"), Qt::CaseInsensitive) == 0)
-        return demoRoundCents(subtotal * 0.10);
-    if (code.compare(QLatin1String("FIVEOFF"), Qt::CaseInsensitive) == 0)
-        return std::min(5.0, subtotal);
-    return -1;
-}
-
 } // namespace
 
 void registerDemoTaxRoutes(FakeBackend &retail)
@@ -80,59 +74,37 @@ void registerDemoTaxRoutes(FakeBackend &retail)
                          {"tax_shipping", false},
                          {"default_country_code", "MV"}}}});
 
-    // The order's subtotal from its items, less what the first known code gives.
+    const std::shared_ptr<DemoMarketingBook> books = demoMarketingBook(retail);
+    FakeBackend *backend = &retail;
+    // The items' subtotal, less what the first code that applies gives.
     retail.on("POST", QStringLiteral("/api/v1/discounts/preview"),
-              [](const RecordedRequest &request, const RouteParams &) {
-                  const Json body = demoTaxBody(request);
-                  double subtotal = 0;
-                  for (const Json &item : json::member(body, "items")) {
-                      subtotal +=
-                          demoTaxNumber(item, "unit_price") * demoTaxNumber(item, "quantity");
-                  }
-                  Json applications = Json::array();
-                  double orderDiscount = 0;
-                  for (const Json &code : json::member(body, "codes")) {
-                      const QString text = code.is_string() ? json::toQString(code) : QString();
-                      const double amount = demoCodeDiscount(text, subtotal);
-                      if (amount < 0)
-                          continue;
-                      orderDiscount = amount;
-                      applications.push_back({{"code", text.toUpper().toStdString()},
-                                              {"title", text.toUpper().toStdString()},
-                                              {"type", "code"},
-                                              {"target", "order"},
-                                              {"amount", amount}});
-                      break;
-                  }
+              [books, backend](const RecordedRequest &request, const RouteParams &) {
                   return FakeResponse::json(
-                      200, Json{{"data",
-                                 {{"applications", applications},
-                                  {"totals",
-                                   {{"subtotal", demoRoundCents(subtotal)},
-                                    {"line_discount", 0},
-                                    {"order_discount", orderDiscount},
-                                    {"shipping_discount", 0},
-                                    {"total_discount", orderDiscount},
-                                    {"shipping", demoTaxNumber(body, "shipping_amount")}}}}}});
+                      200, Json{{"data", demoDiscountPreview(*backend, books->of(request), request,
+                                                             demoTaxBody(request))}});
               });
 
-    retail.on("POST", QStringLiteral("/api/v1/pos/validate-discount"),
-              [](const RecordedRequest &request, const RouteParams &) {
-                  const Json body = demoTaxBody(request);
-                  const QString code = demoTaxText(body, "code").toUpper();
-                  const double amount = demoCodeDiscount(code, demoTaxNumber(body, "subtotal"));
-                  if (amount < 0)
-                      return FakeResponse::json(404, Json{{"message", "Discount code not found"}});
-                  const bool percentage =
-                      code == QLatin1String("SAVE10") || code == QLatin1String("WELCOME10");
-                  return FakeResponse::json(
-                      200, Json{{"data",
-                                 {{"valid", true},
-                                  {"code", code.toStdString()},
-                                  {"type", percentage ? "percentage" : "fixed_amount"},
-                                  {"value", percentage ? 10 : 5},
-                                  {"discount_amount", amount}}}});
-              });
+    retail.on(
+        "POST", QStringLiteral("/api/v1/pos/validate-discount"),
+        [books](const RecordedRequest &request, const RouteParams &) {
+            const Json body = demoTaxBody(request);
+            const Json *discount =
+                demoDiscountOfCode(books->of(request), demoTaxText(body, "code"));
+            if (!discount)
+                return FakeResponse::json(404, Json{{"message", "Discount code not found"}});
+            const qint64 subtotal =
+                std::llround(std::clamp(demoTaxNumber(body, "subtotal"), 0.0, 1e7) * 100.0);
+            if (const std::optional<QString> refused = demoDiscountCodeRefusal(*discount, subtotal))
+                return FakeResponse::json(422, Json{{"message", refused->toStdString()}});
+            return FakeResponse::json(
+                200, Json{{"data",
+                           {{"valid", true},
+                            {"code", json::member(*discount, "code")},
+                            {"type", json::member(*discount, "type")},
+                            {"value", json::member(*discount, "value")},
+                            {"discount_amount",
+                             double(demoDiscountAmountCents(*discount, subtotal)) / 100.0}}}});
+        });
 
     // Any custom discount up to the subtotal, with a reason or not.
     retail.on("POST", QStringLiteral("/api/v1/pos/validate-custom-discount"),
@@ -154,25 +126,27 @@ void registerDemoTaxRoutes(FakeBackend &retail)
                                                         {"discount_amount", amount}}}});
               });
 
+    // A card the store holds answers its balance; one that cannot pay says why.
     retail.on(
         "POST", QStringLiteral("/api/v1/pos/validate-gift-card"),
-        [](const RecordedRequest &request, const RouteParams &) {
-            const QString code = demoTaxText(demoTaxBody(request), "code");
-            if (code == QLatin1String("GIFT-1000")) {
-                return FakeResponse::json(200, Json{{"data",
-                                                     {{"valid", true},
-                                                      {"code", "GIFT-1000"},
-                                                      {"balance", "250.00"},
-                                                      {"currency", "MVR"}}}});
-            }
-            if (code == QLatin1String("GIFT-EMPTY")) {
+        [books](const RecordedRequest &request, const RouteParams &) {
+            DemoGiftCard *card =
+                demoGiftCardOfCode(books->of(request), demoTaxText(demoTaxBody(request), "code"));
+            if (!card)
                 return FakeResponse::json(
-                    200,
-                    Json{{"data", {{"valid", false}, {"code", "GIFT-EMPTY"}, {"balance", "0.00"}}},
-                         {"message", "This gift card has no balance left."}});
-            }
-            return FakeResponse::json(
-                200, Json{{"data", {{"valid", false}}}, {"message", "Gift card not found."}});
+                    200, Json{{"data", {{"valid", false}}}, {"message", "Gift card not found."}});
+            const QString balance = QString::number(double(card->balanceCents) / 100.0, 'f', 2);
+            Json data = {{"valid", true},
+                         {"code", json::member(card->record, "code")},
+                         {"balance", balance.toStdString()},
+                         {"currency", json::member(card->record, "currency")}};
+            const std::optional<QString> refused =
+                demoGiftCardRefusal(*card, demoMarketingCurrencyOf(request));
+            if (!refused)
+                return FakeResponse::json(200, Json{{"data", data}});
+            data["valid"] = false;
+            return FakeResponse::json(200,
+                                      Json{{"data", data}, {"message", refused->toStdString()}});
         });
 
     retail.on("POST", QStringLiteral("/api/v1/pos/store-credit"),

@@ -1,7 +1,8 @@
 // The "Discounts" and "Gift cards" tabs offscreen against the demo store on loopback: the
 // search that asks once 300 ms after the last key on the fake clock, the count of every match,
 // the cards' texts, the discount editor's checks and body, the gift card editor's default body,
-// a debit's exact body and a disabled card enabled from its menu.
+// a debit's exact body, a disabled card enabled from its menu, and a card issued here taken by
+// the till's gift card entry.
 
 #include "features/marketing/ui/discount_codes_management_screen.h"
 #include "features/marketing/ui/discount_editor_dialog.h"
@@ -9,8 +10,10 @@
 #include "features/marketing/ui/gift_cards_management_screen.h"
 #include "features/marketing/ui/marketing_admin_widgets.h"
 
+#include "data/repositories/gift_card_repository.h"
 #include "features/marketing/state/discount_codes_management_provider.h"
 #include "features/marketing/state/gift_cards_management_provider.h"
+#include "features/register/ui/gift_card_dialogs.h"
 #include "foundation/theme/app_theme.h"
 #include "session/auth_state.h"
 #include "support/demo_routes.h"
@@ -284,6 +287,47 @@ TEST_F(MarketingAdminScreensTest, ADefaultNewGiftCardSendsItsValueAndCurrency)
     EXPECT_EQ(retail.requests("POST", u"/api/v1/gift-cards"_s).last().body,
               R"({"initial_value":25.0,"currency":"MVR"})");
     EXPECT_EQ(cards->filterBar()->countPill()->text(), u"16"_s);
+}
+
+// The till reads the same store's cards: one issued here is found with its balance, and
+// one disabled here is refused.
+TEST_F(MarketingAdminScreensTest, ACardIssuedHereIsTakenByTheTillsGiftCardEntry)
+{
+    registerDemoTaxRoutes(retail);
+    showScreen(cards);
+    cards->newButton()->click();
+    auto *editor = shown<GiftCardEditorDialog>();
+    ASSERT_NE(editor, nullptr);
+    editor->codeField()->setText(u"SHOP-75"_s);
+    editor->initialValueField()->setText(u"75"_s);
+    editor->saveButton()->click();
+    settle();
+    ASSERT_EQ(rowOfCode(u"SHOP-75"_s), 0) << "newest first";
+
+    const auto enter = [this](GiftCardDialog &entry) {
+        entry.show();
+        QTest::keyClicks(entry.codeField(), u"shop-75"_s);
+        entry.validateButton()->click();
+        return waitUntil([&] { return !entry.controller().validating(); });
+    };
+    {
+        GiftCardDialog entry(container.read(giftCardRepositoryProvider), u"MVR"_s, std::nullopt,
+                             30.0);
+        ASSERT_TRUE(enter(entry));
+        EXPECT_TRUE(entry.controller().codeLocked())
+            << entry.controller().error().value_or(QString()).toStdString();
+        EXPECT_EQ(entry.controller().balanceLine(), u"Available Balance: MVR 75.00"_s);
+        EXPECT_EQ(entry.amountField()->text(), u"30.00"_s) << "at most what is due";
+        entry.done(QDialog::Rejected);
+    }
+
+    cards->toggle(container.notifier(giftCardsManagementProvider)->state().items[0]);
+    settle();
+    GiftCardDialog entry(container.read(giftCardRepositoryProvider), u"MVR"_s, std::nullopt, 30.0);
+    ASSERT_TRUE(enter(entry));
+    EXPECT_FALSE(entry.controller().codeLocked());
+    EXPECT_EQ(entry.controller().error(), u"This gift card is disabled."_s);
+    entry.done(QDialog::Rejected);
 }
 
 TEST_F(MarketingAdminScreensTest, PickersChooseTargetsAndTakeTheOwnerAway)
