@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace kelvra::test {
 
@@ -23,5 +24,16 @@ struct DemoBistroFloor {
     // routes set it when they share this floor.
     std::function<void(std::int64_t)> cashTaken;
 };
+
+// Free to seat: available, or reserved (for `reservationId` when one is given; null is a
+// walk-in, whom the floor seats at a reserved table too).
+bool demoBistroTableIsFree(const Json &table, const Json &reservationId);
+// Every table held for the booking is free of it again.
+void demoBistroReleaseReservation(DemoBistroFloor &floor, const Json &reservationId);
+// Seats `guests` at `table` as the floor's own seat does: the service before cleared, the
+// booking's hold released when `reservationId` is given, a new open order that the order calls
+// know. Answers that order's id.
+std::string demoBistroSeatTable(DemoBistroFloor &floor, Json &table, const Json &guests,
+                                const Json &server, const Json &reservationId);
 
 } // namespace kelvra::test

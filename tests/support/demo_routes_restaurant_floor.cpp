@@ -400,27 +400,10 @@ FakeResponse demoFloorSeat(DemoBistroFloor &dining, Json &table, const Json &bod
         if (server.is_null())
             return demoFloorInvalid("server_id", "The selected server is invalid.");
     }
-    if (const Json &reservation = json::member(body, "reservation_id"); !reservation.is_null()) {
-        if (reservation != table["reservation_id"])
-            return demoFloorInvalid("reservation_id", "The reservation is not for this table.");
-        for (const char *key : kDemoFloorReservationKeys)
-            table[key] = nullptr;
-    }
-    const std::string orderId = "ro-" + std::to_string(dining.nextOrderNumber++);
-    demoFloorClearService(table);
-    table["status"] = "seated";
-    table["guest_count"] = guests;
-    table["seated_at"] = demoFloorIso();
-    table["current_server_id"] = server.is_object() ? server["id"] : Json(nullptr);
-    table["server_name"] = server.is_object() ? Json(demoFloorStaffName(server)) : Json(nullptr);
-    table["current_order_id"] = orderId;
-    table["current_order_number"] = orderId.substr(3);
-    table["current_order_status"] = "open";
-    table["current_order_subtotal"] = 0.0;
-    table["current_order_total"] = 0.0;
-    table["unsent_item_count"] = 0;
-    dining.orders.push_back(
-        demoFloorOrder(orderId, table, server, "open", 0, 0, 0, demoFloorIso()));
+    const Json &reservation = json::member(body, "reservation_id");
+    if (!reservation.is_null() && reservation != table["reservation_id"])
+        return demoFloorInvalid("reservation_id", "The reservation is not for this table.");
+    const std::string orderId = demoBistroSeatTable(dining, table, guests, server, reservation);
     return demoFloorOk(Json{{"table", table}, {"order_id", orderId}}, 201);
 }
 
@@ -522,6 +505,55 @@ FakeResponse demoFloorTransfer(DemoBistroFloor &dining, Json &order, const Json 
 }
 
 } // namespace
+
+bool demoBistroTableIsFree(const Json &table, const Json &reservationId)
+{
+    const Json &status = json::member(table, "status");
+    if (status == Json("available"))
+        return true;
+    return status == Json("reserved") &&
+           (reservationId.is_null() || json::member(table, "reservation_id") == reservationId);
+}
+
+void demoBistroReleaseReservation(DemoBistroFloor &floor, const Json &reservationId)
+{
+    if (reservationId.is_null())
+        return;
+    for (Json &table : floor.tables) {
+        if (json::member(table, "reservation_id") != reservationId)
+            continue;
+        for (const char *key : kDemoFloorReservationKeys)
+            table[key] = nullptr;
+        if (table["status"] == Json("reserved"))
+            table["status"] = "available";
+        table["updated_at"] = demoFloorIso();
+    }
+}
+
+std::string demoBistroSeatTable(DemoBistroFloor &floor, Json &table, const Json &guests,
+                                const Json &server, const Json &reservationId)
+{
+    if (!reservationId.is_null() && json::member(table, "reservation_id") == reservationId) {
+        for (const char *key : kDemoFloorReservationKeys)
+            table[key] = nullptr;
+    }
+    const std::string orderId = "ro-" + std::to_string(floor.nextOrderNumber++);
+    demoFloorClearService(table);
+    table["status"] = "seated";
+    table["guest_count"] = guests;
+    table["seated_at"] = demoFloorIso();
+    table["current_server_id"] = server.is_object() ? server["id"] : Json(nullptr);
+    table["server_name"] = server.is_object() ? Json(demoFloorStaffName(server)) : Json(nullptr);
+    table["current_order_id"] = orderId;
+    table["current_order_number"] = orderId.substr(3);
+    table["current_order_status"] = "open";
+    table["current_order_subtotal"] = 0.0;
+    table["current_order_total"] = 0.0;
+    table["unsent_item_count"] = 0;
+    table["updated_at"] = demoFloorIso();
+    floor.orders.push_back(demoFloorOrder(orderId, table, server, "open", 0, 0, 0, demoFloorIso()));
+    return orderId;
+}
 
 std::shared_ptr<DemoBistroFloor> registerDemoRestaurantFloorRoutes(FakeBackend &restaurant)
 {

@@ -4,7 +4,9 @@
 // Availability is computed from the bookings held and the floor's tables; creates (once per
 // "Idempotency-Key"), confirmations, seating, no-shows and deletes change the book. The queue
 // holds three parties, one without a phone; adds (once per "Idempotency-Key"), notifications,
-// seating and removal change it, and its estimate grows with the parties waiting.
+// seating and removal change it, and its estimate grows with the parties waiting. Seating a
+// booking or a party seats the floor's table (and frees the booking's hold); a taken table is
+// refused.
 
 #include "support/demo_bistro_floor.h"
 #include "support/demo_clock.h"
@@ -82,9 +84,9 @@ bool demoReservationHoldsTable(const Json &reservation)
     return status == "pending" || status == "confirmed" || status == "seated";
 }
 
-const Json *demoReservationFloorTable(const DemoReservationBook &book, const QString &idOrName)
+Json *demoReservationFloorTable(const DemoReservationBook &book, const QString &idOrName)
 {
-    for (const Json &table : book.floor->tables) {
+    for (Json &table : book.floor->tables) {
         if (QString::fromStdString(table.value("id", "")) == idOrName ||
             QString::fromStdString(table.value("name", "")) == idOrName)
             return &table;
@@ -109,6 +111,13 @@ FakeResponse demoReservationOk(Json data, int status = 200)
 FakeResponse demoReservationMissing()
 {
     return FakeResponse::json(404, Json{{"message", "Reservation not found."}});
+}
+
+FakeResponse demoReservationTableTaken()
+{
+    const char *message = "This table is not free to seat.";
+    return FakeResponse::json(
+        422, Json{{"message", message}, {"errors", {{"table_id", Json::array({message})}}}});
 }
 
 // The bookings held on `table` that overlap [start, start + minutes).
@@ -363,10 +372,18 @@ void registerDemoRestaurantReservationRoutes(FakeBackend &restaurant,
                       Json *held = demoReservationFind(book->reservations, params.value(u"id"_s));
                       if (!held)
                           return demoReservationMissing();
-                      const Json *table = demoReservationFloorTable(
+                      Json *table = demoReservationFloorTable(
                           *book, QString::fromStdString(body.value("table_id", "")));
                       if (!table)
                           return FakeResponse::json(422, Json{{"message", "No such table."}});
+                      // The table is seated as the floor's own seat does; a taken one is
+                      // refused, never seated twice.
+                      const Json reservationId = (*held)["id"];
+                      if (!demoBistroTableIsFree(*table, reservationId))
+                          return demoReservationTableTaken();
+                      demoBistroReleaseReservation(*book->floor, reservationId);
+                      demoBistroSeatTable(*book->floor, *table, held->value("party_size", Json(2)),
+                                          Json(nullptr), Json(nullptr));
                       (*held)["status"] = "seated";
                       (*held)["table_id"] = (*table)["id"];
                       (*held)["table_name"] = (*table)["name"];
@@ -469,10 +486,14 @@ void registerDemoRestaurantReservationRoutes(FakeBackend &restaurant,
                       Json *entry = demoReservationFind(book->waitlist, params.value(u"id"_s));
                       if (!entry)
                           return FakeResponse::json(404, Json{{"message", "Entry not found."}});
-                      const Json *table = demoReservationFloorTable(
+                      Json *table = demoReservationFloorTable(
                           *book, QString::fromStdString(body.value("table_id", "")));
                       if (!table)
                           return FakeResponse::json(422, Json{{"message", "No such table."}});
+                      if (!demoBistroTableIsFree(*table, Json(nullptr)))
+                          return demoReservationTableTaken();
+                      demoBistroSeatTable(*book->floor, *table, entry->value("party_size", Json(2)),
+                                          Json(nullptr), Json(nullptr));
                       (*entry)["status"] = "seated";
                       (*entry)["assigned_table_id"] = (*table)["id"];
                       (*entry)["assigned_table_name"] = (*table)["name"];

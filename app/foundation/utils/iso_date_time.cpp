@@ -1,5 +1,7 @@
 #include "foundation/utils/iso_date_time.h"
 
+#include "foundation/utils/format/formatting.h"
+
 #include <QtCore/QRegularExpression>
 
 namespace kelvra {
@@ -34,6 +36,19 @@ std::optional<QDateTime> parseIsoDateTime(const QString &text)
             qint64(match.captured(9) == QStringLiteral("-") ? offsetMinutes : -offsetMinutes) * 60);
     }
     return utc;
+}
+
+std::optional<QString> formatMoment(const QString &serverText)
+{
+    const std::optional<QDateTime> moment = parseIsoDateTime(serverText.trimmed());
+    if (!moment || !moment->isValid())
+        return std::nullopt;
+    return formatDateTime(moment->toLocalTime());
+}
+
+QString formatMomentText(const QString &serverText)
+{
+    return formatMoment(serverText).value_or(serverText);
 }
 
 } // namespace kelvra

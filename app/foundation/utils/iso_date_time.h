@@ -18,4 +18,10 @@ namespace kelvra {
 // exist, gives none.
 std::optional<QDateTime> parseIsoDateTime(const QString &text);
 
+// Such a moment as a server sends it ("2026-12-25T19:30:00Z"), blanks around it ignored, told in
+// local time as every page tells a moment (formatDateTime): "26 Dec 2026, 00:30". None for a
+// text that is no moment; formatMomentText gives the text as sent instead.
+std::optional<QString> formatMoment(const QString &serverText);
+QString formatMomentText(const QString &serverText);
+
 } // namespace kelvra

@@ -1,4 +1,5 @@
-// The backend's ISO 8601 dates: which texts are dates at all, and local against UTC results.
+// The backend's ISO 8601 dates: which texts are dates at all, local against UTC results, and a
+// server moment told in local time.
 
 #include "foundation/utils/iso_date_time.h"
 #include "support/scoped_time_zone.h"
@@ -40,5 +41,29 @@ TEST(IsoDateTimeTest, ReadsTheBackendFormsAndRefusesTheRest)
             continue;
         EXPECT_EQ(*parsed, *c.expected);
         EXPECT_EQ(parsed->timeSpec(), c.expected->timeSpec()) << "local stays local, a zone UTC";
+    }
+}
+
+TEST(IsoDateTimeTest, AServerMomentIsToldInLocalTime)
+{
+    const kelvra::test::ScopedTimeZone zone("Indian/Maldives");
+    const struct {
+        const char *text;
+        const char *shown;
+    } cases[] = {
+        {"2026-12-25T19:30:00Z", "26 Dec 2026, 00:30"},
+        // Without a zone a moment is the wall clock's already.
+        {"2026-12-20T20:00:00", "20 Dec 2026, 20:00"},
+        {" 2026-12-30T09:26:00+05:00 ", "30 Dec 2026, 09:26"},
+        {"yesterday", nullptr},
+        {"", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromLatin1(c.text);
+        const std::optional<QString> shown = formatMoment(text);
+        ASSERT_EQ(shown.has_value(), c.shown != nullptr);
+        EXPECT_EQ(formatMomentText(text), c.shown ? QString::fromLatin1(c.shown) : text)
+            << "a text that is no moment stays as sent";
     }
 }

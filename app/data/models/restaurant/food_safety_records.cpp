@@ -1,5 +1,7 @@
 #include "data/models/restaurant/food_safety_records.h"
 
+#include "foundation/utils/iso_date_time.h"
+
 #include <QtCore/QStringList>
 
 #include <initializer_list>
@@ -32,14 +34,21 @@ QString FoodSafetyTemperature::reading() const
     return temperature + u"°"_s + unit;
 }
 
+QString FoodSafetyTemperature::takenAtText() const
+{
+    return formatMoment(createdAt).value_or(takenAt);
+}
+
 FoodSafetyTemperature FoodSafetyTemperature::fromJson(const Json &reading)
 {
     FoodSafetyTemperature out;
     out.title = foodSafetyText(reading, {"equipment_name", "equipment_id"}).value_or(u"—"_s);
+    out.equipmentId = foodSafetyText(reading, {"equipment_id"});
     out.temperature = foodSafetyText(reading, {"temperature"}).value_or(QString());
     out.unit = foodSafetyText(reading, {"unit"}).value_or(u"F"_s);
     out.outOfRange = foodSafetyTrue(reading, "flagged") || foodSafetyTrue(reading, "out_of_range");
-    out.takenAt = foodSafetyText(reading, {"created_at"}).value_or(QString()).left(16);
+    out.createdAt = foodSafetyText(reading, {"created_at"}).value_or(QString());
+    out.takenAt = out.createdAt.left(16);
     return out;
 }
 

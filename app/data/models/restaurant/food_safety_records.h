@@ -15,6 +15,8 @@ namespace kelvra {
 struct FoodSafetyTemperature {
     // "equipment_name", else "equipment_id", else "—".
     QString title;
+    // "equipment_id" in its text form; none when absent.
+    std::optional<QString> equipmentId;
     // "temperature" as sent; empty when absent.
     QString temperature;
     // "unit"; "F" when absent.
@@ -23,9 +25,14 @@ struct FoodSafetyTemperature {
     bool outOfRange = false;
     // "created_at", cut to its first 16 characters.
     QString takenAt;
+    // "created_at" as sent.
+    QString createdAt;
 
     // "38°F".
     QString reading() const;
+    // When it was taken, in local time as every page tells a moment; the cut text when
+    // "created_at" is no moment.
+    QString takenAtText() const;
     static FoodSafetyTemperature fromJson(const Json &reading);
     bool operator==(const FoodSafetyTemperature &) const = default;
 };

@@ -77,6 +77,9 @@ public:
     QCoro::Task<QList<FloorPlanModel>> refreshFloorPlans(QString restaurantId);
     // Forgets the plans, every floor's tables and the fetch time.
     void clearCache();
+    // Forgets every floor's tables: the next read of a floor asks the backend (a change made
+    // elsewhere, a party seated from the host stand).
+    void forgetTables() { dropTables(); }
     QCoro::Task<QList<TableModel>> getTables(QString floorPlanId);
     // A table an order call returned: replaces (or joins) the memory list of its floor when
     // there is one, and is saved locally without waiting (a failure is only logged).

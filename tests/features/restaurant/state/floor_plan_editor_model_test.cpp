@@ -4,6 +4,8 @@
 
 #include "features/restaurant/floor/state/floor_plan_editor_model.h"
 
+#include "features/restaurant/floor/state/floor_plan_screen_model.h"
+
 #include <gtest/gtest.h>
 
 using namespace kelvra;
@@ -98,6 +100,20 @@ TEST(FloorPlanEditorModelTest, TablesAreFilteredAndGroupedByThePlansSectionsFirs
         floorEditorTableGroups(tables, sections, QString(), u"S2"_s);
     ASSERT_EQ(filtered.size(), 1);
     EXPECT_EQ(filtered[0].section.id(), u"S2"_s);
+}
+
+TEST(FloorPlanEditorModelTest, StatusPillsWearTheFloorsColourOfEachState)
+{
+    // The set-up list, the floor, the seat prompt and the legend tell a state by one colour.
+    for (const TableStatus status :
+         {TableStatus::available, TableStatus::occupied, TableStatus::ordered,
+          TableStatus::checkPresented, TableStatus::reserved, TableStatus::dirty,
+          TableStatus::cleaning, TableStatus::blocked}) {
+        SCOPED_TRACE(static_cast<int>(status));
+        const FloorEditorStatusLook look = floorEditorStatusLook(status);
+        ASSERT_TRUE(look.color.has_value());
+        EXPECT_EQ(*look.color, floorStatusColor(status));
+    }
 }
 
 TEST(FloorPlanEditorModelTest, DeleteTextsCountTheSectionsTables)

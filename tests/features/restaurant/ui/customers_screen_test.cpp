@@ -10,12 +10,14 @@
 #include "session/auth_state.h"
 #include "support/async_test.h"
 #include "support/demo_routes.h"
+#include "support/scoped_time_zone.h"
 #include "support/session_holder_fixture.h"
 #include "support/shown_texts.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/theme_applier.h"
 
+#include <QtCore/QRegularExpression>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
@@ -112,6 +114,22 @@ TEST_F(CustomersScreenTest, WideTheListStandsBesideAHistoryCountedWholeAndShownB
     settle();
     EXPECT_EQ(restaurant.lastRequest().rawQuery, "search=Lee&per_page=100");
     EXPECT_EQ(screen->list()->model()->rowCount(), 1);
+}
+
+TEST_F(CustomersScreenTest, TheHistoryTellsItsTimesInLocalTime)
+{
+    // The server writes an order's moment in UTC and a booking's as the restaurant's wall clock.
+    const ScopedTimeZone zone("Indian/Maldives");
+    open(1100);
+    screen->chooseRow(0);
+    settle();
+    const QStringList texts = shownTexts(screen);
+    EXPECT_TRUE(texts.contains(u"completed • 11 Dec 2026, 00:30"_s))
+        << texts.join(u" | "_s).toStdString();
+    EXPECT_TRUE(texts.contains(u"confirmed • 20 Dec 2026, 20:00"_s))
+        << texts.join(u" | "_s).toStdString();
+    const QStringList raw = texts.filter(QRegularExpression(u"\\dT\\d"_s));
+    EXPECT_TRUE(raw.isEmpty()) << "raw server times: " << raw.join(u" | "_s).toStdString();
 }
 
 TEST_F(CustomersScreenTest, NarrowOnePaneShowsAtATimeAndBackReturnsToTheList)

@@ -1,6 +1,7 @@
 // The hub's "Food Safety" page offscreen over the demo bistro on loopback: the four tabs with
 // the out-of-range reading and the expiring badge, a batch quarantined with its trimmed reason,
-// and "Log" waiting for an equipment id and a readable temperature.
+// "Log" offering the equipment the readings name (a typed id only when none is listed) and
+// waiting for a readable temperature, and the readings' times in local time.
 
 #include "features/restaurant/inventory/ui/food_safety_screen.h"
 
@@ -9,6 +10,7 @@
 #include "session/auth_state.h"
 #include "support/async_test.h"
 #include "support/demo_routes.h"
+#include "support/scoped_time_zone.h"
 #include "support/session_holder_fixture.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/router/built_screens.h"
@@ -16,10 +18,12 @@
 
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabBar>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -173,33 +177,47 @@ TEST_F(FoodSafetyScreenTest, ABatchIsQuarantinedWithItsTrimmedReason)
     EXPECT_TRUE(row.steps.isEmpty());
 }
 
-TEST_F(FoodSafetyScreenTest, LogWaitsForAnEquipmentIdAndAReadableTemperature)
+TEST_F(FoodSafetyScreenTest, LogOffersTheListedEquipmentAndWaitsForAReadableTemperature)
 {
     struct Case {
-        QString equipment;
+        // The equipment picked by its shown name; none picks nothing.
+        const char *equipment;
         QString temperature;
         bool enabled;
     };
     const Case cases[] = {
-        {QString(), QString(), false},     {u"fridge-1"_s, QString(), false},
-        {u"fridge-1"_s, u"cold"_s, false}, {u"fridge-1"_s, u"inf"_s, false},
-        {u"   "_s, u"38"_s, false},        {u"fridge-1"_s, u" 38 "_s, true},
-        {u"fridge-1"_s, u"-2.5"_s, true},
+        {nullptr, QString(), false},
+        {"Walk-in fridge", QString(), false},
+        {"Walk-in fridge", u"cold"_s, false},
+        {"Walk-in fridge", u"inf"_s, false},
+        {nullptr, u"38"_s, false},
+        {"Walk-in fridge", u" 38 "_s, true},
+        {"Freezer", u"-2.5"_s, true},
     };
     screen->logButton()->click();
     auto *dialog = awaitDialog<FoodSafetyTemperatureDialog>();
     ASSERT_NE(dialog, nullptr);
+    // The equipment the server's readings name, each once by name: no id to know by heart.
+    auto *picker = dialog->findChild<QComboBox *>(u"foodSafetyEquipmentPicker"_s);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_FALSE(dialog->equipmentField()->isVisibleTo(dialog)) << "no free-text id beside it";
+    QStringList offered;
+    for (int i = 0; i < picker->count(); ++i)
+        offered << picker->itemText(i);
+    EXPECT_EQ(offered, (QStringList{u"Freezer"_s, u"Hot line"_s, u"Walk-in fridge"_s}));
     for (const Case &c : cases) {
-        dialog->equipmentField()->setText(c.equipment);
+        picker->setCurrentIndex(c.equipment ? picker->findText(QString::fromUtf8(c.equipment))
+                                            : -1);
         dialog->temperatureField()->setText(c.temperature);
         EXPECT_EQ(dialog->logButton()->isEnabled(), c.enabled)
-            << c.equipment.toStdString() << " / " << c.temperature.toStdString();
+            << (c.equipment ? c.equipment : "none") << " / " << c.temperature.toStdString();
     }
     dialog->temperatureField()->setText(QString());
     dialog->logButton()->click();
     EXPECT_TRUE(dialog->isVisible()) << "a disabled Log sends nothing";
     saveSnapshot(dialog, u"food_safety_log_empty"_s);
 
+    picker->setCurrentIndex(picker->findText(u"Walk-in fridge"_s));
     dialog->temperatureField()->setText(u"38"_s);
     dialog->noteField()->setText(u"  "_s);
     dialog->logButton()->click();
@@ -209,6 +227,49 @@ TEST_F(FoodSafetyScreenTest, LogWaitsForAnEquipmentIdAndAReadableTemperature)
     ASSERT_EQ(posts.size(), 1);
     EXPECT_EQ(posts.at(0).body, R"({"equipment_id":"fridge-1","temperature":38})");
     EXPECT_EQ(screen->page(FoodSafetyScreen::temperaturesTab).model->rowCount(), 5);
+}
+
+TEST_F(FoodSafetyScreenTest, WithoutListedEquipmentLogAsksForItsId)
+{
+    restaurant.onJson("GET", u"/api/v1/food-safety/temperatures"_s, Json{{"data", Json::array()}});
+    screen->refreshButton()->click();
+    settle();
+    ASSERT_TRUE(screen->showsEmpty(FoodSafetyScreen::temperaturesTab));
+    screen->logButton()->click();
+    auto *dialog = awaitDialog<FoodSafetyTemperatureDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->equipmentField()->isVisibleTo(dialog));
+    dialog->temperatureField()->setText(u"38"_s);
+    for (const QString &typed : {QString(), u"   "_s}) {
+        dialog->equipmentField()->setText(typed);
+        EXPECT_FALSE(dialog->logButton()->isEnabled());
+    }
+    dialog->equipmentField()->setText(u" fridge-1 "_s);
+    ASSERT_TRUE(dialog->logButton()->isEnabled());
+    dialog->logButton()->click();
+    settle();
+    const QList<RecordedRequest> posts =
+        restaurant.requests("POST", u"/api/v1/food-safety/temperatures"_s);
+    ASSERT_EQ(posts.size(), 1);
+    EXPECT_EQ(posts.at(0).body, R"({"equipment_id":"fridge-1","temperature":38})");
+}
+
+TEST_F(FoodSafetyScreenTest, ReadingsTellTheirTimeInLocalTime)
+{
+    const ScopedTimeZone zone("Indian/Maldives");
+    // Laid out again in this zone, so the clock's now and the logs agree on the moment.
+    registerDemoRestaurantFoodSafetyRoutes(restaurant);
+    screen->refreshButton()->click();
+    settle();
+    ServiceBoardModel *temperatures = screen->page(FoodSafetyScreen::temperaturesTab).model;
+    ASSERT_EQ(temperatures->rowCount(), 4);
+    // The fridge's 38 °F an hour before the clock's now, written as every page writes a moment.
+    const QDateTime taken = clock.now().addSecs(-3600).toLocalTime();
+    EXPECT_EQ(temperatures->row(3).lines,
+              QStringList{QLocale::c().toString(taken, u"d MMM yyyy, HH:mm"_s)});
+    for (int row = 0; row < temperatures->rowCount(); ++row)
+        EXPECT_FALSE(temperatures->row(row).lines.join(QString()).contains(u'T'))
+            << temperatures->row(row).lines.join(QString()).toStdString();
 }
 
 TEST_F(FoodSafetyScreenTest, TheRestaurantModuleBuildsThePage)

@@ -281,7 +281,7 @@ TEST_F(ReservationsScreenTest, SeatingPicksATableInThePromptAndRefreshesBothList
     restaurant.onJson(
         "POST", u"/api/v1/reservations/:id/seat"_s,
         Json{{"data", reservationsScreenBooking("r-ana", "Ana", "19:30:00", "seated")}});
-    // The table's id differs from its name ("T1"): the id is sent and said.
+    // The table's id differs from its name ("T1"): the id is sent, the name said.
     floor->tables[0]["id"] = "t1";
     open();
     screen->reservationRow(u"r-ana"_s)->findChild<QPushButton *>(u"reservationSeat"_s)->click();
@@ -297,7 +297,7 @@ TEST_F(ReservationsScreenTest, SeatingPicksATableInThePromptAndRefreshesBothList
     prompt->seatButton()->click();
 
     ASSERT_TRUE(waitUntil([&] { return !shownSnack(&window).isEmpty(); }));
-    EXPECT_EQ(shownSnack(&window), u"Seated Ana at t1"_s);
+    EXPECT_EQ(shownSnack(&window), u"Seated Ana at T1"_s);
     const QList<RecordedRequest> seats =
         restaurant.requests("POST", u"/api/v1/reservations/r-ana/seat"_s);
     ASSERT_EQ(seats.size(), 1);

@@ -122,9 +122,11 @@ TEST_F(TableIdPromptDialogTest, OnAnEmptyFloorItLoadsOnceShowingProgressThenTheT
     EXPECT_FALSE(showsProgress());
     EXPECT_TRUE(emptyTexts().isEmpty());
     EXPECT_EQ(restaurant.count("GET", kSeatPromptPlans), 1);
-    // A party of six: T1 (2 seats) is too small yet can be picked; T4 (6 seats) fits.
+    // A party of six: T1 (2 seats) is too small yet can be picked; T4 (6 seats) would fit but
+    // its guests have their check, so it is marked and not offered.
     EXPECT_EQ(prompt->tile(u"tbl-1"_s)->text(), QString::fromUtf8("T1\nSeats 2 \u00b7 too small"));
-    EXPECT_EQ(prompt->tile(u"tbl-4"_s)->text(), u"T4\nSeats 6"_s);
+    EXPECT_EQ(prompt->tile(u"tbl-4"_s)->text(), u"T4\nSeats 6\nCheck presented"_s);
+    EXPECT_FALSE(prompt->tile(u"tbl-4"_s)->isEnabled());
     prompt->tile(u"tbl-1"_s)->click();
     drainEvents();
     EXPECT_TRUE(prompt->seatButton()->isEnabled());

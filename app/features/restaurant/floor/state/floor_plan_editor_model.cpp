@@ -1,5 +1,7 @@
 #include "features/restaurant/floor/state/floor_plan_editor_model.h"
 
+#include "features/restaurant/floor/state/floor_plan_screen_model.h"
+
 #include "data/api/uncertain_outcome.h"
 
 #include <QtCore/QHash>
@@ -71,25 +73,10 @@ QString floorEditorCapacityLabel(const TableModel &table)
 
 FloorEditorStatusLook floorEditorStatusLook(TableStatus status)
 {
-    switch (status) {
-    case TableStatus::available:
-        return {u"Available"_s, QColor(0x4C, 0xAF, 0x50)};
-    case TableStatus::occupied:
-        return {u"Seated"_s, QColor(0xFF, 0x98, 0x00)};
-    case TableStatus::ordered:
-        return {u"Ordered"_s, QColor(0xFF, 0x98, 0x00)};
-    case TableStatus::checkPresented:
-        return {u"Check"_s, QColor(0x21, 0x96, 0xF3)};
-    case TableStatus::reserved:
-        return {u"Reserved"_s, QColor(0x9C, 0x27, 0xB0)};
-    case TableStatus::dirty:
-        return {u"Dirty"_s, QColor(0x79, 0x55, 0x48)};
-    case TableStatus::cleaning:
-        return {u"Cleaning"_s, QColor(0x79, 0x55, 0x48)};
-    case TableStatus::blocked:
-        return {u"Blocked"_s, std::nullopt};
-    }
-    return {u"Available"_s, QColor(0x4C, 0xAF, 0x50)};
+    // The floor's one colour per state; "Check" is the list's short word for it.
+    const QString label =
+        status == TableStatus::checkPresented ? u"Check"_s : floorStatusPillLabel(status);
+    return {label, floorStatusColor(status)};
 }
 
 int floorEditorShapeRadius(TableShape shape)

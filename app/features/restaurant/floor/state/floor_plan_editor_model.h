@@ -29,7 +29,8 @@ std::optional<QColor> floorEditorParseColor(const std::optional<QString> &text);
 // "2–6 seats" when the minimum is above 0 and differs from the maximum, else "6 seats".
 QString floorEditorCapacityLabel(const TableModel &table);
 
-// A table row's status pill; no colour means the theme's error colour.
+// A table row's status pill, in the floor's colour of the state; no colour means the theme's
+// error colour.
 struct FloorEditorStatusLook {
     QString label;
     std::optional<QColor> color;

@@ -1,5 +1,7 @@
 #include "features/restaurant/floor/state/floor_plan_screen_model.h"
 
+#include "features/restaurant/floor/state/floor_plan_provider.h"
+
 #include "foundation/utils/format/formatting.h"
 
 #include <algorithm>
@@ -28,6 +30,11 @@ QString floorStatusChipLabel(TableStatus status)
     }
     // No filter entry: a chip can never name it, but the pill label reads right.
     return floorStatusPillLabel(status);
+}
+
+bool floorNeedsFirstLoad(const FloorPlanState &state)
+{
+    return !state.isLoading && !state.error && !state.lastUpdated && state.floorPlans.isEmpty();
 }
 
 QColor floorStatusColor(TableStatus status)

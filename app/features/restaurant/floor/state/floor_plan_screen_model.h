@@ -20,7 +20,14 @@
 
 namespace kelvra {
 
+struct FloorPlanState;
+
 enum class FloorViewMode { grid, layout };
+
+// Nothing read yet: no plan load has run, none is running and none failed, as with a holder made
+// anew by the clear-all of a staff switch. Its empty plan list says nothing of the server's, so
+// the screen loads it and shows the loading page, never "No floor plans yet".
+bool floorNeedsFirstLoad(const FloorPlanState &state);
 
 // One status filter choice; no status is "All statuses".
 struct FloorStatusChipEntry {

@@ -783,6 +783,21 @@ bool FloorPlanScreen::eventFilter(QObject *watched, QEvent *event)
 void FloorPlanScreen::onStateChanged()
 {
     const FloorPlanState state = m_container.read(floorPlanProvider);
+    // A holder made anew (the clear-all of a staff switch) has read nothing: read it once the
+    // change that made it has settled.
+    if (floorNeedsFirstLoad(state) && !m_loadQueued) {
+        m_loadQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_loadQueued = false;
+            if (!floorNeedsFirstLoad(m_container.read(floorPlanProvider)))
+                return;
+            m_tasks.start(
+                [](std::shared_ptr<FloorPlanNotifier> floor) -> QCoro::Task<> {
+                    co_await floor->loadFloorPlans();
+                }(m_container.notifier(floorPlanProvider)),
+                u"[FloorPlanScreen] load again"_s);
+        });
+    }
     // A section gone from the plan after a refresh filters nothing any more.
     if (const std::optional<FloorPlanModel> plan = state.selectedFloorPlan();
         plan && m_filters.sectionId && !floorPlanHasSection(*plan, *m_filters.sectionId))
@@ -812,7 +827,7 @@ void FloorPlanScreen::rebuildOnce()
 {
     const FloorPlanState state = m_container.read(floorPlanProvider);
     const std::optional<FloorPlanModel> plan = state.selectedFloorPlan();
-    if (state.isLoading && !plan) {
+    if ((state.isLoading || floorNeedsFirstLoad(state)) && !plan) {
         m_pages->setCurrentWidget(m_loadingPage);
     } else if (state.error && !plan) {
         m_errorText->setText(*state.error);
@@ -892,6 +907,10 @@ void FloorPlanScreen::showPlanSelector(QHBoxLayout *slot, QWidget *&current,
         auto *combo = new QComboBox;
         combo->setObjectName(u"floorPlanCombo"_s);
         combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        // A list that drops below the picker as tall as its plans: the menu-like popup put
+        // blank scroll bands around them and laid the chosen plan over the picker, cutting a
+        // row where the window stands at the top of the screen.
+        combo->setStyleSheet(u"QComboBox { combobox-popup: 0; }"_s);
         // Long enough for the plans' names (within reason): a cut "Main Dinin" says little.
         qsizetype longestEntry = 8;
         for (const FloorPlanModel &plan : state.floorPlans)

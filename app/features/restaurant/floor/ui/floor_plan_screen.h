@@ -150,6 +150,8 @@ private:
     bool m_lastCompact = false;
     bool m_lastSectionWide = false;
     bool m_rebuilding = false;
+    // A load of a holder that has read nothing is on its way.
+    bool m_loadQueued = false;
     bool m_rebuildAgain = false;
 
     QStackedWidget *m_pages = nullptr;

@@ -1,6 +1,7 @@
 #include "features/restaurant/guests/state/reservations_provider.h"
 
 #include "data/api/failure_sentence.h"
+#include "features/restaurant/guests/state/seat_prompt_tables.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_forget.h"
@@ -35,11 +36,22 @@ QList<WaitlistEntryModel> waitlistByPosition(QList<WaitlistEntryModel> entries)
 }
 
 ReservationsNotifier::ReservationsNotifier(std::shared_ptr<ReservationRepository> repository,
-                                           const Clock *clock)
+                                           const Clock *clock, TablesChanged tablesChanged)
     : Notifier<ReservationsState>(ReservationsState{})
     , m_repository(std::move(repository))
     , m_clock(clock)
+    , m_tablesChanged(std::move(tablesChanged))
 {}
+
+QCoro::Task<std::optional<QString>>
+ReservationsNotifier::seated(QCoro::Task<std::optional<QString>> performing)
+{
+    const LifeToken life = lifeToken();
+    const std::optional<QString> failure = co_await std::move(performing);
+    if (!failure && life && m_tablesChanged)
+        m_tablesChanged();
+    co_return failure;
+}
 
 QCoro::Task<bool> ReservationsNotifier::refreshAll()
 {
@@ -123,9 +135,9 @@ QCoro::Task<std::optional<QString>> ReservationsNotifier::seat(QString reservati
                                                                QString tableId)
 {
     const auto repository = m_repository;
-    auto performing = perform(reservationId, [repository, reservationId, tableId] {
+    auto performing = seated(perform(reservationId, [repository, reservationId, tableId] {
         return repository->seat(reservationId, tableId);
-    });
+    }));
     co_return co_await std::move(performing);
 }
 
@@ -150,9 +162,9 @@ QCoro::Task<std::optional<QString>> ReservationsNotifier::seatWaitlistGuest(QStr
                                                                             QString tableId)
 {
     const auto repository = m_repository;
-    auto performing = perform(entryId, [repository, entryId, tableId] {
+    auto performing = seated(perform(entryId, [repository, entryId, tableId] {
         return repository->seatWaitlistGuest(entryId, tableId);
-    });
+    }));
     co_return co_await std::move(performing);
 }
 
@@ -172,8 +184,10 @@ void ReservationsNotifier::forget()
 
 const NotifierProvider<ReservationsNotifier> reservationsProvider(
     [](Ref &ref) {
-        return std::make_shared<ReservationsNotifier>(ref.watch(reservationRepositoryProvider),
-                                                      ref.read(clockProvider));
+        ProviderContainer *container = &ref.container();
+        return std::make_shared<ReservationsNotifier>(
+            ref.watch(reservationRepositoryProvider), ref.read(clockProvider),
+            [container] { reloadFloorAfterSeating(*container); });
     },
     ProviderOptions{u"reservationsProvider"_s, true,
                     QStringList{QString::fromLatin1(kStoreScopedTag)}});

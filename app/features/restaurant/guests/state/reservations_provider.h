@@ -50,7 +50,11 @@ QList<WaitlistEntryModel> waitlistByPosition(QList<WaitlistEntryModel> entries);
 
 class ReservationsNotifier final : public Notifier<ReservationsState> {
 public:
-    ReservationsNotifier(std::shared_ptr<ReservationRepository> repository, const Clock *clock);
+    // Told after a booking or a party was seated: the floor reads its tables again.
+    using TablesChanged = std::function<void()>;
+
+    ReservationsNotifier(std::shared_ptr<ReservationRepository> repository, const Clock *clock,
+                         TablesChanged tablesChanged = {});
 
     // Both lists, asked at once; true when both loaded.
     QCoro::Task<bool> refreshAll();
@@ -70,8 +74,12 @@ private:
     using Call = std::function<QCoro::Task<>()>;
     QCoro::Task<std::optional<QString>> perform(QString id, Call call);
 
+    // The seat's answer as it came; the floor hears of a seat the server accepted.
+    QCoro::Task<std::optional<QString>> seated(QCoro::Task<std::optional<QString>> performing);
+
     std::shared_ptr<ReservationRepository> m_repository;
     const Clock *m_clock;
+    TablesChanged m_tablesChanged;
     LatestLoad m_loads;
     TaskScope m_tasks;
 };

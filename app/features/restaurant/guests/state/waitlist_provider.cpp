@@ -2,6 +2,7 @@
 
 #include "data/api/failure_sentence.h"
 #include "data/api/uncertain_outcome.h"
+#include "features/restaurant/guests/state/seat_prompt_tables.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_forget.h"
@@ -14,9 +15,11 @@ using namespace Qt::StringLiterals;
 
 namespace kelvra {
 
-WaitlistNotifier::WaitlistNotifier(std::shared_ptr<WaitlistRepository> repository)
+WaitlistNotifier::WaitlistNotifier(std::shared_ptr<WaitlistRepository> repository,
+                                   TablesChanged tablesChanged)
     : RestaurantSavingNotifier<WaitlistState>(WaitlistState{})
     , m_repository(std::move(repository))
+    , m_tablesChanged(std::move(tablesChanged))
 {}
 
 QCoro::Task<> WaitlistNotifier::load()
@@ -115,10 +118,14 @@ QCoro::Task<bool> WaitlistNotifier::seat(QString entryId, QString tableId)
 {
     if (entryId.isEmpty() || tableId.isEmpty())
         co_return false;
+    const LifeToken life = lifeToken();
     const auto repository = m_repository;
     auto wrapping =
         wrap([repository, entryId, tableId] { return repository->seat(entryId, tableId); });
-    co_return co_await std::move(wrapping);
+    const bool seated = co_await std::move(wrapping);
+    if (seated && life && m_tablesChanged)
+        m_tablesChanged();
+    co_return seated;
 }
 
 QCoro::Task<bool> WaitlistNotifier::removeEntry(QString entryId)
@@ -154,7 +161,10 @@ QString WaitlistNotifier::cardLine(const WaitlistPageEntry &entry)
 
 const NotifierProvider<WaitlistNotifier> waitlistProvider(
     [](Ref &ref) {
-        return std::make_shared<WaitlistNotifier>(ref.watch(waitlistRepositoryProvider));
+        ProviderContainer *container = &ref.container();
+        return std::make_shared<WaitlistNotifier>(
+            ref.watch(waitlistRepositoryProvider),
+            [container] { reloadFloorAfterSeating(*container); });
     },
     ProviderOptions{u"waitlistProvider"_s, false,
                     QStringList{QString::fromLatin1(kStoreScopedTag)}});

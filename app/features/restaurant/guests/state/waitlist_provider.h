@@ -43,7 +43,11 @@ struct WaitlistAddition {
 
 class WaitlistNotifier final : public RestaurantSavingNotifier<WaitlistState> {
 public:
-    explicit WaitlistNotifier(std::shared_ptr<WaitlistRepository> repository);
+    // Told after a party was seated: the floor reads its tables again.
+    using TablesChanged = std::function<void()>;
+
+    explicit WaitlistNotifier(std::shared_ptr<WaitlistRepository> repository,
+                              TablesChanged tablesChanged = {});
 
     QCoro::Task<> load();
     // True once the party was added (the reload after it has run); false, without a request,
@@ -71,6 +75,7 @@ private:
     QCoro::Task<bool> wrap(Call call);
 
     std::shared_ptr<WaitlistRepository> m_repository;
+    TablesChanged m_tablesChanged;
     LatestLoad m_loads;
 };
 

@@ -6,6 +6,7 @@
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/format/formatting.h"
+#include "foundation/utils/iso_date_time.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
 #include "ui_common/confirm_dialog.h"
@@ -632,7 +633,7 @@ void CustomersScreen::showDetailContent()
     for (const RestaurantCustomerOrder &order : state.selectedOrders.mid(0, kShownRows)) {
         QStringList subtitle{order.status};
         if (!order.createdAt.isEmpty())
-            subtitle << order.createdAt;
+            subtitle << formatMomentText(order.createdAt);
         column->addWidget(historyRow(LineIcon::longReceipt, u"Order "_s + order.number,
                                      subtitle.join(u" • "_s), formatAmountCents(order.totalCents),
                                      content));
@@ -646,7 +647,7 @@ void CustomersScreen::showDetailContent()
          state.selectedReservations.mid(0, kShownRows)) {
         QStringList subtitle{reservation.status};
         if (!reservation.time.isEmpty())
-            subtitle << reservation.time;
+            subtitle << formatMomentText(reservation.time);
         column->addWidget(historyRow(LineIcon::restaurantTable,
                                      u"Party of "_s + QString::number(reservation.partySize),
                                      subtitle.join(u" • "_s), QString(), content));

@@ -1,6 +1,8 @@
 #include "features/restaurant/guests/ui/reservations_screen.h"
 
+#include "features/restaurant/floor/state/floor_plan_provider.h"
 #include "features/restaurant/guests/state/reservations_provider.h"
+#include "features/restaurant/guests/state/seat_prompt_tables.h"
 #include "features/restaurant/guests/ui/table_id_prompt_dialog.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
@@ -599,9 +601,10 @@ void ReservationsScreen::seatReservation(const ReservationModel &reservation)
             co_return;
         const QString id = booking.id();
         const QString at = *table;
-        screen->runAction(u"Seated "_s + booking.guestName() + u" at "_s + at,
-                          u"Failed to seat: "_s,
-                          [holder = screen->holder(), id, at] { return holder->seat(id, at); });
+        screen->runAction(
+            seatPromptSeatedText(booking.guestName(), container->read(floorPlanProvider), at),
+            u"Failed to seat: "_s,
+            [holder = screen->holder(), id, at] { return holder->seat(id, at); });
     };
     m_tasks.start(seating(self, &m_container, reservation), u"reservations seat"_s);
 }
@@ -618,7 +621,8 @@ void ReservationsScreen::seatParty(const WaitlistEntryModel &entry)
         const QString id = party.id();
         const QString at = *table;
         screen->runAction(
-            u"Seated "_s + party.guestName() + u" at "_s + at, u"Failed to seat: "_s,
+            seatPromptSeatedText(party.guestName(), container->read(floorPlanProvider), at),
+            u"Failed to seat: "_s,
             [holder = screen->holder(), id, at] { return holder->seatWaitlistGuest(id, at); });
     };
     m_tasks.start(seating(self, &m_container, entry), u"reservations seat"_s);

@@ -1,6 +1,7 @@
 #include "features/restaurant/guests/ui/table_id_prompt_dialog.h"
 
 #include "features/restaurant/floor/state/floor_plan_provider.h"
+#include "features/restaurant/floor/state/floor_plan_screen_model.h"
 #include "features/restaurant/guests/state/seat_prompt_tables.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
@@ -28,29 +29,6 @@ using namespace Qt::StringLiterals;
 
 namespace kelvra {
 namespace {
-
-QColor seatPromptStatusColor(TableStatus status, const ColorScheme &colors)
-{
-    switch (status) {
-    case TableStatus::available:
-        return QColor(u"#4CAF50"_s);
-    case TableStatus::occupied:
-        return colors.primary;
-    case TableStatus::ordered:
-        return QColor(u"#673AB7"_s);
-    case TableStatus::checkPresented:
-        return QColor(u"#009688"_s);
-    case TableStatus::reserved:
-        return QColor(u"#FF9800"_s);
-    case TableStatus::dirty:
-        return QColor(u"#E57373"_s);
-    case TableStatus::cleaning:
-        return QColor(u"#64B5F6"_s);
-    case TableStatus::blocked:
-        break;
-    }
-    return QColor(u"#9E9E9E"_s);
-}
 
 // A flow of tiles that wraps: rows of at most four, 8 px apart.
 QWidget *seatPromptFlow(const QList<QWidget *> &tiles)
@@ -213,6 +191,18 @@ void TableIdPromptDialog::present()
     }
     const FloorPlanState floor = m_container.read(floorPlanProvider);
     const QList<SeatPromptGroup> groups = seatPromptGroups(floor);
+    // A table picked before the floor changed that can no longer take the party is let go.
+    if (m_selectedTableId) {
+        bool stillOffered = false;
+        for (const SeatPromptGroup &group : groups)
+            for (const SeatPromptTile &tile : group.tiles)
+                stillOffered =
+                    stillOffered || (tile.table.id() == *m_selectedTableId && tile.offered);
+        if (!stillOffered) {
+            m_selectedTableId.reset();
+            m_seat->setEnabled(canConfirm());
+        }
+    }
     if (floor.isLoading && floor.tables.isEmpty()) {
         auto *progress = new QProgressBar;
         progress->setObjectName(u"seatPromptLoading"_s);
@@ -245,22 +235,28 @@ void TableIdPromptDialog::present()
     auto *content = new QWidget;
     auto *sections = new QVBoxLayout(content);
     sections->setContentsMargins(0, 0, 0, 0);
-    const ColorScheme &colors = appliedTheme().colors();
     for (const SeatPromptGroup &group : groups) {
         QLabel *heading = styledPlainLabel(group.name, u"titleSmall"_s, content);
         heading->setObjectName(u"seatPromptGroup"_s);
         sections->addWidget(heading);
         QList<QWidget *> tiles;
-        for (const TableModel &table : group.tables) {
+        for (const SeatPromptTile &shown : group.tiles) {
+            const TableModel &table = shown.table;
             auto *tile = new QToolButton;
             tile->setObjectName(u"seatPromptTile"_s);
             tile->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
             tile->setCheckable(true);
             tile->setChecked(m_selectedTableId == table.id());
+            tile->setEnabled(shown.offered);
             tile->setProperty("tooSmall", table.seats() < m_partySize);
-            tile->setIcon(
-                lineIcon(LineIcon::checkCircle, seatPromptStatusColor(table.status(), colors)));
-            tile->setText(table.name() + u"\n"_s + seatPromptSeatsText(table, m_partySize));
+            const QColor color = floorStatusColor(shown.shownStatus);
+            tile->setProperty("statusColor", color);
+            tile->setIcon(lineIcon(LineIcon::checkCircle, color));
+            // A taken or reserved table says so on a line of its own.
+            QString text = table.name() + u"\n"_s + seatPromptSeatsText(table, m_partySize);
+            if (!shown.mark.isEmpty())
+                text += u"\n"_s + shown.mark;
+            tile->setText(text);
             tile->setMinimumWidth(100);
             const QString id = table.id();
             connect(tile, &QToolButton::clicked, this, [this, id] {

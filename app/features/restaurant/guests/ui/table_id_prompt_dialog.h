@@ -1,6 +1,7 @@
 #pragma once
 // Asks at which table a party sits down: a tile per table of the floor state's selected plan,
-// grouped by section, or a typed table id or name. Redraws whenever the floor state changes;
+// grouped by section, free ones first and the taken ones marked and not offered, or a typed
+// table id or name. Redraws whenever the floor state changes;
 // opened on an empty floor state, it asks the floor to load its plans once. Answers the picked
 // table's id or the trimmed typed text.
 

@@ -7,12 +7,33 @@
 #include "foundation/state/store_scoped_forget.h"
 #include "foundation/state/store_scoped_tag.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace kelvra {
+
+QList<FoodSafetyEquipment> foodSafetyEquipment(const QList<FoodSafetyTemperature> &readings)
+{
+    QList<FoodSafetyEquipment> out;
+    for (const FoodSafetyTemperature &reading : readings) {
+        if (!reading.equipmentId || reading.equipmentId->trimmed().isEmpty())
+            continue;
+        const bool known =
+            std::any_of(out.begin(), out.end(), [&reading](const FoodSafetyEquipment &seen) {
+                return seen.id == *reading.equipmentId;
+            });
+        if (!known)
+            out.append({*reading.equipmentId, reading.title});
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const FoodSafetyEquipment &a, const FoodSafetyEquipment &b) {
+                         return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+                     });
+    return out;
+}
 
 FoodSafetyNotifier::FoodSafetyNotifier(std::shared_ptr<FoodSafetyRepository> repository)
     : Notifier<FoodSafetyState>(FoodSafetyState{})

@@ -31,6 +31,16 @@ struct FoodSafetyState {
     bool operator==(const FoodSafetyState &) const = default;
 };
 
+// One piece of equipment the readings name, for "Log Temp" to offer by name.
+struct FoodSafetyEquipment {
+    QString id;
+    QString name;
+    bool operator==(const FoodSafetyEquipment &) const = default;
+};
+// Each "equipment_id" of the readings once, named by its reading's title, in name order (case
+// ignored); readings without an id offer nothing.
+QList<FoodSafetyEquipment> foodSafetyEquipment(const QList<FoodSafetyTemperature> &readings);
+
 class FoodSafetyNotifier final : public Notifier<FoodSafetyState> {
 public:
     explicit FoodSafetyNotifier(std::shared_ptr<FoodSafetyRepository> repository);

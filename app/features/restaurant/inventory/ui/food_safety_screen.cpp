@@ -15,6 +15,7 @@
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -106,7 +107,8 @@ QString FoodSafetyQuarantineDialog::reason() const
     return m_reason->text().trimmed();
 }
 
-FoodSafetyTemperatureDialog::FoodSafetyTemperatureDialog(QWidget *parent)
+FoodSafetyTemperatureDialog::FoodSafetyTemperatureDialog(
+    const QList<FoodSafetyEquipment> &equipment, QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(u"foodSafetyTemperatureDialog"_s);
@@ -116,7 +118,20 @@ FoodSafetyTemperatureDialog::FoodSafetyTemperatureDialog(QWidget *parent)
     auto *form = new QFormLayout;
     m_equipment = new QLineEdit(this);
     m_equipment->setObjectName(u"foodSafetyEquipment"_s);
-    form->addRow(u"Equipment ID"_s, m_equipment);
+    if (equipment.isEmpty()) {
+        form->addRow(u"Equipment ID"_s, m_equipment);
+    } else {
+        m_equipment->hide();
+        m_picker = new QComboBox(this);
+        m_picker->setObjectName(u"foodSafetyEquipmentPicker"_s);
+        for (const FoodSafetyEquipment &each : equipment)
+            m_picker->addItem(each.name, each.id);
+        m_picker->setPlaceholderText(u"Choose equipment"_s);
+        m_picker->setCurrentIndex(-1);
+        form->addRow(u"Equipment"_s, m_picker);
+        connect(m_picker, &QComboBox::currentIndexChanged, this,
+                &FoodSafetyTemperatureDialog::check);
+    }
     m_temperature = new QLineEdit(this);
     m_temperature->setObjectName(u"foodSafetyTemperature"_s);
     m_temperature->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -138,6 +153,8 @@ void FoodSafetyTemperatureDialog::check()
 
 QString FoodSafetyTemperatureDialog::equipmentId() const
 {
+    if (m_picker)
+        return m_picker->currentIndex() < 0 ? QString() : m_picker->currentData().toString();
     return m_equipment->text().trimmed();
 }
 
@@ -277,7 +294,7 @@ void FoodSafetyScreen::present()
             row.title = reading.title;
             row.chip = reading.reading();
             row.chipColor = reading.outOfRange ? colors.error : colors.onSurface;
-            row.lines = {reading.takenAt};
+            row.lines = {reading.takenAtText()};
             rows.append(std::move(row));
         }
         m_pages.at(temperaturesTab).model->setRows(std::move(rows));
@@ -338,8 +355,9 @@ void FoodSafetyScreen::quarantine(Tab tab, int row)
 
 void FoodSafetyScreen::openLog()
 {
-    const auto logging = [](QPointer<FoodSafetyScreen> screen) -> QCoro::Task<> {
-        HeldDialog dialog(new FoodSafetyTemperatureDialog(screen));
+    const auto logging = [](QPointer<FoodSafetyScreen> screen,
+                            QList<FoodSafetyEquipment> equipment) -> QCoro::Task<> {
+        HeldDialog dialog(new FoodSafetyTemperatureDialog(equipment, screen));
         const int result = co_await showModal(dialog.get());
         if (!screen || !dialog || result != QDialog::Accepted || !dialog->temperature() ||
             dialog->equipmentId().isEmpty())
@@ -348,7 +366,9 @@ void FoodSafetyScreen::openLog()
                                                         *dialog->temperature());
         co_await std::move(sending);
     };
-    m_tasks.start(logging(QPointer<FoodSafetyScreen>(this)), u"food safety log"_s);
+    m_tasks.start(
+        logging(QPointer<FoodSafetyScreen>(this), foodSafetyEquipment(m_shown.temperatures)),
+        u"food safety log"_s);
 }
 
 } // namespace kelvra

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -43,13 +44,17 @@ private:
     QPushButton *m_quarantine;
 };
 
-// "Log Temperature": "Log" waits for an equipment id and a temperature that reads as a finite
-// number, so an empty or mistyped reading is never sent as 0 °F.
+// "Log Temperature": the equipment is picked from those the server's readings name (a typed
+// "Equipment ID" only when they name none); "Log" waits for it and a temperature that reads as a
+// finite number, so an empty or mistyped reading is never sent as 0 °F.
 class FoodSafetyTemperatureDialog final : public QDialog {
     Q_OBJECT
 public:
-    explicit FoodSafetyTemperatureDialog(QWidget *parent);
+    FoodSafetyTemperatureDialog(const QList<FoodSafetyEquipment> &equipment, QWidget *parent);
+    // Shown only without listed equipment.
     QLineEdit *equipmentField() const { return m_equipment; }
+    // Null without listed equipment.
+    QComboBox *equipmentPicker() const { return m_picker; }
     QLineEdit *temperatureField() const { return m_temperature; }
     QLineEdit *noteField() const { return m_note; }
     QPushButton *logButton() const { return m_log; }
@@ -61,6 +66,7 @@ public:
 private:
     void check();
     QLineEdit *m_equipment;
+    QComboBox *m_picker = nullptr;
     QLineEdit *m_temperature;
     QLineEdit *m_note;
     QPushButton *m_log;

@@ -1,17 +1,12 @@
 #include "features/restaurant/payments/state/payment_moment_text.h"
 
-#include "foundation/utils/format/formatting.h"
-
-#include <QtCore/QDateTime>
+#include "foundation/utils/iso_date_time.h"
 
 namespace kelvra {
 
 QString paymentMomentText(const QString &serverText)
 {
-    const QDateTime moment = QDateTime::fromString(serverText.trimmed(), Qt::ISODateWithMs);
-    if (!moment.isValid())
-        return serverText;
-    return formatDateTime(moment.toLocalTime());
+    return formatMomentText(serverText);
 }
 
 } // namespace kelvra
