@@ -373,7 +373,8 @@ void registerDemoRestaurantCashDrawerRoutes(FakeBackend &restaurant,
                                             std::shared_ptr<DemoBistroFloor> floor)
 {
     const std::shared_ptr<DemoCashDrawer> drawer = demoCashDrawerAtStart();
-    // A cash sale joins the open session's expected cash: the shared drawer's, else the one open.
+    // A cash sale joins the open session's expected cash and its activity, as a "cash_in"
+    // without a reason: the shared drawer's, else the one open.
     if (floor)
         floor->cashTaken = [weak = std::weak_ptr<DemoCashDrawer>(drawer)](std::int64_t cents) {
             const std::shared_ptr<DemoCashDrawer> till = weak.lock();
@@ -383,6 +384,8 @@ void registerDemoRestaurantCashDrawerRoutes(FakeBackend &restaurant,
             if (session == till->open.end())
                 session = till->open.begin();
             session->second.cashSales += cents;
+            session->second.record["transactions"].push_back(
+                demoCashMovement(*till, "cash_in", cents, nullptr, kDemoCashDrawerNow));
         };
 
     restaurant.on("GET", QStringLiteral("/api/v1/cash-drawer/configuration"),

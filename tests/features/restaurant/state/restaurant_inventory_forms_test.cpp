@@ -52,6 +52,49 @@ TEST(RestaurantInventoryForms, ACountSendsItsFilledFieldsAndChecksSpaces)
               (QList<InventoryCountLine>{{u"2"_s, 4.5}, {u"3"_s, 0}}));
 }
 
+TEST(RestaurantInventoryForms, ACountIsReviewedAgainstTheStockHeldAtItsLocation)
+{
+    const auto ingredient = [](const char *id, const char *name) {
+        return InventoryIngredient::fromJson(
+            Json{{"id", id}, {"name", name}, {"storage_unit", "kg"}});
+    };
+    const auto stock = [](const char *id, double quantity, Json location) {
+        Json row{{"ingredient_id", id}, {"quantity_on_hand", quantity}};
+        if (!location.is_null())
+            row["location"] = location;
+        return InventoryStockRow::fromJson(row);
+    };
+    const QList<InventoryCountReviewLine> review = inventoryCountReview(
+        {{u"1"_s, 3.5}, {u"2"_s, 0.1 + 0.2}, {u"3"_s, 4}, {u"9"_s, 1}},
+        {ingredient("1", "Lemons"), ingredient("2", "Limes"), ingredient("3", "Mint")},
+        {stock("1", 5, "bar"), stock("1", 2, "main"), stock("2", 0.3, Json()),
+         stock("3", 6, "bar")},
+        u"main"_s);
+    ASSERT_EQ(review.size(), 4);
+    const struct {
+        const char *label;
+        const char *expected;
+        const char *counted;
+        const char *variance;
+    } rows[] = {
+        {"Lemons (kg)", "2.00", "3.50", "+1.50"},
+        // A row without a location stands at main; a difference too small to show is none.
+        {"Limes (kg)", "0.30", "0.30", "0.00"},
+        // Mint is held only at the bar: nothing to compare with here.
+        {"Mint (kg)", "—", "4.00", "—"},
+        {"9", "—", "1.00", "—"},
+    };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(rows[i].label);
+        EXPECT_EQ(review[i].label, QString::fromUtf8(rows[i].label));
+        EXPECT_EQ(review[i].expectedText(), QString::fromUtf8(rows[i].expected));
+        EXPECT_EQ(review[i].countedText(), QString::fromUtf8(rows[i].counted));
+        EXPECT_EQ(review[i].varianceText(), QString::fromUtf8(rows[i].variance));
+    }
+    InventoryCountReviewLine short_{u"x"_s, 2.0, 1.25};
+    EXPECT_EQ(short_.varianceText(), u"-0.75"_s);
+}
+
 TEST(RestaurantInventoryForms, TheEditorStartsFromTheRecordOrItsDefaults)
 {
     const InventoryEntityForm fresh = InventoryEntityForm::forIngredient(nullptr);

@@ -8,6 +8,8 @@
 #include "features/restaurant/payments/ui/cash_drawer_dialogs.h"
 #include "features/restaurant/payments/ui/cash_drawer_screen.h"
 
+#include "data/api/restaurant/restaurant_order_api.h"
+#include "data/api/restaurant/restaurant_order_api_provider.h"
 #include "features/restaurant/payments/ui/cash_drawer_denomination_counter.h"
 #include "features/restaurant/state/restaurant_offline_till_fixture.h"
 #include "foundation/theme/app_theme.h"
@@ -170,6 +172,38 @@ TEST_F(CashDrawerScreenTest, TheOpenSessionShowsItsFiguresAndTheClosedDrawerOffe
     EXPECT_FALSE(page->settingsButton()->isVisible());
     EXPECT_EQ(page->scopeLine()->text(), u"MVR • "_s) << "no time zone, nothing after the dot";
     saveSnapshot(page, u"cash_drawer_closed"_s);
+}
+
+TEST_F(CashDrawerScreenTest, ACashSaleTakenShowsInTheSessionActivity)
+{
+    // MVR 100 in cash towards T2's check, as the payment sheet sends it.
+    OrderPaymentRequest cash;
+    cash.amountCents = 10000;
+    cash.method = u"cash"_s;
+    cash.requestId = u"pay-drawer-activity-1"_s;
+    cash.cashTenderedCents = 10000;
+    await(container.read(restaurantOrderApiProvider)->processPayment(u"ro-1001"_s, cash));
+
+    CashDrawerScreen *page = open();
+    ASSERT_TRUE(page->openView()->isVisible());
+    // As drawn: a doubled "&" is one drawn ampersand.
+    EXPECT_EQ(page->filterChip(CashDrawerActivityFilter::sales)->text().replace(u"&&"_s, u"&"_s),
+              u"Sales & refunds"_s);
+    for (const CashDrawerActivityFilter filter :
+         {CashDrawerActivityFilter::all, CashDrawerActivityFilter::sales}) {
+        SCOPED_TRACE(static_cast<int>(filter));
+        QTest::mouseClick(page->filterChip(filter), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(page->noActivityLabel()->isVisible());
+        ASSERT_EQ(page->activityModel()->rowCount(), 1);
+        const QModelIndex sale = page->activityModel()->index(0);
+        EXPECT_EQ(sale.data(CashDrawerActivityModel::AmountRole).toString(), u"MVR 100.00"_s);
+        EXPECT_TRUE(sale.data(CashDrawerActivityModel::InwardRole).toBool());
+    }
+    QTest::mouseClick(page->filterChip(CashDrawerActivityFilter::manual), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(page->noActivityLabel()->isVisible()) << "a sale is no manual movement";
+    saveSnapshot(page, u"cash_drawer_sale_activity"_s);
 }
 
 TEST_F(CashDrawerScreenTest, TheChosenTerminalGoesWithEveryLaterRequestUntilTheDrawerIsShared)

@@ -1,8 +1,8 @@
 // The hub's "Stock & Purchasing" page offscreen over the demo bistro on loopback: stock by
-// storage location with the low-stock switch, a count sending only its filled rows for the
-// location chosen, the signed adjustment's check, one search filtering every tab through its
-// filter, the ingredient and supplier editor's bodies, an adjustment answered 503 retried under
-// its key, and the hub's "Inventory" group offering the page.
+// storage location with the low-stock switch, a count reviewed against the stock held and then
+// sending only its filled rows for the location chosen, the signed adjustment's check, one search
+// filtering every tab through its filter, the ingredient and supplier editor's bodies, an
+// adjustment answered 503 retried under its key, and the hub's "Inventory" group offering the page.
 
 #include "features/restaurant/inventory/ui/inventory_hub_screen.h"
 
@@ -194,6 +194,37 @@ TEST_F(InventoryHubScreenTest, ALocationShowsOnlyItsRowsAndACountSendsItsFilledF
     table->item(9, 1)->setText(u"0"_s);
     saveOverHost(&window, count, u"inventory_count"_s);
     count->confirmButton()->click();
+    drainEvents();
+
+    // Before anything is applied: each counted line beside what the bar holds and the
+    // difference, as the retail count shows them; back keeps what was typed.
+    ASSERT_TRUE(count->isVisible());
+    auto *review = count->findChild<QTableWidget *>(u"inventoryCountReviewTable"_s);
+    ASSERT_NE(review, nullptr);
+    ASSERT_TRUE(review->isVisible());
+    EXPECT_EQ(restaurant.count("POST", u"/api/v1/inventory/count"_s), 0) << "nothing sent yet";
+    QStringList headers;
+    for (int column = 0; column < review->columnCount(); ++column)
+        headers << review->horizontalHeaderItem(column)->text();
+    EXPECT_EQ(headers, (QStringList{u"Ingredient"_s, u"Expected"_s, u"Counted"_s, u"Variance"_s}));
+    ASSERT_EQ(review->rowCount(), 2);
+    const auto reviewRow = [review](int row) {
+        QStringList cells;
+        for (int column = 0; column < review->columnCount(); ++column)
+            cells << review->item(row, column)->text();
+        return cells;
+    };
+    EXPECT_EQ(reviewRow(0), (QStringList{u"Lemons (kg)"_s, u"2.00"_s, u"3.50"_s, u"+1.50"_s}));
+    EXPECT_EQ(reviewRow(1), (QStringList{u"Limes (kg)"_s, u"1.00"_s, u"0.00"_s, u"-1.00"_s}));
+    saveOverHost(&window, count, u"inventory_count_review"_s);
+    count->findChild<QPushButton *>(u"inventoryCountBack"_s)->click();
+    drainEvents();
+    EXPECT_FALSE(review->isVisible());
+    EXPECT_EQ(table->item(8, 1)->text(), u" 3.5 "_s) << "back to the counts as typed";
+    count->confirmButton()->click();
+    drainEvents();
+    ASSERT_TRUE(review->isVisible());
+    count->findChild<QPushButton *>(u"inventoryCountApply"_s)->click();
     settle();
     const QList<RecordedRequest> counts = restaurant.requests("POST", u"/api/v1/inventory/count"_s);
     ASSERT_EQ(counts.size(), 1);

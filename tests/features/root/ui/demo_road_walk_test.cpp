@@ -2871,6 +2871,10 @@ TEST_F(DemoRoadWalkTest, TheBistroManagerAdjustsCountsAddsASupplierAndLogsWaste)
         if (count->table()->item(row, 0)->text() == QStringLiteral("Limes (kg)"))
             count->table()->item(row, 1)->setText(QStringLiteral("6"));
     count->confirmButton()->click();
+    // Reviewed against the stock held, then applied.
+    ASSERT_TRUE(waitUntil([&] { return count->reviewTable()->isVisible(); }));
+    EXPECT_EQ(count->reviewTable()->rowCount(), 1);
+    count->applyButton()->click();
     ASSERT_TRUE(waitUntil(
         [&] { return quantityOf(QStringLiteral("Limes")).startsWith(QStringLiteral("6.00 kg")); },
         10s))

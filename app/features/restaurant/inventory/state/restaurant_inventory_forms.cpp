@@ -196,6 +196,61 @@ QList<InventoryCountLine> inventoryCountLines(const QList<std::pair<QString, QSt
     return lines;
 }
 
+QString inventoryCountLabel(const InventoryIngredient &ingredient)
+{
+    return inventoryDisplayName(ingredient.name) + u" ("_s +
+           ingredient.storageUnit.value_or(QString()) + u")"_s;
+}
+
+QString InventoryCountReviewLine::expectedText() const
+{
+    return expected ? QString::number(*expected, 'f', 2) : u"—"_s;
+}
+
+QString InventoryCountReviewLine::countedText() const
+{
+    return QString::number(counted, 'f', 2);
+}
+
+QString InventoryCountReviewLine::varianceText() const
+{
+    if (!expected)
+        return u"—"_s;
+    // In hundredths, so a difference that shows as none never reads "-0.00".
+    const long long hundredths = std::llround(counted * 100.0) - std::llround(*expected * 100.0);
+    const long long size = hundredths < 0 ? -hundredths : hundredths;
+    const QString sign = hundredths > 0 ? u"+"_s : hundredths < 0 ? u"-"_s : QString();
+    return sign + QString::number(size / 100) + u"."_s +
+           QString::number(size % 100).rightJustified(2, u'0');
+}
+
+QList<InventoryCountReviewLine> inventoryCountReview(const QList<InventoryCountLine> &lines,
+                                                     const QList<InventoryIngredient> &ingredients,
+                                                     const QList<InventoryStockRow> &stock,
+                                                     const QString &location)
+{
+    QList<InventoryCountReviewLine> review;
+    for (const InventoryCountLine &line : lines) {
+        InventoryCountReviewLine shown;
+        shown.label = line.ingredientId;
+        for (const InventoryIngredient &ingredient : ingredients) {
+            if (ingredient.id == line.ingredientId) {
+                shown.label = inventoryCountLabel(ingredient);
+                break;
+            }
+        }
+        for (const InventoryStockRow &row : stock) {
+            if (row.ingredientId == line.ingredientId && row.locationOrMain() == location) {
+                shown.expected = row.quantity;
+                break;
+            }
+        }
+        shown.counted = line.countedQuantity;
+        review.append(std::move(shown));
+    }
+    return review;
+}
+
 QStringList inventoryLocationChoices(const QList<InventoryStockRow> &stock, const QString &selected)
 {
     QStringList choices{u"main"_s};

@@ -75,6 +75,31 @@ const QList<std::pair<QString, QString>> &inventoryWasteReasons();
 std::optional<QString> inventoryCountError(const QString &text);
 // One line for every field (id, text) whose trimmed text is not empty, in order.
 QList<InventoryCountLine> inventoryCountLines(const QList<std::pair<QString, QString>> &fields);
+// A count row's label: the name, " (", the storage unit and ")": "Tomatoes (kg)".
+QString inventoryCountLabel(const InventoryIngredient &ingredient);
+
+// A counted line as the count shows it for review before it is applied: what the location held
+// by the stock last read, what was counted and the difference.
+struct InventoryCountReviewLine {
+    QString label;
+    // None when the stock read holds no row of the ingredient at the location.
+    std::optional<double> expected;
+    double counted = 0;
+
+    // Two decimals ("2.00"); "—" without an expected quantity.
+    QString expectedText() const;
+    QString countedText() const;
+    // Counted less expected to the hundredth, signed: "+1.50", "-1.00", "0.00"; "—" without an
+    // expected quantity.
+    QString varianceText() const;
+    bool operator==(const InventoryCountReviewLine &) const = default;
+};
+// The lines in their order, each beside the stock row of its ingredient at `location` (a row
+// without a location stands at "main").
+QList<InventoryCountReviewLine> inventoryCountReview(const QList<InventoryCountLine> &lines,
+                                                     const QList<InventoryIngredient> &ingredients,
+                                                     const QList<InventoryStockRow> &stock,
+                                                     const QString &location);
 
 // "main", then the selected location, then each row's location ("main" when missing), each
 // once in order of first appearance.

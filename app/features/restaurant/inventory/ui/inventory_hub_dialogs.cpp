@@ -13,6 +13,7 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTableWidget>
 
 using namespace Qt::StringLiterals;
@@ -113,15 +114,26 @@ std::optional<QString> InventoryAdjustDialog::reason() const
 }
 
 InventoryCountDialog::InventoryCountDialog(const QList<InventoryIngredient> &ingredients,
-                                           QWidget *parent)
+                                           const QList<InventoryStockRow> &stock,
+                                           const QString &location, QWidget *parent)
     : QDialog(parent)
+    , m_ingredients(ingredients)
+    , m_stock(stock)
+    , m_location(location)
 {
     setObjectName(u"inventoryCountDialog"_s);
     setWindowTitle(u"Stock Count"_s);
     resize(420, 520);
     auto *column = new QVBoxLayout(this);
-    column->addWidget(styledPlainLabel(u"Stock Count"_s, u"titleLarge"_s, this));
-    m_table = new QTableWidget(static_cast<int>(ingredients.size()), 2, this);
+    m_title = styledPlainLabel(u"Stock Count"_s, u"titleLarge"_s, this);
+    column->addWidget(m_title);
+    m_steps = new QStackedWidget(this);
+    column->addWidget(m_steps, 1);
+
+    auto *counting = new QWidget(m_steps);
+    auto *countColumn = new QVBoxLayout(counting);
+    countColumn->setContentsMargins(0, 0, 0, 0);
+    m_table = new QTableWidget(static_cast<int>(ingredients.size()), 2, counting);
     m_table->setObjectName(u"inventoryCountTable"_s);
     m_table->setHorizontalHeaderLabels({u"Ingredient"_s, u"Counted"_s});
     m_table->verticalHeader()->hide();
@@ -130,19 +142,55 @@ InventoryCountDialog::InventoryCountDialog(const QList<InventoryIngredient> &ing
     for (int row = 0; row < ingredients.size(); ++row) {
         const InventoryIngredient &ingredient = ingredients.at(row);
         m_ids.append(ingredient.id);
-        auto *label = new QTableWidgetItem(inventoryDisplayName(ingredient.name) + u" ("_s +
-                                           ingredient.storageUnit.value_or(QString()) + u")"_s);
+        auto *label = new QTableWidgetItem(inventoryCountLabel(ingredient));
         label->setFlags(Qt::ItemIsEnabled);
         m_table->setItem(row, 0, label);
         auto *count = new QTableWidgetItem(QString());
         count->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
         m_table->setItem(row, 1, count);
     }
-    column->addWidget(m_table, 1);
-    m_error = inventoryErrorLabel(u"inventoryCountError"_s, this);
-    column->addWidget(m_error);
-    m_confirm = inventoryDialogButtons(this, column, u"Apply Count"_s, u"inventoryCount"_s);
+    countColumn->addWidget(m_table, 1);
+    m_error = inventoryErrorLabel(u"inventoryCountError"_s, counting);
+    countColumn->addWidget(m_error);
+    m_confirm = inventoryDialogButtons(this, countColumn, u"Review Count"_s, u"inventoryCount"_s);
     connect(m_confirm, &QPushButton::clicked, this, &InventoryCountDialog::check);
+    m_steps->addWidget(counting);
+
+    auto *reviewing = new QWidget(m_steps);
+    auto *reviewColumn = new QVBoxLayout(reviewing);
+    reviewColumn->setContentsMargins(0, 0, 0, 0);
+    QLabel *note = styledPlainLabel(u"Check each line before applying: the variance is the count "
+                                    u"less what the stock shows at "_s +
+                                        location + u"."_s,
+                                    u"bodySmall"_s, reviewing);
+    note->setWordWrap(true);
+    note->setProperty("muted", true);
+    reviewColumn->addWidget(note);
+    m_review = new QTableWidget(0, 4, reviewing);
+    m_review->setObjectName(u"inventoryCountReviewTable"_s);
+    m_review->setHorizontalHeaderLabels(
+        {u"Ingredient"_s, u"Expected"_s, u"Counted"_s, u"Variance"_s});
+    m_review->verticalHeader()->hide();
+    m_review->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_review->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_review->setSelectionMode(QAbstractItemView::NoSelection);
+    reviewColumn->addWidget(m_review, 1);
+    auto *reviewButtons = new QHBoxLayout;
+    reviewButtons->addStretch(1);
+    m_back = makeButton(ButtonKind::text, u"Back"_s, this);
+    m_back->setObjectName(u"inventoryCountBack"_s);
+    m_apply = makeButton(ButtonKind::filled, u"Apply Count"_s, this);
+    m_apply->setObjectName(u"inventoryCountApply"_s);
+    reviewButtons->addWidget(m_back);
+    reviewButtons->addWidget(m_apply);
+    reviewColumn->addLayout(reviewButtons);
+    m_steps->addWidget(reviewing);
+    connect(m_back, &QPushButton::clicked, this, [this] {
+        m_steps->setCurrentIndex(0);
+        m_title->setText(u"Stock Count"_s);
+        m_confirm->setDefault(true);
+    });
+    connect(m_apply, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void InventoryCountDialog::check()
@@ -161,11 +209,28 @@ void InventoryCountDialog::check()
     if (error)
         return;
     QList<InventoryCountLine> lines = inventoryCountLines(fields);
-    // Nothing counted: nothing to apply, the dialog stays.
+    // Nothing counted: nothing to review or apply, the dialog stays.
     if (lines.isEmpty())
         return;
     m_lines = std::move(lines);
-    accept();
+    const QList<InventoryCountReviewLine> review =
+        inventoryCountReview(m_lines, m_ingredients, m_stock, m_location);
+    m_review->setRowCount(static_cast<int>(review.size()));
+    for (int row = 0; row < review.size(); ++row) {
+        const InventoryCountReviewLine &line = review.at(row);
+        const QString cells[] = {line.label, line.expectedText(), line.countedText(),
+                                 line.varianceText()};
+        for (int column = 0; column < 4; ++column) {
+            auto *item = new QTableWidgetItem(cells[column]);
+            item->setFlags(Qt::ItemIsEnabled);
+            if (column > 0)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            m_review->setItem(row, column, item);
+        }
+    }
+    m_title->setText(u"Review Count"_s);
+    m_steps->setCurrentIndex(1);
+    m_apply->setDefault(true);
 }
 
 InventoryEntityDialog::InventoryEntityDialog(InventoryEntityForm form, QWidget *parent)

@@ -16,6 +16,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStackedWidget;
 class QTableWidget;
 
 namespace kelvra {
@@ -42,23 +43,39 @@ private:
     QPushButton *m_confirm;
 };
 
+// The count in two steps: the counts typed, one row per ingredient; then, before anything is
+// applied, each counted line beside what the stock read holds at the location and the
+// difference, with "Back" to the counts as typed and "Apply Count".
 class InventoryCountDialog final : public QDialog {
     Q_OBJECT
 public:
-    // One row per ingredient: its label and an empty count to fill.
-    InventoryCountDialog(const QList<InventoryIngredient> &ingredients, QWidget *parent);
+    InventoryCountDialog(const QList<InventoryIngredient> &ingredients,
+                         const QList<InventoryStockRow> &stock, const QString &location,
+                         QWidget *parent);
     QTableWidget *table() const { return m_table; }
     QLabel *errorText() const { return m_error; }
+    // "Review Count": checks the counts and shows the review.
     QPushButton *confirmButton() const { return m_confirm; }
+    QTableWidget *reviewTable() const { return m_review; }
+    QPushButton *backButton() const { return m_back; }
+    QPushButton *applyButton() const { return m_apply; }
     // The filled rows, in order; set once the dialog is accepted.
     const QList<InventoryCountLine> &lines() const { return m_lines; }
 
 private:
     void check();
+    QList<InventoryIngredient> m_ingredients;
+    QList<InventoryStockRow> m_stock;
+    QString m_location;
     QList<QString> m_ids;
+    QLabel *m_title;
+    QStackedWidget *m_steps;
     QTableWidget *m_table;
     QLabel *m_error;
     QPushButton *m_confirm;
+    QTableWidget *m_review;
+    QPushButton *m_back;
+    QPushButton *m_apply;
     QList<InventoryCountLine> m_lines;
 };
 

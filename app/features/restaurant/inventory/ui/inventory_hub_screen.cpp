@@ -651,14 +651,16 @@ void InventoryHubScreen::openCount()
         return;
     }
     const auto counting = [](QPointer<InventoryHubScreen> screen,
-                             QList<InventoryIngredient> ingredients) -> QCoro::Task<> {
-        HeldDialog dialog(new InventoryCountDialog(ingredients, screen));
+                             QList<InventoryIngredient> ingredients,
+                             QList<InventoryStockRow> stock) -> QCoro::Task<> {
+        HeldDialog dialog(
+            new InventoryCountDialog(ingredients, stock, screen->m_selectedLocation, screen));
         const int result = co_await showModal(dialog.get());
         if (!screen || !dialog || result != QDialog::Accepted)
             co_return;
         screen->run(screen->holder()->countStock(dialog->lines(), screen->m_selectedLocation));
     };
-    m_tasks.start(counting(QPointer<InventoryHubScreen>(this), m_shown.ingredients),
+    m_tasks.start(counting(QPointer<InventoryHubScreen>(this), m_shown.ingredients, m_shown.stock),
                   u"inventory count"_s);
 }
 

@@ -400,7 +400,7 @@ void CashDrawerScreen::build()
     activityHead->addWidget(styledPlainLabel(u"Session activity"_s, u"titleMedium"_s, m_open), 1);
     const std::pair<CashDrawerActivityFilter, QString> chips[] = {
         {CashDrawerActivityFilter::all, u"All"_s},
-        {CashDrawerActivityFilter::sales, u"Sales && refunds"_s},
+        {CashDrawerActivityFilter::sales, u"Sales & refunds"_s},
         {CashDrawerActivityFilter::manual, u"Manual movements"_s}};
     for (const auto &[filter, label] : chips) {
         auto *button = new QPushButton(withoutMnemonic(label), m_open);
