@@ -30,12 +30,23 @@ namespace kelvra::test {
 
 namespace {
 
+// Quantity and unit amount as sent, to six decimals: 1.5 is 1500000; the total to the cent.
 struct DemoExpenseLine {
     std::string description;
-    qint64 quantityMilli = 1000; // thousandths: 1.5 is 1500
-    qint64 unitCents = 0;
-    qint64 totalCents() const { return (quantityMilli * unitCents + 500) / 1000; }
+    qint64 quantityMicros = 1'000'000;
+    qint64 unitMicros = 0;
+    qint64 totalCents() const
+    {
+        const __int128 product = __int128(quantityMicros) * unitMicros;
+        constexpr __int128 perCent = 10'000'000'000;
+        return qint64((product + (product < 0 ? -perCent / 2 : perCent / 2)) / perCent);
+    }
 };
+
+qint64 demoExpenseMicros(const Json &value, qint64 absent)
+{
+    return value.is_number() ? std::llround(value.get<double>() * 1e6) : absent;
+}
 
 struct DemoExpensePayment {
     int id = 0;
@@ -173,8 +184,8 @@ Json demoExpenseJson(const DemoExpense &expense, bool full)
     for (const DemoExpenseLine &line : expense.lines) {
         items.push_back({{"id", expense.id().toStdString() + "-l" + std::to_string(position)},
                          {"description", line.description},
-                         {"quantity", static_cast<double>(line.quantityMilli) / 1000.0},
-                         {"unit_amount", demoExpenseAmount(line.unitCents)},
+                         {"quantity", static_cast<double>(line.quantityMicros) / 1e6},
+                         {"unit_amount", static_cast<double>(line.unitMicros) / 1e6},
                          {"tax_amount", 0.0},
                          {"line_total", demoExpenseAmount(line.totalCents())},
                          {"sort_order", position}});
@@ -286,8 +297,9 @@ DemoExpenseBook demoExpenseBook()
         expense.categoryName = kDemoCategories[i % 5];
         expense.currency = "MVR";
         expense.reference = "INV-" + std::to_string(5000 + i);
-        expense.lines = {{"Goods and services", (1 + i % 3) * 1000, 2500 + 1750 * (i % 7)},
-                         {"Delivery", 1000, 500}};
+        expense.lines = {
+            {"Goods and services", (1 + i % 3) * 1'000'000, (2500 + 1750 * (i % 7)) * 10'000},
+            {"Delivery", 1000, 500}};
         if (i % 4 != 3)
             expense.due = expense.date.addDays(14);
         if (expense.status == "paid")
@@ -299,7 +311,7 @@ DemoExpenseBook demoExpenseBook()
     // A partly paid bill with a reversed payment, 80.00 left to pay.
     DemoExpense &partial = book.expenses[4];
     partial.status = "partially_paid";
-    partial.lines = {{"Cold room service", 1000, 18000}};
+    partial.lines = {{"Cold room service", 1'000'000, 180'000'000}};
     partial.payments = {{book.nextPayment++, 5000, "cash",
                          partial.date.toString(Qt::ISODate).toStdString(), "", true},
                         {book.nextPayment++, 10000, "cheque",
@@ -384,7 +396,7 @@ FakeResponse demoExpenseList(DemoExpenseBook &book, const RecordedRequest &reque
 }
 
 // The editor's body on a bill: vendor and category by their ids, currency, days, reference and
-// lines (quantities in thousandths); what the body leaves out is cleared, as the server does.
+// lines (to six decimals); what the body leaves out is cleared, as the server does.
 void demoExpenseApply(const DemoExpenseBook &book, DemoExpense &expense, const Json &body)
 {
     // A vendor or category by its id in the book; none when the body names none.
@@ -415,10 +427,9 @@ void demoExpenseApply(const DemoExpenseBook &book, DemoExpense &expense, const J
     for (const Json &item : json::member(body, "items")) {
         const Json &quantity = json::member(item, "quantity");
         const Json &unit = json::member(item, "unit_amount");
-        expense.lines.push_back(
-            {json::toQString(json::member(item, "description")).toStdString(),
-             quantity.is_number() ? std::llround(quantity.get<double>() * 1000.0) : 1000,
-             unit.is_number() ? std::llround(unit.get<double>() * 100.0) : 0});
+        expense.lines.push_back({json::toQString(json::member(item, "description")).toStdString(),
+                                 demoExpenseMicros(quantity, 1'000'000),
+                                 demoExpenseMicros(unit, 0)});
     }
 }
 

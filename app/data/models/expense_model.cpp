@@ -1,5 +1,6 @@
 #include "data/models/expense_model.h"
 
+#include "data/models/micros_field.h"
 #include "data/models/record_format_exception.h"
 #include "foundation/utils/format/formatting.h"
 
@@ -101,6 +102,24 @@ qint64 expenseQuantityMilli(const Json &value)
         return 1000;
     const double limit = static_cast<double>(kMaxLineQuantity);
     return std::llround(std::clamp(*quantity, -limit, limit) * 1000.0);
+}
+
+// Six decimals, the range and fallbacks of the two readers above.
+qint64 expenseQuantityMicros(const Json &value)
+{
+    const std::optional<double> quantity = expenseRealOf(value);
+    if (!quantity || !std::isfinite(*quantity))
+        return field::kMicrosPerUnit;
+    const double limit = static_cast<double>(kMaxLineQuantity);
+    return field::microsOf(std::clamp(*quantity, -limit, limit)).value_or(field::kMicrosPerUnit);
+}
+
+qint64 expenseAmountMicros(const Json &value)
+{
+    const std::optional<double> amount = expenseRealOf(value);
+    if (!amount || !std::isfinite(*amount))
+        return 0;
+    return field::microsOf(*amount).value_or(0);
 }
 
 std::optional<QString> expenseNestedNameOf(const Json &object, const char *key)
@@ -274,6 +293,8 @@ ExpenseItemModel ExpenseItemModel::fromJson(const Json &json)
     item.m_description = expenseRequiredText(json, "description");
     item.m_quantityMilli = expenseQuantityMilli(json::member(json, "quantity"));
     item.m_unitAmountCents = expense_read::cents(json::member(json, "unit_amount"));
+    item.m_quantityMicros = expenseQuantityMicros(json::member(json, "quantity"));
+    item.m_unitAmountMicros = expenseAmountMicros(json::member(json, "unit_amount"));
     item.m_taxAmountCents = expense_read::cents(json::member(json, "tax_amount"));
     item.m_lineTotalCents = expense_read::cents(json::member(json, "line_total"));
     return item;

@@ -72,6 +72,10 @@ public:
     // Thousandths of a unit: 1.5 reads 1500; missing or unreadable is one unit.
     qint64 quantityMilli() const { return m_quantityMilli; }
     qint64 unitAmountCents() const { return m_unitAmountCents; }
+    // The same to six decimals, as an editor shows them again: 1.2345 reads 1234500 and a
+    // unit amount of 12.995 reads 12995000.
+    qint64 quantityMicros() const { return m_quantityMicros; }
+    qint64 unitAmountMicros() const { return m_unitAmountMicros; }
     qint64 taxAmountCents() const { return m_taxAmountCents; }
     qint64 lineTotalCents() const { return m_lineTotalCents; }
 
@@ -81,6 +85,8 @@ private:
     QString m_description;
     qint64 m_quantityMilli = 1000;
     qint64 m_unitAmountCents = 0;
+    qint64 m_quantityMicros = 1'000'000;
+    qint64 m_unitAmountMicros = 0;
     qint64 m_taxAmountCents = 0;
     qint64 m_lineTotalCents = 0;
 };

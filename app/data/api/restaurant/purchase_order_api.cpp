@@ -5,6 +5,7 @@
 #include "data/api/restaurant/purchase_order_api_provider.h"
 #include "data/api/restaurant/restaurant_api_endpoints.h"
 #include "data/api/uncertain_outcome.h"
+#include "data/models/micros_field.h"
 #include "foundation/state/ref.h"
 #include "foundation/utils/format/formatting.h"
 
@@ -122,14 +123,15 @@ QCoro::Task<> PurchaseOrderApi::deleteOrder(QString orderId)
 }
 
 QCoro::Task<Json> PurchaseOrderApi::addItem(QString orderId, QString ingredientId,
-                                            double quantityOrdered, QString unit, Money unitPrice)
+                                            double quantityOrdered, QString unit,
+                                            std::int64_t unitPriceMicros)
 {
     const auto client = m_client;
     QString path = RestaurantApiEndpoints::purchaseOrderItems(orderId);
     Json body = Json::object();
     body["ingredient_id"] = ingredientId.toStdString();
     body["quantity_ordered"] = quantityOrdered;
-    body["unit_price"] = centsToDouble(unitPrice.cents());
+    body["unit_price"] = field::microsToReal(unitPriceMicros);
     body["unit"] = unit.toStdString();
     auto call = postJson(client, std::move(path), std::move(body), answerOrEmptyObject);
     co_return co_await std::move(call);

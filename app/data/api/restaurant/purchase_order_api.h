@@ -43,9 +43,10 @@ public:
     // An empty JSON object.
     QCoro::Task<Json> cancel(QString orderId);
     QCoro::Task<> deleteOrder(QString orderId);
-    // {"ingredient_id", "quantity_ordered", "unit_price", "unit"}.
+    // {"ingredient_id", "quantity_ordered", "unit_price", "unit"}; the price in millionths,
+    // sent with every decimal it has.
     QCoro::Task<Json> addItem(QString orderId, QString ingredientId, double quantityOrdered,
-                              QString unit, Money unitPrice);
+                              QString unit, std::int64_t unitPriceMicros);
     QCoro::Task<> removeItem(QString orderId, QString itemId);
     QCoro::Task<> updateItem(QString orderId, QString itemId, Json fields);
 

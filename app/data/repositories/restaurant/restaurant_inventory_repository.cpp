@@ -222,11 +222,12 @@ QCoro::Task<> RestaurantInventoryRepository::updatePurchaseOrder(QString orderId
 QCoro::Task<> RestaurantInventoryRepository::addPurchaseOrderItem(QString orderId,
                                                                   QString ingredientId,
                                                                   double quantityOrdered,
-                                                                  Money unitPrice, QString unit)
+                                                                  std::int64_t unitPriceMicros,
+                                                                  QString unit)
 {
     const auto api = m_purchaseOrders;
     auto call = api->addItem(std::move(orderId), std::move(ingredientId), quantityOrdered,
-                             std::move(unit), unitPrice);
+                             std::move(unit), unitPriceMicros);
     co_await std::move(call);
 }
 

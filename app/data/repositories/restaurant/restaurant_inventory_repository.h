@@ -60,7 +60,8 @@ public:
     QCoro::Task<> receivePurchaseOrder(QString orderId, Json lines, QString idempotencyKey);
     QCoro::Task<> updatePurchaseOrder(QString orderId, Json fields);
     QCoro::Task<> addPurchaseOrderItem(QString orderId, QString ingredientId,
-                                       double quantityOrdered, Money unitPrice, QString unit);
+                                       double quantityOrdered, std::int64_t unitPriceMicros,
+                                       QString unit);
     QCoro::Task<> removePurchaseOrderItem(QString orderId, QString itemId);
     QCoro::Task<> updatePurchaseOrderItem(QString orderId, QString itemId, Json fields);
     QCoro::Task<> createPurchaseOrder(QString supplierId, Json lines,

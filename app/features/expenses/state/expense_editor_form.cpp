@@ -1,6 +1,7 @@
 #include "features/expenses/state/expense_editor_form.h"
 
 #include "data/api/uncertain_outcome.h"
+#include "data/models/micros_field.h"
 #include "data/repositories/expenses_repository.h"
 #include "features/expenses/state/expense_screen_texts.h"
 #include "features/expenses/state/expense_workflow.h"
@@ -10,7 +11,6 @@
 #include "foundation/utils/format/parsing.h"
 #include "session/entries/expenses_repository_provider.h"
 
-#include <cmath>
 #include <exception>
 
 using namespace Qt::StringLiterals;
@@ -19,11 +19,46 @@ namespace kelvra {
 
 namespace {
 
-QString expenseEditorDecimalText(const QString &typed)
+TypedDecimal expenseEditorRead(const QString &typed, qint64 maxWhole)
 {
-    QString text = typed.trimmed();
-    text.replace(u',', u'.');
-    return text;
+    return readTypedDecimal(
+        typed, {.decimals = 6, .commaAsPoint = true, .blankIsZero = true, .maxWhole = maxWhole});
+}
+
+TypedDecimal expenseEditorQuantity(const QString &typed)
+{
+    return expenseEditorRead(typed, kMaxLineQuantity);
+}
+
+TypedDecimal expenseEditorUnitAmount(const QString &typed)
+{
+    return expenseEditorRead(typed, qint64(kMaxMoneyAmount));
+}
+
+std::optional<QString> expenseEditorProblem(const TypedDecimal &read)
+{
+    return read.scaled ? std::nullopt : std::optional<QString>(read.problem);
+}
+
+// Millionths times millionths: 10^12 per unit, 10^10 per cent.
+constexpr __int128 kExpenseEditorPerCent = 10'000'000'000;
+
+qint64 expenseEditorCentsOf(__int128 product)
+{
+    const __int128 half = kExpenseEditorPerCent / 2;
+    const __int128 cents = (product + (product < 0 ? -half : half)) / kExpenseEditorPerCent;
+    if (cents > kMaxMoneyCents)
+        return kMaxMoneyCents;
+    if (cents < -kMaxMoneyCents)
+        return -kMaxMoneyCents;
+    return qint64(cents);
+}
+
+__int128 expenseEditorProduct(const ExpenseEditorLine &line)
+{
+    const std::optional<qint64> quantity = line.quantityMicros();
+    const std::optional<qint64> unit = line.unitAmountMicros();
+    return quantity && unit ? __int128(*quantity) * *unit : 0;
 }
 
 // The day as the field shows it, sent as it is ("2024-03-05").
@@ -44,38 +79,38 @@ ExpenseEditorLine ExpenseEditorLine::fromItem(const ExpenseItemModel &item)
 {
     ExpenseEditorLine line;
     line.description = item.description();
-    const qint64 milli = item.quantityMilli();
-    line.quantity = milli % 1000 == 0 ? QString::number(milli / 1000)
-                                      : QString::number(double(milli) / 1000.0, 'g', 15);
-    line.unitAmount =
-        item.unitAmountCents() == 0 ? QString() : formatAmountCents(item.unitAmountCents());
+    // Every decimal the bill holds, so saving it again sends what it held.
+    line.quantity = formatScaledDecimal(item.quantityMicros(), 6);
+    line.unitAmount = item.unitAmountMicros() == 0
+                          ? QString()
+                          : formatScaledDecimal(item.unitAmountMicros(), 6, 2);
     line.categoryId = item.categoryId();
     return line;
 }
 
-qint64 ExpenseEditorLine::quantityMilli() const
+std::optional<qint64> ExpenseEditorLine::quantityMicros() const
 {
-    const std::optional<double> value =
-        parseDecimal(expenseEditorDecimalText(quantity), {.maxDecimals = 3});
-    if (!value || *value > double(kMaxLineQuantity))
-        return 0;
-    return qint64(std::llround(*value * 1000.0));
+    return expenseEditorQuantity(quantity).scaled;
 }
 
-qint64 ExpenseEditorLine::unitAmountCents() const
+std::optional<qint64> ExpenseEditorLine::unitAmountMicros() const
 {
-    const std::optional<qint64> cents = parseMoneyToCents(expenseEditorDecimalText(unitAmount));
-    return cents && isCentsInRange(*cents) ? *cents : 0;
+    return expenseEditorUnitAmount(unitAmount).scaled;
+}
+
+std::optional<QString> ExpenseEditorLine::quantityError() const
+{
+    return expenseEditorProblem(expenseEditorQuantity(quantity));
+}
+
+std::optional<QString> ExpenseEditorLine::unitAmountError() const
+{
+    return expenseEditorProblem(expenseEditorUnitAmount(unitAmount));
 }
 
 qint64 ExpenseEditorLine::lineTotalCents() const
 {
-    // Both are bounded, but their product is not in 64 bits: multiplied wide, then saturated.
-    const __int128 thousandths = __int128(quantityMilli()) * unitAmountCents();
-    const __int128 cents = (thousandths + (thousandths < 0 ? -500 : 500)) / 1000;
-    if (cents > kMaxMoneyCents)
-        return kMaxMoneyCents;
-    return qint64(cents);
+    return expenseEditorCentsOf(expenseEditorProduct(*this));
 }
 
 ExpenseEditorForm::ExpenseEditorForm(QDate today)
@@ -132,10 +167,11 @@ QList<ExpenseCurrencyChoice> expenseCurrencyChoices(const QString &current,
 
 qint64 ExpenseEditorForm::subtotalCents() const
 {
-    qint64 sum = 0;
+    // Bounded lines, so the exact sum stays far inside 128 bits.
+    __int128 sum = 0;
     for (const ExpenseEditorLine &line : lines)
-        sum = addCents(sum, line.lineTotalCents());
-    return sum;
+        sum += expenseEditorProduct(line);
+    return expenseEditorCentsOf(sum);
 }
 
 QList<int> ExpenseEditorForm::linesWithoutDescription() const
@@ -148,10 +184,20 @@ QList<int> ExpenseEditorForm::linesWithoutDescription() const
     return blank;
 }
 
+QList<int> ExpenseEditorForm::linesWithRefusedAmounts() const
+{
+    QList<int> refused;
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).hasRefusedAmount())
+            refused.append(i);
+    }
+    return refused;
+}
+
 std::optional<QString> ExpenseEditorForm::refusal() const
 {
     for (const ExpenseEditorLine &line : lines) {
-        if (!line.description.trimmed().isEmpty() && line.unitAmountCents() > 0)
+        if (!line.description.trimmed().isEmpty() && line.unitAmountMicros().value_or(0) > 0)
             return std::nullopt;
     }
     return u"Add at least one item with a description and amount."_s;
@@ -178,8 +224,8 @@ Json ExpenseEditorForm::payload(bool submit) const
     for (const ExpenseEditorLine &line : lines) {
         Json item = Json::object();
         item["description"] = json::fromQString(line.description.trimmed());
-        item["quantity"] = double(line.quantityMilli()) / 1000.0;
-        item["unit_amount"] = centsToDouble(line.unitAmountCents());
+        item["quantity"] = field::microsToReal(line.quantityMicros().value_or(0));
+        item["unit_amount"] = field::microsToReal(line.unitAmountMicros().value_or(0));
         expenseEditorPutText(item, "category_id", line.categoryId);
         items.push_back(std::move(item));
     }

@@ -17,8 +17,10 @@ namespace kelvra {
 
 class ProviderContainer;
 
-// One line as typed. Quantity and unit amount read a comma as the decimal point ("1,5" is
-// 1.5); what does not read as a number counts as 0.
+// One line as typed. Quantity and unit amount are read exactly, to six decimals, with a comma
+// as the decimal point ("1,5" is 1.5); an empty field is 0. Text that reads as no number, a
+// negative figure or more decimals is refused with a message under its field, never sent as
+// something else.
 struct ExpenseEditorLine {
     QString description;
     QString quantity = QStringLiteral("1");
@@ -28,10 +30,14 @@ struct ExpenseEditorLine {
 
     static ExpenseEditorLine fromItem(const ExpenseItemModel &item);
 
-    // Thousandths of a unit.
-    qint64 quantityMilli() const;
-    qint64 unitAmountCents() const;
-    // Quantity times unit amount, to the nearest cent.
+    // Millionths of a unit; none while the field's text is refused.
+    std::optional<qint64> quantityMicros() const;
+    std::optional<qint64> unitAmountMicros() const;
+    // Why the field's text is refused ("Enter a number."); none when it reads.
+    std::optional<QString> quantityError() const;
+    std::optional<QString> unitAmountError() const;
+    bool hasRefusedAmount() const { return quantityError() || unitAmountError(); }
+    // Quantity times unit amount, exact, shown to the nearest cent; 0 while a field is refused.
     qint64 lineTotalCents() const;
     bool operator==(const ExpenseEditorLine &) const = default;
 };
@@ -72,13 +78,17 @@ public:
     // The effective currency, the store's, then "MVR", "USD", "EUR", "INR", "LKR", "CNY",
     // repeats dropped; the store's marked " (store default)".
     QList<ExpenseCurrencyChoice> currencyChoices(const QString &storeCurrency) const;
+    // The lines' exact totals added, then shown to the nearest cent.
     qint64 subtotalCents() const;
 
     // The lines whose description is blank (each shows "Required").
     QList<int> linesWithoutDescription() const;
+    // The lines with a refused quantity or unit amount (each shows why under the field).
+    QList<int> linesWithRefusedAmounts() const;
     // "Add at least one item with a description and amount." when no line has both.
     std::optional<QString> refusal() const;
-    // The body of a create (with "submit":true when asked) or of an update.
+    // The body of a create (with "submit":true when asked) or of an update: each figure as
+    // typed. Only once no line has a refused amount.
     Json payload(bool submit) const;
 
     // The key of this editor's create, the same for every try.

@@ -19,6 +19,7 @@
 #include "session/session_context.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
+#include "ui_common/editor_screen_parts.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/progress_ring.h"
@@ -136,6 +137,9 @@ ExpenseItemRow::ExpenseItemRow(const ExpenseEditorLine &line, QWidget *parent)
     m_quantity->setValidator(expenseEditorNumberValidator(m_quantity));
     m_quantity->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     qtyColumn->addWidget(m_quantity);
+    m_quantityError = fieldErrorLabel(this);
+    m_quantityError->setObjectName(u"expenseItemQuantityError"_s);
+    qtyColumn->addWidget(m_quantityError);
     numbers->addLayout(qtyColumn, 1);
     auto *unitColumn = new QVBoxLayout;
     unitColumn->addWidget(expenseFieldCaption(u"Unit amount"_s, this));
@@ -144,6 +148,9 @@ ExpenseItemRow::ExpenseItemRow(const ExpenseEditorLine &line, QWidget *parent)
     m_unit->setValidator(expenseEditorNumberValidator(m_unit));
     m_unit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     unitColumn->addWidget(m_unit);
+    m_unitError = fieldErrorLabel(this);
+    m_unitError->setObjectName(u"expenseItemUnitAmountError"_s);
+    unitColumn->addWidget(m_unitError);
     numbers->addLayout(unitColumn, 2);
     auto *totalColumn = new QVBoxLayout;
     QLabel *caption = expenseFieldCaption(u"Line total"_s, this);
@@ -153,6 +160,7 @@ ExpenseItemRow::ExpenseItemRow(const ExpenseEditorLine &line, QWidget *parent)
     m_total->setObjectName(u"expenseItemTotal"_s);
     m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     totalColumn->addWidget(m_total);
+    totalColumn->addStretch(1);
     numbers->addLayout(totalColumn, 1);
     column->addLayout(numbers);
     for (QLineEdit *field : {m_description, m_quantity, m_unit})
@@ -174,6 +182,16 @@ void ExpenseItemRow::setTotal(const QString &total)
 void ExpenseItemRow::setRequiredShown(bool shown)
 {
     m_required->setVisible(shown);
+}
+
+void ExpenseItemRow::setAmountErrors(const std::optional<QString> &quantity,
+                                     const std::optional<QString> &unitAmount)
+{
+    for (auto [label, error] :
+         {std::pair{m_quantityError, &quantity}, std::pair{m_unitError, &unitAmount}}) {
+        label->setText(error->value_or(QString()));
+        label->setVisible(error->has_value());
+    }
 }
 
 ExpenseEditorLine ExpenseItemRow::line() const
@@ -646,9 +664,13 @@ QCoro::Task<> ExpenseEditorScreen::save(bool submit)
         co_return;
     collect();
     const QList<int> blank = m_form.linesWithoutDescription();
-    for (int i = 0; i < m_rows.size(); ++i)
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const ExpenseEditorLine line = m_form.lines.value(i);
         m_rows.at(i)->setRequiredShown(blank.contains(i));
-    if (!blank.isEmpty())
+        m_rows.at(i)->setAmountErrors(line.quantityError(), line.unitAmountError());
+    }
+    // A figure that does not read is never sent as another one.
+    if (!blank.isEmpty() || !m_form.linesWithRefusedAmounts().isEmpty())
         co_return;
     const SnackBarOptions options = expenseSnackOptions(m_container);
     if (const std::optional<QString> refusal = m_form.refusal()) {

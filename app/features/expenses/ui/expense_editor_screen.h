@@ -31,7 +31,8 @@ class ProviderContainer;
 class Router;
 
 // One line's card: "Item N", its remove button, the description ("Required" under it when
-// blank on a save), quantity, unit amount and the line total.
+// blank on a save), quantity and unit amount (why a figure is refused under it on a save), and
+// the line total.
 class ExpenseItemRow : public QFrame {
     Q_OBJECT
 public:
@@ -40,6 +41,9 @@ public:
     void setPosition(int position, bool removable);
     void setTotal(const QString &total);
     void setRequiredShown(bool shown);
+    // Each message under its field; none hides it.
+    void setAmountErrors(const std::optional<QString> &quantity,
+                         const std::optional<QString> &unitAmount);
     ExpenseEditorLine line() const;
 
     QLabel *header() const { return m_header; }
@@ -49,6 +53,8 @@ public:
     QLineEdit *unitAmountField() const { return m_unit; }
     QLabel *totalLabel() const { return m_total; }
     QLabel *requiredLabel() const { return m_required; }
+    QLabel *quantityErrorLabel() const { return m_quantityError; }
+    QLabel *unitAmountErrorLabel() const { return m_unitError; }
 
 Q_SIGNALS:
     void edited();
@@ -62,6 +68,8 @@ private:
     QLabel *m_required = nullptr;
     QLineEdit *m_quantity = nullptr;
     QLineEdit *m_unit = nullptr;
+    QLabel *m_quantityError = nullptr;
+    QLabel *m_unitError = nullptr;
     QLabel *m_total = nullptr;
 };
 

@@ -148,6 +148,25 @@ QString formatTrimmedDecimal(double value)
     return text;
 }
 
+QString formatScaledDecimal(qint64 scaled, int decimals, int minDecimals)
+{
+    const bool negative = scaled < 0;
+    // Digits of the magnitude, without overflowing at the qint64 minimum.
+    QString digits = QString::number(static_cast<quint64>(negative ? -(scaled + 1) : scaled) +
+                                     (negative ? 1u : 0u));
+    if (decimals <= 0)
+        return (negative ? QStringLiteral("-") : QString()) + digits;
+    digits = digits.rightJustified(decimals + 1, QLatin1Char('0'));
+    QString fraction = digits.right(decimals);
+    const QString whole = digits.left(digits.size() - decimals);
+    while (fraction.size() > minDecimals && fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    QString text = whole;
+    if (!fraction.isEmpty())
+        text += QLatin1Char('.') + fraction;
+    return (negative ? QStringLiteral("-") : QString()) + text;
+}
+
 QString formatGroupedDecimal(double value)
 {
     const QString digits = formatTrimmedDecimal(value);

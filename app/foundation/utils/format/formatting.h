@@ -55,6 +55,11 @@ QString formatTrimmedDecimal(double value);
 // The same digits grouped by three with "," (the en_US "#,##0.######"): 1234.5 -> "1,234.5".
 QString formatGroupedDecimal(double value);
 
+// An exact figure held times 10^decimals, written with every digit it has and at least
+// `minDecimals` of them: (12995000, 6, 2) -> "12.995", (12500000, 6, 2) -> "12.50",
+// (6000000, 6, 1) -> "6.0", (1500, 3, 0) -> "1.5".
+QString formatScaledDecimal(qint64 scaled, int decimals, int minDecimals = 0);
+
 // Minor units, agreeing digit for digit with formatAmount. Not-a-number and infinities give
 // 0; values beyond the qint64 range saturate.
 qint64 toCents(double amount);

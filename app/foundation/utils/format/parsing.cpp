@@ -133,4 +133,60 @@ std::optional<qint64> parseMoneyToCents(const QString &text, const ParseOptions 
     return scanned->negative ? -cents : cents;
 }
 
+TypedDecimal readTypedDecimal(const QString &text, const TypedDecimalRule &rule)
+{
+    const int decimals = std::clamp(rule.decimals, 0, 9);
+    QString typed = text.trimmed();
+    if (typed.isEmpty()) {
+        if (rule.blankIsZero)
+            return {0, QString()};
+        return {std::nullopt, QStringLiteral("Enter a number."), TypedDecimalRefusal::notANumber};
+    }
+    if (rule.commaAsPoint)
+        typed.replace(QLatin1Char(','), QLatin1Char('.'));
+    // Every sign and any number of decimals scanned, so the refusal can say what is wrong.
+    const auto scanned =
+        scan(typed, ParseOptions{.maxDecimals = -1, .allowNegative = true}, false, -1);
+    if (!scanned)
+        return {std::nullopt, QStringLiteral("Enter a number."), TypedDecimalRefusal::notANumber};
+    qsizetype leadingZeros = 0;
+    while (leadingZeros < scanned->whole.size() &&
+           scanned->whole.at(leadingZeros) == QLatin1Char('0'))
+        ++leadingZeros;
+    const QString whole = scanned->whole.mid(leadingZeros);
+    QString fraction = scanned->fraction;
+    while (fraction.size() > decimals && fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    const bool zero = whole.isEmpty() && fraction.count(QLatin1Char('0')) == fraction.size();
+    if (scanned->negative && !rule.allowNegative && !zero)
+        return {std::nullopt, QStringLiteral("Enter 0 or more."), TypedDecimalRefusal::negative};
+    if (fraction.size() > decimals) {
+        return {std::nullopt,
+                decimals == 0   ? QStringLiteral("Enter a whole number.")
+                : decimals == 1 ? QStringLiteral("Use at most 1 decimal.")
+                                : QStringLiteral("Use at most %1 decimals.").arg(decimals),
+                TypedDecimalRefusal::tooManyDecimals};
+    }
+    const TypedDecimal tooLarge{std::nullopt,
+                                QStringLiteral("Enter %1 or less.").arg(rule.maxWhole),
+                                TypedDecimalRefusal::tooLarge};
+    // Beyond 18 digits a whole part cannot be within any limit a qint64 holds at 9 decimals.
+    if (whole.size() > 18)
+        return tooLarge;
+    const qint64 units = whole.isEmpty() ? 0 : whole.toLongLong();
+    if (units > rule.maxWhole)
+        return tooLarge;
+    qint64 scale = 1;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10;
+    if (units > std::numeric_limits<qint64>::max() / scale - 1)
+        return tooLarge;
+    const qint64 parts =
+        fraction.leftJustified(decimals, QLatin1Char('0')).left(decimals).toLongLong();
+    const qint64 scaled = units * scale + parts;
+    if (units == rule.maxWhole && parts > 0)
+        return tooLarge;
+    return {scanned->negative ? -scaled : scaled, QString(), TypedDecimalRefusal::none};
+}
+
 } // namespace kelvra

@@ -26,4 +26,29 @@ std::optional<double> parseDecimal(const QString &text, const ParseOptions &opti
 // nothing when the value does not fit in qint64.
 std::optional<qint64> parseMoneyToCents(const QString &text, const ParseOptions &options = {});
 
+// How a field reads what a person typed into an amount or a quantity: exactly, at a fixed
+// number of decimals, never rounded or cut.
+struct TypedDecimalRule {
+    int decimals = 2;                // kept exactly, from 0 to 9; more typed digits are refused
+    bool commaAsPoint = false;       // "12,5" is 12.5 (and "1,234.5" is no number)
+    bool allowNegative = false;      // a leading "-"
+    bool blankIsZero = false;        // an empty field reads 0
+    qint64 maxWhole = 1'000'000'000; // the largest size taken, either way
+};
+
+enum class TypedDecimalRefusal { none, notANumber, negative, tooManyDecimals, tooLarge };
+
+struct TypedDecimal {
+    // The value times 10^decimals; none when the text is refused.
+    std::optional<qint64> scaled;
+    // Why the text is refused, as the field shows it; empty when it reads.
+    QString problem;
+    TypedDecimalRefusal refusal = TypedDecimalRefusal::none;
+};
+
+// The value typed, or why not: "Enter a number." (blank, letters, "1.2.3", "inf", an
+// exponent), "Enter 0 or more." (a minus the rule does not take), "Use at most 6 decimals.",
+// "Enter 1000000 or less." (past maxWhole). Surrounding blanks are ignored.
+TypedDecimal readTypedDecimal(const QString &text, const TypedDecimalRule &rule);
+
 } // namespace kelvra

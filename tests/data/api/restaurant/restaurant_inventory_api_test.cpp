@@ -144,8 +144,8 @@ TEST_F(RestaurantInventoryApiTest, PurchaseOrderCallsSendTheirBodies)
          R"({"supplier_id":"sup-1","tax":0.0,"shipping":0.0,"items":[],"notes":""})", "k-po"},
         {[&] { return orders.receive(u"501"_s, Json::array(), u"k-r"_s); }, "POST",
          "/api/v1/purchase-orders/501/receive", "", R"({"items":[]})", "k-r"},
-        {[&] { return orders.addItem(u"501"_s, u"7"_s, 4, u"case"_s, Money::fromCents(1850)); },
-         "POST", "/api/v1/purchase-orders/501/items", "",
+        {[&] { return orders.addItem(u"501"_s, u"7"_s, 4, u"case"_s, 18'500'000); }, "POST",
+         "/api/v1/purchase-orders/501/items", "",
          R"({"ingredient_id":"7","quantity_ordered":4.0,"unit_price":18.5,"unit":"case"})"},
     });
 }

@@ -1,4 +1,5 @@
-// The bill editor's form: lines read as typed (a comma is the point), a bill seeded once with
+// The bill editor's form: lines read as typed (a comma is the point) to six decimals, refused
+// figures told beside their field and never sent, the uncut line totals, a bill seeded once with
 // its days as shown, the currency choices, the payload's keys left out when not held, and the
 // saves against the demo bills on loopback: one create with "submit", an update then a submit,
 // and a create saved again after a failure under the same key making one bill; and the
@@ -60,20 +61,24 @@ TEST(ExpenseEditorFormTest, LinesReadWhatIsTypedWithACommaAsThePoint)
     struct Case {
         const char *quantity;
         const char *unit;
-        qint64 milli;
-        qint64 cents;
+        std::optional<qint64> quantityMicros;
+        std::optional<qint64> unitMicros;
         qint64 total;
     };
     const Case cases[] = {
-        {"1,5", "10", 1500, 1000, 1500}, {",5", "3.00", 500, 300, 150},
-        {"1.234,50", "5", 0, 500, 0},    {"", "5", 0, 500, 0},
-        {"0", "9.99", 0, 999, 0},        {"3", "1,25", 3000, 125, 375},
-        {"0.333", "1.00", 333, 100, 33}, {"abc", "x", 0, 0, 0},
+        {"1,5", "10", 1'500'000, 10'000'000, 1500},
+        {",5", "3.00", 500'000, 3'000'000, 150},
+        {"1.234,50", "5", std::nullopt, 5'000'000, 0},
+        {"", "5", 0, 5'000'000, 0},
+        {"0", "9.99", 0, 9'990'000, 0},
+        {"3", "1,25", 3'000'000, 1'250'000, 375},
+        {"0.333", "1.00", 333'000, 1'000'000, 33},
+        {"abc", "x", std::nullopt, std::nullopt, 0},
     };
     for (const Case &c : cases) {
         const ExpenseEditorLine line = expenseEditorLine("x", c.quantity, c.unit);
-        EXPECT_EQ(line.quantityMilli(), c.milli) << c.quantity;
-        EXPECT_EQ(line.unitAmountCents(), c.cents) << c.unit;
+        EXPECT_EQ(line.quantityMicros(), c.quantityMicros) << c.quantity;
+        EXPECT_EQ(line.unitAmountMicros(), c.unitMicros) << c.unit;
         EXPECT_EQ(line.lineTotalCents(), c.total) << c.quantity << " x " << c.unit;
     }
 }
@@ -151,6 +156,80 @@ TEST(ExpenseEditorFormTest, ThePayloadLeavesOutWhatIsNotHeldAndTheCheckWantsOneP
               R"("unit_amount":0.0},{"description":"Ink","quantity":1.0,"unit_amount":4.0}],)"
               R"("submit":true})");
     EXPECT_EQ(form.subtotalCents(), 400);
+}
+
+TEST_F(ExpenseEditorSaveTest, TypedFiguresAreSentAsTypedOrRefusedBesideTheirField)
+{
+    struct Case {
+        const char *quantity;
+        const char *unit;
+        // The first line's figures in the create's body; empty when the line is refused.
+        const char *sent;
+        const char *quantityError;
+        const char *unitError;
+    };
+    const Case cases[] = {
+        {"1.2345", "12.995", R"("quantity":1.2345,"unit_amount":12.995)", nullptr, nullptr},
+        {"12,5", "2,75", R"("quantity":12.5,"unit_amount":2.75)", nullptr, nullptr},
+        {"", "", R"("quantity":0.0,"unit_amount":0.0)", nullptr, nullptr},
+        {"0.000001", "999999999.999999", R"("quantity":1e-06,"unit_amount":999999999.999999)",
+         nullptr, nullptr},
+        {"abc", "4", "", "Enter a number.", nullptr},
+        {"1.234,50", "4", "", "Enter a number.", nullptr},
+        {"-2", "4", "", "Enter 0 or more.", nullptr},
+        {"1", "-3", "", nullptr, "Enter 0 or more."},
+        {"1.1234567", "4", "", "Use at most 6 decimals.", nullptr},
+        {"1", "1e3", "", nullptr, "Enter a number."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.quantity) + " x " + c.unit);
+        backend.clearRequests();
+        ExpenseEditorForm form(demoToday());
+        // Another line is priced, so the bill as a whole passes its check.
+        form.lines = {expenseEditorLine("Printer paper", c.quantity, c.unit),
+                      expenseEditorLine("Ink", "1", "4")};
+        const ExpenseEditorLine &line = form.lines[0];
+        EXPECT_EQ(line.quantityError(), c.quantityError
+                                            ? std::optional(QString::fromUtf8(c.quantityError))
+                                            : std::nullopt);
+        EXPECT_EQ(line.unitAmountError(),
+                  c.unitError ? std::optional(QString::fromUtf8(c.unitError)) : std::nullopt);
+        if (!*c.sent) {
+            EXPECT_EQ(form.linesWithRefusedAmounts(), QList<int>{0});
+            EXPECT_EQ(line.lineTotalCents(), 0);
+            continue;
+        }
+        ASSERT_TRUE(form.linesWithRefusedAmounts().isEmpty());
+        ASSERT_FALSE(form.refusal());
+        const ExpenseSaveOutcome saved = await(
+            saveExpense(container, std::nullopt, form.payload(false), false, form.createKey()));
+        ASSERT_TRUE(saved.id) << saved.message.toStdString();
+        const QList<RecordedRequest> creates = backend.requests("POST", u"/api/v1/expenses"_s);
+        ASSERT_EQ(creates.size(), 1);
+        const std::string items = creates[0].json()["items"][0].dump();
+        EXPECT_NE(items.find(c.sent), std::string::npos) << items;
+    }
+}
+
+TEST(ExpenseEditorFormTest, ALongerLineIsTotalledExactlyAndShownToTheCent)
+{
+    ExpenseEditorForm form(demoToday());
+    form.lines = {expenseEditorLine("Paper", "1.2345", "12.995"),
+                  expenseEditorLine("Ink", "3", "0.005")};
+    // 16.0423275 and 0.015: shown as 16.04 and 0.02, added uncut to 16.0573275.
+    EXPECT_EQ(form.lines[0].lineTotalCents(), 1604);
+    EXPECT_EQ(form.lines[1].lineTotalCents(), 2);
+    EXPECT_EQ(form.subtotalCents(), 1606);
+
+    ExpenseEditorForm edit(demoToday());
+    edit.seed(ExpenseModel::fromJson(
+        {{"id", "exp-7"},
+         {"items", {{{"description", "Paper"}, {"quantity", 1.2345}, {"unit_amount", 12.995}}}}}));
+    EXPECT_EQ(edit.lines[0].quantity, u"1.2345"_s);
+    EXPECT_EQ(edit.lines[0].unitAmount, u"12.995"_s) << "every decimal the bill holds";
+    EXPECT_NE(
+        edit.payload(false)["items"][0].dump().find(R"("quantity":1.2345,"unit_amount":12.995)"),
+        std::string::npos);
 }
 
 TEST_F(ExpenseEditorSaveTest, SaveAndSubmitCreatesOnceAndAnEditUpdatesThenSubmits)

@@ -266,6 +266,41 @@ TEST_F(ExpenseEditorScreenTest, ASaveWantsDescriptionsAndOnePricedLine)
     EXPECT_EQ(screen->rows()[0]->descriptionField()->text(), u"Paper"_s) << "the form stays";
 }
 
+TEST_F(ExpenseEditorScreenTest, ALongerFigureIsSentAsTypedAndOneThatDoesNotReadIsRefused)
+{
+    open(std::nullopt);
+    ExpenseItemRow *row = screen->rows()[0];
+    QTest::keyClicks(row->descriptionField(), u"Printer paper"_s);
+    row->quantityField()->clear();
+    QTest::keyClicks(row->quantityField(), u"1.234,50"_s);
+    QTest::keyClicks(row->unitAmountField(), u"12.995"_s);
+    screen->addLineButton()->click();
+    QTest::keyClicks(screen->rows()[1]->descriptionField(), u"Ink"_s);
+    QTest::keyClicks(screen->rows()[1]->unitAmountField(), u"4"_s);
+
+    screen->saveDraftButton()->click();
+    drainEvents();
+    auto *quantityError = row->findChild<QLabel *>(u"expenseItemQuantityError"_s);
+    ASSERT_TRUE(quantityError);
+    EXPECT_TRUE(quantityError->isVisibleTo(screen.get()));
+    EXPECT_EQ(quantityError->text(), u"Enter a number."_s);
+    EXPECT_EQ(retail.count("POST", kEditorCreateRoute), 0) << "nothing sent for it";
+
+    row->quantityField()->clear();
+    QTest::keyClicks(row->quantityField(), u"1.2345"_s);
+    EXPECT_EQ(row->totalLabel()->text(), u"MVR 16.04"_s) << "12.995 x 1.2345 = 16.0423275";
+    EXPECT_EQ(screen->subtotalLabel()->text(), u"MVR 20.04"_s);
+    screen->saveDraftButton()->click();
+    ASSERT_TRUE(waitUntil([&] {
+        drainEvents();
+        return router->location().startsWith(u"/expenses/exp-"_s);
+    }));
+    const QList<RecordedRequest> creates = retail.requests("POST", kEditorCreateRoute);
+    ASSERT_EQ(creates.size(), 1);
+    EXPECT_EQ(creates[0].json()["items"][0].dump(),
+              R"({"description":"Printer paper","quantity":1.2345,"unit_amount":12.995})");
+}
+
 TEST_F(ExpenseEditorScreenTest, TheBillsPageOffersEditForADraftOnceTheEditorIsBuilt)
 {
     const ExpenseModel draft = firstIn(ExpenseStatus::draft);

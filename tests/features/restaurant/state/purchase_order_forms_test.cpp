@@ -51,10 +51,13 @@ TEST(PurchaseOrderForms, APurchaseUnitPriceIsTheCostTimesItsFactor)
          u"sack"_s},
         {"an unreadable factor counts as 0",
          purchaseOrderIngredient(u"kg"_s, u"sack"_s, u"many"_s, u"3"_s), u"0.0"_s, u"sack"_s},
+        {"a cost kept to the millionth",
+         purchaseOrderIngredient(u"piece"_s, u"dozen"_s, u"12"_s, u"0.416667"_s), u"5.000004"_s,
+         u"dozen"_s},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(purchaseOrderPriceText(purchaseOrderPurchasePriceCents(c.ingredient)), c.price);
+        EXPECT_EQ(purchaseOrderPriceText(purchaseOrderPurchasePriceMicros(c.ingredient)), c.price);
         EXPECT_EQ(purchaseOrderUnit(c.ingredient), c.unit);
     }
 }
@@ -98,6 +101,26 @@ TEST(PurchaseOrderForms, FieldsAreCheckedAndTotalledToTheCent)
     EXPECT_EQ(draft.notes, QString()) << "notes of blanks go empty";
     EXPECT_EQ(draft.tax, Money::fromCents(170));
     EXPECT_EQ(draft.shipping, Money::fromCents(500));
+}
+
+TEST(PurchaseOrderForms, AUnitPriceGoesAsTypedToSixDecimalsAndMoreAreRefused)
+{
+    const InventoryIngredient flour = purchaseOrderIngredient(u"kg"_s, u"kg"_s, u"1"_s, u"1"_s);
+    const PurchaseOrderDraft draft = purchaseOrderDraft(
+        u"sup-1"_s, {{flour, u"3"_s, u"1.275"_s}, {flour, u"0.5"_s, u"0.416667"_s}}, std::nullopt,
+        QString(), u"0"_s, u"0"_s);
+    EXPECT_EQ(draft.lines.at(0).at("unit_price").dump(), "1.275") << "not 1.27 or 1.28";
+    EXPECT_EQ(draft.lines.at(1).at("unit_price").dump(), "0.416667");
+    // The totals are the exact products, each shown to the cent: 3.825 and 0.2083335.
+    EXPECT_EQ(purchaseOrderLineCents(u"3"_s, u"1.275"_s), 383);
+    EXPECT_EQ(purchaseOrderLineCents(u"0.5"_s, u"0.416667"_s), 21);
+    EXPECT_EQ(purchaseOrderFieldError(u"1.2750001"_s, false), u"Use at most 6 decimals."_s);
+    EXPECT_EQ(purchaseOrderFieldError(u"0.416667"_s, false), std::nullopt);
+    EXPECT_EQ(purchaseOrderLinePriceError(u"1.2750001"_s), u"Use at most 6 decimals."_s);
+    // Tax and shipping are money: to the cent, never rounded on the way.
+    EXPECT_EQ(purchaseOrderMoneyError(u"1.275"_s), u"Use at most 2 decimals."_s);
+    EXPECT_EQ(purchaseOrderMoneyError(u"-1"_s), u"Enter 0 or more"_s);
+    EXPECT_EQ(purchaseOrderMoneyError(u"1.70"_s), std::nullopt);
 }
 
 TEST(PurchaseOrderForms, AReceiptStaysBetweenWhatCameAndWhatWasOrdered)

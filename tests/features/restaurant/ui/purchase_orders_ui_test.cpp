@@ -549,9 +549,8 @@ TEST_F(PurchaseOrdersUiTest, AnInactiveIngredientStaysOnItsOwnLineOnly)
         if (ingredient.name == u"Truffle oil"_s && !ingredient.active)
             truffle = ingredient.id;
     ASSERT_FALSE(truffle.isEmpty());
-    ASSERT_EQ(
-        await(held->addPurchaseOrderItem(u"502"_s, truffle, 2, Money::fromCents(89000), u"l"_s)),
-        RestaurantInventoryWrite::saved);
+    ASSERT_EQ(await(held->addPurchaseOrderItem(u"502"_s, truffle, 2, 890'000'000, u"l"_s)),
+              RestaurantInventoryWrite::saved);
     settle();
 
     PurchaseOrderDetailsDialog *details = openDetails(u"PO #PO-0502"_s);

@@ -210,3 +210,14 @@ TEST(Formatting, SimpleCurrencyUsesTheShortSymbolOrTheCode)
         EXPECT_EQ(formatSimpleCurrencyCents(c.cents, QString::fromLatin1(c.code)), c.text)
             << c.cents << " " << c.code;
 }
+
+TEST(Formatting, AScaledFigureKeepsEveryDigitItHas)
+{
+    EXPECT_EQ(formatScaledDecimal(12'995'000, 6, 2), QStringLiteral("12.995"));
+    EXPECT_EQ(formatScaledDecimal(12'500'000, 6, 2), QStringLiteral("12.50"));
+    EXPECT_EQ(formatScaledDecimal(6'000'000, 6, 1), QStringLiteral("6.0"));
+    EXPECT_EQ(formatScaledDecimal(1'234'500, 6), QStringLiteral("1.2345"));
+    EXPECT_EQ(formatScaledDecimal(2'000'000, 6), QStringLiteral("2"));
+    EXPECT_EQ(formatScaledDecimal(5, 6), QStringLiteral("0.000005"));
+    EXPECT_EQ(formatScaledDecimal(-1'500, 3), QStringLiteral("-1.5"));
+}

@@ -102,3 +102,43 @@ TEST(Parsing, MoneyToCentsIsExact)
     for (const Case &c : cases)
         EXPECT_EQ(parseMoneyToCents(QString::fromLatin1(c.text), c.options), c.cents) << c.text;
 }
+
+TEST(Parsing, ATypedFigureIsReadExactlyOrRefusedWithItsReason)
+{
+    using R = TypedDecimalRefusal;
+    struct Case {
+        const char *text;
+        TypedDecimalRule rule;
+        std::optional<qint64> scaled;
+        R refusal;
+    };
+    const TypedDecimalRule six{.decimals = 6, .commaAsPoint = true, .blankIsZero = true};
+    const Case cases[] = {
+        {"12.995", six, 12'995'000, R::none},
+        {" 1,2345 ", six, 1'234'500, R::none},
+        {"", six, 0, R::none},
+        {"", {.decimals = 2}, std::nullopt, R::notANumber},
+        {"1.2300000", six, 1'230'000, R::none}, // zeros past the last decimal say nothing
+        {"1.1234567", six, std::nullopt, R::tooManyDecimals},
+        {"1.234,50", six, std::nullopt, R::notANumber},
+        {"-2", six, std::nullopt, R::negative},
+        {"-0", six, 0, R::none},
+        {"-2.5", {.decimals = 2, .allowNegative = true}, -250, R::none},
+        {"1e3", six, std::nullopt, R::notANumber},
+        {"inf", six, std::nullopt, R::notANumber},
+        {"1000000000", six, 1'000'000'000'000'000, R::none},
+        {"1000000000.000001", six, std::nullopt, R::tooLarge},
+        {"99999999999999999999", six, std::nullopt, R::tooLarge},
+    };
+    for (const Case &c : cases) {
+        const TypedDecimal read = readTypedDecimal(QString::fromLatin1(c.text), c.rule);
+        EXPECT_EQ(read.scaled, c.scaled) << c.text;
+        EXPECT_EQ(read.refusal, c.refusal) << c.text;
+        EXPECT_EQ(read.problem.isEmpty(), c.refusal == R::none) << c.text;
+    }
+    EXPECT_EQ(readTypedDecimal(QStringLiteral("1.1234567"), six).problem,
+              QStringLiteral("Use at most 6 decimals."));
+    EXPECT_EQ(
+        readTypedDecimal(QStringLiteral("2000001"), {.decimals = 6, .maxWhole = 1'000'000}).problem,
+        QStringLiteral("Enter 1000000 or less."));
+}

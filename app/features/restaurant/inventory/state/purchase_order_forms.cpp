@@ -1,7 +1,9 @@
 #include "features/restaurant/inventory/state/purchase_order_forms.h"
 
+#include "data/models/micros_field.h"
 #include "features/restaurant/inventory/state/restaurant_inventory_forms.h"
 #include "foundation/utils/format/formatting.h"
+#include "foundation/utils/format/parsing.h"
 
 #include <cmath>
 #include <limits>
@@ -18,25 +20,32 @@ double purchaseOrderRead(const std::optional<QString> &text, double absent)
     return restaurantinventory::number(Json(text->toStdString()));
 }
 
+// A unit price is kept to the millionth, as the costs it comes from are.
+TypedDecimal purchaseOrderUnitPrice(const QString &text)
+{
+    return readTypedDecimal(text, {.decimals = 6, .maxWhole = qint64(kMaxMoneyAmount)});
+}
+
+bool purchaseOrderTooPrecise(const TypedDecimal &read)
+{
+    return read.refusal == TypedDecimalRefusal::tooManyDecimals;
+}
+
 } // namespace
 
-std::int64_t purchaseOrderPurchasePriceCents(const InventoryIngredient &ingredient)
+std::int64_t purchaseOrderPurchasePriceMicros(const InventoryIngredient &ingredient)
 {
     const double cost = purchaseOrderRead(ingredient.costPerUnit, 0);
     double factor = 1;
     if (ingredient.purchaseUnit && ingredient.purchaseUnit != ingredient.storageUnit)
         factor = purchaseOrderRead(ingredient.conversionFactor, 1);
     const double price = cost * factor;
-    return isMoneyInRange(price) ? toCents(price) : 0;
+    return isMoneyInRange(price) ? field::microsOf(price).value_or(0) : 0;
 }
 
-QString purchaseOrderPriceText(std::int64_t cents)
+QString purchaseOrderPriceText(std::int64_t micros)
 {
-    QString text = formatAmountCents(cents);
-    // "6.00" keeps one decimal, "2.50" drops its last zero, "3.55" stays.
-    if (text.endsWith(u'0'))
-        text.chop(1);
-    return text;
+    return formatScaledDecimal(micros, 6, 1);
 }
 
 QString purchaseOrderUnit(const InventoryIngredient &ingredient)
@@ -54,17 +63,36 @@ std::optional<double> purchaseOrderNumber(const QString &text)
 
 std::optional<QString> purchaseOrderFieldError(const QString &text, bool quantity)
 {
+    if (!quantity) {
+        const TypedDecimal price = purchaseOrderUnitPrice(text);
+        if (price.scaled)
+            return std::nullopt;
+        return purchaseOrderTooPrecise(price) ? price.problem
+                                              : QString::fromLatin1(kPurchaseOrderAmountError);
+    }
     const std::optional<double> read = purchaseOrderNumber(text);
-    const QString message =
-        QString::fromLatin1(quantity ? kPurchaseOrderQuantityError : kPurchaseOrderAmountError);
+    const QString message = QString::fromLatin1(kPurchaseOrderQuantityError);
     if (!read || *read < 0)
         return message;
     // A quantity is compared in thousandths, as its field takes them.
-    if (quantity && std::llround(*read * 1000) < 1)
-        return message;
-    if (!quantity && !isMoneyInRange(*read))
+    if (std::llround(*read * 1000) < 1)
         return message;
     return std::nullopt;
+}
+
+std::optional<QString> purchaseOrderMoneyError(const QString &text)
+{
+    const TypedDecimal amount =
+        readTypedDecimal(text, {.decimals = 2, .maxWhole = qint64(kMaxMoneyAmount)});
+    if (amount.scaled)
+        return std::nullopt;
+    return purchaseOrderTooPrecise(amount) ? amount.problem
+                                           : QString::fromLatin1(kPurchaseOrderAmountError);
+}
+
+std::optional<std::int64_t> purchaseOrderUnitPriceMicros(const QString &text)
+{
+    return purchaseOrderUnitPrice(text).scaled;
 }
 
 std::int64_t purchaseOrderCents(const QString &text)
@@ -78,10 +106,11 @@ std::int64_t purchaseOrderLineCents(const QString &quantity, const QString &pric
     const std::optional<double> read = purchaseOrderNumber(quantity);
     if (!read || std::fabs(*read) > double(kMaxLineQuantity))
         return 0;
-    // Thousandths of a unit times cents, rounded once to the cent.
+    // Thousandths of a unit times millionths, rounded once to the cent.
     const __int128 milli = std::llround(*read * 1000);
-    const __int128 product = milli * purchaseOrderCents(price);
-    const __int128 cents = (product >= 0 ? product + 500 : product - 500) / 1000;
+    const __int128 product = milli * purchaseOrderUnitPriceMicros(price).value_or(0);
+    constexpr __int128 perCent = 10'000'000;
+    const __int128 cents = (product >= 0 ? product + perCent / 2 : product - perCent / 2) / perCent;
     if (cents > kMaxMoneyCents)
         return kMaxMoneyCents;
     if (cents < -kMaxMoneyCents)
@@ -116,7 +145,8 @@ PurchaseOrderDraft purchaseOrderDraft(const QString &supplierId,
         Json item = Json::object();
         item["ingredient_id"] = line.ingredient.id.toStdString();
         item["quantity_ordered"] = purchaseOrderNumber(line.quantity).value_or(0);
-        item["unit_price"] = centsToDouble(purchaseOrderCents(line.price));
+        item["unit_price"] =
+            field::microsToReal(purchaseOrderUnitPriceMicros(line.price).value_or(0));
         item["unit"] = purchaseOrderUnit(line.ingredient).toStdString();
         draft.lines.push_back(std::move(item));
     }
@@ -193,6 +223,14 @@ std::optional<QString> purchaseOrderLineError(const QString &text, double minimu
     if (!read || *read < minimum)
         return QString::fromLatin1(kInventoryInvalidQuantity);
     return std::nullopt;
+}
+
+std::optional<QString> purchaseOrderLinePriceError(const QString &text)
+{
+    if (const std::optional<QString> refused = purchaseOrderLineError(text, 0))
+        return refused;
+    const TypedDecimal price = purchaseOrderUnitPrice(text);
+    return purchaseOrderTooPrecise(price) ? std::optional(price.problem) : std::nullopt;
 }
 
 PurchaseOrderDraftSaver::PurchaseOrderDraftSaver(

@@ -26,22 +26,29 @@ inline constexpr auto kPurchaseOrderQuantityError = "Enter a quantity of at leas
 inline constexpr auto kPurchaseOrderAmountError = "Enter 0 or more";
 inline constexpr auto kPurchaseOrderExceedsError = "Exceeds ordered quantity";
 
-// The price of one purchase unit: "cost_per_unit" (one storage unit) times
+// The price of one purchase unit, in millionths: "cost_per_unit" (one storage unit) times
 // "conversion_factor" when the purchase unit is there and differs from the storage unit (an
 // absent factor counts as 1, an unreadable one as 0); else the plain cost.
-std::int64_t purchaseOrderPurchasePriceCents(const InventoryIngredient &ingredient);
-// Cents as a decimal text that keeps one decimal when whole: 600 is "6.0", 250 "2.5".
-QString purchaseOrderPriceText(std::int64_t cents);
+std::int64_t purchaseOrderPurchasePriceMicros(const InventoryIngredient &ingredient);
+// Millionths as a decimal text with every digit it has, one decimal kept when whole: 6000000
+// is "6.0", 2500000 "2.5", 5000004 "5.000004".
+QString purchaseOrderPriceText(std::int64_t micros);
 // The unit a new line of the ingredient is bought in: "purchase_unit", else "storage_unit".
 QString purchaseOrderUnit(const InventoryIngredient &ingredient);
 
 // The trimmed text read as a decimal number; none when it does not read or is not finite.
 std::optional<double> purchaseOrderNumber(const QString &text);
-// The editor's check: a finite number not below 0, and for a quantity not below 0.001.
+// The editor's check: a finite number not below 0, and for a quantity not below 0.001; a unit
+// price has at most six decimals ("Use at most 6 decimals.").
 std::optional<QString> purchaseOrderFieldError(const QString &text, bool quantity);
+// A tax or shipping amount: 0 or more, at most two decimals.
+std::optional<QString> purchaseOrderMoneyError(const QString &text);
+// A unit price as typed, in millionths; none when it does not read or has more decimals.
+std::optional<std::int64_t> purchaseOrderUnitPriceMicros(const QString &text);
 // The text read as money, 0 when it does not read (the totals never fail).
 std::int64_t purchaseOrderCents(const QString &text);
-// A line's total: quantity times price, to the cent, 0 for a text that does not read.
+// A line's total: quantity times the exact price, shown to the cent, 0 for a text that does
+// not read.
 std::int64_t purchaseOrderLineCents(const QString &quantity, const QString &price);
 // "MVR 1,234.50"; without a currency "1,234.50".
 QString purchaseOrderMoneyText(std::int64_t cents, const std::optional<QString> &currency);
@@ -83,6 +90,8 @@ Json purchaseOrderHeaderFields(const QString &supplierId, const QString &tax,
                                const QString &notes);
 // A line dialog's check: "Enter a valid quantity" unless a finite number of at least `minimum`.
 std::optional<QString> purchaseOrderLineError(const QString &text, double minimum);
+// The line dialog's unit price: that check, and at most six decimals.
+std::optional<QString> purchaseOrderLinePriceError(const QString &text);
 
 // The save step of the new-order editor. The restaurant it was opened for is remembered; the
 // one selected now is asked just before the create and again after it, from the session, so

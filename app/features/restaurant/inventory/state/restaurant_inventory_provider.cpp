@@ -420,14 +420,16 @@ RestaurantInventoryNotifier::updatePurchaseOrder(QString orderId, Json fields)
         std::nullopt);
 }
 
-QCoro::Task<RestaurantInventoryWrite> RestaurantInventoryNotifier::addPurchaseOrderItem(
-    QString orderId, QString ingredientId, double quantityOrdered, Money unitPrice, QString unit)
+QCoro::Task<RestaurantInventoryWrite>
+RestaurantInventoryNotifier::addPurchaseOrderItem(QString orderId, QString ingredientId,
+                                                  double quantityOrdered,
+                                                  std::int64_t unitPriceMicros, QString unit)
 {
     return save(
-        [orderId, ingredientId, quantityOrdered, unitPrice,
+        [orderId, ingredientId, quantityOrdered, unitPriceMicros,
          unit](RestaurantInventoryRepository &repository) {
             return repository.addPurchaseOrderItem(orderId, ingredientId, quantityOrdered,
-                                                   unitPrice, unit);
+                                                   unitPriceMicros, unit);
         },
         std::nullopt);
 }

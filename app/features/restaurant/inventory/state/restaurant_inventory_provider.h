@@ -151,10 +151,9 @@ public:
     QCoro::Task<RestaurantInventoryWrite> receivePurchaseOrder(QString orderId, Json lines,
                                                                QString idempotencyKey);
     QCoro::Task<RestaurantInventoryWrite> updatePurchaseOrder(QString orderId, Json fields);
-    QCoro::Task<RestaurantInventoryWrite> addPurchaseOrderItem(QString orderId,
-                                                               QString ingredientId,
-                                                               double quantityOrdered,
-                                                               Money unitPrice, QString unit);
+    QCoro::Task<RestaurantInventoryWrite>
+    addPurchaseOrderItem(QString orderId, QString ingredientId, double quantityOrdered,
+                         std::int64_t unitPriceMicros, QString unit);
     QCoro::Task<RestaurantInventoryWrite> removePurchaseOrderItem(QString orderId, QString itemId);
     QCoro::Task<RestaurantInventoryWrite> updatePurchaseOrderItem(QString orderId, QString itemId,
                                                                   Json fields);

@@ -1,5 +1,6 @@
 #include "features/restaurant/inventory/ui/purchase_order_dialogs.h"
 
+#include "data/models/micros_field.h"
 #include "features/restaurant/inventory/state/restaurant_inventory_forms.h"
 #include "features/restaurant/inventory/state/restaurant_inventory_provider.h"
 #include "foundation/theme/app_theme.h"
@@ -270,7 +271,7 @@ PurchaseOrderLineDialog::PurchaseOrderLineDialog(QList<InventoryIngredient> offe
     m_price = purchaseOrderField(
         form, u"Unit price"_s, u"purchaseOrderLinePrice"_s,
         m_existing ? m_existing->unitPriceText
-                   : purchaseOrderPriceText(purchaseOrderPurchasePriceCents(selected)),
+                   : purchaseOrderPriceText(purchaseOrderPurchasePriceMicros(selected)),
         &m_priceError, this);
     column->addLayout(form);
     m_quantityLabel->setText(u"Quantity ("_s + unit() + u")"_s);
@@ -284,7 +285,7 @@ void PurchaseOrderLineDialog::chosen(int index)
 {
     if (index < 0 || index >= m_offered.size())
         return;
-    m_price->setText(purchaseOrderPriceText(purchaseOrderPurchasePriceCents(m_offered.at(index))));
+    m_price->setText(purchaseOrderPriceText(purchaseOrderPurchasePriceMicros(m_offered.at(index))));
     m_quantityLabel->setText(u"Quantity ("_s + unit() + u")"_s);
 }
 
@@ -298,9 +299,9 @@ double PurchaseOrderLineDialog::quantity() const
     return purchaseOrderNumber(m_quantity->text()).value_or(0);
 }
 
-Money PurchaseOrderLineDialog::unitPrice() const
+std::int64_t PurchaseOrderLineDialog::unitPriceMicros() const
 {
-    return Money::fromCents(purchaseOrderCents(m_price->text()));
+    return purchaseOrderUnitPriceMicros(m_price->text()).value_or(0);
 }
 
 QString PurchaseOrderLineDialog::unit() const
@@ -315,7 +316,7 @@ QString PurchaseOrderLineDialog::unit() const
 void PurchaseOrderLineDialog::check()
 {
     const std::optional<QString> quantityError = purchaseOrderLineError(m_quantity->text(), 0.001);
-    const std::optional<QString> priceError = purchaseOrderLineError(m_price->text(), 0);
+    const std::optional<QString> priceError = purchaseOrderLinePriceError(m_price->text());
     purchaseOrderShowError(m_quantityError, quantityError);
     purchaseOrderShowError(m_priceError, priceError);
     if (!quantityError && !priceError)
@@ -645,13 +646,13 @@ void PurchaseOrderDetailsDialog::editLine(int line)
         const QString id = dialog->m_order.id;
         const QString ingredientId = lineDialog->ingredientId();
         const double quantity = lineDialog->quantity();
-        const Money price = lineDialog->unitPrice();
+        const std::int64_t price = lineDialog->unitPriceMicros();
         const QString unit = lineDialog->unit();
         if (existing) {
             Json fields = Json::object();
             fields["ingredient_id"] = ingredientId.toStdString();
             fields["quantity_ordered"] = RestaurantInventoryApi::quantityJson(quantity);
-            fields["unit_price"] = centsToDouble(price.cents());
+            fields["unit_price"] = field::microsToReal(price);
             fields["unit"] = unit.toStdString();
             const QString itemId = existing->id;
             dialog->mutate([id, itemId, fields](RestaurantInventoryNotifier &holder) {

@@ -112,7 +112,8 @@ public:
     // Set once the fields passed.
     QString ingredientId() const;
     double quantity() const;
-    Money unitPrice() const;
+    // Millionths, as typed.
+    std::int64_t unitPriceMicros() const;
     QString unit() const;
 
 private:

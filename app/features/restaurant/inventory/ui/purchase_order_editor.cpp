@@ -372,7 +372,7 @@ void PurchaseOrderEditor::addLine(const InventoryIngredient &ingredient)
     QWidget *price = purchaseOrderEditorField(
         u"Price per "_s + unit + purchaseOrderCurrencySuffix(m_currency),
         u"purchaseOrderEditorPrice%1"_s.arg(index),
-        purchaseOrderPriceText(purchaseOrderPurchasePriceCents(ingredient)), &line.priceLabel,
+        purchaseOrderPriceText(purchaseOrderPurchasePriceMicros(ingredient)), &line.priceLabel,
         &line.price, &line.priceError, line.card);
     line.pair = pair(quantity, price);
     card->addLayout(line.pair);
@@ -460,18 +460,17 @@ void PurchaseOrderEditor::setSaving(bool saving)
 bool PurchaseOrderEditor::checkFields()
 {
     bool valid = true;
-    const auto check = [&valid](QLineEdit *field, QLabel *error, bool quantity) {
-        const std::optional<QString> message = purchaseOrderFieldError(field->text(), quantity);
+    const auto show = [&valid](QLabel *error, const std::optional<QString> &message) {
         error->setText(message.value_or(QString()));
         error->setVisible(message.has_value());
         valid = valid && !message;
     };
     for (const Line &line : m_lines) {
-        check(line.quantity, line.quantityError, true);
-        check(line.price, line.priceError, false);
+        show(line.quantityError, purchaseOrderFieldError(line.quantity->text(), true));
+        show(line.priceError, purchaseOrderFieldError(line.price->text(), false));
     }
-    check(m_tax, m_taxError, false);
-    check(m_shipping, m_shippingError, false);
+    show(m_taxError, purchaseOrderMoneyError(m_tax->text()));
+    show(m_shippingError, purchaseOrderMoneyError(m_shipping->text()));
     return valid;
 }
 
