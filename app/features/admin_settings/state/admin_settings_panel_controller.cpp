@@ -2,6 +2,7 @@
 
 #include "data/api/endpoints/admin_settings_api_provider.h"
 #include "data/api/failure_sentence.h"
+#include "data/api/request_failure.h"
 #include "data/api/uncertain_outcome.h"
 #include "features/admin_settings/state/currency_settings_rules.h"
 #include "features/admin_settings/state/inventory_settings_rules.h"
@@ -14,6 +15,7 @@
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
+#include "foundation/utils/format/field_rules.h"
 #include "session/session_context.h"
 
 #include <algorithm>
@@ -89,6 +91,44 @@ QCoro::Task<Json> adminSettingsSendCurrencies(CurrencySavePlan plan,
         progress->defaultSent = true;
     }
     co_return answer;
+}
+
+// The first message of each field of a refusal's "errors" ({"name": ["..."]}), read from the
+// answer the failure carries, or from the error family under it.
+QMap<QString, QString> adminSettingsFieldErrors(std::exception_ptr failure)
+{
+    QMap<QString, QString> out;
+    const auto read = [&out](const Json &errors) {
+        if (!errors.is_object())
+            return;
+        for (const auto &[field, value] : errors.items()) {
+            const Json first = value.is_array() && !value.empty() ? value.front() : value;
+            if (first.is_string() && !out.contains(QString::fromStdString(field)))
+                out.insert(QString::fromStdString(field), json::toQString(first));
+        }
+    };
+    if (!failure)
+        return out;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const RequestFailure &request) {
+        if (request.response())
+            read(json::member(request.response()->body, "errors"));
+        if (out.isEmpty() && request.error()) {
+            try {
+                std::rethrow_exception(request.error());
+            } catch (const ApiException &api) {
+                if (api.errors())
+                    read(*api.errors());
+            } catch (...) {
+            }
+        }
+    } catch (const ApiException &api) {
+        if (api.errors())
+            read(*api.errors());
+    } catch (...) {
+    }
+    return out;
 }
 
 } // namespace
@@ -729,6 +769,17 @@ QCoro::Task<> AdminSettingsPanelController::save()
         update([&why](AdminSettingsPanelState &state) { state.error = why; });
         co_return;
     }
+    // A field that may not be blank, left blank from the start, is not sent either.
+    const QHash<QString, QString> required = adminSettingsRequiredFields(section);
+    const Json form = formPayload();
+    for (auto it = required.cbegin(); it != required.cend(); ++it) {
+        const Json &value = json::member(form, it.key().toStdString());
+        const QString text = value.is_string() ? json::toQString(value) : QString();
+        if (const std::optional<QString> blank = requiredTextError(text, it.value())) {
+            update([&blank](AdminSettingsPanelState &state) { state.error = blank; });
+            co_return;
+        }
+    }
     if (section == AdminSettingsSection::general) {
         const SlugState slug = slugState();
         if (!slug.canSave()) {
@@ -826,20 +877,20 @@ QCoro::Task<> AdminSettingsPanelController::runAction(QString name)
     });
 }
 
-QCoro::Task<bool> AdminSettingsPanelController::runMutation(
+QCoro::Task<AdminSettingsWriteOutcome> AdminSettingsPanelController::runMutation(
     QString permission, Write write, QString successMessage, AfterWrite after,
     std::function<QCoro::Task<>()> onSuccess, std::chrono::milliseconds noticeFor)
 {
     const TaskScope::Token life = m_tasks.token();
     if (!shown(life))
-        co_return false;
+        co_return AdminSettingsWriteOutcome{};
     const std::unique_ptr<StepUpWriteAccess> access = writeAccess(permission, true);
     std::optional<QString> token;
     if (!access->hasPermission()) {
         auto asking = access->token();
         token = co_await std::move(asking);
         if (!token || !shown(life))
-            co_return false;
+            co_return AdminSettingsWriteOutcome{};
     }
     update([](AdminSettingsPanelState &state) {
         state.busy = true;
@@ -855,7 +906,7 @@ QCoro::Task<bool> AdminSettingsPanelController::runMutation(
             });
         const Json answer = co_await std::move(writing);
         if (!shown(life))
-            co_return false;
+            co_return AdminSettingsWriteOutcome{.saved = true};
         succeeded = true;
         if (after == AfterWrite::storefront) {
             // The whole storefront document comes back beside its store: the wizard shows
@@ -878,17 +929,40 @@ QCoro::Task<bool> AdminSettingsPanelController::runMutation(
     } catch (...) {
         failure = std::current_exception();
     }
+    AdminSettingsWriteOutcome outcome;
+    // A write that went through stays saved even when the reload after it failed.
+    outcome.saved = succeeded;
+    if (failure && !succeeded) {
+        outcome.error = adminSettingsFailureText(failure);
+        outcome.fieldErrors = adminSettingsFieldErrors(failure);
+        outcome.uncertain = keepsWriteKey(failure);
+    }
     if (!shown(life))
-        co_return false;
+        co_return outcome;
     update([&](AdminSettingsPanelState &state) {
         if (failure)
             state.error = adminSettingsFailureText(failure);
         state.busy = false;
     });
-    co_return succeeded && !failure;
+    co_return outcome;
 }
 
-QCoro::Task<> AdminSettingsPanelController::runTaxRateMutation(Write write, QString successMessage)
+QCoro::Task<AdminSettingsWriteOutcome> AdminSettingsPanelController::runKeyedCreate(
+    std::shared_ptr<RetryKey<Json>> key, Json body,
+    std::function<QCoro::Task<AdminSettingsWriteOutcome>(QString key)> create)
+{
+    if (!key)
+        key = std::make_shared<RetryKey<Json>>();
+    auto creating = create(key->sending(body));
+    AdminSettingsWriteOutcome outcome = co_await std::move(creating);
+    // Only a body the server answered with a refusal goes under a new key once it changes.
+    if (!outcome.saved && outcome.error && !outcome.uncertain)
+        key->refused(std::move(body));
+    co_return outcome;
+}
+
+QCoro::Task<AdminSettingsWriteOutcome>
+AdminSettingsPanelController::runTaxRateMutation(Write write, QString successMessage)
 {
     // A committed rate write changes what the till charges: its tax rules are read again, as
     // after a settings save, whether or not the panel is still there.
@@ -899,20 +973,21 @@ QCoro::Task<> AdminSettingsPanelController::runTaxRateMutation(Write write, QStr
     };
     auto running = runMutation(u"tax:write"_s, std::move(refreshing), std::move(successMessage),
                                AfterWrite::reload, {});
-    co_await std::move(running);
+    co_return co_await std::move(running);
 }
 
-QCoro::Task<> AdminSettingsPanelController::createTaxRate(Json body)
+QCoro::Task<AdminSettingsWriteOutcome>
+AdminSettingsPanelController::createTaxRate(Json body, std::shared_ptr<RetryKey<Json>> key)
 {
-    // Made once for this confirmation: the retry after a refusal is the same write.
-    const QString key = newIdempotencyKey();
-    auto running = runTaxRateMutation(
-        [body = std::move(body), key](std::shared_ptr<AdminSettingsApi> api,
-                                      std::optional<QString> token) {
-            return api->createTaxRate(body, std::move(token), key);
-        },
-        u"Tax rate created"_s);
-    co_await std::move(running);
+    // The retry after a refused approval is the same write, under the same key.
+    auto running = runKeyedCreate(std::move(key), body, [this, body](QString sentKey) {
+        return runTaxRateMutation(
+            [body, sentKey](std::shared_ptr<AdminSettingsApi> api, std::optional<QString> token) {
+                return api->createTaxRate(body, std::move(token), sentKey);
+            },
+            u"Tax rate created"_s);
+    });
+    co_return co_await std::move(running);
 }
 
 QCoro::Task<> AdminSettingsPanelController::saveCurrencies()
@@ -995,29 +1070,31 @@ QCoro::Task<> AdminSettingsPanelController::selectShippingZone(QString zoneId)
     });
 }
 
-QCoro::Task<> AdminSettingsPanelController::createShippingZone(Json body)
+QCoro::Task<AdminSettingsWriteOutcome>
+AdminSettingsPanelController::createShippingZone(Json body, std::shared_ptr<RetryKey<Json>> key)
 {
-    const QString key = newIdempotencyKey();
-    auto running = runShippingMutation(
-        [body = std::move(body), key](std::shared_ptr<AdminSettingsApi> api,
-                                      std::optional<QString> token) {
-            return api->createShippingZone(body, std::move(token), key);
-        },
-        u"Shipping zone created"_s);
-    co_await std::move(running);
+    auto running = runKeyedCreate(std::move(key), body, [this, body](QString sentKey) {
+        return runShippingMutation(
+            [body, sentKey](std::shared_ptr<AdminSettingsApi> api, std::optional<QString> token) {
+                return api->createShippingZone(body, std::move(token), sentKey);
+            },
+            u"Shipping zone created"_s);
+    });
+    co_return co_await std::move(running);
 }
 
-QCoro::Task<> AdminSettingsPanelController::updateShippingZone(QString zoneId, Json body)
+QCoro::Task<AdminSettingsWriteOutcome>
+AdminSettingsPanelController::updateShippingZone(QString zoneId, Json body)
 {
     if (zoneId.trimmed().isEmpty())
-        co_return;
+        co_return AdminSettingsWriteOutcome{};
     auto running = runShippingMutation(
         [zoneId, body = std::move(body)](std::shared_ptr<AdminSettingsApi> api,
                                          std::optional<QString> token) {
             return api->updateShippingZone(zoneId, body, std::move(token));
         },
         u"Shipping zone updated"_s);
-    co_await std::move(running);
+    co_return co_await std::move(running);
 }
 
 QCoro::Task<> AdminSettingsPanelController::deleteShippingZone(QString zoneId)
@@ -1032,32 +1109,35 @@ QCoro::Task<> AdminSettingsPanelController::deleteShippingZone(QString zoneId)
     co_await std::move(running);
 }
 
-QCoro::Task<> AdminSettingsPanelController::createShippingRate(QString zoneId, Json body)
+QCoro::Task<AdminSettingsWriteOutcome>
+AdminSettingsPanelController::createShippingRate(QString zoneId, Json body,
+                                                 std::shared_ptr<RetryKey<Json>> key)
 {
     if (zoneId.trimmed().isEmpty())
-        co_return;
-    const QString key = newIdempotencyKey();
-    auto running = runShippingMutation(
-        [zoneId, body = std::move(body), key](std::shared_ptr<AdminSettingsApi> api,
-                                              std::optional<QString> token) {
-            return api->createShippingZoneRate(zoneId, body, std::move(token), key);
-        },
-        u"Shipping rate created"_s);
-    co_await std::move(running);
+        co_return AdminSettingsWriteOutcome{};
+    auto running = runKeyedCreate(std::move(key), body, [this, zoneId, body](QString sentKey) {
+        return runShippingMutation(
+            [zoneId, body, sentKey](std::shared_ptr<AdminSettingsApi> api,
+                                    std::optional<QString> token) {
+                return api->createShippingZoneRate(zoneId, body, std::move(token), sentKey);
+            },
+            u"Shipping rate created"_s);
+    });
+    co_return co_await std::move(running);
 }
 
-QCoro::Task<> AdminSettingsPanelController::updateShippingRate(QString zoneId, QString rateId,
-                                                               Json body)
+QCoro::Task<AdminSettingsWriteOutcome>
+AdminSettingsPanelController::updateShippingRate(QString zoneId, QString rateId, Json body)
 {
     if (zoneId.trimmed().isEmpty() || rateId.trimmed().isEmpty())
-        co_return;
+        co_return AdminSettingsWriteOutcome{};
     auto running = runShippingMutation(
         [zoneId, rateId, body = std::move(body)](std::shared_ptr<AdminSettingsApi> api,
                                                  std::optional<QString> token) {
             return api->updateShippingZoneRate(zoneId, rateId, body, std::move(token));
         },
         u"Shipping rate updated"_s);
-    co_await std::move(running);
+    co_return co_await std::move(running);
 }
 
 QCoro::Task<> AdminSettingsPanelController::deleteShippingRate(QString zoneId, QString rateId)
@@ -1072,17 +1152,18 @@ QCoro::Task<> AdminSettingsPanelController::deleteShippingRate(QString zoneId, Q
     co_await std::move(running);
 }
 
-QCoro::Task<> AdminSettingsPanelController::updateTaxRate(QString rateId, Json body)
+QCoro::Task<AdminSettingsWriteOutcome> AdminSettingsPanelController::updateTaxRate(QString rateId,
+                                                                                   Json body)
 {
     if (rateId.trimmed().isEmpty())
-        co_return;
+        co_return AdminSettingsWriteOutcome{};
     auto running = runTaxRateMutation(
         [rateId, body = std::move(body)](std::shared_ptr<AdminSettingsApi> api,
                                          std::optional<QString> token) {
             return api->updateTaxRate(rateId, body, std::move(token));
         },
         u"Tax rate updated"_s);
-    co_await std::move(running);
+    co_return co_await std::move(running);
 }
 
 QCoro::Task<> AdminSettingsPanelController::deleteTaxRate(QString rateId)
@@ -1198,11 +1279,12 @@ QCoro::Task<> AdminSettingsPanelController::deleteInventoryLocation(QString loca
     co_await std::move(running);
 }
 
-QCoro::Task<> AdminSettingsPanelController::runShippingMutation(Write write, QString successMessage)
+QCoro::Task<AdminSettingsWriteOutcome>
+AdminSettingsPanelController::runShippingMutation(Write write, QString successMessage)
 {
     auto running = runMutation(u"shipping:write"_s, std::move(write), std::move(successMessage),
                                AfterWrite::reload, {});
-    co_await std::move(running);
+    co_return co_await std::move(running);
 }
 
 QCoro::Task<bool> AdminSettingsPanelController::runStorefrontMutation(Write write,
@@ -1211,7 +1293,7 @@ QCoro::Task<bool> AdminSettingsPanelController::runStorefrontMutation(Write writ
 {
     auto running = runMutation(std::move(requiredAbility), std::move(write),
                                std::move(successMessage), AfterWrite::storefront, {});
-    co_return co_await std::move(running);
+    co_return (co_await std::move(running)).saved;
 }
 
 QCoro::Task<bool>

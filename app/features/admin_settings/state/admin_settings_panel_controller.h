@@ -14,6 +14,7 @@
 // the panel has gone meanwhile.
 
 #include "data/api/endpoints/admin_settings_api.h"
+#include "data/api/uncertain_outcome.h"
 #include "features/admin_settings/state/admin_settings_section.h"
 #include "features/admin_settings/state/settings_form_model.h"
 #include "features/auth/state/step_up_write_access_provider.h"
@@ -75,6 +76,17 @@ struct AdminSettingsPanelUi {
     std::function<void()> changed;
 };
 
+// How a record write of a section view ended, for a dialog that stays open until it is saved.
+struct AdminSettingsWriteOutcome {
+    bool saved = false;
+    // The failure's sentence; none when saved or when nothing was sent (approval refused).
+    std::optional<QString> error;
+    // A refusal's messages by field (a 422's "errors"), the first of each.
+    QMap<QString, QString> fieldErrors;
+    // No answer to go by: sending it again goes under the same key.
+    bool uncertain = false;
+};
+
 // The action band of a section that has one.
 struct AdminSettingsSectionAction {
     QString icon; // "play", "restore"
@@ -113,13 +125,13 @@ public:
 
     // The record writes of the section views, each under its permission; those that reload
     // the section after success do so after the snack bar.
-    QCoro::Task<> runTaxRateMutation(Write write, QString successMessage);
+    QCoro::Task<AdminSettingsWriteOutcome> runTaxRateMutation(Write write, QString successMessage);
     QCoro::Task<> runStaffMutation(Write write, QString successMessage,
                                    std::function<QCoro::Task<>()> onSuccess = {});
     QCoro::Task<> runCurrencyMutation(Write write, QString successMessage);
     QCoro::Task<> runNotificationMutation(Write write, QString successMessage);
     QCoro::Task<> runInventoryMutation(Write write, QString successMessage);
-    QCoro::Task<> runShippingMutation(Write write, QString successMessage);
+    QCoro::Task<AdminSettingsWriteOutcome> runShippingMutation(Write write, QString successMessage);
     // True after a successful write; its answer's "store" map becomes the section data.
     QCoro::Task<bool>
     runStorefrontMutation(Write write, QString successMessage,
@@ -163,10 +175,13 @@ public:
     // The store slug of the payment webhooks: the selected store's, else the section's.
     std::optional<QString> paymentStoreSlug() const;
 
-    // The tax section's rate writes under "tax:write"; a create carries one Idempotency-Key
-    // for this confirmation, kept through the retry. A rate without an id is left alone.
-    QCoro::Task<> createTaxRate(Json body);
-    QCoro::Task<> updateTaxRate(QString rateId, Json body);
+    // The tax section's rate writes under "tax:write"; a create carries the editor's key (one
+    // made for this call without one), kept through the retry after a refused approval and
+    // after an uncertain outcome, and new only for a body the server refused for certain. A
+    // rate without an id is left alone.
+    QCoro::Task<AdminSettingsWriteOutcome> createTaxRate(Json body,
+                                                         std::shared_ptr<RetryKey<Json>> key = {});
+    QCoro::Task<AdminSettingsWriteOutcome> updateTaxRate(QString rateId, Json body);
     QCoro::Task<> deleteTaxRate(QString rateId);
 
     // The currencies section's Save: each row attached or updated in order, then the default.
@@ -178,14 +193,17 @@ public:
 
     // The shipping section: a zone chosen (its rates shown only once they arrive, so no rate
     // action can reach another zone), and the zone and rate writes under "shipping:write",
-    // each create with one Idempotency-Key for this confirmation. A write to a record without
-    // an id is left alone.
+    // each create under its editor's key as a rate's is. A write to a record without an id is
+    // left alone.
     QCoro::Task<> selectShippingZone(QString zoneId);
-    QCoro::Task<> createShippingZone(Json body);
-    QCoro::Task<> updateShippingZone(QString zoneId, Json body);
+    QCoro::Task<AdminSettingsWriteOutcome>
+    createShippingZone(Json body, std::shared_ptr<RetryKey<Json>> key = {});
+    QCoro::Task<AdminSettingsWriteOutcome> updateShippingZone(QString zoneId, Json body);
     QCoro::Task<> deleteShippingZone(QString zoneId);
-    QCoro::Task<> createShippingRate(QString zoneId, Json body);
-    QCoro::Task<> updateShippingRate(QString zoneId, QString rateId, Json body);
+    QCoro::Task<AdminSettingsWriteOutcome>
+    createShippingRate(QString zoneId, Json body, std::shared_ptr<RetryKey<Json>> key = {});
+    QCoro::Task<AdminSettingsWriteOutcome> updateShippingRate(QString zoneId, QString rateId,
+                                                              Json body);
     QCoro::Task<> deleteShippingRate(QString zoneId, QString rateId);
 
     // The staff section's writes under "staff:write". A create carries one Idempotency-Key for
@@ -247,9 +265,15 @@ private:
                                Json body, std::optional<QString> token);
     // The shared steps of the record writes; `after` runs once the write succeeded.
     enum class AfterWrite { reload, nothing, storefront };
-    QCoro::Task<bool> runMutation(QString permission, Write write, QString successMessage,
-                                  AfterWrite after, std::function<QCoro::Task<>()> onSuccess,
-                                  std::chrono::milliseconds noticeFor = {});
+    QCoro::Task<AdminSettingsWriteOutcome> runMutation(QString permission, Write write,
+                                                       QString successMessage, AfterWrite after,
+                                                       std::function<QCoro::Task<>()> onSuccess,
+                                                       std::chrono::milliseconds noticeFor = {});
+    // A create under `key` (a fresh one without): the key it went under is kept for the next
+    // try unless the server refused this body for certain.
+    QCoro::Task<AdminSettingsWriteOutcome>
+    runKeyedCreate(std::shared_ptr<RetryKey<Json>> key, Json body,
+                   std::function<QCoro::Task<AdminSettingsWriteOutcome>(QString key)> create);
     std::unique_ptr<StepUpWriteAccess> writeAccess(const QString &permission,
                                                    bool retryRefused) const;
     bool shown(const TaskScope::Token &life) const;

@@ -112,4 +112,11 @@ std::optional<AdminSettingsSection> adminSettingsSectionNamed(const QString &nam
     return std::nullopt;
 }
 
+QHash<QString, QString> adminSettingsRequiredFields(AdminSettingsSection section)
+{
+    if (section == AdminSettingsSection::general)
+        return {{QStringLiteral("name"), QStringLiteral("Store name")}};
+    return {};
+}
+
 } // namespace kelvra

@@ -3,6 +3,7 @@
 // shows of each and whether it saves. The text form is "AdminSettingsSection." followed by the
 // value's name, as the module names the sections it has a view for.
 
+#include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
 
@@ -50,5 +51,8 @@ const QList<AdminSettingsSection> &adminSettingsSections();
 QString adminSettingsSectionText(AdminSettingsSection section);
 // The section of a name ("general"); none for any other text.
 std::optional<AdminSettingsSection> adminSettingsSectionNamed(const QString &name);
+// The form fields a section may not save blank, path to the name its message gives them: the
+// general section's "name" is the store name.
+QHash<QString, QString> adminSettingsRequiredFields(AdminSettingsSection section);
 
 } // namespace kelvra

@@ -1,6 +1,7 @@
 #include "features/admin_settings/state/settings_form_model.h"
 
 #include "features/admin_settings/state/admin_settings_view_model.h"
+#include "foundation/utils/format/field_rules.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
@@ -365,8 +366,13 @@ bool settingsIsLongField(const QString &path, const QString &text)
     return false;
 }
 
-SettingsScalarEdit settingsScalarEdit(const Json &value, const QString &text)
+SettingsScalarEdit settingsScalarEdit(const Json &value, const QString &text,
+                                      const std::optional<QString> &requiredLabel)
 {
+    if (requiredLabel) {
+        if (const std::optional<QString> blank = requiredTextError(text, *requiredLabel))
+            return {std::nullopt, blank};
+    }
     if (value.is_number_integer()) {
         // A whole number or nothing: "1.5" is not silently sent as 0.
         bool ok = false;

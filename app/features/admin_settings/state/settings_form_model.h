@@ -89,8 +89,10 @@ struct SettingsScalarEdit {
     std::optional<QString> error;
 };
 // An edit of a scalar field whose value was `value`: an integer takes only a whole number, a
-// real a number (0 when it does not read), a text the text (empty stays absent when it was).
-SettingsScalarEdit settingsScalarEdit(const Json &value, const QString &text);
+// real a number (0 when it does not read), a text the text (empty stays absent when it was). A
+// field that is required (`requiredLabel`, the name its message gives it) refuses a blank text.
+SettingsScalarEdit settingsScalarEdit(const Json &value, const QString &text,
+                                      const std::optional<QString> &requiredLabel = std::nullopt);
 
 // The items of a list that is all scalars, as chip texts; none when an item is a map or list.
 std::optional<QStringList> settingsListChips(const Json &list);

@@ -1,6 +1,7 @@
 #include "features/admin_settings/state/storefront_setup_form.h"
 
 #include "features/admin_settings/state/storefront_setup_step_provider.h"
+#include "foundation/utils/format/field_rules.h"
 
 #include <algorithm>
 
@@ -215,6 +216,29 @@ Json StorefrontSetupForm::payload(bool completed) const
     body["coming_soon_message"] = trimmed(u"coming_soon_message"_s);
     body["completed"] = completed;
     return body;
+}
+
+QMap<QString, QString> StorefrontSetupForm::fieldErrors() const
+{
+    QMap<QString, QString> errors;
+    const auto check = [&errors](const QString &key, const std::optional<QString> &error) {
+        if (error)
+            errors.insert(key, *error);
+    };
+    check(u"name"_s, requiredTextError(m_fields.value(u"name"_s), u"Store name"_s));
+    for (const StorefrontColourField &colour : storefrontColourFields()) {
+        const QString key = QString::fromLatin1(colour.key);
+        check(key, hexColourError(m_fields.value(key)));
+    }
+    for (const QString &key : kStorefrontSocialKeys)
+        check(key, storefrontLinkError(m_fields.value(key)));
+    return errors;
+}
+
+int StorefrontSetupForm::stepOf(const QMap<QString, QString> &errors)
+{
+    // The store page holds the name; the colours and links are on Design.
+    return errors.contains(u"name"_s) ? 0 : 2;
 }
 
 } // namespace kelvra

@@ -77,6 +77,13 @@ public:
     // The body of a save, members in the backend's order.
     Json payload(bool completed) const;
 
+    // The fields a save would send that break their rule, by key, with the sentence shown
+    // beside each: the store name is required, a colour is #RRGGBB, a social link keeps the
+    // storefront's link rule. A save sends nothing while one is left.
+    QMap<QString, QString> fieldErrors() const;
+    // The page that holds a field of `errors` first (Store before Design).
+    static int stepOf(const QMap<QString, QString> &errors);
+
     // `font` when it is one of the five, else "Inter".
     static QString font(const QString &value);
 

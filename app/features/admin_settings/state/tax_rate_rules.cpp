@@ -125,9 +125,22 @@ TaxRateDraft TaxRateDraft::from(const std::optional<Json> &rate)
     return draft;
 }
 
+std::optional<QString> TaxRateDraft::rateError() const
+{
+    if (rate.trimmed().isEmpty())
+        return std::nullopt;
+    const std::optional<double> number = taxNumber(rate);
+    if (!number)
+        return u"Enter a number."_s;
+    // A negative rate would take tax off every sale while the till still charged the others.
+    if (*number < 0)
+        return u"Enter a rate of 0 or more."_s;
+    return std::nullopt;
+}
+
 bool TaxRateDraft::canSubmit() const
 {
-    return !name.trimmed().isEmpty() && taxNumber(rate).has_value();
+    return !name.trimmed().isEmpty() && taxNumber(rate).has_value() && !rateError();
 }
 
 Json TaxRateDraft::body() const

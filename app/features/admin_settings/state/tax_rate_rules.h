@@ -39,7 +39,10 @@ struct TaxRateDraft {
     bool active = true;
 
     static TaxRateDraft from(const std::optional<Json> &rate);
-    // A name and a rate that reads as a number.
+    // Why the rate typed is refused, shown under it: no number, or below 0; none while it is
+    // empty or taken.
+    std::optional<QString> rateError() const;
+    // A name and a rate that reads as a number of 0 or more.
     bool canSubmit() const;
     // The create and update body, keys in the order the backend documents them.
     Json body() const;

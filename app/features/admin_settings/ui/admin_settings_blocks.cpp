@@ -4,6 +4,7 @@
 #include "foundation/theme/app_theme.h"
 #include "ui_common/buttons.h"
 #include "ui_common/divider.h"
+#include "ui_common/editor_screen_parts.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/secret_field.h"
 #include "ui_common/theme_applier.h"
@@ -12,6 +13,7 @@
 #include <QtGui/QFontDatabase>
 #include <QtGui/QGuiApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLayout>
@@ -381,6 +383,86 @@ DialogTextField::DialogTextField(QLineEdit *editor, const QString &label,
     column->addLayout(row);
     if (!options.helperText.isEmpty())
         column->addWidget(adminSettingsMuted(options.helperText, this));
+    m_error = fieldErrorLabel(this);
+    m_error->setObjectName(u"dialogFieldError"_s);
+    column->addWidget(m_error);
+}
+
+void DialogTextField::setError(const std::optional<QString> &error)
+{
+    m_error->setText(error.value_or(QString()));
+    m_error->setVisible(error.has_value());
+}
+
+QLabel *dialogMessageLabel(QWidget *parent)
+{
+    QLabel *label = fieldErrorLabel(parent);
+    label->setObjectName(u"dialogWriteError"_s);
+    return label;
+}
+
+DialogWrite::DialogWrite(QDialog *dialog, QLabel *message)
+    : QObject(dialog)
+    , m_dialog(dialog)
+    , m_message(message)
+{}
+
+DialogWrite::~DialogWrite()
+{
+    m_tasks.end();
+}
+
+void DialogWrite::addButton(QPushButton *button, std::function<bool()> enabled)
+{
+    m_buttons.append({button, std::move(enabled)});
+}
+
+void DialogWrite::run(Json body)
+{
+    if (m_running || !m_submit)
+        return;
+    m_tasks.start(send(std::move(body)), u"[AdminSettings] dialog write"_s);
+}
+
+void DialogWrite::setRunning(bool running)
+{
+    m_running = running;
+    for (const auto &[button, enabled] : m_buttons)
+        button->setEnabled(!running && (!enabled || enabled()));
+}
+
+QCoro::Task<> DialogWrite::send(Json body)
+{
+    const TaskScope::Token open = m_tasks.token();
+    setRunning(true);
+    for (DialogTextField *field : std::as_const(m_fields))
+        field->setError(std::nullopt);
+    m_message->hide();
+    auto sending = m_submit(std::move(body));
+    const AdminSettingsWriteOutcome outcome = co_await std::move(sending);
+    // The dialog (and this with it) may have gone meanwhile.
+    if (!open)
+        co_return;
+    setRunning(false);
+    if (outcome.saved) {
+        m_dialog->accept();
+        co_return;
+    }
+    bool told = false;
+    for (auto it = outcome.fieldErrors.cbegin(); it != outcome.fieldErrors.cend(); ++it) {
+        if (DialogTextField *field = m_fields.value(it.key())) {
+            field->setError(it.value());
+            told = true;
+        }
+    }
+    // A refusal of no field shown here, a lost answer (sent again under its key) or another
+    // failure: its sentence above the buttons.
+    if (outcome.error && (!told || outcome.uncertain)) {
+        m_message->setText(outcome.uncertain
+                               ? *outcome.error + u" Save again to send the same request."_s
+                               : *outcome.error);
+        m_message->show();
+    }
 }
 
 DialogSwitch::DialogSwitch(const QString &label, const std::optional<QString> &subtitle, bool value,

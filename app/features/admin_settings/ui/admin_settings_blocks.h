@@ -4,9 +4,13 @@
 // editor-dialog parts (a titled section card, switch rows, text fields, a collapsible dialog
 // card). None keeps a value: each shows what it is given and reports changes by callback.
 
+#include "features/admin_settings/state/admin_settings_panel_controller.h"
+#include "foundation/utils/async/task_scope.h"
 #include "foundation/utils/json.h"
 #include "ui_common/line_icon.h"
 
+#include <QtCore/QHash>
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <QtCore/QVariant>
 #include <QtWidgets/QFrame>
@@ -14,9 +18,13 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QCheckBox;
+class QDialog;
+class QLabel;
 class QLineEdit;
+class QPushButton;
 class QPlainTextEdit;
 
 namespace kelvra {
@@ -138,14 +146,56 @@ struct DialogTextFieldOptions {
     int width = 260;
 };
 
-// An outlined field on the given editor with its label, hint, prefix, suffix and helper.
+// An outlined field on the given editor with its label, hint, prefix, suffix and helper, and
+// the line under it that says why its text is refused.
 class DialogTextField : public QWidget {
     Q_OBJECT
 public:
     DialogTextField(QLineEdit *editor, const QString &label,
                     DialogTextFieldOptions options = DialogTextFieldOptions(),
                     QWidget *parent = nullptr);
+    // None hides the line.
+    void setError(const std::optional<QString> &error);
+
+private:
+    QLabel *m_error = nullptr;
 };
+
+// A record editor dialog's write, run while the dialog stays open: its buttons wait meanwhile;
+// once saved the dialog closes, else the server's message for each field shows under that
+// field and any other word above the buttons, and everything typed stays for another try.
+class DialogWrite : public QObject {
+    Q_OBJECT
+public:
+    using Submit = std::function<QCoro::Task<AdminSettingsWriteOutcome>(Json body)>;
+
+    DialogWrite(QDialog *dialog, QLabel *message);
+    ~DialogWrite() override;
+    void setSubmit(Submit submit) { m_submit = std::move(submit); }
+    bool hasSubmit() const { return static_cast<bool>(m_submit); }
+    // The field a body key's refusal is told under.
+    void addField(const QString &key, DialogTextField *field) { m_fields.insert(key, field); }
+    // Disabled while the write runs; `enabled` tells which may be pressed afterwards.
+    void addButton(QPushButton *button, std::function<bool()> enabled = {});
+    bool running() const { return m_running; }
+    // Sends `body`; the dialog is accepted once it is saved.
+    void run(Json body);
+
+private:
+    QCoro::Task<> send(Json body);
+    void setRunning(bool running);
+
+    QDialog *m_dialog;
+    QLabel *m_message;
+    Submit m_submit;
+    QHash<QString, DialogTextField *> m_fields;
+    QList<std::pair<QPushButton *, std::function<bool()>>> m_buttons;
+    bool m_running = false;
+    TaskScope m_tasks;
+};
+
+// The line above a dialog's buttons that tells a write's failure; hidden until it has one.
+QLabel *dialogMessageLabel(QWidget *parent);
 
 // A switch tile of the given width with its label and optional subtitle.
 class DialogSwitch : public QWidget {

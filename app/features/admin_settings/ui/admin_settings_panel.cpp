@@ -52,6 +52,12 @@ namespace kelvra {
 
 namespace {
 
+// A dialog's write once its panel went: nothing is sent.
+QCoro::Task<AdminSettingsWriteOutcome> adminSettingsPanelGone()
+{
+    co_return AdminSettingsWriteOutcome{};
+}
+
 constexpr int kAdminSettingsWideHeader = 600;
 
 LineIcon adminSettingsSectionIcon(AdminSettingsSection section)
@@ -521,6 +527,7 @@ void AdminSettingsPanel::renderView()
                 });
             replaceIn(m_viewHost, m_form);
         }
+        m_form->setRequiredFields(adminSettingsRequiredFields(state.section));
         m_form->setValues(m_controller->formPayload());
         return;
     }
@@ -847,17 +854,19 @@ QCoro::Task<> AdminSettingsPanel::editTaxRate(std::optional<Json> rate)
         co_return;
     auto *dialog = new TaxRateEditorDialog(rate, window());
     const QPointer<TaxRateEditorDialog> held(dialog);
+    // The dialog stays while its write runs and after a refusal, so nothing typed is lost;
+    // one key for a new rate from the first try to the last.
+    const auto key = std::make_shared<RetryKey<Json>>();
+    const bool editing = rate.has_value();
+    dialog->setSubmit([self, editing, rateId, key](Json body) {
+        if (!self)
+            return adminSettingsPanelGone();
+        return editing ? self->m_controller->updateTaxRate(rateId, std::move(body))
+                       : self->m_controller->createTaxRate(std::move(body), key);
+    });
     co_await showModal(dialog);
-    std::optional<Json> body;
-    if (held) {
-        body = held->result();
+    if (held)
         held->deleteLater();
-    }
-    if (!self || !body)
-        co_return;
-    auto writing =
-        rate ? m_controller->updateTaxRate(rateId, *body) : m_controller->createTaxRate(*body);
-    co_await std::move(writing);
 }
 
 QCoro::Task<> AdminSettingsPanel::deleteTaxRate(Json rate)
@@ -899,17 +908,18 @@ QCoro::Task<> AdminSettingsPanel::editShippingZone(std::optional<Json> zone)
         co_return;
     auto *dialog = new ShippingZoneEditorDialog(zone, window());
     const QPointer<ShippingZoneEditorDialog> held(dialog);
+    // As the tax rate editor: the dialog and what was typed stay until the zone is saved.
+    const auto key = std::make_shared<RetryKey<Json>>();
+    const bool editing = zone.has_value();
+    dialog->setSubmit([self, editing, zoneId, key](Json body) {
+        if (!self)
+            return adminSettingsPanelGone();
+        return editing ? self->m_controller->updateShippingZone(zoneId, std::move(body))
+                       : self->m_controller->createShippingZone(std::move(body), key);
+    });
     co_await showModal(dialog);
-    std::optional<Json> body;
-    if (held) {
-        body = held->result();
+    if (held)
         held->deleteLater();
-    }
-    if (!self || !body)
-        co_return;
-    auto writing = zone ? m_controller->updateShippingZone(zoneId, *body)
-                        : m_controller->createShippingZone(*body);
-    co_await std::move(writing);
 }
 
 QCoro::Task<> AdminSettingsPanel::deleteShippingZone(Json zone)
@@ -935,17 +945,17 @@ QCoro::Task<> AdminSettingsPanel::editShippingRate(QString zoneId, std::optional
         co_return;
     auto *dialog = new ShippingRateEditorDialog(rate, m_controller->storeCurrency(), window());
     const QPointer<ShippingRateEditorDialog> held(dialog);
+    const auto key = std::make_shared<RetryKey<Json>>();
+    const bool editing = rate.has_value();
+    dialog->setSubmit([self, editing, zoneId, rateId, key](Json body) {
+        if (!self)
+            return adminSettingsPanelGone();
+        return editing ? self->m_controller->updateShippingRate(zoneId, rateId, std::move(body))
+                       : self->m_controller->createShippingRate(zoneId, std::move(body), key);
+    });
     co_await showModal(dialog);
-    std::optional<Json> body;
-    if (held) {
-        body = held->result();
+    if (held)
         held->deleteLater();
-    }
-    if (!self || !body)
-        co_return;
-    auto writing = rate ? m_controller->updateShippingRate(zoneId, rateId, *body)
-                        : m_controller->createShippingRate(zoneId, *body);
-    co_await std::move(writing);
 }
 
 QCoro::Task<> AdminSettingsPanel::deleteShippingRate(QString zoneId, Json rate)

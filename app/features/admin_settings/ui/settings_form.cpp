@@ -506,11 +506,13 @@ private:
 class ScalarField : public SettingsFieldView {
 public:
     ScalarField(const SettingsFieldRule &rule, const QString &path, const Json &value, Emit emit,
-                SettingsForm::FieldError onFieldError, QWidget *parent)
+                SettingsForm::FieldError onFieldError, std::optional<QString> requiredLabel,
+                QWidget *parent)
         : SettingsFieldView(parent)
         , m_path(path)
         , m_emit(std::move(emit))
         , m_onFieldError(std::move(onFieldError))
+        , m_requiredLabel(std::move(requiredLabel))
         , m_value(value)
     {
         auto *card = new FieldCard(nullptr, this);
@@ -583,7 +585,7 @@ private:
     }
     void edited(const QString &text)
     {
-        const SettingsScalarEdit edit = settingsScalarEdit(m_value, text);
+        const SettingsScalarEdit edit = settingsScalarEdit(m_value, text, m_requiredLabel);
         showError(edit.error);
         if (edit.value)
             m_emit(*edit.value);
@@ -592,6 +594,7 @@ private:
     QString m_path;
     Emit m_emit;
     SettingsForm::FieldError m_onFieldError;
+    std::optional<QString> m_requiredLabel;
     Json m_value;
     std::optional<QString> m_shownError;
     QLineEdit *m_line = nullptr;
@@ -701,7 +704,11 @@ void SettingsForm::apply(const Json &values)
                 view = new ListField(rule, emit, this);
                 break;
             case SettingsFieldKind::scalar:
-                view = new ScalarField(rule, path, value, emit, m_onFieldError, this);
+                view = new ScalarField(rule, path, value, emit, m_onFieldError,
+                                       m_required.contains(path)
+                                           ? std::optional(m_required.value(path))
+                                           : std::nullopt,
+                                       this);
                 break;
             }
             view->setObjectName(u"settingsField:"_s + path);

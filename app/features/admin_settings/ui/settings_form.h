@@ -39,6 +39,9 @@ public:
                  QWidget *parent = nullptr);
     ~SettingsForm() override;
 
+    // The top-level fields that may not be left blank, path to the name their message gives
+    // them; read by the fields made afterwards.
+    void setRequiredFields(QHash<QString, QString> required) { m_required = std::move(required); }
     // Updates the fields in place; a field is made again only when its kind changes.
     void setValues(const Json &values);
     const Json &values() const { return m_values; }
@@ -65,6 +68,7 @@ private:
     bool m_applying = false;
     std::optional<Json> m_pending;
     QHash<QString, Entry> m_entries; // by key
+    QHash<QString, QString> m_required;
     QVBoxLayout *m_column;
 };
 

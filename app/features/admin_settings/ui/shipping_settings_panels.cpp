@@ -145,6 +145,12 @@ QLineEdit *shippingField(QWidget *body, FlowLayout *flow, const QString &label, 
     return editor;
 }
 
+// The field a dialog's editor stands in.
+DialogTextField *shippingFieldOf(QLineEdit *editor)
+{
+    return qobject_cast<DialogTextField *>(editor->parentWidget());
+}
+
 } // namespace
 
 ShippingSettingsPanel::ShippingSettingsPanel(const Json &sectionData,
@@ -359,10 +365,13 @@ ShippingZoneEditorDialog::ShippingZoneEditorDialog(const std::optional<Json> &zo
     nameOptions.hintText = u"e.g., Domestic, Europe, Asia Pacific"_s;
     nameOptions.onChanged = [this](QString text) {
         m_draft.name = std::move(text);
-        m_submit->setEnabled(m_draft.canSubmit());
+        m_submit->setEnabled(m_draft.canSubmit() && !m_write->running());
     };
     m_name = shippingField(nameRow, nameFlow, u"Name"_s, m_draft.name, nameOptions);
     m_name->setObjectName(u"shippingZoneName"_s);
+    QLabel *message = dialogMessageLabel(this);
+    m_write = new DialogWrite(this, message);
+    m_write->addField(u"name"_s, shippingFieldOf(m_name));
     fields->addWidget(nameRow);
     auto *world = new DialogSwitch(
         u"Rest of World"_s,
@@ -386,10 +395,13 @@ ShippingZoneEditorDialog::ShippingZoneEditorDialog(const std::optional<Json> &zo
     positionOptions.hintText = u"0"_s;
     positionOptions.numeric = true;
     positionOptions.onChanged = [this](QString text) { m_draft.position = std::move(text); };
-    shippingField(positionRow, positionFlow, u"Position"_s, m_draft.position, positionOptions);
+    m_write->addField(u"position"_s,
+                      shippingFieldOf(shippingField(positionRow, positionFlow, u"Position"_s,
+                                                    m_draft.position, positionOptions)));
     fields->addWidget(positionRow);
     fields->addWidget(shippingMuted(u"Lower numbers have higher priority"_s, body));
     column->addWidget(body);
+    column->addWidget(message);
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *cancel = buttons->addButton(u"Cancel"_s, QDialogButtonBox::RejectRole);
     setButtonKind(cancel, ButtonKind::text);
@@ -398,12 +410,17 @@ ShippingZoneEditorDialog::ShippingZoneEditorDialog(const std::optional<Json> &zo
     m_submit->setEnabled(m_draft.canSubmit());
     buttons->addButton(m_submit, QDialogButtonBox::ActionRole);
     column->addWidget(buttons);
+    m_write->addButton(cancel);
+    m_write->addButton(m_submit, [this] { return m_draft.canSubmit(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_submit, &QPushButton::clicked, this, [this] {
-        if (!m_draft.canSubmit())
+        if (!m_draft.canSubmit() || m_write->running())
             return;
         m_result = m_draft.body();
-        accept();
+        if (m_write->hasSubmit())
+            m_write->run(*m_result);
+        else
+            accept();
     });
     renderCountries();
 }
@@ -491,7 +508,11 @@ ShippingRateEditorDialog::ShippingRateEditorDialog(const std::optional<Json> &ra
     auto *body = new QWidget(scroll);
     body->setFixedWidth(920);
     auto *cards = new FlowLayout(body, 16, 16);
-    const auto follow = [this] { m_submit->setEnabled(m_draft.canSubmit()); };
+    const auto follow = [this] {
+        m_submit->setEnabled(m_draft.canSubmit() && !m_write->running());
+    };
+    QLabel *message = dialogMessageLabel(this);
+    m_write = new DialogWrite(this, message);
     const auto field = [](QString *target, const QString &label, const QString &hint,
                           const QString &prefix, const QString &helper, bool numeric,
                           std::function<void()> after = {}) {
@@ -577,6 +598,14 @@ ShippingRateEditorDialog::ShippingRateEditorDialog(const std::optional<Json> &ra
     scroll->setWidget(body);
     scroll->setMinimumSize(940, std::min(body->sizeHint().height() + 8, 600));
     column->addWidget(scroll);
+    for (const auto &[key, shown] :
+         {std::pair{"name", nameField}, std::pair{"price", priceField},
+          std::pair{"description", descriptionField}, std::pair{"estimated_days_min", minDaysField},
+          std::pair{"estimated_days_max", maxDaysField},
+          std::pair{"min_order_total", minOrderField}, std::pair{"max_order_total", maxOrderField},
+          std::pair{"min_weight", minWeightField}, std::pair{"max_weight", maxWeightField}})
+        m_write->addField(QString::fromLatin1(key), shown);
+    column->addWidget(message);
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *cancel = buttons->addButton(u"Cancel"_s, QDialogButtonBox::RejectRole);
     setButtonKind(cancel, ButtonKind::text);
@@ -584,13 +613,18 @@ ShippingRateEditorDialog::ShippingRateEditorDialog(const std::optional<Json> &ra
     m_submit->setObjectName(u"shippingRateSubmit"_s);
     buttons->addButton(m_submit, QDialogButtonBox::ActionRole);
     column->addWidget(buttons);
+    m_write->addButton(cancel);
+    m_write->addButton(m_submit, [this] { return m_draft.canSubmit(); });
     follow();
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_submit, &QPushButton::clicked, this, [this] {
-        if (!m_draft.canSubmit())
+        if (!m_draft.canSubmit() || m_write->running())
             return;
         m_result = m_draft.body();
-        accept();
+        if (m_write->hasSubmit())
+            m_write->run(*m_result);
+        else
+            accept();
     });
 }
 
@@ -598,7 +632,7 @@ void ShippingRateEditorDialog::setType(const QString &type)
 {
     m_draft.type = type;
     m_priceField->setVisible(type != u"free"_s);
-    m_submit->setEnabled(m_draft.canSubmit());
+    m_submit->setEnabled(m_draft.canSubmit() && !m_write->running());
 }
 
 QString shippingZoneDeleteQuestion(const Json &zone)

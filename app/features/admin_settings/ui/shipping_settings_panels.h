@@ -4,6 +4,7 @@
 // is given and reports by callback. Prices and conditions are in the store's currency.
 
 #include "features/admin_settings/state/shipping_settings_rules.h"
+#include "features/admin_settings/ui/admin_settings_blocks.h"
 #include "foundation/utils/json.h"
 
 #include <QtWidgets/QDialog>
@@ -68,6 +69,9 @@ public:
     ShippingZoneDraft &draft() { return m_draft; }
     QLineEdit *nameField() const { return m_name; }
     QPushButton *submitButton() const { return m_submit; }
+    // The write the submit runs while the dialog stays open (DialogWrite); without one the
+    // dialog closes with the body at once.
+    void setSubmit(DialogWrite::Submit submit) { m_write->setSubmit(std::move(submit)); }
 
 private:
     void renderCountries();
@@ -77,6 +81,7 @@ private:
     QLineEdit *m_name;
     QWidget *m_countries;
     QPushButton *m_submit;
+    DialogWrite *m_write;
 };
 
 class ShippingRateEditorDialog : public QDialog {
@@ -89,6 +94,8 @@ public:
     QLineEdit *priceField() const { return m_price; }
     QPushButton *submitButton() const { return m_submit; }
     void setType(const QString &type);
+    // As the zone editor's.
+    void setSubmit(DialogWrite::Submit submit) { m_write->setSubmit(std::move(submit)); }
 
 private:
     ShippingRateDraft m_draft;
@@ -97,6 +104,7 @@ private:
     QLineEdit *m_price;
     QWidget *m_priceField;
     QPushButton *m_submit;
+    DialogWrite *m_write;
 };
 
 QString shippingZoneDeleteQuestion(const Json &zone);

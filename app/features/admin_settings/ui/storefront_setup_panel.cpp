@@ -5,6 +5,7 @@
 #include "ui_common/buttons.h"
 #include "ui_common/colour_picker.h"
 #include "ui_common/column_grid_layout.h"
+#include "ui_common/editor_screen_parts.h"
 #include "ui_common/flow_layout.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
@@ -377,9 +378,14 @@ QLineEdit *StorefrontSetupPanel::textField(const QString &key, const QString &la
     auto *edit = new QLineEdit(m_form.field(key), box);
     edit->setObjectName(u"storefrontField_"_s + key);
     edit->setAccessibleName(label);
-    connect(edit, &QLineEdit::textEdited, this,
-            [this, key](const QString &text) { m_form.setField(key, text); });
+    QLabel *error = fieldError(key, box);
+    connect(edit, &QLineEdit::textEdited, this, [this, key, error](const QString &text) {
+        m_form.setField(key, text);
+        m_fieldErrors.remove(key);
+        error->hide();
+    });
     column->addWidget(edit);
+    column->addWidget(error);
     if (into)
         into->addWidget(box);
     return edit;
@@ -604,12 +610,17 @@ QWidget *StorefrontSetupPanel::designStep()
         fieldRow->addWidget(swatch);
         auto *edit = new QLineEdit(m_form.field(key), fieldBox);
         edit->setObjectName(u"storefrontField_"_s + key);
-        connect(edit, &QLineEdit::textChanged, this, [this, key, swatch](const QString &text) {
-            m_form.setField(key, text);
-            swatch->setIcon(QIcon(storefrontSwatch(text)));
-        });
+        QLabel *error = fieldError(key, fieldBox);
+        connect(edit, &QLineEdit::textChanged, this,
+                [this, key, swatch, error](const QString &text) {
+                    m_form.setField(key, text);
+                    swatch->setIcon(QIcon(storefrontSwatch(text)));
+                    m_fieldErrors.remove(key);
+                    error->hide();
+                });
         fieldRow->addWidget(edit, 1);
         fieldColumn->addLayout(fieldRow);
+        fieldColumn->addWidget(error);
         connect(swatch, &QToolButton::clicked, this, [this, key, label] {
             m_tasks.start(pickColour(key, label), u"[StorefrontSetup] colour"_s);
         });
@@ -792,9 +803,32 @@ QWidget *StorefrontSetupPanel::launchStep()
     return page;
 }
 
+QLabel *StorefrontSetupPanel::fieldError(const QString &key, QWidget *parent)
+{
+    QLabel *label = fieldErrorLabel(parent);
+    label->setObjectName(u"storefrontFieldError_"_s + key);
+    label->setText(m_fieldErrors.value(key));
+    label->setVisible(m_fieldErrors.contains(key));
+    return label;
+}
+
+bool StorefrontSetupPanel::passesChecks()
+{
+    m_fieldErrors = m_form.fieldErrors();
+    if (m_fieldErrors.isEmpty())
+        return true;
+    // Every save sends all the pages' fields: the first page with a refused one is shown.
+    m_form.setStep(StorefrontSetupForm::stepOf(m_fieldErrors));
+    QMetaObject::invokeMethod(
+        this, [this] { rebuild(); }, Qt::QueuedConnection);
+    return false;
+}
+
 QCoro::Task<> StorefrontSetupPanel::continueStep()
 {
     const std::weak_ptr<bool> alive = m_alive;
+    if (StorefrontSetupForm::savesWhenLeaving(m_form.step()) && m_actions.save && !passesChecks())
+        co_return;
     const int left = m_form.advance();
     QMetaObject::invokeMethod(
         this, [this] { rebuild(); }, Qt::QueuedConnection);
@@ -811,7 +845,7 @@ QCoro::Task<> StorefrontSetupPanel::continueStep()
 
 QCoro::Task<> StorefrontSetupPanel::finish()
 {
-    if (!m_actions.save)
+    if (!m_actions.save || !passesChecks())
         co_return;
     writeBegins();
     auto saving = m_actions.save(m_form.payload(true));

@@ -10,6 +10,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QtCore/QMap>
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
@@ -18,6 +19,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QLabel;
 class QLineEdit;
 class QVBoxLayout;
 
@@ -62,6 +64,11 @@ private:
     QWidget *designStep();
     QWidget *launchStep();
     QWidget *progressHeader();
+    // The line under field `key` that tells why its text is refused.
+    QLabel *fieldError(const QString &key, QWidget *parent);
+    // Shows the page of the first refused field with every refusal beside its field; true
+    // when the form may be saved.
+    bool passesChecks();
     QLineEdit *textField(const QString &key, const QString &label, QWidget *parent,
                          QVBoxLayout *into);
     QCoro::Task<> continueStep();
@@ -79,6 +86,8 @@ private:
     QVBoxLayout *m_column = nullptr;
     QWidget *m_content = nullptr;
     std::optional<int> m_shownStep;
+    // The fields refused by the last Continue or Finish, each told under its field until edited.
+    QMap<QString, QString> m_fieldErrors;
     QList<QPair<QPointer<QAbstractButton>, std::function<bool()>>> m_writing;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     TaskScope m_tasks;

@@ -289,19 +289,27 @@ TaxRateEditorDialog::TaxRateEditorDialog(const std::optional<Json> &rate, QWidge
     auto *body = new QWidget(scroll);
     body->setFixedWidth(720);
     auto *flow = new FlowLayout(body, 16, 14);
-    const auto follow = [this] { m_submit->setEnabled(m_draft.canSubmit()); };
+    QLabel *message = dialogMessageLabel(this);
+    m_write = new DialogWrite(this, message);
+    const auto follow = [this] {
+        m_submit->setEnabled(m_draft.canSubmit() && !m_write->running());
+        m_rateField->setError(m_draft.rateError());
+    };
     const auto field = [&](QLineEdit *&editor, const QString &label, const QString &text,
-                           DialogTextFieldOptions options) {
+                           DialogTextFieldOptions options, const char *key) {
         editor = new QLineEdit(text);
         options.width = 220;
-        flow->addWidget(new DialogTextField(editor, label, std::move(options), body));
+        auto *shown = new DialogTextField(editor, label, std::move(options), body);
+        m_write->addField(QString::fromLatin1(key), shown);
+        flow->addWidget(shown);
+        return shown;
     };
     DialogTextFieldOptions nameOptions;
     nameOptions.onChanged = [this, follow](QString text) {
         m_draft.name = std::move(text);
         follow();
     };
-    field(m_name, u"Name"_s, m_draft.name, nameOptions);
+    field(m_name, u"Name"_s, m_draft.name, nameOptions, "name");
     m_name->setObjectName(u"taxRateName"_s);
     DialogTextFieldOptions rateOptions;
     rateOptions.suffixText = u"%"_s;
@@ -310,7 +318,7 @@ TaxRateEditorDialog::TaxRateEditorDialog(const std::optional<Json> &rate, QWidge
         m_draft.rate = std::move(text);
         follow();
     };
-    field(m_rate, u"Rate"_s, m_draft.rate, rateOptions);
+    m_rateField = field(m_rate, u"Rate"_s, m_draft.rate, rateOptions, "rate");
     m_rate->setObjectName(u"taxRateValue"_s);
     m_country = new CountryDropdownField(
         u"Country"_s, m_draft.countryCode,
@@ -322,15 +330,15 @@ TaxRateEditorDialog::TaxRateEditorDialog(const std::optional<Json> &rate, QWidge
     DialogTextFieldOptions provinceOptions;
     provinceOptions.hintText = u"e.g., CA, NY, ON"_s;
     provinceOptions.onChanged = [this](QString text) { m_draft.province = std::move(text); };
-    field(province, u"State/Province Code"_s, m_draft.province, provinceOptions);
+    field(province, u"State/Province Code"_s, m_draft.province, provinceOptions, "province_code");
     DialogTextFieldOptions zipOptions;
     zipOptions.hintText = u"902*, 10001"_s;
     zipOptions.onChanged = [this](QString text) { m_draft.zip = std::move(text); };
-    field(m_zip, u"ZIP/Postal Codes"_s, m_draft.zip, zipOptions);
+    field(m_zip, u"ZIP/Postal Codes"_s, m_draft.zip, zipOptions, "zip_codes");
     DialogTextFieldOptions priorityOptions;
     priorityOptions.numeric = true;
     priorityOptions.onChanged = [this](QString text) { m_draft.priority = std::move(text); };
-    field(m_priority, u"Priority"_s, m_draft.priority, priorityOptions);
+    field(m_priority, u"Priority"_s, m_draft.priority, priorityOptions, "priority");
     flow->addWidget(new DialogSwitch(
         u"Compound Tax"_s, std::nullopt, m_draft.compound,
         [this](bool on) { m_draft.compound = on; }, 220, body));
@@ -344,6 +352,7 @@ TaxRateEditorDialog::TaxRateEditorDialog(const std::optional<Json> &rate, QWidge
     scroll->setMinimumWidth(740);
     scroll->setMinimumHeight(std::min(body->sizeHint().height() + 8, 520));
     column->addWidget(scroll);
+    column->addWidget(message);
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *cancel = buttons->addButton(u"Cancel"_s, QDialogButtonBox::RejectRole);
     setButtonKind(cancel, ButtonKind::text);
@@ -352,12 +361,17 @@ TaxRateEditorDialog::TaxRateEditorDialog(const std::optional<Json> &rate, QWidge
     buttons->addButton(m_submit, QDialogButtonBox::ActionRole);
     column->addWidget(buttons);
     follow();
+    m_write->addButton(cancel);
+    m_write->addButton(m_submit, [this] { return m_draft.canSubmit(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_submit, &QPushButton::clicked, this, [this] {
-        if (!m_draft.canSubmit())
+        if (!m_draft.canSubmit() || m_write->running())
             return;
         m_result = m_draft.body();
-        accept();
+        if (m_write->hasSubmit())
+            m_write->run(*m_result);
+        else
+            accept();
     });
 }
 

@@ -4,6 +4,7 @@
 // keeps a document: each shows what it is given and reports edits by callback.
 
 #include "features/admin_settings/state/tax_rate_rules.h"
+#include "features/admin_settings/ui/admin_settings_blocks.h"
 #include "foundation/utils/json.h"
 
 #include <QtWidgets/QDialog>
@@ -94,10 +95,15 @@ public:
     QLineEdit *priorityField() const { return m_priority; }
     CountryDropdownField *countryField() const { return m_country; }
     QPushButton *submitButton() const { return m_submit; }
+    // The write the submit runs while the dialog stays open (DialogWrite); without one the
+    // dialog closes with the body at once.
+    void setSubmit(DialogWrite::Submit submit) { m_write->setSubmit(std::move(submit)); }
 
 private:
     TaxRateDraft m_draft;
     std::optional<Json> m_result;
+    DialogWrite *m_write;
+    DialogTextField *m_rateField;
     QLineEdit *m_name;
     QLineEdit *m_rate;
     QLineEdit *m_zip;

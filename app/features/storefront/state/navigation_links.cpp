@@ -4,8 +4,7 @@
 #include "data/api/request_failure.h"
 #include "features/storefront/state/theme_editor_documents.h"
 #include "foundation/utils/clock.h"
-
-#include <QtCore/QUrl>
+#include "foundation/utils/format/field_rules.h"
 
 #include <stdexcept>
 
@@ -36,27 +35,10 @@ int navigationLinksMetaPage(const Json &meta, const char *key, int fallback)
 
 std::optional<QString> menuLinkError(const QString &text)
 {
-    const QString link = text.trimmed();
-    if (link.isEmpty())
+    // The storefront's one link rule, in the menu's own words.
+    if (!storefrontLinkError(text))
         return std::nullopt;
-    const QString refused = u"Choose a destination or enter a valid store path or web address."_s;
-    for (const QChar c : link) {
-        if (c.isSpace() || c == u'\\')
-            return refused;
-    }
-    const QUrl url(link, QUrl::StrictMode);
-    if (!url.isValid())
-        return refused;
-    if (link.startsWith(u'/'))
-        return link.startsWith(u"//"_s) ? std::optional(refused) : std::nullopt;
-    if (link.startsWith(u'#'))
-        return std::nullopt;
-    const QString scheme = url.scheme().toLower();
-    if ((scheme == u"http"_s || scheme == u"https"_s) && !url.host().isEmpty())
-        return std::nullopt;
-    if (scheme == u"mailto"_s || scheme == u"tel"_s)
-        return std::nullopt;
-    return refused;
+    return u"Choose a destination or enter a valid store path or web address."_s;
 }
 
 Json menuMap(const Json &value)

@@ -1,6 +1,7 @@
 #include "features/storefront/state/section_form_fields.h"
 
 #include "features/storefront/state/schema_blocks.h"
+#include "foundation/utils/format/field_rules.h"
 
 #include <QtCore/QHash>
 
@@ -610,6 +611,21 @@ QString sectionFormLabel(const QString &key)
     for (QString &word : words)
         word[0] = word[0].toUpper();
     return words.join(u' ');
+}
+
+QMap<QString, QString> sectionFormFieldErrors(const QList<const SectionField *> &fields,
+                                              const Json &settings)
+{
+    QMap<QString, QString> errors;
+    for (const SectionField *field : fields) {
+        const bool link = field->key == u"link"_s || field->key.endsWith(u"_link"_s);
+        if (field->kind != SectionFieldKind::text || !link)
+            continue;
+        if (const std::optional<QString> error =
+                storefrontLinkError(sectionFormShownText(settings, *field)))
+            errors.insert(field->key, *error);
+    }
+    return errors;
 }
 
 int sectionFormWholeNumber(const QString &text, int fallback)

@@ -7,6 +7,7 @@
 #include "foundation/utils/json.h"
 
 #include <QtCore/QList>
+#include <QtCore/QMap>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -122,6 +123,12 @@ const QList<SectionFieldGroup> &sectionFormFooterFields();
 // "Section settings" and "Visibility rules", or empty for a type without such a table.
 const QList<SectionFieldGroup> &sectionFormCommerceFields(const QString &type);
 const QList<SectionFieldGroup> &sectionFormBasicFields(const QString &type);
+
+// The rows whose setting breaks its rule, by key, with the sentence shown beside each: a text
+// row for a link ("link" or a key ending in "_link", the hero's "button_link" among them) keeps
+// the storefront's link rule. Nothing is saved while one is left.
+QMap<QString, QString> sectionFormFieldErrors(const QList<const SectionField *> &fields,
+                                              const Json &settings);
 
 // Reading and writing one row's setting.
 Json sectionFormStored(const Json &settings, const SectionField &field);

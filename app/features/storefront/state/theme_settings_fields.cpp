@@ -1,6 +1,7 @@
 #include "features/storefront/state/theme_settings_fields.h"
 
 #include "features/storefront/state/theme_editor_documents.h"
+#include "foundation/utils/format/field_rules.h"
 
 #include <algorithm>
 
@@ -420,6 +421,41 @@ Json themeSettingsPayload(const ThemeSettingsCopy &copy)
         return Json{{"social_links", links}};
     }
     return Json::object();
+}
+
+QMap<QString, QString> themeSettingsFieldErrors(const ThemeSettingsCopy &copy)
+{
+    QMap<QString, QString> errors;
+    const auto check = [&errors](const QString &key, const std::optional<QString> &error) {
+        if (error)
+            errors.insert(key, *error);
+    };
+    const auto text = [&copy](const char *key) {
+        return copy.texts.value(QString::fromLatin1(key));
+    };
+    const QString &group = copy.group;
+    if (group == u"general"_s)
+        check(u"name"_s, requiredTextError(text("name"), u"Theme name"_s));
+    if (group == u"colors"_s) {
+        for (const char *key :
+             {"primary_color", "secondary_color", "accent_color", "background_color", "text_color"})
+            check(QString::fromLatin1(key), hexColourError(text(key)));
+    }
+    if (group == u"typography"_s)
+        check(u"base_font_size"_s, cssSizeError(text("base_font_size"), false));
+    if (group == u"layout"_s) {
+        check(u"container_width"_s, cssSizeError(text("container_width"), false));
+        check(u"border_radius"_s, cssSizeError(text("border_radius"), true));
+    }
+    if (group == u"social"_s) {
+        for (const QString &network : themeSocialNetworks())
+            check(network, storefrontLinkError(copy.texts.value(network)));
+    }
+    if (group == u"header"_s) {
+        const Json bar = themeAnnouncementBarSettings(copy.settings);
+        check(u"link"_s, storefrontLinkError(themeEditorText(bar, "link")));
+    }
+    return errors;
 }
 
 } // namespace kelvra

@@ -8,6 +8,7 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QList>
+#include <QtCore/QMap>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
@@ -100,5 +101,10 @@ ThemeSettingsCopy themeSettingsCopy(const QString &group, const Json &theme);
 const QStringList &themeSocialNetworks();
 // What "Save changes" sends for the group: only its own members; empty for an unknown group.
 Json themeSettingsPayload(const ThemeSettingsCopy &copy);
+// The group's fields whose text breaks its rule, by key, with the sentence shown beside each:
+// the theme's name is required, a colour is #RRGGBB, the base font size and the container
+// width are above 0, the corner radius not below 0, and the social links and the announcement
+// link ("link") keep the storefront's link rule. Nothing is sent while one is left.
+QMap<QString, QString> themeSettingsFieldErrors(const ThemeSettingsCopy &copy);
 
 } // namespace kelvra

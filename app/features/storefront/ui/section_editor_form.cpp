@@ -147,7 +147,8 @@ SectionEditorForm::SectionEditorForm(const SectionEditorFormInput &input,
                                    u"Save section"_s, this);
     save->setObjectName(u"sectionFormSave"_s);
     connect(save, &QPushButton::clicked, this, [this] {
-        if (m_hooks.save)
+        // A link that breaks the storefront's rule is told beside its row and nothing is sent.
+        if (!showFieldErrors() && m_hooks.save)
             m_hooks.save(payload());
     });
     buttons->addWidget(save);
@@ -452,6 +453,22 @@ void SectionEditorForm::showRows()
             m_groupFrames[g]->setVisible(any);
     }
     showSettingPairLines(m_rows);
+}
+
+bool SectionEditorForm::showFieldErrors()
+{
+    QList<const SectionField *> fields;
+    for (const Row &row : m_rows)
+        fields << row.field;
+    const QMap<QString, QString> errors = sectionFormFieldErrors(fields, m_copy.settings);
+    for (const Row &row : m_rows) {
+        if (auto *text = qobject_cast<SettingText *>(row.widget)) {
+            text->setError(errors.contains(row.field->key)
+                               ? std::optional(errors.value(row.field->key))
+                               : std::nullopt);
+        }
+    }
+    return !errors.isEmpty();
 }
 
 int SectionEditorForm::shownRows() const

@@ -72,6 +72,8 @@ private:
     QWidget *recordRow(const SectionField &field, QWidget *parent);
     QWidget *repeaterRow(const SectionField &field, QWidget *parent);
     void changed();
+    // Shows each refused row's sentence beside it (and clears the others); true when any.
+    bool showFieldErrors();
 
     SectionFormCopy m_copy;
     SectionEditorFormHooks m_hooks;

@@ -5,6 +5,7 @@
 #include "foundation/utils/colour_text.h"
 #include "ui_common/colour_picker.h"
 #include "ui_common/column_grid_layout.h"
+#include "ui_common/editor_screen_parts.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/theme_applier.h"
 
@@ -25,6 +26,20 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 
 namespace {
+
+// The line under a field that says why its text is refused; hidden until it has one.
+QLabel *settingErrorLabel(QWidget *parent)
+{
+    QLabel *label = fieldErrorLabel(parent);
+    label->setObjectName(u"themeFieldError"_s);
+    return label;
+}
+
+void showSettingError(QLabel *label, const std::optional<QString> &error)
+{
+    label->setText(error.value_or(QString()));
+    label->setVisible(error.has_value());
+}
 
 // Text, select and colour rows keep this below themselves, so a list of them needs no spacer.
 constexpr int kSettingInputGap = 12;
@@ -163,10 +178,17 @@ ColorInput::ColorInput(const QString &label, const QString &text, QWidget *paren
     m_edit->setAccessibleName(label);
     row->addWidget(m_edit, 1);
     column->addLayout(row);
+    m_error = settingErrorLabel(this);
+    column->addWidget(m_error);
     // The swatch follows what is typed.
     connect(m_edit, &QLineEdit::textChanged, m_dot, &ColorDot::setColourText);
     connect(m_button, &QToolButton::clicked, this,
             [this] { m_tasks.start(pick(), u"[ThemeEditor] colour input"_s); });
+}
+
+void ColorInput::setError(const std::optional<QString> &error)
+{
+    showSettingError(m_error, error);
 }
 
 QCoro::Task<> ColorInput::pick()
@@ -277,6 +299,13 @@ SettingText::SettingText(const QString &label, const QString &value,
         m_box = edit;
     }
     column->addWidget(m_box);
+    m_error = settingErrorLabel(this);
+    column->addWidget(m_error);
+}
+
+void SettingText::setError(const std::optional<QString> &error)
+{
+    showSettingError(m_error, error);
 }
 
 QString SettingText::text() const

@@ -95,11 +95,14 @@ public:
     QLineEdit *edit() const { return m_edit; }
     QString text() const { return m_edit->text(); }
     QToolButton *swatchButton() const { return m_button; }
+    // Why the text is refused, under the box; none hides it.
+    void setError(const std::optional<QString> &error);
 
 private:
     QCoro::Task<> pick();
 
     QString m_label;
+    QLabel *m_error = nullptr;
     QLineEdit *m_edit = nullptr;
     QToolButton *m_button = nullptr;
     ColorDot *m_dot = nullptr;
@@ -146,9 +149,12 @@ public:
                 std::optional<Keyboard> keyboard = std::nullopt, QWidget *parent = nullptr);
     QString text() const;
     QWidget *box() const { return m_box; }
+    // Why the text is refused, under the box; none hides it.
+    void setError(const std::optional<QString> &error);
 
 private:
     QWidget *m_box = nullptr;
+    QLabel *m_error = nullptr;
 };
 
 // A labelled dropdown over (value, label) options in their order. A value outside them shows

@@ -103,7 +103,8 @@ ThemeSettingsForm::ThemeSettingsForm(const QString &group, const Json &theme,
                                    u"Save changes"_s, this);
     save->setObjectName(u"themeSettingsSave"_s);
     connect(save, &QPushButton::clicked, this, [this] {
-        if (m_hooks.save)
+        // A text that breaks its rule is told beside its field and nothing is sent.
+        if (!showFieldErrors() && m_hooks.save)
             m_hooks.save(payload());
     });
     column->addWidget(save, 0, Qt::AlignLeft);
@@ -356,6 +357,23 @@ void ThemeSettingsForm::showPreview(const QString &family)
         face.setFamilies({family});
         row.title->setFont(face);
     }
+}
+
+bool ThemeSettingsForm::showFieldErrors()
+{
+    const QMap<QString, QString> errors = themeSettingsFieldErrors(m_copy);
+    for (QWidget *widget : findChildren<QWidget *>()) {
+        const QString key = widget->property("fieldKey").toString();
+        if (key.isEmpty())
+            continue;
+        const std::optional<QString> error =
+            errors.contains(key) ? std::optional(errors.value(key)) : std::nullopt;
+        if (auto *text = qobject_cast<SettingText *>(widget))
+            text->setError(error);
+        else if (auto *colour = qobject_cast<ColorInput *>(widget))
+            colour->setError(error);
+    }
+    return !errors.isEmpty();
 }
 
 void ThemeSettingsForm::setBusy(bool busy)

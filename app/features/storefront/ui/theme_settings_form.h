@@ -72,6 +72,8 @@ private:
     void addLayout(QWidget *parent);
     void addSocial(QWidget *parent);
     void showPreview(const QString &family);
+    // Shows each refused field's sentence beside it (and clears the others); true when any.
+    bool showFieldErrors();
 
     ThemeSettingsCopy m_copy;
     ThemeSettingsFormHooks m_hooks;

@@ -53,6 +53,8 @@ protected:
         return *panel;
     }
     void run(QCoro::Task<> task) { await(std::move(task)); }
+    // A record write, its outcome left to the test's own checks.
+    void run(QCoro::Task<AdminSettingsWriteOutcome> task) { await(std::move(task)); }
     // Runs `task` without waiting, for a step that happens while it is under way.
     void startRunning(QCoro::Task<> task) { panel->tasks().start(std::move(task), u"test"_s); }
 

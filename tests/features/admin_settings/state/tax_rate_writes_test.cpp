@@ -99,12 +99,13 @@ TEST_F(TaxRateWritesTest, EachCommittedRateWriteMakesTheTillReadItsTaxRulesAgain
         std::function<QCoro::Task<>()> write;
         const char *notice;
     } cases[] = {
-        {"create", [&] { return controller.createTaxRate(kCityRate); }, "Tax rate created"},
+        {"create", [&]() -> QCoro::Task<> { co_await controller.createTaxRate(kCityRate); },
+         "Tax rate created"},
         {"update",
-         [&] {
+         [&]() -> QCoro::Task<> {
              Json changed = kCityRate;
              changed["rate"] = 3;
-             return controller.updateTaxRate(u"tax-1"_s, changed);
+             co_await controller.updateTaxRate(u"tax-1"_s, changed);
          },
          "Tax rate updated"},
         {"delete", [&] { return controller.deleteTaxRate(u"tax-1"_s); }, "Tax rate deleted"},

@@ -154,3 +154,63 @@ TEST_F(ShippingSettingsScreensTest, ThePickerSearchesAndReturnsTheCodesSorted)
     QTest::mouseClick(picker.applyButton(), Qt::LeftButton);
     EXPECT_EQ(picker.result(), (QStringList{u"CA"_s, u"US"_s, u"XX"_s}));
 }
+
+TEST_F(ShippingSettingsScreensTest, ARefusedRateKeepsItsDialogAndWhatWasTypedBesideTheServersWord)
+{
+    const QString rates = u"/api/v1/shipping/zones/:zoneId/rates"_s;
+    // The server refuses a second rate of a name in its zone, and loses one answer.
+    int lost = 0;
+    retail.onFilter(
+        "POST", rates,
+        [&lost](const RecordedRequest &request, const RouteParams &,
+                const FakeBackend::Next &next) {
+            const Json name = fieldOf(request.json(), "name");
+            if (name == Json("Standard delivery"))
+                return FakeResponse::json(
+                    422, Json{{"message", "The name has already been taken."},
+                              {"errors", {{"name", {"The name has already been taken."}}}}});
+            const FakeResponse answer = next();
+            return ++lost == 1 ? FakeResponse::json(504, Json{{"message", "Gateway time-out"}})
+                               : answer;
+        });
+    open();
+    QTest::mouseClick(visible<QPushButton>(u"shippingRateCreate"_s), Qt::LeftButton);
+    ShippingRateEditorDialog *editor = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        editor = shownTopLevel<ShippingRateEditorDialog>();
+        return editor != nullptr;
+    }));
+    editor->nameField()->setText(u"Standard delivery"_s);
+    editor->priceField()->setText(u"30"_s);
+    const auto fieldMessage = [&editor]() {
+        for (QLabel *label : editor->findChildren<QLabel *>(u"dialogFieldError"_s)) {
+            if (label->isVisible())
+                return label->text();
+        }
+        return QString();
+    };
+    const auto submitted = [&](int times) {
+        QTest::mouseClick(editor->submitButton(), Qt::LeftButton);
+        EXPECT_TRUE(waitUntil([&] { return retail.count("POST", rates) == times; }));
+        settle();
+    };
+    submitted(1);
+    ASSERT_EQ(shownTopLevel<ShippingRateEditorDialog>(), editor) << "the dialog stays";
+    EXPECT_EQ(editor->nameField()->text(), u"Standard delivery"_s);
+    EXPECT_EQ(editor->priceField()->text(), u"30"_s);
+    EXPECT_EQ(fieldMessage(), u"The name has already been taken."_s);
+    EXPECT_TRUE(editor->submitButton()->isEnabled());
+
+    // Corrected, it goes as a new write; the answer lost on the way keeps that write's key.
+    editor->nameField()->setText(u"Express"_s);
+    submitted(2);
+    ASSERT_EQ(shownTopLevel<ShippingRateEditorDialog>(), editor) << "no answer: offered again";
+    EXPECT_EQ(editor->nameField()->text(), u"Express"_s);
+    submitted(3);
+    EXPECT_TRUE(waitUntil([] { return shownTopLevel<ShippingRateEditorDialog>() == nullptr; }));
+    const QList<RecordedRequest> posts = retail.requests("POST", rates);
+    ASSERT_EQ(posts.size(), 3);
+    EXPECT_NE(posts[1].header("idempotency-key"), posts[0].header("idempotency-key"));
+    EXPECT_EQ(posts[2].header("idempotency-key"), posts[1].header("idempotency-key"));
+    EXPECT_EQ(prices().size(), 3) << "made once";
+}

@@ -7,8 +7,11 @@
 #include "features/admin_settings/ui/admin_settings_panel.h"
 
 #include "features/admin_settings/state/admin_settings_panel_controller.h"
+#include "features/admin_settings/state/storefront_setup_step_provider.h"
 #include "features/admin_settings/ui/settings_form.h"
 #include "features/admin_settings/ui/store_settings_panels.h"
+#include "features/admin_settings/ui/storefront_setup_panel.h"
+#include "features/admin_settings/ui/tax_settings_panels.h"
 #include "features/auth/ui/step_up_dialog.h"
 #include "foundation/config/env_config.h"
 #include "foundation/constants/storage_keys.h"
@@ -524,4 +527,92 @@ TEST_F(StoreSettingsScreensTest, TheManagersSaveIsApprovedByPinFirst)
     EXPECT_EQ(fieldOf(sent.json(), "slug"), Json("demo-mart-2"));
     EXPECT_EQ(errorText(), QString());
     EXPECT_EQ(fieldOf(panel->controller().state().sectionData, "slug"), Json("demo-mart-2"));
+}
+
+TEST_F(StoreSettingsScreensTest, BadInputIsToldBesideItsFieldAndNothingIsSent)
+{
+    // The rate writes are held too: a rate that passed would go out at once.
+    session->set(staffSession(u"11"_s, u"501"_s,
+                              {u"settings:write"_s, u"redirects:write"_s, u"tax:write"_s}));
+    const auto typeInto = [](QLineEdit *edit, const QString &text) {
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        edit->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(edit, text);
+    };
+    // The message a visible line under a field shows; none without one.
+    const auto shownIn = [](QWidget *parent, const QString &name) -> std::optional<QString> {
+        if (!parent)
+            return std::nullopt;
+        for (QLabel *label : parent->findChildren<QLabel *>(name)) {
+            if (label->isVisible())
+                return label->text();
+        }
+        return std::nullopt;
+    };
+    // The wizard opened at the page of the field: moving there by Continue would save.
+    const auto wizard = [&](bool storePage, const char *key, const char *text) {
+        return [&, storePage, key, text]() -> std::optional<QString> {
+            open(AdminSettingsSection::storefront);
+            auto *shown = panel->findChild<StorefrontSetupPanel *>();
+            if (!shown)
+                return std::nullopt;
+            setStorefrontSetupStep(container, shown->form().progressKey(), storePage ? 0 : 2);
+            open(AdminSettingsSection::storefront);
+            typeInto(child<QLineEdit>(u"storefrontField_"_s + QString::fromLatin1(key)),
+                     QString::fromUtf8(text));
+            QTest::mouseClick(child<QPushButton>(u"storefrontSetupContinue"_s), Qt::LeftButton);
+            settle();
+            return shownIn(panel.get(), u"storefrontFieldError_"_s + QString::fromLatin1(key));
+        };
+    };
+    struct Case {
+        const char *name;
+        std::function<std::optional<QString>()> enter; // opens, types, asks to save; the message
+        const char *message;
+    };
+    const Case cases[] = {
+        {"an empty store name",
+         [&]() -> std::optional<QString> {
+             open(AdminSettingsSection::general);
+             typeInto(fieldEditor<QLineEdit>(u"name"_s), QString());
+             save();
+             QWidget *field = panel->settingsForm()->fieldAt(u"name"_s);
+             return shownIn(field, u"settingsFieldError"_s);
+         },
+         "Store name is required."},
+        {"a tax rate below 0",
+         [&]() -> std::optional<QString> {
+             open(AdminSettingsSection::tax);
+             QTest::mouseClick(child<QPushButton>(u"taxRateCreate"_s), Qt::LeftButton);
+             auto *editor = openDialog<TaxRateEditorDialog>();
+             if (!editor)
+                 return std::nullopt;
+             typeInto(editor->nameField(), u"GST"_s);
+             typeInto(editor->rateField(), u"-5"_s);
+             QTest::mouseClick(editor->submitButton(), Qt::LeftButton);
+             drainEvents();
+             const std::optional<QString> shown = shownIn(editor, u"dialogFieldError"_s);
+             editor->reject();
+             drainEvents();
+             return shown;
+         },
+         "Enter a rate of 0 or more."},
+        {"an empty store name in the launch wizard", wizard(true, "name", ""),
+         "Store name is required."},
+        {"a colour with a G", wizard(false, "primary_color", "#12345G"),
+         "Enter a colour as # and six hex digits, e.g. #1f2937."},
+        {"a script as a social link", wizard(false, "instagram", "javascript:alert(1)"),
+         "Enter a store path such as /products or a web address such as https://example.com."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        retail.clearRequests();
+        EXPECT_EQ(c.enter(), QString::fromUtf8(c.message)) << "a message beside the field";
+        for (const RecordedRequest &request : retail.requests())
+            EXPECT_EQ(request.method, "GET") << request.path.toStdString();
+    }
 }

@@ -124,9 +124,11 @@ TEST_F(StorefrontSetupPanelTest, TheDemoStoreOpensAtItsDomainWithTheDnsRecords)
 
 TEST_F(StorefrontSetupPanelTest, ContinueOnAnUntouchedStoreSavesTheDefaultsAndStepsBackOnARefusal)
 {
-    retail.onJson("GET", kStorefrontWizardSetupPath, Json{{"data", {{"store", Json::object()}}}});
+    // A store with its name only: the rest goes as the defaults.
+    retail.onJson("GET", kStorefrontWizardSetupPath,
+                  Json{{"data", {{"store", {{"name", "Mart Online"}}}}}});
     retail.onJson("PUT", kStorefrontWizardSetupPath,
-                  Json{{"message", "The name field is required."}}, 422);
+                  Json{{"message", "The store is being moved; try again later."}}, 422);
     open();
     ASSERT_NE(child<QWidget>(u"storefrontSetupStep0"_s), nullptr);
     EXPECT_FALSE(saveSnapshot(panel.get(), u"storefront_wizard_store"_s).isEmpty());
@@ -145,8 +147,8 @@ TEST_F(StorefrontSetupPanelTest, ContinueOnAnUntouchedStoreSavesTheDefaultsAndSt
     // Refused: back at Store, the holder with it.
     EXPECT_EQ(wizard()->form().step(), 0);
     EXPECT_NE(child<QWidget>(u"storefrontSetupStep0"_s), nullptr);
-    EXPECT_EQ(storefrontSetupStep(container, u"current-store"_s), 0);
-    EXPECT_EQ(panel->controller().state().error, u"The name field is required."_s);
+    EXPECT_EQ(storefrontSetupStep(container, u"Mart Online"_s), 0);
+    EXPECT_EQ(panel->controller().state().error, u"The store is being moved; try again later."_s);
 }
 
 TEST_F(StorefrontSetupPanelTest, TextTypedWhileASaveRunsStaysWhenItsAnswerComesBack)

@@ -686,3 +686,79 @@ TEST_F(ThemeEditorScreenTest, TheHeroFormKeepsItsWidgetsAndSavesThroughTheEditor
     EXPECT_FALSE(tileTitles().contains(u"Hero banner"_s));
     EXPECT_EQ(one<SectionEditorForm>(u"sectionEditorForm"_s), nullptr);
 }
+
+TEST_F(ThemeEditorScreenTest, ALinkAColourOrASizeThatBreaksItsRuleIsToldAndNothingIsSent)
+{
+    // "themes:write" held: a value that passed would go out without a question first.
+    overrideAuth(container,
+                 staffSession(u"11"_s, u"501"_s, {u"settings:write"_s, u"themes:write"_s}));
+    const QString link =
+        u"Enter a store path such as /products or a web address such as https://example.com."_s;
+    struct Case {
+        const char *name;
+        // The settings group to open, or empty for the hero section.
+        const char *group;
+        // The field's key (settings groups) or label (the hero's rows).
+        const char *field;
+        const char *text;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a colour with a G", "colors", "primary_color", "#12345G",
+         u"Enter a colour as # and six hex digits, e.g. #1f2937."_s},
+        {"a font size below 0", "typography", "base_font_size", "-4",
+         u"Enter a size above 0, e.g. 16px."_s},
+        {"a script as a social link", "social", "instagram", "javascript:alert(1)", link},
+        {"a script as the hero's button link", "", "Button link", "javascript:alert(1)", link},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        QWidget *form = nullptr;
+        QWidget *field = nullptr;
+        const QString group = QString::fromLatin1(c.group);
+        if (group.isEmpty()) {
+            tapSection(u"Hero banner"_s);
+            drainEvents();
+            form = one<SectionEditorForm>(u"sectionEditorForm"_s);
+        } else {
+            for (QPushButton *button :
+                 screen->findChildren<QPushButton *>(u"themeSettingGroup"_s)) {
+                if (button->property("groupKey") == group && button->isVisible())
+                    button->click();
+            }
+            drainEvents();
+            form = one<QWidget>(u"themeSettingsForm"_s);
+        }
+        ASSERT_NE(form, nullptr);
+        for (QWidget *w : form->findChildren<QWidget *>()) {
+            const char *property = group.isEmpty() ? "fieldLabel" : "fieldKey";
+            if (w->property(property) == QString::fromLatin1(c.field))
+                field = w;
+        }
+        ASSERT_NE(field, nullptr);
+        auto *edit = field->findChild<QLineEdit *>();
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, QString::fromUtf8(c.text));
+        retail.clearRequests();
+        auto *save = form->findChild<QPushButton *>(group.isEmpty() ? u"sectionFormSave"_s
+                                                                    : u"themeSettingsSave"_s);
+        ASSERT_NE(save, nullptr);
+        save->click();
+        settle();
+        QLabel *message = nullptr;
+        for (QLabel *label : field->findChildren<QLabel *>(u"themeFieldError"_s)) {
+            if (label->isVisible())
+                message = label;
+        }
+        ASSERT_NE(message, nullptr) << "a message beside the field";
+        EXPECT_EQ(message->text(), c.message);
+        for (const RecordedRequest &request : retail.requests())
+            EXPECT_EQ(request.method, "GET") << request.path.toStdString();
+        for (QWidget *top : QApplication::topLevelWidgets())
+            EXPECT_FALSE(qobject_cast<StepUpDialog *>(top) && top->isVisible())
+                << "no approval asked";
+    }
+}
