@@ -58,6 +58,18 @@ public:
         co_return {};
     }
 
+    // A copy: QCoro moves from an lvalue given to co_return.
+    QCoro::Task<QMap<QString, QString>> sendIntentNotices() override
+    {
+        co_return QMap<QString, QString>(notices);
+    }
+    QCoro::Task<> resolveSendIntentNotices(QString orderId) override
+    {
+        resolvedNotices.append(orderId);
+        notices.remove(orderId);
+        co_return;
+    }
+
     std::optional<QString> intentId = QStringLiteral("intent-1");
     std::exception_ptr recordFailure;
     std::exception_ptr completeFailure;
@@ -69,6 +81,9 @@ public:
     QList<Recorded> recorded;
     // (intent id, sent order id)
     QList<std::pair<QString, QString>> completed;
+    // The notices kept with the intents, by order id, and the orders whose notice was resolved.
+    QMap<QString, QString> notices;
+    QStringList resolvedNotices;
 };
 
 class RecordingRestaurantDocuments final : public RestaurantDocumentService {

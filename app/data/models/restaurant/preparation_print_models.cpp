@@ -546,6 +546,7 @@ PreparationSendIntent PreparationSendIntent::fromJson(const Json &json)
     intent.completed = preparationFlag(json, "completed", record, false);
     intent.lastError = preparationOptionalText(json, "last_error", record);
     intent.sendKey = preparationOptionalText(json, "send_key", record);
+    intent.notice = preparationOptionalText(json, "staff_notice", record);
     return intent;
 }
 
@@ -577,6 +578,8 @@ Json PreparationSendIntent::toJson() const
     json["last_error"] = json::fromOptionalQString(lastError);
     if (sendKey)
         json["send_key"] = sendKey->toStdString();
+    if (notice)
+        json["staff_notice"] = notice->toStdString();
     return json;
 }
 
@@ -594,6 +597,10 @@ PreparationSendIntent::copyWith(const PreparationSendIntentChanges &changes) con
         copy.lastError.reset();
     else if (changes.lastError)
         copy.lastError = changes.lastError;
+    if (changes.clearNotice)
+        copy.notice.reset();
+    else if (changes.notice)
+        copy.notice = changes.notice;
     return copy;
 }
 

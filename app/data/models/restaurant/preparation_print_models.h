@@ -177,6 +177,8 @@ struct PreparationSendIntentChanges {
     std::optional<bool> completed;
     std::optional<QString> lastError;
     bool clearError = false;
+    std::optional<QString> notice;
+    bool clearNotice = false;
 };
 
 // The write-ahead record of one order send: "intent-" + the send's stable id (scope "send").
@@ -201,6 +203,8 @@ struct PreparationSendIntent {
     // The send's Idempotency-Key, so a send asked again after a restart goes under the key of
     // the attempt the server may already hold.
     std::optional<QString> sendKey;
+    // What staff are told of this send until they resolve it, kept across restarts.
+    std::optional<QString> notice;
 
     // The order through its own normaliser and reader, the lines through theirs; map keys and
     // values read as texts. FormatException for a missing or mistyped value.

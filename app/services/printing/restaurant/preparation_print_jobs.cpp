@@ -381,6 +381,19 @@ QList<RestaurantOrderItemModel> sendIntentRoutedLines(const SendIntentLines &lin
     return routed;
 }
 
+QStringList sendIntentUnsentLineIds(const PreparationSendIntent &intent,
+                                    const SendIntentLines &lines)
+{
+    QStringList unsent;
+    for (const QString &lineId : intent.lineIds) {
+        const auto match = lines.matched.constFind(lineId);
+        if (match != lines.matched.cend() && !sendIntentLineWithdrawn(*match) &&
+            !sendIntentLineConfirmed(*match))
+            unsent << lineId;
+    }
+    return unsent;
+}
+
 SendIntentPrint sendIntentPrint(const PreparationSendIntent &intent, const SendIntentLines &lines,
                                 const PreparationStationRouting &routing,
                                 const QMap<QString, KitchenStationModel> &stations)

@@ -98,6 +98,10 @@ SendIntentLines sendIntentLines(const PreparationSendIntent &intent,
                                 const QList<RestaurantOrderItemModel> &orderItems,
                                 const QMap<QString, QString> &resolvedLineIds);
 
+// The recorded lines the order still holds unfired and pending: they never reached the kitchen.
+QStringList sendIntentUnsentLineIds(const PreparationSendIntent &intent,
+                                    const SendIntentLines &lines);
+
 // The matched lines the server's kitchen tickets must place: those still made in a kitchen.
 QList<RestaurantOrderItemModel> sendIntentRoutedLines(const SendIntentLines &lines);
 

@@ -94,6 +94,11 @@ public:
     // Completes every unfinished intent from the local or server copy of its order; the first
     // step of every restaurant offline synchronisation pass.
     virtual QCoro::Task<QList<PreparationPrintBatchResult>> recoverSendIntents();
+    // The notice kept with each order's latest send intent until staff resolve it: order id to
+    // its text, for the selected restaurant (empty without one).
+    virtual QCoro::Task<QMap<QString, QString>> sendIntentNotices();
+    // Staff have dealt with the order's notice: no intent of the order keeps one any more.
+    virtual QCoro::Task<> resolveSendIntentNotices(QString orderId);
 
     // --- Station tickets ----------------------------------------------------------------
     // This device's printers for the selected restaurant's stations.
@@ -168,7 +173,9 @@ private:
     QCoro::Task<QMap<QString, KitchenStationModel>>
     stationOutputPolicies(QString restaurantId, QString orderId, bool offlineLocalSend);
     QCoro::Task<> retirePaperlessIntent(QString restaurantId, PreparationSendIntent intent);
-    QCoro::Task<> saveSendIntentError(QString restaurantId, QString intentId, QString text);
+    // The intent's last error (none keeps it) and the notice staff are shown.
+    QCoro::Task<> saveSendIntentError(QString restaurantId, QString intentId,
+                                      std::optional<QString> text, QString notice);
     QCoro::Task<std::optional<RestaurantOrderModel>> offlineOutboxOrder(QString restaurantId,
                                                                         QString orderId);
 

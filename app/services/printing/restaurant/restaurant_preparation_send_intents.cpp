@@ -42,11 +42,36 @@ QString sendIntentFailures(const PreparationPrintBatchResult &batch)
     return messages.join(u' ');
 }
 
-// The order's notice when a recovery pass leaves a ticket for someone to check.
+// The order's notice when a recovery pass leaves a ticket for someone to check: its lines did
+// reach the kitchen, only their paper is in doubt.
 QString sendIntentAttention(const QString &problem)
 {
     return u"Preparation printing needs attention. "_s + problem +
            u" Check Print activity before reprinting; do not resend the order."_s;
+}
+
+// The order's notice when the order still holds the send's lines unfired: the kitchen never
+// had them, and a send of the order sends them (under the intent's own key).
+QString sendIntentNotSentNotice(const PreparationSendIntent &intent, const QStringList &lineIds)
+{
+    QStringList lines;
+    for (const QString &lineId : lineIds) {
+        for (const RestaurantOrderItemModel &item : intent.items) {
+            if (item.id() != lineId)
+                continue;
+            lines << QString::number(item.quantity()) + u" \u00d7 "_s + item.menuItemName();
+            break;
+        }
+    }
+    return u"Not sent to the kitchen: "_s + lines.join(u", "_s) + u". Send the order again."_s;
+}
+
+// The order's notice when recovery could not read what the order holds: either may be true.
+QString sendIntentUncheckedNotice(const QString &problem)
+{
+    return u"Preparation send could not be checked. "_s + problem +
+           u" Send again any items the order still lists as new; check Print activity before "
+           u"reprinting the others."_s;
 }
 
 QList<KitchenStationModel> sendIntentStations(const PreparationSendIntent &intent)
@@ -257,6 +282,7 @@ QCoro::Task<PreparationPrintBatchResult> RestaurantPreparationPrintService::comp
             PreparationSendIntentChanges changes;
             changes.resolvedLineIds = resolved;
             changes.lastError = text;
+            changes.notice = text;
             auto storing = storeIntent(intent.copyWith(changes));
             co_await std::move(storing);
             ensureRestaurant(restaurantId);
@@ -282,6 +308,8 @@ QCoro::Task<PreparationPrintBatchResult> RestaurantPreparationPrintService::comp
         changes.completed = unsent.isEmpty();
         changes.lastError = lastError;
         changes.clearError = !lastError;
+        changes.notice = lastError;
+        changes.clearNotice = !lastError;
         auto storing = storeIntent(intent.copyWith(changes));
         co_await std::move(storing);
         ensureRestaurant(restaurantId);
@@ -300,6 +328,7 @@ QCoro::Task<PreparationPrintBatchResult> RestaurantPreparationPrintService::comp
         PreparationSendIntentChanges changes;
         changes.resolvedLineIds = resolved;
         changes.lastError = kSendIntentNoConfirmation;
+        changes.notice = kSendIntentNoConfirmation;
         auto storing = storeIntent(intent.copyWith(changes));
         co_await std::move(storing);
         ensureRestaurant(restaurantId);
@@ -311,6 +340,7 @@ QCoro::Task<PreparationPrintBatchResult> RestaurantPreparationPrintService::comp
     changes.resolvedLineIds = resolved;
     changes.completed = true;
     changes.clearError = true;
+    changes.clearNotice = true;
     auto storing = storeIntent(intent.copyWith(changes));
     co_await std::move(storing);
     ensureRestaurant(restaurantId);
@@ -333,6 +363,7 @@ RestaurantPreparationPrintService::recoverSendIntents()
         // A copy: the list above stays, but nothing refers into it across a wait.
         const PreparationSendIntent intent = listed;
         std::exception_ptr failure;
+        std::optional<RestaurantOrderModel> order;
         try {
             if (paperless(sendIntentStations(intent))) {
                 auto retiring = retirePaperlessIntent(restaurantId, intent);
@@ -340,7 +371,6 @@ RestaurantPreparationPrintService::recoverSendIntents()
                 batches << PreparationPrintBatchResult{};
                 continue;
             }
-            std::optional<RestaurantOrderModel> order;
             if (intent.offlineLocalSend) {
                 auto local = m_setup.database->restaurantOrderDao().getOrder(intent.orderId);
                 order = co_await std::move(local);
@@ -359,8 +389,13 @@ RestaurantPreparationPrintService::recoverSendIntents()
             const PreparationPrintBatchResult batch = co_await std::move(completing);
             // Completed, but a ticket failed or may already be on paper: a recovery pass has
             // no send screen to word it, so the order's notice says where to look.
-            if (batch.hasFailures())
-                setOrderError(intent.orderId, sendIntentAttention(sendIntentFailures(batch)));
+            if (batch.hasFailures()) {
+                const QString notice = sendIntentAttention(sendIntentFailures(batch));
+                auto saving = saveSendIntentError(restaurantId, intent.id, std::nullopt, notice);
+                co_await std::move(saving);
+                ensureRestaurant(restaurantId);
+                setOrderError(intent.orderId, notice);
+            }
             batches << batch;
         } catch (...) {
             failure = std::current_exception();
@@ -369,19 +404,71 @@ RestaurantPreparationPrintService::recoverSendIntents()
             continue;
         const QString text = preparationFailureText(failure);
         problems << intent.orderId + u" ("_s + intent.id + u"): "_s + text;
+        // What the order shows decides the advice: lines it still holds unfired never reached
+        // the kitchen; once they are fired only their tickets are in doubt.
+        QString notice = sendIntentUncheckedNotice(text);
+        if (order) {
+            const QStringList unsent = sendIntentUnsentLineIds(
+                intent, sendIntentLines(intent, order->items(), intent.resolvedLineIds));
+            notice = unsent.isEmpty() ? sendIntentAttention(text)
+                                      : sendIntentNotSentNotice(intent, unsent);
+        }
         try {
-            auto saving = saveSendIntentError(restaurantId, intent.id, text);
+            auto saving = saveSendIntentError(restaurantId, intent.id, text, notice);
             co_await std::move(saving);
         } catch (...) {
             // The problem is reported below either way; the stored copy is only a hint.
         }
         ensureRestaurant(restaurantId);
-        setOrderError(intent.orderId, sendIntentAttention(text));
+        setOrderError(intent.orderId, notice);
     }
     if (!problems.isEmpty())
         throw RestaurantOrderStateError(u"Preparation send recovery needs attention: "_s +
                                         problems.join(u" | "_s));
     co_return batches;
+}
+
+QCoro::Task<QMap<QString, QString>> RestaurantPreparationPrintService::sendIntentNotices()
+{
+    const auto self = shared_from_this();
+    const std::optional<QString> restaurantId =
+        m_setup.restaurantId ? m_setup.restaurantId() : std::nullopt;
+    if (!restaurantId || restaurantId->isEmpty())
+        co_return {};
+    auto reading = readSendIntents(*restaurantId);
+    const QList<PreparationSendIntent> intents = co_await std::move(reading);
+    ensureRestaurant(*restaurantId);
+    // Intents are kept in the order they were recorded: an order's latest one speaks for it.
+    QMap<QString, QString> notices;
+    for (const PreparationSendIntent &intent : intents) {
+        if (intent.notice)
+            notices.insert(intent.orderId, *intent.notice);
+        else
+            notices.remove(intent.orderId);
+    }
+    co_return notices;
+}
+
+QCoro::Task<> RestaurantPreparationPrintService::resolveSendIntentNotices(QString orderId)
+{
+    const auto self = shared_from_this();
+    const QString restaurantId = restaurantIdOrThrow();
+    auto reading = readSendIntents(restaurantId);
+    QList<PreparationSendIntent> intents = co_await std::move(reading);
+    bool changed = false;
+    for (PreparationSendIntent &intent : intents) {
+        if (intent.orderId != orderId || !intent.notice)
+            continue;
+        PreparationSendIntentChanges changes;
+        changes.clearNotice = true;
+        intent = intent.copyWith(changes);
+        changed = true;
+    }
+    if (!changed)
+        co_return;
+    auto writing = writeSendIntents(restaurantId, std::move(intents));
+    co_await std::move(writing);
+    ensureRestaurant(restaurantId);
 }
 
 QCoro::Task<QList<PreparationSendIntent>>
@@ -474,6 +561,7 @@ QCoro::Task<> RestaurantPreparationPrintService::retirePaperlessIntent(QString r
         PreparationSendIntentChanges changes;
         changes.completed = true;
         changes.clearError = true;
+        changes.clearNotice = true;
         stored = stored.copyWith(changes);
         found = true;
     }
@@ -486,7 +574,9 @@ QCoro::Task<> RestaurantPreparationPrintService::retirePaperlessIntent(QString r
 }
 
 QCoro::Task<> RestaurantPreparationPrintService::saveSendIntentError(QString restaurantId,
-                                                                     QString intentId, QString text)
+                                                                     QString intentId,
+                                                                     std::optional<QString> text,
+                                                                     QString notice)
 {
     const auto self = shared_from_this();
     auto reading = readSendIntents(restaurantId);
@@ -497,6 +587,7 @@ QCoro::Task<> RestaurantPreparationPrintService::saveSendIntentError(QString res
             continue;
         PreparationSendIntentChanges changes;
         changes.lastError = text;
+        changes.notice = notice;
         stored = stored.copyWith(changes);
         found = true;
     }

@@ -3,7 +3,8 @@
 // two quick taps making one order, a tap during a slow send added after it, a quantity change
 // showing the server's figures, the floor card's total following the order,
 // the walk-in draft, the search waiting for a pause, the scan's repeat guard, the send and its
-// failure, and the placeholder of a table-less order that did not load.
+// failure, a send notice kept from before a restart, and the placeholder of a table-less order that
+// did not load.
 
 #include "features/restaurant/state/order_entry_fixture.h"
 
@@ -410,6 +411,35 @@ TEST_F(OrderEntryStateTest, AFailedSendOffersRetryAndSaysTheItemsWereNotConfirme
     EXPECT_TRUE(entry->canRetrySend());
     EXPECT_EQ(entry->errorText(), u"Kitchen is closed"_s);
     entry->dismissError();
+    EXPECT_FALSE(entry->errorText());
+}
+
+TEST_F(OrderEntryStateTest, ASendNoticeKeptFromBeforeARestartShowsUntilStaffDismissIt)
+{
+    std::optional<TableModel> seated;
+    for (const TableModel &table : container.read(floorPlanProvider).tables)
+        if (table.currentOrderId())
+            seated = table;
+    ASSERT_TRUE(seated);
+    const QString notice =
+        u"Not sent to the kitchen: 1 \u00d7 Tuna Tartare. Send the order again."_s;
+    tickets->notices.insert(*seated->currentOrderId(), notice);
+    tickets->notices.insert(u"another-order"_s, u"Kept for its own order"_s);
+
+    const auto entry = openEntry({*seated, std::nullopt, std::nullopt});
+    ASSERT_TRUE(current().order);
+    EXPECT_TRUE(waitUntil([&] { return entry->errorText() == notice; }));
+
+    entry->dismissError();
+    EXPECT_FALSE(entry->errorText());
+    EXPECT_TRUE(waitUntil([&] { return tickets->resolvedNotices.size() == 1; }));
+    EXPECT_EQ(tickets->resolvedNotices, QStringList{*seated->currentOrderId()});
+    // The next start reads what is kept: the other order's notice only.
+    container.invalidate(restaurantPreparationOrderErrorsProvider);
+    EXPECT_TRUE(waitUntil([&] {
+        return container.read(restaurantPreparationOrderErrorsProvider) ==
+               QMap<QString, QString>{{u"another-order"_s, u"Kept for its own order"_s}};
+    }));
     EXPECT_FALSE(entry->errorText());
 }
 

@@ -2,8 +2,9 @@
 // tickets and the order as the server keeps it) and a loopback Bar printer: what gets recorded
 // before a send, how a confirmed send completes it with one ticket per paper station, what a
 // second completion or a recovery after a crash prints (nothing again; a ticket the stop left
-// unsent, unless it is a month old), how renumbered or withdrawn lines are matched, and what
-// recovery reports when intents cannot be finished.
+// unsent, unless it is a month old), how renumbered or withdrawn lines are matched, what
+// recovery reports when intents cannot be finished, and the order's notice kept with its intent
+// across restarts.
 
 #include "data/local/daos/preparation_print_journal_store.h"
 #include "services/printing/restaurant/restaurant_preparation_print_service.h"
@@ -595,9 +596,10 @@ TEST_F(PreparationSendIntentsTest, RecoveryTriesEveryIntentAndReportsThemAllOnce
                            u"): "_s + each + u" | o-2 ("_s + secondId + u"): "_s + each);
     EXPECT_EQ(storedIntent(firstId)->lastError, each);
     EXPECT_EQ(storedIntent(secondId)->lastError, each);
+    // Neither reached the kitchen: the notice says to send them, not to leave them.
     EXPECT_EQ(orderErrors.value(u"o-2"_s),
-              u"Preparation printing needs attention. "_s + each +
-                  u" Check Print activity before reprinting; do not resend the order."_s);
+              u"Not sent to the kitchen: 1 \u00d7 Dish m-gin, 1 \u00d7 Dish m-steak. Send the "
+              u"order again."_s);
 
     // Once the server has both, the next pass finishes them.
     submit(first.id());
@@ -607,6 +609,53 @@ TEST_F(PreparationSendIntentsTest, RecoveryTriesEveryIntentAndReportsThemAllOnce
     EXPECT_TRUE(storedIntent(secondId)->completed);
     EXPECT_TRUE(bar.waitForConnections(2));
     EXPECT_TRUE(orderErrors.isEmpty());
+}
+
+// The till stopped after writing the intent and before the send: the server still holds the
+// lines unfired. Each restart's notice says what is true, and it stays with the intent, through
+// a second restart that runs no recovery, until staff resolve it.
+TEST_F(PreparationSendIntentsTest, ACrashBeforeTheSendTellsStaffToSendAgainUntilTheyResolveIt)
+{
+    const RestaurantOrderModel order = barAndGrill();
+    const QString intentId = *record(order);
+    const QString path = folder.filePath(u"send_intents.sqlite"_s);
+    const auto restart = [&] {
+        service.reset();
+        database->close();
+        database = std::make_shared<AppDatabase>(path);
+        database->setClock(clock);
+        orderErrors.clear();
+        service = makeService();
+    };
+    const QString notSent = u"Not sent to the kitchen: 1 \u00d7 Dish m-gin, 1 \u00d7 Dish "
+                            u"m-steak. Send the order again."_s;
+
+    restart();
+    failureOf(service->recoverSendIntents());
+    EXPECT_EQ(orderErrors.value(u"o-1"_s), notSent);
+    EXPECT_FALSE(orderErrors.value(u"o-1"_s).contains(u"do not resend"_s));
+
+    restart();
+    EXPECT_TRUE(orderErrors.isEmpty());
+    EXPECT_EQ(await(service->sendIntentNotices()), (QMap<QString, QString>{{u"o-1"_s, notSent}}))
+        << "kept with the intent, no recovery needed to show it";
+
+    await(service->resolveSendIntentNotices(u"o-1"_s));
+    restart();
+    EXPECT_TRUE(await(service->sendIntentNotices()).isEmpty()) << "resolved by staff";
+    EXPECT_FALSE(storedIntent(intentId)->completed) << "the intent itself still waits";
+
+    // Once the lines were fired but their ticket's fate is open, the notice says where to look.
+    submit(order.id());
+    savePrinters({});
+    EXPECT_EQ(await(service->recoverSendIntents()).size(), 1);
+    const QString checkPrints = orderErrors.value(u"o-1"_s);
+    EXPECT_TRUE(checkPrints.startsWith(u"Preparation printing needs attention. "_s))
+        << checkPrints.toStdString();
+    EXPECT_TRUE(checkPrints.endsWith(
+        u" Check Print activity before reprinting; do not resend the order."_s));
+    restart();
+    EXPECT_EQ(await(service->sendIntentNotices()).value(u"o-1"_s), checkPrints);
 }
 
 TEST_F(PreparationSendIntentsTest, AMissingOrderIsARecoveryProblem)

@@ -573,9 +573,8 @@ void OrderEntryState::dismissError()
     orderNotifier()->clearError();
     if (!current)
         return;
-    QMap<QString, QString> problems = m_container.read(restaurantPreparationOrderErrorsProvider);
-    if (problems.remove(current->id()) > 0)
-        m_container.notifier(restaurantPreparationOrderErrorsProvider)->set(std::move(problems));
+    if (m_container.read(restaurantPreparationOrderErrorsProvider).contains(current->id()))
+        m_container.notifier(restaurantPreparationOrderErrorsProvider)->resolve(current->id());
 }
 
 void OrderEntryState::setPendingGuests(std::int64_t count, QStringList names)
