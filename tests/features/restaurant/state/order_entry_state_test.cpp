@@ -3,8 +3,8 @@
 // two quick taps making one order, a tap during a slow send added after it, a quantity change
 // showing the server's figures, the floor card's total following the order,
 // the walk-in draft, the search waiting for a pause, the scan's repeat guard, the send and its
-// failure, a send notice kept from before a restart, and the placeholder of a table-less order that
-// did not load.
+// failure, an offline send's word, a send notice kept from before a restart, and the placeholder of
+// a table-less order that did not load.
 
 #include "features/restaurant/state/order_entry_fixture.h"
 
@@ -441,6 +441,68 @@ TEST_F(OrderEntryStateTest, ASendNoticeKeptFromBeforeARestartShowsUntilStaffDism
                QMap<QString, QString>{{u"another-order"_s, u"Kept for its own order"_s}};
     }));
     EXPECT_FALSE(entry->errorText());
+}
+
+// Offline, an order is a draft of this device: its send fires the lines here and prints the
+// tickets of paper stations, but no kitchen display hears of it until the connection returns.
+TEST_F(OrderEntryStateTest, AnOfflineSendSaysTheItemsAreKeptHereAndWhetherTheKitchenHasThem)
+{
+    // The bistro's own currency, as the prepared sales are in it.
+    const AuthState till = restaurantTillSession();
+    session->set(AuthState(
+        {.status = till.status(),
+         .user = till.user(),
+         .selectedStore =
+             StoreModel({.id = bistroId(), .name = u"Kelvra Demo Bistro"_s, .currency = u"MVR"_s}),
+         .staff = till.staff(),
+         .selectedStoreBackend = till.selectedStoreBackend()}));
+    terminal = u"term-1"_s;
+    prepare();
+    container.read(connectivityServiceProvider)->setForcedOffline(true);
+    std::string tartare;
+    for (const Json &item : demoBistroMenuItemsAtStart())
+        if (fieldOf(item, "name") == Json("Tuna Tartare"))
+            tartare = fieldOf(item, "id").get<std::string>();
+    struct Case {
+        const char *name;
+        bool ticketPrinted;
+        QString message;
+    };
+    const Case cases[] = {
+        {"its station works from the kitchen display", false,
+         OrderEntryState::offlineKitchenNotReachedMessage(2)},
+        {"its station's ticket printed", true, OrderEntryState::offlineTicketsPrintedMessage()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RestaurantNewOrder takeout;
+        takeout.orderType = RestaurantOrderType::takeout;
+        takeout.items = Json::array({seedLine(tartare.c_str(), 2)});
+        const std::optional<RestaurantOrderModel> draft =
+            await(container.notifier(currentOrderProvider)->createOrder(takeout));
+        ASSERT_TRUE(draft) << current().error.value_or(QString()).toStdString();
+        // The menu stays as offline left it: only the order is needed here.
+        const auto entry = std::make_unique<OrderEntryState>(
+            container,
+            RestaurantOrderEntryArgs::forOrderWithoutTable(draft->id(), u"Takeout"_s,
+                                                           RestaurantOrderType::takeout),
+            recordingUi());
+        await(entry->initializeOrder());
+        ASSERT_TRUE(current().order);
+        tickets->intentId.reset();
+        if (c.ticketPrinted) {
+            tickets->intentId = u"intent-1"_s;
+            PreparationPrintJob ticket;
+            ticket.status = PreparationPrintStatus::submitted;
+            ticket.lineIds = {current().order->items().at(0).id()};
+            tickets->batch = PreparationPrintBatchResult{{ticket}};
+        }
+        messages.clear();
+        await(entry->submitOrder());
+        EXPECT_TRUE(errors.isEmpty()) << errors.join(u" | "_s).toStdString();
+        EXPECT_EQ(messages, QStringList{c.message});
+        EXPECT_FALSE(messages.contains(OrderEntryState::sentMessage()));
+    }
 }
 
 TEST_F(OrderEntryStateTest, APlaceholderWhoseOrderDidNotLoadBlocksTheMenu)

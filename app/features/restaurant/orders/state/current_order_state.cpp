@@ -14,6 +14,10 @@ CurrentOrderState CurrentOrderState::copyWith(const Changes &changes) const
         next.checks.clear();
     if (changes.checks)
         next.checks = *changes.checks;
+    if (changes.clearLocalSend)
+        next.localSend.reset();
+    else if (changes.localSend)
+        next.localSend = changes.localSend;
     if (changes.isLoading)
         next.isLoading = *changes.isLoading;
     if (changes.isSaving)

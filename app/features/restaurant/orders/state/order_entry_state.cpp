@@ -558,13 +558,31 @@ QCoro::Task<> OrderEntryState::submitOrder()
     co_await std::move(sending);
     if (!open)
         co_return;
-    const std::optional<QString> error = m_container.read(currentOrderProvider).error;
+    const CurrentOrderState sent = m_container.read(currentOrderProvider);
+    const std::optional<QString> &error = sent.error;
     if (!error || error->isEmpty()) {
+        QString message = sentMessage();
+        if (sent.localSend) {
+            // Kept on this device: say what reached the kitchen, never that all of it did.
+            message = sent.localSend->unreachedItems > 0
+                          ? offlineKitchenNotReachedMessage(sent.localSend->unreachedItems)
+                      : sent.localSend->kitchenItems > 0 ? offlineTicketsPrintedMessage()
+                                                         : keptOnDeviceMessage();
+        }
         if (m_ui.showMessage)
-            m_ui.showMessage(sentMessage(), std::chrono::seconds(4));
+            m_ui.showMessage(message, std::chrono::seconds(4));
     } else if (m_ui.showError) {
         m_ui.showError(sendFailedPrefix() + *error);
     }
+}
+
+QString OrderEntryState::offlineKitchenNotReachedMessage(std::int64_t items)
+{
+    return items == 1
+               ? u"Offline: the kitchen display cannot be reached, so 1 item did not reach "
+                 u"the kitchen. It is kept on this device; tell the kitchen."_s
+               : u"Offline: the kitchen display cannot be reached, so %1 items did not "
+                 u"reach the kitchen. They are kept on this device; tell the kitchen."_s.arg(items);
 }
 
 void OrderEntryState::dismissError()

@@ -64,6 +64,17 @@ public:
                               "order is no longer open.");
     }
     static QString sentMessage() { return QStringLiteral("New items sent to kitchen"); }
+    // A send kept on this device: what reached the kitchen's printers, and what did not.
+    static QString keptOnDeviceMessage()
+    {
+        return QStringLiteral("Offline: new items kept on this device.");
+    }
+    static QString offlineTicketsPrintedMessage()
+    {
+        return QStringLiteral("Offline: kitchen tickets printed. The order is kept on this "
+                              "device.");
+    }
+    static QString offlineKitchenNotReachedMessage(std::int64_t items);
     static QString sendFailedPrefix()
     {
         return QStringLiteral("New items were not confirmed as sent. ");

@@ -36,6 +36,20 @@ std::optional<QString> preparationPrintProblems(const PreparationPrintBatchResul
     return problems.join(u'\n');
 }
 
+CurrentOrderLocalSend localSendReport(const RestaurantOrderModel &before,
+                                      const QStringList &printedLineIds)
+{
+    CurrentOrderLocalSend report;
+    for (const RestaurantOrderItemModel &line : before.unsentItems()) {
+        if (!line.requiresKitchen())
+            continue;
+        report.kitchenItems += line.quantity();
+        if (!printedLineIds.contains(line.id()))
+            report.unreachedItems += line.quantity();
+    }
+    return report;
+}
+
 QString preparationSendFingerprint(const RestaurantOrderModel &order)
 {
     Json lines = Json::array();

@@ -5,6 +5,7 @@
 
 #include "data/models/restaurant/preparation_print_models.h"
 #include "data/models/restaurant/restaurant_order_model.h"
+#include "features/restaurant/orders/state/current_order_state.h"
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -22,6 +23,11 @@ QStringList unsentCourseLineIds(const RestaurantOrderModel &order, const QString
 
 // One line per job that did not reach its printer; none when every job did.
 std::optional<QString> preparationPrintProblems(const PreparationPrintBatchResult &result);
+
+// A send kept on this device, of `before`'s unsent lines: its kitchen items, and those of them
+// no printed ticket took (`printedLineIds`, the lines the tickets carried).
+CurrentOrderLocalSend localSendReport(const RestaurantOrderModel &before,
+                                      const QStringList &printedLineIds);
 
 // What a send of the order would send: the order and its unsent lines as they stand. A send
 // asked again with the same lines is the same send.

@@ -9,6 +9,12 @@
 
 namespace kelvra {
 
+// The intent's id and the key its send goes under (none: no ticket output needed).
+struct CurrentOrderSendStep::Recorded {
+    std::optional<RecordedSendIntent> intent;
+    bool onDevice = false;
+};
+
 CurrentOrderSendStep::CurrentOrderSendStep(CurrentOrderStepHost &host, CurrentOrderFloor &floor,
                                            const CurrentOrderOrigin &origin, Parts parts)
     : m_host(host)
@@ -17,12 +23,12 @@ CurrentOrderSendStep::CurrentOrderSendStep(CurrentOrderStepHost &host, CurrentOr
     , m_parts(std::move(parts))
 {}
 
-QCoro::Task<std::optional<RecordedSendIntent>>
+QCoro::Task<CurrentOrderSendStep::Recorded>
 CurrentOrderSendStep::record(RestaurantOrderModel order, std::optional<QStringList> lineIds,
                              QString sendKey, bool replaceKey)
 {
     if (!m_origin.restaurantBackend())
-        co_return std::nullopt;
+        co_return Recorded{};
     const LifeToken life = m_host.life();
     const std::shared_ptr<RestaurantPreparationPrintService> tickets = m_parts.tickets();
     const QString closed = m_parts.closedMessage;
@@ -33,7 +39,7 @@ CurrentOrderSendStep::record(RestaurantOrderModel order, std::optional<QStringLi
     const PreparationPrintKind kind = preparationSendKind(order);
     auto recording = tickets->recordKeyedSendIntent(std::move(order), std::move(lineIds), kind,
                                                     offline, std::move(sendKey), replaceKey);
-    co_return co_await std::move(recording);
+    co_return Recorded{co_await std::move(recording), offline};
 }
 
 QCoro::Task<std::optional<QString>> CurrentOrderSendStep::recordCourse(RestaurantOrderModel before,
@@ -41,15 +47,15 @@ QCoro::Task<std::optional<QString>> CurrentOrderSendStep::recordCourse(Restauran
 {
     const QStringList lineIds = unsentCourseLineIds(before, courseId);
     auto recording = record(std::move(before), lineIds, QString(), false);
-    const std::optional<RecordedSendIntent> recorded = co_await std::move(recording);
-    co_return recorded ? std::optional<QString>(recorded->id) : std::nullopt;
+    const Recorded recorded = co_await std::move(recording);
+    co_return recorded.intent ? std::optional<QString>(recorded.intent->id) : std::nullopt;
 }
 
-QCoro::Task<> CurrentOrderSendStep::complete(std::optional<QString> intentId,
-                                             RestaurantOrderModel sentOrder)
+QCoro::Task<std::optional<QStringList>>
+CurrentOrderSendStep::complete(std::optional<QString> intentId, RestaurantOrderModel sentOrder)
 {
     if (!intentId)
-        co_return;
+        co_return QStringList();
     const LifeToken life = m_host.life();
     const std::shared_ptr<RestaurantPreparationPrintService> tickets = m_parts.tickets();
     QString notice;
@@ -57,14 +63,18 @@ QCoro::Task<> CurrentOrderSendStep::complete(std::optional<QString> intentId,
         auto completing = tickets->completeSendIntent(*intentId, sentOrder);
         const PreparationPrintBatchResult result = co_await std::move(completing);
         const std::optional<QString> problems = preparationPrintProblems(result);
-        if (!problems)
-            co_return;
+        if (!problems) {
+            QStringList printed;
+            for (const PreparationPrintJob &job : result.jobs)
+                printed += job.lineIds;
+            co_return printed;
+        }
         throw RestaurantOrderStateError(*problems);
     } catch (...) {
         notice = restaurantOrderFailureText(std::current_exception());
     }
     if (!life || m_parts.selectedStoreId() != sentOrder.storeId())
-        co_return;
+        co_return std::nullopt;
     notice = m_parts.printingNoticePrefix + notice + m_parts.printingNoticeSuffix;
     const CurrentOrderState &state = m_host.current();
     if (state.order && state.order->id() == sentOrder.id()) {
@@ -74,6 +84,7 @@ QCoro::Task<> CurrentOrderSendStep::complete(std::optional<QString> intentId,
         m_host.publish(state.copyWith(changes));
     }
     m_parts.notePrintingProblem(sentOrder.id(), notice);
+    co_return std::nullopt;
 }
 
 QCoro::Task<> CurrentOrderSendStep::submit()
@@ -89,11 +100,14 @@ QCoro::Task<> CurrentOrderSendStep::submit()
     OrderMutationResult result;
     // One key for these lines until a definite answer; after a restart the intent's.
     const RetainedSendKey::Offer offer = m_pendingSend.offerFor(preparationSendFingerprint(order));
+    bool onDevice = false;
     try {
         auto recording = record(order, std::nullopt, offer.key, offer.held);
-        const std::optional<RecordedSendIntent> intent = co_await std::move(recording);
+        const Recorded recorded = co_await std::move(recording);
         if (!life)
             co_return;
+        const std::optional<RecordedSendIntent> &intent = recorded.intent;
+        onDevice = recorded.onDevice;
         const QString sendKey = intent && !intent->sendKey.isEmpty() ? intent->sendKey : offer.key;
         m_pendingSend.hold(sendKey);
         if (intent)
@@ -126,9 +140,15 @@ QCoro::Task<> CurrentOrderSendStep::submit()
         co_return;
     }
     auto completing = complete(intentId, result.order);
-    co_await std::move(completing);
+    const std::optional<QStringList> printed = co_await std::move(completing);
     if (!life)
         co_return;
+    if (onDevice && printed) {
+        // No kitchen display hears of a send kept here: only what a ticket took reached it.
+        CurrentOrderState::Changes changes;
+        changes.localSend = localSendReport(order, *printed);
+        m_host.publish(m_host.current().copyWith(changes));
+    }
     m_host.finishSaving();
 }
 

@@ -40,14 +40,17 @@ public:
     // The unsent lines of `courseId` written down ahead of firing them; none when no ticket
     // output is needed.
     QCoro::Task<std::optional<QString>> recordCourse(RestaurantOrderModel before, QString courseId);
-    // Never raises: a printing problem becomes the order's notice.
-    QCoro::Task<> complete(std::optional<QString> intentId, RestaurantOrderModel sentOrder);
+    // Never raises: a printing problem becomes the order's notice. The line ids the tickets
+    // printed took, when every ticket went out.
+    QCoro::Task<std::optional<QStringList>> complete(std::optional<QString> intentId,
+                                                     RestaurantOrderModel sentOrder);
 
 private:
-    // The intent's id and the key its send goes under; `sendKey` empty journals none.
-    QCoro::Task<std::optional<RecordedSendIntent>> record(RestaurantOrderModel order,
-                                                          std::optional<QStringList> lineIds,
-                                                          QString sendKey, bool replaceKey);
+    // The intent recorded and whether the send is kept on this device.
+    struct Recorded;
+    // `sendKey` empty journals none.
+    QCoro::Task<Recorded> record(RestaurantOrderModel order, std::optional<QStringList> lineIds,
+                                 QString sendKey, bool replaceKey);
 
     CurrentOrderStepHost &m_host;
     CurrentOrderFloor &m_floor;

@@ -17,6 +17,7 @@ void CurrentOrderStepHost::startSaving()
     CurrentOrderState::Changes changes;
     changes.isSaving = true;
     changes.clearError = true;
+    changes.clearLocalSend = true;
     publish(current().copyWith(changes));
 }
 

@@ -29,7 +29,7 @@ public:
     virtual LifeToken life() const = 0;
 
     bool modifiable() const;
-    // isSaving set, error and canRetrySend cleared.
+    // isSaving set, error, canRetrySend and the last local send cleared.
     void startSaving();
     // The error sentence set, isSaving cleared.
     void failSaving(std::exception_ptr failure);
