@@ -342,6 +342,10 @@ TEST(OrderPaymentFormTest, ALocalOfflineOrderTakesCashOnlyAtItsBalance)
 {
     OrderPaymentForm form(orderPaymentTestOpening(Json::object(), true), u"req-1"_s);
     EXPECT_TRUE(form.offlineNote());
+    EXPECT_EQ(form.offeredTenders(), QList<PaymentTender>{PaymentTender::cash})
+        << "the note says cash only, and only cash is offered";
+    EXPECT_EQ(OrderPaymentForm(orderPaymentTestOpening(), u"req-2"_s).offeredTenders(),
+              paymentTenders());
     EXPECT_TRUE(form.tenderEnabled(PaymentTender::cash));
     for (const PaymentTender tender : {PaymentTender::creditCard, PaymentTender::debitCard,
                                        PaymentTender::bankTransfer, PaymentTender::other}) {

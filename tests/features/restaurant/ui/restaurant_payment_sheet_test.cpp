@@ -536,9 +536,10 @@ TEST_F(RestaurantPaymentSheetTest, AnOfflineCashDraftIsSettledOnTheDeviceInCashO
     ASSERT_TRUE(sheet);
     EXPECT_TRUE(sheet->offlineNoteLabel()->isVisible());
     EXPECT_TRUE(sheet->tenderChip(PaymentTender::cash)->isEnabled());
+    // Cash only, as its note says: no other tender is offered at all.
     for (const PaymentTender tender : {PaymentTender::creditCard, PaymentTender::debitCard,
                                        PaymentTender::bankTransfer, PaymentTender::other})
-        EXPECT_FALSE(sheet->tenderChip(tender)->isEnabled());
+        EXPECT_FALSE(sheet->tenderChip(tender)) << paymentTenderKey(tender).toStdString();
     EXPECT_TRUE(sheet->amountField()->isReadOnly());
     EXPECT_EQ(sheet->amountField()->text(), u"27.70"_s);
     EXPECT_TRUE(sheet->cashNoteLabel()->text().startsWith(u"Uses the drawer captured"_s));

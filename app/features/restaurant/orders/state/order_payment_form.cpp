@@ -449,6 +449,13 @@ std::optional<QString> OrderPaymentForm::lockedNote() const
            "Cancel to change it."_s;
 }
 
+QList<PaymentTender> OrderPaymentForm::offeredTenders() const
+{
+    if (m_opening.localOffline)
+        return {PaymentTender::cash};
+    return paymentTenders();
+}
+
 bool OrderPaymentForm::tenderEnabled(PaymentTender tender) const
 {
     if (!editable())

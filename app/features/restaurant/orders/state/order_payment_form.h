@@ -191,6 +191,8 @@ public:
     std::optional<QString> lockedNote() const;
 
     // ---- which controls take input ----
+    // The tenders the sheet offers: cash alone for a local offline order.
+    QList<PaymentTender> offeredTenders() const;
     bool tenderEnabled(PaymentTender tender) const;
     bool amountReadOnly() const;
     bool tipEnabled() const;

@@ -215,7 +215,7 @@ void RestaurantPaymentSheet::build()
     // Tenders.
     auto *tenders = new QWidget(body);
     auto *tenderFlow = new MenuDialogFlowLayout(tenders, 8);
-    for (const PaymentTender tender : paymentTenders()) {
+    for (const PaymentTender tender : m_form.offeredTenders()) {
         QPushButton *chip = paymentSheetChip(
             paymentTenderLabel(tender), u"paymentTender-"_s + paymentTenderKey(tender), tenders);
         chip->setCheckable(true);
