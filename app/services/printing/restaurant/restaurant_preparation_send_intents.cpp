@@ -203,6 +203,25 @@ RestaurantPreparationPrintService::recordKeyedSendIntent(RestaurantOrderModel or
         intent.sendKey = sendKey;
     for (const KitchenStationModel &station : policies)
         intent.stationOutputSnapshot << station.toJson();
+    // An open send of the order whose lines still to print are all in this one (the lines of
+    // a send that stopped, sent again with more): this one prints them, so that one is done,
+    // never a second ticket for the same lines.
+    const QSet<QString> covered(ids.cbegin(), ids.cend());
+    for (PreparationSendIntent &stored : intents) {
+        if (stored.completed || stored.orderId != order.id())
+            continue;
+        const bool takenOver =
+            std::all_of(stored.lineIds.cbegin(), stored.lineIds.cend(), [&](const QString &line) {
+                return stored.attemptedLineIds.contains(line) || covered.contains(line);
+            });
+        if (!takenOver)
+            continue;
+        PreparationSendIntentChanges changes;
+        changes.completed = true;
+        changes.clearError = true;
+        changes.clearNotice = true;
+        stored = stored.copyWith(changes);
+    }
     intents.append(std::move(intent));
     auto writing = writeSendIntents(restaurantId, std::move(intents));
     co_await std::move(writing);

@@ -658,6 +658,31 @@ TEST_F(PreparationSendIntentsTest, ACrashBeforeTheSendTellsStaffToSendAgainUntil
     EXPECT_EQ(await(service->sendIntentNotices()).value(u"o-1"_s), checkPrints);
 }
 
+// Sent again as the notice says, with a line added meanwhile: the new send covers the lines the
+// stopped one never sent, so their ticket prints once, not once for each.
+TEST_F(PreparationSendIntentsTest, ASendAgainWithMoreLinesTakesOverTheStoppedOnesLines)
+{
+    const RestaurantOrderModel stopped = barAndGrill();
+    const QString stoppedId = *record(stopped);
+    Json more = *serverOrder(u"o-1"_s);
+    more["items"].push_back(intentsLine("o-1-tonic", "o-1", "m-tonic", "ks-3"));
+    *serverOrder(u"o-1"_s) = more;
+    const RestaurantOrderModel again = RestaurantOrderModel::fromJson(more);
+
+    const QString againId = *record(again);
+    ASSERT_NE(againId, stoppedId);
+    EXPECT_TRUE(storedIntent(stoppedId)->completed) << "its lines are the new send's";
+    EXPECT_FALSE(storedIntent(againId)->completed);
+
+    complete(againId, submit(again.id()));
+    EXPECT_TRUE(await(service->recoverSendIntents()).isEmpty()) << "nothing left to recover";
+    EXPECT_TRUE(bar.waitForConnections(1));
+    waitUntil([] { return false; }, std::chrono::milliseconds(100));
+    EXPECT_EQ(barTickets(), 1);
+    EXPECT_EQ(bar.receivedBytes().count("Dish m-gin"), 1);
+    EXPECT_TRUE(orderErrors.isEmpty());
+}
+
 TEST_F(PreparationSendIntentsTest, AMissingOrderIsARecoveryProblem)
 {
     const RestaurantOrderModel order = barAndGrill();
