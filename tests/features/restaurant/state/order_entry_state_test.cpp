@@ -213,7 +213,8 @@ TEST_F(OrderEntryStateTest, ATapDuringASlowSendReachesTheServerOnceAfterItAndSho
     EXPECT_EQ(restaurant.count("POST", order + u"/items"_s), 1);
     EXPECT_EQ(restaurant.count("POST", order + u"/submit"_s), 1);
     QStringList lines;
-    for (const RestaurantOrderItemModel &line : current().order->items())
+    const auto after = current();
+    for (const RestaurantOrderItemModel &line : after.order->items())
         lines.append(line.menuItemName() + (line.isFired() ? u" sent"_s : u" new"_s));
     EXPECT_EQ(lines, (QStringList{u"Diet Cola sent"_s, u"Fresh Lime Soda new"_s}));
     EXPECT_TRUE(errors.isEmpty()) << errors.join(u" | "_s).toStdString();
