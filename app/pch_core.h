@@ -27,3 +27,27 @@
 #include <utility>
 #include <variant>
 #include <vector>
+
+// The program's own headers that most of the core side's batches include (state, records'
+// fields, money, JSON, clock): each of them rebuilds nearly every batch anyway when it changes.
+#include "data/api/multipart_form.h"
+#include "data/api/request_failure.h"
+#include "data/api/request_options.h"
+#include "data/api/url_encoded_form.h"
+#include "data/models/change.h"
+#include "data/models/money.h"
+#include "data/models/record_fields.h"
+#include "data/models/record_format_exception.h"
+#include "foundation/errors/exceptions.h"
+#include "foundation/state/entry.h"
+#include "foundation/state/entry_graph.h"
+#include "foundation/state/life_token.h"
+#include "foundation/state/provider.h"
+#include "foundation/state/provider_base.h"
+#include "foundation/state/provider_options.h"
+#include "foundation/state/ref.h"
+#include "foundation/state/value_listener.h"
+#include "foundation/utils/async/background_task.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/format/formatting.h"
+#include "foundation/utils/json.h"
