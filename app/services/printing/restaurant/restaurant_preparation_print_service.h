@@ -16,6 +16,7 @@
 #include "data/models/restaurant/kitchen_model.h"
 #include "data/models/restaurant/preparation_print_models.h"
 #include "data/models/restaurant/restaurant_order_model.h"
+#include "data/repositories/restaurant/restaurant_order_state_error.h"
 #include "services/printing/restaurant/preparation_print_dispatcher.h"
 #include "services/printing/restaurant/preparation_print_jobs.h"
 #include "services/printing/restaurant/preparation_print_journal.h"
@@ -30,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace kelvra {
 
@@ -61,6 +63,21 @@ struct RecordedSendIntent {
     bool operator==(const RecordedSendIntent &) const = default;
 };
 
+// A send whose order still holds some of its lines unfired: the kitchen never had them. The
+// message is what the intent records; `notice()` is what staff are told: those lines are to be
+// sent again, and, when a ticket of the others is in doubt, where to look before a reprint.
+class PreparationLinesNotSentError : public RestaurantOrderStateError {
+public:
+    PreparationLinesNotSentError(const QString &message, QString notice)
+        : RestaurantOrderStateError(message)
+        , m_notice(std::move(notice))
+    {}
+    const QString &notice() const { return m_notice; }
+
+private:
+    QString m_notice;
+};
+
 class RestaurantPreparationPrintService
     : public std::enable_shared_from_this<RestaurantPreparationPrintService> {
 public:
@@ -86,7 +103,8 @@ public:
                           PreparationPrintKind kind, bool offlineLocalSend, QString sendKey,
                           bool replaceKey);
     // Prints the confirmed lines' tickets and resolves the intent; RestaurantOrderStateError
-    // "Preparation send intent was not found." when there is none. `resolvedLineIds`: recorded
+    // "Preparation send intent was not found." when there is none, PreparationLinesNotSentError
+    // when the order still holds some of the intent's lines unfired. `resolvedLineIds`: recorded
     // line id to the order item id the server gave it.
     virtual QCoro::Task<PreparationPrintBatchResult>
     completeSendIntent(QString intentId, RestaurantOrderModel sentOrder,

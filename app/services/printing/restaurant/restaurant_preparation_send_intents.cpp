@@ -51,8 +51,10 @@ QString sendIntentAttention(const QString &problem)
 }
 
 // The order's notice when the order still holds the send's lines unfired: the kitchen never
-// had them, and a send of the order sends them (under the intent's own key).
-QString sendIntentNotSentNotice(const PreparationSendIntent &intent, const QStringList &lineIds)
+// had them, and a send of the order sends them (under the intent's own key). `printProblem`:
+// the failed or uncertain tickets of the lines that did go, when any.
+QString sendIntentNotSentNotice(const PreparationSendIntent &intent, const QStringList &lineIds,
+                                const QString &printProblem = QString())
 {
     QStringList lines;
     for (const QString &lineId : lineIds) {
@@ -63,7 +65,12 @@ QString sendIntentNotSentNotice(const PreparationSendIntent &intent, const QStri
             break;
         }
     }
-    return u"Not sent to the kitchen: "_s + lines.join(u", "_s) + u". Send the order again."_s;
+    QString notice =
+        u"Not sent to the kitchen: "_s + lines.join(u", "_s) + u". Send the order again."_s;
+    if (!printProblem.isEmpty())
+        notice += u" Printing of the items sent needs attention: "_s + printProblem +
+                  u" Check Print activity before reprinting them."_s;
+    return notice;
 }
 
 // The order's notice when recovery could not read what the order holds: either may be true.
@@ -72,6 +79,18 @@ QString sendIntentUncheckedNotice(const QString &problem)
     return u"Preparation send could not be checked. "_s + problem +
            u" Send again any items the order still lists as new; check Print activity before "
            u"reprinting the others."_s;
+}
+
+// The notice of a send that found lines unfired, when that is what `failure` is.
+std::optional<QString> sendIntentNotSentOf(std::exception_ptr failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const PreparationLinesNotSentError &notSent) {
+        return notSent.notice();
+    } catch (...) {
+        return std::nullopt;
+    }
 }
 
 QList<KitchenStationModel> sendIntentStations(const PreparationSendIntent &intent)
@@ -321,22 +340,32 @@ QCoro::Task<PreparationPrintBatchResult> RestaurantPreparationPrintService::comp
             lastError =
                 u"Waiting for server confirmation of line(s): "_s + unsent.join(u", "_s) + u'.';
         }
+        // Lines the order still holds unfired never reached the kitchen: staff send them again.
+        const QStringList unfired = sendIntentUnsentLineIds(intent, lines);
+        std::optional<QString> notice = lastError;
+        if (!unfired.isEmpty())
+            notice = sendIntentNotSentNotice(
+                intent, unfired, batch.hasFailures() ? sendIntentFailures(batch) : QString());
         PreparationSendIntentChanges changes;
         changes.attemptedLineIds = sendIntentSorted(QStringList(handled.cbegin(), handled.cend()));
         changes.resolvedLineIds = resolved;
         changes.completed = unsent.isEmpty();
         changes.lastError = lastError;
         changes.clearError = !lastError;
-        changes.notice = lastError;
-        changes.clearNotice = !lastError;
+        changes.notice = notice;
+        changes.clearNotice = !notice;
         auto storing = storeIntent(intent.copyWith(changes));
         co_await std::move(storing);
         ensureRestaurant(restaurantId);
-        setOrderError(intent.orderId, lastError);
-        if (!unsent.isEmpty())
-            throw RestaurantOrderStateError(
+        setOrderError(intent.orderId, notice);
+        if (!unsent.isEmpty()) {
+            const QString pending =
                 u"Preparation send intent remains pending for unsent/unconfirmed lines: "_s +
-                unsent.join(u", "_s) + u'.');
+                unsent.join(u", "_s) + u'.';
+            if (!unfired.isEmpty())
+                throw PreparationLinesNotSentError(pending, *notice);
+            throw RestaurantOrderStateError(pending);
+        }
         co_return batch;
     }
 
@@ -344,14 +373,22 @@ QCoro::Task<PreparationPrintBatchResult> RestaurantPreparationPrintService::comp
         std::all_of(intent.lineIds.cbegin(), intent.lineIds.cend(),
                     [&](const QString &lineId) { return handled.contains(lineId); });
     if (!allHandled) {
+        const QStringList unfired = sendIntentUnsentLineIds(intent, lines);
+        const QString notice = unfired.isEmpty() ? kSendIntentNoConfirmation
+                                                 : sendIntentNotSentNotice(intent, unfired);
         PreparationSendIntentChanges changes;
+        // The lines that need no ticket from here are done with, so a send of the others
+        // alone takes this one over.
+        changes.attemptedLineIds = sendIntentSorted(QStringList(handled.cbegin(), handled.cend()));
         changes.resolvedLineIds = resolved;
         changes.lastError = kSendIntentNoConfirmation;
-        changes.notice = kSendIntentNoConfirmation;
+        changes.notice = notice;
         auto storing = storeIntent(intent.copyWith(changes));
         co_await std::move(storing);
         ensureRestaurant(restaurantId);
-        setOrderError(intent.orderId, kSendIntentNoConfirmation);
+        setOrderError(intent.orderId, notice);
+        if (!unfired.isEmpty())
+            throw PreparationLinesNotSentError(kSendIntentNoConfirmation, notice);
         throw RestaurantOrderStateError(kSendIntentNoConfirmation);
     }
     PreparationSendIntentChanges changes;
@@ -426,7 +463,9 @@ RestaurantPreparationPrintService::recoverSendIntents()
         // What the order shows decides the advice: lines it still holds unfired never reached
         // the kitchen; once they are fired only their tickets are in doubt.
         QString notice = sendIntentUncheckedNotice(text);
-        if (order) {
+        if (const std::optional<QString> notSent = sendIntentNotSentOf(failure)) {
+            notice = *notSent;
+        } else if (order) {
             const QStringList unsent = sendIntentUnsentLineIds(
                 intent, sendIntentLines(intent, order->items(), intent.resolvedLineIds));
             notice = unsent.isEmpty() ? sendIntentAttention(text)

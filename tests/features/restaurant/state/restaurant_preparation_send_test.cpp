@@ -1,8 +1,9 @@
 // A send from the current order holder through the session's own preparation print service:
 // the intent is on disk before the server hears of the send, the Bar's ticket reaches its
 // loopback printer once, a Bar without a printer leaves the order sent with the notice not to
-// resend it, and the send's key is journalled with the intent for a send asked again after a
-// restart.
+// resend it, the send's key is journalled with the intent for a send asked again after a
+// restart, and a send answered with lines unfired, or not answered at all, says to send those
+// lines again, never not to resend.
 
 #include "features/restaurant/orders/state/restaurant_order_provider.h"
 
@@ -241,5 +242,179 @@ TEST_F(RestaurantPreparationSendTest, TheSendKeyIsJournalledWithTheIntentUntilAD
         ASSERT_TRUE(intentOf());
         EXPECT_TRUE(intentOf()->completed);
         EXPECT_EQ(intentOf()->sendKey, QString::fromUtf8(sends[1].header("idempotency-key")));
+    }
+}
+
+// The server answered the send but still holds some of its lines unfired: the kitchen never had
+// them. The notice says so and to send them again (never not to resend), a send again is
+// offered and kept across a restart, and sending again brings every ticket out once.
+TEST_F(RestaurantPreparationSendTest, ASendAnsweredWithLinesUnfiredSaysToSendThemAgain)
+{
+    struct Case {
+        const char *name;
+        bool barPrinter;
+        // The lines the server's answer holds fired.
+        std::vector<std::string> fired;
+        QString notice;
+        // Only when the Bar's ticket of the fired line could not print: what follows it.
+        QString printProblem;
+        int barTickets;
+    };
+    const QString gin = u"1 \u00d7 Dish m-gin"_s;
+    const QString steak = u"1 \u00d7 Dish m-steak"_s;
+    const QList<Case> cases{
+        {"nothing fired",
+         true,
+         {},
+         u"Not sent to the kitchen: "_s + gin + u", "_s + steak + u". Send the order again."_s,
+         {},
+         1},
+        {"the Bar's line fired",
+         true,
+         {"gin"},
+         u"Not sent to the kitchen: "_s + steak + u". Send the order again."_s,
+         {},
+         1},
+        {"the Grill's line fired",
+         true,
+         {"steak"},
+         u"Not sent to the kitchen: "_s + gin + u". Send the order again."_s,
+         {},
+         1},
+        {"the Bar's line fired with no Bar printer",
+         false,
+         {"gin"},
+         u"Not sent to the kitchen: "_s + steak + u". Send the order again."_s,
+         u"Paper printing is enabled for Bar"_s,
+         0},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string id = "srv-u" + std::to_string(++n);
+        const QString orderId = QString::fromStdString(id);
+        if (c.barPrinter)
+            saveBarPrinter();
+        else
+            await(
+                database->cacheDao().set(cache_keys::restaurantPrintProfilePreparation(bistroId()),
+                                         preparationDestinationsDocument({})));
+        openBarAndGrill(id);
+        const int barBefore = bar.connectionCount();
+        restaurant.on("POST", u"/api/v1/orders/:id/submit"_s,
+                      [this, &c](const RecordedRequest &, const RouteParams &params) {
+                          Json &order = serverOrders[params.value(u"id"_s).toStdString()];
+                          const std::string orderKey = order["id"].get<std::string>();
+                          for (Json &line : order["items"]) {
+                              for (const std::string &fired : c.fired) {
+                                  if (line["id"] != orderKey + "-" + fired)
+                                      continue;
+                                  line["status"] = "sent";
+                                  line["is_fired"] = true;
+                                  order["status"] = "sent";
+                              }
+                          }
+                          return FakeResponse::json(200, Json{{"data", {{"order", order}}}});
+                      });
+        await(container.notifier(currentOrderProvider)->submitOrder());
+
+        const CurrentOrderState state = container.read(currentOrderProvider);
+        ASSERT_TRUE(state.error);
+        if (c.printProblem.isEmpty()) {
+            EXPECT_EQ(*state.error, c.notice);
+        } else {
+            EXPECT_TRUE(state.error->startsWith(c.notice + u' ')) << state.error->toStdString();
+            EXPECT_TRUE(state.error->contains(c.printProblem)) << state.error->toStdString();
+            EXPECT_TRUE(state.error->endsWith(u"Check Print activity before reprinting them."_s))
+                << state.error->toStdString();
+        }
+        EXPECT_FALSE(state.error->contains(u"resend"_s)) << state.error->toStdString();
+        EXPECT_TRUE(state.canRetrySend) << "the lines are to be sent again";
+        EXPECT_TRUE(state.order->hasUnsentItems());
+        EXPECT_EQ(container.read(restaurantPreparationOrderErrorsProvider).value(orderId),
+                  *state.error);
+        EXPECT_EQ(
+            await(container.read(restaurantPreparationPrintServiceProvider)->sendIntentNotices())
+                .value(orderId),
+            *state.error)
+            << "kept with the intent across a restart";
+
+        // Sent again as the notice says, on a server that fires what it is sent.
+        serveOrders();
+        if (c.barPrinter)
+            saveBarPrinter();
+        await(container.notifier(currentOrderProvider)->submitOrder());
+        EXPECT_EQ(container.read(currentOrderProvider).error, std::nullopt);
+        EXPECT_EQ(container.read(currentOrderProvider).order->status(),
+                  RestaurantOrderStatus::sent);
+        EXPECT_FALSE(container.read(currentOrderProvider).order->hasUnsentItems());
+        for (const PreparationSendIntent &intent : storedIntents())
+            if (intent.orderId == orderId)
+                EXPECT_TRUE(intent.completed) << intent.id.toStdString();
+        EXPECT_TRUE(
+            await(container.read(restaurantPreparationPrintServiceProvider)->recoverSendIntents())
+                .isEmpty())
+            << "nothing left to recover";
+        if (c.barTickets > 0)
+            EXPECT_TRUE(bar.waitForConnections(barBefore + c.barTickets));
+        waitUntil([] { return false; }, std::chrono::milliseconds(100));
+        EXPECT_EQ(bar.connectionCount() - barBefore, c.barTickets) << "each ticket once";
+    }
+}
+
+// A send whose answer was lost: the screen offers the same send again and never says not to
+// resend; the synchronisation pass then reads the order and says what is true of it, lines
+// never fired to be sent again, lines the server did fire printed.
+TEST_F(RestaurantPreparationSendTest, ALostSendNeverSaysNotToResend)
+{
+    struct Case {
+        const char *name;
+        bool serverFired;
+        QString notice;
+        int barTickets;
+    };
+    const QList<Case> cases{
+        {"lost before the server had it", false,
+         u"Not sent to the kitchen: 1 \u00d7 Dish m-gin, 1 \u00d7 Dish m-steak. Send the order "
+         u"again."_s,
+         0},
+        {"lost after the server fired it", true, QString(), 1},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string id = "srv-l" + std::to_string(++n);
+        const QString orderId = QString::fromStdString(id);
+        saveBarPrinter();
+        openBarAndGrill(id);
+        const int barBefore = bar.connectionCount();
+        restaurant.on("POST", u"/api/v1/orders/:id/submit"_s,
+                      [this, &c](const RecordedRequest &, const RouteParams &params) {
+                          Json &order = serverOrders[params.value(u"id"_s).toStdString()];
+                          if (c.serverFired) {
+                              for (Json &line : order["items"]) {
+                                  line["status"] = "sent";
+                                  line["is_fired"] = true;
+                              }
+                              order["status"] = "sent";
+                          }
+                          return FakeResponse::json(504, Json{{"message", "Gateway Timeout"}});
+                      });
+        await(container.notifier(currentOrderProvider)->submitOrder());
+        const CurrentOrderState state = container.read(currentOrderProvider);
+        ASSERT_TRUE(state.error);
+        EXPECT_FALSE(state.error->contains(u"resend"_s)) << state.error->toStdString();
+        EXPECT_TRUE(state.canRetrySend);
+
+        orderStateError(
+            container.read(restaurantPreparationPrintServiceProvider)->recoverSendIntents());
+        const QString notice =
+            container.read(restaurantPreparationOrderErrorsProvider).value(orderId);
+        EXPECT_EQ(notice, c.notice);
+        EXPECT_FALSE(notice.contains(u"resend"_s)) << notice.toStdString();
+        if (c.barTickets > 0)
+            EXPECT_TRUE(bar.waitForConnections(barBefore + c.barTickets));
+        EXPECT_EQ(bar.connectionCount() - barBefore, c.barTickets);
+        serveOrders();
     }
 }

@@ -59,6 +59,8 @@ CurrentOrderSendStep::complete(std::optional<QString> intentId, RestaurantOrderM
     const LifeToken life = m_host.life();
     const std::shared_ptr<RestaurantPreparationPrintService> tickets = m_parts.tickets();
     QString notice;
+    // The answer left lines unfired: the kitchen never had them, so they are sent again.
+    bool notSent = false;
     try {
         auto completing = tickets->completeSendIntent(*intentId, sentOrder);
         const PreparationPrintBatchResult result = co_await std::move(completing);
@@ -70,17 +72,21 @@ CurrentOrderSendStep::complete(std::optional<QString> intentId, RestaurantOrderM
             co_return printed;
         }
         throw RestaurantOrderStateError(*problems);
+    } catch (const PreparationLinesNotSentError &lines) {
+        notice = lines.notice();
+        notSent = true;
     } catch (...) {
         notice = restaurantOrderFailureText(std::current_exception());
     }
     if (!life || m_parts.selectedStoreId() != sentOrder.storeId())
         co_return std::nullopt;
-    notice = m_parts.printingNoticePrefix + notice + m_parts.printingNoticeSuffix;
+    if (!notSent)
+        notice = m_parts.printingNoticePrefix + notice + m_parts.printingNoticeSuffix;
     const CurrentOrderState &state = m_host.current();
     if (state.order && state.order->id() == sentOrder.id()) {
         CurrentOrderState::Changes changes;
         changes.error = notice;
-        changes.canRetrySend = false;
+        changes.canRetrySend = notSent;
         m_host.publish(state.copyWith(changes));
     }
     m_parts.notePrintingProblem(sentOrder.id(), notice);

@@ -2,7 +2,9 @@
 // Sending to preparation: the intent written ahead of the send, the send under its one key, the
 // table the server answers with, then the tickets. A failure up to the send lets the screen
 // offer to send again; a printing failure after it leaves the order sent and says not to
-// resend. A fired course goes through the same intent and tickets around its server action.
+// resend, but lines the server's answer still holds unfired never reached the kitchen: the
+// notice says to send them again and the screen offers it. A fired course goes through the same
+// intent and tickets around its server action.
 
 #include "data/repositories/restaurant/restaurant_order_repository.h"
 #include "features/restaurant/orders/state/restaurant_order_send.h"
@@ -40,8 +42,8 @@ public:
     // The unsent lines of `courseId` written down ahead of firing them; none when no ticket
     // output is needed.
     QCoro::Task<std::optional<QString>> recordCourse(RestaurantOrderModel before, QString courseId);
-    // Never raises: a printing problem becomes the order's notice. The line ids the tickets
-    // printed took, when every ticket went out.
+    // Never raises: a printing problem, or lines left unfired, becomes the order's notice. The line
+    // ids the tickets printed took, when every ticket went out.
     QCoro::Task<std::optional<QStringList>> complete(std::optional<QString> intentId,
                                                      RestaurantOrderModel sentOrder);
 
