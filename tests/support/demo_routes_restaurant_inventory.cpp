@@ -2,12 +2,15 @@
 // few bought in cases), their stock at "main" and at "bar" (some at or under their reorder
 // point, one row without a location), the suppliers, waste over three pages, stock history and
 // the count variance of the counts made, and the purchase orders in every status with their
-// steps (a receipt books its goods into the stock at "main"). Ingredients are
-// served in pages of 25 with "meta" naming the last page as a text; waste in pages of 10 as
+// steps (a line's unit price kept to six decimals and totalled from it; a receipt books its
+// goods into the stock at "main"). Ingredients are served in pages of 25 with "meta" naming
+// the last page as a text; waste in pages of 10 as
 // {"data": {"data": [...], "last_page": 3}}. An adjustment, a waste entry and a count change
 // the stock served, once per "Idempotency-Key": a repeated key answers its first result; so do
 // a new purchase order and a receipt.
 
+#include "data/models/micros_field.h"
+#include "foundation/utils/format/formatting.h"
 #include "foundation/utils/json.h"
 #include "support/demo_clock.h"
 #include "support/demo_routes.h"
@@ -159,6 +162,23 @@ Json demoInventoryMoney(std::int64_t cents)
     return QString::number(static_cast<double>(cents) / 100, 'f', 2).toStdString();
 }
 
+// A unit price as the server keeps it: to six decimals, as unit costs are, so 1.275 stays
+// 1.275; written in its shortest text with at least two decimals ("18.50", "1.275").
+Json demoInventoryUnitPrice(double price)
+{
+    return formatScaledDecimal(field::microsOf(price).value_or(0), 6, 2).toStdString();
+}
+
+// A line's total to the cent: its quantity (to the thousandth) times its price (to the
+// millionth), rounded once, half away from zero: 1,000 at 1.275 is 1,275.00.
+std::int64_t demoInventoryLineCents(double ordered, double price)
+{
+    const __int128 product =
+        __int128(std::llround(ordered * 1000)) * field::microsOf(price).value_or(0); // in 10^-9
+    constexpr __int128 perCent = 10'000'000;
+    return std::int64_t((product + (product < 0 ? -perCent / 2 : perCent / 2)) / perCent);
+}
+
 // The order's subtotal and total from its lines, tax and shipping, in the server's text form.
 void demoPurchaseOrderTotals(Json &order)
 {
@@ -166,7 +186,8 @@ void demoPurchaseOrderTotals(Json &order)
     for (Json &line : order["items"]) {
         const double ordered = demoInventoryRead(json::member(line, "quantity_ordered"));
         const double price = demoInventoryRead(json::member(line, "unit_price"));
-        const std::int64_t cents = demoInventoryCents(ordered * price);
+        const std::int64_t cents =
+            std::isnan(ordered) || std::isnan(price) ? 0 : demoInventoryLineCents(ordered, price);
         line["line_total"] = demoInventoryMoney(cents);
         subtotal += cents;
     }
@@ -199,7 +220,7 @@ Json demoPurchaseOrder(int id, const char *supplierId, const char *supplierName,
                  {"quantity_ordered", demoInventoryNumber(line.ordered)},
                  {"quantity_received", demoInventoryNumber(line.received)},
                  {"unit", line.unit},
-                 {"unit_price", demoInventoryMoney(demoInventoryCents(line.price))}});
+                 {"unit_price", demoInventoryUnitPrice(line.price)}});
     demoPurchaseOrderTotals(order);
     return order;
 }
@@ -605,7 +626,7 @@ std::variant<Json, FakeResponse> demoPurchaseOrderLine(DemoBistroInventory &inve
         {"quantity_ordered", demoInventoryNumber(ordered)},
         {"quantity_received", 0},
         {"unit", unit.is_string() ? unit : json::member(*ingredient, "purchase_unit")},
-        {"unit_price", demoInventoryMoney(demoInventoryCents(price))}};
+        {"unit_price", demoInventoryUnitPrice(price)}};
 }
 
 // The header members a draft takes: its supplier, charges, expected day and notes.

@@ -4,7 +4,8 @@
 // line dialog's price per purchase unit and an inactive ingredient kept on its own line, and
 // the new-order editor with its live totals, checks, expected delivery, pairs of fields that
 // follow its width and text size, a save answered 503 and saved again under one key, a switch
-// of restaurant that sends nothing, and a hub that goes while a draft is saved.
+// of restaurant that sends nothing, a unit price beyond the cent totalled as sent after the
+// server's answer is read back, and a hub that goes while a draft is saved.
 
 #include "features/restaurant/inventory/ui/inventory_hub_screen.h"
 
@@ -581,6 +582,53 @@ TEST_F(PurchaseOrdersUiTest, AnInactiveIngredientStaysOnItsOwnLineOnly)
     EXPECT_TRUE(fresh->ingredientChoice()->isEnabled());
     EXPECT_EQ(fresh->ingredientChoice()->findText(u"Truffle oil"_s), -1);
     EXPECT_EQ(fresh->saveButton()->text(), u"Add Item"_s);
+}
+
+// 1,000 at 1.275 is 1,275.00 on the way out and after the server's answer is read back, both
+// for a new order and for a line added to a draft, and the line's price reads back as typed.
+TEST_F(PurchaseOrdersUiTest, AUnitPriceBeyondTheCentIsKeptAndTotalledAfterTheReadBack)
+{
+    open();
+    PurchaseOrderEditor *editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->chooseIngredient(0);
+    editor->lineQuantity(0)->setText(u"1000"_s);
+    editor->linePrice(0)->setText(u"1.275"_s);
+    editor->taxField()->setText(u"0"_s);
+    editor->shippingField()->setText(u"0"_s);
+    EXPECT_EQ(editor->grandTotalText()->text(), u"MVR 1,275.00"_s);
+    editor->saveButton()->click();
+    waitUntil([editor] { return !editor->isVisible(); });
+    settle();
+    const QList<RecordedRequest> posts = restaurant.requests("POST", u"/api/v1/purchase-orders"_s);
+    ASSERT_EQ(posts.size(), 1);
+    EXPECT_TRUE(posts.at(0).body.contains(R"("unit_price":1.275)")) << posts.at(0).body.data();
+    ServiceBoardModel *model = screen->model(Hub::ordersTab);
+    ASSERT_EQ(model->rowCount(), 7);
+    EXPECT_EQ(model->row(6).trailing, u"1275.00"_s) << "the server's total, not 1270.00";
+
+    PurchaseOrderDetailsDialog *made = openDetails(model->row(6).title);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->totalText()->text(), u"Total 1275.00"_s);
+    made->lineEdit(0)->click();
+    auto *kept = awaitOrderDialog<PurchaseOrderLineDialog>();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->priceField()->text(), u"1.275"_s) << "the price as the server keeps it";
+    kept->reject();
+    made->closeButton()->click();
+    settle();
+
+    PurchaseOrderDetailsDialog *draft = openDetails(u"PO #PO-0502"_s);
+    ASSERT_NE(draft, nullptr);
+    draft->stepButton(PurchaseOrderStep::addItem)->click();
+    auto *line = awaitOrderDialog<PurchaseOrderLineDialog>();
+    ASSERT_NE(line, nullptr);
+    line->quantityField()->setText(u"1000"_s);
+    line->priceField()->setText(u"1.275"_s);
+    line->saveButton()->click();
+    waitIdle(draft);
+    ASSERT_EQ(draft->lineCount(), 1) << "the order is read again";
+    EXPECT_EQ(draft->totalText()->text(), u"Total 1275.00"_s);
 }
 
 TEST_F(PurchaseOrdersUiTest, AHubThatGoesWhileADraftIsSavedLeavesTheEditorToSaySo)
