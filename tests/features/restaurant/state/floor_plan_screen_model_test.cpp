@@ -1,8 +1,11 @@
 // The floor screen's rules from plain records: figures over every table, the compact header,
 // the three filters and the search over name and server, section colours, the grid's groups,
-// columns and heights, a section's server, the dwell colours and the card's texts.
+// columns and heights, a section's server, the dwell colours, the card's texts and a joined
+// table read in the state of its group.
 
 #include "features/restaurant/floor/state/floor_plan_screen_model.h"
+
+#include "features/restaurant/floor/state/floor_canvas_model.h"
 
 #include <gtest/gtest.h>
 
@@ -334,4 +337,73 @@ TEST(FloorPlanScreenModelTest, CardTextsSeatsDwellAndTotal)
     EXPECT_FALSE(floorTableCardContent(TableModel(quiet), std::nullopt, u"other"_s, true, {u"X"_s},
                                        u"MVR"_s, kFloorModelNow)
                      .selected);
+}
+
+// A server seats a joined group at its primary and leaves the others as they were: every
+// joined table reads the state of the group's table in service, on its card, in the figures
+// and the status filter, in the one colour of that state; the seats stay its own.
+TEST(FloorPlanScreenModelTest, AJoinedTableReadsTheStateOfItsGroupInService)
+{
+    const auto joined = [](const char *id, TableStatus status, const char *combination,
+                           QStringList others) {
+        TableModel::Fields fields = floorModelTable({id, id, status, "S1"}).fields();
+        fields.isCombined = true;
+        if (combination)
+            fields.combinationId = QString::fromUtf8(combination);
+        fields.combinedTableIds = std::move(others);
+        fields.seats = 4;
+        return TableModel(fields);
+    };
+    struct Case {
+        const char *name;
+        QList<TableModel> floor;
+        TableStatus shown;
+    };
+    const QList<Case> cases{
+        {"joined to a seated primary",
+         {joined("T8", TableStatus::available, "comb-1", {u"T7"_s}),
+          joined("T7", TableStatus::occupied, "comb-1", {u"T8"_s})},
+         TableStatus::occupied},
+        {"joined to one with its check, by id alone",
+         {joined("T8", TableStatus::available, nullptr, {}),
+          joined("T7", TableStatus::checkPresented, nullptr, {u"T8"_s})},
+         TableStatus::checkPresented},
+        {"a group not yet seated",
+         {joined("T8", TableStatus::available, "comb-1", {u"T7"_s}),
+          joined("T7", TableStatus::available, "comb-1", {u"T8"_s})},
+         TableStatus::available},
+        {"another group's table seated",
+         {joined("T8", TableStatus::available, "comb-1", {u"T7"_s}),
+          joined("T5", TableStatus::occupied, "comb-2", {u"T6"_s})},
+         TableStatus::available},
+        {"a table in service keeps its own state",
+         {joined("T8", TableStatus::ordered, "comb-1", {u"T7"_s}),
+          joined("T7", TableStatus::occupied, "comb-1", {u"T8"_s})},
+         TableStatus::ordered},
+        {"a table joined to none",
+         {floorModelTable({"T8", "T8", TableStatus::dirty, "S1"}),
+          floorModelTable({"T7", "T7", TableStatus::occupied, "S1"})},
+         TableStatus::dirty},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TableModel &partner = c.floor.first();
+        EXPECT_EQ(floorShownStatus(partner, c.floor), c.shown);
+        const FloorTableCardContent card = floorTableCardContent(
+            partner, std::nullopt, std::nullopt, false, {}, u"MVR"_s, kFloorModelNow, c.floor);
+        EXPECT_EQ(card.pillText, floorStatusPillLabel(c.shown));
+        EXPECT_EQ(card.color, floorStatusColor(c.shown));
+        EXPECT_EQ(floorCanvasTableColor(partner, c.floor), card.color) << "drawn on the plan";
+        EXPECT_EQ(card.seatsText, floorSeatsText(partner));
+        EXPECT_TRUE(floorVisibleTables(c.floor, {.status = c.shown}).contains(partner))
+            << "filtered by the state it shows";
+    }
+
+    // T8 joined to a seated T7: two in service, none free.
+    const QList<TableModel> seated = cases.first().floor;
+    EXPECT_EQ(floorCounts(seated), (FloorCounts{.inService = 2}));
+    EXPECT_EQ(floorStatusCount(seated, TableStatus::occupied), 2);
+    EXPECT_TRUE(floorVisibleTables(seated, {.status = TableStatus::available}).isEmpty());
+    // Alone, a table reads its own state.
+    EXPECT_EQ(floorTablePillLabel(seated.first()), u"Available"_s);
 }

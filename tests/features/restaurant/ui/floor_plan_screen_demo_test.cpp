@@ -1,13 +1,19 @@
 // The floor plan screen offscreen over the whole demo bistro on loopback: a staff switch from a
-// server to the manager through the switch dialog keeps the floor drawn, and the plan picker's
-// list is as tall as its plans.
+// server to the manager through the switch dialog keeps the floor drawn, the plan picker's
+// list is as tall as its plans, and the joined partner of a seated group reads seated on the
+// floor and in Floor Plan Setup.
 
 #include "features/restaurant/floor/ui/floor_plan_screen.h"
 
 #include "data/repositories/restaurant/staff_session_repository.h"
 #include "data/repositories/restaurant/staff_session_repository_provider.h"
 
+#include "features/restaurant/floor/state/floor_plan_editor_controller.h"
 #include "features/restaurant/floor/state/floor_plan_provider.h"
+#include "features/restaurant/floor/state/floor_plan_screen_model.h"
+#include "features/restaurant/floor/ui/floor_grid_view.h"
+#include "features/restaurant/floor/ui/floor_plan_setup_screen.h"
+#include "features/restaurant/floor/ui/floor_plan_tables_pane.h"
 #include "features/shell/ui/staff_switch_dialog.h"
 #include "foundation/theme/app_theme.h"
 #include "session/auth_state.h"
@@ -21,7 +27,9 @@
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTabBar>
 
 #include <gtest/gtest.h>
 
@@ -156,5 +164,55 @@ TEST_F(FloorPlanScreenDemoTest, ThePlanPickersListIsAsTallAsItsPlans)
         saveSnapshot(list->window(), u"floor_plan_picker_open_"_s + planId);
         combo->hidePopup();
         drainEvents();
+    }
+}
+
+// T7 and T8 stand joined. The server seats the group at its primary, T7, and leaves T8 as it
+// was: the floor's card of T8 and its row in Floor Plan Setup read the group's state, in the
+// floor's colour of it, so no host takes T8 for a free table.
+TEST_F(FloorPlanScreenDemoTest, TheJoinedPartnerOfASeatedGroupReadsSeated)
+{
+    signInByPin(demo::kRestaurantManagerPin);
+    open(1280, 800);
+    const auto idOf = [this](const QString &name) {
+        for (const TableModel &table : container.read(floorPlanProvider).tables)
+            if (table.name() == name)
+                return table.id();
+        return QString();
+    };
+    const QString t7 = idOf(u"T7"_s);
+    const QString t8 = idOf(u"T8"_s);
+    ASSERT_FALSE(t7.isEmpty());
+    ASSERT_FALSE(t8.isEmpty());
+    await(container.notifier(floorPlanProvider)->seatGuests(t7, 6));
+    drainEvents();
+    for (const TableModel &table : container.read(floorPlanProvider).tables)
+        if (table.id() == t8)
+            ASSERT_EQ(table.status(), TableStatus::available) << "as the server keeps it";
+
+    for (const QString &id : {t7, t8}) {
+        SCOPED_TRACE(id.toStdString());
+        FloorTableCard *card = screen->gridView()->card(id);
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->content().pillText, u"Seated"_s);
+        EXPECT_EQ(card->content().color, floorStatusColor(TableStatus::occupied));
+    }
+    EXPECT_EQ(screen->gridView()->card(t8)->content().seatsText, u"4"_s)
+        << "its seats, not guests of its own";
+
+    FloorPlanSetupScreen setup(container);
+    setup.resize(1000, 760);
+    setup.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&setup));
+    ASSERT_TRUE(waitUntil([&] {
+        return !setup.controller().state().tables.isEmpty() && !setup.controller().state().loading;
+    }));
+    setup.rightTabs()->setCurrentIndex(1);
+    drainEvents();
+    for (const QString &id : {t7, t8}) {
+        SCOPED_TRACE(id.toStdString());
+        QWidget *row = setup.tablesPane()->row(id);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->findChild<QLabel *>(u"floorTableRowStatus"_s)->text(), u"Seated"_s);
     }
 }

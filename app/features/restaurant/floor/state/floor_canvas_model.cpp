@@ -104,9 +104,9 @@ QColor floorCanvasStatusColor(TableStatus status)
     return floorStatusColor(status);
 }
 
-QColor floorCanvasTableColor(const TableModel &table)
+QColor floorCanvasTableColor(const TableModel &table, const QList<TableModel> &floorTables)
 {
-    return floorTableColor(table);
+    return floorTableColor(table, floorTables);
 }
 
 QColor floorCanvasFoodReadyColor()

@@ -58,9 +58,9 @@ QSizeF floorCanvasResizeResult(const QSizeF &size);
 
 // The colour of a status, the one the grid, the chips and the legend use too.
 QColor floorCanvasStatusColor(TableStatus status);
-// The colour a table is drawn in: the food-ready colour while its food is ready, else its
-// status's.
-QColor floorCanvasTableColor(const TableModel &table);
+// The colour a table is drawn in: the food-ready colour while its food is ready, else that of
+// its shown status among `floorTables` (none given: its own).
+QColor floorCanvasTableColor(const TableModel &table, const QList<TableModel> &floorTables = {});
 QColor floorCanvasFoodReadyColor();
 // The fill of the "FOOD READY" badge.
 QColor floorCanvasFoodReadyBadgeColor();

@@ -83,22 +83,54 @@ QString floorStatusPillLabel(TableStatus status)
     return u"Blocked"_s;
 }
 
-QColor floorTableColor(const TableModel &table)
+bool floorStatusInService(TableStatus status)
 {
-    return table.isFoodReady() ? QColor::fromRgba(kFloorFoodReadyRgb)
-                               : floorStatusColor(table.status());
+    return status == TableStatus::occupied || status == TableStatus::ordered ||
+           status == TableStatus::checkPresented;
 }
 
-QString floorTablePillLabel(const TableModel &table)
+std::optional<TableModel> floorServingPartner(const TableModel &table,
+                                              const QList<TableModel> &tables)
 {
-    return table.isFoodReady() ? u"FOOD READY"_s : floorStatusPillLabel(table.status());
+    if (!table.isCombined() || floorStatusInService(table.status()))
+        return std::nullopt;
+    const std::optional<QString> &combination = table.combinationId();
+    for (const TableModel &other : tables) {
+        if (other.id() == table.id() || !floorStatusInService(other.status()))
+            continue;
+        const bool joined =
+            (combination && !combination->isEmpty() && other.combinationId() == combination) ||
+            table.combinedTableIds().contains(other.id()) ||
+            other.combinedTableIds().contains(table.id());
+        if (joined)
+            return other;
+    }
+    return std::nullopt;
+}
+
+TableStatus floorShownStatus(const TableModel &table, const QList<TableModel> &tables)
+{
+    const std::optional<TableModel> partner = floorServingPartner(table, tables);
+    return partner ? partner->status() : table.status();
+}
+
+QColor floorTableColor(const TableModel &table, const QList<TableModel> &tables)
+{
+    return table.isFoodReady() ? QColor::fromRgba(kFloorFoodReadyRgb)
+                               : floorStatusColor(floorShownStatus(table, tables));
+}
+
+QString floorTablePillLabel(const TableModel &table, const QList<TableModel> &tables)
+{
+    return table.isFoodReady() ? u"FOOD READY"_s
+                               : floorStatusPillLabel(floorShownStatus(table, tables));
 }
 
 FloorCounts floorCounts(const QList<TableModel> &tables)
 {
     FloorCounts counts;
     for (const TableModel &table : tables) {
-        switch (table.status()) {
+        switch (floorShownStatus(table, tables)) {
         case TableStatus::available:
             ++counts.available;
             break;
@@ -141,11 +173,12 @@ bool floorTableMatchesSearch(const TableModel &table, const QString &query)
     return haystack.contains(query.toLower());
 }
 
-bool floorTablePassesFilters(const TableModel &table, const FloorFilters &filters)
+bool floorTablePassesFilters(const TableModel &table, const FloorFilters &filters,
+                             const QList<TableModel> &tables)
 {
     if (filters.sectionId && table.sectionId() != *filters.sectionId)
         return false;
-    if (filters.status && table.status() != *filters.status)
+    if (filters.status && floorShownStatus(table, tables) != *filters.status)
         return false;
     return floorTableMatchesSearch(table, filters.search);
 }
@@ -154,7 +187,7 @@ QList<TableModel> floorVisibleTables(const QList<TableModel> &tables, const Floo
 {
     QList<TableModel> visible;
     for (const TableModel &table : tables) {
-        if (floorTablePassesFilters(table, filters))
+        if (floorTablePassesFilters(table, filters, tables))
             visible.append(table);
     }
     return visible;
@@ -170,8 +203,9 @@ int floorStatusCount(const QList<TableModel> &tables, std::optional<TableStatus>
 {
     if (!status)
         return int(tables.size());
-    return int(std::count_if(tables.begin(), tables.end(),
-                             [&](const TableModel &table) { return table.status() == *status; }));
+    return int(std::count_if(tables.begin(), tables.end(), [&](const TableModel &table) {
+        return floorShownStatus(table, tables) == *status;
+    }));
 }
 
 QString floorStatusChipCountLabel(const FloorStatusChipEntry &entry,
@@ -326,13 +360,14 @@ FloorTableCardContent floorTableCardContent(const TableModel &table,
                                             const std::optional<FloorSectionModel> &section,
                                             const std::optional<QString> &selectedTableId,
                                             bool combineMode, const QStringList &combineSelection,
-                                            const QString &currencyCode, const QDateTime &now)
+                                            const QString &currencyCode, const QDateTime &now,
+                                            const QList<TableModel> &floorTables)
 {
     FloorTableCardContent content;
     content.name = table.displayName();
     content.foodReady = table.isFoodReady();
-    content.pillText = floorTablePillLabel(table);
-    content.color = floorTableColor(table);
+    content.pillText = floorTablePillLabel(table, floorTables);
+    content.color = floorTableColor(table, floorTables);
     if (section)
         content.dotColor = parseFloorColor(section->color()).value_or(QColor());
     content.selected = selectedTableId == table.id() || combineSelection.contains(table.id());

@@ -57,12 +57,25 @@ inline constexpr QRgb kFloorBlockedRgb = 0xFF9E9E9E;
 QColor floorStatusColor(TableStatus status);
 // "Available", "Seated", "Ordered", "Check presented", ...
 QString floorStatusPillLabel(TableStatus status);
-// Food-ready orange for a table whose order is ready, else its status colour.
-QColor floorTableColor(const TableModel &table);
-// "FOOD READY" for a table whose order is ready, else its status's pill label.
-QString floorTablePillLabel(const TableModel &table);
 
-// Over every table of the plan, whatever the filters.
+// Seated, ordered or with its check presented.
+bool floorStatusInService(TableStatus status);
+// The other table of `table`'s combination (the same combination id, or joined by id either
+// way) that is in service while `table` is not; none otherwise.
+std::optional<TableModel> floorServingPartner(const TableModel &table,
+                                              const QList<TableModel> &tables);
+// The state `table` stands in among `tables` (its floor): that of its serving partner, else its
+// own. A server seats a joined group at its primary and leaves the others as they were, but
+// T8 joined to a seated T7 is taken by that party, never free. Every list of tables shows it.
+TableStatus floorShownStatus(const TableModel &table, const QList<TableModel> &tables);
+
+// Food-ready orange for a table whose order is ready, else the colour of its shown status
+// among `tables` (none given: its own).
+QColor floorTableColor(const TableModel &table, const QList<TableModel> &tables = {});
+// "FOOD READY" for a table whose order is ready, else its shown status's pill label.
+QString floorTablePillLabel(const TableModel &table, const QList<TableModel> &tables = {});
+
+// Over every table of the plan, whatever the filters, each by its shown status.
 struct FloorCounts {
     int available = 0;
     // Seated, ordered or check presented.
@@ -89,12 +102,14 @@ struct FloorFilters {
 // The table's name, a space and its server's name, lower-cased, holds the query lower-cased;
 // an empty query matches every table.
 bool floorTableMatchesSearch(const TableModel &table, const QString &query);
-bool floorTablePassesFilters(const TableModel &table, const FloorFilters &filters);
+// The status filter by the table's shown status among `tables` (none given: its own).
+bool floorTablePassesFilters(const TableModel &table, const FloorFilters &filters,
+                             const QList<TableModel> &tables = {});
 // In the order given.
 QList<TableModel> floorVisibleTables(const QList<TableModel> &tables, const FloorFilters &filters);
 // One each for a section filter, a status filter and a search: 0 to 3.
 int floorActiveFilterCount(const FloorFilters &filters);
-// Tables with the status, or all of them for none.
+// Tables whose shown status is the status, or all of them for none.
 int floorStatusCount(const QList<TableModel> &tables, std::optional<TableStatus> status);
 // "Available (3)", counted over every table given.
 QString floorStatusChipCountLabel(const FloorStatusChipEntry &entry,
@@ -195,12 +210,14 @@ struct FloorTableCardContent {
     bool operator==(const FloorTableCardContent &) const = default;
 };
 // Selected: the table is the selected one or in the combine selection; the check mark only in
-// combine mode. The last line (server, total) is left out when both are.
+// combine mode. The last line (server, total) is left out when both are. The pill and colour
+// tell the table's shown status among `floorTables`; the seats are its own.
 FloorTableCardContent floorTableCardContent(const TableModel &table,
                                             const std::optional<FloorSectionModel> &section,
                                             const std::optional<QString> &selectedTableId,
                                             bool combineMode, const QStringList &combineSelection,
-                                            const QString &currencyCode, const QDateTime &now);
+                                            const QString &currencyCode, const QDateTime &now,
+                                            const QList<TableModel> &floorTables = {});
 // Corner radius by shape: round and oval 20, square 10, rectangle 6.
 int floorCardRadius(TableShape shape);
 

@@ -423,7 +423,7 @@ void FloorGridView::rebuild()
         for (const TableModel &table : group.tables) {
             FloorTableCardContent content = floorTableCardContent(
                 table, group.section, m_data.selectedTableId, m_data.combineMode,
-                m_data.combineSelection, m_data.currencyCode, m_data.now);
+                m_data.combineSelection, m_data.currencyCode, m_data.now, m_data.allTables);
             FloorTableCard *card = oldCards.take(table.id());
             if (!card) {
                 card = new FloorTableCard(m_clock, m_canvas);

@@ -87,7 +87,7 @@ public:
         FloorPlanModel plan;
         // The tables that pass the screen's filters, in the floor's order.
         QList<TableModel> visibleTables;
-        // Every table of the floor, for the sections' servers.
+        // Every table of the floor, for the sections' servers and a joined table's state.
         QList<TableModel> allTables;
         std::optional<QString> selectedTableId;
         bool combineMode = false;

@@ -1150,7 +1150,7 @@ void FloorPlanScreen::showLayoutView(const FloorPlanState &state, const FloorPla
         m_planView->show();
     }
     m_planView->setLayout(plan.layout());
-    m_planView->setTables(visible);
+    m_planView->setTables(visible, state.tables);
     m_planView->setSelectedTableId(state.selectedTableId);
     m_planView->setEditMode(m_editMode);
 }

@@ -3,6 +3,7 @@
 #include "features/restaurant/common/ui/menu_dialog_parts.h"
 #include "features/restaurant/floor/state/floor_plan_editor_controller.h"
 #include "features/restaurant/floor/state/floor_plan_editor_model.h"
+#include "features/restaurant/floor/state/floor_plan_screen_model.h"
 #include "features/restaurant/floor/ui/floor_plan_editor_dialogs.h"
 #include "foundation/theme/app_theme.h"
 #include "ui_common/buttons.h"
@@ -396,7 +397,9 @@ QWidget *FloorPlanTablesPane::tableRow(const TableModel &table, const FloorSecti
     name->setObjectName(u"floorTableRowName"_s);
     name->setStyleSheet(u"QLabel { font-weight: bold; }"_s);
     titleRow->addWidget(name);
-    const FloorEditorStatusLook look = floorEditorStatusLook(table.status());
+    // A joined table reads the state of its group, as on the floor.
+    const FloorEditorStatusLook look =
+        floorEditorStatusLook(floorShownStatus(table, m_controller.state().tables));
     QLabel *pill = floorEditorPill(look.label, look.color.value_or(colors.error), card);
     pill->setObjectName(u"floorTableRowStatus"_s);
     titleRow->addWidget(pill);

@@ -233,6 +233,7 @@ public:
     Clock &clock;
     Actions actions;
     QList<TableModel> tables;
+    QList<TableModel> floorTables;
     QHash<QString, qsizetype> indexById;
     std::optional<QString> selectedTableId;
     std::optional<FloorLayoutModel> layout;
@@ -311,9 +312,10 @@ FloorPlanView::FloorPlanView(Clock &clock, Actions actions, QWidget *parent)
 
 FloorPlanView::~FloorPlanView() = default;
 
-void FloorPlanView::setTables(QList<TableModel> tables)
+void FloorPlanView::setTables(QList<TableModel> tables, QList<TableModel> floorTables)
 {
     d->tables = std::move(tables);
+    d->floorTables = std::move(floorTables);
     d->indexById.clear();
     for (qsizetype i = 0; i < d->tables.size(); ++i)
         d->indexById.insert(d->tables.at(i).id(), i);
@@ -769,7 +771,7 @@ void FloorPlanView::paintTable(QPainter &painter, const TableModel &table, const
         .scale = scale(),
         .ratio = ratio,
         .shape = table.shape(),
-        .color = floorCanvasTableColor(table).rgba(),
+        .color = floorCanvasTableColor(table, d->floorTables).rgba(),
         .selected = d->selectedTableId && *d->selectedTableId == table.id(),
         .editMode = d->editMode,
         .theme = &theme,

@@ -50,8 +50,9 @@ public:
     FloorPlanView(Clock &clock, Actions actions, QWidget *parent = nullptr);
     ~FloorPlanView() override;
 
-    // The owner passes new data whenever its own changes; zoom and pan stay.
-    void setTables(QList<TableModel> tables);
+    // The owner passes new data whenever its own changes; zoom and pan stay. `floorTables`:
+    // every table of the floor, whose states a joined table's colour follows.
+    void setTables(QList<TableModel> tables, QList<TableModel> floorTables = {});
     void setSelectedTableId(std::optional<QString> tableId);
     void setLayout(std::optional<FloorLayoutModel> layout);
     void setEditMode(bool editMode);

@@ -16,23 +16,6 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 namespace {
 
-bool seatPromptInService(TableStatus status)
-{
-    return status == TableStatus::occupied || status == TableStatus::ordered ||
-           status == TableStatus::checkPresented;
-}
-
-bool seatPromptJoined(const TableModel &table, const TableModel &other)
-{
-    if (other.id() == table.id())
-        return false;
-    if (table.combinationId() && !table.combinationId()->isEmpty() &&
-        other.combinationId() == table.combinationId())
-        return true;
-    return table.combinedTableIds().contains(other.id()) ||
-           other.combinedTableIds().contains(table.id());
-}
-
 // Free first, then reserved, then the tables that cannot take a party now.
 int seatPromptRank(const SeatPromptTile &tile)
 {
@@ -46,16 +29,13 @@ int seatPromptRank(const SeatPromptTile &tile)
 SeatPromptTile seatPromptTile(const TableModel &table, const QList<TableModel> &tables)
 {
     SeatPromptTile tile{table, true, table.status(), QString()};
-    if (table.isCombined()) {
-        for (const TableModel &other : tables) {
-            if (seatPromptJoined(table, other) && seatPromptInService(other.status())) {
-                tile.offered = false;
-                tile.shownStatus = other.status();
-                tile.mark = u"Combined with "_s + other.name() + u" · "_s +
-                            floorStatusPillLabel(other.status());
-                return tile;
-            }
-        }
+    // The floor's own reading of a joined table: taken with the group in service.
+    if (const std::optional<TableModel> partner = floorServingPartner(table, tables)) {
+        tile.offered = false;
+        tile.shownStatus = partner->status();
+        tile.mark = u"Combined with "_s + partner->name() + u" · "_s +
+                    floorStatusPillLabel(partner->status());
+        return tile;
     }
     switch (table.status()) {
     case TableStatus::available:
