@@ -41,6 +41,28 @@ std::optional<QString> menuLinkError(const QString &text)
     return u"Choose a destination or enter a valid store path or web address."_s;
 }
 
+MenuDestinationText menuDestinationText(const Json &destination)
+{
+    return {json::toQString(json::member(destination, "title")),
+            json::toQString(json::member(destination, "url"))};
+}
+
+QString menuLinkLabel(const Json &item)
+{
+    return json::toQString(json::member(item, "label"));
+}
+
+QString menuLinkSubtitle(const Json &item)
+{
+    const Json &url = json::member(item, "url");
+    QString out =
+        item.is_object() && item.contains("url") ? json::toQString(url) : u"No destination"_s;
+    const qsizetype children = menuList(json::member(item, "children")).size();
+    if (children > 0)
+        out += u" · "_s + QString::number(children) + u" nested links"_s;
+    return out;
+}
+
 Json menuMap(const Json &value)
 {
     return themeEditorMap(value);

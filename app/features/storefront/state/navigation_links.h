@@ -43,6 +43,17 @@ struct MenuDestinationType {
     QString key;
     QString caption;
 };
+// A destination's "title" and "url" as text (empty when absent).
+struct MenuDestinationText {
+    QString title;
+    QString url;
+};
+MenuDestinationText menuDestinationText(const Json &destination);
+// A menu link's "label" as text.
+QString menuLinkLabel(const Json &item);
+// Its url, or "No destination" when it has none, and " · N nested links" when it has children.
+QString menuLinkSubtitle(const Json &item);
+
 // "common", "collections", "pages", "products"; only "collections" when `collectionsOnly`.
 QList<MenuDestinationType> menuDestinationTypes(bool collectionsOnly);
 // The built-in destinations whose title holds `search` (untrimmed), letter case ignored.

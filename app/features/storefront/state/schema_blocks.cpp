@@ -63,6 +63,13 @@ QString schemaBlockTitle(const Json &block, int place)
     return u"Item "_s + QString::number(place + 1);
 }
 
+QString schemaBlockRowKey(const Json &block, int place)
+{
+    const Json &id = json::member(block, "id");
+    return u"schema-block-"_s + QString::number(place) + u"-"_s +
+           (id.is_null() ? schemaBlockTitle(block, place) : json::textOf(id));
+}
+
 QString schemaBlockSubtitle(const Json &block)
 {
     QStringList parts;
@@ -146,6 +153,17 @@ QString footerColumnTitle(const Json &column)
 {
     const Json &title = json::member(column, "title");
     return title.is_null() ? u"Link column"_s : json::textOf(title);
+}
+
+QString footerColumnStoredTitle(const Json &column)
+{
+    const Json &title = json::member(column, "title");
+    return title.is_null() ? QString() : json::textOf(title);
+}
+
+QString footerColumnRowKey(const Json &column, int index)
+{
+    return u"footer-"_s + QString::number(index) + u"-"_s + footerColumnStoredTitle(column);
 }
 
 QString footerColumnLinks(const Json &column)

@@ -24,6 +24,9 @@ Json blockListObjects(const Json &items);
 QString schemaBlockTitle(const Json &block, int place);
 // Every entry but "id" as "key: value", joined by " · ".
 QString schemaBlockSubtitle(const Json &block);
+// The row's name in the list: "schema-block-", the place, "-" and the block's "id" text (its
+// title when it has none).
+QString schemaBlockRowKey(const Json &block, int place);
 // What the dialog edits for a stored block: the template's entries (when given) overlaid by
 // the block's own. A new block starts from the template itself.
 Json schemaBlockItem(const std::optional<Json> &itemTemplate, const Json &block);
@@ -56,6 +59,10 @@ Json schemaBlockResult(const QList<SchemaBlockField> &fields, const std::optiona
 
 // A footer column's row title: its "title", or "Link column" when it has none.
 QString footerColumnTitle(const Json &column);
+// Its "title" as stored, empty when it has none: what the dialog's field starts with.
+QString footerColumnStoredTitle(const Json &column);
+// The row's name in the list: "footer-", the index, "-" and the stored title.
+QString footerColumnRowKey(const Json &column, int index);
 // Its "links" text; a list of {"label", "url"} reads as one "Label:URL" line each.
 QString footerColumnLinks(const Json &column);
 // "Save column" needs a title that is not blank.

@@ -872,6 +872,28 @@ Json sectionFormStored(const Json &settings, const SectionField &field)
     return value;
 }
 
+QString sectionFormStoredText(const Json &settings, const SectionField &field)
+{
+    const Json value = sectionFormStored(settings, field);
+    return value.is_null() ? QString() : json::textOf(value);
+}
+
+QString sectionFormReadOnlyText(const Json &settings, const SectionField &field)
+{
+    return json::textOf(sectionFormStored(settings, field));
+}
+
+SectionFormImage sectionFormImage(const Json &settings, const SectionField &field)
+{
+    const Json value = sectionFormStored(settings, field);
+    const QString path = value.is_null() ? QString() : json::textOf(value);
+    SectionFormImage out;
+    out.fileName = path.isEmpty() ? u"No image selected"_s : path.mid(path.lastIndexOf(u'/') + 1);
+    out.present = settings.contains(field.key.toStdString()) && !value.is_null();
+    out.removable = out.present && !json::textOf(value).isEmpty();
+    return out;
+}
+
 QString sectionFormShownText(const Json &settings, const SectionField &field)
 {
     const Json value = sectionFormStored(settings, field);

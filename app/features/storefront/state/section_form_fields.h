@@ -132,6 +132,18 @@ QMap<QString, QString> sectionFormFieldErrors(const QList<const SectionField *> 
 
 // Reading and writing one row's setting.
 Json sectionFormStored(const Json &settings, const SectionField &field);
+// The stored value's text form, empty for null: a chosen id.
+QString sectionFormStoredText(const Json &settings, const SectionField &field);
+// A read-only row's text: the stored value (a list or map) in its text form, as it is.
+QString sectionFormReadOnlyText(const Json &settings, const SectionField &field);
+// An image row: the stored file's name ("No image selected" when there is none), whether a
+// value is stored under the key, and whether it is a path that may be removed.
+struct SectionFormImage {
+    QString fileName;
+    bool present = false;
+    bool removable = false;
+};
+SectionFormImage sectionFormImage(const Json &settings, const SectionField &field);
 QString sectionFormShownText(const Json &settings, const SectionField &field);
 bool sectionFormShownToggle(const Json &settings, const SectionField &field);
 double sectionFormShownSlider(const Json &settings, const SectionField &field);

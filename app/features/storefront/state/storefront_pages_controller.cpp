@@ -12,6 +12,13 @@ using namespace Qt::StringLiterals;
 
 namespace kelvra {
 
+StorefrontPageCard storefrontPageCard(const Json &page)
+{
+    const auto text = [&page](const char *key) { return json::toQString(json::member(page, key)); };
+    return {text("id"), text("title"), text("slug"), text("seo_description"),
+            text("status") == u"published"_s};
+}
+
 QString storefrontPagesMessage(std::exception_ptr failure)
 {
     try {

@@ -46,6 +46,17 @@ struct StorefrontPageSaveOutcome {
     bool keepsKey = false;
 };
 
+// A listed page as its card shows it (texts empty when absent).
+struct StorefrontPageCard {
+    QString id;
+    QString title;
+    QString slug;
+    QString seoDescription;
+    // "published"; every other status, scheduled included, is a draft.
+    bool published = false;
+};
+StorefrontPageCard storefrontPageCard(const Json &page);
+
 // What a failed page request says: the answer's "message" when its body is an object, else the
 // request's own message; the failure's sentence otherwise.
 QString storefrontPagesMessage(std::exception_ptr failure);

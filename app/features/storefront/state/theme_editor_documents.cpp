@@ -72,6 +72,17 @@ bool themeEditorVisible(const Json &section)
     return themeEditorMember(section, "is_visible") != Json(false);
 }
 
+ThemeEditorSectionSchema themeEditorSectionSchema(const Json &schema, const QString &type)
+{
+    const std::string key = type.toStdString();
+    const Json &fields = json::member(json::member(schema, "fields"), key);
+    ThemeEditorSectionSchema out;
+    out.fields = fields.is_array() ? fields : Json::array();
+    out.visibility = json::objectOrEmpty(json::member(schema, "visibility"));
+    out.defaults = json::objectOrEmpty(json::member(json::member(schema, "defaults"), key));
+    return out;
+}
+
 QList<ThemeEditorPageOption> themeEditorPageOptions(const Json &schema)
 {
     const Json &pages = themeEditorMember(schema, "pages");

@@ -45,6 +45,15 @@ int themeEditorInt(const Json &map, const char *key);
 // Shown unless "is_visible" is exactly false.
 bool themeEditorVisible(const Json &section);
 
+// What the schema holds for one section type: its field groups (a list, else empty), the
+// whole "visibility" document and the type's defaults (maps, else empty).
+struct ThemeEditorSectionSchema {
+    Json fields = Json::array();
+    Json visibility = Json::object();
+    Json defaults = Json::object();
+};
+ThemeEditorSectionSchema themeEditorSectionSchema(const Json &schema, const QString &type);
+
 // The schema's "pages" in its order (labels by their text form), else the seven built in.
 QList<ThemeEditorPageOption> themeEditorPageOptions(const Json &schema);
 // The page's label among `options`, else "page".

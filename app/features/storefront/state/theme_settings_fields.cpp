@@ -255,6 +255,16 @@ int themeSettingsPreviewWeight(const Json &weight)
     return int(step + 1) * 100;
 }
 
+int themeSettingsFontPreviewWeight(const Json &font)
+{
+    return themeSettingsPreviewWeight(json::member(font, "weight"));
+}
+
+QString settingTextOf(const Json &value)
+{
+    return value.is_null() ? QString() : json::textOf(value);
+}
+
 QString themeSettingsFontSubtitle(const Json &font)
 {
     const Json &weight = json::member(font, "weight");

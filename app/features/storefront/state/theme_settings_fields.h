@@ -31,6 +31,10 @@ QStringList themeSettingsFontItems(const QList<Json> &customFonts, const QString
                                    const QString &body);
 // The preview weight of an uploaded font, 100 to 900 (400 when the weight is unreadable).
 int themeSettingsPreviewWeight(const Json &weight);
+// That of the font's stored "weight".
+int themeSettingsFontPreviewWeight(const Json &font);
+// A stored setting's text form, empty for null.
+QString settingTextOf(const Json &value);
 // "400 · normal": the stored weight and style, or those defaults.
 QString themeSettingsFontSubtitle(const Json &font);
 

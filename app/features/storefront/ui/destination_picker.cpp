@@ -158,8 +158,7 @@ void DestinationPicker::redraw()
     const bool listed = !m_shown.isEmpty() || view.loading || view.error;
     m_rows->clear();
     for (const Json &destination : m_shown) {
-        const QString title = json::toQString(json::member(destination, "title"));
-        const QString url = json::toQString(json::member(destination, "url"));
+        const auto [title, url] = menuDestinationText(destination);
         auto *item = new QListWidgetItem(m_rows);
         item->setData(Qt::UserRole, title);
         item->setData(Qt::AccessibleTextRole, title);

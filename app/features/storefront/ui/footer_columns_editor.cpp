@@ -36,8 +36,7 @@ FooterColumnDialog::FooterColumnDialog(std::optional<Json> column, QWidget *pare
     fields->setSpacing(6);
     fields->addWidget(styledPlainLabel(u"Column title"_s, u"bodySmall"_s, content));
     const Json stored = m_column ? *m_column : Json::object();
-    const Json &title = json::member(stored, "title");
-    m_title = new QLineEdit(title.is_null() ? QString() : json::textOf(title), content);
+    m_title = new QLineEdit(footerColumnStoredTitle(stored), content);
     m_title->setObjectName(u"footerColumnTitle"_s);
     m_title->setAccessibleName(u"Column title"_s);
     fields->addWidget(m_title);
@@ -115,10 +114,8 @@ void FooterColumnsEditor::drawRows()
     const ColorScheme &colors = appliedTheme().colors();
     for (int index = 0; index < int(blocks().size()); ++index) {
         const Json &column = blocks()[index];
-        const Json &title = json::member(column, "title");
-        QWidget *row = list()->addRow(u"footer-"_s + QString::number(index) + u"-"_s +
-                                          (title.is_null() ? QString() : json::textOf(title)),
-                                      footerColumnTitle(column), footerColumnLinks(column));
+        QWidget *row = list()->addRow(footerColumnRowKey(column, index), footerColumnTitle(column),
+                                      footerColumnLinks(column));
         list()->addRowButton(row, LineIcon::edit, colors.primary, u"Edit column"_s,
                              [this, index] { edit(index); });
         list()->addRowButton(row, LineIcon::bin, colors.error, u"Remove column"_s,

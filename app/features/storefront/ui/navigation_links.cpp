@@ -112,9 +112,10 @@ QCoro::Task<> DestinationField::selectDestination()
     const std::optional<Json> picked = co_await std::move(picking);
     if (!self || !picked)
         co_return;
-    m_edit->setText(json::toQString(json::member(*picked, "url")));
+    const MenuDestinationText destination = menuDestinationText(*picked);
+    m_edit->setText(destination.url);
     if (m_labelField && m_labelField->text().trimmed().isEmpty())
-        m_labelField->setText(json::toQString(json::member(*picked, "title")));
+        m_labelField->setText(destination.title);
     if (!m_error->isHidden())
         validate();
     Q_EMIT edited(m_edit->text());
@@ -257,17 +258,6 @@ void OrderedItems::remove(int index)
         m_hooks.onChanged(m_items);
 }
 
-QString menuLinkSubtitle(const Json &item)
-{
-    const Json &url = json::member(item, "url");
-    QString out =
-        item.is_object() && item.contains("url") ? json::toQString(url) : u"No destination"_s;
-    const qsizetype children = menuList(json::member(item, "children")).size();
-    if (children > 0)
-        out += u" · "_s + QString::number(children) + u" nested links"_s;
-    return out;
-}
-
 LinkList::LinkList(const QString &title, QList<Json> items, int depth, MenuItemOpener open,
                    std::function<void(QList<Json>)> onChanged, QWidget *parent)
     : QWidget(parent)
@@ -279,7 +269,7 @@ LinkList::LinkList(const QString &title, QList<Json> items, int depth, MenuItemO
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     OrderedItemsHooks hooks;
-    hooks.titleOf = [](const Json &item) { return json::toQString(json::member(item, "label")); };
+    hooks.titleOf = menuLinkLabel;
     hooks.subtitleOf = menuLinkSubtitle;
     hooks.onAdd = [this] { m_tasks.start(edit(std::nullopt), u"link list add"_s); };
     hooks.onEdit = [this](int index) { m_tasks.start(edit(index), u"link list edit"_s); };

@@ -112,10 +112,6 @@ private:
     QList<QWidget *> m_cardWidgets;
 };
 
-// The subtitle of a menu link in a list: its url (or "No destination" without one) and, when
-// it has children, their count and " nested links".
-QString menuLinkSubtitle(const Json &item);
-
 // Menu links at nesting `depth`, titled by their label; add and edit open the item dialog.
 class LinkList : public QWidget {
     Q_OBJECT

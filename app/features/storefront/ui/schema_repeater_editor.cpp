@@ -166,11 +166,8 @@ void SchemaRepeaterEditor::drawRows()
     const ColorScheme &colors = appliedTheme().colors();
     for (int place = 0; place < int(blocks().size()); ++place) {
         const Json &block = blocks()[place];
-        const Json &id = json::member(block, "id");
-        const QString title = schemaBlockTitle(block, place);
-        QWidget *row = list()->addRow(u"schema-block-"_s + QString::number(place) + u"-"_s +
-                                          (id.is_null() ? title : json::textOf(id)),
-                                      title, schemaBlockSubtitle(block));
+        QWidget *row = list()->addRow(schemaBlockRowKey(block, place),
+                                      schemaBlockTitle(block, place), schemaBlockSubtitle(block));
         if (m_template)
             list()->addRowButton(row, LineIcon::bin, colors.error, u"Remove card override"_s,
                                  [this, place] { remove(place); });

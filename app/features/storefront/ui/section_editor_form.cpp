@@ -42,14 +42,6 @@ QLabel *sectionFormMuted(const QString &text, QWidget *parent)
     return label;
 }
 
-QString sectionFormFileName(const Json &value)
-{
-    const QString path = value.is_null() ? QString() : json::textOf(value);
-    if (path.isEmpty())
-        return u"No image selected"_s;
-    return path.mid(path.lastIndexOf(u'/') + 1);
-}
-
 // Fills a select with (value, label) pairs; a value outside them shows the first, unstored.
 void sectionFormFillSelect(QComboBox *box, const QList<SectionFormOption> &options,
                            const QString &shown)
@@ -231,8 +223,8 @@ QWidget *SectionEditorForm::rowWidget(const SectionField &field, QWidget *parent
         return repeaterRow(field, parent);
     case Kind::readOnly: {
         // Shown as it is stored; nothing typed can replace it.
-        auto *text = new SettingText(field.label, json::textOf(sectionFormStored(settings, field)),
-                                     {}, 1, std::nullopt, parent);
+        auto *text = new SettingText(field.label, sectionFormReadOnlyText(settings, field), {}, 1,
+                                     std::nullopt, parent);
         text->box()->setAccessibleName(field.label);
         if (auto *line = qobject_cast<QLineEdit *>(text->box()))
             line->setReadOnly(true);
@@ -352,11 +344,10 @@ QWidget *SectionEditorForm::imageRow(const SectionField &field, QWidget *parent)
     line->addWidget(remove);
     m_busyButtons << choose << remove;
     const auto refresh = [this, &field, file, choose, remove] {
-        const Json value = sectionFormStored(m_copy.settings, field);
-        const bool present = m_copy.settings.contains(field.key.toStdString()) && !value.is_null();
-        file->setText(sectionFormFileName(value));
-        choose->setText(present ? u"Replace"_s : u"Choose"_s);
-        remove->setVisible(present && !json::textOf(value).isEmpty());
+        const SectionFormImage image = sectionFormImage(m_copy.settings, field);
+        file->setText(image.fileName);
+        choose->setText(image.present ? u"Replace"_s : u"Choose"_s);
+        remove->setVisible(image.removable);
     };
     refresh();
     m_imageRefreshers.push_back(refresh);
@@ -383,7 +374,7 @@ QWidget *SectionEditorForm::imageRow(const SectionField &field, QWidget *parent)
 QWidget *SectionEditorForm::collectionRow(const SectionField &field, QWidget *parent)
 {
     return new CollectionSetting(
-        m_collections, settingTextOf(sectionFormStored(m_copy.settings, field)),
+        m_collections, sectionFormStoredText(m_copy.settings, field),
         [this, &field](const QString &id) {
             sectionFormStoreText(m_copy.settings, field, id);
             changed();
@@ -393,17 +384,16 @@ QWidget *SectionEditorForm::collectionRow(const SectionField &field, QWidget *pa
 
 QWidget *SectionEditorForm::recordRow(const SectionField &field, QWidget *parent)
 {
-    const Json stored = sectionFormStored(m_copy.settings, field);
     if (field.kind == SectionFieldKind::product)
         return new ProductSetting(
-            m_products, stored.is_null() ? QString() : json::textOf(stored),
+            m_products, sectionFormStoredText(m_copy.settings, field),
             [this, &field](const QString &id) {
                 sectionFormStoreText(m_copy.settings, field, id);
                 changed();
             },
             parent);
     return new CollectionMultiSetting(
-        m_collections, sectionFormStoredIds(stored),
+        m_collections, sectionFormStoredIds(sectionFormStored(m_copy.settings, field)),
         [this, &field](const QStringList &ids) {
             Json list = Json::array();
             for (const QString &id : ids)

@@ -34,10 +34,9 @@ namespace kelvra {
 namespace {
 
 // "Published" for a published page, "Draft" for every other status, scheduled included.
-QLabel *storefrontPageStatusChip(const Json &page, QWidget *parent)
+QLabel *storefrontPageStatusChip(bool published, QWidget *parent)
 {
     const ColorScheme &colors = appliedTheme().colors();
-    const bool published = json::toQString(json::member(page, "status")) == u"published"_s;
     QLabel *chip =
         styledPlainLabel(published ? u"Published"_s : u"Draft"_s, u"labelMedium"_s, parent);
     chip->setObjectName(u"pageStatus"_s);
@@ -168,28 +167,28 @@ QWidget *StorefrontPagesScreen::pagesView()
     auto *grid = new ColumnGridLayout({{1100, 3}, {680, 2}}, 12, 210, page);
     grid->setContentsMargins(16, 12, 16, 16);
     for (const Json &entry : state.pages) {
+        const StorefrontPageCard shown = storefrontPageCard(entry);
         auto *card = new QFrame(page);
         card->setObjectName(u"pageCard"_s);
-        card->setProperty("pageId", json::toQString(json::member(entry, "id")));
+        card->setProperty("pageId", shown.id);
         card->setStyleSheet(u"#pageCard { border: 1px solid %1; border-radius: 12px; }"_s.arg(
             colors.outline.name()));
         auto *column = new QVBoxLayout(card);
         auto *top = new QHBoxLayout;
-        const QString title = json::toQString(json::member(entry, "title"));
-        QLabel *name =
-            styledPlainLabel(title.isEmpty() ? u"Page"_s : title, u"titleMedium"_s, card);
+        QLabel *name = styledPlainLabel(shown.title.isEmpty() ? u"Page"_s : shown.title,
+                                        u"titleMedium"_s, card);
         name->setObjectName(u"pageCardTitle"_s);
         top->addWidget(name, 1);
-        top->addWidget(storefrontPageStatusChip(entry, card));
+        top->addWidget(storefrontPageStatusChip(shown.published, card));
         column->addLayout(top);
-        QLabel *address = styledPlainLabel(
-            u"/pages/"_s + json::toQString(json::member(entry, "slug")), u"bodySmall"_s, card);
+        QLabel *address = styledPlainLabel(u"/pages/"_s + shown.slug, u"bodySmall"_s, card);
         address->setObjectName(u"pageCardAddress"_s);
         address->setProperty("muted", true);
         column->addWidget(address);
-        const QString seo = json::toQString(json::member(entry, "seo_description"));
-        QLabel *description = styledPlainLabel(
-            seo.isEmpty() ? u"No search description added."_s : seo, u"bodyMedium"_s, card);
+        QLabel *description =
+            styledPlainLabel(shown.seoDescription.isEmpty() ? u"No search description added."_s
+                                                            : shown.seoDescription,
+                             u"bodyMedium"_s, card);
         description->setObjectName(u"pageCardDescription"_s);
         description->setWordWrap(true);
         description->setMaximumHeight(description->fontMetrics().lineSpacing() * 2 + 2);
@@ -245,7 +244,7 @@ void StorefrontPagesScreen::editPage(std::optional<Json> page)
 
 void StorefrontPagesScreen::deletePage(Json page)
 {
-    const QString title = json::toQString(json::member(page, "title"));
+    const QString title = storefrontPageCard(page).title;
     const QPointer<StorefrontPagesScreen> self(this);
     m_controller->tasks().start(
         [](QPointer<StorefrontPagesScreen> screen, Json chosen, QString shown) -> QCoro::Task<> {

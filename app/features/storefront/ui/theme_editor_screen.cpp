@@ -925,14 +925,13 @@ QWidget *ThemeEditorScreen::sectionForm(const Json &section, QWidget *parent)
     if (m_sectionForm && m_sectionForm->sectionId() != id)
         delete m_sectionForm.data();
     if (!m_sectionForm) {
-        const std::string type = themeEditorText(section, "type").toStdString();
+        ThemeEditorSectionSchema schema =
+            themeEditorSectionSchema(state.schema, themeEditorText(section, "type"));
         SectionEditorFormInput input;
         input.section = section;
-        const Json &fields = json::member(json::member(state.schema, "fields"), type);
-        input.visibility = json::objectOrEmpty(json::member(state.schema, "visibility"));
-        input.fields = fields.is_array() ? fields : Json::array();
-        input.defaults =
-            json::objectOrEmpty(json::member(json::member(state.schema, "defaults"), type));
+        input.visibility = std::move(schema.visibility);
+        input.fields = std::move(schema.fields);
+        input.defaults = std::move(schema.defaults);
         input.collections = state.collections;
         input.products = state.products;
         input.clock = m_container.read(clockProvider);

@@ -262,11 +262,6 @@ QWidget *settingsFormIntro(const QString &title, const QString &line, QWidget *p
     return box;
 }
 
-QString settingTextOf(const Json &value)
-{
-    return value.is_null() ? QString() : json::textOf(value);
-}
-
 SettingText::SettingText(const QString &label, const QString &value,
                          std::function<void(const QString &)> onChanged, int lines,
                          std::optional<Keyboard> keyboard, QWidget *parent)

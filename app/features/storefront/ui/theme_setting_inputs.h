@@ -5,6 +5,7 @@
 // place instead of making it anew (which would take the focus from the field being typed in).
 // Colours travel as texts: "#" and six lower-case hex digits are written, any text is read.
 
+#include "features/storefront/state/theme_settings_fields.h"
 #include "foundation/utils/async/task_scope.h"
 #include "foundation/utils/json.h"
 #include "ui_common/line_icon.h"
@@ -134,9 +135,6 @@ private:
 
 // A form's heading in the title style over a short line in a smaller, muted style.
 QWidget *settingsFormIntro(const QString &title, const QString &line, QWidget *parent);
-
-// What a text box shows for a stored setting: its text form, empty when there is none.
-QString settingTextOf(const Json &value);
 
 // A labelled text box that reports every edit, untrimmed.
 class SettingText : public QWidget {

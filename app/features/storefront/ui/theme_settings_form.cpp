@@ -212,7 +212,7 @@ void ThemeSettingsForm::addTypography(QWidget *parent)
         title->setObjectName(u"themeCustomFontTitle"_s);
         QFont face = title->font();
         face.setPixelSize(QFontInfo(face).pixelSize() + 3);
-        face.setWeight(QFont::Weight(themeSettingsPreviewWeight(json::member(font, "weight"))));
+        face.setWeight(QFont::Weight(themeSettingsFontPreviewWeight(font)));
         face.setItalic(themeEditorText(font, "style") == u"italic"_s);
         title->setFont(face);
         texts->addWidget(title);
