@@ -123,6 +123,15 @@ QString settingsPanelText(const Json &value)
     return QString::fromStdString(maskedSettingValues(value).dump(2));
 }
 
+QString settingsFieldText(const Json &value)
+{
+    if (value.is_null())
+        return QString();
+    if (value.is_string())
+        return QString::fromStdString(value.get<std::string>());
+    return QString::fromStdString(value.dump());
+}
+
 QString settingsKeyLabel(const QString &key)
 {
     static const QHash<QString, QString> fixed{

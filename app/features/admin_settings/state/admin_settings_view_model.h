@@ -25,6 +25,8 @@ Json maskedSettingValues(const Json &value);
 // The value as JSON indented by two blanks a level, sensitive values masked: what a data panel
 // shows and copies.
 QString settingsPanelText(const Json &value);
+// A value as a text field shows it: a text as it is, null empty, any other value as JSON.
+QString settingsFieldText(const Json &value);
 // A key's label: "checkout_fields" -> "Checkout Fields", with the fixed labels of a few keys.
 QString settingsKeyLabel(const QString &key);
 

@@ -1,5 +1,6 @@
 #include "features/admin_settings/state/notification_settings_rules.h"
 
+#include "features/admin_settings/state/admin_settings_view_model.h"
 #include "features/admin_settings/state/notification_template_blocks.h"
 #include "foundation/html/html_markup.h"
 #include "foundation/html/safe_html_document.h"
@@ -99,6 +100,72 @@ QStringList splitCsv(const QString &text)
         const QString trimmed = piece.trimmed();
         if (!trimmed.isEmpty())
             out << trimmed;
+    }
+    return out;
+}
+
+NotificationTypeView notificationTypeView(const Json &type)
+{
+    NotificationTypeView out;
+    out.key = notificationText(json::member(type, "type"));
+    out.label = notificationText(json::member(type, "label"));
+    out.title = out.label.isEmpty() ? titleizeKey(out.key) : out.label;
+    out.category = notificationText(json::member(type, "category"));
+    if (out.category.isEmpty())
+        out.category = QStringLiteral("other");
+    out.forCustomers = notificationText(json::member(type, "audience")) == u"customer";
+    return out;
+}
+
+NotificationTemplateView notificationTemplateView(const Json &templ, const Json &type)
+{
+    NotificationTemplateView out;
+    out.id = notificationText(json::member(templ, "id"));
+    out.subject = settingsFieldText(json::member(templ, "subject"));
+    out.body = notificationText(json::member(templ, "body"));
+    out.name = notificationText(json::member(templ, "name"));
+    out.locale = notificationText(json::member(templ, "locale"));
+    out.custom = !(json::member(templ, "enabled") == Json(false));
+    out.placeholders = notificationStringList(json::member(templ, "variables"));
+    if (out.placeholders.isEmpty())
+        out.placeholders = notificationStringList(json::member(type, "template_variables"));
+    return out;
+}
+
+NotificationDeliveryView notificationDeliveryView(const Json &values)
+{
+    const Json &channels = json::member(values, "channels");
+    const Json &config = json::member(values, "sms_config");
+    const Json &owl = json::member(json::member(config, "providers"), "msgowl");
+    NotificationDeliveryView out;
+    out.defaultEmail =
+        settingsFieldText(json::member(json::member(channels, "mail"), "default_email"));
+    out.phoneNumber =
+        settingsFieldText(json::member(json::member(channels, "sms"), "phone_number"));
+    out.failHard = json::member(config, "fail_hard") == Json(true);
+    out.msgowlAccessKey = settingsFieldText(json::member(owl, "access_key"));
+    out.msgowlSenderId = settingsFieldText(json::member(owl, "sender_id"));
+    return out;
+}
+
+bool notificationSmsChannelEnabled(const Json &values)
+{
+    return json::member(json::member(json::member(values, "channels"), "sms"), "enabled") ==
+           Json(true);
+}
+
+NotificationPreviewView notificationPreviewView(const Json &preview)
+{
+    NotificationPreviewView out{QStringLiteral("text"),
+                                notificationText(json::member(preview, "subject")),
+                                notificationText(json::member(preview, "body"))};
+    for (const Json *value : {&json::member(preview, "format"),
+                              &json::member(json::member(preview, "metadata"), "format")}) {
+        const QString format = notificationText(*value).toLower();
+        if (format == u"html" || format == u"text") {
+            out.format = format;
+            break;
+        }
     }
     return out;
 }

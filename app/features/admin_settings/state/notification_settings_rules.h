@@ -27,6 +27,52 @@ QStringList notificationStringList(const Json &value);
 // A copy of `values` with `value` at the path, every missing or non-object level made an object.
 Json setNestedMap(Json values, const QStringList &path, Json value);
 
+// A type record as the panel shows it.
+struct NotificationTypeView {
+    QString key;               // "type"
+    QString label;             // "label" as stored
+    QString title;             // the label, else the key titleized
+    QString category;          // "category", "other" when blank
+    bool forCustomers = false; // "audience" is "customer"
+};
+NotificationTypeView notificationTypeView(const Json &type);
+
+// A template as its editor shows it; the type record gives the placeholders it lacks.
+struct NotificationTemplateView {
+    QString id;
+    QString subject; // as a text field shows it
+    QString body;
+    QString name;
+    QString locale;
+    // "Use custom template": on unless "enabled" is exactly false.
+    bool custom = true;
+    // The template's "variables", else the type's "template_variables".
+    QStringList placeholders;
+};
+NotificationTemplateView notificationTemplateView(const Json &templ, const Json &type = Json());
+
+// The delivery settings' fields as the channels view shows them, texts as text fields show
+// them.
+struct NotificationDeliveryView {
+    QString defaultEmail;
+    QString phoneNumber;
+    bool failHard = false; // exactly true
+    QString msgowlAccessKey;
+    QString msgowlSenderId;
+};
+NotificationDeliveryView notificationDeliveryView(const Json &values);
+// "channels.sms.enabled" exactly true: whether a test may go by SMS.
+bool notificationSmsChannelEnabled(const Json &values);
+
+// A rendered preview: its "format" (else metadata.format) when "html" or "text" in any case,
+// else "text"; its subject and body.
+struct NotificationPreviewView {
+    QString format;
+    QString subject;
+    QString body;
+};
+NotificationPreviewView notificationPreviewView(const Json &preview);
+
 // The 27 types on by default for e-mail; SMS is on by default for "pos_sale_receipt" alone.
 const QSet<QString> &notificationDefaultOnTypes();
 // The stored state of a type on a channel: notifications.{type}.{channel} when not empty, else

@@ -73,7 +73,51 @@ QString socialMediaStoreId(const SessionContext &session)
     return session.selectedStore() ? session.selectedStore()->id() : QString();
 }
 
+// A string or number in its text form; empty for anything else.
+QString socialMediaText(const Json &map, const char *key)
+{
+    const Json &value = json::member(map, key);
+    if (value.is_string() || value.is_number())
+        return json::textOf(value);
+    return QString();
+}
+
+bool socialMediaFlag(const Json &map, const char *key)
+{
+    const Json &value = json::member(map, key);
+    return value.is_boolean() && value.get<bool>();
+}
+
 } // namespace
+
+SocialMediaSettingsShown socialMediaSettingsShown(const SocialMediaSettingsState &state)
+{
+    return {state.message,
+            state.busy,
+            state.loaded,
+            state.configured,
+            state.pendingState.has_value(),
+            state.connectionId.has_value(),
+            state.pages,
+            state.accounts};
+}
+
+SocialMediaAccountView socialMediaAccountView(const Json &account)
+{
+    return {socialMediaText(account, "page_name"), socialMediaText(account, "provider"),
+            socialMediaFlag(account, "is_active"), socialMediaFlag(account, "token_expiring_soon")};
+}
+
+SocialMediaPageView socialMediaPageView(const Json &page)
+{
+    SocialMediaPageView out{socialMediaText(page, "id"), socialMediaText(page, "name"),
+                            std::nullopt};
+    const Json &instagram = json::member(page, "instagram_business_account");
+    if (instagram.is_object())
+        out.instagram = SocialMediaInstagramView{socialMediaText(instagram, "id"),
+                                                 socialMediaText(instagram, "username")};
+    return out;
+}
 
 SocialMediaSettingsController::SocialMediaSettingsController(ProviderContainer &container,
                                                              SocialMediaSettingsUi ui)

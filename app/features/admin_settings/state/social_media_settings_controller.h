@@ -56,6 +56,42 @@ struct SocialMediaSettingsState {
     bool operator==(const SocialMediaSettingsState &) const = default;
 };
 
+// What the list shows of the state: a status check or a poll tick alone changes none of it.
+struct SocialMediaSettingsShown {
+    std::optional<QString> message;
+    bool busy = false;
+    bool loaded = false;
+    bool configured = false;
+    bool pending = false;
+    bool connection = false;
+    Json pages;
+    Json accounts;
+    bool operator==(const SocialMediaSettingsShown &) const = default;
+};
+SocialMediaSettingsShown socialMediaSettingsShown(const SocialMediaSettingsState &state);
+
+// A connected account as its row shows it (texts of strings and numbers, else empty; flags
+// exactly true).
+struct SocialMediaAccountView {
+    QString pageName;
+    QString provider;
+    bool active = false;
+    bool tokenExpiringSoon = false;
+};
+SocialMediaAccountView socialMediaAccountView(const Json &account);
+
+// A Page offered for the choice, with its Instagram business account when it has one.
+struct SocialMediaInstagramView {
+    QString id;
+    QString username;
+};
+struct SocialMediaPageView {
+    QString id;
+    QString name;
+    std::optional<SocialMediaInstagramView> instagram;
+};
+SocialMediaPageView socialMediaPageView(const Json &page);
+
 // What the flows need of the screen's widgets; every call may come after the screen went.
 struct SocialMediaSettingsUi {
     // False once the screen went: late outcomes change and show nothing.

@@ -138,6 +138,31 @@ Json staffRoleDefaults(const QString &role)
     return defaults;
 }
 
+StaffMemberView staffMemberView(const Json &member)
+{
+    const auto text = [](const Json &map, const char *key) {
+        const Json &value = json::member(map, key);
+        if (value.is_string())
+            return QString::fromStdString(value.get<std::string>());
+        if (value.is_number())
+            return QString::fromStdString(value.dump());
+        return QString();
+    };
+    const auto on = [](const Json &map, const char *key) {
+        return json::member(map, key) == Json(true);
+    };
+    const Json &permissions = json::member(member, "pos_permissions");
+    StaffMemberView out;
+    out.name = text(member, "name");
+    out.email = text(member, "email");
+    out.phone = text(member, "phone");
+    out.hasPin = on(member, "has_pos_pin");
+    out.canApplyDiscounts = on(permissions, "can_apply_discounts");
+    out.canOverridePrice = on(permissions, "can_override_price");
+    out.canProcessRefunds = on(permissions, "can_process_refunds");
+    return out;
+}
+
 QString staffMemberId(const Json &member)
 {
     return staffText(staffMember(member, "id"));

@@ -43,6 +43,19 @@ const QList<StaffPermission> &staffPermissions();
 // A role's defaults: every permission's flag, then "max_discount_percent" 100.
 Json staffRoleDefaults(const QString &role);
 
+// What the list and the dialogs show of a member: texts of strings and numbers (empty for
+// anything else), flags exactly true.
+struct StaffMemberView {
+    QString name;
+    QString email;
+    QString phone;
+    bool hasPin = false;
+    bool canApplyDiscounts = false;
+    bool canOverridePrice = false;
+    bool canProcessRefunds = false;
+};
+StaffMemberView staffMemberView(const Json &member);
+
 // A member's id as text; empty when absent.
 QString staffMemberId(const Json &member);
 // The members of the list answer's "data" (entries that are not maps skipped).

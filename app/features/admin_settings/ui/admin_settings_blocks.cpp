@@ -277,6 +277,13 @@ PaymentSwitchRow::PaymentSwitchRow(const QString &label, const QString &descript
 PaymentTextField::PaymentTextField(const QString &label, const Json &value,
                                    std::function<void(QString)> onChanged,
                                    PaymentTextFieldOptions options, QWidget *parent)
+    : PaymentTextField(label, settingsFieldText(value), std::move(onChanged), std::move(options),
+                       parent)
+{}
+
+PaymentTextField::PaymentTextField(const QString &label, const QString &text,
+                                   std::function<void(QString)> onChanged,
+                                   PaymentTextFieldOptions options, QWidget *parent)
     : QWidget(parent)
 {
     setFixedWidth(options.wide ? kSectionWideControlWidth : kSectionControlWidth);
@@ -284,9 +291,6 @@ PaymentTextField::PaymentTextField(const QString &label, const Json &value,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     column->addWidget(styledPlainLabel(label, u"labelMedium"_s, this));
-    const QString text = value.is_null()     ? QString()
-                         : value.is_string() ? QString::fromStdString(value.get<std::string>())
-                                             : QString::fromStdString(value.dump());
     if (options.masked || options.maxLines <= 1) {
         m_line = new QLineEdit(text, this);
         m_line->setAccessibleName(label);

@@ -104,11 +104,15 @@ struct PaymentTextFieldOptions {
     int maxLines = 1;
 };
 
-// 520 wide, 1060 when wide: an outlined field starting with the value's text (empty when
-// absent); a masked field hides its characters and keeps one line.
+// 520 wide, 1060 when wide: an outlined field starting with `text`, or with the value's text
+// (empty when absent); a masked field hides its characters and keeps one line.
 class PaymentTextField : public QWidget {
     Q_OBJECT
 public:
+    PaymentTextField(const QString &label, const QString &text,
+                     std::function<void(QString)> onChanged,
+                     PaymentTextFieldOptions options = PaymentTextFieldOptions(),
+                     QWidget *parent = nullptr);
     PaymentTextField(const QString &label, const Json &value,
                      std::function<void(QString)> onChanged,
                      PaymentTextFieldOptions options = PaymentTextFieldOptions(),

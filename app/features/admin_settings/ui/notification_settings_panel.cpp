@@ -43,13 +43,12 @@ QLabel *panelLabel(const QString &text, QWidget *parent, bool heading = false)
 
 QString typeKey(const Json &type)
 {
-    return notificationText(json::member(type, "type"));
+    return notificationTypeView(type).key;
 }
 
 QString typeTitle(const Json &type)
 {
-    const QString label = notificationText(json::member(type, "label"));
-    return label.isEmpty() ? titleizeKey(typeKey(type)) : label;
+    return notificationTypeView(type).title;
 }
 
 Json trimmedOrNull(const QString &text)
@@ -293,9 +292,7 @@ QWidget *NotificationSettingsPanel::channelsView()
     auto *layout = new QVBoxLayout(view);
     layout->setContentsMargins(0, 0, 0, 0);
     const Json values = m_values;
-    const Json &mail = json::member(json::member(values, "channels"), "mail");
-    const Json &sms = json::member(json::member(values, "channels"), "sms");
-    const Json &config = json::member(values, "sms_config");
+    const NotificationDeliveryView delivery = notificationDeliveryView(values);
     const bool master = notificationSmsMasterEnabled(values);
 
     const auto setPath = [this](QStringList path, Json value, bool rebuild) {
@@ -314,7 +311,7 @@ QWidget *NotificationSettingsPanel::channelsView()
                                          setPath({u"channels"_s, kMail, u"enabled"_s}, on, true);
                                      }),
                 new PaymentTextField(
-                    u"Default Email Address"_s, json::member(mail, "default_email"),
+                    u"Default Email Address"_s, delivery.defaultEmail,
                     [setPath](QString text) {
                         setPath({u"channels"_s, kMail, u"default_email"_s}, trimmedOrNull(text),
                                 false);
@@ -335,7 +332,7 @@ QWidget *NotificationSettingsPanel::channelsView()
     phoneOptions.helperText = u"Phone number to receive SMS notifications."_s;
     phoneOptions.hintText = u"+9607771234"_s;
     auto *phone = new PaymentTextField(
-        u"Default Phone Number"_s, json::member(sms, "phone_number"),
+        u"Default Phone Number"_s, delivery.phoneNumber,
         [setPath](QString text) {
             setPath({u"channels"_s, kSms, u"phone_number"_s}, trimmedOrNull(text), false);
         },
@@ -359,13 +356,12 @@ QWidget *NotificationSettingsPanel::channelsView()
     smsControls << column(view, {panelLabel(u"SMS Provider"_s, view), provider});
     auto *failHard =
         new PaymentSwitchRow(u"Fail hard on errors"_s, u"Recommended off in production."_s,
-                             json::member(config, "fail_hard") == Json(true), [setPath](bool on) {
+                             delivery.failHard, [setPath](bool on) {
                                  setPath({u"sms_config"_s, u"fail_hard"_s}, on, true);
                              });
     failHard->setEnabled(master);
     smsControls << failHard;
     if (master && chosen == u"msgowl"_s) {
-        const Json &owl = json::member(json::member(config, "providers"), "msgowl");
         PaymentTextFieldOptions keyOptions;
         keyOptions.helperText = u"Leave blank to keep the stored credential."_s;
         keyOptions.masked = true;
@@ -374,14 +370,14 @@ QWidget *NotificationSettingsPanel::channelsView()
         smsControls
             << panelLabel(u"Message Owl"_s, view, true)
             << new PaymentTextField(
-                   u"Access Key"_s, json::member(owl, "access_key"),
+                   u"Access Key"_s, delivery.msgowlAccessKey,
                    [setPath](QString text) {
                        setPath({u"sms_config"_s, u"providers"_s, u"msgowl"_s, u"access_key"_s},
                                trimmedOrNull(text), false);
                    },
                    keyOptions)
             << new PaymentTextField(
-                   u"Sender ID"_s, json::member(owl, "sender_id"),
+                   u"Sender ID"_s, delivery.msgowlSenderId,
                    [setPath](QString text) {
                        setPath({u"sms_config"_s, u"providers"_s, u"msgowl"_s, u"sender_id"_s},
                                trimmedOrNull(text), false);
@@ -408,9 +404,7 @@ QWidget *NotificationSettingsPanel::typeList(bool customers)
     layout->setContentsMargins(0, 0, 0, 0);
     QStringList categories;
     for (const Json &type : types) {
-        QString category = notificationText(json::member(type, "category"));
-        if (category.isEmpty())
-            category = u"other"_s;
+        const QString category = notificationTypeView(type).category;
         if (!categories.contains(category))
             categories << category;
     }
@@ -418,17 +412,15 @@ QWidget *NotificationSettingsPanel::typeList(bool customers)
     for (const QString &category : categories) {
         layout->addWidget(panelLabel(titleizeKey(category), view, true));
         for (const Json &type : types) {
-            QString own = notificationText(json::member(type, "category"));
-            if ((own.isEmpty() ? u"other"_s : own) != category)
+            const NotificationTypeView shown = notificationTypeView(type);
+            if (shown.category != category)
                 continue;
-            const QString key = typeKey(type);
+            const QString key = shown.key;
             auto *open = new QToolButton(view);
             open->setObjectName(u"notificationCardOpen"_s);
             open->setAutoRaise(true);
-            open->setText(typeTitle(type) + u"\n"_s +
-                          (notificationText(json::member(type, "audience")) == u"customer"_s
-                               ? u"Customer"_s
-                               : u"Store"_s));
+            open->setText(shown.title + u"\n"_s +
+                          (shown.forCustomers ? u"Customer"_s : u"Store"_s));
             open->setToolButtonStyle(Qt::ToolButtonTextOnly);
             connect(open, &QToolButton::clicked, this, [this, key] { selectType(key, kMail); });
             QList<QWidget *> switches;
@@ -524,6 +516,7 @@ void NotificationSettingsPanel::setTemplateValue(const Json &type, const QString
 QWidget *NotificationSettingsPanel::templateEditor(const Json &type, const QString &channel)
 {
     const Json templ = notificationTemplateFor(m_values, type, channel);
+    const NotificationTemplateView shown = notificationTemplateView(templ, type);
     const bool mail = channel == kMail;
     const QString format = notificationTemplateFormat(templ, channel);
     auto *card = new QWidget(m_body);
@@ -544,18 +537,15 @@ QWidget *NotificationSettingsPanel::templateEditor(const Json &type, const QStri
     layout->addLayout(title);
 
     if (mail) {
-        layout->addWidget(new PaymentTextField(
-            u"Subject"_s, json::member(templ, "subject"), [this, type, channel](QString text) {
+        layout->addWidget(
+            new PaymentTextField(u"Subject"_s, shown.subject, [this, type, channel](QString text) {
                 setTemplateValue(type, channel, "subject", trimmedOrNull(text), false);
             }));
     }
-    const QString body = notificationText(json::member(templ, "body"));
+    const QString &body = shown.body;
     if (mail && format == u"html"_s) {
         m_html = new HtmlTemplateEditor(
-            body,
-            notificationStringList(json::member(templ, "variables")).isEmpty()
-                ? notificationStringList(json::member(type, "template_variables"))
-                : notificationStringList(json::member(templ, "variables")),
+            body, shown.placeholders,
             [this, type, channel](const QString &html) {
                 setTemplateValue(type, channel, "body", html.toStdString(), false);
             },
@@ -594,19 +584,16 @@ QWidget *NotificationSettingsPanel::templateEditor(const Json &type, const QStri
     auto *more = new QVBoxLayout(advanced);
     more->setContentsMargins(0, 0, 0, 0);
     more->addWidget(new PaymentSwitchRow(
-        u"Use custom template"_s, u"When off, delivery uses the default message."_s,
-        !(json::member(templ, "enabled") == Json(false)),
+        u"Use custom template"_s, u"When off, delivery uses the default message."_s, shown.custom,
         [this, type, channel](bool on) { setTemplateValue(type, channel, "enabled", on, true); }));
-    const QString name = notificationText(json::member(templ, "name"));
+    const QString &name = shown.name;
     more->addWidget(new PaymentTextField(
-        u"Name"_s, Json(name.isEmpty() ? typeTitle(type).toStdString() : name.toStdString()),
-        [this, type, channel](QString text) {
+        u"Name"_s, name.isEmpty() ? typeTitle(type) : name, [this, type, channel](QString text) {
             setTemplateValue(type, channel, "name", trimmedOrNull(text), false);
         }));
-    const QString locale = notificationText(json::member(templ, "locale"));
+    const QString &locale = shown.locale;
     more->addWidget(new PaymentTextField(
-        u"Locale"_s, Json(locale.isEmpty() ? std::string("default") : locale.toStdString()),
-        [this, type, channel](QString text) {
+        u"Locale"_s, locale.isEmpty() ? u"default"_s : locale, [this, type, channel](QString text) {
             const QString trimmed = text.trimmed();
             setTemplateValue(type, channel, "locale",
                              trimmed.isEmpty() ? std::string("default") : trimmed.toStdString(),
@@ -628,15 +615,12 @@ QWidget *NotificationSettingsPanel::templateEditor(const Json &type, const QStri
         });
         more->addWidget(column(advanced, {panelLabel(u"Email format"_s, advanced), formats}));
     }
-    QStringList placeholders = notificationStringList(json::member(templ, "variables"));
-    if (placeholders.isEmpty())
-        placeholders = notificationStringList(json::member(type, "template_variables"));
-    for (const QString &placeholder : placeholders) {
-        QLabel *shown = panelLabel(u"{{ "_s + placeholder + u" }}"_s, advanced);
-        shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        more->addWidget(shown);
+    for (const QString &placeholder : shown.placeholders) {
+        QLabel *placeholderLabel = panelLabel(u"{{ "_s + placeholder + u" }}"_s, advanced);
+        placeholderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        more->addWidget(placeholderLabel);
     }
-    if (!notificationText(json::member(templ, "id")).isEmpty()) {
+    if (!shown.id.isEmpty()) {
         QPushButton *reset = makeButton(ButtonKind::text, u"Reset to default"_s, advanced);
         reset->setEnabled(bool(m_actions.onDelete));
         connect(reset, &QPushButton::clicked, this, [this, type, channel] {
@@ -655,7 +639,7 @@ QCoro::Task<> NotificationSettingsPanel::changeFormat(Json type, QString channel
     const Json templ = notificationTemplateFor(m_values, type, channel);
     if (format == notificationTemplateFormat(templ, channel))
         co_return;
-    if (!notificationText(json::member(templ, "body")).trimmed().isEmpty()) {
+    if (!notificationTemplateView(templ).body.trimmed().isEmpty()) {
         auto asking = confirm(this, u"Change email format?"_s,
                               u"The message will be converted. Formatting and order tables may "
                               "be lost when switching to plain text."_s,

@@ -32,17 +32,6 @@ QLabel *selectable(const QString &text, QWidget *parent)
     return label;
 }
 
-QString previewFormat(const Json &preview)
-{
-    for (const Json *value : {&json::member(preview, "format"),
-                              &json::member(json::member(preview, "metadata"), "format")}) {
-        const QString format = notificationText(*value).toLower();
-        if (format == u"html"_s || format == u"text"_s)
-            return format;
-    }
-    return u"text"_s;
-}
-
 } // namespace
 
 QCoro::Task<> showNotificationPreview(QPointer<QWidget> panel, Json data)
@@ -58,19 +47,20 @@ QCoro::Task<> showNotificationPreview(QPointer<QWidget> panel, Json data)
 
 NotificationPreviewDialog::NotificationPreviewDialog(const Json &preview, QWidget *parent)
     : QDialog(parent)
-    , m_format(previewFormat(preview))
+    , m_format(notificationPreviewView(preview).format)
 {
     setObjectName(u"notificationPreviewDialog"_s);
     setWindowTitle(u"Template Preview"_s);
     setMinimumWidth(560);
     auto *layout = new QVBoxLayout(this);
-    const QString subject = notificationText(json::member(preview, "subject"));
+    const NotificationPreviewView shown = notificationPreviewView(preview);
+    const QString &subject = shown.subject;
     if (!subject.trimmed().isEmpty()) {
         layout->addWidget(new QLabel(u"Subject"_s, this));
         layout->addWidget(selectable(subject, this));
     }
     layout->addWidget(new QLabel(u"Body"_s, this));
-    const QString body = notificationText(json::member(preview, "body"));
+    const QString &body = shown.body;
     if (m_format == u"html"_s) {
         m_body = new QTextBrowser(this);
         m_body->setObjectName(u"previewBody"_s);
@@ -115,9 +105,10 @@ NotificationTestDialog::NotificationTestDialog(const QList<Json> &types, bool sm
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(u"Notification Type"_s, this));
     m_types = new QComboBox(this);
-    for (const Json &type : types)
-        m_types->addItem(notificationText(json::member(type, "label")),
-                         notificationText(json::member(type, "type")));
+    for (const Json &type : types) {
+        const NotificationTypeView shown = notificationTypeView(type);
+        m_types->addItem(shown.label, shown.key);
+    }
     layout->addWidget(m_types);
     layout->addWidget(new QLabel(u"Channel"_s, this));
     m_channels = new QComboBox(this);
@@ -146,10 +137,10 @@ NotificationTestDialog::NotificationTestDialog(const QList<Json> &types, bool sm
 QCoro::Task<> resetNotificationTemplate(QPointer<QWidget> panel,
                                         AdminSettingsPanelController *controller, Json templ)
 {
-    const QString id = notificationText(json::member(templ, "id"));
-    if (id.isEmpty() || !panel)
+    const NotificationTemplateView shown = notificationTemplateView(templ);
+    if (shown.id.isEmpty() || !panel)
         co_return;
-    const QString name = notificationText(json::member(templ, "name"));
+    const QString name = shown.name;
     auto asking = confirm(panel, u"Reset to default?"_s,
                           u"Replace "_s + (name.isEmpty() ? u"this template"_s : name) +
                               u" with the default message? This cannot be undone."_s,
@@ -189,8 +180,7 @@ QCoro::Task<> sendTestNotification(QPointer<QWidget> panel,
         co_return;
     const AdminSettingsPanelState &state = controller->state();
     const Json types = state.secondaryData.value_or(Json::object());
-    const bool sms = json::member(json::member(json::member(state.sectionData, "channels"), "sms"),
-                                  "enabled") == Json(true);
+    const bool sms = notificationSmsChannelEnabled(state.sectionData);
     auto *dialog = new NotificationTestDialog(notificationTestTypes(types), sms, panel);
     const QPointer<NotificationTestDialog> held(dialog);
     co_await showModal(dialog);

@@ -33,20 +33,6 @@ namespace kelvra {
 
 namespace {
 
-QString socialMediaText(const Json &map, const char *key)
-{
-    const Json &value = json::member(map, key);
-    if (value.is_string() || value.is_number())
-        return json::textOf(value);
-    return QString();
-}
-
-bool socialMediaFlag(const Json &map, const char *key)
-{
-    const Json &value = json::member(map, key);
-    return value.is_boolean() && value.get<bool>();
-}
-
 // Two chain links: the icon set has no link, and only this button shows one.
 QIcon socialMediaLinkIcon(const QColor &color)
 {
@@ -212,18 +198,10 @@ void SocialMediaSettingsScreen::render()
         return;
     }
     m_body->setCurrentIndex(1);
-    // What the list shows: a status check or a poll tick alone changes none of it.
-    const Json shown{{"message", json::fromOptionalQString(state.message)},
-                     {"busy", state.busy},
-                     {"loaded", state.loaded},
-                     {"configured", state.configured},
-                     {"pending", state.pendingState.has_value()},
-                     {"connection", state.connectionId.has_value()},
-                     {"pages", state.pages},
-                     {"accounts", state.accounts}};
+    SocialMediaSettingsShown shown = socialMediaSettingsShown(state);
     if (m_scroll->widget() && shown == m_shown)
         return;
-    m_shown = shown;
+    m_shown = std::move(shown);
     // Made again, at the same scroll position; a button may still be in its click, so the
     // old list goes later.
     const int scrolled = m_scroll->verticalScrollBar()->value();
@@ -295,10 +273,11 @@ QWidget *SocialMediaSettingsScreen::content()
 
     if (state.connectionId) {
         column->addWidget(socialMediaHeading(u"Choose an account"_s, list));
+        QList<SocialMediaPageView> pages;
         bool anyInstagram = false;
         for (const Json &page : state.pages) {
-            if (json::member(page, "instagram_business_account").is_object())
-                anyInstagram = true;
+            pages.append(socialMediaPageView(page));
+            anyInstagram = anyInstagram || pages.back().instagram.has_value();
         }
         if (state.pages.empty())
             column->addWidget(socialMediaNote(u"Meta returned no Pages. Check Page access and "
@@ -309,19 +288,19 @@ QWidget *SocialMediaSettingsScreen::content()
                 u"No Instagram account was returned. Check its Business/Creator status, Facebook "
                 u"Page link and instagram_basic permission."_s,
                 list));
-        for (const Json &page : state.pages) {
-            const QString pageName = socialMediaText(page, "name");
-            const Json &instagram = json::member(page, "instagram_business_account");
-            if (instagram.is_object()) {
-                const QString id = socialMediaText(instagram, "id");
-                column->addWidget(socialMediaRow(
-                    u"@"_s + socialMediaText(instagram, "username"), u"Instagram - "_s + pageName,
-                    {button(
-                        u"Connect"_s,
-                        [controller, id] { return controller->saveAccount(id, u"instagram"_s); })},
-                    u"socialMediaChoice"_s, list));
+        for (const SocialMediaPageView &page : pages) {
+            const QString &pageName = page.name;
+            if (page.instagram) {
+                const QString id = page.instagram->id;
+                column->addWidget(
+                    socialMediaRow(u"@"_s + page.instagram->username, u"Instagram - "_s + pageName,
+                                   {button(u"Connect"_s,
+                                           [controller, id] {
+                                               return controller->saveAccount(id, u"instagram"_s);
+                                           })},
+                                   u"socialMediaChoice"_s, list));
             }
-            const QString id = socialMediaText(page, "id");
+            const QString id = page.id;
             column->addWidget(socialMediaRow(
                 pageName, u"Facebook Page"_s,
                 {button(u"Connect"_s,
@@ -335,13 +314,13 @@ QWidget *SocialMediaSettingsScreen::content()
         if (state.accounts.empty())
             column->addWidget(socialMediaNote(u"No accounts connected yet."_s, list));
         for (const Json &account : state.accounts) {
-            const bool active = socialMediaFlag(account, "is_active");
-            QString subtitle = socialMediaText(account, "provider") + u" - "_s +
-                               (active ? u"Active"_s : u"Paused"_s);
-            if (socialMediaFlag(account, "token_expiring_soon"))
+            const SocialMediaAccountView shown = socialMediaAccountView(account);
+            const bool active = shown.active;
+            QString subtitle = shown.provider + u" - "_s + (active ? u"Active"_s : u"Paused"_s);
+            if (shown.tokenExpiringSoon)
                 subtitle += u" - Reconnect: token expires soon or has expired"_s;
             column->addWidget(socialMediaRow(
-                socialMediaText(account, "page_name"), subtitle,
+                shown.pageName, subtitle,
                 {button(active ? u"Pause"_s : u"Activate"_s,
                         [controller, account] { return controller->toggleAccount(account); }),
                  button(u"Disconnect"_s,

@@ -5,7 +5,7 @@
 // and the connected accounts with Pause / Activate and Disconnect. The administration panel's
 // "meta" section shows it whole; the theme editor opens it by its screen name.
 
-#include "foundation/utils/json.h"
+#include "features/admin_settings/state/social_media_settings_controller.h"
 
 #include <QtWidgets/QWidget>
 #include <qcoro/qcorotask.h>
@@ -20,7 +20,6 @@ class QVBoxLayout;
 namespace kelvra {
 
 class ProviderContainer;
-class SocialMediaSettingsController;
 
 class SocialMediaSettingsScreen : public QWidget {
     Q_OBJECT
@@ -40,7 +39,7 @@ private:
     QToolButton *m_refresh = nullptr;
     QStackedWidget *m_body = nullptr;
     QScrollArea *m_scroll = nullptr;
-    Json m_shown;
+    SocialMediaSettingsShown m_shown;
 };
 
 } // namespace kelvra

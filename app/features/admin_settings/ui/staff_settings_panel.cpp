@@ -39,21 +39,6 @@ QLabel *staffIcon(LineIcon icon, const QColor &color, QWidget *parent, int size 
     return label;
 }
 
-QString staffField(const Json &member, const char *key)
-{
-    const Json &value = json::member(member, key);
-    if (value.is_string())
-        return QString::fromStdString(value.get<std::string>());
-    if (value.is_number())
-        return QString::fromStdString(value.dump());
-    return QString();
-}
-
-bool staffTrue(const Json &member, const char *key)
-{
-    return json::member(member, key) == Json(true);
-}
-
 // An icon and a short text in an outlined pill.
 QWidget *staffChip(LineIcon icon, const QColor &color, const QString &text, QWidget *parent)
 {
@@ -184,18 +169,19 @@ void StaffSettingsPanel::showRows()
         grid->addWidget(styledPlainLabel(headings[c], u"labelMedium"_s, table), 0, c);
     int row = 1;
     for (const Json &member : shown) {
-        const QString name = staffField(member, "name");
-        const QString email = staffField(member, "email");
+        const StaffMemberView shownMember = staffMemberView(member);
+        const QString &name = shownMember.name;
+        const QString &email = shownMember.email;
         QLabel *nameLabel = plainLabel(name.isEmpty() ? u"-"_s : name, table);
         nameLabel->setObjectName(u"staffName"_s);
         grid->addWidget(nameLabel, row, 0);
         grid->addWidget(plainLabel(email.isEmpty() ? u"-"_s : email, table), row, 1);
         grid->addWidget(staffRoleChip(staffRole(member), table), row, 2);
-        grid->addWidget(staffPinChip(staffTrue(member, "has_pos_pin"), table), row, 3);
-        const Json &permissions = json::member(member, "pos_permissions");
+        grid->addWidget(staffPinChip(shownMember.hasPin, table), row, 3);
         int column = 4;
-        for (const char *key : {"can_apply_discounts", "can_override_price", "can_process_refunds"})
-            grid->addWidget(staffPermissionIcon(staffTrue(permissions, key), table), row, column++);
+        for (const bool on : {shownMember.canApplyDiscounts, shownMember.canOverridePrice,
+                              shownMember.canProcessRefunds})
+            grid->addWidget(staffPermissionIcon(on, table), row, column++);
         auto *buttons = new QHBoxLayout;
         QPushButton *edit = makeButton(ButtonKind::text, lineIcon(LineIcon::edit, colors.primary),
                                        QString(), table);
@@ -521,9 +507,10 @@ QCoro::Task<> createStaffMember(QPointer<QWidget> panel, AdminSettingsPanelContr
     }
     if (!panel || !body)
         co_return;
-    const QString email = staffField(*body, "email");
-    const QString name = staffField(*body, "name");
-    const QString phone = staffField(*body, "phone");
+    const StaffMemberView created = staffMemberView(*body);
+    const QString email = created.email;
+    const QString name = created.name;
+    const QString phone = created.phone;
     auto creating = controller->createStaff(*body, [panel, email, name, phone]() -> QCoro::Task<> {
         return showStaffSignUpDialog(panel, email, name, phone);
     });
@@ -560,7 +547,7 @@ QCoro::Task<> deleteStaffMember(QPointer<QWidget> panel, AdminSettingsPanelContr
     const QString staffId = staffMemberId(member);
     if (!panel || staffId.isEmpty())
         co_return;
-    const QString name = staffField(member, "name").trimmed();
+    const QString name = staffMemberView(member).name.trimmed();
     auto asking = confirm(panel->window(), u"Delete Staff Member"_s,
                           u"Remove "_s + (name.isEmpty() ? u"this staff member"_s : name) +
                               u" from this store?"_s,
