@@ -6,8 +6,10 @@
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_forget.h"
 #include "foundation/state/store_scoped_tag.h"
+#include "foundation/utils/json.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <utility>
 
@@ -135,6 +137,14 @@ const NotifierProvider<FoodSafetyNotifier> foodSafetyProvider(
     },
     ProviderOptions{u"foodSafetyProvider"_s, false,
                     QStringList{QString::fromLatin1(kStoreScopedTag)}});
+
+std::optional<double> foodSafetyTypedTemperature(const QString &typed)
+{
+    const std::optional<double> read = json::parseRealText(typed.trimmed());
+    if (!read || !std::isfinite(*read))
+        return std::nullopt;
+    return read;
+}
 
 namespace {
 

@@ -40,6 +40,9 @@ struct FoodSafetyEquipment {
 // Each "equipment_id" of the readings once, named by its reading's title, in name order (case
 // ignored); readings without an id offer nothing.
 QList<FoodSafetyEquipment> foodSafetyEquipment(const QList<FoodSafetyTemperature> &readings);
+// A typed reading, blanks around it ignored: a plain decimal number ("-18", "3.5"); none for
+// anything else, "inf" and "nan" among them.
+std::optional<double> foodSafetyTypedTemperature(const QString &typed);
 
 class FoodSafetyNotifier final : public Notifier<FoodSafetyState> {
 public:

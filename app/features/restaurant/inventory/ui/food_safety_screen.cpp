@@ -25,8 +25,6 @@
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolButton>
 
-#include <cmath>
-
 using namespace Qt::StringLiterals;
 
 namespace kelvra {
@@ -160,10 +158,7 @@ QString FoodSafetyTemperatureDialog::equipmentId() const
 
 std::optional<double> FoodSafetyTemperatureDialog::temperature() const
 {
-    const std::optional<double> read = json::parseRealText(m_temperature->text().trimmed());
-    if (!read || !std::isfinite(*read))
-        return std::nullopt;
-    return read;
+    return foodSafetyTypedTemperature(m_temperature->text());
 }
 
 std::optional<QString> FoodSafetyTemperatureDialog::note() const
