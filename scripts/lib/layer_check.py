@@ -25,6 +25,8 @@ Besides:
     screens reach them through holders;
   - nothing below layer 9 includes a widget header (<QtWidgets/...>, <QtPrintSupport/...>, a
     <Qt*Widgets/...> module or a bare class header of one, quoted or not);
+  - a feature's ui reads no JSON document itself (no json:: call, nothing of nlohmann named
+    outside a comment): its area's state gives the document's fields as Qt types;
   - the restaurant's rooms stand in an order (ROOM_RANKS): a room includes only rooms below it,
     and its ui never includes another room's ui but the common room's.
 It reads what the compiler reads: every file under app/ whatever its extension, an include
@@ -57,6 +59,8 @@ BUILD_FILES = re.compile(r"(^|/)(CMakeLists\.txt|DEPENDS)$|\.(cmake|qrc|md|json|
 READABLE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*(["<])([^">]+)[">][ \t]*(//.*|/\*.*\*/[ \t]*)?$')
 # Anything the preprocessor could take for an include or an import.
 LOOKS_LIKE = re.compile(r"(#|%:|\?\?=)[ \t]*(include|import|include_next)\b")
+# A read of a JSON document by its own calls, which a screen leaves to its area's state.
+JSON_READ = re.compile(r"\bjson::|\bnlohmann\b")
 
 
 def layer_of(p):
@@ -112,6 +116,32 @@ def side_of(p):
 
 def is_face(p):
     return side_of(p) == "state" and os.path.basename(p).endswith("_provider.h")
+
+
+def code_of(line, in_comment):
+    """(the line without its comments and string literals, whether a block comment runs on)."""
+    out = []
+    i = 0
+    while i < len(line):
+        if in_comment:
+            end = line.find("*/", i)
+            if end < 0:
+                return "".join(out), True
+            in_comment, i = False, end + 2
+        elif line.startswith("//", i):
+            break
+        elif line.startswith("/*", i):
+            in_comment, i = True, i + 2
+        elif line[i] in "\"'":
+            quote, i = line[i], i + 1
+            while i < len(line) and line[i] != quote:
+                i += 2 if line[i] == "\\" else 1
+            i += 1
+            out.append(" ")
+        else:
+            out.append(line[i])
+            i += 1
+    return "".join(out), in_comment
 
 
 def label(n):
@@ -202,7 +232,14 @@ class Check:
                 lines = f.read().split("\n")
         except OSError:
             return
+        in_comment = False
         for number, line in enumerate(lines, 1):
+            if side_of(rel) == "ui":
+                code, in_comment = code_of(line, in_comment)
+                if JSON_READ.search(code):
+                    self.say("app/%s:%d: %s reads a JSON document with %s (a screen's fields "
+                             "come from its area's state)" % (rel, number, label(mine),
+                                                              JSON_READ.search(code).group(0)))
             if not LOOKS_LIKE.search(line) or line.lstrip().startswith("//"):
                 continue
             where = "app/%s:%d: %s includes" % (rel, number, label(mine))

@@ -35,7 +35,8 @@ layer_check_test_tree() {
     $f "$app"/features/cart/DEPENDS ''
     $f "$app"/features/cart/state/cart_provider.h '#pragma once' \
         '#include "session/entries/gift_card_repository_provider.h"'
-    $f "$app"/features/cart/state/cart_form.h '#pragma once' '#include "cart_provider.h"'
+    $f "$app"/features/cart/state/cart_form.h '#pragma once' '#include "cart_provider.h"' \
+        'inline QString cartNote(const Json &cart) { return json::toQString(cart); }'
     $f "$app"/features/register/DEPENDS 'cart'
     $f "$app"/features/register/state/register_provider.h '#pragma once' \
         '#include "features/cart/state/cart_provider.h"'
@@ -117,6 +118,9 @@ layer_check_test() {
         'app/features/restaurant/floor/ui/table_tile.cpp|#include "features/restaurant/kitchen/ui/ticket_card.h"|3|(the ui of another restaurant room)'
         'app/features/restaurant/kitchen/state/ticket_form.cpp|#include "features/restaurant/floor/state/floor_provider.h"|3|(the restaurant'\''s floor, not below kitchen)'
         'app/features/restaurant/menu/state/menu_provider.h|#include "../../kitchen/state/ticket_provider.h"|3|(the restaurant'\''s kitchen, not below menu)'
+        # A screen that reads a document itself; words in comments and texts are no read.
+        'app/features/register/ui/price_row.cpp|// json:: is read in state\nQString t = u"json::"_s; /* nlohmann */\nQString n = json::toQString(v);|5|with json:: (a screen'\''s fields come from its area'\''s state)'
+        'app/features/restaurant/floor/ui/seat_row.h|/* a block\n json:: */ using J = nlohmann::json;|4|with nlohmann (a screen'\''s fields come from its area'\''s state)'
     )
 
     local tmp failed=0 out status entry file lines at why expected count
