@@ -1,5 +1,7 @@
 #include "ui_common/router/screen_module.h"
 
+#include "ui_common/router/screen_registry.h"
+
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -66,6 +68,17 @@ QSet<QString> ScreenModule::allBuiltScreens()
             screens.insert(screen);
     }
     return screens;
+}
+
+QStringList ScreenModule::unnamedScreens(const ScreenRegistry &registry)
+{
+    const QSet<QString> named = allBuiltScreens();
+    QStringList unnamed;
+    for (const QString &screen : registry.screens()) {
+        if (!named.contains(screen))
+            unnamed.append(screen);
+    }
+    return unnamed;
 }
 
 } // namespace kelvra

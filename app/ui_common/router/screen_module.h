@@ -11,7 +11,8 @@
 //
 // Modules add their screens in the order of their area names. An area cut into rooms has a
 // module per room under the one area name. No two modules add one screen name; if they did,
-// the registry would keep the later one's.
+// the registry would keep the later one's. Every screen a module adds is named in some module's
+// list (a hub in the list of the area whose pages build it), which a test holds.
 
 #include <QtCore/QSet>
 #include <QtCore/QString>
@@ -45,6 +46,10 @@ public:
     static void addAreaScreens(const QString &area, ScreenRegistry &registry,
                                ProviderContainer &container);
     static QSet<QString> allBuiltScreens();
+    // The screens `registry` can make that no registered module names, sorted: entries ask the
+    // names whether a screen is built, so such a screen would be made by nothing that leads
+    // to it.
+    static QStringList unnamedScreens(const ScreenRegistry &registry);
 };
 
 } // namespace kelvra

@@ -58,6 +58,13 @@ bool ScreenRegistry::contains(const QString &screen) const
     return m_tables->screens.contains(screen);
 }
 
+QStringList ScreenRegistry::screens() const
+{
+    QStringList names = m_tables->screens.keys();
+    names.sort();
+    return names;
+}
+
 ScreenRegistry::ScreenFactory ScreenRegistry::registeredPages() const
 {
     return [tables = std::weak_ptr<Tables>(m_tables)](const RouterPage &page,

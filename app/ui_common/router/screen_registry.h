@@ -10,6 +10,7 @@
 
 #include <QtCore/QHash>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <functional>
 #include <memory>
@@ -41,6 +42,8 @@ public:
     QWidget *createShell(const RouterPage &page, Router &router, QWidget *content) const;
     // Whether a page of that name has a factory (shells not counted).
     bool contains(const QString &screen) const;
+    // The names of the pages with a factory, sorted (shells not counted).
+    QStringList screens() const;
 
     // Makes a registered screen's page (null for a name with no factory, or once every copy
     // of this registry is gone); it holds the table weakly, so a factory may keep it.

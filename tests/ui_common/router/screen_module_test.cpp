@@ -102,3 +102,25 @@ TEST(ScreenModule, ModulesAddTheirScreensInAreaOrderAndLeaveWithTheirRegistrar)
     EXPECT_FALSE(BuiltScreens::ofThisBuild().contains(u"OrderProbeScreen"_s));
     EXPECT_TRUE(BuiltScreens::ofThisBuild().contains(u"ProbeModuleScreen"_s));
 }
+
+// Entries offer a screen only when a module's list names it, so a screen a module registers
+// but no list names would be built and never reached.
+TEST(ScreenModule, EveryScreenTheModulesRegisterIsNamedInAModulesList)
+{
+    ProviderContainer container;
+    ScreenRegistry registry;
+    ScreenModule::addAllScreens(registry, container);
+    ASSERT_TRUE(registry.contains(u"OnlineStoreScreen"_s)) << "the application's modules register";
+    EXPECT_EQ(ScreenModule::unnamedScreens(registry).join(u", "_s).toStdString(), "");
+
+    // A module that registers one screen more than it names.
+    const ScreenModule forgetful(
+        u"forgetful"_s, {u"NamedProbeScreen"_s}, [](ScreenRegistry &registry, ProviderContainer &) {
+            registry.addScreen(u"NamedProbeScreen"_s, probeModulePage(u"named"_s));
+            registry.addScreen(u"UnnamedProbeScreen"_s, probeModulePage(u"unnamed"_s));
+        });
+    ScreenRegistry withProbe;
+    ScreenModule::addAllScreens(withProbe, container);
+    EXPECT_EQ(ScreenModule::unnamedScreens(withProbe).join(u", "_s).toStdString(),
+              "UnnamedProbeScreen");
+}

@@ -1,8 +1,9 @@
 // The shell's pages: the restaurant home and the management hub. Registered with the router at
 // start-up.
 // "RestaurantPosScreen": the restaurant home, its pages made by screen name from the registry.
-// "RestaurantManagementScreen": the management hub, once one of its pages is built; it counts
-// as built through its pages, which their rooms name.
+// "RestaurantManagementScreen": the management hub, once one of its pages is built. It is named
+// here as every registered screen is named, but the home offers it by its pages, which their
+// rooms name, so a build without them shows no way to an empty hub.
 
 #include "features/restaurant/shell/state/restaurant_management_pages.h"
 #include "features/restaurant/shell/ui/restaurant_management_screen.h"
@@ -60,7 +61,9 @@ void addRestaurantShellScreens(ScreenRegistry &registry, ProviderContainer &cont
         });
 }
 
-const ScreenModule kRestaurantShellScreenModule(u"restaurant"_s, {u"RestaurantPosScreen"_s},
+const ScreenModule kRestaurantShellScreenModule(u"restaurant"_s,
+                                                {u"RestaurantPosScreen"_s,
+                                                 u"RestaurantManagementScreen"_s},
                                                 addRestaurantShellScreens);
 
 } // namespace
