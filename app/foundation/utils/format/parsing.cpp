@@ -1,5 +1,7 @@
 #include "foundation/utils/format/parsing.h"
 
+#include "foundation/utils/format/formatting.h"
+
 #include <QtCore/QList>
 #include <QtCore/QStringView>
 
@@ -131,6 +133,36 @@ std::optional<qint64> parseMoneyToCents(const QString &text, const ParseOptions 
         ++cents;
     }
     return scanned->negative ? -cents : cents;
+}
+
+TypedDecimalRule typedMoneyRule()
+{
+    return {.decimals = 2, .maxWhole = qint64(kMaxMoneyAmount)};
+}
+
+TypedDecimalRule typedUnitCostRule()
+{
+    return {.decimals = 6, .maxWhole = qint64(kMaxMoneyAmount)};
+}
+
+TypedDecimalRule typedQuantityRule(int decimals)
+{
+    return {.decimals = decimals, .maxWhole = kMaxLineQuantity};
+}
+
+TypedDecimalRule typedWholeRule(qint64 maxWhole)
+{
+    return {.decimals = 0, .maxWhole = maxWhole};
+}
+
+double typedDecimalToReal(qint64 scaled, int decimals)
+{
+    // Exact in a double for money and unit costs in the shop's range, so the quotient is the
+    // real nearest the decimal.
+    double scale = 1;
+    for (int i = 0; i < std::clamp(decimals, 0, 9); ++i)
+        scale *= 10;
+    return static_cast<double>(scaled) / scale;
 }
 
 TypedDecimal readTypedDecimal(const QString &text, const TypedDecimalRule &rule)

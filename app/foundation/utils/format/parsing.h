@@ -46,9 +46,23 @@ struct TypedDecimal {
     TypedDecimalRefusal refusal = TypedDecimalRefusal::none;
 };
 
+// The rules of the usual fields, each with the shop's bounds (kMaxMoneyAmount, kMaxLineQuantity).
+// Money kept to the cent: prices, payments, totals.
+TypedDecimalRule typedMoneyRule();
+// A unit cost kept to the millionth, as a pack's per-piece cost needs.
+TypedDecimalRule typedUnitCostRule();
+// A quantity with the decimals its unit allows (0 for whole pieces).
+TypedDecimalRule typedQuantityRule(int decimals);
+// A whole number typed into a count, a position or a number of days.
+TypedDecimalRule typedWholeRule(qint64 maxWhole = 1'000'000'000);
+
 // The value typed, or why not: "Enter a number." (blank, letters, "1.2.3", "inf", an
 // exponent), "Enter 0 or more." (a minus the rule does not take), "Use at most 6 decimals.",
 // "Enter 1000000 or less." (past maxWhole). Surrounding blanks are ignored.
 TypedDecimal readTypedDecimal(const QString &text, const TypedDecimalRule &rule);
+
+// For a request body only: the real nearest the exact figure, so its shortest form is the
+// decimal typed (12995000 at 6 decimals is 12.995).
+double typedDecimalToReal(qint64 scaled, int decimals);
 
 } // namespace kelvra

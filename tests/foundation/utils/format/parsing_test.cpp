@@ -142,3 +142,65 @@ TEST(Parsing, ATypedFigureIsReadExactlyOrRefusedWithItsReason)
         readTypedDecimal(QStringLiteral("2000001"), {.decimals = 6, .maxWhole = 1'000'000}).problem,
         QStringLiteral("Enter 1000000 or less."));
 }
+
+TEST(Parsing, EachUsualFieldRuleKeepsItsPrecisionAndRefusesWhatItCannotHold)
+{
+    using R = TypedDecimalRefusal;
+    struct Case {
+        const char *text;
+        TypedDecimalRule rule;
+        std::optional<qint64> scaled;
+        R refusal;
+        const char *problem;
+    };
+    const TypedDecimalRule cents = typedMoneyRule();
+    const TypedDecimalRule micros = typedUnitCostRule();
+    const TypedDecimalRule grams = typedQuantityRule(3);
+    const TypedDecimalRule pieces = typedQuantityRule(0);
+    TypedDecimalRule centsWithComma = cents;
+    centsWithComma.commaAsPoint = true;
+    const Case cases[] = {
+        {"12.50", cents, 1250, R::none, ""},
+        {"  12.5  ", cents, 1250, R::none, ""},
+        {".5", cents, 50, R::none, ""},
+        {"12.", cents, 1200, R::none, ""},
+        {"12.995", cents, std::nullopt, R::tooManyDecimals, "Use at most 2 decimals."},
+        {"12,50", cents, std::nullopt, R::notANumber, "Enter a number."},
+        {"12,50", centsWithComma, 1250, R::none, ""},
+        {"1,234.50", centsWithComma, std::nullopt, R::notANumber, "Enter a number."},
+        {"", cents, std::nullopt, R::notANumber, "Enter a number."},
+        {"   ", cents, std::nullopt, R::notANumber, "Enter a number."},
+        {"-", cents, std::nullopt, R::notANumber, "Enter a number."},
+        {"-2", cents, std::nullopt, R::negative, "Enter 0 or more."},
+        {"+2", cents, std::nullopt, R::notANumber, "Enter a number."},
+        {"1e3", cents, std::nullopt, R::notANumber, "Enter a number."},
+        {"1.2.3", cents, std::nullopt, R::notANumber, "Enter a number."},
+        {"1 000", cents, std::nullopt, R::notANumber, "Enter a number."},
+        {"nan", cents, std::nullopt, R::notANumber, "Enter a number."},
+        {"1000000000", cents, 100'000'000'000, R::none, ""},
+        {"1000000000.01", cents, std::nullopt, R::tooLarge, "Enter 1000000000 or less."},
+        {"1.275", micros, 1'275'000, R::none, ""},
+        {"0.416667", micros, 416'667, R::none, ""},
+        {"0.4166667", micros, std::nullopt, R::tooManyDecimals, "Use at most 6 decimals."},
+        {"0.500", grams, 500, R::none, ""},
+        {"0.5005", grams, std::nullopt, R::tooManyDecimals, "Use at most 3 decimals."},
+        {"1000000.001", grams, std::nullopt, R::tooLarge, "Enter 1000000 or less."},
+        {"3", pieces, 3, R::none, ""},
+        {"3.0", pieces, 3, R::none, ""},
+        {"3.5", pieces, std::nullopt, R::tooManyDecimals, "Enter a whole number."},
+        {"1000001", pieces, std::nullopt, R::tooLarge, "Enter 1000000 or less."},
+        {"42", typedWholeRule(100), 42, R::none, ""},
+        {"101", typedWholeRule(100), std::nullopt, R::tooLarge, "Enter 100 or less."},
+    };
+    for (const Case &c : cases) {
+        const TypedDecimal read = readTypedDecimal(QString::fromLatin1(c.text), c.rule);
+        EXPECT_EQ(read.scaled, c.scaled) << '"' << c.text << '"';
+        EXPECT_EQ(read.refusal, c.refusal) << '"' << c.text << '"';
+        EXPECT_EQ(read.problem, QString::fromLatin1(c.problem)) << '"' << c.text << '"';
+    }
+    // The body's number is the decimal typed, not a neighbour of it.
+    EXPECT_EQ(QString::number(typedDecimalToReal(1'275'000, 6), 'g', 17),
+              QString::number(1.275, 'g', 17));
+    EXPECT_EQ(typedDecimalToReal(-250, 2), -2.5);
+    EXPECT_EQ(typedDecimalToReal(7, 0), 7.0);
+}
