@@ -4,6 +4,7 @@
 #include "data/repositories/payment_proof_repository.h"
 #include "foundation/state/ref.h"
 #include "foundation/state/store_scoped_tag.h"
+#include "foundation/utils/format/formatting.h"
 #include "foundation/utils/format/parsing.h"
 #include "session/auth_state.h"
 #include "session/entries/payment_proof_provider.h"
@@ -81,7 +82,9 @@ PaymentProofUpload paymentProofUploadFrom(const PaymentProofUploadForm &form)
     upload.transferReference = paymentProofText(form.transferReference);
     upload.bankAccountTo = paymentProofText(form.bankAccountTo);
     upload.notes = paymentProofText(form.notes);
-    upload.amount = parseDecimal(form.amount.trimmed(), ParseOptions{.maxDecimals = -1});
+    // To the cent as typed; anything else is no amount and is left out.
+    if (const std::optional<qint64> cents = readTypedDecimal(form.amount, typedMoneyRule()).scaled)
+        upload.amount = centsToDouble(*cents);
     if (form.transferDate && form.transferDate->isValid())
         upload.transferDate = QDateTime(*form.transferDate, QTime(0, 0), Qt::UTC);
     return upload;

@@ -2,38 +2,44 @@
 
 #include "features/cart/state/cart_provider.h"
 #include "foundation/utils/format/formatting.h"
+#include "foundation/utils/format/parsing.h"
 
 #include <QtCore/QRegularExpression>
-
-#include <cmath>
 
 namespace kelvra {
 
 namespace {
 
-// Digits with at most one point; toDouble alone would also take "1e3" or "-2".
-std::optional<double> customItemPrice(const QString &text)
+// The price's message: a third decimal says so, anything else not read (or 0) is no price.
+QString customItemPriceError(const TypedDecimal &price)
 {
-    static const QRegularExpression shape(QStringLiteral("^[0-9]*\\.?[0-9]*$"));
-    if (!shape.match(text).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok || !std::isfinite(value) || value <= 0.0)
-        return std::nullopt;
-    return value;
+    switch (price.refusal) {
+    case TypedDecimalRefusal::none:
+        return *price.scaled > 0 ? QString() : QStringLiteral("Enter a valid price");
+    case TypedDecimalRefusal::tooManyDecimals:
+        return price.problem;
+    case TypedDecimalRefusal::tooLarge:
+        return QStringLiteral("Enter a price up to ") + formatAmount(kMaxMoneyAmount);
+    case TypedDecimalRefusal::notANumber:
+    case TypedDecimalRefusal::negative:
+        break;
+    }
+    return QStringLiteral("Enter a valid price");
 }
 
+// Whole pieces, digits only: "1.0" or "+2" is not a count typed.
 std::optional<std::int64_t> customItemQuantity(const QString &text)
 {
     static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
     if (!digits.match(text).hasMatch())
         return std::nullopt;
-    bool ok = false;
-    const qlonglong value = text.toLongLong(&ok);
-    if (!ok || value < 1)
+    // Past the line's bound any count reads as too many.
+    const TypedDecimal count = readTypedDecimal(text, typedWholeRule(kMaxLineQuantity));
+    if (count.refusal == TypedDecimalRefusal::tooLarge)
+        return kMaxLineQuantity + 1;
+    if (!count.scaled || *count.scaled < 1)
         return std::nullopt;
-    return value;
+    return *count.scaled;
 }
 
 std::optional<QString> customItemOptionalText(const QString &text)
@@ -53,14 +59,11 @@ CustomItemForm::CustomItemForm(const QString &currency)
 std::optional<CustomItemEntry> CustomItemForm::submit()
 {
     const QString trimmedTitle = title.trimmed();
-    const std::optional<double> parsedPrice = customItemPrice(price.trimmed());
+    const TypedDecimal parsedPrice = readTypedDecimal(price, typedMoneyRule());
     const std::optional<std::int64_t> parsedQuantity = customItemQuantity(quantity.trimmed());
 
     m_titleError = trimmedTitle.isEmpty() ? QStringLiteral("Title is required") : QString();
-    m_priceError = !parsedPrice ? QStringLiteral("Enter a valid price")
-                   : *parsedPrice > kMaxMoneyAmount
-                       ? QStringLiteral("Enter a price up to ") + formatAmount(kMaxMoneyAmount)
-                       : QString();
+    m_priceError = customItemPriceError(parsedPrice);
     m_quantityError = !parsedQuantity ? QStringLiteral("≥1")
                       : *parsedQuantity > kMaxLineQuantity
                           ? QStringLiteral("≤") + QString::number(kMaxLineQuantity)
@@ -69,7 +72,7 @@ std::optional<CustomItemEntry> CustomItemForm::submit()
         return std::nullopt;
 
     return CustomItemEntry{.title = trimmedTitle,
-                           .price = *parsedPrice,
+                           .price = Money::fromCents(*parsedPrice.scaled),
                            .quantity = *parsedQuantity,
                            .sku = customItemOptionalText(sku),
                            .note = customItemOptionalText(note),
@@ -80,7 +83,7 @@ std::optional<CustomItemEntry> CustomItemForm::submit()
 void CustomItemForm::addTo(CartNotifier &cart, const CustomItemEntry &entry)
 {
     cart.addCustomItem(entry.note, entry.quantity, entry.requiresShipping, entry.sku, entry.taxable,
-                       Money::fromReal(entry.price), entry.title);
+                       entry.price, entry.title);
 }
 
 } // namespace kelvra

@@ -2,6 +2,8 @@
 // The custom item sheet without its widgets: five texts and two switches, checked only when
 // the cashier presses "Add to cart", and the line they make for the cart holder.
 
+#include "data/models/money.h"
+
 #include <QtCore/QString>
 
 #include <cstdint>
@@ -14,7 +16,7 @@ class CartNotifier;
 // A line outside the catalogue, as the cashier entered it.
 struct CustomItemEntry {
     QString title;
-    double price = 0.0;
+    Money price;
     std::int64_t quantity = 1;
     std::optional<QString> sku;
     std::optional<QString> note;

@@ -1,6 +1,7 @@
 #include "features/register/state/price_override_controller.h"
 
 #include "foundation/utils/format/formatting.h"
+#include "foundation/utils/format/parsing.h"
 #include "session/auth_state.h"
 
 #include <utility>
@@ -108,16 +109,20 @@ std::optional<QString> PriceOverrideController::apply()
 {
     if (m_closed || !m_permitted)
         return std::nullopt;
-    bool ok = false;
-    const double price = m_priceText.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(price) || price < 0) {
-        m_error = u"Please enter a valid price"_s;
-        return std::nullopt;
-    }
-    if (price > kMaxMoneyAmount) {
+    const TypedDecimal typed = readTypedDecimal(m_priceText, typedMoneyRule());
+    if (typed.refusal == TypedDecimalRefusal::tooLarge) {
         m_error = u"A price cannot be more than "_s + formatMoney(kMaxMoneyAmount, m_currency);
         return std::nullopt;
     }
+    if (typed.refusal == TypedDecimalRefusal::tooManyDecimals) {
+        m_error = typed.problem;
+        return std::nullopt;
+    }
+    if (!typed.scaled) {
+        m_error = u"Please enter a valid price"_s;
+        return std::nullopt;
+    }
+    const Money price = Money::fromCents(*typed.scaled);
     const QString reason = m_reasonText.trimmed();
     if (reason.isEmpty()) {
         m_error = u"Please provide a reason for the price override"_s;
@@ -126,8 +131,8 @@ std::optional<QString> PriceOverrideController::apply()
     m_closed = true;
     if (m_actions.overridePrice)
         m_actions.overridePrice(m_item.id(), reason, price);
-    return u"Price overridden to "_s + formatMoney(price, m_currency) + unitSuffix() + u" by "_s +
-           m_staffName;
+    return u"Price overridden to "_s + formatMoneyCents(price.cents(), m_currency) + unitSuffix() +
+           u" by "_s + m_staffName;
 }
 
 std::optional<QString> PriceOverrideController::reset()

@@ -31,7 +31,8 @@ bool mayOverridePrice(const AuthState &auth);
 class PriceOverrideController {
 public:
     struct Actions {
-        std::function<void(const QString &id, const QString &reason, double price)> overridePrice;
+        std::function<void(const QString &id, const QString &reason, const Money &price)>
+            overridePrice;
         std::function<void(const QString &id)> resetPrice;
     };
 

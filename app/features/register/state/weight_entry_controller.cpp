@@ -2,6 +2,7 @@
 
 #include "data/models/sale/cart_state.h"
 #include "foundation/utils/format/formatting.h"
+#include "foundation/utils/format/parsing.h"
 
 #include <QtCore/Qt>
 
@@ -178,9 +179,11 @@ QString WeightEntryController::quantityName() const
 void WeightEntryController::setEntry(QString entry)
 {
     m_entry = std::move(entry);
-    bool ok = false;
-    const double value = m_entry.toDouble(&ok);
-    m_weight = ok ? value : 0.0;
+    // Keys and scale readings give at most three decimals; "0." reads 0, a scale's "-0.004" as it
+    // is.
+    const TypedDecimal typed = readTypedDecimal(
+        m_entry, {.decimals = kWeightEntryMaxDecimals, .allowNegative = true, .blankIsZero = true});
+    m_weight = typed.scaled ? typedDecimalToReal(*typed.scaled, kWeightEntryMaxDecimals) : 0.0;
     changed();
 }
 

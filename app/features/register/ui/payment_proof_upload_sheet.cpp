@@ -6,6 +6,8 @@
 #include "foundation/theme/material_palette.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
+#include "foundation/utils/format/formatting.h"
+#include "foundation/utils/format/parsing.h"
 #include "session/entries/payment_proof_provider.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
@@ -267,10 +269,10 @@ QCoro::Task<void> PaymentProofUploadSheet::upload()
     PaymentProofUpload request;
     request.filePath = m_file->path;
     request.fileName = m_file->name;
-    bool numeric = false;
-    const double amount = m_amount->text().trimmed().toDouble(&numeric);
-    if (numeric)
-        request.amount = amount;
+    // To the cent as typed; anything else is no amount and is left out.
+    if (const std::optional<qint64> cents =
+            readTypedDecimal(m_amount->text(), typedMoneyRule()).scaled)
+        request.amount = centsToDouble(*cents);
     request.bankAccountTo = paymentProofText(m_bankAccount->text());
     request.transferReference = paymentProofText(m_reference->text());
     request.notes = paymentProofText(m_notes->toPlainText());

@@ -314,9 +314,9 @@ QCoro::Task<bool> showPriceOverrideDialog(QWidget *parent, ProviderContainer &co
     const QString staffName = auth.staff() ? auth.staff()->name() : QString();
     std::weak_ptr<CartNotifier> cart = container.notifier(cartProvider);
     PriceOverrideController::Actions actions{
-        [cart](const QString &id, const QString &reason, double price) {
+        [cart](const QString &id, const QString &reason, const Money &price) {
             if (const auto holder = cart.lock())
-                holder->overrideItemPrice(id, reason, Money::fromReal(price));
+                holder->overrideItemPrice(id, reason, price);
         },
         [cart](const QString &id) {
             if (const auto holder = cart.lock())

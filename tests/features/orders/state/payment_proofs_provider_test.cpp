@@ -67,4 +67,9 @@ TEST(PaymentProofsRulesTest, TheUploadTrimsAndDropsWhatIsEmptyOrNoNumber)
 
     form.amount = QStringLiteral(" 98.50 ");
     EXPECT_EQ(paymentProofUploadFrom(form).amount, 98.5);
+    // Only an amount to the cent is one: an exponent, a sign or a third decimal is not.
+    for (const char *typed : {"1e3", "-5", "12.995"}) {
+        form.amount = QString::fromLatin1(typed);
+        EXPECT_EQ(paymentProofUploadFrom(form).amount, std::nullopt) << typed;
+    }
 }

@@ -133,7 +133,7 @@ TEST(CheckoutTenderCredits, CancelKeepsTheTenderAndRemoveDropsItAndRefills)
 
 TEST(CheckoutCredit, TheRepaymentAmountMustBeANumberAboveZero)
 {
-    for (const char *typed : {"", "0", "-5", "abc", "1,000", "inf"})
+    for (const char *typed : {"", "0", "-5", "abc", "1,000", "inf", "12.345", "0.001"})
         EXPECT_FALSE(checkCreditRepaymentForm(QString::fromLatin1(typed), "cash", "", "")) << typed;
     const std::optional<CreditRepaymentFormData> form =
         checkCreditRepaymentForm(QStringLiteral(" 25.5 "), "card", "  R-1 ", "   ");

@@ -45,6 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CustomItemFormCase{"Fee", "1.2.3", "1", "", "Enter a valid price", ""},
                       CustomItemFormCase{"Fee", "", "1", "", "Enter a valid price", ""},
                       CustomItemFormCase{"Fee", "1e3", "1", "", "Enter a valid price", ""},
+                      // A price the cart would round to the cent is refused, not rounded.
+                      CustomItemFormCase{"Fee", "12.995", "1", "", "Use at most 2 decimals.", ""},
+                      CustomItemFormCase{"Fee", "-2", "1", "", "Enter a valid price", ""},
                       CustomItemFormCase{"Fee", "5", "", "", "", "≥1"},
                       CustomItemFormCase{"Fee", "5", "0", "", "", "≥1"},
                       CustomItemFormCase{"Fee", "5", "-2", "", "", "≥1"},
@@ -74,7 +77,7 @@ TEST(CustomItemForm, AGoodEntryIsTrimmedWithTheSwitchesAsLeftAndClearsOldMessage
     ASSERT_TRUE(entry);
     EXPECT_TRUE(form.titleError().isEmpty());
     EXPECT_EQ(entry->title, QStringLiteral("Alteration fee"));
-    EXPECT_DOUBLE_EQ(entry->price, 12.5);
+    EXPECT_EQ(entry->price.cents(), 1250);
     EXPECT_EQ(entry->quantity, 2);
     EXPECT_EQ(entry->sku, QStringLiteral("A1"));
     EXPECT_FALSE(entry->note.has_value());

@@ -28,8 +28,8 @@ protected:
         return std::make_unique<PriceOverrideController>(
             CartItem::fromJson(line), QStringLiteral("MVR"), QStringLiteral("Aisha"), permitted,
             PriceOverrideController::Actions{
-                [this](const QString &id, const QString &reason, double price) {
-                    calls.push_back({id, reason, price});
+                [this](const QString &id, const QString &reason, const Money &price) {
+                    calls.push_back({id, reason, price.toReal()});
                 },
                 [this](const QString &id) { resets << id; }});
     }
@@ -95,7 +95,10 @@ TEST_F(PriceOverrideTest, APriceNoShopSellsAtIsRefused)
         {"inf", "Please enter a valid price"},
         {"nan", "Please enter a valid price"},
         {"-1", "Please enter a valid price"},
-        {"1e300", "A price cannot be more than MVR 1000000000.00"},
+        {"1e300", "Please enter a valid price"},
+        {"1e3", "Please enter a valid price"},
+        {"12,50", "Please enter a valid price"},
+        {"12.995", "Use at most 2 decimals."},
         {"1000000000.01", "A price cannot be more than MVR 1000000000.00"},
     };
     auto dialog = open(countedLine());

@@ -96,7 +96,7 @@ TEST_F(CustomItemSheetTest, RefusesUntilEveryFieldPassesThenAddsOneLineAndCloses
     ASSERT_TRUE(waitUntil([&] { return closed; }));
     ASSERT_EQ(added.size(), 1u);
     EXPECT_EQ(added[0].title, "Hemming");
-    EXPECT_DOUBLE_EQ(added[0].price, 12.5);
+    EXPECT_EQ(added[0].price.cents(), 1250);
     EXPECT_EQ(added[0].quantity, 2);
     EXPECT_EQ(added[0].sku, QStringLiteral("A1"));
     EXPECT_FALSE(added[0].note);

@@ -186,3 +186,31 @@ TEST_F(PaymentProofSheetTest, AFailedUploadStaysOpenAndTheRetryCarriesTheSameKey
     EXPECT_TRUE(told);
     delete alive.data();
 }
+
+TEST_F(PaymentProofSheetTest, TheAmountGoesToTheCentAsTypedAndAFigureNoAmountReadsIsLeftOut)
+{
+    backend.on("POST", kProofUploadPath, FakeResponse::json(201, Json{{"data", {{"id", "p1"}}}}));
+    const QString path = writeFile("slip.png", 64);
+    const std::pair<const char *, const char *> cases[] = {
+        {" 12.5 ", "12.5"}, {"1e3", nullptr}, {"-5", nullptr}, {"12.995", nullptr}};
+    for (const auto &[typed, sent] : cases) {
+        SCOPED_TRACE(typed);
+        PaymentProofUploadSheet sheet(&window, container, std::nullopt, QStringLiteral("o1"));
+        sheet.setAnimated(false);
+        sheet.open();
+        picker->next = PickedFile{path, "slip.png", 64};
+        sheet.pickFile();
+        drainEvents();
+        sheet.amountField()->setText(QString::fromLatin1(typed));
+        const qsizetype before = backend.count("POST", kProofUploadPath);
+        sheet.uploadButton()->click();
+        ASSERT_TRUE(waitUntil([&] { return sheet.uploaded(); }));
+        const QList<RecordedRequest> all = backend.requests("POST", kProofUploadPath);
+        ASSERT_EQ(all.size(), before + 1);
+        const RecordedRequest &last = all.last();
+        if (sent)
+            EXPECT_EQ(fieldOf(last, "amount"), QByteArray(sent));
+        else
+            EXPECT_FALSE(last.body.contains("name=\"amount\""));
+    }
+}

@@ -53,12 +53,12 @@ QPushButton *priceOverrideButton(QWidget *root, const QString &text)
 TEST(PriceOverrideDialogTest, RefusesAnEmptyReasonThenAppliesAQuickReason)
 {
     QStringList applied;
-    PriceOverrideDialog dialog(priceOverrideDialogLine(), QStringLiteral("MVR"),
-                               QStringLiteral("Aisha"), true,
-                               {[&](const QString &id, const QString &reason, double price) {
-                                    applied << id + u'|' + reason + u'|' + QString::number(price);
-                                },
-                                {}});
+    PriceOverrideDialog dialog(
+        priceOverrideDialogLine(), QStringLiteral("MVR"), QStringLiteral("Aisha"), true,
+        {[&](const QString &id, const QString &reason, const Money &price) {
+             applied << id + u'|' + reason + u'|' + QString::number(price.toReal());
+         },
+         {}});
     auto shown = showModal(&dialog);
     drainEvents();
     EXPECT_EQ(dialog.priceField()->text(), "12.00");
