@@ -1,6 +1,8 @@
 #include "features/admin_settings/state/currency_settings_rules.h"
 
 #include "features/admin_settings/state/admin_settings_panel_controller.h"
+#include "features/admin_settings/state/settings_form_model.h"
+#include "foundation/utils/format/parsing.h"
 
 #include <cmath>
 
@@ -9,6 +11,8 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 
 namespace {
+
+constexpr int kCurrencyRateDecimals = 9;
 
 Json currencyMember(const Json &map, const char *key)
 {
@@ -182,15 +186,14 @@ CurrencySavePlan currencySavePlan(const Json &sectionData)
             continue;
         Json body = Json::object();
         body["currency_code"] = code.toStdString();
+        const Json sentRate = currencyMember(row, "exchange_rate");
         const QString rate = currencyText(row, "exchange_rate").trimmed();
-        bool whole = false;
-        const long long wholeRate = rate.toLongLong(&whole);
-        bool decimal = false;
-        const double decimalRate = rate.toDouble(&decimal);
-        if (whole)
-            body["exchange_rate"] = wholeRate;
-        else if (decimal && std::isfinite(decimalRate))
-            body["exchange_rate"] = decimalRate;
+        // A typed rate to nine places, 0 or more; the server's own figure goes back as it came.
+        const TypedDecimal typed = readTypedDecimal(rate, {.decimals = kCurrencyRateDecimals});
+        if (sentRate.is_number() && std::isfinite(sentRate.get<double>()))
+            body["exchange_rate"] = sentRate;
+        else if (typed.scaled)
+            body["exchange_rate"] = settingsTypedNumber(*typed.scaled, kCurrencyRateDecimals);
         else if (rate.isEmpty())
             body["exchange_rate"] = 1;
         else {

@@ -1,6 +1,7 @@
 #include "features/admin_settings/state/inventory_settings_rules.h"
 
 #include "features/admin_settings/state/settings_form_model.h"
+#include "foundation/utils/format/parsing.h"
 
 #include <cmath>
 
@@ -196,10 +197,9 @@ Json InventoryLocationDraft::body() const
         return trimmed.isEmpty() ? Json() : Json(trimmed.toStdString());
     };
     Json leadTime;
-    bool ok = false;
-    const long long minutes = pickupLeadTime.trimmed().toLongLong(&ok);
-    if (pickupEnabled && ok)
-        leadTime = minutes;
+    const TypedDecimal minutes = readTypedDecimal(pickupLeadTime, typedWholeRule());
+    if (pickupEnabled && minutes.scaled)
+        leadTime = static_cast<long long>(*minutes.scaled);
     return Json{{"name", name.trimmed().toStdString()},
                 {"phone", textOrNull(phone)},
                 {"address1", textOrNull(address1)},

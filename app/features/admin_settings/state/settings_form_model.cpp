@@ -2,6 +2,7 @@
 
 #include "features/admin_settings/state/admin_settings_view_model.h"
 #include "foundation/utils/format/field_rules.h"
+#include "foundation/utils/format/parsing.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QRegularExpression>
@@ -11,6 +12,10 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 
 namespace {
+// A generic settings number: as many places as any rate or amount the settings hold, and
+// whole numbers up to what a 64-bit id or count can be.
+constexpr int kSettingsTypedDecimals = 9;
+constexpr qint64 kSettingsMaxTypedWhole = 999'999'999'999'999'999;
 
 SettingsSelectOptions
 settingsPlainOptions(std::initializer_list<std::pair<const char *, const char *>> pairs)
@@ -375,20 +380,33 @@ SettingsScalarEdit settingsScalarEdit(const Json &value, const QString &text,
     }
     if (value.is_number_integer()) {
         // A whole number or nothing: "1.5" is not silently sent as 0.
-        bool ok = false;
-        const qlonglong whole = text.trimmed().toLongLong(&ok);
-        if (!ok)
+        const TypedDecimal whole = readTypedDecimal(
+            text, {.decimals = 0, .allowNegative = true, .maxWhole = kSettingsMaxTypedWhole});
+        if (!whole.scaled)
             return {std::nullopt, u"Enter a whole number."_s};
-        return {Json(static_cast<std::int64_t>(whole)), std::nullopt};
+        return {Json(static_cast<std::int64_t>(*whole.scaled)), std::nullopt};
     }
     if (value.is_number_float()) {
-        bool ok = false;
-        const double real = text.trimmed().toDouble(&ok);
-        return {Json(ok ? real : 0.0), std::nullopt};
+        // Nor is a decimal that does not read.
+        const TypedDecimal real =
+            readTypedDecimal(text, {.decimals = kSettingsTypedDecimals, .allowNegative = true});
+        if (!real.scaled)
+            return {std::nullopt, real.problem};
+        return {Json(typedDecimalToReal(*real.scaled, kSettingsTypedDecimals)), std::nullopt};
     }
     if (text.isEmpty() && value.is_null())
         return {Json(), std::nullopt};
     return {Json(text.toStdString()), std::nullopt};
+}
+
+Json settingsTypedNumber(qint64 scaled, int decimals)
+{
+    qint64 scale = 1;
+    for (int i = 0; i < decimals; ++i)
+        scale *= 10;
+    if (scaled % scale == 0)
+        return Json(static_cast<std::int64_t>(scaled / scale));
+    return Json(typedDecimalToReal(scaled, decimals));
 }
 
 std::optional<QStringList> settingsListChips(const Json &list)

@@ -89,10 +89,15 @@ struct SettingsScalarEdit {
     std::optional<QString> error;
 };
 // An edit of a scalar field whose value was `value`: an integer takes only a whole number, a
-// real a number (0 when it does not read), a text the text (empty stays absent when it was). A
-// field that is required (`requiredLabel`, the name its message gives it) refuses a blank text.
+// real a plain decimal of up to nine places (either signed; "Enter a number." otherwise), a text
+// the text (empty stays absent when it was). A field that is required (`requiredLabel`, the
+// name its message gives it) refuses a blank text.
 SettingsScalarEdit settingsScalarEdit(const Json &value, const QString &text,
                                       const std::optional<QString> &requiredLabel = std::nullopt);
+
+// A typed figure (readTypedDecimal's) for a settings body: a whole one as an integer, as typed,
+// else the real whose shortest form is the decimal.
+Json settingsTypedNumber(qint64 scaled, int decimals);
 
 // The items of a list that is all scalars, as chip texts; none when an item is a map or list.
 std::optional<QStringList> settingsListChips(const Json &list);

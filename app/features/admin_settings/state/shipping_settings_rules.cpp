@@ -1,6 +1,7 @@
 #include "features/admin_settings/state/shipping_settings_rules.h"
 
 #include "features/admin_settings/state/settings_form_model.h"
+#include "foundation/utils/format/parsing.h"
 
 #include <cmath>
 
@@ -24,7 +25,8 @@ QString shippingText(const Json &map, const char *key)
     return value.is_null() ? QString() : settingsScalarText(value);
 }
 
-std::optional<double> shippingNumber(const QString &text)
+// A figure of a rate as the server sent it, number or text.
+std::optional<double> shippingStoredNumber(const QString &text)
 {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
@@ -33,21 +35,42 @@ std::optional<double> shippingNumber(const QString &text)
     return value;
 }
 
-std::optional<long long> shippingWhole(const QString &text)
+std::optional<long long> shippingStoredWhole(const QString &text)
 {
     bool ok = false;
     const long long value = text.trimmed().toLongLong(&ok);
     return ok ? std::optional<long long>(value) : std::nullopt;
 }
 
-Json shippingNumberOrNull(const QString &text)
+// The rules of a rate's typed figures: money to the cent, weights to the gram, days whole.
+constexpr int kShippingWeightDecimals = 3;
+
+TypedDecimal shippingTypedMoney(const QString &text)
 {
-    const std::optional<double> value = shippingNumber(text);
-    if (!value)
-        return Json();
-    if (*value == std::floor(*value) && std::abs(*value) < 1e15)
-        return static_cast<long long>(*value);
-    return *value;
+    return readTypedDecimal(text, typedMoneyRule());
+}
+
+TypedDecimal shippingTypedWeight(const QString &text)
+{
+    return readTypedDecimal(text, {.decimals = kShippingWeightDecimals});
+}
+
+std::optional<long long> shippingTypedWhole(const QString &text)
+{
+    const TypedDecimal whole = readTypedDecimal(text, {.decimals = 0, .allowNegative = true});
+    return whole.scaled ? std::optional<long long>(*whole.scaled) : std::nullopt;
+}
+
+// A blank field is none; a figure that does not read is no figure either, which canSubmit
+// refuses before this is sent.
+Json shippingTypedOrNull(const TypedDecimal &typed, int decimals)
+{
+    return typed.scaled ? settingsTypedNumber(*typed.scaled, decimals) : Json();
+}
+
+bool shippingBlankOrReads(const QString &text, const TypedDecimal &typed)
+{
+    return text.trimmed().isEmpty() || typed.scaled.has_value();
 }
 
 QString shippingCountryLabel(const QString &code)
@@ -143,14 +166,16 @@ QString shippingRateTypeLabel(const Json &type)
 QString shippingRatePrice(const Json &rate, const QString &currency)
 {
     const bool free = shippingText(rate, "type") == u"free"_s;
-    const double price = free ? 0 : shippingNumber(shippingText(rate, "price")).value_or(0);
+    const double price = free ? 0 : shippingStoredNumber(shippingText(rate, "price")).value_or(0);
     return currency + u' ' + QString::number(price, 'f', 2);
 }
 
 QString estimatedShippingDelivery(const Json &rate)
 {
-    const std::optional<long long> low = shippingWhole(shippingText(rate, "estimated_days_min"));
-    const std::optional<long long> high = shippingWhole(shippingText(rate, "estimated_days_max"));
+    const std::optional<long long> low =
+        shippingStoredWhole(shippingText(rate, "estimated_days_min"));
+    const std::optional<long long> high =
+        shippingStoredWhole(shippingText(rate, "estimated_days_max"));
     if (!low && !high)
         return u"-"_s;
     if (low && high && *low != *high)
@@ -188,7 +213,7 @@ Json ShippingZoneDraft::body() const
             codes.push_back(code.toStdString());
     }
     out["countries"] = std::move(codes);
-    out["position"] = shippingWhole(position).value_or(0);
+    out["position"] = shippingTypedWhole(position).value_or(0);
     return out;
 }
 
@@ -218,7 +243,12 @@ ShippingRateDraft ShippingRateDraft::from(const std::optional<Json> &rate)
 
 bool ShippingRateDraft::canSubmit() const
 {
-    return !name.trimmed().isEmpty() && (type == u"free"_s || shippingNumber(price).has_value());
+    return !name.trimmed().isEmpty() &&
+           (type == u"free"_s || shippingTypedMoney(price).scaled.has_value()) &&
+           shippingBlankOrReads(minOrder, shippingTypedMoney(minOrder)) &&
+           shippingBlankOrReads(maxOrder, shippingTypedMoney(maxOrder)) &&
+           shippingBlankOrReads(minWeight, shippingTypedWeight(minWeight)) &&
+           shippingBlankOrReads(maxWeight, shippingTypedWeight(maxWeight));
 }
 
 Json ShippingRateDraft::body() const
@@ -226,20 +256,22 @@ Json ShippingRateDraft::body() const
     Json out = Json::object();
     out["name"] = name.trimmed().toStdString();
     out["type"] = type.toStdString();
-    out["price"] = type == u"free"_s ? Json(0) : shippingNumberOrNull(price);
+    out["price"] = type == u"free"_s ? Json(0) : shippingTypedOrNull(shippingTypedMoney(price), 2);
     const QString text = description.trimmed();
     out["description"] = text.isEmpty() ? Json() : Json(text.toStdString());
     const auto whole = [](const QString &typed) {
-        const std::optional<long long> value = shippingWhole(typed);
+        const std::optional<long long> value = shippingTypedWhole(typed);
         return value ? Json(*value) : Json();
     };
     out["estimated_days_min"] = whole(minDays);
     out["estimated_days_max"] = whole(maxDays);
-    out["min_order_total"] = shippingNumberOrNull(minOrder);
-    out["max_order_total"] = shippingNumberOrNull(maxOrder);
-    out["min_weight"] = shippingNumberOrNull(minWeight);
-    out["max_weight"] = shippingNumberOrNull(maxWeight);
-    out["position"] = shippingWhole(position).value_or(0);
+    out["min_order_total"] = shippingTypedOrNull(shippingTypedMoney(minOrder), 2);
+    out["max_order_total"] = shippingTypedOrNull(shippingTypedMoney(maxOrder), 2);
+    out["min_weight"] =
+        shippingTypedOrNull(shippingTypedWeight(minWeight), kShippingWeightDecimals);
+    out["max_weight"] =
+        shippingTypedOrNull(shippingTypedWeight(maxWeight), kShippingWeightDecimals);
+    out["position"] = shippingTypedWhole(position).value_or(0);
     out["is_active"] = active;
     return out;
 }

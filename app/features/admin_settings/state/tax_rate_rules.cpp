@@ -2,6 +2,7 @@
 
 #include "features/admin_settings/state/admin_settings_panel_controller.h"
 #include "features/admin_settings/state/settings_form_model.h"
+#include "foundation/utils/format/parsing.h"
 
 #include <cmath>
 
@@ -25,7 +26,15 @@ QString taxText(const Json &map, const char *key)
     return value.is_null() ? QString() : settingsScalarText(value);
 }
 
-// A whole or decimal number; none for anything else ("abc", "1,5", "").
+// A rate in percent, typed: to the millionth of a percent, as any tax authority states one.
+constexpr int kTaxRateDecimals = 6;
+
+TypedDecimal taxTypedRate(const QString &text)
+{
+    return readTypedDecimal(text, {.decimals = kTaxRateDecimals, .allowNegative = true});
+}
+
+// A rate as the server sent it, number or text; none for anything else ("abc", "1,5", "").
 std::optional<double> taxNumber(const QString &text)
 {
     bool ok = false;
@@ -129,30 +138,28 @@ std::optional<QString> TaxRateDraft::rateError() const
 {
     if (rate.trimmed().isEmpty())
         return std::nullopt;
-    const std::optional<double> number = taxNumber(rate);
-    if (!number)
+    const TypedDecimal number = taxTypedRate(rate);
+    if (number.refusal == TypedDecimalRefusal::notANumber)
         return u"Enter a number."_s;
+    if (!number.scaled)
+        return number.problem;
     // A negative rate would take tax off every sale while the till still charged the others.
-    if (*number < 0)
+    if (*number.scaled < 0)
         return u"Enter a rate of 0 or more."_s;
     return std::nullopt;
 }
 
 bool TaxRateDraft::canSubmit() const
 {
-    return !name.trimmed().isEmpty() && taxNumber(rate).has_value() && !rateError();
+    return !name.trimmed().isEmpty() && taxTypedRate(rate).scaled && !rateError();
 }
 
 Json TaxRateDraft::body() const
 {
     Json out = Json::object();
     out["name"] = name.trimmed().toStdString();
-    const double number = taxNumber(rate).value_or(0);
     // A whole rate goes as a whole number, as typed.
-    if (number == std::floor(number) && std::abs(number) < 1e15)
-        out["rate"] = static_cast<long long>(number);
-    else
-        out["rate"] = number;
+    out["rate"] = settingsTypedNumber(taxTypedRate(rate).scaled.value_or(0), kTaxRateDecimals);
     const QString country = countryCode.value_or(QString()).trimmed();
     out["country_code"] = country.isEmpty() ? Json() : Json(country.toStdString());
     const QString trimmedProvince = province.trimmed();
@@ -164,9 +171,9 @@ Json TaxRateDraft::body() const
             zips.push_back(code.toStdString());
     }
     out["zip_codes"] = std::move(zips);
-    bool whole = false;
-    const long long wholePriority = priority.trimmed().toLongLong(&whole);
-    out["priority"] = whole ? wholePriority : 1LL;
+    const TypedDecimal typedPriority =
+        readTypedDecimal(priority, {.decimals = 0, .allowNegative = true});
+    out["priority"] = static_cast<long long>(typedPriority.scaled.value_or(1));
     out["compound"] = compound;
     out["shipping_taxable"] = shippingTaxable;
     out["is_active"] = active;

@@ -103,6 +103,16 @@ TEST(CurrencySettingsRulesTest, ASaveAttachesNewRowsUpdatesSavedOnesThenSetsTheD
     EXPECT_EQ(plan.steps[2].body.at("exchange_rate"), Json(0.25));
     EXPECT_EQ(plan.defaultCode, u"MVR"_s);
 
+    // A typed rate is a plain decimal of 0 or more; the server's own figure goes back as sent.
+    for (const char *typed : {"1e3", "-2", "0.25.1"}) {
+        const Json typedData{{"currencies", Json::array({row("EUR", typed, false)})}};
+        EXPECT_EQ(currencySavePlan(typedData).error, u"Enter a valid exchange rate."_s) << typed;
+    }
+    const Json stored{{"currencies", Json::array({row("EUR", 0.064812345678912, false, 3)})}};
+    const CurrencySavePlan kept = currencySavePlan(stored);
+    ASSERT_FALSE(kept.error.has_value());
+    EXPECT_EQ(kept.steps[0].body.at("exchange_rate"), Json(0.064812345678912));
+
     Json none = data;
     none.erase("default_currency");
     for (Json &entry : none["currencies"])

@@ -147,7 +147,11 @@ TEST(SettingsFormModel, AScalarEditPassesOnWhatTheTextIs)
         {30, "", std::nullopt, whole},
         {30, "-", std::nullopt, whole},
         {2.5, "1.25", Json(1.25), std::nullopt},
-        {2.5, "-", Json(0.0), std::nullopt},
+        // A decimal that does not read is refused, never sent as 0.
+        {2.5, "-", std::nullopt, u"Enter a number."_s},
+        {2.5, "abc", std::nullopt, u"Enter a number."_s},
+        {2.5, "1e3", std::nullopt, u"Enter a number."_s},
+        {2.5, " -1.25 ", Json(-1.25), std::nullopt},
         // A text stays text, also on a numeric path.
         {"1.5", "1.75", Json("1.75"), std::nullopt},
         {"Mart", "", Json(""), std::nullopt},

@@ -81,6 +81,13 @@ TEST(ShippingSettingsRulesTest, TheEditorsBodiesFollowTheirFields)
     rate.type = u"flat"_s;
     rate.price = u"1,5"_s;
     EXPECT_FALSE(rate.canSubmit()) << "a comma price is no number";
+    rate.price = u"1e3"_s;
+    EXPECT_FALSE(rate.canSubmit()) << "an exponent is no price typed";
+    rate.price = u"5"_s;
+    rate.minOrder = u"1,5"_s;
+    EXPECT_FALSE(rate.canSubmit()) << "a minimum that does not read is not sent as none";
+    rate.minOrder = QString();
+    ASSERT_TRUE(rate.canSubmit());
     rate.type = u"free"_s;
     rate.price = QString();
     ASSERT_TRUE(rate.canSubmit());

@@ -73,6 +73,9 @@ TEST(TaxRateRulesTest, ANewRateStartsActiveWithPriorityOneAndNoCountry)
     draft.name = u"  City tax "_s;
     draft.rate = u"1,5"_s;
     EXPECT_FALSE(draft.canSubmit()) << "a rate that reads as no number";
+    draft.rate = u"1e3"_s;
+    EXPECT_FALSE(draft.canSubmit()) << "an exponent is no rate typed";
+    EXPECT_EQ(draft.rateError(), u"Enter a number."_s);
     draft.rate = u" 2.5 "_s;
     ASSERT_TRUE(draft.canSubmit());
     // The body's keys in the order the backend documents them; no country goes as null.
