@@ -1,5 +1,6 @@
 #include "data/repositories/customer_credit.h"
 
+#include "foundation/utils/format/formatting.h"
 #include "foundation/utils/format/parsing.h"
 
 #include <cmath>
@@ -146,11 +147,10 @@ std::optional<CreditRepaymentFormData> checkCreditRepaymentForm(const QString &a
                                                                 const QString &reference,
                                                                 const QString &note)
 {
-    const std::optional<double> amount =
-        parseDecimal(amountText.trimmed(), ParseOptions{.maxDecimals = -1});
-    if (!amount || !std::isfinite(*amount) || *amount <= 0)
+    const std::optional<qint64> cents = readTypedDecimal(amountText, typedMoneyRule()).scaled;
+    if (!cents || *cents <= 0)
         return std::nullopt;
-    return CreditRepaymentFormData{.amount = *amount,
+    return CreditRepaymentFormData{.amount = centsToDouble(*cents),
                                    .paymentMethod = paymentMethod,
                                    .reference = reference.trimmed(),
                                    .note = note.trimmed()};

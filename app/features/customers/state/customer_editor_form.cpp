@@ -4,6 +4,7 @@
 #include "data/models/order_custom_field_model.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
+#include "foundation/utils/format/formatting.h"
 #include "foundation/utils/format/parsing.h"
 #include "session/entries/customer_repository_provider.h"
 
@@ -141,12 +142,13 @@ std::optional<double> CustomerEditorForm::newCreditLimit() const
     const QString text = creditLimitText.trimmed();
     if (text.isEmpty())
         return std::nullopt;
-    ParseOptions options;
-    options.allowNegative = true;
-    const std::optional<double> limit = parseDecimal(text, options);
-    if (!limit || *limit < 0)
+    // A minus is read so that "-5" is refused as below zero, as the message says.
+    TypedDecimalRule rule = typedMoneyRule();
+    rule.allowNegative = true;
+    const std::optional<qint64> cents = readTypedDecimal(text, rule).scaled;
+    if (!cents || *cents < 0)
         return std::nullopt;
-    return limit;
+    return centsToDouble(*cents);
 }
 
 std::optional<QString> CustomerEditorForm::saveRefusal() const

@@ -53,11 +53,9 @@ CostCorrectionDraftSeed CostCorrectionDraftSeed::of(const PickedVariant &variant
     return seed;
 }
 
-std::optional<double> parseCorrectionCost(const QString &typed)
+std::optional<std::int64_t> parseCorrectionCost(const QString &typed)
 {
-    ParseOptions options;
-    options.maxDecimals = kCorrectionCostDecimals;
-    return parseDecimal(typed.trimmed(), options);
+    return readTypedDecimal(typed, typedUnitCostRule()).scaled;
 }
 
 bool isCorrectionCostTyping(const QString &text)
@@ -80,14 +78,16 @@ buildCostCorrectionItems(const QList<CostCorrectionDraftInput> &drafts)
                 return title + u": derived cost is only valid for a linked pack variant."_s;
             const QString packaging = draft.packagingCostText.trimmed();
             if (!packaging.isEmpty()) {
-                item.packagingCost = parseCorrectionCost(packaging);
-                if (!item.packagingCost)
+                const std::optional<std::int64_t> micros = parseCorrectionCost(packaging);
+                if (!micros)
                     return title + u": enter a valid packaging cost."_s;
+                item.packagingCost = typedDecimalToReal(*micros, kCorrectionCostDecimals);
             }
         } else {
-            item.costPrice = parseCorrectionCost(draft.manualCostText);
-            if (!item.costPrice)
+            const std::optional<std::int64_t> micros = parseCorrectionCost(draft.manualCostText);
+            if (!micros)
                 return title + u": enter a valid manual cost."_s;
+            item.costPrice = typedDecimalToReal(*micros, kCorrectionCostDecimals);
         }
         items << item;
     }

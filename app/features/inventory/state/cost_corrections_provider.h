@@ -15,6 +15,7 @@
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>
 
+#include <cstdint>
 #include <exception>
 #include <optional>
 #include <variant>
@@ -55,8 +56,8 @@ struct CostCorrectionDraftInput {
 std::variant<QList<CostCorrectionItem>, QString>
 buildCostCorrectionItems(const QList<CostCorrectionDraftInput> &drafts);
 
-// A typed cost: digits and one point, at most six decimals, not below 0.
-std::optional<double> parseCorrectionCost(const QString &typed);
+// A typed cost in millionths: digits and one point, at most six decimals, not below 0.
+std::optional<std::int64_t> parseCorrectionCost(const QString &typed);
 // What a cost field may hold while typing: digits, at most one point and six decimals.
 bool isCorrectionCostTyping(const QString &text);
 

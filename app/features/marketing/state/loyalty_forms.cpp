@@ -3,9 +3,9 @@
 #include "data/api/uncertain_outcome.h"
 #include "data/models/money.h"
 #include "foundation/utils/format/formatting.h"
+#include "foundation/utils/format/parsing.h"
 
 #include <QtCore/QLocale>
-#include <QtCore/QRegularExpression>
 #include <QtCore/QStringList>
 
 #include <cmath>
@@ -15,6 +15,10 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 
 namespace {
+
+// A rate, a multiplier or an amount of the loyalty editors: to the millionth, as the rates are
+// (0.0125 points per currency unit); the fields take digits and one point only.
+constexpr int kLoyaltyEntryDecimals = 6;
 
 Json loyaltyOptionalDecimal(const QString &text)
 {
@@ -124,29 +128,24 @@ QString loyaltyCurrencyCode(const std::optional<QString> &storeCurrency)
 
 std::optional<double> loyaltyDecimalEntry(const QString &text)
 {
-    bool ok = false;
-    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    const std::optional<qint64> scaled =
+        readTypedDecimal(text, {.decimals = kLoyaltyEntryDecimals}).scaled;
+    return scaled ? std::optional<double>(typedDecimalToReal(*scaled, kLoyaltyEntryDecimals))
+                  : std::nullopt;
 }
 
 std::optional<qint64> loyaltyWholeEntry(const QString &text)
 {
-    bool ok = false;
-    const qint64 value = QLocale::c().toLongLong(text.trimmed(), &ok);
-    return ok ? std::optional<qint64>(value) : std::nullopt;
+    return readTypedDecimal(text, {.decimals = 0, .allowNegative = true}).scaled;
 }
 
 qint64 loyaltyPointsEntry(const QString &text)
 {
-    static const QRegularExpression whole(u"^[+-]?[0-9]+$"_s);
-    const QString trimmed = text.trimmed();
-    if (!whole.match(trimmed).hasMatch())
-        return 0;
-    bool ok = false;
-    const qint64 value = trimmed.toLongLong(&ok);
-    return ok ? value : 0;
+    // "+20" adds as "20" does; the sign is the field's own hint.
+    QString typed = text.trimmed();
+    if (typed.startsWith(u'+') && !typed.startsWith(u"+-"_s))
+        typed.remove(0, 1);
+    return readTypedDecimal(typed, {.decimals = 0, .allowNegative = true}).scaled.value_or(0);
 }
 
 QString loyaltyNumberFilter(const QString &text, bool wholeNumbers)

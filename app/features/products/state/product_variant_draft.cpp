@@ -1,5 +1,6 @@
 #include "features/products/state/product_variant_draft.h"
 
+#include "data/models/micros_field.h"
 #include "foundation/utils/format/formatting.h"
 #include "foundation/utils/format/parsing.h"
 
@@ -28,17 +29,16 @@ std::optional<QString> variantDraftTrimmed(const QString &text)
     return trimmed;
 }
 
-// Any number of decimals, as the fields take them, rounded to the cent ("12.345" is 12.35);
-// beyond the shop's range reads as nothing.
+// Up to six decimals, as the cost field takes them, rounded once to the cent ("12.345" is
+// 12.35); beyond the shop's range reads as nothing.
 std::optional<qint64> variantDraftCents(const QString &text)
 {
-    ParseOptions options;
-    options.allowNegative = true;
-    options.maxDecimals = -1;
-    const std::optional<double> value = parseDecimal(text.trimmed(), options);
-    if (!value || std::abs(*value) > kMaxMoneyAmount)
+    TypedDecimalRule rule = typedUnitCostRule();
+    rule.allowNegative = true;
+    const std::optional<qint64> micros = readTypedDecimal(text, rule).scaled;
+    if (!micros)
         return std::nullopt;
-    return toCents(*value);
+    return field::microsToCents(*micros);
 }
 
 std::optional<double> variantDraftReal(const QString &text)
@@ -166,6 +166,14 @@ bool VariantDraft::hasInput() const
     }
     return optionLabel() || image || isPack() || sellByUnit || !taxable ||
            inventoryPolicy != u"deny"_s;
+}
+
+bool VariantDraft::costIsValid() const
+{
+    if (costPrice.trimmed().isEmpty())
+        return true;
+    const std::optional<qint64> cents = variantDraftCents(costPrice);
+    return cents && *cents >= 0;
 }
 
 bool VariantDraft::isValid() const

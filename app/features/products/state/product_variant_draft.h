@@ -62,6 +62,8 @@ public:
     bool hasInput() const;
     // No input, or a price that reads as a number, 0 or more (more than 0 sold by measure).
     bool isValid() const;
+    // Blank, or a cost of 0 or more that the body reads (the price field's rule).
+    bool costIsValid() const;
     // The label of a pack that could not be carried over: its option label, else
     // "Pack × " and its quantity.
     QString packLabel() const;

@@ -358,10 +358,8 @@ bool VariantRow::validate()
     m_priceError->setText(priceValid ? QString() : u"Enter a valid price for this variant."_s);
     m_priceError->setVisible(!priceValid);
     setStyleProperty(m_price, "error", !priceValid);
-    const QString cost = m_draft.costPrice.trimmed();
-    bool costReads = true;
-    const double costValue = cost.toDouble(&costReads);
-    const bool costValid = cost.isEmpty() || (costReads && costValue >= 0);
+    // The cost the body will send, so "inf" or "1,5" is never shown as fine and left out.
+    const bool costValid = m_draft.costIsValid();
     m_costError->setText(costValid ? QString() : u"Enter a valid cost"_s);
     m_costError->setVisible(!costValid);
     setStyleProperty(m_cost, "error", !costValid);

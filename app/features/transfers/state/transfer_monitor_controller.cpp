@@ -6,6 +6,7 @@
 #include "features/transfers/state/transfer_monitor_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/format/formatting.h"
+#include "foundation/utils/format/parsing.h"
 #include "services/transfer_capture_service.h"
 #include "session/entries/transfer_monitor_repository_provider.h"
 #include "session/session_context.h"
@@ -17,18 +18,12 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 namespace {
 
-// A plain decimal number as typed: digits with at most one point, an optional sign.
+// An amount as typed, to the cent: digits with at most one point and two decimals, a minus.
 std::optional<std::int64_t> monitorCentsOf(const QString &text)
 {
-    static const QRegularExpression number(u"^[-+]?(\\d+(\\.\\d*)?|\\.\\d+)$"_s);
-    const QString trimmed = text.trimmed();
-    if (!number.match(trimmed).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const double value = trimmed.toDouble(&ok);
-    if (!ok || !(value <= kMaxMoneyAmount && value >= -kMaxMoneyAmount))
-        return std::nullopt;
-    return toCents(value);
+    TypedDecimalRule rule = typedMoneyRule();
+    rule.allowNegative = true;
+    return readTypedDecimal(text, rule).scaled;
 }
 
 } // namespace

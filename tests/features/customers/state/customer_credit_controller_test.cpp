@@ -129,7 +129,8 @@ TEST(CustomerCreditFigures, TheShareUsedAndTheBarColourFollowTheLimit)
 
 TEST(CustomerCreditForm, TheAmountMustBeAPlainNumberAboveZero)
 {
-    for (const char *refused : {"", "  ", "1,000", "0", "0.00", "-5", "abc", "inf", "nan", "1e3"}) {
+    for (const char *refused : {"", "  ", "1,000", "0", "0.00", "-5", "abc", "inf", "nan", "1e3",
+                                "12.345", "1000000000.01"}) {
         SCOPED_TRACE(refused);
         EXPECT_FALSE(CustomerCreditController::readRepaymentForm(refused, "cash", "", ""));
     }

@@ -42,11 +42,11 @@ TEST(CostCorrectionDraftsTest, CostsGoThroughTheOneParser)
 {
     const struct {
         const char *typed;
-        std::optional<double> read;
-    } cases[] = {{"12.5", 12.5},    {" 0 ", 0.0}, {"1.123456", 1.123456},
-                 {"1.1234567", {}}, {"-1", {}},   {"+1", {}},
-                 {"inf", {}},       {"nan", {}},  {"1,000", {}},
-                 {"1e3", {}},       {"", {}},     {"1.2.3", {}}};
+        std::optional<std::int64_t> read;
+    } cases[] = {{"12.5", 12'500'000}, {" 0 ", 0},  {"1.123456", 1'123'456},
+                 {"1.1234567", {}},    {"-1", {}},  {"+1", {}},
+                 {"inf", {}},          {"nan", {}}, {"1,000", {}},
+                 {"1e3", {}},          {"", {}},    {"1.2.3", {}}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         EXPECT_EQ(parseCorrectionCost(QString::fromLatin1(c.typed)), c.read);

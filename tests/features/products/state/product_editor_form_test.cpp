@@ -230,6 +230,15 @@ TEST(VariantDraftTest, InputAndValidity)
     precise.costPrice = u"1.234567"_s;
     EXPECT_EQ(precise.toInput().priceCents(), 1235);
     EXPECT_EQ(precise.toInput().costPriceCents(), 123);
+    // The row's cost check is the body's reading: what it refuses is never left out unseen.
+    const std::pair<const char *, bool> costs[] = {
+        {"", true},     {" 7 ", true}, {"1.234567", true}, {"inf", false},
+        {"1,5", false}, {"-1", false}, {"1e3", false},     {"1.2345678", false}};
+    for (const auto &[typed, valid] : costs) {
+        VariantDraft costed;
+        costed.costPrice = QString::fromLatin1(typed);
+        EXPECT_EQ(costed.costIsValid(), valid) << typed;
+    }
 
     VariantDraft liquid;
     liquid.setBaseUnitCode(u"l"_s);

@@ -72,6 +72,9 @@ TEST(TransferMonitorRulesTest, AToleranceIsZeroOrMoreInCents)
                  {" 1.25 ", 125},
                  {"-1", std::nullopt},
                  {"abc", std::nullopt},
+                 // Kept to the cent as typed: a third decimal is refused, not rounded.
+                 {"2.555", std::nullopt},
+                 {"1e2", std::nullopt},
                  {"", std::nullopt}};
     for (const auto &c : cases)
         EXPECT_EQ(TransferMonitorController::toleranceCentsOf(QString::fromUtf8(c.text)), c.cents)
