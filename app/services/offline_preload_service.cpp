@@ -31,6 +31,25 @@ bool OfflinePreloadState::everythingLoaded() const
            m_inventoryLoaded && m_taxConfigLoaded;
 }
 
+std::optional<QString> OfflinePreloadState::catalogueNotice() const
+{
+    QString unread;
+    if (m_unreadableProducts == 1)
+        unread = QStringLiteral("1 product of the catalogue could not be read and was left out");
+    else if (m_unreadableProducts > 1)
+        unread = QStringLiteral("%1 products of the catalogue could not be read and were left out")
+                     .arg(m_unreadableProducts);
+    if (m_catalogueCutShort) {
+        const QString stopped =
+            QStringLiteral("The catalogue download stopped before its end; the products this "
+                           "device held are kept.");
+        return unread.isEmpty() ? stopped : stopped + QLatin1Char(' ') + unread + QLatin1Char('.');
+    }
+    if (!unread.isEmpty())
+        return unread + QStringLiteral("; the others are ready to sell.");
+    return std::nullopt;
+}
+
 OfflinePreloadState OfflinePreloadState::copyWith(const Changes &changes) const
 {
     OfflinePreloadState next = *this;
@@ -56,6 +75,10 @@ OfflinePreloadState OfflinePreloadState::copyWith(const Changes &changes) const
         next.m_productCount = *changes.productCount;
     if (changes.customerCount)
         next.m_customerCount = *changes.customerCount;
+    if (changes.unreadableProducts)
+        next.m_unreadableProducts = *changes.unreadableProducts;
+    if (changes.catalogueCutShort)
+        next.m_catalogueCutShort = *changes.catalogueCutShort;
     if (changes.clearError)
         next.m_error.reset();
     return next;
@@ -122,9 +145,13 @@ QCoro::Task<> OfflinePreloadNotifier::loadProducts(std::uint64_t generation, boo
     const LifeToken life = lifeToken();
     auto sources = m_sources;
     try {
-        const std::int64_t count = co_await sources->preloadProducts(evenIfRecent);
+        const CatalogueLoadResult loaded = co_await sources->preloadProducts(evenIfRecent);
+        // A download that stopped early did not load the catalogue, whatever it kept.
         if (life)
-            apply(generation, {.productsLoaded = true, .productCount = count});
+            apply(generation, {.productsLoaded = !loaded.cutShort,
+                               .productCount = loaded.productCount,
+                               .unreadableProducts = loaded.unreadable,
+                               .catalogueCutShort = loaded.cutShort});
     } catch (...) {
         logOfflinePreloadFailure("products", std::current_exception());
     }

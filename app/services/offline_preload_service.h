@@ -32,6 +32,8 @@ public:
         std::optional<QString> error = std::nullopt;
         std::optional<std::int64_t> productCount = std::nullopt;
         std::optional<std::int64_t> customerCount = std::nullopt;
+        std::optional<std::int64_t> unreadableProducts = std::nullopt;
+        std::optional<bool> catalogueCutShort = std::nullopt;
         bool clearError = false;
     };
 
@@ -48,6 +50,13 @@ public:
     const std::optional<QString> &error() const { return m_error; }
     std::int64_t productCount() const { return m_productCount; }
     std::int64_t customerCount() const { return m_customerCount; }
+    // Of the last catalogue download: the products the server listed that could not be read
+    // (left out), and whether a page failed on every try, so the download stopped early.
+    std::int64_t unreadableProducts() const { return m_unreadableProducts; }
+    bool catalogueCutShort() const { return m_catalogueCutShort; }
+    // What the staff are told about that download when it did not bring the whole catalogue;
+    // none when it did.
+    std::optional<QString> catalogueNotice() const;
 
     // Every data set of a preload arrived.
     bool everythingLoaded() const;
@@ -69,6 +78,18 @@ private:
     std::optional<QString> m_error;
     std::int64_t m_productCount = 0;
     std::int64_t m_customerCount = 0;
+    std::int64_t m_unreadableProducts = 0;
+    bool m_catalogueCutShort = false;
+};
+
+// How a catalogue load ended.
+struct CatalogueLoadResult {
+    // Products held now.
+    std::int64_t productCount = 0;
+    // Listed by the server but unreadable, so left out of the download.
+    std::int64_t unreadable = 0;
+    // A page failed on every try: the download stopped there and kept what was held.
+    bool cutShort = false;
 };
 
 // The repositories a preload loads through, each with its cache bypassed, read at the moment
@@ -77,9 +98,10 @@ class OfflinePreloadSources {
 public:
     virtual ~OfflinePreloadSources() = default;
     virtual bool isOnline() = 0;
-    // Every page of active products into the local copy; gives the number now held. Unless
-    // `evenIfRecent`, a catalogue downloaded whole not long ago is kept as it is.
-    virtual QCoro::Task<std::int64_t> preloadProducts(bool evenIfRecent) = 0;
+    // Every page of active products into the local copy; gives the number now held and what
+    // the download could not bring. Unless `evenIfRecent`, a catalogue downloaded whole not
+    // long ago is kept as it is (nothing left out then).
+    virtual QCoro::Task<CatalogueLoadResult> preloadProducts(bool evenIfRecent) = 0;
     virtual QCoro::Task<> reloadCollections() = 0;
     // The first page; gives the number of customers on it.
     virtual QCoro::Task<std::int64_t> loadCustomers() = 0;

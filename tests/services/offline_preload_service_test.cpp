@@ -23,14 +23,14 @@ public:
     {}
 
     bool isOnline() override { return online; }
-    QCoro::Task<std::int64_t> preloadProducts(bool evenIfRecent) override
+    QCoro::Task<CatalogueLoadResult> preloadProducts(bool evenIfRecent) override
     {
         ++productPreloads;
         if (evenIfRecent)
             ++forcedProductPreloads;
         const std::int64_t count = products;
         co_await m_clock.sleepFor(1s);
-        co_return count;
+        co_return CatalogueLoadResult{.productCount = count};
     }
     QCoro::Task<> reloadCollections() override { co_await m_clock.sleepFor(1s); }
     QCoro::Task<std::int64_t> loadCustomers() override

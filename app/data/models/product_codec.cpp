@@ -1,5 +1,6 @@
 #include "data/models/product_codec.h"
 
+#include "data/models/record_format_exception.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/utils/json.h"
 #include "foundation/utils/parallel_chunks.h"
@@ -33,6 +34,35 @@ QList<ProductModel> productsOfAnswerList(const Json &data)
     out.reserve(qsizetype(data.size()));
     for (const Json &element : data)
         out.append(ProductModel::fromJson(element));
+    return out;
+}
+
+ReadableProducts readableProductsOfAnswerList(const Json &data)
+{
+    ReadableProducts out;
+    if (data.is_null())
+        return out;
+    if (!data.is_array())
+        throw FormatException(QStringLiteral("Products answer without a list"));
+    out.listed = qsizetype(data.size());
+    out.products.reserve(out.listed);
+    for (const Json &element : data) {
+        try {
+            out.products.append(ProductModel::fromJson(element));
+            continue;
+        } catch (const RecordFormatException &) {
+        } catch (const FormatException &) {
+        } catch (const Json::exception &) {
+        }
+        ++out.unreadable;
+        // The id as the record would have read it.
+        const QString id =
+            element.is_object() ? IdConverter::fromJson(json::member(element, "id")) : QString();
+        if (!id.isEmpty())
+            out.unreadableIds.append(id);
+        else
+            ++out.unreadableWithoutId;
+    }
     return out;
 }
 

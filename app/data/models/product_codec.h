@@ -21,6 +21,19 @@ namespace kelvra {
 // A list member as the answers carry it: null is an empty list, anything else but a list
 // throws (a malformed answer).
 QList<ProductModel> productsOfAnswerList(const Json &data);
+// As productsOfAnswerList, but one product that cannot be read (a negative price, a missing
+// id) is left out and counted: it never costs the others of its list.
+struct ReadableProducts {
+    QList<ProductModel> products;
+    // Of each product left out, its id where it has one.
+    QStringList unreadableIds;
+    qsizetype unreadable = 0;
+    // Left out without an id to tell it by.
+    qsizetype unreadableWithoutId = 0;
+    // Elements of the list, read or not.
+    qsizetype listed = 0;
+};
+ReadableProducts readableProductsOfAnswerList(const Json &data);
 // The answer's "data" object; throws when it is not one.
 const Json &recordOfAnswer(const Json &answer);
 

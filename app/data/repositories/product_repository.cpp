@@ -13,11 +13,69 @@
 #include "foundation/utils/clock.h"
 #include "foundation/utils/text_utils.h"
 
+#include <QtCore/QLoggingCategory>
+
+#include <exception>
+
+Q_LOGGING_CATEGORY(lcProductRepository, "kelvra.ProductRepository")
+
 namespace kelvra {
 
 namespace {
 
 const QString kProductRepoActive = QStringLiteral("active");
+
+// At most this many of the ids left out of a download are named in its log line.
+constexpr qsizetype kProductPreloadLoggedLeftOut = 20;
+
+struct ProductPreloadPage {
+    ReadableProducts read;
+    std::int64_t lastPage = 1;
+    bool lastPageKnown = false;
+    bool isList = false;
+};
+
+QCoro::Task<ProductPreloadPage> productPreloadPageOnce(std::shared_ptr<ProductApi> api, int page)
+{
+    auto request = api->getProducts(std::nullopt, ProductRepository::kPreloadPageSize,
+                                    kProductRepoActive, false, page, std::nullopt);
+    Json answer = co_await std::move(request);
+    // The page's tree is read and destroyed there too.
+    auto read = runInThreadPool([answer = std::move(answer)] {
+        ProductPreloadPage out;
+        const Json &data = json::member(answer, "data");
+        out.read = readableProductsOfAnswerList(data);
+        out.isList = data.is_array();
+        const Json &last = json::member(json::member(answer, "meta"), "last_page");
+        if (!last.is_null()) {
+            if (!last.is_number_integer())
+                throw FormatException(QStringLiteral("last_page is not an integer"));
+            out.lastPage = last.get<std::int64_t>();
+            out.lastPageKnown = true;
+        }
+        return out;
+    });
+    co_return co_await std::move(read);
+}
+
+// A page of the full listing. One that fails (no answer, a server error, an answer of the
+// wrong shape) is asked again a few times before the failure is raised: one bad moment of a
+// long download would otherwise leave every page after it unread.
+QCoro::Task<ProductPreloadPage> productPreloadPage(std::shared_ptr<ProductApi> api, int page)
+{
+    for (int attempt = 1;; ++attempt) {
+        std::exception_ptr failure;
+        try {
+            co_return co_await productPreloadPageOnce(api, page);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (attempt >= ProductRepository::kPreloadPageTries)
+            std::rethrow_exception(failure);
+        qCInfo(lcProductRepository).noquote()
+            << QStringLiteral("Catalogue page %1 failed; asking again").arg(page);
+    }
+}
 
 QList<ProductModel> productRepoSlice(const QList<ProductModel> &list, qsizetype from,
                                      qsizetype count)
@@ -182,46 +240,19 @@ ProductRepository::refreshProducts(std::optional<QString> locationId)
     co_return co_await std::move(list);
 }
 
-QCoro::Task<> ProductRepository::preloadProducts()
+QCoro::Task<CatalogueListingOutcome> ProductRepository::preloadProducts()
 {
     auto self = shared_from_this();
+    CatalogueListingOutcome outcome;
     if (!isOnline())
-        co_return;
+        co_return outcome;
     if (m_locationId) {
         m_index->expire();
         m_locationId.reset();
     }
     // One page in flight while the one before it merges: the next request leaves as soon as
     // the page before it says there is one, and its answer is read on the thread pool.
-    struct PreloadPage {
-        QList<ProductModel> products;
-        std::int64_t lastPage = 1;
-        bool lastPageKnown = false;
-        bool isList = false;
-    };
-    const auto fetchPage = [self](int page) -> QCoro::Task<PreloadPage> {
-        auto api = self->m_api;
-        auto request = api->getProducts(std::nullopt, kPreloadPageSize, kProductRepoActive, false,
-                                        page, std::nullopt);
-        Json answer = co_await std::move(request);
-        // The page's tree is read and destroyed there too.
-        auto read = runInThreadPool([answer = std::move(answer)] {
-            PreloadPage out;
-            const Json &data = json::member(answer, "data");
-            out.products = productsOfAnswerList(data);
-            out.isList = data.is_array();
-            const Json &last = json::member(json::member(answer, "meta"), "last_page");
-            if (!last.is_null()) {
-                if (!last.is_number_integer())
-                    throw FormatException(QStringLiteral("last_page is not an integer"));
-                out.lastPage = last.get<std::int64_t>();
-                out.lastPageKnown = true;
-            }
-            return out;
-        });
-        co_return co_await std::move(read);
-    };
-    std::optional<QCoro::Task<PreloadPage>> next = fetchPage(1);
+    std::optional<QCoro::Task<ProductPreloadPage>> next = productPreloadPage(m_api, 1);
     // What the device held as active before the listing's first page came in (read while that
     // page is on its way): those the server no longer lists go once the whole listing is in.
     co_await m_index->ensureLoaded();
@@ -229,54 +260,74 @@ QCoro::Task<> ProductRepository::preloadProducts()
     std::optional<QCoro::Task<>> saving;
     QSet<QString> listed;
     // Known whole only when the listing ended as the server said it would: an empty page, or
-    // the last page its pages named. A failure or a listing without pages proves nothing.
+    // the last page its pages named. A failure or a listing without pages proves nothing, nor
+    // does one holding a product left out that has no id: that product may be one held.
     bool wholeListing = false;
-    bool cutShort = false;
+    bool unnamedLeftOut = false;
+    QStringList leftOut;
     for (int page = 1; next; ++page) {
-        PreloadPage fetched;
+        ProductPreloadPage fetched;
         bool failed = false;
         try {
-            QCoro::Task<PreloadPage> current = std::move(*next);
+            QCoro::Task<ProductPreloadPage> current = std::move(*next);
             next.reset();
             fetched = co_await std::move(current);
         } catch (...) {
             failed = true;
         }
         if (failed) {
-            cutShort = true;
+            outcome.cutShort = true;
+            qCWarning(lcProductRepository).noquote()
+                << QStringLiteral("Catalogue download given up at page %1; the products held "
+                                  "are kept")
+                       .arg(page);
             break;
         }
-        if (fetched.products.isEmpty()) {
+        if (fetched.read.listed == 0) {
             wholeListing = fetched.isList;
             break;
         }
-        for (const ProductModel &product : fetched.products)
+        // A product left out is still listed: its copy on the device, if any, stays as it was.
+        outcome.unreadable += fetched.read.unreadable;
+        unnamedLeftOut = unnamedLeftOut || fetched.read.unreadableWithoutId > 0;
+        for (const QString &id : fetched.read.unreadableIds) {
+            listed.insert(id);
+            if (leftOut.size() < kProductPreloadLoggedLeftOut)
+                leftOut.append(id);
+        }
+        for (const ProductModel &product : fetched.read.products)
             listed.insert(product.id());
         if (page < fetched.lastPage)
-            next = fetchPage(page + 1);
+            next = productPreloadPage(m_api, page + 1);
         else
             wholeListing = fetched.lastPageKnown;
         // The pages are stored as they come, while the next is on its way: a save writes the
         // products merged since the one before. Every few pages, not every page: each commit
         // appends every index page it touched to the write-ahead log again, so a first download
         // saved page by page wrote its catalogue nearly three times over.
-        co_await m_index->merge(fetched.products, false);
+        if (!fetched.read.products.isEmpty())
+            co_await m_index->merge(fetched.read.products, false);
         if (page % kPreloadPagesPerSave == 0 || !next) {
             if (saving)
                 co_await std::move(*saving);
             saving = m_index->save(false);
         }
     }
+    if (outcome.unreadable > 0)
+        qCWarning(lcProductRepository).noquote()
+            << QStringLiteral("%1 listed products could not be read and were left out: %2")
+                   .arg(outcome.unreadable)
+                   .arg(leftOut.join(QStringLiteral(", ")));
     if (saving)
         co_await std::move(*saving);
     // The collections the listing touched, each written once, however it ended.
     co_await m_index->save();
     // The pages were read and let go on the pool: what the allocator kept of them goes back.
     co_await runInThreadPool([] { giveBackFreedMemory(); });
-    if (!cutShort)
+    if (!outcome.cutShort)
         m_fullListingAt = m_clock.now();
-    if (!wholeListing)
-        co_return;
+    if (!wholeListing || unnamedLeftOut)
+        co_return outcome;
     // Archived, drafted or deleted on the server: no longer sold from the device.
     auto compare = runInThreadPool([heldActive, listed = std::move(listed)] {
         QStringList out;
@@ -289,6 +340,7 @@ QCoro::Task<> ProductRepository::preloadProducts()
     const QStringList unlisted = co_await std::move(compare);
     if (!unlisted.isEmpty())
         co_await m_index->removeAll(unlisted);
+    co_return outcome;
 }
 
 QCoro::Task<qsizetype> ProductRepository::getCachedProductCount()

@@ -21,6 +21,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,6 +34,15 @@ class Clock;
 class LocalProductIndex;
 class ProductWrites;
 
+// How a download of the whole catalogue ended.
+struct CatalogueListingOutcome {
+    // Products the server listed that could not be read: left out, each one's copy on the
+    // device kept as it was.
+    std::int64_t unreadable = 0;
+    // A page failed on every try: the listing was given up there and dropped nothing.
+    bool cutShort = false;
+};
+
 class ProductRepository : public std::enable_shared_from_this<ProductRepository> {
 public:
     static constexpr std::chrono::seconds kProductsFreshFor{300};
@@ -40,6 +50,8 @@ public:
     static constexpr int kPreloadPageSize = 100;
     // How many of those pages one save of the full listing takes at most.
     static constexpr int kPreloadPagesPerSave = 10;
+    // Tries of one page of it before the listing is given up.
+    static constexpr int kPreloadPageTries = 3;
     static constexpr int kStatusPageSize = 50;
     static constexpr int kLocalSearchLimit = 50;
     static constexpr int kStatusSearchPageSize = 50;
@@ -73,8 +85,10 @@ public:
     // Every active product, in pages of 100, each page stored as it comes. Once the server's
     // whole listing is in, the products the device held as active that it no longer lists
     // (archived, drafted, deleted) leave memory, the search index and the local copy; a
-    // listing cut short by a failure drops nothing. A page refresh only ever merges.
-    QCoro::Task<> preloadProducts();
+    // listing cut short by a failure drops nothing. A product that cannot be read is left out
+    // and counted, the rest of its page kept; a page that fails is asked again before the
+    // listing is given up. A page refresh only ever merges.
+    QCoro::Task<CatalogueListingOutcome> preloadProducts();
     // When the last of those downloads ended without a failure; none before one did, nor
     // after clearCache.
     const std::optional<QDateTime> &lastFullListingAt() const { return m_fullListingAt; }

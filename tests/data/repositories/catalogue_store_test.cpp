@@ -349,7 +349,9 @@ TEST_F(CatalogueStoreTest, AnotherLocationNeverDropsAndReloadsTheCatalogue)
     await(repository->getActiveProductsPage(std::nullopt, 2, QStringLiteral("active")));
     EXPECT_EQ(ran(kCatalogueStoreSlice), 0) << "memory was kept through every location";
     EXPECT_EQ(await(repository->getCachedProductCount()), 500);
-    EXPECT_EQ(backend.count("GET", kCatalogueStoreProducts), 4)
+    // The preload's failing second page is asked on every try.
+    EXPECT_EQ(backend.count("GET", kCatalogueStoreProducts),
+              3 + ProductRepository::kPreloadPageTries)
         << "each new location still asks the server again";
 }
 

@@ -148,8 +148,10 @@ TEST_F(ProductRepositoryTest, PreloadWritesEveryPageInArrivalOrderAndKeepsPagesB
     EXPECT_FALSE(repository->lastFullListingAt());
     backend.clearRequests();
     servePages({page(repoProductRange(1, 3), 3), page(repoProductRange(4, 5), 3)});
-    await(repository->preloadProducts());
-    EXPECT_EQ(backend.count("GET", kRepoProducts), 3);
+    const CatalogueListingOutcome cut = await(repository->preloadProducts());
+    EXPECT_EQ(backend.count("GET", kRepoProducts), 2 + ProductRepository::kPreloadPageTries)
+        << "the third page asked on every try";
+    EXPECT_TRUE(cut.cutShort);
     EXPECT_EQ(storedIds(), (QStringList{"p1", "p2", "p3", "p4", "p5"}));
     EXPECT_FALSE(repository->lastFullListingAt()) << "a download cut short is not one";
     goOffline();
@@ -222,6 +224,148 @@ TEST_F(ProductRepositoryTest, AWholeListingDropsWhatTheServerNoLongerListsAPageR
     servePages({page(Json::array(), 1)});
     await(repository->preloadProducts());
     EXPECT_EQ(storedIds(), QStringList{"d1"});
+}
+
+// A product the server lists but that cannot be read (a negative price) is left out alone:
+// the rest of its page and the pages after it come in, the device's copy of it stays as it
+// was, and the whole listing still drops what the server no longer lists.
+TEST_F(ProductRepositoryTest, AnUnreadableProductIsLeftOutAloneAndTheListingGoesOn)
+{
+    putCopy(Json::array({repoProduct("p2", "Old tea", Json::array({repoVariant("v2", "222")})),
+                         repoProduct("gone", "Archived")}));
+    Json negative = repoProduct("p2", "Tea", Json::array({repoVariant("v2", "222")}));
+    negative["variants"][0]["price"] = -12.5;
+    servePages(
+        {page(Json::array({repoProduct("p1", "Cola"), negative, repoProduct("p3", "Tonic")}), 2),
+         page(repoProductRange(4, 5), 2)});
+    const CatalogueListingOutcome outcome = await(repository->preloadProducts());
+    EXPECT_EQ(outcome.unreadable, 1);
+    EXPECT_FALSE(outcome.cutShort);
+
+    QStringList stored = storedIds();
+    stored.sort();
+    EXPECT_EQ(stored, (QStringList{"p1", "p2", "p3", "p4", "p5"}));
+    EXPECT_EQ(repository->lastFullListingAt(), clock.now());
+    goOffline();
+    for (const std::shared_ptr<ProductRepository> &repo : {repository, makeRepository()}) {
+        SCOPED_TRACE(repo == repository ? "in memory" : "after a restart");
+        const auto scanned = await(repo->lookupProductForScan(QStringLiteral("222")));
+        ASSERT_TRUE(scanned);
+        EXPECT_EQ(scanned->product().title(), "Old tea");
+        EXPECT_EQ(repoIds(await(repo->searchProducts(QStringLiteral("item")))),
+                  (QStringList{"p4", "p5"}));
+    }
+    connectivity->setForcedOffline(false);
+
+    // Left out without an id, it may be any product held: the listing proves no absence.
+    Json nameless = repoProduct("", "Nameless", Json::array({repoVariant("v9", "999")}));
+    nameless["variants"][0]["price"] = -1;
+    servePages({page(Json::array({nameless, repoProduct("p1", "Cola")}), 1)});
+    EXPECT_EQ(await(repository->preloadProducts()).unreadable, 1);
+    stored = storedIds();
+    stored.sort();
+    EXPECT_EQ(stored, (QStringList{"p1", "p2", "p3", "p4", "p5"}));
+}
+
+// A refresh of a catalogue the device holds, whose third page of ten fails: the page is asked
+// again, and once it comes the listing goes on to its end; when it never comes the listing is
+// given up there, and every product the device held stays sellable, after a restart too.
+TEST_F(ProductRepositoryTest, ARefreshWhosePageFailsLeavesEveryProductSellable)
+{
+    const auto product = [](int n, const std::string &title) {
+        const std::string number = std::to_string(n);
+        return repoProduct(
+            "p" + number, title + " " + number,
+            Json::array({repoVariant(("v" + number).c_str(), ("B" + number).c_str())}));
+    };
+    // Ten pages of three; the refreshed listing renames everything, adds p31 on page 3 and no
+    // longer lists p30.
+    const auto pages = [&](const std::string &title, bool refreshed) {
+        QList<FakeResponse> out;
+        for (int at = 0; at < 10; ++at) {
+            Json list = Json::array();
+            for (int n = 3 * at + 1; n <= 3 * at + 3; ++n) {
+                if (!(refreshed && n == 30))
+                    list.push_back(product(n, title));
+            }
+            if (refreshed && at == 2)
+                list.push_back(product(31, title));
+            out << page(std::move(list), 10);
+        }
+        return out;
+    };
+    const auto pageAsked = [this](int number) {
+        int asked = 0;
+        for (const RecordedRequest &request : backend.requests("GET", kRepoProducts))
+            asked += request.queryValue("page").toInt() == number ? 1 : 0;
+        return asked;
+    };
+    const auto ids = [](int from, int to, std::initializer_list<int> more = {}) {
+        QStringList out;
+        for (int n = from; n <= to; ++n)
+            out << "p" + QString::number(n);
+        for (int n : more)
+            out << "p" + QString::number(n);
+        out.sort();
+        return out;
+    };
+    const struct {
+        const char *name;
+        int failures;
+    } cases[] = {{"page 3 fails once", 1}, {"page 3 always fails", 1000}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        connectivity->setForcedOffline(false);
+        await(repository->clearCache());
+        repository = makeRepository();
+        servePages(pages("Item", false));
+        await(repository->preloadProducts());
+        const QDateTime listedAt = clock.now();
+        ASSERT_EQ(repository->lastFullListingAt(), listedAt);
+        clock.advance(10min);
+
+        const QList<FakeResponse> refreshed = pages("New", true);
+        auto failuresLeft = std::make_shared<int>(c.failures);
+        backend.clearRequests();
+        backend.on("GET", kRepoProducts,
+                   [refreshed, failuresLeft](const RecordedRequest &request, const RouteParams &) {
+                       const int number = request.queryValue(QStringLiteral("page")).toInt();
+                       if (number == 3 && *failuresLeft > 0) {
+                           --*failuresLeft;
+                           return FakeResponse::json(500, Json{{"message", "Down"}});
+                       }
+                       return refreshed[number - 1];
+                   });
+        const CatalogueListingOutcome outcome = await(repository->preloadProducts());
+
+        EXPECT_EQ(outcome.cutShort, c.failures > 1);
+        EXPECT_EQ(outcome.unreadable, 0);
+        QStringList stored = storedIds();
+        stored.sort();
+        if (c.failures == 1) {
+            EXPECT_EQ(pageAsked(3), 2) << "asked again";
+            EXPECT_EQ(pageAsked(10), 1);
+            EXPECT_EQ(stored, ids(1, 29, {31})) << "the whole listing came in";
+            EXPECT_EQ(repository->lastFullListingAt(), clock.now());
+        } else {
+            EXPECT_EQ(pageAsked(3), 3) << "asked twice again, then given up";
+            EXPECT_EQ(pageAsked(4), 0);
+            EXPECT_EQ(stored, ids(1, 30)) << "nothing unseen was dropped";
+            EXPECT_EQ(repository->lastFullListingAt(), listedAt);
+        }
+        goOffline();
+        for (const std::shared_ptr<ProductRepository> &repo : {repository, makeRepository()}) {
+            SCOPED_TRACE(repo == repository ? "in memory" : "after a restart");
+            EXPECT_EQ(await(repo->getCachedProductCount()), stored.size());
+            for (const int n : {1, 9, 29, c.failures == 1 ? 31 : 30}) {
+                const auto scanned = await(repo->lookupProductForScan("B" + QString::number(n)));
+                EXPECT_TRUE(scanned) << n;
+                if (scanned)
+                    EXPECT_EQ(scanned->product().title(),
+                              (n <= 6 || c.failures == 1 ? "New " : "Item ") + QString::number(n));
+            }
+        }
+    }
 }
 
 TEST_F(ProductRepositoryTest, PageOneWithinTheWindowIsAnsweredFromMemory)

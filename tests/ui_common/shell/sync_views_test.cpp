@@ -274,6 +274,42 @@ TEST_F(SyncViewsTest, ADataRefreshWithALoadMissingSaysWhatDidNotLoad)
     EXPECT_TRUE(later.shownTexts().contains("Last synced: 1 hours ago"));
 }
 
+// A catalogue download that could not bring every product says so: how many products were
+// left out as unreadable, or that it stopped early and kept what the device held.
+TEST_F(SyncViewsTest, ADataRefreshTellsOfTheProductsItCouldNotBring)
+{
+    Json unreadable{{"id", "p2"},
+                    {"title", "Tea"},
+                    {"status", "active"},
+                    {"variants", Json::array({Json{{"id", "v2"}, {"price", -3.5}}})}};
+    const Json readable{{"id", "p1"}, {"title", "Cola"}, {"status", "active"}};
+    retail.onJson(
+        "GET", "/api/v1/products",
+        Json{{"data", Json::array({readable, unreadable})}, {"meta", {{"last_page", 1}}}});
+    SyncDataDialog dialog(container);
+    await(dialog.syncNow());
+
+    const QString leftOut =
+        "1 product of the catalogue could not be read and was left out; the others are ready "
+        "to sell.";
+    EXPECT_TRUE(dialog.isComplete()) << "everything else arrived";
+    QStringList shown = dialog.shownTexts();
+    EXPECT_TRUE(shown.contains(leftOut)) << shown.join(" | ").toStdString();
+    EXPECT_FALSE(shown.contains("All data synced successfully!"));
+    EXPECT_TRUE(shown.contains(u"\u2022 1 products cached"_qs));
+    EXPECT_TRUE(SyncDataDialog(container).shownTexts().contains(leftOut)) << "opened later too";
+
+    retail.onJson("GET", "/api/v1/products", Json{{"message", "Down"}}, 503);
+    SyncDataDialog again(container);
+    await(again.syncNow());
+    EXPECT_FALSE(again.isComplete());
+    EXPECT_EQ(again.errorText(),
+              "Sync failed: Products did not load. The catalogue download stopped before its "
+              "end; the products this device held are kept.");
+    shown = again.shownTexts();
+    EXPECT_TRUE(shown.contains(u"1 products cached"_qs)) << "the product read before is kept";
+}
+
 TEST_F(SyncViewsTest, TheDataDialogOpenedOfflineWaitsForTheConnection)
 {
     loseConnection();

@@ -32,18 +32,22 @@ public:
 
     bool isOnline() override { return m_life && m_container.read(isOnlineProvider); }
 
-    QCoro::Task<std::int64_t> preloadProducts(bool evenIfRecent) override
+    QCoro::Task<CatalogueLoadResult> preloadProducts(bool evenIfRecent) override
     {
         ProviderContainer &container = containerOrThrow();
         auto repository = container.read(productRepositoryProvider);
         const std::optional<QDateTime> &listed = repository->lastFullListingAt();
         const auto age = std::chrono::milliseconds(
             listed ? listed->msecsTo(container.read(clockProvider)->now()) : 0);
+        CatalogueLoadResult result;
         // The download holds every location's products, so only its age counts here.
-        if (evenIfRecent || !listed || age >= kOfflineCatalogueRefreshEvery)
-            co_await repository->preloadProducts();
-        const qsizetype count = co_await repository->getCachedProductCount();
-        co_return std::int64_t(count);
+        if (evenIfRecent || !listed || age >= kOfflineCatalogueRefreshEvery) {
+            const CatalogueListingOutcome outcome = co_await repository->preloadProducts();
+            result.unreadable = outcome.unreadable;
+            result.cutShort = outcome.cutShort;
+        }
+        result.productCount = std::int64_t(co_await repository->getCachedProductCount());
+        co_return result;
     }
 
     QCoro::Task<> reloadCollections() override

@@ -336,10 +336,28 @@ QCoro::Task<> PosScreen::runSessionCheck()
     if (!open)
         co_return;
     if (finished) {
-        m_tasks.start(m_container.read(triggerPreloadProvider)(), u"[POS] offline preload"_s);
+        m_tasks.start(runPreload(), u"[POS] offline preload"_s);
         focusSearchForScan();
     }
     m_sessionCheckDone = true;
+}
+
+QCoro::Task<> PosScreen::runPreload()
+{
+    const TaskScope::Token open = m_tasks.token();
+    const std::function<QCoro::Task<>()> preload = m_container.read(triggerPreloadProvider);
+    co_await preload();
+    if (!open)
+        co_return;
+    const OfflinePreloadState state = m_container.read(offlinePreloadProvider);
+    if (state.isPreloading())
+        co_return;
+    if (const std::optional<QString> notice = state.catalogueNotice()) {
+        SnackBarOptions options = liftedSnackOptions(SnackBarTone::warning, LineIcon::warning);
+        options.actionLabel = u"OK"_s;
+        options.persistUntilAction = true;
+        SnackBar::show(this, *notice, std::move(options));
+    }
 }
 
 void PosScreen::focusSearchForScan()

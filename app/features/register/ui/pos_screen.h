@@ -94,6 +94,8 @@ private:
     void handlePaymentShortcut();
     bool offers(const QString &location) const;
     QCoro::Task<> runSessionCheck();
+    // The offline preload; a catalogue download that could not bring every product says so.
+    QCoro::Task<> runPreload();
 
     class ScanSink;
 

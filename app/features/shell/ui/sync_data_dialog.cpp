@@ -164,10 +164,14 @@ QCoro::Task<> SyncDataDialog::syncNow()
             if (!step.done)
                 missing << step.title;
         }
-        if (!missing.isEmpty())
+        const std::optional<QString> catalogue = preload->state().catalogueNotice();
+        if (!missing.isEmpty()) {
             failure = missing.join(u", "_s) + u" did not load"_s;
-        else if (preload->state().error())
+            if (catalogue && preload->state().catalogueCutShort())
+                failure += u". "_s + *catalogue;
+        } else if (preload->state().error()) {
             failure = *preload->state().error();
+        }
     } catch (const std::exception &error) {
         failure = QString::fromUtf8(error.what());
     } catch (...) {
@@ -247,6 +251,22 @@ void SyncDataDialog::rebuild()
         m_bodyLayout->addWidget(box);
     }
 
+    // What the last catalogue download could not bring, until a download brings it all; a
+    // failed refresh says it in its own message.
+    const std::optional<QString> catalogueNotice = preload.catalogueNotice();
+    const auto addCatalogueNotice = [&] {
+        QFrame *box = syncDataBox(m_body, sync_view::kOffline, u"#FFF3E0"_s);
+        auto *line = new QHBoxLayout(box);
+        line->setContentsMargins(10, 8, 10, 8);
+        line->addWidget(sync_view::iconLabel(LineIcon::warning, sync_view::kOffline, 18, box));
+        QLabel *notice = addText(*catalogueNotice, box);
+        sync_view::setColoredText(notice, notice->text(), sync_view::kOffline);
+        line->addWidget(notice, 1);
+        m_bodyLayout->addWidget(box);
+    };
+    if (catalogueNotice && !m_syncing && !m_complete && m_error.isEmpty())
+        addCatalogueNotice();
+
     if (!m_syncing && !m_complete) {
         addText(u"This will refresh all cached data from the server:"_s);
         addTickRow(LineIcon::productBox, u"Products & Collections"_s,
@@ -277,9 +297,12 @@ void SyncDataDialog::rebuild()
         QFrame *box = syncDataBox(m_body, sync_view::kOnline, u"#E8F5E9"_s);
         auto *lines = new QVBoxLayout(box);
         lines->setContentsMargins(12, 10, 12, 10);
-        QLabel *done = addText(u"All data synced successfully!"_s, box);
-        sync_view::setColoredText(done, done->text(), sync_view::kOnline);
-        lines->addWidget(done);
+        // Everything loaded, but not every product could be read: not a clean success.
+        if (!catalogueNotice) {
+            QLabel *done = addText(u"All data synced successfully!"_s, box);
+            sync_view::setColoredText(done, done->text(), sync_view::kOnline);
+            lines->addWidget(done);
+        }
         const QStringList bullets{QString::number(preload.productCount()) + u" products cached"_s,
                                   QString::number(preload.customerCount()) + u" customers cached"_s,
                                   u"Locations and inventory updated"_s,
@@ -287,6 +310,8 @@ void SyncDataDialog::rebuild()
         for (const QString &bullet : bullets)
             lines->addWidget(addText(u"\u2022 "_s + bullet, box));
         m_bodyLayout->addWidget(box);
+        if (catalogueNotice)
+            addCatalogueNotice();
     }
 
     if (!m_error.isEmpty()) {

@@ -377,6 +377,26 @@ TEST_F(PosScreenTest, ReopeningForTheSameStoreUsesTheCachedCatalogue)
     EXPECT_FALSE(log.all().contains(QStringLiteral("refreshing products")));
 }
 
+// The register's own download tells the cashier, where they sell, of the products it left out.
+TEST_F(PosScreenTest, ADownloadThatLeftProductsOutSaysSoOnTheRegister)
+{
+    Json unreadable = demoCatalogueProduct(QStringLiteral("p-2"));
+    unreadable["variants"][0]["price"] = -32.0;
+    retail.onJson(
+        "GET", QStringLiteral("/api/v1/products"),
+        Json{{"data", Json::array({demoCatalogueProduct(QStringLiteral("p-1")), unreadable})},
+             {"meta", {{"current_page", 1}, {"last_page", 1}, {"per_page", 50}}}});
+    signIn();
+    ASSERT_NE(show(1200), nullptr);
+    ASSERT_TRUE(waitUntil([&] {
+        return container.read(offlinePreloadProvider).productsLoaded() && snackBar() != nullptr;
+    }));
+    EXPECT_EQ(snackBar()->text(), "1 product of the catalogue could not be read and was left "
+                                  "out; the others are ready to sell.");
+    EXPECT_EQ(snackBar()->tone(), SnackBarTone::warning);
+    EXPECT_FALSE(snackBar()->isTimed()) << "kept until the cashier has seen it";
+}
+
 // The register's catalogue requests (its page and the full download's pages), apart from the
 // products list's own (every status).
 class PosCatalogueReturnTest : public PosScreenTest {
