@@ -14,6 +14,7 @@
 #include <QtCore/QStringList>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 
 #include <algorithm>
@@ -217,7 +218,8 @@ CatalogueGeneratedTexts catalogueGeneratedTexts(int number)
 CatalogueDemoProduct catalogueGeneratedProduct(int number, const CatalogueGeneratedTexts &texts)
 {
     const auto at = static_cast<std::size_t>(number);
-    const double price = static_cast<double>(100 + (number * 7919) % 49900) / 100.0;
+    const double price =
+        static_cast<double>(100 + static_cast<std::int64_t>(number) * 7919 % 49900) / 100.0;
     const int stock = number % 25 == 0 ? 0 : 1 + (number * 13) % 60;
     return CatalogueDemoProduct{texts.id.c_str(),
                                 texts.title.c_str(),

@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <optional>
 
 using namespace kelvra;
 using namespace kelvra::test;
@@ -525,4 +527,22 @@ TEST_F(ProductDemoCatalogueTest, GeneratedCatalogueIsPagedSearchedAndScanned)
         EXPECT_THROW(std::rethrow_exception(failureOf(api.lookupProduct(code))), RequestFailure)
             << code;
     EXPECT_THROW(std::rethrow_exception(failureOf(api.getProduct("g-1001"))), RequestFailure);
+}
+
+// Every generated product's price is one the strict reader takes, far past the first thousand
+// too: 1.00 to 499.99, from the generator and as the routes serve it.
+TEST(ProductDemoGeneratorTest, GeneratedPricesStayInTheirRangeAtAnySize)
+{
+    for (const int number : {1, 271'182, 300'000, 1'000'000}) {
+        SCOPED_TRACE(number);
+        const double price = demoGeneratedProduct(number).price;
+        EXPECT_GE(price, 1.00);
+        EXPECT_LE(price, 499.99);
+        std::optional<ProductModel> served;
+        EXPECT_NO_THROW(served = ProductModel::fromJson(
+                            demoCatalogueProductAt(demoCatalogueHandMadeCount() + number - 1)));
+        ASSERT_TRUE(served);
+        EXPECT_EQ(served->id(), "g-" + QString::number(number));
+        EXPECT_EQ(served->variants().at(0).priceCents(), std::llround(price * 100));
+    }
 }
