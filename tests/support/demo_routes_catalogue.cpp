@@ -24,6 +24,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace kelvra::test {
@@ -707,6 +708,8 @@ struct CatalogueDemoEdits {
     std::map<QByteArray, Json> createsByKey;
     int nextProduct = 1;
     int nextVariant = 1;
+    // Counts the writes: a list built before the last one is out of date.
+    std::uint64_t revision = 0;
 
     // Whether a write touched a product of the served catalogue.
     bool touchesServed() const
@@ -784,6 +787,26 @@ bool catalogueDemoStatusMatches(const Json &product, const QString &status)
 struct CatalogueDemoEntry {
     int position = -1;
     const Json *product = nullptr;
+};
+
+// The lists the listing route built, by their query's filter, for the catalogue as it stood
+// at `revision`: the pages of one query are cut from one list instead of a list built again
+// for each page (a million products' download asks for 10,000 pages).
+struct CatalogueDemoListings {
+    struct Filter {
+        QString status;
+        QStringList words;
+        bool inStockOnly = false;
+        bool operator<(const Filter &other) const
+        {
+            return std::tie(status, words, inStockOnly) <
+                   std::tie(other.status, other.words, other.inStockOnly);
+        }
+    };
+    // Only the last few filters are kept.
+    static constexpr std::size_t kKept = 8;
+    std::uint64_t revision = 0;
+    std::map<Filter, std::shared_ptr<const std::vector<CatalogueDemoEntry>>> lists;
 };
 
 FakeResponse catalogueDemoEntriesPageText(const CatalogueDemoServed &served,
@@ -1162,6 +1185,7 @@ void registerCatalogueDemoWriteRoutes(FakeBackend &retail, const CatalogueDemoSe
         catalogueDemoSumUp(product);
         const std::string id = product["id"].get<std::string>();
         edits->written[id] = product;
+        ++edits->revision;
         return product;
     };
 
@@ -1185,6 +1209,7 @@ void registerCatalogueDemoWriteRoutes(FakeBackend &retail, const CatalogueDemoSe
                   const std::string id = product["id"].get<std::string>();
                   edits->written[id] = product;
                   edits->outside.insert(edits->outside.begin(), id);
+                  ++edits->revision;
                   Json answer{{"data", std::move(product)}};
                   if (!key.isEmpty())
                       edits->createsByKey[key] = answer;
@@ -1219,6 +1244,7 @@ void registerCatalogueDemoWriteRoutes(FakeBackend &retail, const CatalogueDemoSe
                   const std::string id = params.value(QStringLiteral("id")).toStdString();
                   edits->deleted.insert(id);
                   edits->written.erase(id);
+                  ++edits->revision;
                   return FakeResponse::empty(204);
               });
 
@@ -1373,67 +1399,85 @@ std::function<Json(const QString &)> registerDemoCatalogueRoutes(FakeBackend &re
                   return catalogueDemoOk(Json{{"data", std::move(product)}});
               });
 
+    const auto listings = std::make_shared<CatalogueDemoListings>();
+    // The products a listing query matches, newest made first, then in catalogue order.
+    const auto buildListing = [served, edits](const CatalogueDemoListings::Filter &filter) {
+        const QString &status = filter.status;
+        const QStringList &words = filter.words;
+        const bool inStockOnly = filter.inStockOnly;
+        const bool everything = words.isEmpty() && !inStockOnly;
+        const auto keepWritten = [&](const Json &product) {
+            return catalogueDemoStatusMatches(product, status) &&
+                   catalogueDemoJsonMatchesWords(product, words) &&
+                   (!inStockOnly || catalogueDemoJsonInStock(product));
+        };
+        std::vector<CatalogueDemoEntry> matching;
+        // Newest first: the products made outside the served catalogue.
+        for (const std::string &id : edits->outside) {
+            const auto found = edits->written.find(id);
+            if (found != edits->written.end() && !edits->deleted.count(id) &&
+                keepWritten(found->second))
+                matching.push_back({-1, &found->second});
+        }
+        // The served catalogue is active until a write says otherwise.
+        const bool touched = edits->touchesServed();
+        if (touched || status.isEmpty() || status == QLatin1String("active") ||
+            status == QLatin1String("all")) {
+            const bool servedStatus = status.isEmpty() || status == QLatin1String("active") ||
+                                      status == QLatin1String("all");
+            matching.reserve(matching.size() + static_cast<std::size_t>(served.size()));
+            for (int position = 0; position < served.size(); ++position) {
+                if (touched) {
+                    const std::string id = catalogueDemoServedId(served, position);
+                    if (edits->deleted.count(id))
+                        continue;
+                    if (const auto found = edits->written.find(id); found != edits->written.end()) {
+                        if (keepWritten(found->second))
+                            matching.push_back({-1, &found->second});
+                        continue;
+                    }
+                }
+                if (!servedStatus)
+                    continue;
+                // A page of the whole list makes only its own products.
+                const bool keep =
+                    everything || served.with(position, [&](const CatalogueDemoProduct &product) {
+                        return catalogueDemoMatchesWords(product, words) &&
+                               (!inStockOnly || catalogueDemoInStock(product));
+                    });
+                if (keep)
+                    matching.push_back({position, nullptr});
+            }
+        }
+        return matching;
+    };
     retail.on("GET", QStringLiteral("/api/v1/products"),
-              [served, edits](const RecordedRequest &request, const RouteParams &) {
+              [served, edits, listings, buildListing](const RecordedRequest &request,
+                                                      const RouteParams &) {
                   if (!catalogueDemoSignedIn(request))
                       return catalogueDemoFailure(401, "Unauthenticated.");
-                  const QString status = request.queryValue(QStringLiteral("status"));
-                  const QString search = request.queryValue(QStringLiteral("search"));
                   const QString location = request.queryValue(QStringLiteral("location_id"));
-                  const bool inStockOnly = request.queryValue(QStringLiteral("in_stock")) == "true";
-                  const QStringList words = catalogueDemoWords(search);
-                  const bool everything = words.isEmpty() && !inStockOnly;
-                  const auto keepWritten = [&](const Json &product) {
-                      return catalogueDemoStatusMatches(product, status) &&
-                             catalogueDemoJsonMatchesWords(product, words) &&
-                             (!inStockOnly || catalogueDemoJsonInStock(product));
-                  };
-                  std::vector<CatalogueDemoEntry> matching;
-                  // Newest first: the products made outside the served catalogue.
-                  for (const std::string &id : edits->outside) {
-                      const auto found = edits->written.find(id);
-                      if (found != edits->written.end() && !edits->deleted.count(id) &&
-                          keepWritten(found->second))
-                          matching.push_back({-1, &found->second});
+                  const CatalogueDemoListings::Filter filter{
+                      request.queryValue(QStringLiteral("status")),
+                      catalogueDemoWords(request.queryValue(QStringLiteral("search"))),
+                      request.queryValue(QStringLiteral("in_stock")) == "true"};
+                  if (listings->revision != edits->revision ||
+                      (!listings->lists.count(filter) &&
+                       listings->lists.size() >= CatalogueDemoListings::kKept)) {
+                      listings->lists.clear();
+                      listings->revision = edits->revision;
                   }
-                  // The served catalogue is active until a write says otherwise.
-                  const bool touched = edits->touchesServed();
-                  if (touched || status.isEmpty() || status == QLatin1String("active") ||
-                      status == QLatin1String("all")) {
-                      const bool servedStatus = status.isEmpty() ||
-                                                status == QLatin1String("active") ||
-                                                status == QLatin1String("all");
-                      matching.reserve(matching.size() + static_cast<std::size_t>(served.size()));
-                      for (int position = 0; position < served.size(); ++position) {
-                          if (touched) {
-                              const std::string id = catalogueDemoServedId(served, position);
-                              if (edits->deleted.count(id))
-                                  continue;
-                              if (const auto found = edits->written.find(id);
-                                  found != edits->written.end()) {
-                                  if (keepWritten(found->second))
-                                      matching.push_back({-1, &found->second});
-                                  continue;
-                              }
-                          }
-                          if (!servedStatus)
-                              continue;
-                          // A page of the whole list makes only its own products.
-                          const bool keep =
-                              everything ||
-                              served.with(position, [&](const CatalogueDemoProduct &product) {
-                                  return catalogueDemoMatchesWords(product, words) &&
-                                         (!inStockOnly || catalogueDemoInStock(product));
-                              });
-                          if (keep)
-                              matching.push_back({position, nullptr});
-                      }
-                  }
+                  auto &kept = listings->lists[filter];
+                  if (!kept)
+                      kept = std::make_shared<const std::vector<CatalogueDemoEntry>>(
+                          buildListing(filter));
+                  // Held here: a route called meanwhile may drop the cache.
+                  const std::shared_ptr<const std::vector<CatalogueDemoEntry>> matching = kept;
                   const QString format = request.queryValue(QStringLiteral("format"));
                   if (!format.isEmpty())
-                      return catalogueDemoExport(served, matching, format);
+                      return catalogueDemoExport(served, *matching, format);
                   return catalogueDemoEntriesPageText(
-                      served, matching, catalogueDemoIntQuery(request, "page", 1),
+                      served, *matching, catalogueDemoIntQuery(request, "page", 1),
                       catalogueDemoIntQuery(request, "per_page", 50), location);
               });
 

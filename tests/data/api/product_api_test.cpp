@@ -546,3 +546,41 @@ TEST(ProductDemoGeneratorTest, GeneratedPricesStayInTheirRangeAtAnySize)
         EXPECT_EQ(served->variants().at(0).priceCents(), std::llround(price * 100));
     }
 }
+
+// The listing's pages of one query answer what the catalogue holds at each ask: a create, an
+// update and a delete made between two pages show in the pages after them.
+TEST_F(ProductDemoCatalogueTest, PagesOfAListingFollowTheWritesMadeBetweenThem)
+{
+    registerDemoCatalogueRoutes(retail, 1000);
+    store->set(StorageKeys::authTokenRetail, QStringLiteral("demo-token"));
+    ProductApi &api = *container.read(productApiProvider);
+    const auto ids = [&api](int page, const char *search = nullptr) {
+        const Json answer =
+            await(api.getProducts(std::nullopt, 100, "active", false, page,
+                                  search ? std::optional<QString>(search) : std::nullopt));
+        QStringList out;
+        for (const Json &element : fieldOf(answer, "data"))
+            out << ProductModel::fromJson(element).id();
+        return std::make_pair(out, fieldOf(fieldOf(answer, "meta"), "total").get<int>());
+    };
+    const auto [before, total] = ids(2);
+    ASSERT_EQ(before.size(), 100);
+    EXPECT_EQ(before.first(), "g-93");
+    EXPECT_EQ(total, 1000);
+    const int colas = ids(1, "cola").second;
+
+    await(api.deleteProduct("g-100"));
+    const auto [afterDelete, lessTotal] = ids(2);
+    EXPECT_EQ(lessTotal, 999);
+    EXPECT_FALSE(afterDelete.contains("g-100"));
+    EXPECT_EQ(afterDelete.last(), "g-193") << "the next product moved up";
+
+    await(api.updateProduct("g-150", Json{{"title", "Cola special"}}));
+    await(api.createProduct(Json{{"title", "Cola new"}, {"status", "active"}}));
+    const auto [firstPage, moreTotal] = ids(1);
+    EXPECT_EQ(moreTotal, 1000);
+    EXPECT_TRUE(firstPage.first().startsWith("p-new-")) << "the newest first";
+    const auto found = ids(1, "cola");
+    EXPECT_EQ(found.second, colas + 2) << "the renamed and the created product";
+    EXPECT_TRUE(found.first.contains("g-150"));
+}
