@@ -79,6 +79,84 @@ double countOnHandOf(const DemoCountsState &state, const QString &store, const Q
            state.book->shift(store, location, variant);
 }
 
+// Demo Mart tracks batches, as its settings say.
+bool countTracksBatches(const QString &store)
+{
+    return store == QLatin1String(demo::kMartId);
+}
+
+QList<DemoBatchShare> countSharesOf(const DemoCountsState &state, const QString &store,
+                                    const QString &location, const Json &level)
+{
+    if (!countTracksBatches(store) || !state.batches.sharesAt)
+        return {};
+    return state.batches.sharesAt(store, json::toQString(json::member(level, "variant_id")),
+                                  location);
+}
+
+// What a line naming no batch counts: the variant's stock there outside its active batches
+// (all of it where the store keeps no batches), so a batch is never counted twice.
+double countUnbatchedOnHand(const DemoCountsState &state, const QString &store,
+                            const QString &location, const Json &level)
+{
+    double left = countOnHandOf(state, store, location, level);
+    for (const DemoBatchShare &share : countSharesOf(state, store, location, level))
+        left -= share.onHand;
+    return std::max(0.0, left);
+}
+
+// One row of the location's count sheet: an active batch of the variant, or (empty batch
+// id) its stock outside them.
+struct CountSheetRow {
+    QString batchId;
+    QString batchNumber;
+    // "not_tracked", "needs_opening_batch" (no batch yet: stock from before batch tracking),
+    // "required" (batches there, none named) or the named batch's status.
+    QString batchStatus;
+    double onHand = 0;
+};
+
+QList<CountSheetRow> countSheetRowsOf(const DemoCountsState &state, const QString &store,
+                                      const QString &location, const Json &level)
+{
+    QList<CountSheetRow> rows;
+    const QList<DemoBatchShare> shares = countSharesOf(state, store, location, level);
+    for (const DemoBatchShare &share : shares)
+        rows << CountSheetRow{share.batchId, share.batchNumber, QStringLiteral("active"),
+                              share.onHand};
+    const double left = countUnbatchedOnHand(state, store, location, level);
+    if (!countTracksBatches(store) || left > 0)
+        rows << CountSheetRow{QString(), QString(),
+                              !countTracksBatches(store) ? QStringLiteral("not_tracked")
+                              : shares.isEmpty()         ? QStringLiteral("needs_opening_batch")
+                                                         : QStringLiteral("required"),
+                              left};
+    return rows;
+}
+
+// The sheet row a counted line stands for: the batch it names (none when that batch holds no
+// stock of the variant there), else the stock outside the batches.
+std::optional<CountSheetRow> countRowOfLine(const DemoCountsState &state, const QString &store,
+                                            const QString &location, const Json &level,
+                                            const QString &batchId)
+{
+    const QList<CountSheetRow> rows = countSheetRowsOf(state, store, location, level);
+    for (const CountSheetRow &row : rows) {
+        if (row.batchId == batchId)
+            return row;
+    }
+    if (batchId.isEmpty())
+        return CountSheetRow{QString(), QString(), QStringLiteral("required"),
+                             countUnbatchedOnHand(state, store, location, level)};
+    // A batch that is not active (expired, quarantined) still holds what it holds.
+    if (!state.batches.onHandAt)
+        return std::nullopt;
+    const std::optional<double> onHand = state.batches.onHandAt(store, batchId, location);
+    if (!onHand)
+        return std::nullopt;
+    return CountSheetRow{batchId, QString(), QString(), *onHand};
+}
+
 Json countCountLine(const Json &level, QString adjustmentId, double expected, double counted)
 {
     return Json{{"adjustment_id", adjustmentId.toStdString()},
@@ -223,6 +301,9 @@ FakeResponse countCreateCount(DemoCountsState &state, const QString &store, cons
             state.levelOf(store, locationId, json::toQString(json::member(item, "variant_id")));
         if (!level)
             return countRefusal(422, "The selected variant is invalid.");
+        if (!countRowOfLine(state, store, locationId, *level,
+                            json::toQString(json::member(item, "batch_id"))))
+            return countRefusal(422, "The batch holds no stock of this variant there.");
         levels << *level;
     }
     const QString countId = QStringLiteral("cnt-%1").arg(state.nextId++);
@@ -232,13 +313,21 @@ FakeResponse countCreateCount(DemoCountsState &state, const QString &store, cons
     double absolute = 0;
     for (std::size_t index = 0; index < items.size(); ++index) {
         const Json &level = levels[qsizetype(index)];
-        const double expected = countOnHandOf(state, store, locationId, level);
+        // A line counts its batch, or the stock outside the batches: what the sheet lists.
+        const QString batchId = json::toQString(json::member(items[index], "batch_id"));
+        const CountSheetRow row = *countRowOfLine(state, store, locationId, level, batchId);
+        const double expected = row.onHand;
         const double counted = json::member(items[index], "counted_quantity").get<double>();
         const QString variant = json::toQString(json::member(level, "variant_id"));
         state.book->shifts[DemoStockBook::keyOf(store, locationId, variant)] += counted - expected;
+        if (!batchId.isEmpty() && state.batches.change)
+            state.batches.change(store, batchId, locationId, counted - expected,
+                                 QStringLiteral("cycle_count"));
         const QString adjustmentId = QStringLiteral("adj-%1-%2").arg(countId).arg(index + 1);
         Json line = countCountLine(level, adjustmentId, expected, counted);
-        line["batch_id"] = json::member(items[index], "batch_id");
+        line["batch_id"] = batchId.isEmpty() ? Json(nullptr) : Json(batchId.toStdString());
+        line["batch_number"] =
+            row.batchNumber.isEmpty() ? Json(nullptr) : Json(row.batchNumber.toStdString());
         // Each line is an adjustment of the history, as the server books it.
         if (state.book->recordAdjustment)
             state.book->recordAdjustment(
@@ -259,8 +348,8 @@ FakeResponse countCreateCount(DemoCountsState &state, const QString &store, cons
                             {"notes", json::member(body, "notes")},
                             {"reference_type", "stock_count"},
                             {"reference_id", countId.toStdString()},
-                            {"batch_id", json::member(items[index], "batch_id")},
-                            {"batch_number", nullptr},
+                            {"batch_id", line["batch_id"]},
+                            {"batch_number", line["batch_number"]},
                             {"user", {{"name", "Demo manager"}}}});
         total += counted - expected;
         absolute += std::fabs(counted - expected);
@@ -327,6 +416,10 @@ FakeResponse countReverseCount(DemoCountsState &state, const QString &store, con
         state.book
             ->shifts[DemoStockBook::keyOf(store, location, json::toQString(line["variant_id"]))] -=
             variance;
+        const QString batchId = json::toQString(line["batch_id"]);
+        if (!batchId.isEmpty() && state.batches.change)
+            state.batches.change(store, batchId, location, -variance,
+                                 QStringLiteral("cycle_count"));
         line["reversed"] = true;
         line["reversed_at"] = demoNowUtc().toString(Qt::ISODate).toStdString();
         reversed.push_back(Json{{"adjustment_id", line["adjustment_id"]},
@@ -479,6 +572,7 @@ FakeResponse countReadTextSheet(DemoCountsState &state, const QString &store,
     const int sku = countSheetColumn(header, {"sku", "barcode"});
     const int counted = countSheetColumn(header, {"counted", "counted_quantity", "quantity"});
     const int onHand = countSheetColumn(header, {"on_hand", "expected_on_hand", "expected"});
+    const int batchColumn = countSheetColumn(header, {"batch_number", "batch"});
     if (sku < 0 || counted < 0)
         return FakeResponse::json(
             422, Json{{"message", "The given data was invalid."},
@@ -524,7 +618,23 @@ FakeResponse countReadTextSheet(DemoCountsState &state, const QString &store,
                      {"message", "The counted quantity must be a number of 0 or more."}});
             continue;
         }
-        const double expected = countOnHandOf(state, store, locationId, *level);
+        // A row counts the batch it names, or the stock outside the batches, as the sheet
+        // lists them.
+        const QString batchNumber = batchColumn >= 0 ? fields.value(batchColumn) : QString();
+        std::optional<CountSheetRow> counts;
+        for (const CountSheetRow &sheetRow : countSheetRowsOf(state, store, locationId, *level)) {
+            if (sheetRow.batchNumber == batchNumber)
+                counts = sheetRow;
+        }
+        if (!counts && batchNumber.isEmpty())
+            counts = countRowOfLine(state, store, locationId, *level, QString());
+        if (!counts) {
+            errors.push_back(Json{{"row", row},
+                                  {"reference", code.toStdString()},
+                                  {"message", "No active batch has this number here."}});
+            continue;
+        }
+        const double expected = counts->onHand;
         bool listed = false;
         const double sheetOnHand = fields.value(onHand).toDouble(&listed);
         const bool moved = onHand >= 0 && listed && sheetOnHand != expected;
@@ -532,19 +642,23 @@ FakeResponse countReadTextSheet(DemoCountsState &state, const QString &store,
             warnings.push_back(Json{{"row", row},
                                     {"reference", code.toStdString()},
                                     {"message", "Stock moved since the sheet was made."}});
-        lines.push_back(Json{{"row", row},
-                             {"variant_id", json::member(*level, "variant_id")},
-                             {"product_title", json::member(*level, "product_title")},
-                             {"variant_title", json::member(*level, "variant_title")},
-                             {"sku", json::member(*level, "sku")},
-                             {"batch_id", nullptr},
-                             {"batch_number", nullptr},
-                             {"batch_status", "not_tracked"},
-                             {"expected_on_hand", countFigure(expected)},
-                             {"counted_quantity", countFigure(count)},
-                             {"variance", countFigure(count - expected)},
-                             {"edited", !listed || count != sheetOnHand},
-                             {"stock_changed", moved}});
+        lines.push_back(
+            Json{{"row", row},
+                 {"variant_id", json::member(*level, "variant_id")},
+                 {"product_title", json::member(*level, "product_title")},
+                 {"variant_title", json::member(*level, "variant_title")},
+                 {"sku", json::member(*level, "sku")},
+                 {"batch_id",
+                  counts->batchId.isEmpty() ? Json(nullptr) : Json(counts->batchId.toStdString())},
+                 {"batch_number", counts->batchNumber.isEmpty()
+                                      ? Json(nullptr)
+                                      : Json(counts->batchNumber.toStdString())},
+                 {"batch_status", counts->batchStatus.toStdString()},
+                 {"expected_on_hand", countFigure(expected)},
+                 {"counted_quantity", countFigure(count)},
+                 {"variance", countFigure(count - expected)},
+                 {"edited", !listed || count != sheetOnHand},
+                 {"stock_changed", moved}});
     }
     const int rowCount = int(rows.size()) - 1;
     return FakeResponse::json(200, Json{{"data",
@@ -656,51 +770,39 @@ void registerDemoInventoryCountRoutes(
                   return FakeResponse::json(200, Json{{"data", *count}});
               });
     // After the count route, so the latest match (this one) answers "template".
-    retail.on("GET", QStringLiteral("/api/v1/inventory/counts/template"),
-              [state](const RecordedRequest &request, const RouteParams &) {
-                  const std::optional<QString> store = countStoreOf(request);
-                  if (!store)
-                      return countRefusal(401, "Unauthenticated.");
-                  const QString location = request.queryValue(QStringLiteral("location_id"));
-                  if (countLocationNameOf(location).isEmpty())
-                      return countRefusal(422, "The selected location is invalid.");
-                  // Demo Mart tracks batches (as its settings say): a row per batch there,
-                  // then one for stock from before batch tracking.
-                  const bool tracked = *store == QLatin1String(demo::kMartId);
-                  QStringList csv{
-                      QStringLiteral("sku,product,variant,batch_number,on_hand,counted")};
-                  for (const char *variant : {"v-1", "v-2", "v-3", "v-4", "v-5"}) {
-                      const QString variantId = QString::fromLatin1(variant);
-                      const std::optional<Json> level = state->levelOf(*store, location, variantId);
-                      if (!level)
-                          continue;
-                      const auto row = [&](const QString &batchNumber, double onHand) {
-                          csv << QStringList{json::toQString(json::member(*level, "sku")),
-                                             json::toQString(json::member(*level, "product_title")),
-                                             json::toQString(json::member(*level, "variant_title")),
-                                             batchNumber,
-                                             json::textOf(countFigure(onHand)),
-                                             QString()}
-                                     .join(u',');
-                      };
-                      double left = countOnHandOf(*state, *store, location, *level);
-                      if (tracked && state->batches.sharesAt) {
-                          for (const DemoBatchShare &share :
-                               state->batches.sharesAt(*store, variantId, location)) {
-                              row(share.batchNumber, share.onHand);
-                              left -= share.onHand;
-                          }
-                      }
-                      if (!tracked || left > 0)
-                          row(QString(), std::max(0.0, left));
-                  }
-                  FakeResponse answer =
-                      FakeResponse::raw(200, csv.join(u'\n').toUtf8() + '\n', "text/csv");
-                  answer.headers.append(
-                      qMakePair(QByteArray("Content-Disposition"),
-                                QByteArray("attachment; filename=\"count_sheet.csv\"")));
-                  return answer;
-              });
+    retail.on(
+        "GET", QStringLiteral("/api/v1/inventory/counts/template"),
+        [state](const RecordedRequest &request, const RouteParams &) {
+            const std::optional<QString> store = countStoreOf(request);
+            if (!store)
+                return countRefusal(401, "Unauthenticated.");
+            const QString location = request.queryValue(QStringLiteral("location_id"));
+            if (countLocationNameOf(location).isEmpty())
+                return countRefusal(422, "The selected location is invalid.");
+            // Where batches are tracked a row per batch, then one for the stock
+            // outside them.
+            QStringList csv{QStringLiteral("sku,product,variant,batch_number,on_hand,counted")};
+            for (const char *variant : {"v-1", "v-2", "v-3", "v-4", "v-5"}) {
+                const QString variantId = QString::fromLatin1(variant);
+                const std::optional<Json> level = state->levelOf(*store, location, variantId);
+                if (!level)
+                    continue;
+                for (const CountSheetRow &row : countSheetRowsOf(*state, *store, location, *level))
+                    csv << QStringList{json::toQString(json::member(*level, "sku")),
+                                       json::toQString(json::member(*level, "product_title")),
+                                       json::toQString(json::member(*level, "variant_title")),
+                                       row.batchNumber,
+                                       json::textOf(countFigure(row.onHand)),
+                                       QString()}
+                               .join(u',');
+            }
+            FakeResponse answer =
+                FakeResponse::raw(200, csv.join(u'\n').toUtf8() + '\n', "text/csv");
+            answer.headers.append(
+                qMakePair(QByteArray("Content-Disposition"),
+                          QByteArray("attachment; filename=\"count_sheet.csv\"")));
+            return answer;
+        });
     retail.on("POST", QStringLiteral("/api/v1/inventory/counts"),
               [state](const RecordedRequest &request, const RouteParams &) {
                   const std::optional<QString> store = countStoreOf(request);

@@ -343,20 +343,21 @@ TEST_F(StockCountDemoTest, ACountSetsTheOnHandAndItsReversalUndoesIt)
     const auto page = container.listen(stockCountsProvider(main), [](auto, auto) {});
     const auto levels = container.listen(locationInventoryProvider, [](auto, auto) {});
     ASSERT_EQ(settledValue(stockCountsProvider(main)).meta().total(), 30);
-    const std::optional<double> before = onHandAtMain(u"v-5"_s);
+    // Basmati rice is in no batch, so a line naming none counts all of it.
+    const std::optional<double> before = onHandAtMain(u"v-3"_s);
     ASSERT_TRUE(before.has_value());
 
     const auto counter = container.notifier(stockCountControllerProvider);
     const auto counting = container.listen(stockCountControllerProvider, [](auto, auto) {});
     const StockCountResponse counted = await(counter->submit(newStockCountAction(
         StockCountRequest({.locationId = u"loc-11-main"_s,
-                           .items = {StockCountLineRequest({.variantId = u"v-5"_s,
+                           .items = {StockCountLineRequest({.variantId = u"v-3"_s,
                                                             .countedQuantity = *before - 3,
                                                             .expectedOnHand = *before})}}))));
     EXPECT_EQ(counted.totalVariance(), -3);
     EXPECT_EQ(counted.absoluteVariance(), 3);
     ASSERT_EQ(counted.items().size(), 1);
-    EXPECT_TRUE(waitUntil([&] { return onHandAtMain(u"v-5"_s) == *before - 3; }));
+    EXPECT_TRUE(waitUntil([&] { return onHandAtMain(u"v-3"_s) == *before - 3; }));
     EXPECT_TRUE(
         waitUntil([&] { return settledValue(stockCountsProvider(main)).meta().total() == 31; }));
 
@@ -369,12 +370,90 @@ TEST_F(StockCountDemoTest, ACountSetsTheOnHandAndItsReversalUndoesIt)
     EXPECT_EQ(prefill.locationName, u"Main floor"_s);
     ASSERT_EQ(prefill.lines.size(), 1);
     EXPECT_EQ(prefill.lines[0].counted(), *before - 3);
-    EXPECT_TRUE(waitUntil([&] { return onHandAtMain(u"v-5"_s) == *before; }));
+    EXPECT_TRUE(waitUntil([&] { return onHandAtMain(u"v-3"_s) == *before; }));
     const auto opened =
         container.listen(stockCountDetailProvider(counted.countId()), [](auto, auto) {});
     const StockCountDetail detail = settledValue(stockCountDetailProvider(counted.countId()));
     EXPECT_EQ(detail.reversedLines(), 1);
     EXPECT_TRUE(detail.items()[0].reversed());
+}
+
+// The location's sheet as downloaded, each row counted as it lists (or left blank), comes back
+// as it went: one line per row, the batch rows on their batch's own figures, nothing moved.
+// Counted so, the count answers the same figures and books nothing.
+TEST_F(StockCountDemoTest, ASheetSentBackAsDownloadedSaysNoStockMoved)
+{
+    const auto api = container.read(inventoryApiProvider);
+    const QStringList rows = QString::fromUtf8(await(api->downloadCountTemplate(u"loc-11-main"_s)))
+                                 .split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GT(rows.size(), 1);
+    ASSERT_EQ(rows.front(), u"sku,product,variant,batch_number,on_hand,counted"_s);
+    struct SheetRow {
+        QString sku;
+        QString batchNumber;
+        double onHand = 0;
+    };
+    QList<SheetRow> sheet;
+    for (qsizetype at = 1; at < rows.size(); ++at) {
+        const QStringList fields = rows[at].split(u',');
+        ASSERT_EQ(fields.size(), 6) << rows[at].toStdString();
+        sheet << SheetRow{fields[0], fields[3], fields[4].toDouble()};
+    }
+    ASSERT_GT(std::count_if(sheet.begin(), sheet.end(),
+                            [](const SheetRow &row) { return !row.batchNumber.isEmpty(); }),
+              1)
+        << "Demo Mart's sheet has a row per batch";
+
+    for (const bool counted : {false, true}) {
+        SCOPED_TRACE(counted ? "counted as listed" : "left blank");
+        QStringList filled{rows.front()};
+        for (qsizetype at = 1; at < rows.size(); ++at)
+            filled << rows[at] + (counted ? QString::number(sheet[at - 1].onHand) : QString());
+        const StockCountImportPreview preview = await(api->previewCountImport(
+            filled.join(u'\n').toUtf8() + '\n', u"count_sheet.csv"_s, u"loc-11-main"_s));
+        EXPECT_EQ(preview.rowCount(), sheet.size());
+        EXPECT_TRUE(preview.errors().isEmpty());
+        for (const StockCountImportIssue &warning : preview.warnings())
+            ADD_FAILURE() << warning.label().toStdString() << ": "
+                          << warning.message().toStdString();
+        if (!counted) {
+            EXPECT_TRUE(preview.lines().isEmpty());
+            EXPECT_EQ(preview.blankRows(), sheet.size());
+            continue;
+        }
+        ASSERT_EQ(preview.lines().size(), sheet.size());
+        QList<StockCountLineRequest> items;
+        for (const StockCountImportLine &line : preview.lines()) {
+            const SheetRow &row = sheet[line.row() - 2];
+            SCOPED_TRACE(
+                u"row %1 %2 %3"_s.arg(line.row()).arg(row.sku, row.batchNumber).toStdString());
+            EXPECT_EQ(line.sku(), row.sku);
+            EXPECT_EQ(line.batchNumber().value_or(QString()), row.batchNumber);
+            EXPECT_EQ(line.batchId().has_value(), !row.batchNumber.isEmpty());
+            EXPECT_EQ(line.expectedOnHand(), row.onHand);
+            EXPECT_EQ(line.variance(), 0);
+            EXPECT_FALSE(line.stockChanged());
+            EXPECT_FALSE(line.edited());
+            items << StockCountLineRequest({.variantId = line.variantId(),
+                                            .countedQuantity = line.countedQuantity(),
+                                            .expectedOnHand = line.expectedOnHand(),
+                                            .batchId = line.batchId()});
+        }
+        const auto counter = container.notifier(stockCountControllerProvider);
+        const auto counting = container.listen(stockCountControllerProvider, [](auto, auto) {});
+        const StockCountResponse answer = await(counter->submit(newStockCountAction(
+            StockCountRequest({.locationId = u"loc-11-main"_s, .items = items}))));
+        ASSERT_EQ(answer.items().size(), items.size());
+        for (qsizetype at = 0; at < items.size(); ++at) {
+            EXPECT_EQ(answer.items()[at].expected(), sheet[at].onHand) << at;
+            EXPECT_EQ(answer.items()[at].variance(), 0) << at;
+        }
+        EXPECT_EQ(answer.absoluteVariance(), 0);
+        EXPECT_EQ(QString::fromUtf8(await(api->downloadCountTemplate(u"loc-11-main"_s)))
+                      .split(u'\n', Qt::SkipEmptyParts),
+                  rows)
+            << "neither a batch nor a variant moved";
+    }
 }
 
 } // namespace
