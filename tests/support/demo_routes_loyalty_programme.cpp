@@ -17,6 +17,7 @@
 #include <QtCore/QHash>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
@@ -682,22 +683,41 @@ void registerDemoLoyaltyProgrammeRoutes(FakeBackend &retail)
             }
             return demoLoyaltyRefusal(404, "Reward not found");
         }));
-    retail.on("POST", QStringLiteral("/api/v1/loyalty/points/redeem"),
-              [stores](const RecordedRequest &request, const RouteParams &) {
-                  const std::shared_ptr<DemoLoyaltyProgramme> p = stores->of(request);
-                  const Json body = request.json();
-                  const Json &points = json::member(body, "points");
-                  const Json &eligible = json::member(body, "eligible_amount");
-                  if (!points.is_number_integer() || points.get<qint64>() <= 0)
-                      return demoLoyaltyInvalid("points", "The points must be at least 1.");
-                  const qint64 spent = points.get<qint64>();
-                  const double cap = eligible.is_number() ? eligible.get<double>() : 0;
-                  return FakeResponse::json(
-                      200, {{"data",
-                             demoLoyaltyReserve(
-                                 *p, json::textOf(json::member(body, "customer_id")).toStdString(),
-                                 spent, std::min(cap, double(spent) * 0.01), nullptr)}});
-              });
+    // Points for money at the programme's own rate, from its minimum, at most what the
+    // customer holds and the sale's eligible amount, to the cent.
+    retail.on(
+        "POST", QStringLiteral("/api/v1/loyalty/points/redeem"),
+        demoLoyaltyOnce(stores, [stores](const RecordedRequest &request, const RouteParams &) {
+            const std::shared_ptr<DemoLoyaltyProgramme> p = stores->of(request);
+            const Json body = request.json();
+            const Json &points = json::member(body, "points");
+            const Json &eligible = json::member(body, "eligible_amount");
+            if (!points.is_number_integer() || points.get<qint64>() <= 0)
+                return demoLoyaltyInvalid("points", "The points must be at least 1.");
+            const Json &settings = p->settings;
+            const Json &mode = json::member(json::member(settings, "settings"), "redemption_mode");
+            if (json::member(settings, "enabled") != Json(true) || mode == Json("reward_catalog"))
+                return demoLoyaltyInvalid("points", "Points cannot be redeemed for money here.");
+            const qint64 spent = points.get<qint64>();
+            const qint64 minimum = demoLoyaltyPoints(settings, "minimum_points_to_redeem");
+            if (spent < minimum)
+                return demoLoyaltyInvalid(
+                    "points",
+                    QStringLiteral("Redeem at least %1 points.").arg(minimum).toUtf8().constData());
+            const std::string customerId =
+                json::textOf(json::member(body, "customer_id")).toStdString();
+            if (demoLoyaltyPoints(demoLoyaltyAccountOf(*p, customerId), "available_points") < spent)
+                return demoLoyaltyInvalid("points", "Not enough points.");
+            const Json &rate = json::member(settings, "redeem_currency_per_point");
+            const qint64 worthCents =
+                std::llround(double(spent) * (rate.is_number() ? rate.get<double>() : 0) * 100);
+            const qint64 capCents =
+                eligible.is_number() ? std::llround(eligible.get<double>() * 100) : 0;
+            return FakeResponse::json(
+                200, {{"data",
+                       demoLoyaltyReserve(*p, customerId, spent,
+                                          double(std::min(worthCents, capCents)) / 100, nullptr)}});
+        }));
     retail.on(
         "POST", QStringLiteral("/api/v1/loyalty/redemptions/:id/cancel"),
         [stores](const RecordedRequest &request, const RouteParams &params) {

@@ -19,6 +19,7 @@
 #include "foundation/constants/storage_keys.h"
 #include "session/entries/marketing_management_repository_provider.h"
 #include "support/demo_routes.h"
+#include "support/failure_of.h"
 #include "support/json_fields.h"
 
 #include <gtest/gtest.h>
@@ -334,6 +335,28 @@ TEST_F(MarketingAtTheTillTest, LoyaltySettingsSavedInMarketingAreTheOnesCheckout
     EXPECT_DOUBLE_EQ(read.redeemCurrencyPerPoint, 0.05);
     EXPECT_EQ(read.minimumPointsToRedeem, 200);
     EXPECT_EQ(read.redemptionMode, u"points_currency"_s);
+
+    // Points redeemed at checkout are worth what the settings say, from their minimum, at most
+    // what the customer holds and the sale allows; one key redeems them once.
+    const QString customer = json::toQString(json::member(demoCustomersAtStart().front(), "id"));
+    const qint64 held = await(loyalty->getAccount(customer)).availablePoints;
+    ASSERT_GE(held, 300);
+    EXPECT_TRUE(failureOf(loyalty->redeemPoints(customer, 150, 100, u"below-minimum"_s)))
+        << "below the 200 points minimum";
+    EXPECT_TRUE(failureOf(loyalty->redeemPoints(customer, held + 1, 1000, u"beyond-held"_s)))
+        << "more than the customer holds";
+    const LoyaltyRedemption redeemed = await(loyalty->redeemPoints(customer, 300, 100, u"r1"_s));
+    EXPECT_EQ(redeemed.points, 300);
+    EXPECT_EQ(redeemed.amountCents, 1500) << "300 points at 0.05";
+    EXPECT_EQ(await(loyalty->redeemPoints(customer, 300, 100, u"r1"_s)).id, redeemed.id);
+    EXPECT_EQ(await(loyalty->getAccount(customer)).availablePoints, held - 300) << "taken once";
+    EXPECT_EQ(await(loyalty->redeemPoints(customer, 400, 12.5, u"r2"_s)).amountCents, 1250)
+        << "at most what the sale allows";
+
+    changed.redemptionMode = u"reward_catalog"_s;
+    await(programme->updateSettings(changed));
+    EXPECT_TRUE(failureOf(loyalty->redeemPoints(customer, 300, 100, u"r3"_s)))
+        << "a programme of rewards only takes no points for money";
 
     atStore(demo::kOutletId);
     const LoyaltyProgram outlet = await(loyalty->getSettings());
