@@ -104,11 +104,14 @@ struct AccountBook {
     std::map<std::string, Json> storeCreates;
     std::map<std::string, Json> restaurantCreates;
     int nextRestaurant = 1;
-    // Passwords set by a reset, by lower-case e-mail (a fixture without one: its number);
-    // they hold until the backend restarts.
+    // Passwords set by a reset, by account id; they hold until the backend restarts.
     std::map<std::string, std::string> resetPasswords;
-    // Reset tokens handed out and not yet used, to the account key they reset.
+    // Reset tokens handed out and not yet used, to the account id they reset.
     std::map<std::string, std::string> resetTokens;
+    // The address each account asked to change to, and those it confirmed (its own from then
+    // on), by account id, in lower case.
+    std::map<std::string, std::string> addressRequests;
+    std::map<std::string, std::string> addresses;
     int nextResetToken = 1;
 };
 
@@ -132,6 +135,8 @@ void resetAccountBook()
     book.resetPasswords.clear();
     book.resetTokens.clear();
     book.nextResetToken = 1;
+    book.addressRequests.clear();
+    book.addresses.clear();
 }
 
 // Under the book's lock.
@@ -142,6 +147,22 @@ RegisteredAccount *registeredAccountLocked(const QString &id)
             return &account;
     }
     return nullptr;
+}
+
+// The account's e-mail address: the one it confirmed last, else its own; empty for none.
+// Under the book's lock.
+QString accountAddressLocked(const Account &account)
+{
+    const auto changed = accountBook().addresses.find(account.id);
+    if (changed != accountBook().addresses.end())
+        return QString::fromStdString(changed->second);
+    return QString::fromUtf8(account.email);
+}
+
+QString accountAddress(const Account &account)
+{
+    QMutexLocker lock(&accountBook().mutex);
+    return accountAddressLocked(account);
 }
 
 const RetailStore *createdRetailStore(const QString &id, const QString &slug)
@@ -333,7 +354,8 @@ Json optionalJson(const std::optional<std::string> &value)
 // An account without an address answers null, as the service does.
 Json emailOf(const Account &account)
 {
-    return *account.email ? Json(account.email) : Json(nullptr);
+    const QString address = accountAddress(account);
+    return address.isEmpty() ? Json(nullptr) : Json(address.toStdString());
 }
 
 Json authUserJson(const Account &account)
@@ -503,7 +525,7 @@ Json ownerAsCurrentStaffJson(const Account &account)
 {
     return Json{{"id", account.id},
                 {"name", text(account.name())},
-                {"email", account.email},
+                {"email", emailOf(account)},
                 {"phone", nullptr},
                 {"avatar_url", nullptr},
                 {"role", "owner"},
@@ -580,8 +602,10 @@ Json restaurantStaffJson(const RestaurantColleague &colleague)
 // The account's own staff record in the restaurant.
 Json restaurantOwnerJson(const Account &account)
 {
+    const std::string address = text(accountAddress(account));
     return restaurantStaffJson(QStringLiteral("owner-") + QString::fromUtf8(account.id),
-                               account.firstName, account.lastName, account.email, "owner", false);
+                               account.firstName, account.lastName, address.c_str(), "owner",
+                               false);
 }
 
 // ---- answers -------------------------------------------------------------------------------
@@ -1165,13 +1189,13 @@ namespace {
 
 bool demoEmailTaken(const QString &email)
 {
+    QMutexLocker lock(&accountBook().mutex);
     for (const Account &account : accounts()) {
-        if (email.compare(QLatin1String(account.email), Qt::CaseInsensitive) == 0)
+        if (email.compare(accountAddressLocked(account), Qt::CaseInsensitive) == 0)
             return true;
     }
-    QMutexLocker lock(&accountBook().mutex);
     for (const RegisteredAccount &account : accountBook().accounts) {
-        if (email.compare(QString::fromStdString(account.email), Qt::CaseInsensitive) == 0)
+        if (email.compare(accountAddressLocked(account.view), Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
@@ -1184,7 +1208,7 @@ const Account *registeredSignIn(const QString &identifier, const QString &passwo
     QMutexLocker lock(&accountBook().mutex);
     for (const RegisteredAccount &account : accountBook().accounts) {
         const bool known =
-            identifier.compare(QString::fromStdString(account.email), Qt::CaseInsensitive) == 0 ||
+            identifier.compare(accountAddressLocked(account.view), Qt::CaseInsensitive) == 0 ||
             (!account.phone.empty() && identifier == QString::fromStdString(account.phone));
         if (known && password == QString::fromStdString(account.password))
             return &account.view;
@@ -1319,18 +1343,30 @@ void registerDemoOnboardingAuthRoutes(FakeBackend &auth)
                     return invalid("email", "The email must be a valid email address.");
                 if (demoEmailTaken(email))
                     return invalid("email", "The email has already been taken.");
-                return verifying(request, [](RegisteredAccount *) {
+                const std::optional<Bearer> bearer = bearerOf(request);
+                return verifying(request, [&](RegisteredAccount *) {
+                    accountBook().addressRequests[text(bearer->account)] = text(email.toLower());
                     return ok(
                         Json{{"success", true}, {"message", "A verification code has been sent."}});
                 });
             });
+    // The code confirms the address it was sent to, which becomes the account's.
     auth.on("POST", QStringLiteral("/api/auth/email/change/confirm"),
             [verifying](const RecordedRequest &request, const RouteParams &) {
                 const bool right =
                     bodyText(request, "code") == QLatin1String(demo::kVerificationCode);
-                return verifying(request, [right](RegisteredAccount *) {
+                const std::string email = text(bodyText(request, "email").toLower());
+                const std::optional<Bearer> bearer = bearerOf(request);
+                return verifying(request, [&](RegisteredAccount *) {
+                    AccountBook &book = accountBook();
+                    const std::string account = text(bearer->account);
+                    const auto asked = book.addressRequests.find(account);
+                    if (asked == book.addressRequests.end() || asked->second != email)
+                        return invalid("email", "Ask for a code for this address first.");
                     if (!right)
                         return wrongVerificationCode();
+                    book.addresses[account] = email;
+                    book.addressRequests.erase(asked);
                     return ok(Json{{"success", true}, {"message", "Email updated."}});
                 });
             });
@@ -1362,27 +1398,22 @@ void registerDemoOnboardingAuthRoutes(FakeBackend &auth)
 
 namespace {
 
-// A fixture's key in the book's reset passwords: its e-mail, else its phone number.
-std::string demoPasswordKey(const Account &account)
-{
-    return *account.email ? std::string(account.email) : std::string(account.phone);
-}
-
-// The key of the account `identifier` (an e-mail or a full phone number) names: the
-// lower-case e-mail, or a fixture's number when it has no e-mail; empty when none does.
+// The id of the account `identifier` (its e-mail address or a full phone number) names;
+// empty when none does.
 std::string resetAccountOf(const QString &identifier)
 {
     const QString wanted = identifier.trimmed().toLower();
-    for (const Account &account : accounts()) {
-        if ((*account.email && wanted == QLatin1String(account.email)) ||
-            (account.phone && wanted == QLatin1String(account.phone)))
-            return demoPasswordKey(account);
-    }
     QMutexLocker lock(&accountBook().mutex);
+    for (const Account &account : accounts()) {
+        const QString address = accountAddressLocked(account).toLower();
+        if ((!address.isEmpty() && wanted == address) ||
+            (account.phone && wanted == QLatin1String(account.phone)))
+            return account.id;
+    }
     for (const RegisteredAccount &account : accountBook().accounts) {
-        if (wanted == QString::fromStdString(account.email).toLower() ||
+        if (wanted == accountAddressLocked(account.view).toLower() ||
             (!account.phone.empty() && wanted == QString::fromStdString(account.phone)))
-            return QString::fromStdString(account.email).toLower().toStdString();
+            return account.id;
     }
     return {};
 }
@@ -1392,7 +1423,7 @@ std::string resetAccountOf(const QString &identifier)
 bool demoFixturePasswordMatches(const Account &account, const QString &password)
 {
     QMutexLocker lock(&accountBook().mutex);
-    const auto reset = accountBook().resetPasswords.find(demoPasswordKey(account));
+    const auto reset = accountBook().resetPasswords.find(account.id);
     if (reset != accountBook().resetPasswords.end())
         return password == QString::fromStdString(reset->second);
     return password == QLatin1String(demo::kPassword);
@@ -1440,7 +1471,7 @@ void registerDemoPasswordResetRoutes(FakeBackend &auth)
                 book.resetTokens.erase(known);
                 book.resetPasswords[account] = text(password);
                 for (RegisteredAccount &registered : book.accounts) {
-                    if (QString::fromStdString(registered.email).toLower().toStdString() == account)
+                    if (registered.id == account)
                         registered.password = text(password);
                 }
                 return ok(Json{{"success", true},
@@ -1618,8 +1649,9 @@ void registerDemoAuthRoutes(FakeBackend &auth)
                 const QString identifier = bodyText(request, "identifier").toLower();
                 const QString password = json::toQString(json::member(request.json(), "password"));
                 for (const Account &account : accounts()) {
+                    const QString address = accountAddress(account).toLower();
                     const bool named =
-                        (*account.email && identifier == QLatin1String(account.email)) ||
+                        (!address.isEmpty() && identifier == address) ||
                         (account.phone && identifier == QLatin1String(account.phone));
                     if (!named || !demoFixturePasswordMatches(account, password))
                         continue;
@@ -1761,7 +1793,7 @@ void registerDemoRetailRoutes(FakeBackend &retail, int catalogueProducts)
                                 {"user", retailUserJson(*account)},
                                 {"store", storeJson(retailStores().front())},
                                 {"abilities", Json::array()}};
-                      if (!*account->email)
+                      if (accountAddress(*account).isEmpty())
                           data["profile_incomplete"] = Json{{"email", true}};
                       return ok(Json{{"data", std::move(data)}});
                   }
@@ -1772,7 +1804,7 @@ void registerDemoRetailRoutes(FakeBackend &retail, int catalogueProducts)
                             {"user", retailUserJson(*account)},
                             {"store", storeJson(*store)},
                             {"abilities", ownerAbilities()}};
-                  if (!*account->email)
+                  if (accountAddress(*account).isEmpty())
                       data["profile_incomplete"] = Json{{"email", true}};
                   return ok(Json{{"data", std::move(data)}});
               });
@@ -2095,28 +2127,28 @@ void registerDemoRestaurantRoutes(FakeBackend &restaurant)
                                        {"restaurant_id", demo::kBistroId}}}});
                   });
 
-    restaurant.on(
-        "GET", QStringLiteral("/api/v1/platform/bootstrap"),
-        [](const RecordedRequest &request, const RouteParams &) {
-            const std::optional<RestaurantCaller> caller = restaurantCaller(request);
-            if (!caller)
-                return unauthenticated();
-            const Account &account = *caller->account;
-            Json memberships = Json::array();
-            if (!account.registered)
-                memberships.push_back(
-                    Json{{"id", text(QStringLiteral("m-") + QString::fromUtf8(account.id))},
-                         {"role", "owner"},
-                         {"restaurant", restaurantJson()}});
-            for (Json &created : createdMemberships(account))
-                memberships.push_back(std::move(created));
-            return ok(Json{
-                {"success", true},
-                {"data",
-                 {{"user",
-                   {{"id", account.id}, {"name", text(account.name())}, {"email", account.email}}},
-                  {"restaurants", std::move(memberships)}}}});
-        });
+    restaurant.on("GET", QStringLiteral("/api/v1/platform/bootstrap"),
+                  [](const RecordedRequest &request, const RouteParams &) {
+                      const std::optional<RestaurantCaller> caller = restaurantCaller(request);
+                      if (!caller)
+                          return unauthenticated();
+                      const Account &account = *caller->account;
+                      Json memberships = Json::array();
+                      if (!account.registered)
+                          memberships.push_back(Json{
+                              {"id", text(QStringLiteral("m-") + QString::fromUtf8(account.id))},
+                              {"role", "owner"},
+                              {"restaurant", restaurantJson()}});
+                      for (Json &created : createdMemberships(account))
+                          memberships.push_back(std::move(created));
+                      return ok(Json{{"success", true},
+                                     {"data",
+                                      {{"user",
+                                        {{"id", account.id},
+                                         {"name", text(account.name())},
+                                         {"email", emailOf(account)}}},
+                                       {"restaurants", std::move(memberships)}}}});
+                  });
 
     restaurant.on("GET", QStringLiteral("/api/v1/auth/staff/current"),
                   [](const RecordedRequest &request, const RouteParams &) {
