@@ -2079,7 +2079,7 @@ void registerDemoRetailRoutes(FakeBackend &retail, int catalogueProducts)
     registerDemoRegisterRoutes(retail);
     registerDemoQuotationRoutes(retail);
     registerDemoLoyaltyRoutes(retail);
-    registerDemoExpenseRoutes(retail);
+    const DemoExpensesReport expensesReport = registerDemoExpenseRoutes(retail);
     registerDemoMarketingAdminRoutes(retail);
     registerDemoOrderFulfilmentRoutes(retail);
     registerDemoOrderActionRoutes(retail);
@@ -2088,7 +2088,7 @@ void registerDemoRetailRoutes(FakeBackend &retail, int catalogueProducts)
     registerDemoOrderProofRoutes(retail);
     registerDemoPosReportRoutes(retail);
     registerDemoInsuranceReportRoutes(retail);
-    registerDemoStockProfitReportRoutes(retail);
+    registerDemoStockProfitReportRoutes(retail, expensesReport);
     registerDemoCustomerImportRoutes(retail);
     registerDemoProductImportRoutes(retail);
     registerDemoOnboardingRetailRoutes(retail);

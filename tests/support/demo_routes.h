@@ -180,8 +180,11 @@ void registerDemoPosReportRoutes(FakeBackend &retail);
 // Kelvra Demo Mart's month of insurance claims and their insurer payments; registered after the
 // order routes, whose claims it leaves to them.
 void registerDemoInsuranceReportRoutes(FakeBackend &retail);
-// The profit, sale profitability, stock, reconciliation and expense reports and their CSVs.
-void registerDemoStockProfitReportRoutes(FakeBackend &retail);
+// The expenses report's answer to a request of it: the period's bills of the asked store.
+using DemoExpensesReport = std::function<Json(const RecordedRequest &)>;
+// The profit, sale profitability, stock, reconciliation and expense reports and their CSVs;
+// `expenses` answers the expenses report.
+void registerDemoStockProfitReportRoutes(FakeBackend &retail, DemoExpensesReport expenses);
 void registerDemoReceiptSettingsRoutes(FakeBackend &retail);
 void registerDemoSyncRoutes(FakeBackend &retail);
 void registerDemoEreceiptRoutes(FakeBackend &retail);
@@ -196,7 +199,8 @@ std::vector<Json> demoCustomersAtStart();
 // book's customers, rewards, earning rules and tiers, the account writes and the two jobs.
 void registerDemoLoyaltyProgrammeRoutes(FakeBackend &retail);
 // Kelvra Demo Mart's bills with their workflow and payments, vendors, categories and schedules.
-void registerDemoExpenseRoutes(FakeBackend &retail);
+// Answers the expenses report over those bills.
+DemoExpensesReport registerDemoExpenseRoutes(FakeBackend &retail);
 // The store administration panel's documents, notification types and logs, abandoned carts and
 // the protected writes with their step-up approvals (registered after the session routes, so its
 // step-up route answers).

@@ -7,7 +7,8 @@
 // repeated under its Idempotency-Key answers the first result and records nothing new; a new
 // bill with "submit" is pending approval at once, and a draft or pending bill takes the
 // editor's changes. Vendors, categories
-// and recurring schedules are listed, created, changed and removed.
+// and recurring schedules are listed, created, changed and removed. The expenses report reads
+// these bills.
 // The bills: 1 partly paid with a reversed payment, 1 void with a reason, 1 in EUR, overdue
 // ones among the unpaid, two without a currency code (the store's).
 
@@ -21,6 +22,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -551,9 +554,146 @@ void onDemoExpenseSettings(FakeBackend &retail, std::shared_ptr<DemoExpenseBook>
               });
 }
 
+// The expenses report of a period at Demo Mart over its bills (another store keeps none): the
+// bills dated in the period, narrowed by status ("voided" or "void") and payment status. A
+// voided bill counts in the voided figures and its status row only; every other figure and
+// breakdown adds up to the total. Payments are those paid in the period, by method.
+Json demoExpensesReportOf(const DemoExpenseBook &book, const RecordedRequest &request)
+{
+    const QDate from = QDate::fromString(request.queryValue(u"from"_s), Qt::ISODate);
+    const QDate to = QDate::fromString(request.queryValue(u"to"_s), Qt::ISODate);
+    QString status = request.queryValue(u"status"_s);
+    if (status == u"voided"_s)
+        status = u"void"_s;
+    const QString payment = request.queryValue(u"payment_status"_s);
+    const std::optional<Json> store = demoRetailStoreOf(request);
+    const bool mart =
+        store && json::toQString(json::member(*store, "id")) == QLatin1String(demo::kMartId);
+    std::vector<const DemoExpense *> kept;
+    for (const DemoExpense &expense : book.expenses) {
+        if (!mart || !from.isValid() || !to.isValid() || expense.date < from || expense.date > to)
+            continue;
+        if (!status.isEmpty() && QString::fromStdString(expense.status) != status)
+            continue;
+        if (!payment.isEmpty() && QString::fromStdString(expense.paymentStatus()) != payment)
+            continue;
+        kept.push_back(&expense);
+    }
+    const auto isVoid = [](const DemoExpense &expense) { return expense.status == "void"; };
+    qint64 total = 0;
+    qint64 paid = 0;
+    qint64 voided = 0;
+    int counted = 0;
+    int voidedCount = 0;
+    std::map<QDate, qint64> byDay;
+    for (const DemoExpense *expense : kept) {
+        if (isVoid(*expense)) {
+            voided += expense->totalCents();
+            ++voidedCount;
+            continue;
+        }
+        total += expense->totalCents();
+        paid += expense->paidCents();
+        byDay[expense->date] += expense->totalCents();
+        ++counted;
+    }
+    Json series = Json::array();
+    for (const auto &[day, cents] : byDay)
+        series.push_back({{"date", day.toString(Qt::ISODate).toStdString()},
+                          {"total", demoExpenseAmount(cents)}});
+    // Rows in the order their first bill comes, newest first as the book keeps them.
+    const auto grouped = [&](const char *key,
+                             const std::function<std::string(const DemoExpense &)> &of,
+                             bool withVoided, bool withPaid, bool withShare) {
+        std::vector<std::string> order;
+        std::map<std::string, std::tuple<int, qint64, qint64>> sums;
+        for (const DemoExpense *expense : kept) {
+            if (isVoid(*expense) && !withVoided)
+                continue;
+            const std::string name = of(*expense);
+            if (!sums.count(name))
+                order.push_back(name);
+            auto &[count, cents, paidCents] = sums[name];
+            ++count;
+            cents += expense->totalCents();
+            paidCents += expense->paidCents();
+        }
+        Json rows = Json::array();
+        for (const std::string &name : order) {
+            const auto &[count, cents, paidCents] = sums[name];
+            Json row{{key, name}, {"count", count}, {"total", demoExpenseAmount(cents)}};
+            if (withPaid) {
+                row["paid"] = demoExpenseAmount(paidCents);
+                row["outstanding"] = demoExpenseAmount(cents - paidCents);
+            }
+            if (withShare)
+                row["share_pct"] = total ? double(cents * 10000 / total) / 100.0 : 0.0;
+            rows.push_back(std::move(row));
+        }
+        return rows;
+    };
+    std::map<std::string, std::pair<int, qint64>> methods;
+    int payments = 0;
+    for (const DemoExpense *expense : kept) {
+        if (isVoid(*expense))
+            continue;
+        for (const DemoExpensePayment &made : expense->payments) {
+            const QDate day = QDate::fromString(QString::fromStdString(made.paidOn), Qt::ISODate);
+            if (made.reversed || day < from || day > to)
+                continue;
+            auto &[count, cents] = methods[made.method];
+            ++count;
+            cents += made.cents;
+            ++payments;
+        }
+    }
+    Json byMethod = Json::array();
+    for (const auto &[method, figures] : methods)
+        byMethod.push_back({{"method", method},
+                            {"count", figures.first},
+                            {"total", demoExpenseAmount(figures.second)}});
+    return Json{
+        {"data",
+         {{"totals",
+           {{"total", demoExpenseAmount(total)},
+            {"paid", demoExpenseAmount(paid)},
+            {"outstanding", demoExpenseAmount(total - paid)},
+            {"avg_expense", counted ? demoExpenseAmount(total / counted) : 0.0},
+            {"voided_amount", demoExpenseAmount(voided)},
+            {"count", counted},
+            {"voided_count", voidedCount}}},
+          {"series", std::move(series)},
+          {"by_category", grouped(
+                              "name",
+                              [](const DemoExpense &expense) {
+                                  return expense.categoryName.empty() ? std::string("Uncategorised")
+                                                                      : expense.categoryName;
+                              },
+                              false, true, true)},
+          {"by_vendor", grouped(
+                            "name",
+                            [](const DemoExpense &expense) {
+                                return expense.vendorName.empty() ? std::string("No vendor")
+                                                                  : expense.vendorName;
+                            },
+                            false, true, false)},
+          {"by_status", grouped(
+                            "status",
+                            [](const DemoExpense &expense) {
+                                return expense.status == "void" ? std::string("voided")
+                                                                : expense.status;
+                            },
+                            true, false, false)},
+          {"by_payment_status",
+           grouped(
+               "payment_status", [](const DemoExpense &expense) { return expense.paymentStatus(); },
+               false, false, false)},
+          {"payments_in_period", {{"count", payments}, {"by_method", std::move(byMethod)}}}}}};
+}
+
 } // namespace
 
-void registerDemoExpenseRoutes(FakeBackend &retail)
+DemoExpensesReport registerDemoExpenseRoutes(FakeBackend &retail)
 {
     auto book = std::make_shared<DemoExpenseBook>(demoExpenseBook());
     retail.on("GET", u"/api/v1/expenses"_s,
@@ -666,6 +806,7 @@ void registerDemoExpenseRoutes(FakeBackend &retail)
                           &DemoExpenseBook::categories, "cat-");
     onDemoExpenseSettings(retail, book, u"/api/v1/recurring-expenses"_s,
                           &DemoExpenseBook::recurring, "rec-");
+    return [book](const RecordedRequest &request) { return demoExpensesReportOf(*book, request); };
 }
 
 } // namespace kelvra::test

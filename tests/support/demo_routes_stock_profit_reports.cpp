@@ -3,7 +3,8 @@
 // refund lines over three pages of 50, one with an unknown cost; the seven stock reports (the
 // valuation with 12 rows whose retail value cannot be worked out) and one variant's ledger; the
 // reconciliation of each stock source with its movements; and the bills of the period with
-// every breakdown. Other stores have no stock and no bills. Each report is also a CSV file.
+// every breakdown, as the expense routes keep them. Other stores have no stock and no bills.
+// Each report is also a CSV file.
 
 #include "support/demo_routes.h"
 #include "support/fake_response.h"
@@ -675,138 +676,9 @@ Json demoReconciliation(const RecordedRequest &request)
           {"movements", std::move(movements)}}}};
 }
 
-// ---- expenses --------------------------------------------------------------------------
-
-Json demoExpensesReport(const RecordedRequest &request)
-{
-    const DemoStockPeriod period = *demoStockPeriod(request);
-    const QString status = request.queryValue(QStringLiteral("status"));
-    const QString payment = request.queryValue(QStringLiteral("payment_status"));
-    struct Bill {
-        QDate date;
-        const char *category;
-        const char *vendor;
-        const char *status;
-        const char *payment;
-        std::int64_t cents;
-        std::int64_t paidCents;
-    };
-    QList<Bill> bills;
-    if (demoStockAtMart(request)) {
-        static const char *const categories[] = {"Rent", "Utilities", "Supplies"};
-        static const char *const vendors[] = {"Male Properties", "STELCO", "Island Wholesale"};
-        static const char *const statuses[] = {"approved", "approved", "draft", "voided"};
-        static const char *const payments[] = {"paid", "partial", "unpaid"};
-        int index = 0;
-        for (QDate date = period.from; date <= period.to; date = date.addDays(1), ++index) {
-            const std::int64_t cents = 15000 + (index % 5) * 2500;
-            const char *paid = payments[index % 3];
-            bills.append({date, categories[index % 3], vendors[index % 3], statuses[index % 4],
-                          paid, cents,
-                          QLatin1String(paid) == QLatin1String("paid")      ? cents
-                          : QLatin1String(paid) == QLatin1String("partial") ? cents / 2
-                                                                            : 0});
-        }
-    }
-    QList<Bill> kept;
-    for (const Bill &bill : bills) {
-        if ((status.isEmpty() || status == QLatin1String(bill.status)) &&
-            (payment.isEmpty() || payment == QLatin1String(bill.payment)))
-            kept.append(bill);
-    }
-    std::int64_t total = 0;
-    std::int64_t paid = 0;
-    std::int64_t voided = 0;
-    int voidedCount = 0;
-    Json series = Json::array();
-    for (const Bill &bill : kept) {
-        if (QLatin1String(bill.status) == QLatin1String("voided")) {
-            voided += bill.cents;
-            ++voidedCount;
-            continue;
-        }
-        total += bill.cents;
-        paid += bill.paidCents;
-        series.push_back({{"date", bill.date.toString(Qt::ISODate).toStdString()},
-                          {"total", demoStockAmount(bill.cents)}});
-    }
-    const int counted = int(kept.size()) - voidedCount;
-    const auto grouped = [&kept](const char *key,
-                                 const std::function<const char *(const Bill &)> &of, bool withPaid,
-                                 bool withShare, std::int64_t all) {
-        QList<QString> order;
-        QHash<QString, std::pair<int, std::pair<std::int64_t, std::int64_t>>> sums;
-        for (const Bill &bill : kept) {
-            const QString name = QString::fromLatin1(of(bill));
-            if (!sums.contains(name))
-                order.append(name);
-            auto &sum = sums[name];
-            sum.first += 1;
-            sum.second.first += bill.cents;
-            sum.second.second += bill.paidCents;
-        }
-        Json rows = Json::array();
-        for (const QString &name : order) {
-            const auto &sum = sums[name];
-            Json row{{key, name.toStdString()},
-                     {"count", sum.first},
-                     {"total", demoStockAmount(sum.second.first)}};
-            if (withPaid) {
-                row["paid"] = demoStockAmount(sum.second.second);
-                row["outstanding"] = demoStockAmount(sum.second.first - sum.second.second);
-            }
-            if (withShare)
-                row["share_pct"] = all ? double(sum.second.first * 10000 / all) / 100.0 : 0.0;
-            rows.push_back(std::move(row));
-        }
-        return rows;
-    };
-    std::int64_t everything = 0;
-    for (const Bill &bill : kept)
-        everything += bill.cents;
-    Json byMethod = Json::array();
-    int payments = 0;
-    if (paid > 0) {
-        byMethod.push_back({{"method", "bank_transfer"}, {"count", 0}, {"total", 0.0}});
-        byMethod.push_back({{"method", "cash"}, {"count", 0}, {"total", 0.0}});
-        for (const Bill &bill : kept) {
-            if (bill.paidCents == 0 || QLatin1String(bill.status) == QLatin1String("voided"))
-                continue;
-            Json &method = byMethod[bill.cents > 17500 ? 0 : 1];
-            method["count"] = method["count"].get<int>() + 1;
-            method["total"] = method["total"].get<double>() + demoStockAmount(bill.paidCents);
-            ++payments;
-        }
-    }
-    return Json{
-        {"data",
-         {{"totals",
-           {{"total", demoStockAmount(total)},
-            {"paid", demoStockAmount(paid)},
-            {"outstanding", demoStockAmount(total - paid)},
-            {"avg_expense", counted ? demoStockAmount(total / counted) : 0.0},
-            {"voided_amount", demoStockAmount(voided)},
-            {"count", counted},
-            {"voided_count", voidedCount}}},
-          {"series", std::move(series)},
-          {"by_category",
-           grouped(
-               "name", [](const Bill &bill) { return bill.category; }, true, true, everything)},
-          {"by_vendor",
-           grouped(
-               "name", [](const Bill &bill) { return bill.vendor; }, true, false, everything)},
-          {"by_status",
-           grouped(
-               "status", [](const Bill &bill) { return bill.status; }, false, false, everything)},
-          {"by_payment_status", grouped(
-                                    "payment_status", [](const Bill &bill) { return bill.payment; },
-                                    false, false, everything)},
-          {"payments_in_period", {{"count", payments}, {"by_method", std::move(byMethod)}}}}}};
-}
-
 } // namespace
 
-void registerDemoStockProfitReportRoutes(FakeBackend &retail)
+void registerDemoStockProfitReportRoutes(FakeBackend &retail, DemoExpensesReport expenses)
 {
     demoStockReportRoute(retail, "profit-margin", true, "products", demoProfitMargin);
     demoStockReportRoute(retail, "batch-profitability", true, "batches", demoBatchProfitability);
@@ -827,7 +699,7 @@ void registerDemoStockProfitReportRoutes(FakeBackend &retail)
     demoStockReportRoute(retail, "inventory/stock-movements", true, "movements",
                          demoStockMovements);
     demoStockReportRoute(retail, "inventory/reconciliation", true, "items", demoReconciliation);
-    demoStockReportRoute(retail, "expenses", true, "series", demoExpensesReport);
+    demoStockReportRoute(retail, "expenses", true, "series", std::move(expenses));
 }
 
 } // namespace kelvra::test

@@ -200,7 +200,7 @@ TEST_F(ProfitExpenseReportTabsTest, ExpensesFilterShowTheirSeriesAndExportWhatTh
     EXPECT_EQ(headers(categories), (QStringList{u"Category"_s, u"Count"_s, u"Total"_s, u"Paid"_s,
                                                 u"Outstanding"_s, u"Share %"_s}));
     EXPECT_TRUE(row(categories, 0).value(5).endsWith(u'%'));
-    EXPECT_NE(sectionIn(tab, u"Payments in period (4)"_s), nullptr);
+    EXPECT_NE(sectionIn(tab, u"Payments in period (2)"_s), nullptr);
 
     auto *status = tab->findChild<QComboBox *>(u"expenseStatus"_s);
     auto *payment = tab->findChild<QComboBox *>(u"expensePaymentStatus"_s);

@@ -33,7 +33,7 @@ protected:
         using namespace Qt::StringLiterals;
         clock.setNow(QDateTime(QDate(2024, 5, 20), QTime(15, 30)));
         useStore(QString::fromLatin1(demo::kMartId));
-        registerDemoStockProfitReportRoutes(retail);
+        registerDemoStockProfitReportRoutes(retail, registerDemoExpenseRoutes(retail));
         container.overrideProvider(localFileOpenerProvider, [](Ref &) -> LocalFileOpener {
             return [](const QString &) { return true; };
         });
