@@ -265,10 +265,30 @@ Json ownerAbilities()
 Json staffAbilities(const StaffMember &member)
 {
     if (QLatin1String(member.role) == QLatin1String("manager")) {
-        return texts({"orders:create", "orders:write", "orders:refund", "customers:create",
-                      "customers:write", "products:write", "products:delete", "inventory:read",
-                      "inventory:write", "reports:read", "pos:discount", "pos:price_override",
-                      "loyalty:redeem", "quotations:write", "sessions:force_close"});
+        // The books of Finance are the manager's to keep, as the demo's roads take them.
+        return texts({"orders:create",
+                      "orders:write",
+                      "orders:refund",
+                      "customers:create",
+                      "customers:write",
+                      "products:write",
+                      "products:delete",
+                      "inventory:read",
+                      "inventory:write",
+                      "reports:read",
+                      "pos:discount",
+                      "pos:price_override",
+                      "loyalty:redeem",
+                      "quotations:write",
+                      "sessions:force_close",
+                      "expenses:write",
+                      "expenses:approve",
+                      "expenses:pay",
+                      "expenses:void",
+                      "vendors:read",
+                      "vendors:write",
+                      "expense_categories:read",
+                      "expense_categories:write"});
     }
     return texts({"orders:create", "customers:create", "inventory:read", "loyalty:redeem"});
 }

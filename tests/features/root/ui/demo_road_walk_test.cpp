@@ -1493,6 +1493,54 @@ TEST_F(DemoRoadWalkTest, BothBackendsFromSignInToTheStaffSwitch)
     EXPECT_EQ(warnings.all().toStdString(), "") << "the walk logs no warning";
 }
 
+// The README's Finance road is the manager's: each book the hub offers opens writable.
+TEST_F(DemoRoadWalkTest, TheManagerKeepsTheBillsVendorsAndCategoriesInFinance)
+{
+    WarningCapture warnings;
+    start();
+    signInAtTheMartAsManager();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const struct {
+        const char *card;
+        const char *location;
+        const char *newButton;
+    } books[] = {
+        {"expensesCard", "/backoffice/expenses", "expensesNew"},
+        {"vendorsCard", "/backoffice/vendors", "vendorsNew"},
+        {"expenseCategoriesCard", "/backoffice/expense-categories", "expenseCategoriesNew"},
+        {"recurringExpensesCard", "/backoffice/recurring-expenses", "recurringNew"},
+    };
+    for (const auto &book : books) {
+        SCOPED_TRACE(book.card);
+        ASSERT_TRUE(openFromRail(QStringLiteral("Finance")));
+        ASSERT_TRUE(at(QStringLiteral("/backoffice/finance")));
+        QWidget *card = nullptr;
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                card =
+                    page() ? page()->findChild<QWidget *>(QString::fromLatin1(book.card)) : nullptr;
+                return card && card->isVisible();
+            },
+            10s))
+            << "the hub offers it";
+        QTest::mouseClick(card, Qt::LeftButton);
+        ASSERT_TRUE(at(QString::fromLatin1(book.location)));
+        waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
+        expectRealPage(QString::fromLatin1(book.location));
+        QWidget *add = nullptr;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                add = page() ? page()->findChild<QWidget *>(QString::fromLatin1(book.newButton))
+                             : nullptr;
+                return add && add->isVisible();
+            },
+            10s))
+            << "the manager may write it";
+    }
+    snap(QStringLiteral("finance_recurring"));
+    expectTheWalkServedAndQuiet(warnings);
+}
+
 TEST_F(DemoRoadWalkTest, TheManagerPagesTheDemoOrdersAndOpensTheClaimAndTheSplitOrder)
 {
     WarningCapture warnings;
