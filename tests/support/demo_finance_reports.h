@@ -1,28 +1,24 @@
 #pragma once
-// The demo's tax, refunds, customer and staff reports of a period, made from the period's
-// sales figures so they agree with the sales reports of the same days.
+// The demo's tax, refunds, customer and staff reports of a period, counted from the store's
+// book of orders (demo_sales_book.h) as the sales reports of the same days are.
 
 #include "foundation/utils/json.h"
+#include "support/demo_sales_book.h"
 
 #include <QtCore/QDate>
-
-#include <cstdint>
+#include <QtCore/QList>
 
 namespace kelvra::test {
 
-struct DemoPeriodSales {
-    QDate to;
-    int days = 0;
-    int orders = 0;
-    // Every sale of the period, tax included.
-    std::int64_t grossCents = 0;
-};
-
-Json demoTaxSummaryReport(const DemoPeriodSales &sales);
-// `returns` and `refundedCents` are the overview's figures.
-Json demoRefundsReport(const DemoPeriodSales &sales, int returns, std::int64_t refundedCents);
-// At most `top` customers, the biggest spenders first.
-Json demoCustomerAnalyticsReport(const DemoPeriodSales &sales, int top);
-Json demoStaffPerformanceReport(const DemoPeriodSales &sales);
+// `sales` are the period's, `rates` the store's tax rates as the tax rates route lists them
+// (each one stands in the report, with what the period collected at it).
+Json demoTaxSummaryReport(const QList<DemoBookSale> &sales, const Json &rates);
+// The period's refunds by reason, status and how they were given back.
+Json demoRefundsReport(const QList<DemoBookRefund> &refunds);
+// At most `top` customers, the biggest spenders first; `book` is every order the store holds,
+// for who is new and what each has spent in all.
+Json demoCustomerAnalyticsReport(const QList<DemoBookSale> &sales, const QList<DemoBookSale> &book,
+                                 int top);
+Json demoStaffPerformanceReport(const QList<DemoBookSale> &sales);
 
 } // namespace kelvra::test

@@ -1011,6 +1011,15 @@ bool demoCallerReadsReports(const RecordedRequest &request)
     return false;
 }
 
+QString demoRetailStaffName(const QString &staffId)
+{
+    for (const StaffMember &member : retailStaff()) {
+        if (staffId == QLatin1String(member.id))
+            return member.name();
+    }
+    return QString();
+}
+
 std::optional<DemoRetailCallerView> demoRetailCallerView(const RecordedRequest &request)
 {
     const std::optional<RetailCaller> caller = retailCaller(request);

@@ -238,6 +238,9 @@ struct DemoRetailCallerView {
     QStringList abilities;
 };
 std::optional<DemoRetailCallerView> demoRetailCallerView(const RecordedRequest &request);
+// The name of the retail staff member who signs in at the till under `staffId`; empty for
+// another id.
+QString demoRetailStaffName(const QString &staffId);
 // Kelvra Demo Mart's discounts with their applications and its gift cards with their movements.
 void registerDemoMarketingAdminRoutes(FakeBackend &retail);
 

@@ -8,6 +8,7 @@
 #include "data/models/customer_model.h"
 #include "foundation/utils/json.h"
 #include "support/demo_routes.h"
+#include "support/demo_sales_book.h"
 #include "support/fake_backend.h"
 
 #include <QtCore/QHash>
@@ -353,6 +354,28 @@ FakeResponse demoCustomerExport(const DemoCustomerBook &book, const RecordedRequ
 
 } // namespace
 
+namespace {
+
+// A served customer's figures as the store's book of orders has them.
+void demoCustomerFigures(Json &customer, const QList<DemoBookSale> &sales)
+{
+    if (!customer.is_object() || !customer.contains("orders_count"))
+        return;
+    const QString id = json::textOf(json::member(customer, "id"));
+    int orders = 0;
+    std::int64_t spent = 0;
+    for (const DemoBookSale &sale : sales) {
+        if (sale.cancelled || sale.customerId != id)
+            continue;
+        ++orders;
+        spent += sale.totalCents;
+    }
+    customer["orders_count"] = orders;
+    customer["total_spent"] = double(spent) / 100.0;
+}
+
+} // namespace
+
 std::vector<Json> demoCustomersAtStart()
 {
     return demoCustomerBook()->customers;
@@ -493,11 +516,24 @@ void registerDemoCustomerRoutes(FakeBackend &retail)
             return FakeResponse::json(200, Json{{"data", *customer}});
         }));
 
+    // The customer's orders in the store's book, newest first.
+    const std::shared_ptr<DemoSalesBook> sales = demoSalesBook(retail);
     retail.on("GET", QStringLiteral("/api/v1/customers/:id/orders"),
-              guarded([](const RecordedRequest &, const RouteParams &) {
+              guarded([sales](const RecordedRequest &request, const RouteParams &params) {
+                  const Json &orders = sales->of(request).orders;
+                  Json data = Json::array();
+                  for (auto it = orders.crbegin(); it != orders.crend(); ++it) {
+                      const Json &customer = json::member(*it, "customer");
+                      if (json::textOf(json::member(*it, "customer_id")) == params.value("id") ||
+                          (customer.is_object() &&
+                           json::textOf(json::member(customer, "id")) == params.value("id")))
+                          data.push_back(*it);
+                  }
+                  const auto total = std::int64_t(data.size());
                   return FakeResponse::json(
-                      200, Json{{"data", Json::array()},
-                                {"meta", {{"current_page", 1}, {"last_page", 1}, {"total", 0}}}});
+                      200,
+                      Json{{"data", std::move(data)},
+                           {"meta", {{"current_page", 1}, {"last_page", 1}, {"total", total}}}});
               }));
 
     retail.on("POST", QStringLiteral("/api/v1/customers/:id/addresses"),
@@ -672,6 +708,29 @@ void registerDemoCustomerRoutes(FakeBackend &retail)
                             {"totals", {{"debit", credit.used + repaid}, {"credit", repaid}}},
                             {"transactions", lines}}}});
         }));
+
+    // What each customer has bought and spent, as the book of orders has it.
+    const auto figures = [sales](const RecordedRequest &request, const RouteParams &,
+                                 const FakeBackend::Next &next) {
+        FakeResponse answer = next();
+        if (answer.status != 200 || !answer.body.is_object() || !answer.body.contains("data"))
+            return answer;
+        const QList<DemoBookSale> book = demoBookSales(sales->of(request).orders);
+        Json &data = answer.body["data"];
+        if (data.is_array()) {
+            for (Json &customer : data)
+                demoCustomerFigures(customer, book);
+        } else if (data.is_object() && json::member(data, "customers").is_array()) {
+            for (Json &customer : data["customers"])
+                demoCustomerFigures(customer, book);
+        } else {
+            demoCustomerFigures(data, book);
+        }
+        return answer;
+    };
+    retail.onFilter("GET", QStringLiteral("/api/v1/customers"), figures);
+    retail.onFilter("GET", QStringLiteral("/api/v1/customers/:id"), figures);
+    retail.onFilter("GET", QStringLiteral("/api/v1/customers/search"), figures);
 }
 
 } // namespace kelvra::test

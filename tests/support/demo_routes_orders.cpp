@@ -13,6 +13,7 @@
 #include "support/demo_clock.h"
 #include "support/demo_marketing_book.h"
 #include "support/demo_routes.h"
+#include "support/demo_sales_book.h"
 
 #include "foundation/utils/format/formatting.h"
 #include "support/fake_backend.h"
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,14 +40,35 @@ namespace kelvra::test {
 
 namespace {
 
+// One store's orders, held in the sales book, with what the order routes keep beside them.
 struct DemoOrderBook {
-    Json orders = Json::array();
+    DemoStoreOrders *store = nullptr;
     QHash<QString, Json> events;              // order id -> list
     QHash<QString, Json> fulfillments;        // order id -> list
     QHash<QByteArray, FakeResponse> answered; // Idempotency-Key -> first answer
     QHash<QString, Json> refundReturns;       // order id -> the returns its refunds made
-    int nextNumber = 1003;
     int nextRefund = 1;
+
+    Json &orders() { return store->orders; }
+    const Json &orders() const { return store->orders; }
+};
+
+void demoSeedRefundReturns(DemoOrderBook &book);
+
+struct DemoOrderBooks {
+    std::shared_ptr<DemoSalesBook> sales;
+    std::map<QString, DemoOrderBook> stores; // by store id
+
+    DemoOrderBook &of(const RecordedRequest &request)
+    {
+        const QString id = demoRetailStoreIdOf(request);
+        auto [it, made] = stores.try_emplace(id);
+        if (made) {
+            it->second.store = &sales->ofStore(id);
+            demoSeedRefundReturns(it->second);
+        }
+        return it->second;
+    }
 };
 
 QString demoOrderNow()
@@ -67,9 +90,11 @@ Json demoOrderLine(const char *id, const char *title, double price, double quant
 // the two newest, in a turn of channels, payment and fulfilment states.
 Json demoOlderOrders()
 {
-    static const char *const names[] = {
-        "Aminath Shifa", "Ibrahim Nasir", "Fathimath Riza", "Hussain Adam",  "Mariyam Ali",
-        "Ali Shareef",   "Aishath Leena", "Mohamed Zahir",  "Hawwa Nadhira", "Ahmed Rasheed"};
+    // The customers of the book the orders name, by number from 1001.
+    static const char *const names[] = {"Mariyam Shareef", "Ahmed Rasheed", "Aishath Nazeer",
+                                        "Hassan Waheed",   "Fathimath Ali", "Ibrahim Moosa",
+                                        "Aminath Saeed",   "Mohamed Naseem"};
+    static const char *const staff[][2] = {{"501", "Mariyam Shareef"}, {"502", "Ali Hameed"}};
     static const char *const social[] = {"whatsapp", "instagram", "phone", "facebook", "tiktok"};
     static const char *const financial[] = {"paid", "pending",  "partially_paid",
                                             "paid", "refunded", "on_credit"};
@@ -83,7 +108,6 @@ Json demoOlderOrders()
                     {"p-oil", "Coconut oil 500 ml", 45.0},
                     {"p-tea", "Black tea 100 bags", 38.5},
                     {"p-soap", "Bath soap", 12.0}};
-    const QDateTime newest(demoToday().addDays(-2), QTime(18, 0), Qt::UTC);
     Json orders = Json::array();
     const int count = 46;
     for (int i = 0; i < count; ++i) {
@@ -91,8 +115,15 @@ Json demoOlderOrders()
         const std::string id = "ord-" + std::to_string(number);
         const int kind = i % 3; // 0 till, 1 online store, 2 a social channel
         const std::string source = kind == 0 ? "pos" : kind == 1 ? "web" : social[(i / 3) % 5];
-        const QString created =
-            newest.addSecs(-qint64(count - 1 - i) * 7 * 3600).toString(Qt::ISODateWithMs);
+        // Seven hours apart back from 18:00 two days ago, on the store's wall clock, so each
+        // day holds the same orders in every time zone.
+        const int minutes = 18 * 60 - (count - 1 - i) * 7 * 60;
+        const int dayShift = minutes >= 0 ? 0 : -((-minutes + 1439) / 1440);
+        const int minuteOfDay = minutes - dayShift * 1440;
+        const QString created = QDateTime(demoToday().addDays(-2 + dayShift),
+                                          QTime(minuteOfDay / 60, minuteOfDay % 60), Qt::LocalTime)
+                                    .toUTC()
+                                    .toString(Qt::ISODateWithMs);
         const auto &first = products[i % 5];
         const auto &second = products[(i + 2) % 5];
         const double quantity = 1 + i % 3;
@@ -108,7 +139,7 @@ Json demoOlderOrders()
         Json order = {{"id", id},
                       {"order_number", number},
                       {"order_name", "#" + std::to_string(number)},
-                      {"customer_name", names[i % 10]},
+                      {"customer_name", names[i % 8]},
                       {"customer_id", demo::customerId(1001 + i % 8).toStdString()},
                       {"financial_status", status},
                       {"is_paid", status == "paid"},
@@ -117,6 +148,8 @@ Json demoOlderOrders()
                       {"is_pos_order", kind == 0},
                       {"gateway", gateway},
                       {"supports_location_fulfillment", true},
+                      {"staff_id", staff[i % 2][0]},
+                      {"staff_name", staff[i % 2][1]},
                       {"processed_at", created.toStdString()},
                       {"created_at", created.toStdString()},
                       {"updated_at", created.toStdString()}};
@@ -131,7 +164,7 @@ Json demoOlderOrders()
             if (i % 2) {
                 order["total_shipping"] = 25.0;
                 total += 25.0;
-                order["shipping_address"] = {{"first_name", names[i % 10]},
+                order["shipping_address"] = {{"first_name", names[i % 8]},
                                              {"address1", "Majeedhee Magu " + std::to_string(i)},
                                              {"city", "Male"},
                                              {"country", "Maldives"}};
@@ -201,6 +234,9 @@ Json demoOlderOrders()
                  {"batch", {{"id", "batch-78"}, {"batch_number", "FISH-1209"}}}}};
             lines.push_back(weighed);
             total += 180.0;
+            // Paid in full, the fish with the rest.
+            if (!order["transactions"].empty())
+                order["transactions"][0]["amount"] = total;
             break;
         }
         case 13: { // an online order served from two locations
@@ -236,6 +272,15 @@ Json demoOlderOrders()
     return orders;
 }
 
+// That time of the store's day `days` from today, as the server writes a moment.
+std::string demoOrderWallClock(int days, const QTime &time)
+{
+    return QDateTime(demoToday().addDays(days), time, Qt::LocalTime)
+        .toUTC()
+        .toString(Qt::ISODateWithMs)
+        .toStdString();
+}
+
 Json demoSeedOrders()
 {
     Json paid = {{"id", "ord-1001"},
@@ -256,9 +301,11 @@ Json demoSeedOrders()
                    demoOrderLine("line-2", "Tuna can", 30.0, 2)}},
                  {"transactions",
                   {{{"id", "tx-1"}, {"kind", "sale"}, {"gateway", "cash"}, {"amount", 150.0}}}},
-                 {"processed_at", demoDated("2026-12-14T09:12:00Z")},
-                 {"created_at", demoDated("2026-12-14T09:12:00Z")},
-                 {"updated_at", demoDated("2026-12-14T09:12:00.000000Z")}};
+                 {"staff_id", "501"},
+                 {"staff_name", "Mariyam Shareef"},
+                 {"processed_at", demoOrderWallClock(-1, QTime(9, 12))},
+                 {"created_at", demoOrderWallClock(-1, QTime(9, 12))},
+                 {"updated_at", demoOrderWallClock(-1, QTime(9, 12))}};
     Json online = {{"id", "ord-1002"},
                    {"order_number", 1002},
                    {"order_name", "#1002"},
@@ -272,9 +319,13 @@ Json demoSeedOrders()
                    {"shipping_address",
                     {{"first_name", "Hassan"}, {"address", "Boduthakurufaanu Magu 3\nMale"}}},
                    {"line_items", {demoOrderLine("line-3", "Rice 5 kg", 80.0, 1)}},
-                   {"created_at", demoDated("2026-12-15T07:40:00Z")},
-                   {"updated_at", demoDated("2026-12-15T07:40:00.000000Z")}};
-    Json book = demoOlderOrders();
+                   {"staff_id", "501"},
+                   {"staff_name", "Mariyam Shareef"},
+                   {"created_at", demoOrderWallClock(0, QTime(7, 40))},
+                   {"updated_at", demoOrderWallClock(0, QTime(7, 40))}};
+    Json book = demoTillHistoryAtStart();
+    for (Json &order : demoOlderOrders())
+        book.push_back(std::move(order));
     for (Json *order : {&paid, &online})
         (*order)["supports_location_fulfillment"] = true;
     book.push_back(paid);
@@ -492,7 +543,7 @@ FakeResponse demoOrderExport(const Json &orders, const QString &format, const QU
 
 Json *demoFindOrder(DemoOrderBook &book, const QString &id)
 {
-    for (Json &order : book.orders) {
+    for (Json &order : book.orders()) {
         if (json::toQString(json::member(order, "id")) == id)
             return &order;
     }
@@ -515,9 +566,10 @@ using DemoOrderHandler =
     std::function<FakeResponse(DemoOrderBook &, const RecordedRequest &, const RouteParams &)>;
 
 // A write answered once per key: a retry with the same key gets the first answer back.
-FakeBackend::Handler demoOrderWrite(std::shared_ptr<DemoOrderBook> book, DemoOrderHandler handler)
+FakeBackend::Handler demoOrderWrite(std::shared_ptr<DemoOrderBooks> books, DemoOrderHandler handler)
 {
-    return [book, handler](const RecordedRequest &request, const RouteParams &params) {
+    return [books, handler](const RecordedRequest &request, const RouteParams &params) {
+        DemoOrderBook *book = &books->of(request);
         const QByteArray key = request.header("Idempotency-Key");
         if (!key.isEmpty()) {
             if (const auto it = book->answered.constFind(key); it != book->answered.cend())
@@ -530,10 +582,10 @@ FakeBackend::Handler demoOrderWrite(std::shared_ptr<DemoOrderBook> book, DemoOrd
     };
 }
 
-FakeBackend::Handler demoOrderRead(std::shared_ptr<DemoOrderBook> book, DemoOrderHandler handler)
+FakeBackend::Handler demoOrderRead(std::shared_ptr<DemoOrderBooks> books, DemoOrderHandler handler)
 {
-    return [book, handler](const RecordedRequest &request, const RouteParams &params) {
-        return handler(*book, request, params);
+    return [books, handler](const RecordedRequest &request, const RouteParams &params) {
+        return handler(books->of(request), request, params);
     };
 }
 
@@ -796,6 +848,29 @@ Json demoOrderWritten(FakeBackend &retail, const RecordedRequest &request, const
     order["taxes_included"] = included;
     order["tip_amount"] = centsToDouble(tip);
     order["total_price"] = centsToDouble(discounted + (included ? 0 : tax) + shipping + tip);
+    // The rate it was taxed at and who sold it, as the reports count them.
+    if (tax > 0) {
+        double percent = 0;
+        for (const Json &rate : json::member(rates, "rates"))
+            percent += DoubleConverter::fromJson(json::member(rate, "rate"));
+        order["tax_rate"] = percent;
+    }
+    QString staffId = json::member(body, "staff_id").is_null()
+                          ? QString()
+                          : json::textOf(json::member(body, "staff_id"));
+    if (staffId.isEmpty()) {
+        if (const std::optional<DemoRetailCallerView> caller = demoRetailCallerView(request))
+            staffId = caller->staffId;
+    }
+    if (!staffId.isEmpty()) {
+        const Json member = demoOrderCallData(
+            retail, demoOrderCall(request, "GET", QStringLiteral("/api/v1/staff/") + staffId));
+        QString name = json::toQString(json::member(member, "name"));
+        if (name.isEmpty())
+            name = demoRetailStaffName(staffId);
+        order["staff_id"] = staffId.toStdString();
+        order["staff_name"] = name.isEmpty() ? Json() : Json(name.toStdString());
+    }
 
     Json transactions = Json::array();
     for (const Json &sent : json::member(body, "transactions")) {
@@ -923,7 +998,7 @@ Json demoRefundReturnLines(Json lines, const std::string &returnId)
 // The returns the book's seeded refunds stand for, so their lines are held as a server's are.
 void demoSeedRefundReturns(DemoOrderBook &book)
 {
-    for (const Json &order : book.orders) {
+    for (const Json &order : book.orders()) {
         const double refunded = demoRefunded(order);
         if (refunded <= 0)
             continue;
@@ -991,11 +1066,18 @@ void reviseDemoServedOrders(FakeBackend &retail, std::function<void(Json &order)
         });
 }
 
+Json demoBookSale(FakeBackend &retail, const RecordedRequest &request, const Json &body)
+{
+    DemoStoreOrders &store = demoSalesBook(retail)->of(request);
+    Json order = demoOrderWritten(retail, request, body, store.nextNumber++);
+    store.orders.push_back(order);
+    return order;
+}
+
 void registerDemoOrderRoutes(FakeBackend &retail)
 {
-    auto book = std::make_shared<DemoOrderBook>();
-    book->orders = demoSeedOrders();
-    demoSeedRefundReturns(*book);
+    auto book = std::make_shared<DemoOrderBooks>();
+    book->sales = demoSalesBook(retail);
 
     retail.on(
         "GET", QStringLiteral("/api/v1/orders"),
@@ -1003,7 +1085,7 @@ void registerDemoOrderRoutes(FakeBackend &retail)
                                const RouteParams &) {
             const QUrlQuery &query = request.query;
             Json matching = Json::array();
-            for (auto it = b.orders.crbegin(); it != b.orders.crend(); ++it) {
+            for (auto it = b.orders().crbegin(); it != b.orders().crend(); ++it) {
                 if (demoOrderMatches(*it, query))
                     matching.push_back(*it);
             }
@@ -1039,14 +1121,14 @@ void registerDemoOrderRoutes(FakeBackend &retail)
                   const std::optional<Json> sent = demoOrderSent(request);
                   if (!sent)
                       return FakeResponse::json(400, {{"message", "The body must be an object."}});
-                  Json order = demoOrderWritten(retail, request, *sent, b.nextNumber);
+                  Json order = demoOrderWritten(retail, request, *sent, b.store->nextNumber);
                   // Its gift cards are debited and its code counted as it is booked; a card
                   // that cannot pay refuses the order, which then takes no number.
                   if (std::optional<FakeResponse> refused =
                           demoBookOrderMarketing(retail, request, order))
                       return *refused;
-                  ++b.nextNumber;
-                  b.orders.push_back(order);
+                  ++b.store->nextNumber;
+                  b.orders().push_back(order);
                   return FakeResponse::json(201, {{"data", order}});
               }));
 
@@ -1192,6 +1274,7 @@ void registerDemoOrderRoutes(FakeBackend &retail)
                                                 {"status", "success"},
                                                 {"gateway", json::member(*order, "gateway")},
                                                 {"amount", amount},
+                                                {"reason", json::member(body, "reason")},
                                                 {"created_at", now}});
             const bool full = total - demoRefunded(*order) < 0.005;
             (*order)["financial_status"] = full ? "refunded" : "partially_refunded";
@@ -1223,7 +1306,7 @@ void registerDemoOrderRoutes(FakeBackend &retail)
     retail.onFilter(
         "GET", QStringLiteral("/api/v1/returns"),
         [book](const RecordedRequest &request, const RouteParams &, const FakeBackend::Next &next) {
-            const Json made = book->refundReturns.value(
+            const Json made = book->of(request).refundReturns.value(
                 request.queryValue(QStringLiteral("order_id")), Json::array());
             FakeResponse answer = next();
             if (answer.status != 200 || !json::member(answer.body, "data").is_array())

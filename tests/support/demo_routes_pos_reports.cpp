@@ -1,16 +1,20 @@
 // The retail backend's till and insurance reports for the demo stores: the point-of-sale
-// summary, 60 cash movements paged 50 at a time, the X report of the open (or a named) session
-// and each session's Z report as JSON, and Kelvra Demo Mart's month of insurance claims (four:
-// one denied, one with 150.00 still owed) whose payments lower what is owed. A payment sent
-// again under the same Idempotency-Key answers the first result and records nothing new.
+// summary of the till's orders in the store's book of orders (demo_sales_book.h), 60 cash
+// movements paged 50 at a time, the X report of the open (or a named) session and each
+// session's Z report as JSON, counted from the orders the session took, and Kelvra Demo Mart's
+// month of insurance claims (four: one denied, one with 150.00 still owed) whose payments lower
+// what is owed. A payment sent again under the same Idempotency-Key answers the first result and
+// records nothing new.
 
 #include "support/demo_clock.h"
 #include "support/demo_routes.h"
+#include "support/demo_sales_book.h"
 #include "support/fake_response.h"
 #include "support/recorded_request.h"
 
 #include <QtCore/QDate>
 #include <QtCore/QHash>
+#include <QtCore/QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -46,29 +50,63 @@ bool demoAtMart(const RecordedRequest &request)
 
 // ---- point of sale ------------------------------------------------------------------------
 
-Json demoPosSummary()
+QDate demoPosDate(const RecordedRequest &request, const char *key)
 {
-    Json products = Json::array();
-    const struct {
-        const char *title;
-        double quantity;
-        std::int64_t revenueCents;
-    } top[] = {{"Tuna flakes 185g", 42, 92400},
-               {"Fresh milk 1L", 37.5, 66000},
-               {"Basmati rice 5kg", 12, 102000}};
-    for (const auto &product : top)
-        products.push_back({{"title", product.title},
-                            {"quantity", product.quantity},
-                            {"revenue", demoPosAmount(product.revenueCents)}});
+    return QDate::fromString(request.queryValue(QString::fromLatin1(key)), Qt::ISODate);
+}
+
+// The till's orders of the period: its sessions, sales, voids and best sellers.
+Json demoPosSummary(const QList<DemoBookSale> &book, const QDate &from, const QDate &to)
+{
+    QSet<QString> sessions;
+    std::int64_t gross = 0;
+    int orders = 0;
+    int voids = 0;
+    struct Product {
+        QString title;
+        double quantity = 0;
+        std::int64_t revenue = 0;
+    };
+    QList<Product> products;
+    QHash<QString, qsizetype> at;
+    for (const DemoBookSale &sale : book) {
+        if (sale.source != QLatin1String("pos") || sale.day() < from || sale.day() > to)
+            continue;
+        if (sale.cancelled) {
+            ++voids;
+            continue;
+        }
+        ++orders;
+        gross += sale.totalCents;
+        if (!sale.sessionId.isEmpty())
+            sessions.insert(sale.sessionId);
+        for (const DemoBookLine &line : sale.lines) {
+            const QString key = line.productId.isEmpty() ? line.title : line.productId;
+            if (!at.contains(key)) {
+                at.insert(key, products.size());
+                products.append(Product{line.title});
+            }
+            Product &product = products[at.value(key)];
+            product.quantity += line.quantity;
+            product.revenue += line.netCents();
+        }
+    }
+    std::stable_sort(products.begin(), products.end(),
+                     [](const Product &a, const Product &b) { return a.revenue > b.revenue; });
+    Json top = Json::array();
+    for (qsizetype i = 0; i < products.size() && i < 3; ++i)
+        top.push_back({{"title", products[i].title.toStdString()},
+                       {"quantity", products[i].quantity},
+                       {"revenue", demoPosAmount(products[i].revenue)}});
     return Json{{"data",
-                 {{"sessions", 3},
+                 {{"sessions", int(sessions.size())},
                   {"totals",
-                   {{"orders", 128},
-                    {"gross_sales", demoPosAmount(1845050)},
-                    {"cash_variance", demoPosAmount(-250)},
-                    {"voids", 2},
-                    {"no_sale", 5}}},
-                  {"top_products", std::move(products)}}}};
+                   {{"orders", orders},
+                    {"gross_sales", demoPosAmount(gross)},
+                    {"cash_variance", 0.0},
+                    {"voids", voids},
+                    {"no_sale", 0}}},
+                  {"top_products", std::move(top)}}}};
 }
 
 struct DemoCashMovement {
@@ -120,7 +158,7 @@ Json demoCashMovementsPage(const RecordedRequest &request)
              {"amount", demoPosAmount(movement.cents)},
              {"reason", movement.reason.toStdString()},
              {"session_id", movement.sessionId.toStdString()},
-             {"staff_name", "Mariyam Nisha"}});
+             {"staff_name", i % 3 == 1 ? "Ali Hameed" : "Mariyam Shareef"}});
     }
     return Json{{"data", std::move(rows)},
                 {"meta",
@@ -129,14 +167,80 @@ Json demoCashMovementsPage(const RecordedRequest &request)
                   {"total", total}}}};
 }
 
-// An X or Z report of a session record as the sessions routes keep it.
-Json demoTillReport(const char *type, const Json &session)
+// An X or Z report of a session record as the sessions routes keep it, counted from the
+// orders the session took in the store's book.
+Json demoTillReport(const char *type, const Json &session, const QList<DemoBookSale> &book,
+                    const QString &staffName)
 {
     const Json &opening = json::member(session, "opening_float");
     const Json &expected = json::member(session, "expected_cash");
     const double openingFloat = opening.is_number() ? opening.get<double>() : 0.0;
     const double expectedCash = expected.is_number() ? expected.get<double>() : openingFloat;
     const bool closed = json::member(session, "status") == "closed";
+    const QString sessionId = json::textOf(json::member(session, "id"));
+    int orders = 0;
+    int paid = 0;
+    int refundsCount = 0;
+    std::int64_t gross = 0, tax = 0, discounts = 0, tips = 0, refunds = 0, cash = 0;
+    QStringList gateways;
+    QHash<QString, std::pair<int, std::int64_t>> byGateway;
+    QStringList statuses;
+    QHash<QString, std::pair<int, std::int64_t>> byStatus;
+    for (const DemoBookSale &sale : book) {
+        if (sale.cancelled || sale.sessionId != sessionId)
+            continue;
+        ++orders;
+        paid += sale.financial == QLatin1String("paid") ? 1 : 0;
+        gross += sale.totalCents;
+        tax += sale.taxCents;
+        discounts += sale.discountCents;
+        tips += sale.tipCents;
+        for (const DemoBookPayment &payment : sale.payments) {
+            if (!byGateway.contains(payment.gateway))
+                gateways << payment.gateway;
+            auto &row = byGateway[payment.gateway];
+            ++row.first;
+            row.second += payment.cents;
+            if (payment.gateway == QLatin1String("cash"))
+                cash += payment.cents;
+        }
+        for (const DemoBookRefund &refund : sale.refunds) {
+            ++refundsCount;
+            refunds += refund.cents;
+            if (refund.gateway == QLatin1String("cash"))
+                cash -= refund.cents;
+        }
+        if (!byStatus.contains(sale.financial))
+            statuses << sale.financial;
+        auto &row = byStatus[sale.financial];
+        ++row.first;
+        row.second += sale.totalCents;
+    }
+    Json paymentRows = Json::array();
+    for (const QString &gateway : gateways)
+        paymentRows.push_back({{"gateway", gateway.toStdString()},
+                               {"orders", byGateway.value(gateway).first},
+                               {"total", demoPosAmount(byGateway.value(gateway).second)}});
+    Json statusRows = Json::array();
+    for (const QString &status : statuses)
+        statusRows.push_back({{"status", status.toStdString()},
+                              {"orders", byStatus.value(status).first},
+                              {"total", demoPosAmount(byStatus.value(status).second)}});
+    QStringList movementTypes;
+    QHash<QString, std::pair<int, double>> movements;
+    for (const Json &movement : json::member(session, "cash_movements")) {
+        const QString kind = json::textOf(json::member(movement, "type"));
+        if (!movements.contains(kind))
+            movementTypes << kind;
+        auto &row = movements[kind];
+        ++row.first;
+        row.second += DoubleConverter::fromJson(json::member(movement, "amount"));
+    }
+    Json movementRows = Json::array();
+    for (const QString &kind : movementTypes)
+        movementRows.push_back({{"type", kind.toStdString()},
+                                {"count", movements.value(kind).first},
+                                {"total", movements.value(kind).second}});
     return Json{
         {"data",
          {{"report_type", type},
@@ -145,32 +249,34 @@ Json demoTillReport(const char *type, const Json &session)
           {"session",
            {{"id", json::member(session, "id")},
             {"status", json::member(session, "status")},
-            {"staff_name", "Mariyam Nisha"},
+            {"staff_name", staffName.toStdString()},
             {"opened_at", json::member(session, "opened_at")},
             {"closed_at", json::member(session, "closed_at")},
             {"opening_float", openingFloat},
-            {"expected_cash", std::round((expectedCash + 412.5) * 100.0) / 100.0},
+            {"expected_cash", std::round((expectedCash + demoPosAmount(cash)) * 100.0) / 100.0},
             {"actual_cash", closed ? json::member(session, "actual_cash") : Json()},
             {"cash_difference", closed ? json::member(session, "cash_difference") : Json()}}},
           {"totals",
-           {{"orders", 14},
-            {"paid_orders", 13},
-            {"gross_sales", 1236.75},
-            {"net_sales", 1104.24},
-            {"tax", 132.51},
-            {"discounts", 18.0},
-            {"tips", 0.0},
-            {"refunds_count", 1},
-            {"refunds_total", 45.0}}},
-          {"by_payment",
-           {{{"gateway", "cash"}, {"orders", 9}, {"total", 412.5}},
-            {{"gateway", "card"}, {"orders", 4}, {"total", 779.25}}}},
-          {"by_status",
-           {{{"status", "paid"}, {"orders", 13}, {"total", 1191.75}},
-            {{"status", "refunded"}, {"orders", 1}, {"total", 45.0}}}},
-          {"cash_movements_summary",
-           {{{"type", "cash_in"}, {"count", 1}, {"total", 100.0}},
-            {{"type", "drop"}, {"count", 1}, {"total", 250.0}}}}}}};
+           {{"orders", orders},
+            {"paid_orders", paid},
+            {"gross_sales", demoPosAmount(gross)},
+            {"net_sales", demoPosAmount(gross - tax - refunds)},
+            {"tax", demoPosAmount(tax)},
+            {"discounts", demoPosAmount(discounts)},
+            {"tips", demoPosAmount(tips)},
+            {"refunds_count", refundsCount},
+            {"refunds_total", demoPosAmount(refunds)}}},
+          {"by_payment", std::move(paymentRows)},
+          {"by_status", std::move(statusRows)},
+          {"cash_movements_summary", std::move(movementRows)}}}};
+}
+
+// Who the till report names: the signed-in staff member, else the store's manager.
+QString demoTillStaffName(const RecordedRequest &request)
+{
+    const std::optional<DemoRetailCallerView> caller = demoRetailCallerView(request);
+    const QString name = caller ? demoRetailStaffName(caller->staffId) : QString();
+    return name.isEmpty() ? demoRetailStaffName(QStringLiteral("501")) : name;
 }
 
 // The sessions routes' record of `id`, else none.
@@ -256,13 +362,17 @@ Json demoInsuranceReport(const DemoInsuranceBook &book)
 
 void registerDemoPosReportRoutes(FakeBackend &retail)
 {
+    const std::shared_ptr<DemoSalesBook> books = demoSalesBook(retail);
     retail.on("GET", QStringLiteral("/api/v1/reports/pos-summary"),
-              [](const RecordedRequest &request, const RouteParams &) {
+              [books](const RecordedRequest &request, const RouteParams &) {
                   if (!demoCallerReadsReports(request))
                       return demoPosRefusal(403, "You do not have permission to view reports.");
                   if (!demoPosPeriodGiven(request))
                       return demoPosRefusal(422, "The from and to dates are required.");
-                  return FakeResponse::json(200, demoPosSummary());
+                  return FakeResponse::json(200,
+                                            demoPosSummary(demoBookSales(books->of(request).orders),
+                                                           demoPosDate(request, "from"),
+                                                           demoPosDate(request, "to")));
               });
     retail.on("GET", QStringLiteral("/api/v1/reports/cash-movements"),
               [](const RecordedRequest &request, const RouteParams &) {
@@ -274,7 +384,7 @@ void registerDemoPosReportRoutes(FakeBackend &retail)
               });
     // Without a session id, the open session's; a closed or unknown session has none.
     retail.on("GET", QStringLiteral("/api/v1/reports/x-report"),
-              [&retail](const RecordedRequest &request, const RouteParams &) {
+              [&retail, books](const RecordedRequest &request, const RouteParams &) {
                   if (!demoCallerReadsReports(request))
                       return demoPosRefusal(403, "You do not have permission to view reports.");
                   const QString id = request.queryValue(QStringLiteral("session_id"));
@@ -284,10 +394,12 @@ void registerDemoPosReportRoutes(FakeBackend &retail)
                                    : QStringLiteral("/api/v1/pos/sessions/") + id);
                   if (!session)
                       return demoPosRefusal(404, "No open session found.");
-                  return FakeResponse::json(200, demoTillReport("X", *session));
+                  return FakeResponse::json(
+                      200, demoTillReport("X", *session, demoBookSales(books->of(request).orders),
+                                          demoTillStaffName(request)));
               });
     retail.on("GET", QStringLiteral("/api/v1/reports/z-report/:id"),
-              [&retail](const RecordedRequest &request, const RouteParams &params) {
+              [&retail, books](const RecordedRequest &request, const RouteParams &params) {
                   if (!demoCallerReadsReports(request))
                       return demoPosRefusal(403, "You do not have permission to view reports.");
                   const std::optional<Json> session = demoSessionRecord(
@@ -295,7 +407,9 @@ void registerDemoPosReportRoutes(FakeBackend &retail)
                       QStringLiteral("/api/v1/pos/sessions/") + params.value(QStringLiteral("id")));
                   if (!session)
                       return demoPosRefusal(404, "Session not found");
-                  return FakeResponse::json(200, demoTillReport("Z", *session));
+                  return FakeResponse::json(
+                      200, demoTillReport("Z", *session, demoBookSales(books->of(request).orders),
+                                          demoTillStaffName(request)));
               });
 }
 

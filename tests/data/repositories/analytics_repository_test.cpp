@@ -69,10 +69,12 @@ TEST_F(AnalyticsRepositoryTest, TheDemoBackendAnswersEveryPart)
     EXPECT_EQ(snapshot.periodFrom(), from) << "the period asked for is echoed";
     EXPECT_TRUE(snapshot.sales().changePct());
     EXPECT_GT(snapshot.sales().grossSalesCents(), 0);
-    EXPECT_EQ(snapshot.pendingPayments().count(), 7);
-    EXPECT_EQ(snapshot.pendingPayments().orders().size(), 5);
-    EXPECT_EQ(snapshot.pendingFulfillments().count(), 3);
-    EXPECT_EQ(snapshot.pendingFulfillments().orders().size(), 3) << "each one listed";
+    // The book's orders waiting: the newest five of those to pay, three of those to send.
+    EXPECT_GT(snapshot.pendingPayments().count(), 5);
+    ASSERT_EQ(snapshot.pendingPayments().orders().size(), 5);
+    EXPECT_EQ(snapshot.pendingPayments().orders().first().orderNumber(), "1002");
+    EXPECT_GT(snapshot.pendingFulfillments().count(), 3);
+    EXPECT_EQ(snapshot.pendingFulfillments().orders().size(), 3);
     EXPECT_EQ(snapshot.recentOrders().size(), 5);
     EXPECT_EQ(snapshot.ordersByStatus().first().first, "paid");
     EXPECT_EQ(snapshot.ordersByFulfillmentStatus().size(), 3) << "read from the list form";

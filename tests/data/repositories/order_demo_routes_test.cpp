@@ -117,19 +117,26 @@ TEST_F(OrderDemoRoutesTest, ThePdfExportListsTheOrdersTheFiltersSelect)
     sale.idempotencyKey = u"till-sale-1"_s;
     await(orders()->createOrder(sale));
 
+    // The book: the sale, the order book's 48 and the till's sales of the weeks before them.
+    const Json book =
+        await(retailClient()->get(u"/api/v1/orders"_s, {{u"per_page"_s, u"1"_s}})).body;
+    const int count = json::member(json::member(book, "meta"), "total").get<int>();
+    ASSERT_GT(count, 49);
+    const int pageCount = (count + 39) / 40;
     const OrderDemoPdf all = exported({});
     ASSERT_EQ(all.error, QPdfDocument::Error::None);
     EXPECT_EQ(all.pageSize, QSizeF(595, 842)) << "A4";
-    ASSERT_EQ(all.pages.size(), 2) << "49 orders at 40 a page";
-    EXPECT_TRUE(all.pages[0].contains(u"Page 1 of 2"_s));
+    ASSERT_EQ(all.pages.size(), pageCount) << "40 orders a page";
+    EXPECT_TRUE(all.pages[0].contains(u"Page 1 of %1"_s.arg(pageCount)));
     // Newest first: the sale just made heads the list, the oldest order ends it.
     EXPECT_TRUE(all.pages[0].contains(u"#1003"_s));
     EXPECT_TRUE(all.pages[0].contains(u"Mariyam Shareef"_s));
     EXPECT_TRUE(all.pages[0].contains(u"MVR 310.30"_s)) << all.pages[0].toStdString();
     EXPECT_TRUE(all.pages[0].contains(u"Hassan"_s)) << "#1002 is named by its recipient";
     EXPECT_TRUE(all.pages[1].contains(u"#955"_s));
-    EXPECT_TRUE(all.pages[1].contains(u"49 orders"_s));
     EXPECT_FALSE(all.pages[0].contains(u"#955"_s));
+    EXPECT_TRUE(all.pages.last().contains(u"#%1"_s.arg(1003 - count + 1)));
+    EXPECT_TRUE(all.pages.last().contains(u"%1 orders"_s.arg(count)));
 
     OrderExportQuery refunded;
     refunded.financialStatus = u"refunded"_s;

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <stdexcept>
 
 using namespace kelvra;
@@ -449,7 +451,6 @@ TEST_F(OrderRepositoryTest, RefundPreviewAndRefundBodies)
 TEST_F(OrderRepositoryTest, DemoOrdersAnswerARetriedSaleOnceAndRefundIt)
 {
     registerDemoOrderRoutes(retail);
-    const auto before = await(repository()->getOrders(100)).size();
     CreateOrderRequest request = minimalSale();
     request.lineItems = {OrderLineItem{
         .variantId = u"101"_s, .quantity = std::int64_t{2}, .price = Money::fromCents(1000)}};
@@ -457,7 +458,13 @@ TEST_F(OrderRepositoryTest, DemoOrdersAnswerARetriedSaleOnceAndRefundIt)
     const OrderModel first = await(repository()->createOrder(request));
     const OrderModel again = await(repository()->createOrder(request));
     EXPECT_EQ(first.id(), again.id());
-    EXPECT_EQ(await(repository()->getOrders(100)).size(), before + 1);
+    // Booked once: the newest order, listed once.
+    const QList<OrderModel> listed = await(repository()->getOrders(100));
+    ASSERT_FALSE(listed.isEmpty());
+    EXPECT_EQ(listed.first().id(), first.id());
+    EXPECT_EQ(std::count_if(listed.cbegin(), listed.cend(),
+                            [&](const OrderModel &order) { return order.id() == first.id(); }),
+              1);
 
     const std::int64_t amount = await(repository()->previewRefundCents(first.id(), std::nullopt));
     EXPECT_EQ(amount, 2000);

@@ -1,6 +1,7 @@
 // The demo backend's till and insurance reports: the cash movements paged and filtered, the X
-// report of the open session (none without one) and a session's Z report, and Kelvra Demo
-// Mart's month of claims, whose payments lower what is owed and are recorded once per key.
+// report of the open session (none without one) and a session's Z report counted from the
+// sales it took, and Kelvra Demo Mart's month of claims, whose payments lower what is owed and
+// are recorded once per key.
 
 #include "data/api/api_client.h"
 #include "data/api/request_failure.h"
@@ -21,6 +22,8 @@ protected:
     PosReportDemoRoutesTest()
     {
         registerDemoSessionRoutes(backend);
+        registerDemoTaxRoutes(backend);
+        registerDemoOrderRoutes(backend);
         registerDemoPosReportRoutes(backend);
         registerDemoInsuranceReportRoutes(backend);
     }
@@ -80,7 +83,7 @@ TEST_F(PosReportDemoRoutesTest, SixtyCashMovementsArePagedAndFiltered)
     EXPECT_EQ(statusOf(client->get(path, {}, as(demo::kMartId))), 422) << "no period";
 }
 
-TEST_F(PosReportDemoRoutesTest, TheXReportIsTheOpenSessionsAndEachSessionHasItsZReport)
+TEST_F(PosReportDemoRoutesTest, TheXReportIsTheOpenSessionsAndEachSessionHasItsZReportOfItsSales)
 {
     const QString x = QStringLiteral("/api/v1/reports/x-report");
     EXPECT_EQ(statusOf(client->get(x, {}, as(demo::kMartId))), 404) << "no open session";
@@ -90,6 +93,22 @@ TEST_F(PosReportDemoRoutesTest, TheXReportIsTheOpenSessionsAndEachSessionHasItsZ
 
     await(client->post(QStringLiteral("/api/v1/pos/sessions/open"), Json{{"opening_balance", 500}},
                        as(demo::kMartId)));
+    // A cash sale in the session and one outside it.
+    const auto sell = [&](const char *session, const char *key) {
+        Json body{{"line_items", Json::array({{{"variant_id", "v-2"}, {"quantity", 2}}})},
+                  {"source_name", "pos"},
+                  {"financial_status", "paid"},
+                  {"fulfilled", true},
+                  {"transactions", Json::array({{{"gateway", "cash"}, {"amount", 68.48}}})}};
+        if (session)
+            body["pos_session_id"] = session;
+        return data(
+            await(client->post(QStringLiteral("/api/v1/orders"), body, as(demo::kMartId, key)))
+                .body);
+    };
+    const Json sale = sell("S1", "sale-1");
+    sell(nullptr, "sale-2");
+    EXPECT_EQ(json::member(sale, "total_price"), 68.48) << "2 x 32.00 and 7 % GST";
     const Json open = data(get(x));
     EXPECT_EQ(json::member(open, "report_type"), "X");
     EXPECT_EQ(json::member(open, "fiscal"), false);
@@ -98,7 +117,14 @@ TEST_F(PosReportDemoRoutesTest, TheXReportIsTheOpenSessionsAndEachSessionHasItsZ
     EXPECT_EQ(json::member(z, "report_type"), "Z");
     EXPECT_EQ(json::member(z, "fiscal"), true);
     EXPECT_EQ(json::member(json::member(z, "session"), "opening_float"), 500.0);
-    EXPECT_FALSE(json::member(z, "by_payment").empty());
+    EXPECT_EQ(json::member(json::member(z, "session"), "expected_cash"), 568.48)
+        << "the float and the cash sale";
+    EXPECT_EQ(json::member(json::member(z, "session"), "staff_name"), "Mariyam Shareef");
+    EXPECT_EQ(json::member(json::member(z, "totals"), "orders"), 1);
+    EXPECT_EQ(json::member(json::member(z, "totals"), "gross_sales"), 68.48);
+    EXPECT_EQ(json::member(json::member(z, "totals"), "tax"), 4.48);
+    EXPECT_EQ(json::member(z, "by_payment"),
+              (Json::array({{{"gateway", "cash"}, {"orders", 1}, {"total", 68.48}}})));
 }
 
 TEST_F(PosReportDemoRoutesTest, TheMartsClaimsTakePaymentsOncePerKey)

@@ -1,6 +1,7 @@
-// The demo backend's sales reports: any period is served with a previous one to compare, the
-// day by payment matrix has cash and bank transfers, the exports are named files, and a
-// cashier without a reports scope is refused.
+// The demo backend's sales reports over the store's book of orders: any period is served with
+// a previous one to compare, the day by payment matrix has a column per way of paying, the
+// exports are named files of each tab's own rows, and a cashier without a reports scope is
+// refused.
 
 #include "data/models/reports/report_values.h"
 #include "data/repositories/reports_repository.h"
@@ -35,6 +36,9 @@ protected:
         }
     }
 
+    // The book's days are laid out around the fake clock.
+    QDate today() const { return clock.now().date(); }
+
     ReportsRepository repository{std::make_shared<ReportsApi>(client)};
 };
 
@@ -42,8 +46,8 @@ protected:
 
 TEST_F(ReportDemoRoutesTest, AnyPeriodHasItsDaysAndAPreviousPeriod)
 {
-    const QDate from(2024, 5, 14);
-    const QDate to(2024, 5, 20);
+    const QDate from = today().addDays(-6);
+    const QDate to = today();
     const ReportsOverview overview = await(repository.getOverview(from, QStringLiteral("all"), to));
     EXPECT_GT(overview.orders, 0);
     EXPECT_GT(overview.netSalesCents, 0);
@@ -53,16 +57,33 @@ TEST_F(ReportDemoRoutesTest, AnyPeriodHasItsDaysAndAPreviousPeriod)
 
     const Json byDay = await(repository.getSalesByDay(from, to, QStringLiteral("all")));
     EXPECT_EQ(json::member(json::member(byDay, "data"), "series").size(), 7u);
-    const Json matrix = await(repository.getSalesByDayPayment(from, to));
-    EXPECT_EQ(json::member(json::member(matrix, "data"), "gateways"),
-              Json::array({"cash", "bank_transfer"}));
+    // The matrix: a column per way the week was paid (cash first, as the payments tab has
+    // them), each day's cells adding up to its total.
+    const Json matrix = json::member(await(repository.getSalesByDayPayment(from, to)), "data");
+    const Json &gateways = json::member(matrix, "gateways");
+    const Json payments = json::member(
+        json::member(await(repository.getSalesByPayment(from, to, QStringLiteral("all"))), "data"),
+        "breakdown");
+    ASSERT_EQ(gateways.size(), payments.size());
+    EXPECT_EQ(gateways[0], "cash");
+    for (std::size_t i = 0; i < gateways.size(); ++i)
+        EXPECT_EQ(gateways[i], json::member(payments[i], "gateway"));
+    for (const Json &day : json::member(matrix, "days")) {
+        std::int64_t cells = 0;
+        for (const Json &gateway : gateways)
+            cells += reports::asCents(json::member(day, gateway.get<std::string>()));
+        EXPECT_EQ(cells, reports::asCents(json::member(day, "total"))) << day.dump();
+    }
 
-    // Point-of-sale sales are the cash alone.
+    // Point-of-sale sales are paid at the till, never by transfer.
     const Json pos = await(repository.getSalesByPayment(from, to, QStringLiteral("pos")));
-    EXPECT_EQ(json::member(json::member(pos, "data"), "breakdown").size(), 1u);
+    const Json &tillPayments = json::member(json::member(pos, "data"), "breakdown");
+    ASSERT_FALSE(tillPayments.empty());
+    for (const Json &row : tillPayments)
+        EXPECT_TRUE(row["gateway"] == "cash" || row["gateway"] == "card") << row.dump();
 }
 
-TEST_F(ReportDemoRoutesTest, ExportsAreNamedFilesOfTheirKind)
+TEST_F(ReportDemoRoutesTest, ExportsAreNamedFilesOfTheirKindWithTheTabsOwnRows)
 {
     ReportQuery params;
     params.add(QStringLiteral("from"), QStringLiteral("2024-05-14"))
@@ -71,11 +92,32 @@ TEST_F(ReportDemoRoutesTest, ExportsAreNamedFilesOfTheirKind)
     const ReportExportBytes csv = await(repository.exportReport(
         QStringLiteral("csv"), params, std::nullopt, QStringLiteral("sales-summary")));
     EXPECT_EQ(csv.filename, QStringLiteral("sales-summary_2024-05-14_2024-05-20.csv"));
-    EXPECT_TRUE(csv.bytes.startsWith("date,orders,sales\n2024-05-14,"));
+    EXPECT_TRUE(csv.bytes.startsWith("date,orders,sales,tax\n2024-05-14,")) << csv.bytes.data();
     const ReportExportBytes pdf = await(repository.exportReport(
         QStringLiteral("pdf"), params, std::nullopt, QStringLiteral("sales-summary")));
     EXPECT_EQ(pdf.filename, QStringLiteral("sales-summary_2024-05-14_2024-05-20.pdf"));
     EXPECT_TRUE(pdf.bytes.startsWith("%PDF-"));
+
+    // Another tab's file holds that tab's rows, in CSV or as a PDF of them.
+    ReportQuery month;
+    month.add(QStringLiteral("from"), today().addDays(-29).toString(Qt::ISODate))
+        .add(QStringLiteral("to"), today().toString(Qt::ISODate));
+    const ReportExportBytes staff = await(repository.exportReport(
+        QStringLiteral("csv"), month, std::nullopt, QStringLiteral("sales-by-staff")));
+    const QList<QByteArray> rows = staff.bytes.trimmed().split('\n');
+    EXPECT_EQ(rows.value(0), "name,orders,sales,avg_basket");
+    const Json members =
+        json::member(json::member(await(repository.getSalesByStaff(today().addDays(-29), today(),
+                                                                   QStringLiteral("all"))),
+                                  "data"),
+                     "staff");
+    ASSERT_EQ(rows.size(), qsizetype(members.size()) + 1);
+    EXPECT_TRUE(rows[1].startsWith(json::textOf(members[0]["name"]).toUtf8() + ','));
+    const ReportExportBytes staffPdf = await(repository.exportReport(
+        QStringLiteral("pdf"), month, std::nullopt, QStringLiteral("sales-by-staff")));
+    EXPECT_TRUE(staffPdf.bytes.startsWith("%PDF-"));
+    EXPECT_TRUE(staffPdf.bytes.contains(json::textOf(members[0]["name"]).toUtf8()));
+    EXPECT_NE(staffPdf.bytes, pdf.bytes);
 }
 
 TEST_F(ReportDemoRoutesTest, ACashierWithoutAReportsScopeIsRefused)
@@ -84,23 +126,28 @@ TEST_F(ReportDemoRoutesTest, ACashierWithoutAReportsScopeIsRefused)
     EXPECT_EQ(statusAs("502"), 403);
 }
 
-TEST_F(ReportDemoRoutesTest, TheWeeksOrdersArePagedFilteredAndGroupedByLine)
+TEST_F(ReportDemoRoutesTest, TheMonthsOrdersArePagedFilteredAndGroupedByLine)
 {
-    const QDate from(2024, 5, 14);
-    const QDate to(2024, 5, 20);
+    const QDate from = today().addDays(-29);
+    const QDate to = today();
     const auto pagination = [](const Json &answer) {
         return json::member(json::member(answer, "data"), "pagination");
     };
+    const int orders = await(repository.getOverview(from, QStringLiteral("all"), to)).orders;
+    ASSERT_GT(orders, 100);
+    const int lastPage = (orders + 49) / 50;
     OrdersListFilter filter;
     filter.groupBy = QStringLiteral("order");
     const Json first = await(repository.getOrdersList(from, to, filter));
-    EXPECT_EQ(pagination(first), (Json{{"current_page", 1}, {"last_page", 3}, {"total", 130}}));
+    EXPECT_EQ(pagination(first),
+              (Json{{"current_page", 1}, {"last_page", lastPage}, {"total", orders}}));
     EXPECT_EQ(json::member(json::member(first, "data"), "orders").size(), 50u);
-    EXPECT_EQ(json::member(json::member(json::member(first, "data"), "totals"), "orders"), 130);
+    EXPECT_EQ(json::member(json::member(json::member(first, "data"), "totals"), "orders"), orders);
 
-    filter.page = 3;
+    filter.page = lastPage;
     const Json last = await(repository.getOrdersList(from, to, filter));
-    EXPECT_EQ(json::member(json::member(last, "data"), "orders").size(), 30u);
+    EXPECT_EQ(json::member(json::member(last, "data"), "orders").size(),
+              std::size_t(orders - (lastPage - 1) * 50));
 
     // Only the chosen statuses; per line, the lines of those orders.
     filter.page = 1;
@@ -122,8 +169,8 @@ TEST_F(ReportDemoRoutesTest, TheWeeksOrdersArePagedFilteredAndGroupedByLine)
 
 TEST_F(ReportDemoRoutesTest, TheFinanceReportsAgreeWithTheSalesOfTheSameDays)
 {
-    const QDate from(2024, 5, 14);
-    const QDate to(2024, 5, 20);
+    const QDate from = today().addDays(-29);
+    const QDate to = today();
     const auto data = [](const Json &answer) { return json::member(answer, "data"); };
     const auto cents = [](const Json &row, const char *member) {
         return reports::asCents(json::member(row, member));
@@ -165,18 +212,20 @@ TEST_F(ReportDemoRoutesTest, TheFinanceReportsAgreeWithTheSalesOfTheSameDays)
         EXPECT_EQ(sumOf(rows, "total"), overview.refundsCents) << group;
     }
 
-    // Customers: the 25 asked for are more than the demo has; a smaller top is cut.
+    // Customers: the 25 asked for are more than the demo's eight; the biggest spender first, a
+    // smaller top cut.
     const Json customers = data(await(repository.getCustomerAnalytics(from, to)));
     const Json &top = json::member(customers, "top_customers");
-    EXPECT_EQ(top.size(), 7u);
-    EXPECT_EQ(json::member(top[0], "name"), "Aishath Nazeer");
+    EXPECT_EQ(top.size(), 8u);
+    for (std::size_t i = 1; i < top.size(); ++i)
+        EXPECT_GE(cents(top[i - 1], "total_spent"), cents(top[i], "total_spent"));
     const Json &customerTotals = json::member(customers, "totals");
     EXPECT_EQ(reports::asInt(json::member(customerTotals, "new_customers")) +
                   reports::asInt(json::member(customerTotals, "returning_customers")),
               reports::asInt(json::member(customerTotals, "customers")));
     const Json three = await(client->get(QStringLiteral("/api/v1/reports/customer-analytics"),
-                                         {{QStringLiteral("from"), QStringLiteral("2024-05-14")},
-                                          {QStringLiteral("to"), QStringLiteral("2024-05-20")},
+                                         {{QStringLiteral("from"), from.toString(Qt::ISODate)},
+                                          {QStringLiteral("to"), to.toString(Qt::ISODate)},
                                           {QStringLiteral("top"), QStringLiteral("3")}}))
                            .body;
     EXPECT_EQ(json::member(data(three), "top_customers").size(), 3u);
@@ -200,18 +249,22 @@ TEST_F(ReportDemoRoutesTest, TheFinanceReportsAgreeWithTheSalesOfTheSameDays)
 TEST_F(ReportDemoRoutesTest, EveryDayHasARefundsReportAlsoADayWithoutRefunds)
 {
     int daysWithout = 0;
-    for (QDate day(2024, 5, 1); day <= QDate(2024, 5, 28); day = day.addDays(1)) {
+    int daysWith = 0;
+    for (QDate day = today().addDays(-27); day <= today(); day = day.addDays(1)) {
         const ReportsOverview overview =
             await(repository.getOverview(day, QStringLiteral("all"), day));
         const Json refunds = json::member(await(repository.getRefunds(day, day)), "data");
         EXPECT_EQ(reports::asInt(json::member(json::member(refunds, "totals"), "returns")),
                   overview.returns)
             << day.toString(Qt::ISODate).toStdString();
-        if (overview.returns > 0)
+        if (overview.returns > 0) {
+            ++daysWith;
             continue;
+        }
         ++daysWithout;
         for (const char *group : {"by_reason", "by_status", "by_refund_method"})
             EXPECT_TRUE(json::member(refunds, group).empty()) << group;
     }
     EXPECT_GT(daysWithout, 0) << "the four weeks hold a day without refunds";
+    EXPECT_GT(daysWith, 0) << "and days with them";
 }
