@@ -187,11 +187,12 @@ Json demoCustomerAnalyticsReport(const QList<DemoBookSale> &sales, const QList<D
                               : customer->ordersEver >= 3 ? "Loyal"
                               : isNew                     ? "New"
                                                           : "Potential";
-        list.push_back({{"name", customer->name.toStdString()},
-                        {"segment", segment},
-                        {"orders", customer->orders},
-                        {"total_spent", demoFinanceAmount(customer->spent)},
-                        {"last_order_at", customer->last.toString(Qt::ISODate).toStdString()}});
+        list.push_back(
+            {{"name", customer->name.toStdString()},
+             {"segment", segment},
+             {"orders", customer->orders},
+             {"total_spent", demoFinanceAmount(customer->spent)},
+             {"last_order_at", customer->last.toLocalTime().toString(Qt::ISODate).toStdString()}});
     }
     const int count = int(customers.size());
     return Json{{"data",

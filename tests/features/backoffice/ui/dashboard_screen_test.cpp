@@ -145,7 +145,7 @@ TEST_F(DashboardScreenTest, FirstOpenAsksForTheLastThirtyDaysAndShowsEverySectio
                                    "New customers", "Pending payments", "Awaiting fulfillment"}));
     EXPECT_TRUE(cards[0]->chip()) << "the demo's change against the previous period";
     EXPECT_TRUE(cards[0]->value().startsWith(QStringLiteral("MVR "))) << "no store currency";
-    EXPECT_EQ(cards[4]->value(), "7");
+    EXPECT_EQ(cards[4]->value(), "15") << "the book's orders waiting for payment";
     EXPECT_EQ(cards[4]->caption(), "Action needed");
     EXPECT_TRUE(cards[3]->caption().endsWith(QStringLiteral(" returning")));
     EXPECT_EQ(body->findChildren<dash::SalesTrendCard *>().size(), 1);
@@ -392,14 +392,15 @@ TEST_F(DashboardScreenTest, TheAwaitingCardListsWhatWaitsAndACountIsNeverNone)
 {
     show();
     ASSERT_TRUE(waitFor(DashboardScreen::Content::body));
+    // The book's online orders waiting to be sent: three listed, the rest behind the button.
     dash::PendingOrdersCard *awaiting = nullptr;
     for (dash::PendingOrdersCard *card : screen->body()->findChildren<dash::PendingOrdersCard *>())
-        if (card->countText() == "3")
+        if (card->rows().size() == 3)
             awaiting = card;
     ASSERT_NE(awaiting, nullptr);
-    EXPECT_EQ(awaiting->rows().size(), 3) << awaiting->rows().join(" / ").toStdString();
+    EXPECT_GT(awaiting->countText().toInt(), 3);
     EXPECT_EQ(awaiting->findChild<dash::EmptyState *>(), nullptr);
-    EXPECT_EQ(awaiting->moreButton(), nullptr);
+    EXPECT_NE(awaiting->moreButton(), nullptr);
 
     struct Case {
         int count;

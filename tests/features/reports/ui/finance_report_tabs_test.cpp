@@ -161,6 +161,7 @@ TEST_F(FinanceReportTabsTest, EachScopeOffersItsTabs)
 
 TEST_F(FinanceReportTabsTest, TheTaxAndRefundTabsShowTheDemosWeek)
 {
+    registerDemoTaxRoutes(retail);
     registerDemoReportRoutes(retail);
     holder->set(retailStaffSession({u"reports:tax:read"_s}));
     ReportsScreen *screen = showScreen();
@@ -174,7 +175,7 @@ TEST_F(FinanceReportTabsTest, TheTaxAndRefundTabsShowTheDemosWeek)
     ASSERT_TRUE(byRate && byRate->model());
     EXPECT_EQ(headers(byRate), (QStringList{u"Rate"_s, u"Taxable"_s, u"Tax"_s}));
     ASSERT_EQ(byRate->model()->rowCount(), 2);
-    EXPECT_EQ(row(byRate, 0)[0], u"8.00%"_s);
+    EXPECT_EQ(row(byRate, 0)[0], u"7.00%"_s) << "the store's GST";
     EXPECT_EQ(row(byRate, 1)[0], u"0.00%"_s);
     EXPECT_EQ(row(byRate, 1)[2], u"MVR 0.00"_s);
     EXPECT_TRUE(rightAligned(byRate, 0));
@@ -259,10 +260,11 @@ TEST_F(FinanceReportTabsTest, TheCustomersAndStaffTabsShowTheDemosWeek)
     ASSERT_TRUE(top && top->model());
     EXPECT_EQ(headers(top),
               (QStringList{u"Customer"_s, u"Segment"_s, u"Orders"_s, u"Spend"_s, u"Last Order"_s}));
-    EXPECT_EQ(top->model()->rowCount(), 7);
-    EXPECT_EQ(row(top, 0)[0], u"Aishath Nazeer"_s);
+    EXPECT_EQ(top->model()->rowCount(), 8) << "the book's eight customers";
+    EXPECT_EQ(row(top, 0)[0], u"Hassan Waheed"_s);
     EXPECT_TRUE(row(top, 0)[3].startsWith(u"MVR "_s));
-    EXPECT_EQ(row(top, 0)[4], u"2024-05-20T16:20:00+05:00"_s) << "as the server sent it";
+    EXPECT_TRUE(row(top, 0)[4].startsWith(u"2024-05-18T04:00:00"_s))
+        << "as the server sent it, in the store's day: " << row(top, 0)[4].toStdString();
     // The first tab's load may reach the server after this one.
     const QList<RecordedRequest> asked =
         retail.requests("GET", u"/api/v1/reports/customer-analytics"_s);
@@ -282,7 +284,7 @@ TEST_F(FinanceReportTabsTest, TheCustomersAndStaffTabsShowTheDemosWeek)
                                            u"Hours"_s, u"Sales/Hr"_s}));
     ASSERT_EQ(table->model()->rowCount(), 2);
     EXPECT_EQ(row(table, 0)[0], u"Mariyam Shareef"_s);
-    EXPECT_EQ(row(table, 0)[4], u"52.50"_s);
+    EXPECT_EQ(row(table, 0)[4], u"56.00"_s) << "eight hours on each of the seven days";
     EXPECT_FALSE(rightAligned(table, 0));
     for (int column = 1; column < 6; ++column)
         EXPECT_TRUE(rightAligned(table, column)) << column;

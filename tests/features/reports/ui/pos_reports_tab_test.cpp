@@ -154,11 +154,11 @@ TEST_F(PosReportsTabTest, TheSummaryAndThePagedCashMovementsFollowTheirFilters)
     QStringList tiles;
     for (QLabel *label : window->findChildren<QLabel *>(u"kpiValue"_s))
         tiles << label->text();
-    EXPECT_EQ(tiles,
-              (QStringList{u"3"_s, u"128"_s, u"MVR 18,450.50"_s, u"-MVR 2.50"_s, u"2"_s, u"5"_s}));
+    // The week's till orders of the store's book, none of them in a server session.
+    EXPECT_EQ(tiles, (QStringList{u"0"_s, u"7"_s, u"MVR 686.00"_s, u"MVR 0.00"_s, u"0"_s, u"0"_s}));
     ASSERT_NE(table("posTopProducts"), nullptr);
     EXPECT_EQ(table("posTopProducts")->model()->rows().value(1),
-              (QStringList{u"Fresh milk 1L"_s, u"38"_s, u"MVR 660.00"_s}));
+              (QStringList{u"Coconut oil 500 ml"_s, u"5"_s, u"MVR 225.00"_s}));
 
     EXPECT_EQ(text("cashMovementsPaging"), u"Page 1 of 2  (60 rows)"_s);
     auto *previous = window->findChild<QPushButton *>(u"cashMovementsPrevious"_s);
@@ -265,10 +265,10 @@ TEST_F(PosReportsTabTest, TheCurrentSessionsReportsOpenInADialogAndItsPdfsAreSav
     EXPECT_EQ(z->windowTitle(), u"Z-Report"_s);
     const QList<std::pair<const char *, const char *>> values{
         {"Type", "Z"},        {"Fiscal", "Yes"},
-        {"Session ID", "S1"}, {"Staff", "Mariyam Nisha"},
+        {"Session ID", "S1"}, {"Staff", "Mariyam Shareef"},
         {"Closed At", "-"},   {"Opening Float", "MVR 500.00"},
-        {"Actual Cash", "-"}, {"Orders", "14"},
-        {"Tips", "MVR 0.00"}, {"Refund Total", "MVR 45.00"}};
+        {"Actual Cash", "-"}, {"Orders", "0"},
+        {"Tips", "MVR 0.00"}, {"Refund Total", "MVR 0.00"}};
     for (const auto &[key, value] : values)
         EXPECT_EQ(valueOf(z, QString::fromLatin1(key)), QString::fromLatin1(value)) << key;
     QStringList sections;
@@ -276,9 +276,7 @@ TEST_F(PosReportsTabTest, TheCurrentSessionsReportsOpenInADialogAndItsPdfsAreSav
         sections << section->property("tableTitle").toString();
     EXPECT_EQ(sections, (QStringList{u"By Payment"_s, u"By Status"_s, u"Cash Movement Summary"_s}));
     const QList<SimpleTable *> tables = z->findChildren<SimpleTable *>();
-    ASSERT_EQ(tables.size(), 3);
-    EXPECT_EQ(tables[0]->model()->rows().value(1),
-              (QStringList{u"card"_s, u"4"_s, u"MVR 779.25"_s}));
+    ASSERT_EQ(tables.size(), 3) << "a session without sales has empty tables";
     EXPECT_FALSE(saveOverHost(window.get(), z, u"report_pos_z_report"_s).isEmpty());
     z->close();
     drainEvents();
