@@ -16,6 +16,8 @@
 #include "foundation/router/router.h"
 #include "support/backend_session_fixture.h"
 #include "support/demo_routes.h"
+#include "support/demo_sales_book.h"
+#include "support/recorded_request.h"
 #include "support/temp_home.h"
 #include "support/test_auth_notifier.h"
 #include "support/widget_snapshot.h"
@@ -29,6 +31,8 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QLocale>
+#include <QtCore/QSet>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtTest/QTest>
@@ -47,6 +51,9 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
 
 using namespace kelvra;
 using namespace kelvra::test;
@@ -126,6 +133,32 @@ protected:
         return heads;
     }
 
+    // What the book of the store `asked` is for counts as sales and refunds on those days, of
+    // the source it asked for.
+    QList<DemoBookSale> bookSales(const RecordedRequest &asked, const QDate &from, const QDate &to)
+    {
+        return demoBookSalesOn(demoBookSales(demoSalesBook(retail)->of(asked).orders), from, to,
+                               demoBookSource(asked));
+    }
+    QList<DemoBookRefund> bookRefunds(const RecordedRequest &asked, const QDate &from,
+                                      const QDate &to)
+    {
+        return demoBookRefundsOn(demoBookSales(demoSalesBook(retail)->of(asked).orders), from, to,
+                                 demoBookSource(asked));
+    }
+    // "MVR 19,715.05", from whole cents.
+    static QString mvr(std::int64_t cents)
+    {
+        return u"MVR "_s + QLocale(QLocale::English).toString(qlonglong(cents / 100)) + u'.' +
+               QStringLiteral("%1").arg(cents % 100, 2, 10, QLatin1Char('0'));
+    }
+    static QString pagingOf(qsizetype count, const char *what)
+    {
+        return u"Page 1 of %1  (%2 %3)"_s.arg((count + 49) / 50)
+            .arg(count)
+            .arg(QString::fromLatin1(what));
+    }
+
     std::shared_ptr<TestAuthNotifier> holder;
     std::unique_ptr<QWidget> window;
     QStringList opened;
@@ -165,18 +198,39 @@ TEST_F(ReportsScreenTest, TheSalesTabShowsTheDemosWeekAndExportsIt)
     drainEvents();
     saveSnapshot(window.get(), u"reports_sales"_s);
 
-    // The matrix: a column per payment method, the grand total last.
+    // The matrix: a column per payment method the week's book took money by, the grand total
+    // last.
+    const RecordedRequest matrixAsked =
+        retail.requests("GET", u"/api/v1/reports/sales-by-day-payment"_s).last();
+    const Json answer = json::member(retail.dispatch(matrixAsked).body, "data");
+    const std::map<std::string, QString> labels{{"cash", u"Cash"_s},
+                                                {"card", u"Card"_s},
+                                                {"bank_transfer", u"Bank Transfer"_s},
+                                                {"insurance", u"Insurance"_s},
+                                                {"unpaid", u"Unpaid"_s}};
+    QStringList heads{u"Date"_s};
+    for (const Json &gateway : json::member(answer, "gateways")) {
+        ASSERT_TRUE(labels.count(gateway.get<std::string>())) << gateway.get<std::string>();
+        heads << labels.at(gateway.get<std::string>());
+    }
+    heads << u"Total"_s;
+    ASSERT_GT(heads.size(), 3) << "more than one way to pay";
     SimpleTable *matrix = nullptr;
     for (SimpleTable *table : window->findChildren<SimpleTable *>()) {
-        if (table->model() && headers(table).contains(u"Bank Transfer"_s))
+        if (table->model() && headers(table) == heads)
             matrix = table;
     }
-    ASSERT_NE(matrix, nullptr);
-    EXPECT_EQ(headers(matrix), (QStringList{u"Date"_s, u"Cash"_s, u"Bank Transfer"_s, u"Total"_s}));
+    ASSERT_NE(matrix, nullptr) << heads.join(u", "_s).toStdString();
     const int last = matrix->model()->rowCount() - 1;
     EXPECT_EQ(last, 7);
     EXPECT_EQ(matrix->model()->index(last, 0).data().toString(), u"Grand Total"_s);
     EXPECT_TRUE(matrix->model()->index(0, 1).data().toString().startsWith(u"MVR "_s));
+    // What the week's orders took, each capped at its total.
+    std::int64_t taken = 0;
+    for (const DemoBookSale &sale : bookSales(matrixAsked, QDate(2024, 5, 14), QDate(2024, 5, 20)))
+        for (const DemoBookPayment &payment : sale.payments)
+            taken += payment.cents;
+    EXPECT_EQ(matrix->model()->index(last, int(heads.size()) - 1).data().toString(), mvr(taken));
 
     // 30 days reload the tab.
     QTest::mouseClick(child<QPushButton>("reportRange_30d"), Qt::LeftButton);
@@ -204,24 +258,60 @@ TEST_F(ReportsScreenTest, TheSalesTabShowsTheDemosWeekAndExportsIt)
 
 TEST_F(ReportsScreenTest, TheSalesTilesShowTheDemoWeeksOwnFigures)
 {
-    // May 14 to 20 against May 7 to 13 of the demo's days, worked out by hand.
+    // May 14 to 20 against May 7 to 13, counted from the store's book of orders.
     registerDemoReportRoutes(retail);
     showScreen();
     ASSERT_TRUE(waitUntil([this] { return loaded() && child<QWidget>("salesOverviewTiles"); }));
+    const RecordedRequest asked = retail.requests("GET", u"/api/v1/reports/sales-summary"_s).last();
+    struct Week {
+        std::int64_t orders = 0, gross = 0, tax = 0, discounts = 0, refunds = 0, returns = 0;
+        std::int64_t net() const { return gross - refunds; }
+        std::int64_t average() const { return orders ? gross / orders : 0; }
+    };
+    const auto week = [&](const QDate &from, const QDate &to) {
+        Week figures;
+        for (const DemoBookSale &sale : bookSales(asked, from, to)) {
+            ++figures.orders;
+            figures.gross += sale.totalCents;
+            figures.tax += sale.taxCents;
+            figures.discounts += sale.discountCents;
+        }
+        for (const DemoBookRefund &refund : bookRefunds(asked, from, to)) {
+            ++figures.returns;
+            figures.refunds += refund.cents;
+        }
+        return figures;
+    };
+    const Week now = week(QDate(2024, 5, 14), QDate(2024, 5, 20));
+    const Week before = week(QDate(2024, 5, 7), QDate(2024, 5, 13));
+    ASSERT_GT(now.orders, 0);
+    ASSERT_GT(now.returns, 0) << "the week gave something back";
+    ASSERT_GT(before.refunds, 0);
+    // The change in tenths of a percent, rounded half away from zero.
+    const auto change = [](std::int64_t current, std::int64_t previous) {
+        if (previous == 0)
+            return current == 0 ? u"vs prev: 0%"_s : u"vs prev: new"_s;
+        const std::int64_t tenths =
+            std::llround(double(current - previous) * 1000.0 / double(previous));
+        const QString sign = tenths > 0 ? u"+"_s : tenths < 0 ? u"-"_s : QString();
+        return u"vs prev: "_s + sign + QString::number(std::abs(tenths) / 10) + u'.' +
+               QString::number(std::abs(tenths) % 10) + u"%"_s;
+    };
     struct Tile {
         QString label;
         QString value;
         QString subtitle;
     };
     const Tile expected[] = {
-        {u"Orders"_s, u"100"_s, u"vs prev: +1.0%"_s},
-        {u"Sales after discounts"_s, u"MVR 19,715.00"_s, u"vs prev: -2.7%"_s},
-        {u"Net Sales"_s, u"MVR 19,517.85"_s, u"vs prev: -2.7%"_s},
-        {u"Avg Order"_s, u"MVR 197.15"_s, u"vs prev: -3.6%"_s},
-        {u"Tax"_s, u"MVR 1,460.37"_s, u"vs prev: -2.7%"_s},
-        {u"Discounts"_s, u"MVR 492.87"_s, u"vs prev: -2.7%"_s},
-        // Two returns each week; the amount is what is compared.
-        {u"Refunds"_s, u"2 / MVR 197.15"_s, u"vs prev: -2.7%"_s},
+        {u"Orders"_s, QString::number(now.orders), change(now.orders, before.orders)},
+        {u"Sales after discounts"_s, mvr(now.gross), change(now.gross, before.gross)},
+        {u"Net Sales"_s, mvr(now.net()), change(now.net(), before.net())},
+        {u"Avg Order"_s, mvr(now.average()), change(now.average(), before.average())},
+        {u"Tax"_s, mvr(now.tax), change(now.tax, before.tax)},
+        {u"Discounts"_s, mvr(now.discounts), change(now.discounts, before.discounts)},
+        // The returns are this week's; the amount is what is compared.
+        {u"Refunds"_s, QString::number(now.returns) + u" / "_s + mvr(now.refunds),
+         change(now.refunds, before.refunds)},
     };
     const QList<KpiTile *> tiles =
         child<QWidget>("salesOverviewTiles")->findChildren<KpiTile *>(Qt::FindDirectChildrenOnly);
@@ -763,7 +853,14 @@ TEST_F(ReportsScreenTest, TheOrdersTabFiltersPagesAndExportsWhatWasApplied)
         return label ? label->text() : QString();
     };
     ASSERT_TRUE(settled());
-    EXPECT_EQ(paging(), u"Page 1 of 3  (130 orders)"_s);
+    // The book's orders of the last 30 days, fuller than a page.
+    child<QPushButton>("reportRange_30d")->click();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(lastAsked().queryValue(u"from"_s), u"2024-04-21"_s);
+    const QDate monthFrom(2024, 4, 21), longerFrom(2024, 4, 1), to(2024, 5, 20);
+    const QList<DemoBookSale> month = bookSales(lastAsked(), monthFrom, to);
+    ASSERT_GT(month.size(), 50);
+    EXPECT_EQ(paging(), pagingOf(month.size(), "orders"));
     auto *table = tab->result()->findChild<SimpleTable *>();
     ASSERT_TRUE(table && table->model());
     EXPECT_EQ(table->model()->columnCount(), 16);
@@ -781,13 +878,27 @@ TEST_F(ReportsScreenTest, TheOrdersTabFiltersPagesAndExportsWhatWasApplied)
     ASSERT_TRUE(settled());
     EXPECT_EQ(lastAsked().queryValue(u"financial_status"_s), u"paid,refunded"_s);
     EXPECT_EQ(lastAsked().queryValue(u"page"_s), u"1"_s);
+    const auto paidOrRefunded = [&](const QDate &from) {
+        QList<DemoBookSale> kept;
+        for (const DemoBookSale &sale : bookSales(lastAsked(), from, to))
+            if (sale.financial == u"paid"_s || sale.financial == u"refunded"_s)
+                kept.append(sale);
+        return kept;
+    };
+    ASSERT_GT(paidOrRefunded(monthFrom).size(), 50) << "a second page to turn to";
+    EXPECT_EQ(paging(), pagingOf(paidOrRefunded(monthFrom).size(), "orders"));
 
     // A new period keeps the page; a new sort goes back to the first.
     window->findChild<QPushButton *>(u"ordersListNext"_s)->click();
     ASSERT_TRUE(settled());
-    child<QPushButton>("reportRange_30d")->click();
+    QTest::mouseClick(child<QPushButton>("reportRangePicker"), Qt::LeftButton);
+    auto *picker = window->findChild<DateRangeDialog *>(u"reportCustomRangeDialog"_s);
+    ASSERT_NE(picker, nullptr);
+    picker->startEdit()->setDate(longerFrom);
+    picker->endEdit()->setDate(to);
+    picker->accept();
     ASSERT_TRUE(settled());
-    EXPECT_EQ(lastAsked().queryValue(u"from"_s), u"2024-04-21"_s);
+    EXPECT_EQ(lastAsked().queryValue(u"from"_s), u"2024-04-01"_s);
     EXPECT_EQ(lastAsked().queryValue(u"page"_s), u"2"_s);
     tab->sortBox()->setCurrentIndex(2);
     tab->sortBox()->activated(2);
@@ -802,13 +913,24 @@ TEST_F(ReportsScreenTest, TheOrdersTabFiltersPagesAndExportsWhatWasApplied)
     table = tab->result()->findChild<SimpleTable *>();
     ASSERT_TRUE(table && table->model());
     EXPECT_EQ(table->model()->columnCount(), 17);
-    EXPECT_TRUE(paging().endsWith(u" lines)"_s)) << paging().toStdString();
+    qsizetype lines = 0;
+    for (const DemoBookSale &sale : paidOrRefunded(longerFrom))
+        lines += sale.lines.size();
+    EXPECT_EQ(paging(), pagingOf(lines, "lines"));
 
     // The export carries the applied search, not one typed afterwards.
     tab->searchField()->setText(u"10"_s);
     tab->applyButton()->click();
     ASSERT_TRUE(settled());
     EXPECT_EQ(lastAsked().queryValue(u"search"_s), u"10"_s);
+    // The lines of the orders numbered with a 10 or for a customer so named.
+    qsizetype found = 0;
+    for (const DemoBookSale &sale : paidOrRefunded(longerFrom))
+        if (sale.number.contains(u"10"_s) || sale.customerName.contains(u"10"_s))
+            found += sale.lines.size();
+    ASSERT_GT(found, 0);
+    EXPECT_LT(found, lines);
+    EXPECT_TRUE(paging().endsWith(u"(%1 lines)"_s.arg(found))) << paging().toStdString();
     tab->searchField()->setText(u"99"_s);
     QTest::mouseClick(tab->toolbar()->findChild<QPushButton *>(u"reportCsv"_s), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([this] { return downloads().size() == 1; }));
@@ -843,9 +965,22 @@ TEST_F(ReportsScreenTest, TheProductsTabPagesWithoutSourceAndKeepsTheZeroSaleCho
     ASSERT_TRUE(settled());
     EXPECT_FALSE(child<QWidget>("reportSource")) << "this tab has no source choice";
     EXPECT_FALSE(lastAsked().hasQueryItem(u"source"_s));
+    child<QPushButton>("reportRange_30d")->click();
+    ASSERT_TRUE(settled());
     window->findChild<QPushButton *>(u"productsGroup_variant"_s)->click();
     ASSERT_TRUE(settled());
-    EXPECT_EQ(paging(), u"Page 1 of 3  (120 rows)"_s);
+    // A row per variant the book sold in the 30 days, more than its products; a line of no
+    // catalogue product stands under its title.
+    QSet<QString> products;
+    QSet<QString> variants;
+    for (const DemoBookSale &sale : bookSales(lastAsked(), QDate(2024, 4, 21), QDate(2024, 5, 20)))
+        for (const DemoBookLine &line : sale.lines) {
+            const QString product = line.productId.isEmpty() ? line.title : line.productId;
+            products.insert(product);
+            variants.insert(product + u'|' + line.variantId + u'|' + line.variantTitle);
+        }
+    ASSERT_GT(variants.size(), products.size());
+    EXPECT_EQ(paging(), pagingOf(variants.size(), "rows"));
     auto *table = tab->result()->findChild<SimpleTable *>();
     ASSERT_TRUE(table && table->model());
     EXPECT_EQ(table->model()->columnCount(), 12);
