@@ -999,7 +999,8 @@ FakeResponse demoOrdersPay(DemoBistroOrderBook &book, Json &order, const Json &b
     return FakeResponse::json(200, std::move(answer));
 }
 
-// A one-page document naming the order; `lines` are its text.
+// A document naming the order; `lines` are its text, running on over as many pages of the
+// paper as they need, so a long check keeps every line and ends with its totals.
 FakeResponse demoOrdersPdf(const QStringList &lines, const QString &paperFormat)
 {
     const DemoOrdersPaper *paper = &kDemoOrdersPapers[0];
@@ -1012,16 +1013,18 @@ FakeResponse demoOrdersPdf(const QStringList &lines, const QString &paperFormat)
         if (!paper)
             return demoOrdersInvalid("paper_format", "The selected paper format is invalid.");
     }
-    QByteArray content = "BT /F1 9 Tf 12 " + QByteArray::number(paper->height - 24) + " Td 12 TL\n";
-    for (QString line : lines) {
-        line.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-            .replace(QLatin1Char('('), QStringLiteral("\\("))
-            .replace(QLatin1Char(')'), QStringLiteral("\\)"));
-        content += "(" + line.toLatin1() + ") '\n";
+    // 12 points a line, between margins of 24 at the top and 12 at the bottom.
+    const qsizetype perPage = std::max<qsizetype>(1, (paper->height - 36) / 12);
+    QList<QByteArray> pages;
+    for (qsizetype first = 0; first < std::max<qsizetype>(lines.size(), 1); first += perPage) {
+        QByteArray content =
+            "BT /F1 9 Tf 12 " + QByteArray::number(paper->height - 24) + " Td 12 TL\n";
+        for (qsizetype i = first; i < std::min(lines.size(), first + perPage); ++i)
+            content += demoPdfText(lines[i]) + " '\n";
+        content += "ET\n";
+        pages << content;
     }
-    content += "ET\n";
-    return FakeResponse::raw(200, demoOnePagePdf(content, paper->width, paper->height),
-                             "application/pdf");
+    return FakeResponse::raw(200, demoPdf(pages, paper->width, paper->height), "application/pdf");
 }
 
 QString demoOrdersMoney(const Json &value)

@@ -12,6 +12,7 @@
 #include "support/demo_routes.h"
 #include "support/failure_of.h"
 #include "support/json_fields.h"
+#include "support/pdf_reading.h"
 
 #include <gtest/gtest.h>
 
@@ -364,6 +365,42 @@ TEST_F(DemoRestaurantOrderRoutesTest, TheCheckAndTheReceiptAddUpToTheirTotal)
     EXPECT_EQ(demoDocumentAmount(receipt, u"Paid by cash"_s), order.amountDueCents());
     EXPECT_EQ(demoDocumentAmount(receipt, u"Cash tendered"_s), 200000);
     EXPECT_EQ(demoDocumentAmount(receipt, u"Change"_s), 200000 - order.amountDueCents());
+}
+
+// A guest check of a hundred lines goes on over as many pages as it needs, every line on one of
+// them, and its last page ends with the subtotal, the service charge, the tax, the tip and the
+// total; the receipt of the same order does too.
+TEST_F(DemoRestaurantOrderRoutesTest, AHundredLineCheckContinuesOverPagesAndEndsWithItsTotals)
+{
+    Json items = Json::array();
+    for (int line = 0; line < 100; ++line)
+        items.push_back({{"menu_item_id", line % 2 ? "mi-19" : "mi-21"}, {"quantity", 1}});
+    RestaurantOrderCreateRequest party;
+    party.items = items;
+    party.guestCount = 12;
+    party.tableId = json::toQString(fieldOf(table("T1"), "id"));
+    const OrderMutationResult created = await(orders().createOrder(party, u"party-100"_s));
+    ASSERT_EQ(created.order.items().size(), 100);
+    await(orders().addTip(created.order.id(), Money::fromCents(5000)));
+    RestaurantOrderApi documents(restaurantClient(), QString::fromLatin1(demo::kBistroId));
+
+    const auto check = [](const QByteArray &pdf, const char *what) {
+        SCOPED_TRACE(what);
+        const int pages = pdfPageCount(pdf);
+        ASSERT_GT(pages, 1);
+        int lines = 0;
+        for (int page = 0; page < pages; ++page)
+            lines += int(pdfPageText(pdf, page).count(u"1 x "_s));
+        EXPECT_EQ(lines, 100) << "every line on a page";
+        const QString last = pdfPageText(pdf, pages - 1);
+        for (const QString &figure : {u"Subtotal MVR 4750.00"_s, u"Service charge MVR 475.00"_s,
+                                      u"GST MVR 418.00"_s, u"Tip MVR 50.00"_s, u"Total MVR"_s})
+            EXPECT_TRUE(last.contains(figure))
+                << figure.toStdString() << " in " << last.toStdString();
+    };
+    check(await(documents.getGuestCheckPdf(created.order.id(), {})), "check");
+    check(await(documents.getGuestCheckPdf(created.order.id(), u"a4"_s)), "check on A4");
+    check(await(documents.getReceiptPdf(created.order.id(), false, {})), "receipt");
 }
 
 // A discount beyond the settings' 50 % cap is refused, as a percentage or as an amount, and the
