@@ -330,15 +330,18 @@ void registerDemoInventoryExportRoutes(
     FakeBackend &retail, std::shared_ptr<DemoStockBook> book,
     std::function<std::optional<Json>(const QString &, const QString &, const QString &)> levelOf);
 void registerDemoRestaurantRoutes(FakeBackend &restaurant);
-// The bistro's dashboard overview of any range of days, with the two periods before it, a
-// trend row per day and the floor's live counters. Registered by registerDemoRestaurantRoutes.
+// The bistro's dashboard overview of any range of days up to a year, with the two periods before
+// it, a trend row per day, the order mix and best sellers counted from the bistro's book
+// (demo_bistro_book.h), and the floor's live counters. Registered by
+// registerDemoRestaurantRoutes.
 void registerDemoRestaurantDashboardRoutes(FakeBackend &restaurant);
 // The bistro's loyalty programme: three tiers, three rewards and its figures; a new tier or
 // reward is kept for this backend's life. Registered by registerDemoRestaurantRoutes.
 void registerDemoRestaurantLoyaltyRoutes(FakeBackend &restaurant);
 // The bistro's operational report of any range of up to 93 days, every section counted from the
-// days' orders (several hundred rows of them), two servers, warnings and the comparison; each
-// section as its CSV file. Registered by registerDemoRestaurantRoutes.
+// orders of the bistro's book on those days (its history, some thirty a day, and what the floor
+// sold), its servers, warnings and the comparison; each section as its CSV file. Registered by
+// registerDemoRestaurantRoutes.
 void registerDemoRestaurantReportsRoutes(FakeBackend &restaurant);
 // The bistro's profile, hours, settings and kitchen stations, and the platform configuration;
 // what is written is kept for this backend's life. Registered by registerDemoRestaurantRoutes.
@@ -403,7 +406,8 @@ Json demoBistroSettingsAtStart();
 Json demoBistroStationSetupAtStart();
 void registerDemoRestaurantStationRoutingRoutes(FakeBackend &restaurant);
 // The bistro's shared cash drawer in MVR with its bills and coins, its open session
-// "cds-bistro-1" and three closed days of history, then a New Year's session in a status the
+// "cds-bistro-1" and three closed days of history (each day's cash sales the bistro's book's),
+// then a New Year's session in a status the
 // terminal does not know ("reconciling") and 80 older closed days (85 sessions, four pages of
 // 25, filtered by "status" and the opening day); every drawer write is kept for this
 // backend's life, a repeated "request_id" or "Idempotency-Key" answers its first result, and a
@@ -426,8 +430,8 @@ void registerDemoRestaurantCateringRoutes(FakeBackend &restaurant, const QDate &
 // The bistro's waste figures, analyses of the weeks before `today` and recommendations in every
 // status; each step moves a recommendation as the server does.
 void registerDemoRestaurantWasteRoutes(FakeBackend &restaurant, const QDate &today);
-// The bistro's analytics for any range of days asked for, the figures growing with its days;
-// a range that does not read is refused.
+// The bistro's analytics for any range of days up to a year, counted from the bistro's book; a
+// range that does not read is refused.
 void registerDemoRestaurantAnalyticsRoutes(FakeBackend &restaurant);
 // The bistro's ingredient inventory: ingredients, stock at "main" and "bar", suppliers, waste,
 // history, count variance and purchase orders in every status with their steps; adjustments,
@@ -443,8 +447,9 @@ void registerDemoRestaurantFoodSafetyRoutes(FakeBackend &restaurant);
 // insights of each severity, suggestions, and dismissals kept for this backend's life.
 // Registered by registerDemoRestaurantRoutes.
 void registerDemoRestaurantAiRoutes(FakeBackend &restaurant);
-// The bistro's offline cash sales upload: each sale recorded once by its "request_id" and
-// answered with the completed server order. Registered by registerDemoRestaurantRoutes.
+// The bistro's offline cash sales upload: each sale recorded once by its "request_id" (and in
+// the bistro's book) and answered with the completed server order. Registered by
+// registerDemoRestaurantRoutes.
 void registerDemoRestaurantOfflineSalesRoutes(FakeBackend &restaurant,
                                               std::shared_ptr<DemoBistroFloor> floor = nullptr);
 // The bistro's tips of the ten days up to `today`, their totals and the evening's pending tip
@@ -457,8 +462,8 @@ void registerDemoRestaurantTipsRoutes(FakeBackend &restaurant, const QDate &toda
 void registerDemoRestaurantHotelRoutes(FakeBackend &restaurant);
 // The bistro's payment transactions: every payment of the finished orders the order routes
 // serve, filtered and paged, one by id, its returnable items, and manual refunds recorded once
-// per "request_id" (a repeat answers its first result), with their receipts. Registered by
-// registerDemoRestaurantRoutes.
+// per "request_id" (a repeat answers its first result) into the bistro's book, with their
+// receipts. Registered by registerDemoRestaurantRoutes.
 void registerDemoRestaurantPaymentRoutes(FakeBackend &restaurant);
 // The guest ordering codes of that floor's tables: the main dining room's on, the terrace's
 // off; a table's link carries its code's version, moved on by a replacement ("rotate").

@@ -8,12 +8,14 @@
 // whose count is off by more than the threshold needs the manager PIN 3333.
 
 #include "foundation/utils/json.h"
+#include "support/demo_bistro_book.h"
 #include "support/demo_bistro_floor.h"
 #include "support/demo_clock.h"
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QDateTime>
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -26,6 +28,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace kelvra::test {
 
@@ -175,9 +178,39 @@ DemoCashSession demoCashOpened(const std::string &id, std::int64_t opening, cons
     return session;
 }
 
-// A closed day's audit trail as its report lists it: a few of its cash sales (a sale has no
-// reason), a no-sale and its paid out, each with who did it and when.
-Json demoCashDayMovements(const char *sessionId, const char *opened, std::int64_t paidOut)
+// The cash the bistro's book took and gave back on the restaurant's day a session opened.
+struct DemoCashDay {
+    std::vector<DemoBistroSale> sales;
+    std::int64_t taken = 0;
+    std::int64_t refunded = 0;
+};
+
+DemoCashDay demoCashDayOf(const DemoBistroBook &book, const std::string &openedAt)
+{
+    const QDate day =
+        QDate::fromString(QString::fromStdString(openedAt.substr(0, 10)), Qt::ISODate);
+    const QString bistro = QString::fromLatin1(demo::kBistroId);
+    DemoCashDay cash;
+    for (DemoBistroSale &sale : book.sales(bistro, day, day)) {
+        bool inCash = false;
+        for (const DemoBistroTender &tender : sale.tenders)
+            if (tender.method == "cash") {
+                cash.taken += tender.cents;
+                inCash = true;
+            }
+        if (inCash)
+            cash.sales.push_back(std::move(sale));
+    }
+    for (const DemoBistroRefund &refund : book.refunds(bistro, day, day))
+        if (refund.method == "cash")
+            cash.refunded += refund.cents;
+    return cash;
+}
+
+// A closed day's audit trail as its report lists it: its cash sales as the book has them (a
+// sale has no reason), a no-sale and its paid out, each with who did it and when.
+Json demoCashDayMovements(const char *sessionId, const char *opened, std::int64_t paidOut,
+                          const DemoCashDay &cash)
 {
     const std::string id(sessionId);
     const std::string date = demoCashDated(opened).substr(0, 10);
@@ -193,26 +226,37 @@ Json demoCashDayMovements(const char *sessionId, const char *opened, std::int64_
                     {"created_at_local", at}};
     };
     Json movements = Json::array();
-    movements.push_back(movement(1, "cash_in", 24550, nullptr, "Fathimath Zahir", "12:14"));
+    int n = 0;
+    for (const DemoBistroSale &sale : cash.sales) {
+        std::int64_t cents = 0;
+        for (const DemoBistroTender &tender : sale.tenders)
+            cents += tender.method == "cash" ? tender.cents : 0;
+        const std::string time =
+            sale.completedAt.toLocalTime().time().toString(QStringLiteral("HH:mm")).toStdString();
+        movements.push_back(movement(
+            ++n, "cash_in", cents, nullptr,
+            sale.serverName.empty() ? "Fathimath Zahir" : sale.serverName.c_str(), time.c_str()));
+    }
     movements.push_back(
-        movement(2, "no_sale", 0, "Change for the bar float", "Ahmed Shiham", "13:02"));
-    movements.push_back(movement(3, "cash_in", 61800, nullptr, "Ahmed Shiham", "19:48"));
+        movement(++n, "no_sale", 0, "Change for the bar float", "Ahmed Shiham", "13:02"));
     if (paidOut > 0)
         movements.push_back(
-            movement(4, "paid_out", paidOut, "Ice delivery", "Fathimath Zahir", "21:05"));
+            movement(++n, "paid_out", paidOut, "Ice delivery", "Fathimath Zahir", "21:05"));
     return movements;
 }
 
 // New Year's Day, still being reconciled by the back office: a status the terminal does not
 // know, then the autumn's closed days, newest first, a day a session, so the history runs to
 // four pages of 25. The first of them was force-closed with an empty drawer counted as 0.
-QList<DemoCashSession> demoCashArchive()
+QList<DemoCashSession> demoCashArchive(const DemoBistroBook &book)
 {
     QList<DemoCashSession> sessions;
     DemoCashSession reconciling =
         demoCashOpened("cds-bistro-0r", 150000, "2026-01-01T10:00:00+05:00", "Ahmed Rizwan");
-    reconciling.cashSales = 455000;
-    reconciling.actual = 605000;
+    const DemoCashDay newYear = demoCashDayOf(book, demoCashDated("2026-01-01T10:00:00+05:00"));
+    reconciling.cashSales = newYear.taken;
+    reconciling.refunds = newYear.refunded;
+    reconciling.actual = reconciling.expected();
     reconciling.record["status"] = "reconciling";
     reconciling.record["closed_at"] = demoCashDated("2026-01-01T22:00:00+05:00");
     reconciling.record["closed_at_local"] = demoCashDated("2026-01-01T22:00:00+05:00");
@@ -226,13 +270,16 @@ QList<DemoCashSession> demoCashArchive()
         DemoCashSession session =
             demoCashOpened("cds-bistro-a" + std::to_string(kDemoCashArchiveDays - back), 150000,
                            opened.c_str(), back % 2 ? "Ahmed Rizwan" : "Fathimath Zahir");
-        session.cashSales = 600000 + 1250 * (back % 17);
+        const DemoCashDay cash = demoCashDayOf(book, demoCashDated(opened));
+        session.cashSales = cash.taken;
+        session.refunds = cash.refunded;
         session.actual = session.expected();
         session.record["status"] = "closed";
         session.record["closed_at"] = demoCashDated(closed);
         session.record["closed_at_local"] = demoCashDated(closed);
         if (back == 0) {
             session.cashSales = 0;
+            session.refunds = 0;
             session.opening = 0;
             session.actual = 0;
             session.record["notes"] = "Force closed: drawer found empty.";
@@ -242,58 +289,74 @@ QList<DemoCashSession> demoCashArchive()
     return sessions;
 }
 
-// Three closed days before today's session: one balanced, one short with a manager's
-// approval, one force-closed; then the older archive.
-QList<DemoCashSession> demoCashHistoryAtStart()
+// Three closed days before today's session, their cash sales the book's: one balanced, one
+// short with a manager's approval, one force-closed; then the older archive.
+QList<DemoCashSession> demoCashHistoryAtStart(const DemoBistroBook &book)
 {
     struct Day {
         const char *id;
         const char *opened;
         const char *closed;
         std::int64_t opening;
-        std::int64_t sales;
         std::int64_t paidOut;
-        std::int64_t actual;
+        std::int64_t variance; // counted less expected
         const char *notes;
         const char *approvedBy;
     };
     const Day days[] = {
-        {"cds-bistro-0c", "2026-01-04T09:00:00+05:00", "2026-01-04T23:10:00+05:00", 150000, 846000,
-         12000, 984000, nullptr, nullptr},
-        {"cds-bistro-0b", "2026-01-03T09:02:00+05:00", "2026-01-03T23:30:00+05:00", 150000, 912550,
-         0, 1061550, "Short 10.00: change given twice at the bar.", "601"},
-        {"cds-bistro-0a", "2026-01-02T08:58:00+05:00", "2026-01-03T08:40:00+05:00", 150000, 701000,
-         5000, 846000, "Force closed: drawer left open overnight.", nullptr},
+        {"cds-bistro-0c", "2026-01-04T09:00:00+05:00", "2026-01-04T23:10:00+05:00", 150000, 12000,
+         0, nullptr, nullptr},
+        {"cds-bistro-0b", "2026-01-03T09:02:00+05:00", "2026-01-03T23:30:00+05:00", 150000, 0,
+         -1000, "Short 10.00: change given twice at the bar.", "601"},
+        {"cds-bistro-0a", "2026-01-02T08:58:00+05:00", "2026-01-03T08:40:00+05:00", 150000, 5000, 0,
+         "Force closed: drawer left open overnight.", nullptr},
     };
     QList<DemoCashSession> sessions;
     for (const Day &day : days) {
         DemoCashSession session =
             demoCashOpened(day.id, day.opening, day.opened, "Fathimath Zahir");
-        session.cashSales = day.sales;
+        const DemoCashDay cash = demoCashDayOf(book, demoCashDated(day.opened));
+        session.cashSales = cash.taken;
+        session.refunds = cash.refunded;
         session.paidOut = day.paidOut;
-        session.actual = day.actual;
+        session.actual = session.expected() + day.variance;
         session.record["status"] = "closed";
         session.record["closed_at"] = demoCashDated(day.closed);
         session.record["closed_at_local"] = demoCashDated(day.closed);
         session.record["notes"] = day.notes ? Json(day.notes) : Json(nullptr);
         session.record["approved_by_id"] = day.approvedBy ? Json(day.approvedBy) : Json(nullptr);
-        session.record["transactions"] = demoCashDayMovements(day.id, day.opened, day.paidOut);
+        session.record["transactions"] =
+            demoCashDayMovements(day.id, day.opened, day.paidOut, cash);
         sessions << session;
     }
-    sessions += demoCashArchive();
+    sessions += demoCashArchive(book);
     return sessions;
 }
 
-std::shared_ptr<DemoCashDrawer> demoCashDrawerAtStart()
+std::shared_ptr<DemoCashDrawer> demoCashDrawerAtStart(const DemoBistroBook &book)
 {
     auto drawer = std::make_shared<DemoCashDrawer>();
     drawer->configuration = Json{{"mode", "shared"},       {"terminals", Json::array()},
                                  {"currency", "MVR"},      {"timezone", kDemoCashDrawerTimezone},
                                  {"can_manage", true},     {"blind_close", false},
                                  {"variance_threshold", 5}};
-    drawer->open.emplace(
-        "", demoCashOpened("cds-bistro-1", 150000, "2026-01-05T09:00:00+05:00", "Fathimath Zahir"));
-    drawer->closed = demoCashHistoryAtStart();
+    DemoCashSession today =
+        demoCashOpened("cds-bistro-1", 150000, "2026-01-05T09:00:00+05:00", "Fathimath Zahir");
+    // Opened at the start of the day: what the book took in cash today is in it.
+    for (const DemoBistroSale &sale :
+         demoCashDayOf(book, demoCashDated("2026-01-05T09:00:00+05:00")).sales)
+        for (const DemoBistroTender &tender : sale.tenders)
+            if (tender.method == "cash") {
+                today.cashSales += tender.cents;
+                Json movement =
+                    demoCashMovement(*drawer, "cash_in", tender.cents, nullptr, kDemoCashDrawerNow);
+                const std::string at = sale.completedAt.toUTC().toString(Qt::ISODate).toStdString();
+                movement["created_at"] = at;
+                movement["created_at_local"] = at;
+                today.record["transactions"].push_back(std::move(movement));
+            }
+    drawer->open.emplace("", std::move(today));
+    drawer->closed = demoCashHistoryAtStart(book);
     return drawer;
 }
 
@@ -372,7 +435,8 @@ const char *const kDemoCashMovementTypes[] = {"paid_in", "paid_out", "safe_drop"
 void registerDemoRestaurantCashDrawerRoutes(FakeBackend &restaurant,
                                             std::shared_ptr<DemoBistroFloor> floor)
 {
-    const std::shared_ptr<DemoCashDrawer> drawer = demoCashDrawerAtStart();
+    const std::shared_ptr<DemoCashDrawer> drawer =
+        demoCashDrawerAtStart(*demoBistroBook(restaurant));
     // A cash sale joins the open session's expected cash and its activity, as a "cash_in"
     // without a reason: the shared drawer's, else the one open.
     if (floor)

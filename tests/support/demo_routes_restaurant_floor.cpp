@@ -5,6 +5,7 @@
 // relative to when the backend started, so guests seated "25 minutes ago" are so at start.
 
 #include "foundation/utils/json.h"
+#include "support/demo_bistro_book.h"
 #include "support/demo_bistro_floor.h"
 #include "support/demo_clock.h"
 #include "support/demo_routes.h"
@@ -558,6 +559,8 @@ std::string demoBistroSeatTable(DemoBistroFloor &floor, Json &table, const Json 
 std::shared_ptr<DemoBistroFloor> registerDemoRestaurantFloorRoutes(FakeBackend &restaurant)
 {
     const std::shared_ptr<DemoBistroFloor> dining = demoBistroFloorAtStart();
+    // Its finished orders are the bistro's sales, as the reports read them.
+    demoBistroBook(restaurant)->setFloor(dining);
     const auto forBistro = demoBistroRoute;
     const auto withBody = demoBistroWriteRoute;
     const auto idOf = [](const RouteParams &params, const char *name = "id") {

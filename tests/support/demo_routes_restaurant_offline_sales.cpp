@@ -4,6 +4,7 @@
 // records nothing new, as a server that honours the sale's id does.
 
 #include "foundation/utils/json.h"
+#include "support/demo_bistro_book.h"
 #include "support/demo_bistro_floor.h"
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
@@ -11,7 +12,9 @@
 #include <QtCore/QHash>
 #include <QtCore/QString>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -117,11 +120,13 @@ void registerDemoRestaurantOfflineSalesRoutes(FakeBackend &restaurant,
                                               std::shared_ptr<DemoBistroFloor> floor)
 {
     auto sales = std::make_shared<DemoOfflineSales>();
+    const std::shared_ptr<DemoBistroBook> book = demoBistroBook(restaurant);
     // The menu as a run starts does not move: its names are read once, not per sale.
     auto names = std::make_shared<const QHash<std::string, std::string>>(demoOfflineMenuNames());
     restaurant.on(
         "POST", QStringLiteral("/api/v1/offline-sales"),
-        demoBistroRoute([sales, floor, names](const RecordedRequest &request, const RouteParams &) {
+        demoBistroRoute([sales, floor, names, book](const RecordedRequest &request,
+                                                    const RouteParams &) {
             const std::optional<Json> body = demoObjectBody(request);
             if (!body)
                 return FakeResponse::json(400, Json{{"message", "The body must be an object."}});
@@ -141,6 +146,18 @@ void registerDemoRestaurantOfflineSalesRoutes(FakeBackend &restaurant,
                 return demoOfflineSaleRefusal("Only cash sales can be recorded offline.");
             Json answer = demoOfflineSaleAnswer(*body, ++sales->recorded, *names);
             sales->answers.insert(key, answer);
+            // The sale is the bistro's like any other: the reports count it on its day, its
+            // tax and charges being what its total holds beyond its lines and tip.
+            Json order = answer["data"]["order"];
+            order["order_type"] = order["type"];
+            order["payments"] = Json::array({Json{{"method", "cash"},
+                                                  {"amount", order["total"]},
+                                                  {"created_at", order["created_at"]}}});
+            DemoBistroSale sale = demoBistroSaleOf(order);
+            sale.tax = std::max<std::int64_t>(
+                0,
+                sale.tenders.empty() ? 0 : sale.tenders.front().cents - sale.subtotal - sale.tips);
+            book->addSale(std::move(sale));
             // The cash taken offline was in the till all along: the open session counts it.
             if (floor && floor->cashTaken)
                 floor->cashTaken(

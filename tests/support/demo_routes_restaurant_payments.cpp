@@ -1,8 +1,9 @@
 // The bistro's payment transactions, laid over its orders: every payment of a finished order
 // the order routes serve (the floor's and the history archive's) is a transaction, with the
 // refunds recorded here against it. A repeated refund "request_id" answers its first result and
-// records nothing new.
+// records nothing new. The refunds are kept in the bistro's book, which the reports read.
 
+#include "support/demo_bistro_book.h"
 #include "support/demo_clock.h"
 #include "support/demo_routes.h"
 
@@ -23,15 +24,7 @@ namespace kelvra::test {
 
 namespace {
 
-struct DemoPaymentRefunds {
-    // Refunds recorded per payment id, in the order they were recorded.
-    std::map<std::string, Json> byPayment;
-    // Returned quantities per order item id.
-    std::map<std::string, int> returned;
-    // The first answer of each refund request id.
-    std::map<std::string, FakeResponse> byRequest;
-    int nextRefund = 1;
-};
+using DemoPaymentRefunds = DemoBistroPaymentRefunds;
 
 long long demoPaymentCents(const Json &value)
 {
@@ -45,10 +38,7 @@ double demoPaymentAmount(long long cents)
 
 std::string demoPaymentMethod(const Json &method)
 {
-    const std::string wire = method.is_string() ? method.get<std::string>() : "other";
-    if (wire == "credit_card" || wire == "debit_card")
-        return "card";
-    return wire;
+    return demoBistroTenderMethod(method);
 }
 
 // Every finished order the routes below serve, newest first.
@@ -187,7 +177,9 @@ FakeResponse demoPaymentNotFound()
 
 void registerDemoRestaurantPaymentRoutes(FakeBackend &restaurant)
 {
-    const auto refunds = std::make_shared<DemoPaymentRefunds>();
+    // The refunds are the book's, so the reports count them on the day they are given.
+    const std::shared_ptr<DemoBistroBook> book = demoBistroBook(restaurant);
+    const std::shared_ptr<DemoPaymentRefunds> refunds(book, &book->paymentRefunds);
     FakeBackend *backend = &restaurant;
 
     restaurant.on(
@@ -312,6 +304,13 @@ void registerDemoRestaurantPaymentRoutes(FakeBackend &restaurant)
             if (!list.is_array())
                 list = Json::array();
             list.push_back(refund);
+            const Json &order = found->order;
+            refunds->recorded.push_back(
+                {json::textOf(json::member(order, "order_number")).toStdString(),
+                 json::toQString(json::member(order, "order_type")).toStdString(),
+                 json::toQString(json::member(order, "server_id")).toStdString(),
+                 json::member(found->transaction, "method").get<std::string>(), cents + tipCents,
+                 demoNowUtc()});
             for (const Json &item : json::member(body, "return_items")) {
                 if (item.is_object() && json::member(item, "quantity").is_number_integer())
                     refunds->returned[json::toQString(json::member(item, "order_item_id"))

@@ -1,65 +1,29 @@
-// Demo route of the bistro's operational report: the orders of any range of up to 93 days are
-// laid out from the days themselves (so a range reads the same on every run), filtered by order
-// type and server, and every section, the summary and the comparison with the period before are
-// counted from them. Each section downloads as the server's CSV file.
+// Demo route of the bistro's operational report: the orders of the bistro's book (its history
+// and what the floor has sold) on any range of up to 93 days, filtered by order type and
+// server, and every section, the summary and the comparison with the period before counted
+// from them. Each section downloads as the server's CSV file.
 
 #include "foundation/utils/json.h"
+#include "support/demo_bistro_book.h"
 #include "support/demo_clock.h"
 #include "support/demo_routes.h"
 #include "support/fake_backend.h"
 
 #include <QtCore/QDate>
+#include <QtCore/QDateTime>
 #include <QtCore/QMap>
 
-#include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace kelvra::test {
 namespace {
-
-struct DemoReportItem {
-    const char *name;
-    const char *category;
-    std::int64_t priceCents;
-};
-
-constexpr std::array<DemoReportItem, 8> kDemoReportItems{{
-    {"Grilled reef fish", "Mains", 14500},
-    {"Mas huni breakfast", "Breakfast", 7500},
-    {"Garudhiya", "Mains", 9800},
-    {"Fried rice", "Mains", 8900},
-    {"Hedhikaa platter", "Starters", 6500},
-    {"Fresh lime juice", "Drinks", 3500},
-    {"Iced coffee", "Drinks", 4200},
-    {"Coconut pudding", "Desserts", 5200},
-}};
-constexpr std::array<const char *, 4> kDemoReportTypes{"dine_in", "takeout", "delivery", "pickup"};
-const std::array<std::pair<const char *, const char *>, 2> kDemoReportServers{
-    {{"srv-aisha", "Aisha Rasheed"}, {"srv-ibrahim", "Ibrahim Naseer"}}};
-
-struct DemoReportOrder {
-    QString number;
-    QDate day;
-    int hour = 0;
-    QString type;
-    QString server;
-    int covers = 0;
-    QList<std::pair<int, int>> lines; // item index, quantity
-    std::int64_t subtotal = 0;
-    std::int64_t discount = 0;
-    std::int64_t tax = 0;
-    std::int64_t tips = 0;
-    std::int64_t serviceCharge = 0;
-    std::int64_t deliveryFee = 0;
-    std::int64_t total = 0;
-    std::string payment;
-    bool refunded = false;
-};
 
 double demoAmount(std::int64_t cents)
 {
@@ -71,68 +35,20 @@ std::string demoDay(const QDate &day)
     return day.toString(u"yyyy-MM-dd"_s).toStdString();
 }
 
-// The day's orders: a weekly rhythm with a busier weekend.
-QList<DemoReportOrder> demoReportOrders(const QDate &day)
+// The book's sales of the days, of the order type and the server when they are given.
+std::vector<DemoBistroSale> demoReportOrders(const DemoBistroBook &book,
+                                             const QString &restaurantId, const QDate &from,
+                                             const QDate &to, const std::optional<QString> &type,
+                                             const std::optional<QString> &server)
 {
-    QList<DemoReportOrder> out;
-    const int count = 60 + (day.dayOfWeek() >= 5 ? 25 : 0) + day.day() % 9;
-    for (int i = 0; i < count; ++i) {
-        DemoReportOrder order;
-        order.number = u"B-"_s + day.toString(u"MMdd"_s) + u'-' +
-                       QString::number(i + 1).rightJustified(3, u'0');
-        order.day = day;
-        order.hour = 10 + (i * 7) % 12;
-        order.type = QString::fromLatin1(kDemoReportTypes[(i + day.day()) % 4]);
-        order.server = QString::fromLatin1(kDemoReportServers[i % 2].first);
-        order.covers = order.type == u"dine_in"_s ? 1 + i % 4 : 0;
-        const int lineCount = 1 + (i + day.dayOfYear()) % 3;
-        for (int l = 0; l < lineCount; ++l) {
-            const int item = (i * 3 + l * 5 + day.dayOfYear()) % int(kDemoReportItems.size());
-            const int quantity = 1 + (i + l) % 2;
-            order.lines.append({item, quantity});
-            order.subtotal += kDemoReportItems[item].priceCents * quantity;
-        }
-        order.discount = i % 11 == 0 ? order.subtotal / 10 : 0;
-        const std::int64_t net = order.subtotal - order.discount;
-        order.tax = net * 8 / 100;
-        order.serviceCharge = order.type == u"dine_in"_s ? net / 10 : 0;
-        order.deliveryFee = order.type == u"delivery"_s ? 2500 : 0;
-        order.tips = order.type == u"dine_in"_s && i % 3 == 0 ? 1000 : 0;
-        order.total = net + order.tax + order.serviceCharge + order.deliveryFee + order.tips;
-        order.payment = i % 3 == 0 ? "cash" : "card";
-        order.refunded = i % 41 == 7;
-        out.append(order);
+    std::vector<DemoBistroSale> out;
+    for (DemoBistroSale &sale : book.sales(restaurantId, from, to)) {
+        if ((type && QString::fromStdString(sale.type) != *type) ||
+            (server && QString::fromStdString(sale.serverId) != *server))
+            continue;
+        out.push_back(std::move(sale));
     }
     return out;
-}
-
-QList<DemoReportOrder> demoReportOrders(const QDate &from, const QDate &to,
-                                        const std::optional<QString> &type,
-                                        const std::optional<QString> &server)
-{
-    QList<DemoReportOrder> out;
-    for (QDate day = from; day <= to; day = day.addDays(1)) {
-        for (const DemoReportOrder &order : demoReportOrders(day)) {
-            if ((type && order.type != *type) || (server && order.server != *server))
-                continue;
-            out.append(order);
-        }
-    }
-    return out;
-}
-
-std::string demoServerName(const QString &id)
-{
-    for (const auto &[serverId, name] : kDemoReportServers) {
-        if (id == QString::fromLatin1(serverId))
-            return name;
-    }
-    return id.toStdString();
-}
-
-std::int64_t netSalesOf(const DemoReportOrder &order)
-{
-    return order.subtotal - order.discount;
 }
 
 Json column(const char *key, const char *label, const char *kind)
@@ -163,61 +79,72 @@ Json tallyRows(const QMap<QString, DemoTally> &tallies, const char *keyName, con
     return rows;
 }
 
-Json demoOperationalReport(const QString &restaurantId, const QDate &from, const QDate &to,
-                           const QDate &today, const std::optional<QString> &type,
-                           const std::optional<QString> &server)
+Json demoOperationalReport(const DemoBistroBook &book, const QString &restaurantId,
+                           const QDate &from, const QDate &to, const QDate &today,
+                           const std::optional<QString> &type, const std::optional<QString> &server)
 {
-    const QList<DemoReportOrder> orders = demoReportOrders(from, to, type, server);
+    const std::vector<DemoBistroSale> orders =
+        demoReportOrders(book, restaurantId, from, to, type, server);
     std::int64_t subtotal = 0, discounts = 0, total = 0, tax = 0, tips = 0, service = 0,
-                 delivery = 0, refunds = 0;
+                 delivery = 0, refunds = 0, collections = 0;
     int covers = 0;
     QMap<QDate, DemoTally> daily;
     QMap<int, DemoTally> hourly;
-    QMap<QString, DemoTally> types, items, categories, servers;
+    QMap<QString, DemoTally> types, items, categories, serverNames;
     QMap<QString, std::pair<int, std::int64_t>> payments;
     Json orderRows = Json::array();
     Json refundRows = Json::array();
     int discounted = 0;
-    for (const DemoReportOrder &order : orders) {
+    for (const DemoBistroSale &order : orders) {
         subtotal += order.subtotal;
         discounts += order.discount;
-        total += order.total;
+        total += order.total();
         tax += order.tax;
         tips += order.tips;
         service += order.serviceCharge;
         delivery += order.deliveryFee;
         covers += order.covers;
-        const std::int64_t net = netSalesOf(order);
+        const QDateTime local = order.completedAt.toLocalTime();
+        const std::int64_t net = order.netSales();
+        const QString serverName = QString::fromStdString(
+            order.serverName.empty() ? std::string("Unassigned") : order.serverName);
         for (DemoTally *tally :
-             {&daily[order.day], &hourly[order.hour], &types[order.type], &servers[order.server]}) {
+             {&daily[local.date()], &hourly[local.time().hour()],
+              &types[QString::fromStdString(order.type)], &serverNames[serverName]}) {
             ++tally->orders;
             tally->netSales += net;
         }
-        for (const auto &[item, quantity] : order.lines) {
-            const DemoReportItem &menu = kDemoReportItems[item];
-            for (DemoTally *tally : {&items[QString::fromLatin1(menu.name)],
-                                     &categories[QString::fromLatin1(menu.category)]}) {
-                tally->quantity += quantity;
-                tally->netSales += menu.priceCents * quantity;
+        for (const DemoBistroSaleLine &line : order.lines) {
+            for (DemoTally *tally : {&items[QString::fromStdString(line.name)],
+                                     &categories[QString::fromStdString(line.category)]}) {
+                tally->quantity += line.quantity;
+                tally->netSales += line.cents;
             }
         }
-        auto &paid = payments[QString::fromStdString(order.payment)];
-        ++paid.first;
-        paid.second += order.total;
+        for (const DemoBistroTender &tender : order.tenders) {
+            auto &paid = payments[QString::fromStdString(tender.method)];
+            ++paid.first;
+            paid.second += tender.cents;
+            collections += tender.cents;
+        }
         if (order.discount > 0)
             ++discounted;
-        if (order.refunded) {
-            refunds += order.total;
-            refundRows.push_back(Json{{"date", demoDay(order.day)},
-                                      {"order", order.number.toStdString()},
-                                      {"amount", demoAmount(order.total)}});
-        }
-        orderRows.push_back(Json{{"order", order.number.toStdString()},
-                                 {"date", demoDay(order.day)},
-                                 {"type", order.type.toStdString()},
-                                 {"server", demoServerName(order.server)},
+        orderRows.push_back(Json{{"order", order.number},
+                                 {"date", demoDay(local.date())},
+                                 {"type", order.type},
+                                 {"server", serverName.toStdString()},
                                  {"covers", order.covers},
-                                 {"total", demoAmount(order.total)}});
+                                 {"total", demoAmount(order.total())}});
+    }
+    // Refunds on the day they were given, of the orders the filters keep.
+    for (const DemoBistroRefund &refund : book.refunds(restaurantId, from, to)) {
+        if ((type && QString::fromStdString(refund.type) != *type) ||
+            (server && QString::fromStdString(refund.serverId) != *server))
+            continue;
+        refunds += refund.cents;
+        refundRows.push_back(Json{{"date", demoDay(refund.at.toLocalTime().date())},
+                                  {"order", refund.orderNumber},
+                                  {"amount", demoAmount(refund.cents)}});
     }
     const std::int64_t netSales = subtotal - discounts;
     const int count = int(orders.size());
@@ -235,13 +162,6 @@ Json demoOperationalReport(const QString &restaurantId, const QDate &from, const
             Json{{"hour", QStringLiteral("%1:00").arg(it.key(), 2, 10, QChar(u'0')).toStdString()},
                  {"orders", it->orders},
                  {"net_sales", demoAmount(it->netSales)}});
-    QMap<QString, DemoTally> serverNames;
-    for (auto it = servers.begin(); it != servers.end(); ++it) {
-        for (const auto &[id, name] : kDemoReportServers) {
-            if (it.key() == QString::fromLatin1(id))
-                serverNames[QString::fromLatin1(name)] = *it;
-        }
-    }
     Json paymentRows = Json::array();
     for (auto it = payments.begin(); it != payments.end(); ++it)
         paymentRows.push_back(Json{{"method", it.key().toStdString()},
@@ -314,8 +234,9 @@ Json demoOperationalReport(const QString &restaurantId, const QDate &from, const
     const QDate previousFrom = from.addDays(-length);
     const QDate previousTo = from.addDays(-1);
     std::int64_t previousNet = 0;
-    for (const DemoReportOrder &order : demoReportOrders(previousFrom, previousTo, type, server))
-        previousNet += netSalesOf(order);
+    for (const DemoBistroSale &order :
+         demoReportOrders(book, restaurantId, previousFrom, previousTo, type, server))
+        previousNet += order.netSales();
     const Json change =
         previousNet == 0
             ? Json(nullptr)
@@ -323,7 +244,7 @@ Json demoOperationalReport(const QString &restaurantId, const QDate &from, const
                    10.0);
 
     Json serverList = Json::array();
-    for (const auto &[id, name] : kDemoReportServers)
+    for (const auto &[id, name] : demoBistroServers())
         serverList.push_back(Json{{"id", id}, {"name", name}});
     const Json summary{{"orders", count},
                        {"covers", covers},
@@ -337,9 +258,9 @@ Json demoOperationalReport(const QString &restaurantId, const QDate &from, const
                        {"delivery_fee", demoAmount(delivery)},
                        {"net_sales", demoAmount(netSales)},
                        {"average_check", count ? demoAmount(netSales / count) : 0.0},
-                       {"collections", demoAmount(total)},
+                       {"collections", demoAmount(collections)},
                        {"refunds", demoAmount(refunds)},
-                       {"net_collections", demoAmount(total - refunds)}};
+                       {"net_collections", demoAmount(collections - refunds)}};
     return Json{
         {"version", 1},
         {"restaurant_id", restaurantId.toStdString()},
@@ -411,51 +332,49 @@ std::string csvField(const Json &value)
 
 void registerDemoRestaurantReportsRoutes(FakeBackend &restaurant)
 {
-    restaurant.on(
-        "GET", u"/api/v1/reports/operational"_s,
-        [](const RecordedRequest &request, const RouteParams &) {
-            const DemoReportAsk ask = demoRestaurantReportPeriod(request);
-            if (ask.refusal)
-                return *ask.refusal;
-            return FakeResponse::json(
-                200,
-                Json{{"data", demoOperationalReport(
-                                  QString::fromUtf8(request.header("x-restaurant-id")), ask.from,
-                                  ask.to, demoToday(), presentQuery(request, u"type"_s),
-                                  presentQuery(request, u"server_id"_s))}});
-        });
-    restaurant.on(
-        "GET", u"/api/v1/reports/operational/export"_s,
-        [](const RecordedRequest &request, const RouteParams &) {
-            const DemoReportAsk ask = demoRestaurantReportPeriod(request);
-            if (ask.refusal)
-                return *ask.refusal;
-            const Json report = demoOperationalReport(
-                QString::fromUtf8(request.header("x-restaurant-id")), ask.from, ask.to, demoToday(),
-                presentQuery(request, u"type"_s), presentQuery(request, u"server_id"_s));
-            const std::string wanted = request.queryValue(u"section"_s).toStdString();
-            for (const Json &part : report["sections"]) {
-                if (part["id"] != wanted)
-                    continue;
-                std::string csv;
-                std::string line;
-                for (const Json &col : part["columns"])
-                    line += (line.empty() ? "" : ",") + csvField(col["label"]);
-                csv += line + "\n";
-                for (const Json &row : part["rows"]) {
-                    line.clear();
-                    bool first = true;
-                    for (const Json &col : part["columns"]) {
-                        line += (first ? "" : ",") + csvField(row[col["key"].get<std::string>()]);
-                        first = false;
-                    }
-                    csv += line + "\n";
-                }
-                return FakeResponse::raw(200, QByteArray::fromStdString(csv),
-                                         "text/csv; charset=utf-8");
-            }
-            return FakeResponse::json(422, Json{{"message", "Unknown report section."}});
-        });
+    const std::shared_ptr<const DemoBistroBook> book = demoBistroBook(restaurant);
+    const auto reportOf = [book](const RecordedRequest &request, const DemoReportAsk &ask) {
+        return demoOperationalReport(*book, demoBistroRestaurantOf(request), ask.from, ask.to,
+                                     demoToday(), presentQuery(request, u"type"_s),
+                                     presentQuery(request, u"server_id"_s));
+    };
+    restaurant.on("GET", u"/api/v1/reports/operational"_s,
+                  [reportOf](const RecordedRequest &request, const RouteParams &) {
+                      const DemoReportAsk ask = demoRestaurantReportPeriod(request);
+                      if (ask.refusal)
+                          return *ask.refusal;
+                      return FakeResponse::json(200, Json{{"data", reportOf(request, ask)}});
+                  });
+    restaurant.on("GET", u"/api/v1/reports/operational/export"_s,
+                  [reportOf](const RecordedRequest &request, const RouteParams &) {
+                      const DemoReportAsk ask = demoRestaurantReportPeriod(request);
+                      if (ask.refusal)
+                          return *ask.refusal;
+                      const Json report = reportOf(request, ask);
+                      const std::string wanted = request.queryValue(u"section"_s).toStdString();
+                      for (const Json &part : report["sections"]) {
+                          if (part["id"] != wanted)
+                              continue;
+                          std::string csv;
+                          std::string line;
+                          for (const Json &col : part["columns"])
+                              line += (line.empty() ? "" : ",") + csvField(col["label"]);
+                          csv += line + "\n";
+                          for (const Json &row : part["rows"]) {
+                              line.clear();
+                              bool first = true;
+                              for (const Json &col : part["columns"]) {
+                                  line += (first ? "" : ",") +
+                                          csvField(row[col["key"].get<std::string>()]);
+                                  first = false;
+                              }
+                              csv += line + "\n";
+                          }
+                          return FakeResponse::raw(200, QByteArray::fromStdString(csv),
+                                                   "text/csv; charset=utf-8");
+                      }
+                      return FakeResponse::json(422, Json{{"message", "Unknown report section."}});
+                  });
 }
 
 } // namespace kelvra::test

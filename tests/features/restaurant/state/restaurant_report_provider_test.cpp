@@ -129,20 +129,22 @@ TEST_F(RestaurantReportProviderTest, TheDemoReportReadsWholeForUpToNinetyThreeDa
     EXPECT_EQ(report.to, QDate(2024, 4, 2));
     const OperationalReportSection *orders = report.section(u"orders"_s);
     ASSERT_NE(orders, nullptr);
-    EXPECT_GT(orders->rows.size(), 5000);
+    EXPECT_GT(orders->rows.size(), 2000);
+    EXPECT_EQ(orders->rows.size(), qsizetype(report.summary.orders));
     EXPECT_EQ(report.section(u"daily"_s)->rows.size(), 93);
-    EXPECT_EQ(report.servers.size(), 2);
+    EXPECT_EQ(report.servers.size(), 3) << "the manager and the two servers on the floor";
     EXPECT_FALSE(report.warnings.isEmpty());
     EXPECT_EQ(report.comparison.to, QDate(2023, 12, 31));
     EXPECT_TRUE(report.comparison.changePercent.has_value());
 
     // One server's dine-in orders only, and each of them counted in the summary.
-    const OperationalReport one =
-        await(api->operational({u"2024-03-01"_s, u"2024-03-01"_s, u"dine_in"_s, u"srv-aisha"_s}));
+    const OperationalReport one = await(api->operational(
+        {u"2024-03-01"_s, u"2024-03-01"_s, u"dine_in"_s, demo::bistroStaffId(603)}));
+    EXPECT_GT(one.summary.orders, 0);
     EXPECT_EQ(one.section(u"orders"_s)->rows.size(), qsizetype(one.summary.orders));
     for (const QList<OperationalReportCell> &row : one.section(u"orders"_s)->rows) {
         EXPECT_EQ(row[2].text, u"dine_in"_s);
-        EXPECT_EQ(row[3].text, u"Aisha Rasheed"_s);
+        EXPECT_EQ(row[3].text, u"Aminath Leena"_s);
     }
 
     EXPECT_THROW(

@@ -145,7 +145,7 @@ TEST_F(AnalyticsScreenTest, TheDefaultWeekIsSevenCalendarDaysAndEveryCardShows)
     EXPECT_EQ(screen->gate()->face(), RestaurantDataGate::Face::content);
 
     EXPECT_EQ(texts(screen->card(u"analyticsSales"_s), u"analyticsTileValue"_s),
-              (QStringList{u"16170.00"_s, u"294"_s, u"55.00"_s, u"248.50"_s}));
+              (QStringList{u"88800.74"_s, u"188"_s, u"472.34"_s, u"3865.08"_s}));
     EXPECT_EQ(
         screen->card(u"analyticsHourly"_s)->findChild<QLabel *>(u"analyticsHourlyTitle"_s)->text(),
         u"Hourly Revenue Pattern"_s);
@@ -153,20 +153,20 @@ TEST_F(AnalyticsScreenTest, TheDefaultWeekIsSevenCalendarDaysAndEveryCardShows)
     ASSERT_NE(chart, nullptr);
     EXPECT_EQ(chart->bars().size(), 24);
     EXPECT_EQ(texts(screen->card(u"analyticsPayments"_s), u"analyticsPaymentMethod"_s),
-              (QStringList{u"cash"_s, u"card"_s, u"bank_transfer"_s}));
+              (QStringList{u"card"_s, u"cash"_s, u"gift_card"_s}));
     QWidget *top = screen->card(u"analyticsTopSellers"_s);
     EXPECT_EQ(texts(top, u"analyticsSellerPosition"_s).size(), 10);
-    EXPECT_EQ(texts(top, u"analyticsSellerName"_s).first(), u"Tuna steak"_s);
-    EXPECT_EQ(texts(top, u"analyticsSellerSold"_s).first(), u"98 sold"_s);
+    EXPECT_EQ(texts(top, u"analyticsSellerName"_s).first(), u"Chicken Burger"_s);
+    EXPECT_EQ(texts(top, u"analyticsSellerSold"_s).first(), u"26 sold"_s);
     QWidget *engineering = screen->card(u"analyticsEngineering"_s);
     EXPECT_EQ(engineering->findChild<QLabel *>(u"analyticsEngineeringTitle"_s)->text(),
-              u"Menu Engineering (8 items)"_s);
+              u"Menu Engineering (24 items)"_s);
     EXPECT_EQ(texts(engineering, u"analyticsTileValue"_s),
-              (QStringList{u"3"_s, u"2"_s, u"2"_s, u"1"_s}));
+              (QStringList{u"5"_s, u"10"_s, u"4"_s, u"5"_s}));
     EXPECT_EQ(texts(engineering, u"analyticsTileLabel"_s),
               (QStringList{u"Stars"_s, u"Plowhorses"_s, u"Puzzles"_s, u"Dogs"_s}));
     EXPECT_EQ(texts(screen->card(u"analyticsLabor"_s), u"analyticsTileValue"_s),
-              (QStringList{u"606"_s, u"3783"_s, u"23"_s}));
+              (QStringList{u"186"_s, u"8348"_s, u"11"_s}));
     saveSnapshot(&window, u"restaurant_analytics"_s);
 }
 
@@ -232,7 +232,7 @@ TEST_F(AnalyticsScreenTest, ARangeChangeDropsTheOlderLoadAndABackwardRangeIsRefu
     drainEvents();
     EXPECT_EQ(container.read(analyticsProvider).range.startDate, u"2025-03-30"_s);
     EXPECT_EQ(texts(screen->card(u"analyticsSales"_s), u"analyticsTileValue"_s).first(),
-              u"4620.00"_s)
+              u"19175.64"_s)
         << "two days of the demo, never the month";
 }
 

@@ -172,11 +172,11 @@ TEST_F(CashDrawerHistoryScreenTest, PagesThroughTheSessionsAndFiltersFromPageOne
     QWidget *first = history->rowWidgets().first();
     EXPECT_EQ(titleOf(first), u"Open \u2022 Fathimath Zahir"_s);
     EXPECT_EQ(linesOf(first), (QStringList{u"5 Jan 2026, 09:00"_s, u"MVR \u2022 Indian/Maldives"_s,
-                                           u"Expected MVR 1,500.00"_s}))
-        << "not yet counted: no counted amount";
+                                           u"Expected MVR 3,643.26"_s}))
+        << "not yet counted: no counted amount; the float and the day's cash sales";
     EXPECT_NE(first->findChild<QLabel *>(u"cashHistoryIconOpen"_s), nullptr);
     EXPECT_EQ(linesOf(history->rowWidgets().at(1)).last(),
-              u"Expected MVR 9,840.00 \u2022 Counted MVR 9,840.00"_s);
+              u"Expected MVR 8,054.26 \u2022 Counted MVR 8,054.26"_s);
     EXPECT_EQ(linesOf(history->rowWidgets().at(5)).last(),
               u"Expected MVR 0.00 \u2022 Counted MVR 0.00"_s)
         << "a count of 0 is a count";

@@ -2293,7 +2293,7 @@ TEST_F(DemoRoadWalkTest, TheManagerOpensTheBistroStaffFromTheManagementHub)
     expectTheWalkServedAndQuiet(warnings);
 }
 
-TEST_F(DemoRoadWalkTest, TheBistroManagerPagesTodaysOrdersReportAndExportsIt)
+TEST_F(DemoRoadWalkTest, TheBistroManagerPagesAWeeksOrdersReportAndExportsIt)
 {
     WarningCapture warnings;
     auto saver = std::make_shared<RecordingSaveFileDialog>();
@@ -2310,15 +2310,22 @@ TEST_F(DemoRoadWalkTest, TheBistroManagerPagesTodaysOrdersReportAndExportsIt)
         },
         10s))
         << "today's report shows";
+    // The morning's few orders today; the week before holds the bistro's history.
+    for (QPushButton *chip :
+         reports->findChildren<QPushButton *>(QStringLiteral("restaurantReportsPeriod"))) {
+        if (chip->text() == QStringLiteral("Last 7 days"))
+            chip->click();
+    }
     for (QPushButton *chip :
          reports->findChildren<QPushButton *>(QStringLiteral("restaurantReportsSection"))) {
         if (chip->text() == QStringLiteral("Orders"))
             chip->click();
     }
     ASSERT_EQ(reports->section(), QStringLiteral("orders"));
+    ASSERT_TRUE(waitUntil(
+        [&] { return reports->tableModel() && reports->tableModel()->totalRows() > 50; }, 10s))
+        << "a week of the bistro's orders";
     OperationalReportTableModel *orders = reports->tableModel();
-    ASSERT_NE(orders, nullptr);
-    EXPECT_GT(orders->totalRows(), 50) << "a day of the bistro's orders";
     reports->findChild<QToolButton *>(QStringLiteral("restaurantReportsNextPage"))->click();
     EXPECT_EQ(orders->page(), 1);
     snap(QStringLiteral("19_2_restaurant_reports"));
@@ -2326,8 +2333,10 @@ TEST_F(DemoRoadWalkTest, TheBistroManagerPagesTodaysOrdersReportAndExportsIt)
     ASSERT_TRUE(
         waitUntil([&] { return !reports->exporting() && !saver->suggested.isEmpty(); }, 10s));
     const QString today = demoToday().toString(QStringLiteral("yyyy-MM-dd"));
-    EXPECT_EQ(saver->suggested.first(), QStringLiteral("restaurant_%1_orders_%2_%2.csv")
-                                            .arg(QString::fromLatin1(demo::kBistroId), today));
+    const QString weekAgo = demoToday().addDays(-6).toString(QStringLiteral("yyyy-MM-dd"));
+    EXPECT_EQ(saver->suggested.first(),
+              QStringLiteral("restaurant_%1_orders_%2_%3.csv")
+                  .arg(QString::fromLatin1(demo::kBistroId), weekAgo, today));
     QFile saved(saver->folder.filePath(saver->suggested.first()));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_TRUE(saved.readAll().startsWith("Order,Date,Type,Server,Covers,Total\n"));
