@@ -4,21 +4,22 @@
 
 namespace kelvra {
 
-AppliedGiftCard AppliedGiftCard::fromValidation(const GiftCardValidation &validation, double amount)
+AppliedGiftCard AppliedGiftCard::fromValidation(const GiftCardValidation &validation,
+                                                const Money &amount)
 {
     return AppliedGiftCard{.code = validation.code,
                            .balance = validation.balance,
-                           .amount = amount,
+                           .amount = Money::fromCents(amount.cents(), validation.currency),
                            .currency = validation.currency};
 }
 
 AppliedStoreCredit AppliedStoreCredit::fromValidation(const StoreCreditValidation &validation,
-                                                      QString customerName, double amount)
+                                                      QString customerName, const Money &amount)
 {
     return AppliedStoreCredit{.customerId = validation.customerId,
                               .customerLabel = std::move(customerName),
                               .balance = validation.balance,
-                              .amount = amount,
+                              .amount = Money::fromCents(amount.cents(), validation.currency),
                               .currency = validation.currency};
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // Credits a sale holds until its order exists: an applied gift card, applied store credit, a
 // loyalty redemption the server reserved, and a captured bank transfer chosen for the sale.
-// Plain immutable values; the checkout only replaces them.
+// Plain immutable values; the checkout only replaces them. Balances and amounts are Money in
+// the credit's currency.
 
 #include "data/models/incoming_transfer_model.h"
+#include "data/models/money.h"
 
 #include <QtCore/QString>
 
@@ -18,14 +20,16 @@ struct StoreCreditValidation;
 struct AppliedGiftCard {
     // As the server returned it; shown only masked.
     QString code{};
-    double balance = 0;
+    Money balance{};
     // The part of the card used for this sale.
-    double amount = 0;
+    Money amount{};
     QString currency = QStringLiteral("MVR");
     bool operator==(const AppliedGiftCard &) const = default;
 
-    // Code, balance and currency as the validation answered them.
-    static AppliedGiftCard fromValidation(const GiftCardValidation &validation, double amount);
+    // Code, balance and currency as the validation answered them; the amount's cents are
+    // taken in the card's currency.
+    static AppliedGiftCard fromValidation(const GiftCardValidation &validation,
+                                          const Money &amount);
 };
 
 // What the store credit dialog hands to payment.
@@ -33,13 +37,13 @@ struct AppliedStoreCredit {
     QString customerId{};
     // The customer's display name.
     QString customerLabel{};
-    double balance = 0;
-    double amount = 0;
+    Money balance{};
+    Money amount{};
     QString currency = QStringLiteral("MVR");
     bool operator==(const AppliedStoreCredit &) const = default;
 
     static AppliedStoreCredit fromValidation(const StoreCreditValidation &validation,
-                                             QString customerName, double amount);
+                                             QString customerName, const Money &amount);
 };
 
 struct LoyaltyRedemption {

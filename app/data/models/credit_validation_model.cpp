@@ -7,16 +7,10 @@ using namespace Qt::StringLiterals;
 
 namespace kelvra {
 
-GiftCardValidation::GiftCardValidation(bool valid, QString code, double balance, QString currency,
-                                       std::optional<QString> message)
-    : valid(valid)
-    , code(std::move(code))
-    , balance(balance)
-    , currency(std::move(currency))
-    , message(std::move(message))
-{}
+namespace {
 
-double GiftCardValidation::parseDouble(const Json &value)
+// A number, or the number a text spells; anything else is 0.
+double creditBalanceReal(const Json &value)
 {
     if (value.is_number())
         return value.get<double>();
@@ -24,6 +18,17 @@ double GiftCardValidation::parseDouble(const Json &value)
         return json::parseRealText(json::toQString(value)).value_or(0.0);
     return 0.0;
 }
+
+} // namespace
+
+GiftCardValidation::GiftCardValidation(bool valid, QString code, const Money &balance,
+                                       QString currency, std::optional<QString> message)
+    : valid(valid)
+    , code(std::move(code))
+    , balance(Money::fromCents(balance.cents(), currency))
+    , currency(std::move(currency))
+    , message(std::move(message))
+{}
 
 GiftCardValidation GiftCardValidation::fromJson(const Json &body)
 {
@@ -45,24 +50,27 @@ GiftCardValidation GiftCardValidation::fromJson(const Json &body)
     if (!valid)
         message = field::OptionalText::read(json::member(body, "message"),
                                             u"GiftCardValidation.message"_s);
-    const double balance = parseDouble(json::member(data, "balance"));
+    const double balance = creditBalanceReal(json::member(data, "balance"));
     // A usable card's balance is what a tender may take from it.
     if (valid && !(balance >= 0 && balance <= kMaxMoneyAmount))
         record::fail(u"GiftCardValidation.balance"_s,
                      u"a balance from 0 to %1 expected"_s.arg(formatAmount(kMaxMoneyAmount)));
-    return GiftCardValidation(valid, code, balance, currency, message);
+    // A refused card's balance is never used; one past the range is none.
+    const Money cents = isMoneyInRange(balance) ? Money::fromReal(balance) : Money();
+    return GiftCardValidation(valid, code, cents, currency, message);
 }
 
 GiftCardValidation GiftCardValidation::invalid(std::optional<QString> message)
 {
-    return GiftCardValidation(false, QString(), 0.0, u"MVR"_s, std::move(message));
+    return GiftCardValidation(false, QString(), Money(), u"MVR"_s, std::move(message));
 }
 
-StoreCreditValidation::StoreCreditValidation(bool available, QString customerId, double balance,
-                                             QString currency, std::optional<QString> message)
+StoreCreditValidation::StoreCreditValidation(bool available, QString customerId,
+                                             const Money &balance, QString currency,
+                                             std::optional<QString> message)
     : available(available)
     , customerId(std::move(customerId))
-    , balance(balance)
+    , balance(Money::fromCents(balance.cents(), currency))
     , currency(std::move(currency))
     , message(std::move(message))
 {}
@@ -74,21 +82,27 @@ StoreCreditValidation StoreCreditValidation::fromJson(const Json &body, const QS
         return invalid(customerId, json::messageOr(body, u"Invalid response"_s));
     const bool serverAvailable =
         field::Flag::read(json::member(data, "available"), u"StoreCreditValidation.available"_s);
-    const double balance = GiftCardValidation::parseDouble(json::member(data, "balance"));
+    const double real = creditBalanceReal(json::member(data, "balance"));
+    // A tender may take up to the balance, so one no sum can hold is refused, not clipped.
+    if (!isMoneyInRange(real))
+        record::fail(u"StoreCreditValidation.balance"_s,
+                     u"a balance within ±%1 expected"_s.arg(formatAmount(kMaxMoneyAmount)));
+    const Money balance = Money::fromReal(real);
     const QString currency = field::OptionalText::read(json::member(data, "currency"),
                                                        u"StoreCreditValidation.currency"_s)
                                  .value_or(u"MVR"_s);
     std::optional<QString> message;
     if (!serverAvailable)
         message = u"No store credit available"_s;
-    return StoreCreditValidation(serverAvailable && balance > 0, customerId, balance, currency,
-                                 message);
+    return StoreCreditValidation(serverAvailable && balance.cents() > 0, customerId, balance,
+                                 currency, message);
 }
 
 StoreCreditValidation StoreCreditValidation::invalid(QString customerId,
                                                      std::optional<QString> message)
 {
-    return StoreCreditValidation(false, std::move(customerId), 0.0, u"MVR"_s, std::move(message));
+    return StoreCreditValidation(false, std::move(customerId), Money(), u"MVR"_s,
+                                 std::move(message));
 }
 
 } // namespace kelvra

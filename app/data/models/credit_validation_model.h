@@ -1,7 +1,9 @@
 #pragma once
 // What the server answers about a gift card or a customer's store credit: whether it can be
 // used and the balance left. Read from the answer body; an unusable one carries its reason.
+// The balance becomes cents once, in the answer's currency.
 
+#include "data/models/money.h"
 #include "foundation/utils/json.h"
 
 #include <QtCore/QString>
@@ -13,31 +15,29 @@ namespace kelvra {
 struct GiftCardValidation {
     bool valid = false;
     QString code; // as the server returned it
-    double balance = 0;
+    Money balance;
     QString currency = QStringLiteral("MVR"); // "MVR" when the server gives none
     std::optional<QString> message;           // why the card cannot be used
 
-    GiftCardValidation(bool valid, QString code, double balance, QString currency,
+    // The balance is taken in `currency`.
+    GiftCardValidation(bool valid, QString code, const Money &balance, QString currency,
                        std::optional<QString> message);
 
     // The answer body: its "data" object, with the refusal's "message" from the top level.
     // Throws RecordFormatException on a member of the wrong type.
     static GiftCardValidation fromJson(const Json &body);
     static GiftCardValidation invalid(std::optional<QString> message);
-
-    // A number, or the number a text spells; anything else is 0.
-    static double parseDouble(const Json &value);
 };
 
 struct StoreCreditValidation {
     bool available = false; // the server says available and the balance is above 0
     QString customerId;     // always the id asked for
-    double balance = 0;
+    Money balance;
     QString currency = QStringLiteral("MVR");
     std::optional<QString> message;
 
-    StoreCreditValidation(bool available, QString customerId, double balance, QString currency,
-                          std::optional<QString> message);
+    StoreCreditValidation(bool available, QString customerId, const Money &balance,
+                          QString currency, std::optional<QString> message);
 
     // Throws RecordFormatException on a member of the wrong type.
     static StoreCreditValidation fromJson(const Json &body, const QString &customerId);

@@ -1,6 +1,7 @@
 // Gift card and store credit lookups: what each answer reads as, and every failure coming
 // back as an unusable result with a message to show.
 
+#include "data/models/record_format_exception.h"
 #include "data/repositories/gift_card_repository.h"
 #include "data/repositories/store_credit_repository.h"
 
@@ -34,7 +35,7 @@ TEST_F(LookupRepositoryTest, GiftCardSendsTheCodeTrimmedAndReadsTheAnswer)
     EXPECT_EQ(backend.lastRequest().body, R"({"code":"AB-12CD"})");
     EXPECT_TRUE(card.valid);
     EXPECT_EQ(card.code, "AB-12CD");
-    EXPECT_DOUBLE_EQ(card.balance, 25.5);
+    EXPECT_EQ(card.balance.cents(), 2550);
     EXPECT_EQ(card.currency, "MVR");
     EXPECT_FALSE(card.message.has_value());
 }
@@ -74,14 +75,26 @@ TEST_F(LookupRepositoryTest, GiftCardAnswers)
     }
 }
 
+// Both balances become cents once, from a number or the number a text spells; anything else
+// is 0. A store credit balance no sum can hold is refused, as a gift card's is.
 TEST_F(LookupRepositoryTest, BalancesReadFromNumbersAndTexts)
 {
-    const std::pair<Json, double> cases[] = {
-        {Json("25.50"), 25.5}, {Json(25), 25.0},   {Json(nullptr), 0.0},
-        {Json(true), 0.0},     {Json("abc"), 0.0}, {Json(12.75), 12.75},
+    const std::pair<Json, qint64> cases[] = {
+        {Json("25.50"), 2550}, {Json(25), 2500},    {Json(nullptr), 0}, {Json(true), 0},
+        {Json("abc"), 0},      {Json(12.75), 1275}, {Json(1.125), 113},
     };
-    for (const auto &[value, expected] : cases)
-        EXPECT_DOUBLE_EQ(GiftCardValidation::parseDouble(value), expected) << value.dump();
+    for (const auto &[value, expected] : cases) {
+        SCOPED_TRACE(value.dump());
+        const GiftCardValidation card =
+            GiftCardValidation::fromJson(Json{{"data", {{"valid", true}, {"balance", value}}}});
+        EXPECT_EQ(card.balance.cents(), expected);
+        const StoreCreditValidation credit = StoreCreditValidation::fromJson(
+            Json{{"data", {{"available", true}, {"balance", value}}}}, "c1");
+        EXPECT_EQ(credit.balance.cents(), expected);
+    }
+    EXPECT_THROW(StoreCreditValidation::fromJson(
+                     Json{{"data", {{"available", true}, {"balance", 1e17}}}}, "c1"),
+                 RecordFormatException);
 }
 
 TEST_F(LookupRepositoryTest, StoreCreditIsAvailableOnlyWithABalance)
@@ -89,13 +102,14 @@ TEST_F(LookupRepositoryTest, StoreCreditIsAvailableOnlyWithABalance)
     struct Case {
         Json data;
         bool available;
-        double balance;
+        qint64 balanceCents;
         std::optional<QString> message;
     };
     const Case cases[] = {
         {Json{{"available", true}, {"balance", 0}}, false, 0, std::nullopt},
-        {Json{{"available", false}, {"balance", 12.5}}, false, 12.5, "No store credit available"},
-        {Json{{"available", true}, {"balance", "30"}, {"currency", "USD"}}, true, 30, std::nullopt},
+        {Json{{"available", false}, {"balance", 12.5}}, false, 1250, "No store credit available"},
+        {Json{{"available", true}, {"balance", "30"}, {"currency", "USD"}}, true, 3000,
+         std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.data.dump());
@@ -104,7 +118,7 @@ TEST_F(LookupRepositoryTest, StoreCreditIsAvailableOnlyWithABalance)
         EXPECT_EQ(backend.lastRequest().body, R"({"customer_id":"c 7"})");
         EXPECT_EQ(credit.customerId, "c 7");
         EXPECT_EQ(credit.available, c.available);
-        EXPECT_DOUBLE_EQ(credit.balance, c.balance);
+        EXPECT_EQ(credit.balance.cents(), c.balanceCents);
         EXPECT_EQ(credit.message, c.message);
     }
 

@@ -49,7 +49,7 @@ TEST_F(TaxDemoRoutesTest, TaxRulesDiscountsAndLookupsAreUsable)
     GiftCardRepository giftCards(posApi);
     const GiftCardValidation card = await(giftCards.validateGiftCard(" GIFT-1000 "));
     EXPECT_TRUE(card.valid);
-    EXPECT_DOUBLE_EQ(card.balance, 250.0);
+    EXPECT_EQ(card.balance.cents(), 25000);
     EXPECT_EQ(await(giftCards.validateGiftCard("GIFT-EMPTY")).message,
               "This gift card has no balance left.");
     StoreCreditRepository credit(posApi);

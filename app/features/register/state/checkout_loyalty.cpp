@@ -357,9 +357,9 @@ QCoro::Task<> CheckoutLoyalty::showPointsDialog(QString code, CustomerModel cust
     const qint64 total = m_model.orderTotalWithTipCents();
     qint64 eligibleCents = total;
     if (m_model.appliedGiftCard())
-        eligibleCents -= toCents(m_model.appliedGiftCard()->amount);
+        eligibleCents -= m_model.appliedGiftCard()->amount.cents();
     if (m_model.appliedStoreCredit())
-        eligibleCents -= toCents(m_model.appliedStoreCredit()->amount);
+        eligibleCents -= m_model.appliedStoreCredit()->amount.cents();
     eligibleCents = std::clamp<qint64>(eligibleCents, 0, std::max<qint64>(0, total));
     const double rate = program.redeemCurrencyPerPoint;
     if (eligibleCents <= 0) {

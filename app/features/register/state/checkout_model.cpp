@@ -145,9 +145,9 @@ qint64 CheckoutModel::amountDueAfterCreditsCents() const
     const qint64 total = orderTotalWithTipCents();
     qint64 due = total - insuranceCoverageCents();
     if (m_appliedGiftCard)
-        due -= toCents(m_appliedGiftCard->amount);
+        due -= m_appliedGiftCard->amount.cents();
     if (m_appliedStoreCredit)
-        due -= toCents(m_appliedStoreCredit->amount);
+        due -= m_appliedStoreCredit->amount.cents();
     due -= loyaltyRedemptionCents();
     if (total <= 0)
         return 0;
@@ -211,8 +211,8 @@ bool CheckoutModel::canComplete() const
 {
     if (m_isProcessing || insuranceValidationMessage())
         return false;
-    const bool anyCredit = (m_appliedGiftCard && toCents(m_appliedGiftCard->amount) > 0) ||
-                           (m_appliedStoreCredit && toCents(m_appliedStoreCredit->amount) > 0) ||
+    const bool anyCredit = (m_appliedGiftCard && m_appliedGiftCard->amount.cents() > 0) ||
+                           (m_appliedStoreCredit && m_appliedStoreCredit->amount.cents() > 0) ||
                            loyaltyRedemptionCents() > 0;
     if (m_splitPaymentState.payments().isEmpty() && !anyCredit && insuranceCoverageCents() <= 0)
         return false;
@@ -404,11 +404,11 @@ void CheckoutModel::updateSplitPaymentState()
 {
     m_splitPaymentState =
         m_splitPaymentState
-            .withGiftCard(m_appliedGiftCard ? std::optional<QString>(m_appliedGiftCard->code)
-                                            : std::nullopt,
-                          Money::fromReal(m_appliedGiftCard ? m_appliedGiftCard->amount : 0))
+            .withGiftCard(
+                m_appliedGiftCard ? std::optional<QString>(m_appliedGiftCard->code) : std::nullopt,
+                Money::fromCents(m_appliedGiftCard ? m_appliedGiftCard->amount.cents() : 0))
             .withStoreCredit(
-                Money::fromReal(m_appliedStoreCredit ? m_appliedStoreCredit->amount : 0))
+                Money::fromCents(m_appliedStoreCredit ? m_appliedStoreCredit->amount.cents() : 0))
             .withTip(Money::fromCents(m_tipCents));
     changed();
 }
@@ -534,8 +534,8 @@ CustomerDisplayPayment CheckoutModel::customerDisplayPayment() const
         centsToDouble(m_splitPaymentState.totalSplitPaymentsCents() + enteredCents());
     payment.changeAmount = changeAmount();
     payment.tipAmount = centsToDouble(m_tipCents);
-    const qint64 gift = m_appliedGiftCard ? toCents(m_appliedGiftCard->amount) : 0;
-    const qint64 store = m_appliedStoreCredit ? toCents(m_appliedStoreCredit->amount) : 0;
+    const qint64 gift = m_appliedGiftCard ? m_appliedGiftCard->amount.cents() : 0;
+    const qint64 store = m_appliedStoreCredit ? m_appliedStoreCredit->amount.cents() : 0;
     payment.giftCardAmount = centsToDouble(gift + store);
     if (m_appliedGiftCard)
         payment.giftCardCode = maskGiftCardCode(m_appliedGiftCard->code);

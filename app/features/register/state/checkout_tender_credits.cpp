@@ -71,9 +71,9 @@ bool applyCheckoutStoreCreditAnswer(CheckoutModel &model, const StoreCreditDialo
     return false;
 }
 
-QString checkoutAppliedCreditText(double amount, const QString &currency)
+QString checkoutAppliedCreditText(const Money &amount, const QString &currency)
 {
-    return QStringLiteral("-") + formatMoney(amount, currency);
+    return QStringLiteral("-") + formatMoneyCents(amount.cents(), currency);
 }
 
 } // namespace kelvra

@@ -26,6 +26,6 @@ void removeCheckoutGiftCard(CheckoutModel &model);
 void removeCheckoutStoreCredit(CheckoutModel &model);
 
 // "-MVR 20.00"
-QString checkoutAppliedCreditText(double amount, const QString &currency);
+QString checkoutAppliedCreditText(const Money &amount, const QString &currency);
 
 } // namespace kelvra

@@ -67,25 +67,25 @@ double TenderAmountEntry::typedAmount() const
     return parseDecimal(m_amountText.trimmed(), ParseOptions{.maxDecimals = -1}).value_or(0.0);
 }
 
-QString TenderAmountEntry::proposal(double balance) const
+QString TenderAmountEntry::proposal(const Money &balance) const
 {
-    return formatAmountCents(std::min(toCents(balance), toCents(m_amountToCover)));
+    return formatAmountCents(std::min(balance.cents(), toCents(m_amountToCover)));
 }
 
-QString TenderAmountEntry::fullAmountLabel(bool valid, double balance) const
+QString TenderAmountEntry::fullAmountLabel(bool valid, const Money &balance) const
 {
-    return valid && toCents(balance) >= toCents(m_amountToCover) ? u"Full Amount"_s
-                                                                 : u"Use Balance"_s;
+    return valid && balance.cents() >= toCents(m_amountToCover) ? u"Full Amount"_s
+                                                                : u"Use Balance"_s;
 }
 
-void TenderAmountEntry::useFullAmount(bool valid, double balance)
+void TenderAmountEntry::useFullAmount(bool valid, const Money &balance)
 {
     m_amountText = valid ? proposal(balance) : formatAmountCents(0);
 }
 
-bool TenderAmountEntry::offersOrderTotal(double balance) const
+bool TenderAmountEntry::offersOrderTotal(const Money &balance) const
 {
-    return toCents(balance) > toCents(m_amountToCover);
+    return balance.cents() > toCents(m_amountToCover);
 }
 
 void TenderAmountEntry::useOrderTotal()
@@ -93,10 +93,10 @@ void TenderAmountEntry::useOrderTotal()
     m_amountText = formatAmount(m_amountToCover);
 }
 
-std::optional<QString> TenderAmountEntry::helperText(double balance) const
+std::optional<QString> TenderAmountEntry::helperText(const Money &balance) const
 {
     const qint64 amount = toCents(typedAmount());
-    if (amount <= 0 || amount > toCents(balance))
+    if (amount <= 0 || amount > balance.cents())
         return std::nullopt;
     const qint64 rest = toCents(m_amountToCover) - amount;
     if (rest <= 0)
@@ -104,19 +104,18 @@ std::optional<QString> TenderAmountEntry::helperText(double balance) const
     return u"Remaining to pay: "_s + formatMoneyCents(rest, m_currency);
 }
 
-TenderAmountEntry::Checked TenderAmountEntry::check(double balance,
+TenderAmountEntry::Checked TenderAmountEntry::check(const Money &balance,
                                                     const QString &balanceWord) const
 {
-    const double amount = typedAmount();
-    const qint64 cents = toCents(amount);
+    const qint64 cents = toCents(typedAmount());
     if (cents <= 0)
         return {std::nullopt, u"Please enter a valid amount"_s};
-    if (cents > toCents(balance))
+    if (cents > balance.cents())
         return {std::nullopt, u"Amount exceeds "_s + balanceWord + u" balance ("_s +
-                                  formatMoney(balance, m_currency) + u')'};
+                                  formatMoneyCents(balance.cents(), m_currency) + u')'};
     if (cents > toCents(m_amountToCover))
         return {std::nullopt, u"Amount exceeds order total ("_s + orderTotalText() + u')'};
-    return {amount, QString()};
+    return {Money::fromCents(cents, m_currency), QString()};
 }
 
 // --- GiftCardEntryController -----------------------------------------------------------------
@@ -132,7 +131,7 @@ GiftCardEntryController::GiftCardEntryController(std::shared_ptr<GiftCardReposit
     if (applied) {
         // Trusted as it was applied: no new lookup.
         m_codeText = applied->code;
-        m_amount.setAmountText(formatAmount(applied->amount));
+        m_amount.setAmountText(applied->amount.amountText());
         m_validation = GiftCardValidation(true, applied->code, applied->balance, applied->currency,
                                           std::nullopt);
         m_codeLocked = true;
@@ -148,7 +147,8 @@ QString GiftCardEntryController::balanceLine() const
 {
     if (!m_validation)
         return QString();
-    return u"Available Balance: "_s + formatMoney(m_validation->balance, m_validation->currency);
+    return u"Available Balance: "_s +
+           formatMoneyCents(m_validation->balance.cents(), m_validation->currency);
 }
 
 QCoro::Task<> GiftCardEntryController::validate()
@@ -251,7 +251,7 @@ StoreCreditEntryController::StoreCreditEntryController(
     , m_canRemove(applied.has_value())
 {
     if (applied) {
-        m_amount.setAmountText(formatAmount(applied->amount));
+        m_amount.setAmountText(applied->amount.amountText());
         m_validation = StoreCreditValidation(true, applied->customerId, applied->balance,
                                              applied->currency, std::nullopt);
         m_creditAvailable = true;
@@ -267,7 +267,7 @@ QString StoreCreditEntryController::balanceLine() const
 {
     if (!m_validation)
         return QString();
-    return u"Balance: "_s + formatMoney(m_validation->balance, m_validation->currency);
+    return u"Balance: "_s + formatMoneyCents(m_validation->balance.cents(), m_validation->currency);
 }
 
 QCoro::Task<> StoreCreditEntryController::lookup()
@@ -293,10 +293,10 @@ QCoro::Task<> StoreCreditEntryController::lookup()
         m_message = failure;
     } else {
         m_validation = answer;
-        if (answer->available && toCents(answer->balance) > 0) {
+        if (answer->available && answer->balance.cents() > 0) {
             m_creditAvailable = true;
             m_amount.setAmountText(m_amount.proposal(answer->balance));
-        } else if (toCents(answer->balance) > 0) {
+        } else if (answer->balance.cents() > 0) {
             m_message = answer->message.value_or(u"Unable to verify store credit"_s);
         } else {
             m_message = u"Customer has no store credit balance"_s;

@@ -58,24 +58,25 @@ public:
     void setAmountText(const QString &text) { m_amountText = text; }
 
     // The smaller of balance and amount to cover, two decimals.
-    QString proposal(double balance) const;
+    QString proposal(const Money &balance) const;
     // "Full Amount" when valid and the balance covers everything, else "Use Balance".
-    QString fullAmountLabel(bool valid, double balance) const;
+    QString fullAmountLabel(bool valid, const Money &balance) const;
     // Fills the field: the proposal, or 0.00 when not valid.
-    void useFullAmount(bool valid, double balance);
+    void useFullAmount(bool valid, const Money &balance);
     // Only when the balance is above the amount to cover.
-    bool offersOrderTotal(double balance) const;
+    bool offersOrderTotal(const Money &balance) const;
     void useOrderTotal();
 
     // "Remaining to pay: MVR 5.00", the covers-full text, or none.
-    std::optional<QString> helperText(double balance) const;
+    std::optional<QString> helperText(const Money &balance) const;
 
-    // The amount to apply, or the refusal: `balanceWord` is "gift card" or "store credit".
+    // The amount to apply in the dialog's currency, or the refusal: `balanceWord` is
+    // "gift card" or "store credit".
     struct Checked {
-        std::optional<double> amount;
+        std::optional<Money> amount;
         QString error;
     };
-    Checked check(double balance, const QString &balanceWord) const;
+    Checked check(const Money &balance, const QString &balanceWord) const;
 
 private:
     double typedAmount() const;
@@ -152,7 +153,7 @@ public:
 
     bool showsAmountSection() const { return m_codeLocked && m_validation.has_value(); }
     QString balanceLine() const; // "Available Balance: MVR 50.00" in the card's currency
-    double balance() const { return m_validation ? m_validation->balance : 0.0; }
+    Money balance() const { return m_validation ? m_validation->balance : Money(); }
     bool valid() const { return m_validation && m_validation->valid; }
 
     QCoro::Task<> validate();
@@ -204,7 +205,7 @@ public:
     // The messages of Apply, while credit is available.
     bool showsErrorBox() const { return m_creditAvailable && m_message; }
     QString balanceLine() const; // "Balance: MVR 75.50"
-    double balance() const { return m_validation ? m_validation->balance : 0.0; }
+    Money balance() const { return m_validation ? m_validation->balance : Money(); }
     bool valid() const { return m_validation && m_validation->available; }
 
     QCoro::Task<> lookup();

@@ -90,12 +90,11 @@ CreateOrderRequest saleOrderRequest(const SaleSnapshot &sale, std::optional<QStr
 
     if (!sale.pending()) {
         if (sale.giftCard && sale.giftCardPaid().cents() > 0)
-            request.transactions << OrderTransaction{.amount = sale.rounded(sale.giftCard->amount),
+            request.transactions << OrderTransaction{.amount = sale.giftCardPaid(),
                                                      .gateway = u"gift_card"_s,
                                                      .reference = sale.giftCard->code};
         if (sale.storeCredit && sale.storeCreditPaid().cents() > 0)
-            request.transactions << OrderTransaction{.amount =
-                                                         sale.rounded(sale.storeCredit->amount),
+            request.transactions << OrderTransaction{.amount = sale.storeCreditPaid(),
                                                      .gateway = u"store_credit"_s,
                                                      .reference = sale.storeCredit->customerId};
         for (const SplitPaymentEntry &leg : sale.settlement.legs)

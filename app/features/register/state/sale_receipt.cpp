@@ -84,10 +84,10 @@ ReceiptData saleReceipt(const SaleSnapshot &sale, const QString &orderNumber, bo
         receipt.changeAmount = sale.money(sale.settlement.changeCents);
     if (sale.giftCard) {
         receipt.giftCardCode = sale.giftCard->code;
-        receipt.giftCardAmount = sale.rounded(sale.giftCard->amount);
+        receipt.giftCardAmount = sale.giftCardPaid();
     }
     if (sale.storeCredit)
-        receipt.storeCreditAmount = sale.rounded(sale.storeCredit->amount);
+        receipt.storeCreditAmount = sale.storeCreditPaid();
     if (creditLegs.cents() > 0)
         receipt.creditAmount = creditLegs;
     if (sale.sections.creditSummary) {
@@ -95,7 +95,8 @@ ReceiptData saleReceipt(const SaleSnapshot &sale, const QString &orderNumber, bo
         receipt.creditLimit = sale.rounded(sale.sections.creditSummary->creditLimit());
         receipt.availableCredit = sale.rounded(sale.sections.creditSummary->availableCredit());
     } else if (sale.storeCredit) {
-        receipt.creditBalance = sale.rounded(sale.storeCredit->balance - sale.storeCredit->amount);
+        receipt.creditBalance = sale.money(
+            subtractCents(sale.storeCredit->balance.cents(), sale.storeCredit->amount.cents()));
     }
     if (sale.tip.cents() > 0)
         receipt.tipAmount = sale.tip;

@@ -22,12 +22,12 @@ bool SaleSnapshot::creditSale() const
 
 Money SaleSnapshot::giftCardPaid() const
 {
-    return giftCard ? rounded(giftCard->amount) : money(0);
+    return giftCard ? money(giftCard->amount.cents()) : money(0);
 }
 
 Money SaleSnapshot::storeCreditPaid() const
 {
-    return storeCredit ? rounded(storeCredit->amount) : money(0);
+    return storeCredit ? money(storeCredit->amount.cents()) : money(0);
 }
 
 Money SaleSnapshot::cashPaid() const

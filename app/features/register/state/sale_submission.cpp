@@ -76,15 +76,16 @@ struct SaleSubmission::Attempt {
             {payments.giftCardAmount().toReal(), json::fromOptionalQString(payments.giftCardCode()),
              payments.storeCreditAmount().toReal(), payments.tipAmount().toReal()});
         sale["giftCard"] =
-            giftCard ? Json::array({json::fromQString(giftCard->code), giftCard->balance,
-                                    giftCard->amount, json::fromQString(giftCard->currency)})
-                     : Json(nullptr);
-        sale["storeCredit"] =
-            storeCredit
-                ? Json::array({json::fromQString(storeCredit->customerId),
-                               json::fromQString(storeCredit->customerLabel), storeCredit->balance,
-                               storeCredit->amount, json::fromQString(storeCredit->currency)})
+            giftCard
+                ? Json::array({json::fromQString(giftCard->code), giftCard->balance.toReal(),
+                               giftCard->amount.toReal(), json::fromQString(giftCard->currency)})
                 : Json(nullptr);
+        sale["storeCredit"] =
+            storeCredit ? Json::array({json::fromQString(storeCredit->customerId),
+                                       json::fromQString(storeCredit->customerLabel),
+                                       storeCredit->balance.toReal(), storeCredit->amount.toReal(),
+                                       json::fromQString(storeCredit->currency)})
+                        : Json(nullptr);
         sale["loyaltyId"] = json::fromOptionalQString(loyaltyId);
         sale["tipCents"] = tipCents;
         sale["pending"] = pending;

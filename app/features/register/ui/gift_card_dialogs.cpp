@@ -169,7 +169,7 @@ TenderAmountWidgets tenderAmountSection(const QString &boxTitle, const QString &
 }
 
 void refreshTenderAmount(const TenderAmountWidgets &w, const TenderAmountEntry &entry, bool valid,
-                         double balance, const QString &balanceLine,
+                         const Money &balance, const QString &balanceLine,
                          const std::optional<QString> &helper)
 {
     w.balance->setText(balanceLine);

@@ -17,12 +17,12 @@ namespace {
 
 qint64 paymentGiftCardCents(const CheckoutModel &model)
 {
-    return model.appliedGiftCard() ? toCents(model.appliedGiftCard()->amount) : 0;
+    return model.appliedGiftCard() ? model.appliedGiftCard()->amount.cents() : 0;
 }
 
 qint64 paymentStoreCreditCents(const CheckoutModel &model)
 {
-    return model.appliedStoreCredit() ? toCents(model.appliedStoreCredit()->amount) : 0;
+    return model.appliedStoreCredit() ? model.appliedStoreCredit()->amount.cents() : 0;
 }
 
 } // namespace
@@ -63,7 +63,7 @@ QList<PaymentSummaryRow> paymentSummaryRows(const PaymentSummaryInput &input, bo
     if (const std::optional<AppliedGiftCard> &card = model.appliedGiftCard())
         rows.append({u"giftCard"_s,
                      compact ? u"Gift Card"_s : u"Gift Card ("_s + card->code + u")"_s,
-                     paymentDeduction(toCents(card->amount), currency), PaymentRowTone::deduction});
+                     paymentDeduction(card->amount.cents(), currency), PaymentRowTone::deduction});
     if (model.appliedStoreCredit())
         rows.append({u"storeCredit"_s, u"Store Credit"_s,
                      paymentDeduction(paymentStoreCreditCents(model), currency),

@@ -804,8 +804,8 @@ void PaymentTenderColumn::submitAmount()
 void PaymentTenderColumn::pressPay()
 {
     const bool creditsApplied =
-        (m_model.appliedGiftCard() && toCents(m_model.appliedGiftCard()->amount) > 0) ||
-        (m_model.appliedStoreCredit() && toCents(m_model.appliedStoreCredit()->amount) > 0) ||
+        (m_model.appliedGiftCard() && m_model.appliedGiftCard()->amount.cents() > 0) ||
+        (m_model.appliedStoreCredit() && m_model.appliedStoreCredit()->amount.cents() > 0) ||
         m_model.loyaltyRedemptionCents() > 0;
     if (m_model.amountDueAfterCreditsCents() > 0 || !creditsApplied) {
         if (m_actions.processSimplePayment)
@@ -1083,8 +1083,8 @@ void PaymentTenderColumn::refreshActions(const QString &currency)
     m_splitActions->setVisible(split);
 
     const bool creditsApplied =
-        (m_model.appliedGiftCard() && toCents(m_model.appliedGiftCard()->amount) > 0) ||
-        (m_model.appliedStoreCredit() && toCents(m_model.appliedStoreCredit()->amount) > 0) ||
+        (m_model.appliedGiftCard() && m_model.appliedGiftCard()->amount.cents() > 0) ||
+        (m_model.appliedStoreCredit() && m_model.appliedStoreCredit()->amount.cents() > 0) ||
         m_model.loyaltyRedemptionCents() > 0;
     const bool payEnabled =
         !processing && (m_model.canCompleteSimple() ||

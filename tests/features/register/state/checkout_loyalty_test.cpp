@@ -203,7 +203,8 @@ TEST_F(CheckoutLoyaltyTest, GuardsStopBeforeAnyRequest)
 
     // A gift card over the whole total leaves nothing eligible for points.
     modeAnswer = LoyaltyRedemptionMode::pointsCurrency;
-    model.setAppliedGiftCard(AppliedGiftCard{"GC-1", 50, 18, "MVR"});
+    model.setAppliedGiftCard(
+        AppliedGiftCard{"GC-1", Money::fromCents(5000), Money::fromCents(1800), "MVR"});
     await(loyalty.showRedemptionSheet());
     EXPECT_EQ(notices.last(), "No eligible amount left for loyalty redemption");
     EXPECT_EQ(backend.count("GET", kLoyaltyTestAccount), 0);

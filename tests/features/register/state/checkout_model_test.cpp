@@ -83,11 +83,13 @@ TEST_P(CheckoutModelAmounts, FollowTheRules)
     if (c.tip != 0)
         model.setTip(c.tip, std::nullopt);
     if (c.giftCard > 0)
-        model.setAppliedGiftCard(AppliedGiftCard{
-            .code = QStringLiteral("GC-12345"), .balance = 500, .amount = c.giftCard});
+        model.setAppliedGiftCard(AppliedGiftCard{.code = QStringLiteral("GC-12345"),
+                                                 .balance = Money::fromReal(500),
+                                                 .amount = Money::fromReal(c.giftCard)});
     if (c.storeCredit > 0)
-        model.setAppliedStoreCredit(AppliedStoreCredit{
-            .customerId = QStringLiteral("c-1"), .balance = 500, .amount = c.storeCredit});
+        model.setAppliedStoreCredit(AppliedStoreCredit{.customerId = QStringLiteral("c-1"),
+                                                       .balance = Money::fromReal(500),
+                                                       .amount = Money::fromReal(c.storeCredit)});
     if (c.loyalty > 0)
         model.setLoyaltyRedemption(LoyaltyRedemption{
             .id = QStringLiteral("r-1"), .points = 100, .amountCents = toCents(c.loyalty)});
@@ -394,7 +396,8 @@ TEST(CheckoutModelSettlement, NothingDueRecordsNoLeg)
 {
     CheckoutModel model;
     model.setCheckoutTotalCents(3000);
-    model.setAppliedGiftCard(AppliedGiftCard{.code = QStringLiteral("ABCD"), .amount = 30});
+    model.setAppliedGiftCard(
+        AppliedGiftCard{.code = QStringLiteral("ABCD"), .amount = Money::fromReal(30)});
     EXPECT_EQ(model.simpleSettlement(), CheckoutSettlement{});
 }
 
@@ -435,7 +438,8 @@ TEST(CheckoutModelLegs, AddRemoveAndClearRewriteTheAmountField)
     model.setOnChanged([&] { ++redraws; });
     model.setCheckoutTotalCents(10000);
     model.setTip(5, std::nullopt);
-    model.setAppliedGiftCard(AppliedGiftCard{.code = QStringLiteral("GIFT-7788"), .amount = 25});
+    model.setAppliedGiftCard(
+        AppliedGiftCard{.code = QStringLiteral("GIFT-7788"), .amount = Money::fromReal(25)});
     model.setSplitMode(true);
 
     model.selectMethod(SplitPaymentMethod::card);
@@ -635,9 +639,9 @@ TEST(CheckoutModelDisplay, SendsTheFiguresWhileTheWindowIsOpen)
         display->open = true;
         model.setTip(5, std::nullopt);
         model.setAppliedGiftCard(
-            AppliedGiftCard{.code = QStringLiteral("ABCDEFGHI"), .amount = 20});
+            AppliedGiftCard{.code = QStringLiteral("ABCDEFGHI"), .amount = Money::fromReal(20)});
         model.setAppliedStoreCredit(
-            AppliedStoreCredit{.customerId = QStringLiteral("c"), .amount = 10});
+            AppliedStoreCredit{.customerId = QStringLiteral("c"), .amount = Money::fromReal(10)});
         model.setSplitMode(true);
         model.setAmountText(QStringLiteral("50"));
         model.addPayment();
@@ -667,9 +671,10 @@ TEST(CheckoutModelDisplay, GiftCardCodeAndStoreCreditCaptions)
     CheckoutModel model;
     model.setCheckoutTotalCents(10000);
     EXPECT_EQ(model.customerDisplayPayment().giftCardCode, std::nullopt);
-    model.setAppliedStoreCredit(AppliedStoreCredit{.amount = 5});
+    model.setAppliedStoreCredit(AppliedStoreCredit{.amount = Money::fromReal(5)});
     EXPECT_EQ(model.customerDisplayPayment().giftCardCode, QStringLiteral("Store Credit"));
-    model.setAppliedGiftCard(AppliedGiftCard{.code = QStringLiteral("ABCD"), .amount = 5});
+    model.setAppliedGiftCard(
+        AppliedGiftCard{.code = QStringLiteral("ABCD"), .amount = Money::fromReal(5)});
     EXPECT_EQ(model.customerDisplayPayment().giftCardCode, QStringLiteral("ABCD"));
 }
 

@@ -91,14 +91,18 @@ TEST(CheckoutTenderCredits, LimitsLeaveOutTheTipForGiftCardsAndIncludeTheApplied
     model.setTip(5, std::nullopt);
     EXPECT_EQ(checkoutGiftCardLimit(model), 50.0);
     applyCheckoutGiftCardAnswer(
-        model, GiftCardDialogResult::applied({.code = "GC-1", .balance = 80, .amount = 50}));
+        model,
+        GiftCardDialogResult::applied(
+            {.code = "GC-1", .balance = Money::fromReal(80), .amount = Money::fromReal(50)}));
     EXPECT_EQ(checkoutStoreCreditLimit(model), 5.0);
 
     CheckoutModel other;
     other.setCheckoutTotalCents(10000);
     applyCheckoutStoreCreditAnswer(
-        other, StoreCreditDialogResult::applied(
-                   {.customerId = "c1", .customerLabel = "Ann", .balance = 40, .amount = 30}));
+        other, StoreCreditDialogResult::applied({.customerId = "c1",
+                                                 .customerLabel = "Ann",
+                                                 .balance = Money::fromReal(40),
+                                                 .amount = Money::fromReal(30)}));
     EXPECT_EQ(checkoutStoreCreditLimit(other), 70.0);
     EXPECT_EQ(other.amountText(), QStringLiteral("70.00"));
 }
@@ -107,7 +111,8 @@ TEST(CheckoutTenderCredits, CancelKeepsTheTenderAndRemoveDropsItAndRefills)
 {
     CheckoutModel model;
     model.setCheckoutTotalCents(10000);
-    const AppliedGiftCard card{.code = "GC-1", .balance = 80, .amount = 40};
+    const AppliedGiftCard card{
+        .code = "GC-1", .balance = Money::fromReal(80), .amount = Money::fromReal(40)};
     EXPECT_TRUE(applyCheckoutGiftCardAnswer(model, GiftCardDialogResult::applied(card)));
     EXPECT_EQ(model.amountText(), QStringLiteral("60.00"));
     EXPECT_EQ(model.splitPaymentState().giftCardCode(), QStringLiteral("GC-1"));
@@ -122,7 +127,8 @@ TEST(CheckoutTenderCredits, CancelKeepsTheTenderAndRemoveDropsItAndRefills)
     EXPECT_EQ(model.splitPaymentState().giftCardAmount(), Money::fromReal(0.0));
     EXPECT_EQ(model.amountText(), QStringLiteral("100.00"));
 
-    const AppliedStoreCredit credit{.customerId = "c1", .customerLabel = "Ann", .amount = 30};
+    const AppliedStoreCredit credit{
+        .customerId = "c1", .customerLabel = "Ann", .amount = Money::fromReal(30)};
     applyCheckoutStoreCreditAnswer(model, StoreCreditDialogResult::applied(credit));
     EXPECT_FALSE(applyCheckoutStoreCreditAnswer(model, StoreCreditDialogResult::cancelled()));
     EXPECT_EQ(model.appliedStoreCredit(), credit);

@@ -69,8 +69,8 @@ TEST_F(TenderEntryControllerTest, ABalanceAboveTheOrderProposesTheOrderAndOffers
     ASSERT_TRUE(dialog->showsAmountSection());
     const TenderAmountEntry &amount = dialog->amount();
     EXPECT_EQ(amount.amountText(), "20.00");
-    EXPECT_EQ(amount.fullAmountLabel(true, 50), "Full Amount");
-    EXPECT_TRUE(amount.offersOrderTotal(50));
+    EXPECT_EQ(amount.fullAmountLabel(true, Money::fromCents(5000)), "Full Amount");
+    EXPECT_TRUE(amount.offersOrderTotal(Money::fromCents(5000)));
     // The balance in the card's currency, every amount of the dialog in its own.
     EXPECT_EQ(dialog->balanceLine(), "Available Balance: USD 50.00");
     EXPECT_EQ(dialog->helperText(), "Gift card covers full order");
@@ -87,8 +87,10 @@ TEST_F(TenderEntryControllerTest, ABalanceAboveTheOrderProposesTheOrderAndOffers
     EXPECT_EQ(finished, 1);
     const GiftCardDialogResult result = dialog->result();
     EXPECT_EQ(result.answer, TenderDialogAnswer::applied);
-    EXPECT_EQ(result.record,
-              (AppliedGiftCard{.code = "AB-12CD", .balance = 50, .amount = 20, .currency = "USD"}));
+    EXPECT_EQ(result.record, (AppliedGiftCard{.code = "AB-12CD",
+                                              .balance = Money::fromReal(50, "USD"),
+                                              .amount = Money::fromReal(20, "USD"),
+                                              .currency = "USD"}));
 }
 
 TEST_F(TenderEntryControllerTest, AmountLimitsInCents)
@@ -112,7 +114,8 @@ TEST_F(TenderEntryControllerTest, AmountLimitsInCents)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        auto dialog = giftCard(c.toCover, AppliedGiftCard{.code = "G", .balance = c.balance});
+        auto dialog = giftCard(c.toCover,
+                               AppliedGiftCard{.code = "G", .balance = Money::fromReal(c.balance)});
         dialog->amount().setAmountText(QString::fromUtf8(c.amount));
         const bool applied = dialog->apply();
         EXPECT_EQ(applied, c.error == nullptr);
@@ -167,7 +170,9 @@ TEST_F(TenderEntryControllerTest, AUsableCardWithABalanceOutOfRangeIsRefused)
 
 TEST_F(TenderEntryControllerTest, ReopenedWithACardRemovesWithoutAsking)
 {
-    auto dialog = giftCard(20, AppliedGiftCard{.code = "AB-12CD", .balance = 50, .amount = 15});
+    auto dialog = giftCard(20, AppliedGiftCard{.code = "AB-12CD",
+                                               .balance = Money::fromReal(50),
+                                               .amount = Money::fromReal(15)});
     EXPECT_TRUE(dialog->codeLocked());
     EXPECT_EQ(dialog->codeText(), "AB-12CD");
     EXPECT_EQ(dialog->amount().amountText(), "15.00");
@@ -234,9 +239,10 @@ TEST_F(TenderEntryControllerTest, StoreCreditAppliesUpToTheBalance)
     EXPECT_TRUE(dialog->showsErrorBox());
     dialog->useFullAmount();
     EXPECT_TRUE(dialog->apply());
-    EXPECT_EQ(dialog->result().record,
-              (AppliedStoreCredit{
-                  .customerId = "c-9", .customerLabel = "Mia", .balance = 12, .amount = 12}));
+    EXPECT_EQ(dialog->result().record, (AppliedStoreCredit{.customerId = "c-9",
+                                                           .customerLabel = "Mia",
+                                                           .balance = Money::fromReal(12),
+                                                           .amount = Money::fromReal(12)}));
 }
 
 TEST_F(TenderEntryControllerTest, LookupsAfterTheCloseChangeNothing)

@@ -263,15 +263,15 @@ TEST_F(MarketingAtTheTillTest, AGiftCardIssuedInMarketingPaysAndKeepsWhatIsLeft)
     auto cards = container.read(giftCardRepositoryProvider);
     const GiftCardValidation found = await(cards->validateGiftCard(u" till-gift "_s));
     ASSERT_TRUE(found.valid) << found.message.value_or(QString()).toStdString();
-    EXPECT_DOUBLE_EQ(found.balance, 100.0);
+    EXPECT_EQ(found.balance.cents(), 10000);
 
     // 60.00 of a 74.00 sale on the card, the rest in cash.
     sell(4);
-    model->setAppliedGiftCard(
-        AppliedGiftCard{.code = found.code, .balance = found.balance, .amount = 60});
+    model->setAppliedGiftCard(AppliedGiftCard{
+        .code = found.code, .balance = found.balance, .amount = Money::fromReal(60)});
     payCashAndSubmit("14");
     ASSERT_EQ(ui->outcomes.size(), 1) << model->errorMessage().value_or(QString()).toStdString();
-    EXPECT_DOUBLE_EQ(await(cards->validateGiftCard(u"TILL-GIFT"_s)).balance, 40.0);
+    EXPECT_EQ(await(cards->validateGiftCard(u"TILL-GIFT"_s)).balance.cents(), 4000);
     const std::optional<AdminGiftCard> afterSale = cardNamed(u"TILL-GIFT"_s);
     ASSERT_TRUE(afterSale);
     EXPECT_EQ(afterSale->balanceCents, 4000);
@@ -286,7 +286,8 @@ TEST_F(MarketingAtTheTillTest, AGiftCardIssuedInMarketingPaysAndKeepsWhatIsLeft)
     // and the card keeps its 40.00.
     nextSale();
     sell(3);
-    model->setAppliedGiftCard(AppliedGiftCard{.code = found.code, .balance = 100, .amount = 50});
+    model->setAppliedGiftCard(AppliedGiftCard{
+        .code = found.code, .balance = Money::fromReal(100), .amount = Money::fromReal(50)});
     payCashAndSubmit("5.50");
     EXPECT_EQ(ui->outcomes.size(), 1) << "refused";
     EXPECT_TRUE(model->errorMessage().value_or(QString()).contains(u"Insufficient gift card"_s))

@@ -167,8 +167,9 @@ TEST_F(OrderBodyTest, AGiftCardIsTheFirstTransactionWhateverItsSize)
         freshCheckout();
         sell(10000);
         const double amount = QString::fromLatin1(c.amount).toDouble();
-        model->setAppliedGiftCard(
-            AppliedGiftCard{.code = u"GC-7781"_s, .balance = 150, .amount = amount});
+        model->setAppliedGiftCard(AppliedGiftCard{.code = u"GC-7781"_s,
+                                                  .balance = Money::fromReal(150),
+                                                  .amount = Money::fromReal(amount)});
         ASSERT_NO_FATAL_FAILURE(completeByCardOrCredits());
         Json body = lastOrder();
         Json expected = Json::array({{{"kind", "sale"},
@@ -389,8 +390,9 @@ TEST_F(OrderBodyTest, ACreditSalesReceiptCountsOnlyWhatWasPaidAtTheTill)
         sell(10000);
         cart()->setCustomer(orderBodyCustomer());
         if (c.giftCard > 0)
-            model->setAppliedGiftCard(
-                AppliedGiftCard{.code = u"GC-1"_s, .balance = 50, .amount = c.giftCard});
+            model->setAppliedGiftCard(AppliedGiftCard{.code = u"GC-1"_s,
+                                                      .balance = Money::fromReal(50),
+                                                      .amount = Money::fromReal(c.giftCard)});
         model->selectMethod(SplitPaymentMethod::credit);
         ASSERT_TRUE(model->canCompleteSimple());
         await(submission->processSimplePayment());

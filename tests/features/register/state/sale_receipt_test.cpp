@@ -4,6 +4,7 @@
 
 #include "features/register/state/sale_receipt.h"
 
+#include "data/models/credit_validation_model.h"
 #include "features/register/state/sale_snapshot.h"
 #include "support/fake_clock.h"
 
@@ -22,7 +23,8 @@ TEST(SaleReceiptTest, TheReceiptCountsWhatWasHandedOverInTheSalesCurrency)
     sale.currency = u"USD"_s;
     sale.payments = SplitPaymentState(legs);
     sale.settlement = CheckoutSettlement{.legs = legs, .amountPaidCents = 3000, .changeCents = 250};
-    sale.giftCard = AppliedGiftCard{.code = u"GIFT"_s, .balance = 10, .amount = 4};
+    sale.giftCard = AppliedGiftCard{
+        .code = u"GIFT"_s, .balance = Money::fromReal(10), .amount = Money::fromReal(4)};
     sale.tip = sale.money(150);
     sale.tipPercent = 5;
     sale.tax.subtotalCents = 4000;
@@ -51,6 +53,22 @@ TEST(SaleReceiptTest, TheReceiptCountsWhatWasHandedOverInTheSalesCurrency)
     EXPECT_FALSE(offline.tipAmount().has_value());
     EXPECT_FALSE(offline.discountAmount().has_value());
     EXPECT_EQ(offline.thankYouMessage(), u"Thank you for your purchase! (Offline)"_s);
+}
+
+// The credit left is the balance less the part used, both in cents: a balance the server gave
+// as 1.125 is 1.13, so 0.10 used leaves 1.03 (the real 1.125 - 0.10 sits below 1.025).
+TEST(SaleReceiptTest, TheStoreCreditLeftIsTheBalanceLessTheAmountInCents)
+{
+    const StoreCreditValidation credit = StoreCreditValidation::fromJson(
+        Json{{"data", {{"available", true}, {"balance", 1.125}, {"currency", "USD"}}}}, u"c-1"_s);
+    SaleSnapshot sale;
+    sale.currency = u"USD"_s;
+    sale.storeCredit = AppliedStoreCredit::fromValidation(credit, u"Ann"_s, Money::fromCents(10));
+    FakeClock clock;
+
+    const ReceiptData receipt = saleReceipt(sale, u"#1004"_s, false, clock);
+    EXPECT_EQ(receipt.storeCreditAmount(), Money::fromCents(10, u"USD"_s));
+    EXPECT_EQ(receipt.creditBalance(), Money::fromCents(103, u"USD"_s));
 }
 
 } // namespace kelvra::test

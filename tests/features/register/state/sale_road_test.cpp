@@ -68,11 +68,15 @@ TEST(SaleRoadTest, TheFirstRefusalThatAppliesKeepsTheSaleOffTheRoad)
          std::nullopt, u"Loyalty rewards require an online connection."_s},
         {"gift card offline",
          with(saleRoadTestSale({cash}, false),
-              [](SaleSnapshot &s) { s.giftCard = AppliedGiftCard{.code = u"G"_s, .amount = 1}; }),
+              [](SaleSnapshot &s) {
+                  s.giftCard = AppliedGiftCard{.code = u"G"_s, .amount = Money::fromReal(1)};
+              }),
          std::nullopt, u"Gift card and store credit payments require an online connection."_s},
         {"store credit of less than a cent offline",
          with(saleRoadTestSale({cash}, false),
-              [](SaleSnapshot &s) { s.storeCredit = AppliedStoreCredit{.amount = 0.004}; }),
+              [](SaleSnapshot &s) {
+                  s.storeCredit = AppliedStoreCredit{.amount = Money::fromReal(0.004)};
+              }),
          std::nullopt, std::nullopt},
     };
     for (const Case &c : cases) {
@@ -99,7 +103,7 @@ TEST(SaleRoadTest, TheDeviceIsGivenTheTenderWithTheChangeInTheFirstCashLeg)
     sale.tax.totalCents = 2700;
     sale.discounts.manualDiscountCents = 125;
     sale.discounts.automaticDiscountCents = 26;
-    sale.giftCard = AppliedGiftCard{.code = u"G"_s, .amount = 1.25};
+    sale.giftCard = AppliedGiftCard{.code = u"G"_s, .amount = Money::fromReal(1.25)};
 
     const OfflineOrderRequest request = saleOfflineOrderRequest(sale, u"u1:s1"_s, u"C9"_s);
     EXPECT_EQ(request.actor, u"u1:s1"_s);
@@ -205,7 +209,7 @@ TEST(SaleRoadTest, TheOrderBodysStatusGatewayAndTransactionsFollowTheTenders)
         saleRoadTestSale({SplitPaymentEntry(SplitPaymentMethod::cash, Money::fromReal(4)),
                           SplitPaymentEntry(SplitPaymentMethod::card, Money::fromReal(6), u"R"_s)},
                          true);
-    split.storeCredit = AppliedStoreCredit{.customerId = u"C1"_s, .amount = 2};
+    split.storeCredit = AppliedStoreCredit{.customerId = u"C1"_s, .amount = Money::fromReal(2)};
     split.requestId = u"key-2"_s;
     const CreateOrderRequest paid = saleOrderRequest(split, u"C1"_s);
     EXPECT_EQ(paid.financialStatus, u"paid"_s);

@@ -320,8 +320,8 @@ TEST_F(SaleSubmissionTest, ARefusalOnTheDeviceKeepsTheUncertainSalesKey)
 {
     orderAnswers << FakeResponse::json(504, {{"message", "Gateway Timeout"}});
     sell(5000);
-    model->setAppliedStoreCredit(
-        AppliedStoreCredit{.customerId = u"c1"_s, .balance = 20, .amount = 10});
+    model->setAppliedStoreCredit(AppliedStoreCredit{
+        .customerId = u"c1"_s, .balance = Money::fromReal(20), .amount = Money::fromReal(10)});
     tender(SplitPaymentMethod::card, "40");
     completeSimple();
     ASSERT_EQ(model->errorMessage(), kSaleUncertainOutcomeMessage);
@@ -427,8 +427,9 @@ TEST_F(SaleSubmissionTest, AGiftCardsCodeReachesTheServerButNotTheRequestLog)
         return FakeResponse::json(201, answer);
     });
     sell(10000);
-    model->setAppliedGiftCard(
-        AppliedGiftCard{.code = QString::fromLatin1(code), .balance = 50, .amount = 30});
+    model->setAppliedGiftCard(AppliedGiftCard{.code = QString::fromLatin1(code),
+                                              .balance = Money::fromReal(50),
+                                              .amount = Money::fromReal(30)});
     tender(SplitPaymentMethod::card, "70");
     model->setReferenceText(u"AUTH 552190"_s);
     LogCapture log("kelvra.HTTP");
@@ -598,13 +599,15 @@ TEST_F(SaleSubmissionTest, OfflineRefusalsComeInTheirOrder)
         {"gift card and loyalty",
          [](CheckoutModel &m) {
              m.setLoyaltyRedemption(LoyaltyRedemption{.id = u"r1"_s, .amountCents = 500});
-             m.setAppliedGiftCard(AppliedGiftCard{.code = u"GC-1"_s, .balance = 50, .amount = 5});
+             m.setAppliedGiftCard(AppliedGiftCard{
+                 .code = u"GC-1"_s, .balance = Money::fromReal(50), .amount = Money::fromReal(5)});
          },
          u"Loyalty rewards require an online connection."_s},
         {"store credit",
          [](CheckoutModel &m) {
-             m.setAppliedStoreCredit(
-                 AppliedStoreCredit{.customerId = u"c"_s, .balance = 9, .amount = 5});
+             m.setAppliedStoreCredit(AppliedStoreCredit{.customerId = u"c"_s,
+                                                        .balance = Money::fromReal(9),
+                                                        .amount = Money::fromReal(5)});
          },
          u"Gift card and store credit payments require an online connection."_s},
     };

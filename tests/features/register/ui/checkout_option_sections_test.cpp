@@ -298,7 +298,7 @@ TEST_F(CheckoutOptionSectionsTest, GiftCardLimitIsTheTotalAndCancelKeepsTheCard)
     dialog->applyButton()->click();
     waitClosed();
     ASSERT_TRUE(model.appliedGiftCard());
-    EXPECT_EQ(model.appliedGiftCard()->amount, 50.0);
+    EXPECT_EQ(model.appliedGiftCard()->amount.cents(), 5000);
     EXPECT_EQ(model.amountText(), "5.00");
     EXPECT_EQ(section->appliedBox()->nameLabel()->text(), "GC-7788");
     EXPECT_EQ(section->appliedBox()->amountLabel()->text(), "-MVR 50.00");
@@ -346,8 +346,10 @@ TEST_F(CheckoutOptionSectionsTest, StoreCreditEditOffersWhatIsDueAndNeedsACustom
 
     cart()->setCustomer(CustomerModel({.id = "1001", .firstName = "Ann", .lastName = "Lee"}));
     EXPECT_TRUE(section->applyButton()->isVisibleTo(section));
-    model.setAppliedStoreCredit(AppliedStoreCredit{
-        .customerId = "1001", .customerLabel = "Ann Lee", .balance = 60, .amount = 30});
+    model.setAppliedStoreCredit(AppliedStoreCredit{.customerId = "1001",
+                                                   .customerLabel = "Ann Lee",
+                                                   .balance = Money::fromReal(60),
+                                                   .amount = Money::fromReal(30)});
     EXPECT_EQ(section->appliedBox()->nameLabel()->text(), "Ann Lee");
     EXPECT_EQ(section->appliedBox()->amountLabel()->text(), "-MVR 30.00");
 

@@ -86,13 +86,14 @@ TEST_F(TenderDialogsTest, ATypedCodeIsValidatedAndTheOrderTotalProposed)
     const GiftCardDialogResult result = await(std::move(shown));
     EXPECT_EQ(result.answer, TenderDialogAnswer::applied);
     ASSERT_TRUE(result.record);
-    EXPECT_EQ(result.record->amount, 20.0);
+    EXPECT_EQ(result.record->amount.cents(), 2000);
     EXPECT_EQ(result.record->code, "AB-12CD");
 }
 
 TEST_F(TenderDialogsTest, RemoveCancelAndATapOutsideAnswerApart)
 {
-    const AppliedGiftCard card{.code = "AB-12CD", .balance = 50, .amount = 15};
+    const AppliedGiftCard card{
+        .code = "AB-12CD", .balance = Money::fromReal(50), .amount = Money::fromReal(15)};
     {
         auto shown = showGiftCardDialog(&window, container, QStringLiteral("MVR"), card, 20);
         auto *dialog = opened<GiftCardDialog>();
@@ -150,8 +151,8 @@ TEST_F(TenderDialogsTest, StoreCreditLooksUpTheCustomerOnceShown)
     dialog->applyButton()->click();
     const StoreCreditDialogResult result = await(std::move(shown));
     EXPECT_EQ(result.answer, TenderDialogAnswer::applied);
-    EXPECT_EQ(
-        result.record,
-        (AppliedStoreCredit{
-            .customerId = "c-9", .customerLabel = "Mia Rasheed", .balance = 12.5, .amount = 12.5}));
+    EXPECT_EQ(result.record, (AppliedStoreCredit{.customerId = "c-9",
+                                                 .customerLabel = "Mia Rasheed",
+                                                 .balance = Money::fromReal(12.5),
+                                                 .amount = Money::fromReal(12.5)}));
 }

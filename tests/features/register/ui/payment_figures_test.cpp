@@ -32,7 +32,8 @@ TEST(PaymentFiguresTest, TheCompactTotalDeductsNoCoverWhileTheProgressDoes)
 {
     CheckoutModel model;
     model.setCheckoutTotalCents(10000);
-    model.setAppliedGiftCard(AppliedGiftCard{.code = "GC-1", .balance = 50, .amount = 30});
+    model.setAppliedGiftCard(AppliedGiftCard{
+        .code = "GC-1", .balance = Money::fromReal(50), .amount = Money::fromReal(30)});
     model.updateSections([](CheckoutModel::Sections &s) {
         s.insuranceEnabled = true;
         s.coverageAmountText = QStringLiteral("80");

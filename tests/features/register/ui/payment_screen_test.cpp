@@ -581,7 +581,8 @@ TEST_F(PaymentScreenTest, DiscountShippingAndCreditsInBothSummaryForms)
     cart()->setShippingMethod(SelectedShippingMethod(
         {.title = "Express", .price = 25.0, .code = "standard", .source = "rate"}));
     open(900);
-    model().setAppliedGiftCard(AppliedGiftCard{.code = "GC-1234", .balance = 50, .amount = 20});
+    model().setAppliedGiftCard(AppliedGiftCard{
+        .code = "GC-1234", .balance = Money::fromReal(50), .amount = Money::fromReal(20)});
     model().setLoyaltyRedemption(LoyaltyRedemption{.id = "R1", .points = 500, .amountCents = 500});
     screen->setLoyaltyRewardName(QStringLiteral("Free <i>coffee</i>"));
     drainEvents();
