@@ -35,7 +35,8 @@ DiscountPreviewApplication DiscountPreviewApplication::fromJson(const Json &json
     out.title = previewText(json, "title", where);
     out.type = previewText(json, "type", where);
     out.target = previewText(json, "target", where);
-    out.amount = previewNumber(json, "amount", where);
+    if (const std::optional<double> amount = previewNumber(json, "amount", where))
+        out.amountCents = toCents(*amount);
     out.lineId = previewText(json, "line_id", where);
     const Json &meta = json::member(json, "meta");
     if (!meta.is_null()) {

@@ -20,7 +20,8 @@ struct DiscountPreviewApplication {
     std::optional<QString> title;
     std::optional<QString> type;
     std::optional<QString> target;
-    std::optional<double> amount;
+    // Whole cents, read once.
+    std::optional<std::int64_t> amountCents;
     std::optional<QString> lineId;
     std::optional<Json> meta;
 
