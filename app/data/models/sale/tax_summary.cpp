@@ -1,22 +1,20 @@
 #include "data/models/sale/tax_summary.h"
 
-#include "foundation/utils/format/formatting.h"
-
 namespace kelvra {
 
-double TaxSummary::subtotal() const
+Money TaxSummary::subtotal(const QString &currency) const
 {
-    return centsToDouble(subtotalCents);
+    return Money::fromCents(subtotalCents, currency);
 }
 
-double TaxSummary::taxAmount() const
+Money TaxSummary::taxAmount(const QString &currency) const
 {
-    return centsToDouble(taxCents);
+    return Money::fromCents(taxCents, currency);
 }
 
-double TaxSummary::total() const
+Money TaxSummary::total(const QString &currency) const
 {
-    return centsToDouble(totalCents);
+    return Money::fromCents(totalCents, currency);
 }
 
 } // namespace kelvra

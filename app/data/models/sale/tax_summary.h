@@ -3,6 +3,8 @@
 // panel, the customer display, held carts and the payment screen show and charge, and the
 // discounts it subtracted.
 
+#include "data/models/money.h"
+
 #include <QtCore/QString>
 
 #include <cstdint>
@@ -33,9 +35,10 @@ struct TaxSummary {
     bool isLoading = false;
     bool isTaxExempt = false;
 
-    double subtotal() const;
-    double taxAmount() const;
-    double total() const;
+    // The figures as Money in the sale's currency.
+    Money subtotal(const QString &currency) const;
+    Money taxAmount(const QString &currency) const;
+    Money total(const QString &currency) const;
     bool operator==(const TaxSummary &) const = default;
 };
 

@@ -55,8 +55,8 @@ QCoro::Task<bool> HoldCartController::hold(QString name)
             state.customer() ? std::optional<QString>(state.customer()->id()) : std::nullopt,
             state.discountCode(),
             trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed), state.note(),
-            state.discountAmount().toReal(), state.subtotal().toReal(), total.taxAmount(),
-            total.total(), m_key);
+            state.discountAmount().toReal(), state.subtotal().toReal(),
+            total.taxAmount(QString()).toReal(), total.total(QString()).toReal(), m_key);
         co_await std::move(holding);
         if (alive.expired())
             co_return false;

@@ -194,7 +194,7 @@ OfflineOrderRequest saleOfflineOrderRequest(const SaleSnapshot &sale, QString ac
     request.change = change;
     request.discount = sale.discount();
     request.subtotal = sale.money(cart.subtotalCents());
-    request.tax = sale.rounded(sale.tax.taxAmount());
+    request.tax = sale.tax.taxAmount(sale.currency);
     request.total = sale.money(sale.tax.totalCents) + sale.tip;
     request.note = cart.note();
     if (sale.session)

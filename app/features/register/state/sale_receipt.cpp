@@ -69,10 +69,10 @@ ReceiptData saleReceipt(const SaleSnapshot &sale, const QString &orderNumber, bo
     receipt.taxRate = sale.tax.taxCents > 0 && sale.tax.subtotalCents > 0
                           ? double(sale.tax.taxCents) / double(sale.tax.subtotalCents)
                           : 0;
-    receipt.taxAmount = sale.rounded(sale.tax.taxAmount());
+    receipt.taxAmount = sale.tax.taxAmount(sale.currency);
     receipt.taxLabel = sale.tax.taxLabel;
     receipt.pricesIncludeTax = sale.tax.taxesIncluded;
-    receipt.total = sale.rounded(sale.tax.total());
+    receipt.total = sale.tax.total(sale.currency);
     if (const Money discount = sale.discount(); discount.cents() > 0)
         receipt.discountAmount = discount;
     receipt.discountCode = sale.cart.discountCode();

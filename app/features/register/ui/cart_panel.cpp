@@ -277,7 +277,7 @@ void CartTaxRow::show(const TaxSummary &summary)
     m_summary = summary;
     const ColorScheme &colors = appliedTheme().colors();
     m_label->setText(summary.taxLabel);
-    m_amount->setText(formatMoney(summary.taxAmount(), m_currency));
+    m_amount->setText(formatMoneyCents(summary.taxCents, m_currency));
     m_spinner->setVisible(summary.isLoading);
     const bool exempt = summary.isTaxExempt;
     for (QLabel *label : {m_label, m_amount}) {
@@ -490,7 +490,7 @@ CartTotalsBlock::CartTotalsBlock(ProviderContainer &container,
     m_subscriptions.push_back(container.listen(
         taxSummaryProvider,
         [this](const TaxSummary *, const TaxSummary &next) {
-            m_total->setText(formatMoney(next.total(), m_currency));
+            m_total->setText(formatMoneyCents(next.totalCents, m_currency));
         },
         true));
     refresh();
@@ -506,7 +506,7 @@ void CartTotalsBlock::setCurrency(const QString &currency)
 {
     m_currency = currency;
     m_tax->setCurrency(currency);
-    m_total->setText(formatMoney(m_container.read(taxSummaryProvider).total(), m_currency));
+    m_total->setText(formatMoneyCents(m_container.read(taxSummaryProvider).totalCents, m_currency));
     refresh();
 }
 

@@ -266,7 +266,7 @@ void CartTabsRail::refresh()
     const CartState &cart = m_container.notifier(cartProvider)->state();
     const TaxSummary total = m_container.read(taxSummaryProvider);
     const QString currency = cartTabsCurrency(m_container.read(sessionContextProvider));
-    m_tabs = buildCartTabs(tabs, cart, total.total());
+    m_tabs = buildCartTabs(tabs, cart, total.total(currency).toReal());
 
     m_newCart->setEnabled(tabs.canAddMore());
     m_newCart->setToolTip(cartTabsNewCartTooltip(tabs.canAddMore()));

@@ -101,7 +101,7 @@ MobileRetailCartBar::MobileRetailCartBar(ProviderContainer &container, Router &r
     m_subscriptions.push_back(container.listen(
         taxSummaryProvider,
         [this](const TaxSummary *, const TaxSummary &next) {
-            m_totalAmount = next.total();
+            m_totalCents = next.totalCents;
             refresh();
         },
         true));
@@ -120,7 +120,7 @@ void MobileRetailCartBar::refresh()
     m_badge->setVisible(has);
     m_badge->setText(QString::number(m_cart.totalItems()));
     m_count->setText(itemsText(has ? m_cart.totalItems() : 0));
-    const QString total = formatMoney(m_totalAmount, cartCurrency(m_container));
+    const QString total = formatMoneyCents(m_totalCents, cartCurrency(m_container));
     // Shrunk to fit one line.
     QFont font = m_total->font();
     font.setPixelSize(appliedTheme().font(TextStyleRole::titleMedium).pixelSize());

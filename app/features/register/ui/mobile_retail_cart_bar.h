@@ -48,7 +48,7 @@ private:
     ProviderContainer &m_container;
     Router &m_router;
     CartState m_cart;
-    double m_totalAmount = 0;
+    qint64 m_totalCents = 0;
     QWidget *m_area = nullptr;
     QLabel *m_icon = nullptr;
     QLabel *m_badge = nullptr;
