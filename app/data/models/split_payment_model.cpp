@@ -4,7 +4,6 @@
 
 #include <QtCore/QStringList>
 
-#include <cmath>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -271,11 +270,11 @@ QString SplitPaymentState::toString() const
            u", total: "_s + splitAmountText(Money::fromCents(totalPaidCents())) + u")"_s;
 }
 
-Money splitPaymentChange(double amount, const QString &currency)
+Money splitPaymentChange(const Money &change)
 {
-    if (!std::isfinite(amount) || amount < 0)
+    if (change.isNegative() || !change.isInRange())
         throw SplitPaymentStateError(u"Invalid cash change amount."_s);
-    return Money::fromReal(amount, currency);
+    return change;
 }
 
 } // namespace kelvra

@@ -108,9 +108,8 @@ private:
     Money m_tipAmount;
 };
 
-// A change given as a real (a typed figure, a number read back) made Money once. Not-a-number,
-// infinities and a negative amount throw SplitPaymentStateError: Money::fromReal would read
-// the first two as no change, and a sale must never be recorded on a change nobody gave.
-Money splitPaymentChange(double amount, const QString &currency = QString());
+// The cash change of a sale, checked once: a negative one, or one past the shop's range, throws
+// SplitPaymentStateError, as a sale must never be recorded on a change nobody gave.
+Money splitPaymentChange(const Money &change);
 
 } // namespace kelvra

@@ -30,15 +30,17 @@ SplitPaymentState splitLegs(std::initializer_list<SplitTypedLeg> entries)
     return SplitPaymentState(legs);
 }
 
+// The change as typed: the real becomes Money once.
 QString offlineTransactionsText(const SplitPaymentState &state, double change)
 {
     QStringList parts;
-    for (const Json &transaction : state.toOfflineTransactions(splitPaymentChange(change)))
+    for (const Json &transaction :
+         state.toOfflineTransactions(splitPaymentChange(Money::fromReal(change))))
         parts << QString::fromUtf8(json::dump(transaction));
     return parts.join(QLatin1Char(' '));
 }
 
-QString offlineRefusal(const SplitPaymentState &state, double change)
+QString offlineRefusal(const SplitPaymentState &state, const Money &change)
 {
     try {
         state.toOfflineTransactions(splitPaymentChange(change));
@@ -80,20 +82,24 @@ TEST(SplitPaymentModelTest, OfflineRefusals)
         QStringLiteral("Gift card, store credit and credit payments require an online connection.");
     const QString noCover =
         QStringLiteral("Cash change exceeds the cash tender or no payment remains.");
-    const std::tuple<SplitPaymentState, double, QString> cases[] = {
-        {splitLegs({{SplitMethod::card, 20}, {SplitMethod::cash, 3}}), 5, noCover},
-        {splitLegs({{SplitMethod::cash, 5}}), 5, noCover},
-        {splitLegs({}), 0, noCover},
-        {splitLegs({{SplitMethod::cash, 50}, {SplitMethod::credit, 10}}), 0, online},
+    const Money none = Money::fromCents(0);
+    const std::tuple<SplitPaymentState, Money, QString> cases[] = {
+        {splitLegs({{SplitMethod::card, 20}, {SplitMethod::cash, 3}}), Money::fromCents(500),
+         noCover},
+        {splitLegs({{SplitMethod::cash, 5}}), Money::fromCents(500), noCover},
+        {splitLegs({}), none, noCover},
+        {splitLegs({{SplitMethod::cash, 50}, {SplitMethod::credit, 10}}), none, online},
         {splitLegs({{SplitMethod::cash, 50}}).withGiftCard(QStringLiteral("G"), Money::fromReal(5)),
-         0, online},
-        {splitLegs({{SplitMethod::cash, 50}}).withStoreCredit(Money::fromReal(5)), 0, online},
-        {splitLegs({{SplitMethod::cash, 50}}), -1, QStringLiteral("Invalid cash change amount.")},
-        {splitLegs({{SplitMethod::cash, 50}}), std::nan(""),
+         none, online},
+        {splitLegs({{SplitMethod::cash, 50}}).withStoreCredit(Money::fromReal(5)), none, online},
+        {splitLegs({{SplitMethod::cash, 50}}), Money::fromCents(-100),
          QStringLiteral("Invalid cash change amount.")},
-        {splitLegs({{SplitMethod::cash, 0}}), 0,
+        // Past the shop's range, as a sum gone wrong would be.
+        {splitLegs({{SplitMethod::cash, 50}}), Money::fromCents(kMaxMoneyCents + 1),
+         QStringLiteral("Invalid cash change amount.")},
+        {splitLegs({{SplitMethod::cash, 0}}), none,
          QStringLiteral("Payment amounts must be positive.")},
-        {splitLegs({{SplitMethod::card, std::numeric_limits<double>::infinity()}}), 0,
+        {splitLegs({{SplitMethod::card, std::numeric_limits<double>::infinity()}}), none,
          QStringLiteral("Payment amounts must be positive.")},
     };
     for (const auto &[state, change, message] : cases)
