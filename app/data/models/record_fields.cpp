@@ -144,19 +144,6 @@ Json TruncatedOptionalInt::write(const std::optional<std::int64_t> &value)
     return value ? Json(*value) : Json(nullptr);
 }
 
-namespace {
-
-double boundedPriceOrFail(double price, const QString &where)
-{
-    if (!std::isfinite(price) || price < 0 || price > kMaxMoneyAmount)
-        record::fail(
-            where,
-            QStringLiteral("a price from 0 to %1 expected").arg(formatAmount(kMaxMoneyAmount)));
-    return price;
-}
-
-} // namespace
-
 namespace detail {
 
 std::optional<std::int64_t> readAmount(const Json &value, const QString &where, AmountSign sign,
@@ -216,23 +203,6 @@ std::optional<std::int64_t> amountCentsWithin(const Json &value, AmountSign sign
         *real < (sign == AmountSign::unsignedOnly ? 0.0 : -kMaxMoneyAmount))
         return std::nullopt;
     return toCents(*real);
-}
-
-double Price::read(const Json &value, const QString &where)
-{
-    return NullablePrice::read(value, where).value_or(0.0);
-}
-
-std::optional<double> NullablePrice::read(const Json &value, const QString &where)
-{
-    if (value.is_null())
-        return std::nullopt;
-    // A price that is there but no number is refused, not read as 0: the item would sell
-    // for nothing.
-    const std::optional<double> price = NullableDoubleConverter::fromJson(value);
-    if (!price)
-        record::fail(where, QStringLiteral("expected a price"));
-    return boundedPriceOrFail(*price, where);
 }
 
 QStringList StrictTextList::read(const Json &value, const QString &where)

@@ -239,7 +239,8 @@ struct NullableInt : Plain<std::optional<std::int64_t>> {
     }
 };
 
-// Money or a quantity: a number, or a text holding one; anything else is 0.
+// A quantity or a rate: a number, or a text holding one; anything else is 0. Money is read
+// by the amount kinds below.
 struct Real : Plain<double> {
     static double read(const Json &value, const QString &)
     {
@@ -254,23 +255,6 @@ struct NullableReal : Plain<std::optional<double>> {
     {
         return NullableDoubleConverter::fromJson(value);
     }
-    static Json write(const std::optional<double> &value)
-    {
-        return NullableDoubleConverter::toJson(value);
-    }
-};
-
-// A price: a number, or a text holding one; null or missing is 0. One that is there but no
-// readable number ("abc", "nan", true, []), below 0 or beyond kMaxMoneyAmount fails the
-// record: no shop sells at it, and a cart's sums could not hold it.
-struct Price : Plain<double> {
-    static double read(const Json &value, const QString &where);
-    static Json write(double value) { return DoubleConverter::toJson(value); }
-};
-
-// As Price, but null or missing is absent.
-struct NullablePrice : Plain<std::optional<double>> {
-    static std::optional<double> read(const Json &value, const QString &where);
     static Json write(const std::optional<double> &value)
     {
         return NullableDoubleConverter::toJson(value);
@@ -323,6 +307,12 @@ using LenientAmount = AmountOf<AmountSign::any, AmountText::lenient>;
 using OptionalAmount = OptionalAmountOf<AmountSign::any, AmountText::strict>;
 using OptionalUnsignedAmount = OptionalAmountOf<AmountSign::unsignedOnly, AmountText::strict>;
 using OptionalLenientAmount = OptionalAmountOf<AmountSign::any, AmountText::lenient>;
+
+// A price in cents: null or missing is 0 (absent for the nullable one). One that is there but
+// no readable number ("abc", "nan", true, []), below 0 or beyond kMaxMoneyAmount fails the
+// record: no shop sells at it, and a cart's sums could not hold it.
+using Price = UnsignedAmount;
+using NullablePrice = OptionalUnsignedAmount;
 
 // A count or quantity: a JSON number (a real truncated toward zero) or a text holding one;
 // null or missing is 0. Below 0, beyond `Max`, or there but unreadable fails the record, so

@@ -210,16 +210,13 @@ TEST(RecordAmountFields, FuzzFindingsAreRefusedOrReadWithinTheShopsRange)
         SCOPED_TRACE(c.name);
         std::optional<std::int64_t> price;
         try {
-            price = toCents(field::Price::read(c.value, QStringLiteral("Test.price")));
+            price = field::Price::read(c.value, QStringLiteral("Test.price"));
         } catch (const RecordFormatException &) {
             price = refused;
         }
         std::optional<std::int64_t> nullablePrice;
         try {
-            const std::optional<double> read =
-                field::NullablePrice::read(c.value, QStringLiteral("Test.price"));
-            if (read)
-                nullablePrice = toCents(*read);
+            nullablePrice = field::NullablePrice::read(c.value, QStringLiteral("Test.price"));
             if (c.value.is_null())
                 EXPECT_FALSE(nullablePrice) << "an absent price stays absent";
             else
