@@ -1,6 +1,7 @@
 #include "data/models/cost_correction_model.h"
 
-#include <cmath>
+#include "data/models/micros_field.h"
+
 #include <cstdint>
 #include <stdexcept>
 
@@ -26,6 +27,12 @@ std::optional<double> costCorrectionFigure(const Json &object, const char *key)
     return 0.0;
 }
 
+std::optional<std::int64_t> costCorrectionMicros(const Json &object, const char *key)
+{
+    const std::optional<double> figure = costCorrectionFigure(object, key);
+    return figure ? field::microsOf(*figure) : std::nullopt;
+}
+
 std::optional<QString> costCorrectionText(const Json &object, const char *key)
 {
     const Json &value = json::member(object, key);
@@ -35,11 +42,11 @@ std::optional<QString> costCorrectionText(const Json &object, const char *key)
 }
 
 // A whole figure goes as a whole number: 12, not 12.0.
-Json costCorrectionNumber(double value)
+Json costCorrectionNumber(std::int64_t micros)
 {
-    if (std::trunc(value) == value && std::fabs(value) < 1e15)
-        return static_cast<std::int64_t>(value);
-    return value;
+    if (micros % field::kMicrosPerUnit == 0)
+        return micros / field::kMicrosPerUnit;
+    return field::microsToReal(micros);
 }
 
 } // namespace
@@ -50,20 +57,21 @@ CostCorrectionPreviewItem CostCorrectionPreviewItem::fromJson(const Json &json)
     if (!json.is_object())
         return item;
     item.variantId = costCorrectionText(json, "variant_id");
-    item.oldCost = costCorrectionFigure(json, "old_cost");
-    item.newCost = costCorrectionFigure(json, "new_cost");
+    item.oldCostMicros = costCorrectionMicros(json, "old_cost");
+    item.newCostMicros = costCorrectionMicros(json, "new_cost");
     item.oldCostMode = costCorrectionText(json, "old_cost_mode");
     item.newCostMode = costCorrectionText(json, "new_cost_mode");
     item.changed = json::member(json, "changed") == Json(true);
     item.physicalQuantity = costCorrectionFigure(json, "physical_quantity");
     item.revaluationQuantity = costCorrectionFigure(json, "revaluation_quantity");
-    item.revaluationDelta = costCorrectionFigure(json, "revaluation_delta");
-    item.currentCostRevaluationDelta = costCorrectionFigure(json, "current_cost_revaluation_delta");
-    item.oldPackagingCost = costCorrectionFigure(json, "old_packaging_cost");
-    item.newPackagingCost = costCorrectionFigure(json, "new_packaging_cost");
+    item.revaluationDeltaMicros = costCorrectionMicros(json, "revaluation_delta");
+    item.currentCostRevaluationDeltaMicros =
+        costCorrectionMicros(json, "current_cost_revaluation_delta");
+    item.oldPackagingCostMicros = costCorrectionMicros(json, "old_packaging_cost");
+    item.newPackagingCostMicros = costCorrectionMicros(json, "new_packaging_cost");
     item.parentProductTitle = costCorrectionText(json, "parent_product_title");
     item.parentVariantTitle = costCorrectionText(json, "parent_variant_title");
-    item.parentUnitCost = costCorrectionFigure(json, "parent_unit_cost");
+    item.parentUnitCostMicros = costCorrectionMicros(json, "parent_unit_cost");
     item.baseUnitCode = costCorrectionText(json, "base_unit_code");
     item.packQuantity = costCorrectionText(json, "pack_quantity");
     return item;
@@ -89,9 +97,9 @@ CostCorrectionPreview CostCorrectionPreview::fromJson(const Json &answer)
             preview.warnings << CostCorrectionWarning{costCorrectionText(warning, "code"),
                                                       costCorrectionText(warning, "message")};
     }
-    preview.totalRevaluationDelta = costCorrectionFigure(body, "total_revaluation_delta");
-    preview.totalCurrentCostRevaluationDelta =
-        costCorrectionFigure(body, "total_current_cost_revaluation_delta");
+    preview.totalRevaluationDeltaMicros = costCorrectionMicros(body, "total_revaluation_delta");
+    preview.totalCurrentCostRevaluationDeltaMicros =
+        costCorrectionMicros(body, "total_current_cost_revaluation_delta");
     for (const Json &item : items)
         preview.items << CostCorrectionPreviewItem::fromJson(item);
     return preview;
@@ -121,9 +129,9 @@ Json CostCorrectionItem::toJson() const
     Json out{{"variant_id", variantId.toStdString()},
              {"cost_mode", derived ? "derived" : "manual"}};
     if (!derived)
-        out["cost_price"] = costCorrectionNumber(costPrice.value_or(0));
-    else if (packagingCost)
-        out["packaging_cost"] = costCorrectionNumber(*packagingCost);
+        out["cost_price"] = costCorrectionNumber(costPriceMicros.value_or(0));
+    else if (packagingCostMicros)
+        out["packaging_cost"] = costCorrectionNumber(*packagingCostMicros);
     return out;
 }
 

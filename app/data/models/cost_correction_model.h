@@ -1,8 +1,9 @@
 #pragma once
 // The server's preview of a cost correction and its answer to the apply. The backend computes
-// every figure; they are read as sent for display: costs carry up to six decimals, so they stay
-// decimal figures here and are never summed on this side. A figure sent as text is read as a
-// decimal number (zero when unreadable); an absent one stays absent ("unknown" on screen).
+// every figure; they are read as sent for display: costs and their impacts carry up to six
+// decimals, so they are held in millionths, rounded once, and never summed on this side. A
+// figure sent as text is read as a decimal number (zero when unreadable); an absent one, or one
+// beyond the shop's range, stays absent ("unknown" on screen). Quantities stay reals.
 
 #include "foundation/utils/json.h"
 
@@ -10,6 +11,7 @@
 #include <QtCore/QList>
 #include <QtCore/QString>
 
+#include <cstdint>
 #include <optional>
 
 namespace kelvra {
@@ -23,20 +25,20 @@ struct CostCorrectionWarning {
 
 struct CostCorrectionPreviewItem {
     std::optional<QString> variantId;
-    std::optional<double> oldCost;
-    std::optional<double> newCost;
+    std::optional<std::int64_t> oldCostMicros;
+    std::optional<std::int64_t> newCostMicros;
     std::optional<QString> oldCostMode;
     std::optional<QString> newCostMode;
     bool changed = false;
     std::optional<double> physicalQuantity;
     std::optional<double> revaluationQuantity;
-    std::optional<double> revaluationDelta;
-    std::optional<double> currentCostRevaluationDelta;
-    std::optional<double> oldPackagingCost;
-    std::optional<double> newPackagingCost;
+    std::optional<std::int64_t> revaluationDeltaMicros;
+    std::optional<std::int64_t> currentCostRevaluationDeltaMicros;
+    std::optional<std::int64_t> oldPackagingCostMicros;
+    std::optional<std::int64_t> newPackagingCostMicros;
     std::optional<QString> parentProductTitle;
     std::optional<QString> parentVariantTitle;
-    std::optional<double> parentUnitCost;
+    std::optional<std::int64_t> parentUnitCostMicros;
     std::optional<QString> baseUnitCode;
     std::optional<QString> packQuantity; // as sent: a number or a text
 
@@ -52,8 +54,8 @@ struct CostCorrectionPreview {
     bool hasUnknownCosts = false;
     bool historicalEstimatesMayChange = false;
     QList<CostCorrectionWarning> warnings;
-    std::optional<double> totalRevaluationDelta;
-    std::optional<double> totalCurrentCostRevaluationDelta;
+    std::optional<std::int64_t> totalRevaluationDeltaMicros;
+    std::optional<std::int64_t> totalCurrentCostRevaluationDeltaMicros;
     QList<CostCorrectionPreviewItem> items;
 
     // The answer's "data" when that is a map, else the answer. Without a "preview_token" or
@@ -78,8 +80,8 @@ struct CostCorrectionApplyResult {
 struct CostCorrectionItem {
     QString variantId;
     bool derived = false;
-    std::optional<double> costPrice;     // manual
-    std::optional<double> packagingCost; // derived, only when typed
+    std::optional<std::int64_t> costPriceMicros;     // manual
+    std::optional<std::int64_t> packagingCostMicros; // derived, only when typed
 
     Json toJson() const;
     bool operator==(const CostCorrectionItem &) const = default;

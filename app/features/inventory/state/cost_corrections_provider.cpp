@@ -2,6 +2,7 @@
 
 #include "data/api/failure_sentence.h"
 #include "data/api/request_failure.h"
+#include "data/models/micros_field.h"
 #include "data/repositories/cost_corrections_repository.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
@@ -81,13 +82,13 @@ buildCostCorrectionItems(const QList<CostCorrectionDraftInput> &drafts)
                 const std::optional<std::int64_t> micros = parseCorrectionCost(packaging);
                 if (!micros)
                     return title + u": enter a valid packaging cost."_s;
-                item.packagingCost = typedDecimalToReal(*micros, kCorrectionCostDecimals);
+                item.packagingCostMicros = *micros;
             }
         } else {
             const std::optional<std::int64_t> micros = parseCorrectionCost(draft.manualCostText);
             if (!micros)
                 return title + u": enter a valid manual cost."_s;
-            item.costPrice = typedDecimalToReal(*micros, kCorrectionCostDecimals);
+            item.costPriceMicros = *micros;
         }
         items << item;
     }
@@ -108,9 +109,16 @@ QString costCorrectionCostText(std::optional<double> value)
     return text;
 }
 
-QString costCorrectionMoneyText(const QString &currency, std::optional<double> value)
+QString costCorrectionMicrosText(std::optional<std::int64_t> micros)
 {
-    return (currency.isEmpty() ? u"MVR"_s : currency) + u' ' + costCorrectionCostText(value);
+    if (!micros)
+        return u"unknown"_s;
+    return formatScaledDecimal(*micros, kCorrectionCostDecimals);
+}
+
+QString costCorrectionMoneyText(const QString &currency, std::optional<std::int64_t> micros)
+{
+    return (currency.isEmpty() ? u"MVR"_s : currency) + u' ' + costCorrectionMicrosText(micros);
 }
 
 QString costCorrectionFieldText(std::optional<std::int64_t> cents)

@@ -63,8 +63,10 @@ bool isCorrectionCostTyping(const QString &text);
 
 // Six decimals, trailing zeros and point dropped; none is "unknown".
 QString costCorrectionCostText(std::optional<double> value);
-// The store currency ("MVR" when none), a space and the cost text.
-QString costCorrectionMoneyText(const QString &currency, std::optional<double> value);
+// The same for a figure held in millionths.
+QString costCorrectionMicrosText(std::optional<std::int64_t> micros);
+// The store currency ("MVR" when none), a space and the figure's text.
+QString costCorrectionMoneyText(const QString &currency, std::optional<std::int64_t> micros);
 // The figure of a cent amount as the cost field starts: at least one decimal (12.0, 12.5).
 QString costCorrectionFieldText(std::optional<std::int64_t> cents);
 

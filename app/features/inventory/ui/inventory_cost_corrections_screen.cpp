@@ -6,6 +6,7 @@
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/clock_provider.h"
+#include "foundation/utils/format/formatting.h"
 #include "session/session_context.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
@@ -116,32 +117,33 @@ QWidget *previewLine(const CostCorrectionPreviewItem &item, const QString &draft
         column->addWidget(label);
         return label;
     };
-    add(u"Cost "_s + costCorrectionCostText(item.oldCost) + u" → "_s +
-        costCorrectionCostText(item.newCost) + u" · "_s + item.oldCostMode.value_or(u"unknown"_s) +
-        u" → "_s + item.newCostMode.value_or(u"unknown"_s));
+    add(u"Cost "_s + costCorrectionMicrosText(item.oldCostMicros) + u" → "_s +
+        costCorrectionMicrosText(item.newCostMicros) + u" · "_s +
+        item.oldCostMode.value_or(u"unknown"_s) + u" → "_s +
+        item.newCostMode.value_or(u"unknown"_s));
     const bool derived = item.newCostMode == u"derived"_s;
     if (derived) {
         QString base = u"Base item: "_s + item.parentProductTitle.value_or(u"Linked base item"_s);
         if (item.parentVariantTitle)
             base += u" · "_s + *item.parentVariantTitle;
         add(base);
-        add(u"Pack cost = "_s + costCorrectionCostText(item.parentUnitCost) + u" per "_s +
+        add(u"Pack cost = "_s + costCorrectionMicrosText(item.parentUnitCostMicros) + u" per "_s +
             item.baseUnitCode.value_or(u"base unit"_s) + u" × "_s +
             correctionPackQuantityText(item.packQuantity) + u" + "_s +
-            costCorrectionCostText(item.newPackagingCost) + u" packaging = "_s +
-            costCorrectionCostText(item.newCost));
+            costCorrectionMicrosText(item.newPackagingCostMicros) + u" packaging = "_s +
+            costCorrectionMicrosText(item.newCostMicros));
     }
-    if (item.oldPackagingCost || item.newPackagingCost)
-        add(u"Packaging cost "_s + costCorrectionCostText(item.oldPackagingCost) + u" → "_s +
-            costCorrectionCostText(item.newPackagingCost));
+    if (item.oldPackagingCostMicros || item.newPackagingCostMicros)
+        add(u"Packaging cost "_s + costCorrectionMicrosText(item.oldPackagingCostMicros) +
+            u" → "_s + costCorrectionMicrosText(item.newPackagingCostMicros));
     add(derived ? u"Calculated from linked base cost; future base-cost changes update this pack."_s
                 : u"Manual cost entered for this variant."_s);
     add(u"Physical quantity: "_s + costCorrectionCostText(item.physicalQuantity.value_or(0)) +
         u" · Revalued quantity: "_s + costCorrectionCostText(item.revaluationQuantity.value_or(0)) +
-        u" · Impact: "_s + costCorrectionMoneyText(currency, item.revaluationDelta));
-    if (item.currentCostRevaluationDelta)
+        u" · Impact: "_s + costCorrectionMoneyText(currency, item.revaluationDeltaMicros));
+    if (item.currentCostRevaluationDeltaMicros)
         add(u"Theoretical catalogue-cost impact: "_s +
-            costCorrectionMoneyText(currency, item.currentCostRevaluationDelta));
+            costCorrectionMoneyText(currency, item.currentCostRevaluationDeltaMicros));
     if (!item.changed)
         add(u"No effective cost change is expected for this variant."_s);
     return line;
@@ -495,7 +497,7 @@ void InventoryCostCorrectionsScreen::drawPreview()
                                        NoticeTone::warning, card));
     bool unknown = preview.hasUnknownCosts;
     for (const CostCorrectionPreviewItem &item : preview.items)
-        unknown = unknown || !item.revaluationDelta;
+        unknown = unknown || !item.revaluationDeltaMicros;
     if (unknown)
         column->addWidget(inlineNotice(
             u"Some current costs are unknown; their revaluation impact cannot be calculated."_s,
@@ -526,20 +528,21 @@ void InventoryCostCorrectionsScreen::drawPreview()
     auto *divider = new QFrame(card);
     divider->setFrameShape(QFrame::HLine);
     column->addWidget(divider);
-    auto *total = plainLabel(u"Current-policy revaluation impact: "_s +
-                                 costCorrectionMoneyText(money, preview.totalRevaluationDelta),
-                             card);
+    auto *total =
+        plainLabel(u"Current-policy revaluation impact: "_s +
+                       costCorrectionMoneyText(money, preview.totalRevaluationDeltaMicros),
+                   card);
     total->setObjectName(u"costPreviewTotal"_s);
     column->addWidget(total);
     column->addWidget(costMuted(
         u"Revaluation impact follows the selected store policy. It is not a historical rewrite; "
         u"legacy sales with live catalogue estimates may recalculate estimated profit."_s,
         card));
-    if (preview.totalCurrentCostRevaluationDelta)
-        column->addWidget(
-            plainLabel(u"Theoretical current-catalogue cost impact: "_s +
-                           costCorrectionMoneyText(money, preview.totalCurrentCostRevaluationDelta),
-                       card));
+    if (preview.totalCurrentCostRevaluationDeltaMicros)
+        column->addWidget(plainLabel(
+            u"Theoretical current-catalogue cost impact: "_s +
+                costCorrectionMoneyText(money, preview.totalCurrentCostRevaluationDeltaMicros),
+            card));
     m_previewColumn->addWidget(card);
     m_previewCard = card;
 }

@@ -99,8 +99,13 @@ TEST(CostCorrectionDraftsTest, FiguresReadAsSentAndWriteWithoutTrailingZeros)
     EXPECT_EQ(costCorrectionCostText(std::nullopt), u"unknown"_s);
     EXPECT_EQ(costCorrectionCostText(12.5), u"12.5"_s);
     EXPECT_EQ(costCorrectionCostText(12), u"12"_s);
-    EXPECT_EQ(costCorrectionMoneyText(QString(), 3.25), u"MVR 3.25"_s);
+    EXPECT_EQ(costCorrectionMoneyText(QString(), 3'250'000), u"MVR 3.25"_s);
     EXPECT_EQ(costCorrectionMoneyText(u"USD"_s, std::nullopt), u"USD unknown"_s);
+    // Millionths keep every digit the server gave; a negative below a millionth is 0.
+    EXPECT_EQ(costCorrectionMicrosText(416'667), u"0.416667"_s);
+    EXPECT_EQ(costCorrectionMicrosText(-12'000'000), u"-12"_s);
+    EXPECT_EQ(costCorrectionMicrosText(0), u"0"_s);
+    EXPECT_EQ(costCorrectionMicrosText(std::nullopt), u"unknown"_s);
 
     const CostCorrectionPreview preview = CostCorrectionPreview::fromJson(Json{
         {"data",
@@ -110,9 +115,9 @@ TEST(CostCorrectionDraftsTest, FiguresReadAsSentAndWriteWithoutTrailingZeros)
                                  "not a map"})}}}});
     EXPECT_EQ(preview.previewToken, u"P1"_s);
     ASSERT_EQ(preview.items.size(), 2);
-    EXPECT_EQ(preview.items[0].newCost, 12.5);
-    EXPECT_EQ(preview.items[0].oldCost, 0.0) << "an unreadable text reads as zero";
-    EXPECT_FALSE(preview.items[0].revaluationDelta.has_value());
+    EXPECT_EQ(preview.items[0].newCostMicros, 12'500'000);
+    EXPECT_EQ(preview.items[0].oldCostMicros, 0) << "an unreadable text reads as zero";
+    EXPECT_FALSE(preview.items[0].revaluationDeltaMicros.has_value());
     EXPECT_EQ(preview.items[1], CostCorrectionPreviewItem());
     const QDateTime at = QDateTime::fromString(u"2026-12-15T09:10:00Z"_s, Qt::ISODate);
     EXPECT_FALSE(preview.isExpired(at.addSecs(-1)));
@@ -154,7 +159,8 @@ TEST_F(CostCorrectionsControllerTest, APreviewForChangedDraftsIsDropped)
     slow.delay = std::chrono::seconds(2);
     retail.on("POST", previewPath, slow);
     const auto controller = container.notifier(costCorrectionsControllerProvider);
-    auto running = controller->preview({CostCorrectionItem{u"V1"_s, false, 12.5, std::nullopt}});
+    auto running =
+        controller->preview({CostCorrectionItem{u"V1"_s, false, 12'500'000, std::nullopt}});
     ASSERT_TRUE(waitUntil([&] { return retail.pendingResponses() == 1; }))
         << held().error.value_or(QString()).toStdString();
     EXPECT_TRUE(held().busy);
@@ -171,13 +177,13 @@ TEST_F(CostCorrectionsControllerTest, APreviewForChangedDraftsIsDropped)
     // Unchanged drafts: the answer lands.
     retail.onJson("POST", previewPath,
                   Json{{"data", {{"preview_token", "P2"}, {"items", Json::array()}}}});
-    await(controller->preview({CostCorrectionItem{u"V1"_s, false, 12.5, std::nullopt}}));
+    await(controller->preview({CostCorrectionItem{u"V1"_s, false, 12'500'000, std::nullopt}}));
     ASSERT_TRUE(held().preview.has_value());
     EXPECT_EQ(held().preview->previewToken, u"P2"_s);
 
     // An answer without a token is a failed preview.
     retail.onJson("POST", previewPath, Json{{"data", {{"items", Json::array()}}}});
-    await(controller->preview({CostCorrectionItem{u"V1"_s, false, 12.5, std::nullopt}}));
+    await(controller->preview({CostCorrectionItem{u"V1"_s, false, 12'500'000, std::nullopt}}));
     EXPECT_FALSE(held().preview.has_value());
     EXPECT_EQ(held().error,
               u"Preview failed: The server returned an invalid correction preview."_s);
@@ -190,7 +196,7 @@ TEST_F(CostCorrectionsControllerTest, ASpentTokenReadsAsExpiredAndAnyFailureDrop
     const auto controller = container.notifier(costCorrectionsControllerProvider);
     for (const int status : {409, 410, 422}) {
         SCOPED_TRACE(status);
-        await(controller->preview({CostCorrectionItem{u"V1"_s, false, 1, std::nullopt}}));
+        await(controller->preview({CostCorrectionItem{u"V1"_s, false, 1'000'000, std::nullopt}}));
         retail.onJson("POST", applyPath, Json{{"message", "Nope."}}, status);
         EXPECT_EQ(await(controller->apply(u"Invoice fix"_s)), std::nullopt);
         EXPECT_FALSE(held().preview.has_value());
@@ -202,7 +208,7 @@ TEST_F(CostCorrectionsControllerTest, ASpentTokenReadsAsExpiredAndAnyFailureDrop
     EXPECT_EQ(retail.lastRequest().body, R"({"preview_token":"P1","reason":"Invoice fix"})");
 
     // Without items in the answer, the preview's count stands in.
-    await(controller->preview({CostCorrectionItem{u"V1"_s, false, 1, std::nullopt}}));
+    await(controller->preview({CostCorrectionItem{u"V1"_s, false, 1'000'000, std::nullopt}}));
     retail.onJson("POST", applyPath, Json{{"data", Json::object()}});
     EXPECT_EQ(await(controller->apply(u"Invoice fix"_s)),
               (CostCorrectionApplyResult{2, std::nullopt}));
