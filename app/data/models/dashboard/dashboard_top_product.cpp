@@ -1,15 +1,16 @@
 #include "data/models/dashboard/dashboard_top_product.h"
 
 #include "data/models/dashboard/dashboard_read.h"
+#include "foundation/utils/format/formatting.h"
 
 namespace kelvra {
 
 DashboardTopProduct::DashboardTopProduct(QString productId, QString title, qint64 quantity,
-                                         double revenue)
+                                         qint64 revenueCents)
     : m_productId(std::move(productId))
     , m_title(std::move(title))
     , m_quantity(quantity)
-    , m_revenue(revenue)
+    , m_revenueCents(revenueCents)
 {}
 
 DashboardTopProduct DashboardTopProduct::fromJson(const Json &json)
@@ -17,7 +18,7 @@ DashboardTopProduct DashboardTopProduct::fromJson(const Json &json)
     return DashboardTopProduct(dashboard_read::text(json::member(json, "product_id")),
                                dashboard_read::text(json::member(json, "title")),
                                dashboard_read::toInt(json::member(json, "quantity")),
-                               dashboard_read::toDouble(json::member(json, "revenue")));
+                               toCents(dashboard_read::toDouble(json::member(json, "revenue"))));
 }
 
 } // namespace kelvra

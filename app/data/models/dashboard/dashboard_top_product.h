@@ -1,5 +1,5 @@
 #pragma once
-// One product of the dashboard's best sellers in a period.
+// One product of the dashboard's best sellers in a period; its revenue is read into cents once.
 
 #include "foundation/utils/json.h"
 
@@ -9,7 +9,7 @@ namespace kelvra {
 
 class DashboardTopProduct {
 public:
-    DashboardTopProduct(QString productId, QString title, qint64 quantity, double revenue);
+    DashboardTopProduct(QString productId, QString title, qint64 quantity, qint64 revenueCents);
 
     // "product_id" and "title" (empty when missing), "quantity", "revenue".
     static DashboardTopProduct fromJson(const Json &json);
@@ -17,13 +17,13 @@ public:
     const QString &productId() const { return m_productId; }
     const QString &title() const { return m_title; }
     qint64 quantity() const { return m_quantity; }
-    double revenue() const { return m_revenue; }
+    qint64 revenueCents() const { return m_revenueCents; }
 
 private:
     QString m_productId;
     QString m_title;
     qint64 m_quantity;
-    double m_revenue;
+    qint64 m_revenueCents;
 };
 
 } // namespace kelvra

@@ -147,7 +147,7 @@ TopProductsCard::TopProductsCard(const QList<DashboardTopProduct> &products, Das
         line->addLayout(middle, 1);
         auto *right = new QVBoxLayout;
         right->setSpacing(0);
-        right->addWidget(cell(cardText(dashboardMoney(toCents(product.revenue()), context.currency),
+        right->addWidget(cell(cardText(dashboardMoney(product.revenueCents(), context.currency),
                                        u"bodyMedium"_s, row, false, QFont::Bold)),
                          0, Qt::AlignRight);
         right->addWidget(cell(cardText(QString::number(product.quantity()) + u" sold"_s,

@@ -62,7 +62,7 @@ TopMoverTile::TopMoverTile(int rank, const DashboardTopProduct &product, const Q
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);
 
-    m_revenue = new QLabel(formatMoney(product.revenue(), currency), this);
+    m_revenue = new QLabel(formatMoneyCents(product.revenueCents(), currency), this);
     m_revenue->setObjectName(u"topMoverRevenue"_s);
     m_revenue->setProperty("textStyle", u"titleSmall"_s);
     row->addWidget(m_revenue);

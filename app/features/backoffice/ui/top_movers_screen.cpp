@@ -44,7 +44,7 @@ QList<DashboardTopProduct> sortTopMovers(QList<DashboardTopProduct> products, To
                      [metric](const DashboardTopProduct &a, const DashboardTopProduct &b) {
                          if (metric == TopMoverMetric::units)
                              return a.quantity() > b.quantity();
-                         return toCents(a.revenue()) > toCents(b.revenue());
+                         return a.revenueCents() > b.revenueCents();
                      });
     return products;
 }
