@@ -1,21 +1,18 @@
 #include "data/models/shipping_model.h"
 
+#include "foundation/utils/format/formatting.h"
+
 namespace kelvra {
 
 namespace {
 
-// Text forms of the fields the shared record helpers know, plus reals.
-QString shippingFieldText(double value)
+std::int64_t shippingCentsOrFail(double amount, const QString &where)
 {
-    return QString::number(value);
-}
-QString shippingFieldText(const std::optional<double> &value)
-{
-    return value ? shippingFieldText(*value) : QStringLiteral("null");
-}
-template<class T> QString shippingFieldText(const T &value)
-{
-    return record::text(value);
+    if (!isMoneyInRange(amount))
+        record::fail(
+            where,
+            QStringLiteral("an amount within ±%1 expected").arg(formatAmount(kMaxMoneyAmount)));
+    return toCents(amount);
 }
 
 QString shippingTextOr(const Json &value, const QString &where, const QString &fallback)
@@ -29,28 +26,28 @@ QString shippingTextOr(const Json &value, const QString &where, const QString &f
 
 } // namespace
 
-std::optional<double> field::ShippingAmount::read(const Json &value, const QString &where)
+std::optional<std::int64_t> field::ShippingAmount::read(const Json &value, const QString &where)
 {
     if (value.is_null())
         return std::nullopt;
     if (value.is_number())
-        return value.get<double>();
+        return shippingCentsOrFail(value.get<double>(), where);
     const std::optional<double> parsed = json::parseRealText(json::textOf(value));
     if (!parsed)
         record::fail(where, QStringLiteral("expected a number"));
-    return parsed;
+    return shippingCentsOrFail(*parsed, where);
 }
 
-Json field::ShippingAmount::write(const std::optional<double> &value)
+Json field::ShippingAmount::write(const std::optional<std::int64_t> &cents)
 {
-    return value ? Json(*value) : Json(nullptr);
+    return cents ? detail::writeAmount(*cents) : Json(nullptr);
 }
 
-double field::ShippingPrice::read(const Json &value, const QString &where)
+std::int64_t field::ShippingPrice::read(const Json &value, const QString &where)
 {
     if (!value.is_number())
         record::fail(where, QStringLiteral("expected a number"));
-    return value.get<double>();
+    return shippingCentsOrFail(value.get<double>(), where);
 }
 
 QString field::ShippingCodeText::read(const Json &value, const QString &where)
@@ -63,14 +60,16 @@ QString field::ShippingSourceText::read(const Json &value, const QString &where)
     return shippingTextOr(value, where, initial());
 }
 
-#define KELVRA_SHIPPING_FIELD_TEXT(name, key, Kind)                                                \
-    parts << QStringLiteral(#name ": ") + shippingFieldText(m_fields.name);
-
 // ---- ShippingRate ------------------------------------------------------------------------
 
-double ShippingRate::effectivePrice() const
+std::int64_t ShippingRate::effectivePriceCents() const
 {
-    return m_fields.calculatedPrice.value_or(m_fields.price.value_or(0.0));
+    return m_fields.calculatedPriceCents.value_or(m_fields.priceCents.value_or(0));
+}
+
+Money ShippingRate::effectivePrice(const QString &currency) const
+{
+    return Money::fromCents(effectivePriceCents(), currency);
 }
 
 std::optional<QString> ShippingRate::etaLabel() const
@@ -90,21 +89,8 @@ std::optional<QString> ShippingRate::etaLabel() const
     return QString::number(days) + QStringLiteral(" days");
 }
 
-std::size_t ShippingRate::hash() const
-{
-    std::size_t seed = 0;
-    KELVRA_SHIPPING_RATE_FIELDS(KELVRA_RECORD_HASH)
-    return seed;
-}
-
-QString ShippingRate::toString() const
-{
-    QStringList parts;
-    KELVRA_SHIPPING_RATE_FIELDS(KELVRA_SHIPPING_FIELD_TEXT)
-    return QStringLiteral("ShippingRate(") + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
-}
-
 KELVRA_DEFINE_RECORD_COPY(ShippingRate, KELVRA_SHIPPING_RATE_FIELDS)
+KELVRA_DEFINE_RECORD_VALUE(ShippingRate, KELVRA_SHIPPING_RATE_FIELDS)
 KELVRA_DEFINE_RECORD_FROM_JSON(ShippingRate, KELVRA_SHIPPING_RATE_FIELDS)
 KELVRA_DEFINE_RECORD_TO_JSON(ShippingRate, KELVRA_SHIPPING_RATE_FIELDS)
 
@@ -132,11 +118,11 @@ KELVRA_DEFINE_RECORD_TO_JSON(ShippingZone, KELVRA_SHIPPING_ZONE_FIELDS)
 
 SelectedShippingMethod SelectedShippingMethod::fromRate(const ShippingRate &rate)
 {
-    const double price = rate.effectivePrice();
-    const bool free = rate.type() == QStringLiteral("free") || price == 0.0;
+    const std::int64_t price = rate.effectivePriceCents();
+    const bool free = rate.type() == QStringLiteral("free") || price == 0;
     return SelectedShippingMethod(Fields{
         .title = rate.name(),
-        .price = price,
+        .priceCents = price,
         .code = free ? QStringLiteral("free") : QStringLiteral("standard"),
         .source = QStringLiteral("rate"),
         .refId = rate.id(),
@@ -147,7 +133,7 @@ SelectedShippingMethod SelectedShippingMethod::inStorePickup(std::optional<QStri
 {
     return SelectedShippingMethod(Fields{
         .title = QStringLiteral("In-store pickup"),
-        .price = 0.0,
+        .priceCents = 0,
         .code = QStringLiteral("pickup"),
         .source = QStringLiteral("pickup"),
         .refId = std::move(locationId),
@@ -159,26 +145,10 @@ bool SelectedShippingMethod::isRate(const ShippingRate &rate) const
     return m_fields.source == QStringLiteral("rate") && m_fields.refId == rate.id();
 }
 
-std::size_t SelectedShippingMethod::hash() const
-{
-    std::size_t seed = 0;
-    KELVRA_SELECTED_SHIPPING_METHOD_FIELDS(KELVRA_RECORD_HASH)
-    return seed;
-}
-
-QString SelectedShippingMethod::toString() const
-{
-    QStringList parts;
-    KELVRA_SELECTED_SHIPPING_METHOD_FIELDS(KELVRA_SHIPPING_FIELD_TEXT)
-    return QStringLiteral("SelectedShippingMethod(") + parts.join(QStringLiteral(", ")) +
-           QLatin1Char(')');
-}
-
 KELVRA_DEFINE_RECORD_COPY(SelectedShippingMethod, KELVRA_SELECTED_SHIPPING_METHOD_FIELDS)
+KELVRA_DEFINE_RECORD_VALUE(SelectedShippingMethod, KELVRA_SELECTED_SHIPPING_METHOD_FIELDS)
 KELVRA_DEFINE_RECORD_FROM_JSON(SelectedShippingMethod, KELVRA_SELECTED_SHIPPING_METHOD_FIELDS)
 KELVRA_DEFINE_RECORD_TO_JSON(SelectedShippingMethod, KELVRA_SELECTED_SHIPPING_METHOD_FIELDS)
-
-#undef KELVRA_SHIPPING_FIELD_TEXT
 
 // ---- ShippingCalculateResult -------------------------------------------------------------
 

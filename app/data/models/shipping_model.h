@@ -3,6 +3,7 @@
 // shipping choice of a sale. Read strictly: a value of the wrong type fails the whole answer.
 
 #include "data/models/location_model.h"
+#include "data/models/money.h"
 #include "data/models/record_fields.h"
 
 #include <optional>
@@ -11,17 +12,19 @@ namespace kelvra {
 
 namespace field {
 
-// A rate amount: null or missing is absent, a JSON number as it is, anything else read as
-// text that must be a real number (a price of "abc" fails the whole answer).
-struct ShippingAmount : Plain<std::optional<double>> {
-    static std::optional<double> read(const Json &value, const QString &where);
-    static Json write(const std::optional<double> &value);
+// A rate amount in whole cents, rounded once: null or missing is absent, a JSON number as it
+// is, anything else read as text that must be a real number (a price of "abc" fails the whole
+// answer). Beyond ±kMaxMoneyAmount fails too: no sum could hold it.
+struct ShippingAmount : Plain<std::optional<std::int64_t>> {
+    static std::optional<std::int64_t> read(const Json &value, const QString &where);
+    static Json write(const std::optional<std::int64_t> &cents);
 };
 
-// A price that must be a JSON number; a price sent as text is refused.
-struct ShippingPrice : Plain<double> {
-    static double read(const Json &value, const QString &where);
-    static Json write(double value) { return value; }
+// A price in whole cents that must be a JSON number; a price sent as text is refused, and so
+// is one beyond ±kMaxMoneyAmount.
+struct ShippingPrice : Plain<std::int64_t> {
+    static std::int64_t read(const Json &value, const QString &where);
+    static Json write(std::int64_t cents) { return detail::writeAmount(cents); }
 };
 
 // A JSON string; null or missing gives the default, another type fails the record.
@@ -43,8 +46,8 @@ struct ShippingSourceText : Plain<QString> {
     X(zoneId, "zone_id", field::OptionalText)                                                      \
     X(name, "name", field::Text)                                                                   \
     X(type, "type", field::OptionalText)                                                           \
-    X(price, "price", field::ShippingAmount)                                                       \
-    X(calculatedPrice, "calculated_price", field::ShippingAmount)                                  \
+    X(priceCents, "price", field::ShippingAmount)                                                  \
+    X(calculatedPriceCents, "calculated_price", field::ShippingAmount)                             \
     X(description, "description", field::OptionalText)                                             \
     X(estimatedDaysMin, "estimated_days_min", field::TruncatedOptionalInt)                         \
     X(estimatedDaysMax, "estimated_days_max", field::TruncatedOptionalInt)                         \
@@ -58,7 +61,8 @@ public:
     Json toJson() const;
 
     // What every consumer charges: the destination's worked-out price, else the listed one.
-    double effectivePrice() const;
+    std::int64_t effectivePriceCents() const;
+    Money effectivePrice(const QString &currency) const;
     // "2–5 days", "Same day", "1 day", "3 days"; none when no estimate is known.
     std::optional<QString> etaLabel() const;
 
@@ -92,7 +96,7 @@ KELVRA_RECORD_QHASH(ShippingZone)
 
 #define KELVRA_SELECTED_SHIPPING_METHOD_FIELDS(X)                                                  \
     X(title, "title", field::Text)                                                                 \
-    X(price, "price", field::ShippingPrice)                                                        \
+    X(priceCents, "price", field::ShippingPrice)                                                   \
     X(code, "code", field::ShippingCodeText)                                                       \
     X(source, "source", field::ShippingSourceText)                                                 \
     X(refId, "ref_id", field::OptionalText)
@@ -112,6 +116,8 @@ public:
 
     // Whether this choice is the given rate, as the pickers mark the current one.
     bool isRate(const ShippingRate &rate) const;
+
+    Money price(const QString &currency) const { return Money::fromCents(priceCents(), currency); }
 
 private:
     Fields m_fields;

@@ -105,7 +105,7 @@ TEST_F(ShippingApiTest, CalculateSendsTheDestinationAndReadsRatesFromDataOrTheBo
         await(api.calculate(QStringLiteral("MV"), QString(), 120.5));
     EXPECT_EQ(retail.lastRequest().body, R"({"country_code":"MV","order_total":120.5})");
     ASSERT_EQ(result.rates().size(), 1);
-    EXPECT_DOUBLE_EQ(result.rates()[0].effectivePrice(), 4.5);
+    EXPECT_EQ(result.rates()[0].effectivePriceCents(), 450);
 
     retail.onJson("POST", path, {{"rates", {{{"id", "r2"}, {"name", "R2"}}}}});
     const ShippingCalculateResult fromBody =

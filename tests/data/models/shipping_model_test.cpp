@@ -26,22 +26,25 @@ TEST(ShippingModel, ChoiceFromARateUsesTheEffectivePriceAndMarksFreeRates)
     struct Case {
         const char *name;
         Json rate;
-        double price;
+        std::int64_t priceCents;
         const char *code;
     };
     const Case cases[] = {
-        {"worked-out price of 0 wins", {{"calculated_price", 0}, {"price", 12.5}}, 0.0, "free"},
-        {"no worked-out price", {{"calculated_price", nullptr}, {"price", 12.5}}, 12.5, "standard"},
-        {"free kind keeps its price", {{"type", "free"}, {"price", 7}}, 7.0, "free"},
-        {"no price at all", Json::object(), 0.0, "free"},
-        {"negative price", {{"price", -2}}, -2.0, "standard"},
-        {"price as text", {{"price", "9.90"}}, 9.9, "standard"},
+        {"worked-out price of 0 wins", {{"calculated_price", 0}, {"price", 12.5}}, 0, "free"},
+        {"no worked-out price", {{"calculated_price", nullptr}, {"price", 12.5}}, 1250, "standard"},
+        {"free kind keeps its price", {{"type", "free"}, {"price", 7}}, 700, "free"},
+        {"no price at all", Json::object(), 0, "free"},
+        {"negative price", {{"price", -2}}, -200, "standard"},
+        {"price as text", {{"price", "9.90"}}, 990, "standard"},
+        // Charged as 0.00, so free like a price of 0.
+        {"price below half a cent", {{"price", 0.004}}, 0, "free"},
+        {"three decimals, rounded once", {{"price", 1.125}}, 113, "standard"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const SelectedShippingMethod method =
             SelectedShippingMethod::fromRate(shippingRateOf(c.rate));
-        EXPECT_DOUBLE_EQ(method.price(), c.price);
+        EXPECT_EQ(method.priceCents(), c.priceCents);
         EXPECT_EQ(method.code(), c.code);
         EXPECT_EQ(method.title(), "Courier");
         EXPECT_EQ(method.source(), "rate");
@@ -124,7 +127,7 @@ TEST(ShippingModel, AStoredShippingLineReadsBackWithItsDefaultsAndRoundTrips)
     EXPECT_EQ(stored.code(), "standard");
     EXPECT_EQ(stored.source(), "rate");
     EXPECT_EQ(stored.refId(), std::nullopt);
-    EXPECT_DOUBLE_EQ(stored.price(), 25.0);
+    EXPECT_EQ(stored.priceCents(), 2500);
 
     const Json written = stored.toJson();
     QStringList keys;
@@ -141,5 +144,5 @@ TEST(ShippingModel, AStoredShippingLineReadsBackWithItsDefaultsAndRoundTrips)
          {"rates", {{{"id", "r"}, {"name", "R"}, {"price", 12.5}, {"estimated_days_max", 4}}}}});
     EXPECT_EQ(ShippingZone::fromJson(zone.toJson()), zone);
     EXPECT_EQ(zone.rates().at(0).isActive(), true);
-    EXPECT_TRUE(zone.toString().contains(QStringLiteral("price: 12.5")));
+    EXPECT_TRUE(zone.toString().contains(QStringLiteral("priceCents: 1250")));
 }

@@ -364,7 +364,7 @@ std::int64_t CartState::taxAmountCents() const
 std::int64_t CartState::totalCents() const
 {
     const std::int64_t shippingCents =
-        m_fields.shippingMethod ? cartLineCents(m_fields.shippingMethod->price()) : 0;
+        m_fields.shippingMethod ? m_fields.shippingMethod->priceCents() : 0;
     return addCents(addCents(discountedSubtotalCents(), taxAmountCents()), shippingCents);
 }
 
@@ -402,7 +402,7 @@ std::optional<QString> cartAmountProblem(const CartState &cart)
     const auto shipping = [&cart]() -> std::optional<std::int64_t> {
         if (!cart.shippingMethod())
             return std::nullopt;
-        return cartLineCents(cart.shippingMethod()->price());
+        return cart.shippingMethod()->priceCents();
     };
     if (!amountOk(cart.discountAmountCents()) || !amountOk(shipping()))
         return QStringLiteral("An amount is beyond %1").arg(most);

@@ -36,7 +36,9 @@ QCoro::Task<std::optional<DiscountPreviewResult>> discountPreviewOf(Ref &ref)
     std::optional<QString> customerId;
     if (cart.customer())
         customerId = cart.customer()->id();
-    const double shipping = cart.shippingMethod() ? cart.shippingMethod()->price() : 0.0;
+    // The request's JSON number, written once from the cents the till charges.
+    const double shipping =
+        cart.shippingMethod() ? cart.shippingMethod()->price(QString()).toReal() : 0.0;
 
     // The next cart change tears this build down: the request still out is abandoned.
     CancelToken cancel;

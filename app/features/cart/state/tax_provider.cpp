@@ -226,7 +226,7 @@ TaxSummary checkoutTaxSummary(const CartState &cart, const CheckoutDiscounts &di
                               const TaxRepository &repository)
 {
     return saleTaxSummary(cart.subtotalCents(), discounts,
-                          cart.shippingMethod() ? toCents(cart.shippingMethod()->price()) : 0,
+                          cart.shippingMethod() ? cart.shippingMethod()->priceCents() : 0,
                           taxSummaryExempt(cart), local, std::move(configuration),
                           std::move(settings), isLoading, repository);
 }

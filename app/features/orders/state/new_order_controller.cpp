@@ -193,7 +193,7 @@ qint64 NewOrderController::manualDiscountCents() const
 
 qint64 NewOrderController::shippingCents() const
 {
-    return m_shippingMethod ? toCents(m_shippingMethod->price()) : 0;
+    return m_shippingMethod ? m_shippingMethod->priceCents() : 0;
 }
 
 TaxSummary NewOrderController::taxSummary() const

@@ -140,11 +140,11 @@ QCoro::Task<> NewOrderShippingQuote::load()
         onChanged();
 }
 
-QString newOrderShippingPriceText(double amount, const QString &currency)
+QString newOrderShippingPriceText(std::int64_t cents, const QString &currency)
 {
-    if (toCents(amount) <= 0)
+    if (cents <= 0)
         return u"Free"_s;
-    return currency + u' ' + formatAmountCents(toCents(amount));
+    return currency + u' ' + formatAmountCents(cents);
 }
 
 } // namespace kelvra

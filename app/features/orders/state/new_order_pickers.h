@@ -91,6 +91,6 @@ private:
 };
 
 // "MVR 12.50", or "Free" for 0 and below.
-QString newOrderShippingPriceText(double amount, const QString &currency);
+QString newOrderShippingPriceText(std::int64_t cents, const QString &currency);
 
 } // namespace kelvra

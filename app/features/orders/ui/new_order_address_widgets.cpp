@@ -322,7 +322,7 @@ void NewOrderShippingMethodCard::setValues(const std::optional<SelectedShippingM
 {
     if (method) {
         m_title->setText(method->title());
-        m_subtitle->setText(newOrderShippingPriceText(method->price(), currency));
+        m_subtitle->setText(newOrderShippingPriceText(method->priceCents(), currency));
         m_row->setEnabled(true);
     } else {
         m_title->setText(u"Add shipping method"_s);
@@ -408,7 +408,7 @@ void NewOrderShippingPicker::sync()
         data.detail = newOrderJoinedLines(
             {rate.etaLabel().value_or(QString()), newOrderAddressPart(rate.description())},
             u" · "_s);
-        data.price = newOrderShippingPriceText(rate.effectivePrice(), m_currency);
+        data.price = newOrderShippingPriceText(rate.effectivePriceCents(), m_currency);
         data.checked =
             m_current && m_current->source() == u"rate"_s && m_current->refId() == rate.id();
         auto *item = new QListWidgetItem(m_list);

@@ -153,7 +153,7 @@ CreateOrderRequest saleOrderRequest(const SaleSnapshot &sale, std::optional<QStr
                                        ? cart.shippingMethod()->refId()
                                        : sale.locationId;
     if (cart.shippingMethod()) {
-        request.totalShipping = sale.rounded(cart.shippingMethod()->price());
+        request.totalShipping = cart.shippingMethod()->price(sale.currency);
         request.shippingLines << *cart.shippingMethod();
     }
     request.shippingAddress = saleShippingAddress(cart);

@@ -520,10 +520,10 @@ void CartTotalsBlock::refresh()
     m_discount->setText(u"-"_s + formatMoneyCents(discount, m_currency));
     m_promotionsRow->setVisible(m_options.showPromotionsCheck && discounts.isLoading);
     const std::optional<SelectedShippingMethod> &method = m_cart.shippingMethod();
-    const bool shipping = m_options.showShipping && method && method->price() > 0;
+    const bool shipping = m_options.showShipping && method && method->priceCents() > 0;
     m_shippingRow->setVisible(shipping);
     if (shipping)
-        m_shipping->setText(formatMoney(method->price(), m_currency));
+        m_shipping->setText(formatMoneyCents(method->priceCents(), m_currency));
 }
 
 // ---- panel ---------------------------------------------------------------------------------
@@ -721,7 +721,7 @@ void CartPanel::showFulfilment(const CartState &cart)
         u"%1|%2|%3|%4|%5"_s.arg(cart.hasShippableItems() ? 1 : 0)
             .arg(cart.customer() ? 1 : 0)
             .arg(shownMethod ? shownMethod->title() + u'|' + shownMethod->code() + u'|' +
-                                   QString::number(shownMethod->price(), 'f', 2)
+                                   formatAmountCents(shownMethod->priceCents())
                              : u"-"_s)
             .arg(m_currency)
             .arg(colors.primary.name());
@@ -758,7 +758,7 @@ void CartPanel::showFulfilment(const CartState &cart)
     QString second;
     if (method) {
         title = method->title();
-        second = formatMoney(method->price(), m_currency) + u" • "_s + method->code();
+        second = formatMoneyCents(method->priceCents(), m_currency) + u" • "_s + method->code();
     } else if (!hasCustomer) {
         title = tr("Add customer to ship");
         second = tr("Shipping needs an address");

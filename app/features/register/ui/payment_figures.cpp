@@ -55,7 +55,7 @@ QList<PaymentSummaryRow> paymentSummaryRows(const PaymentSummaryInput &input, bo
                      PaymentRowTone::discount});
     rows.append({u"tax"_s, input.tax.taxLabel, paymentMoney(input.tax.taxCents, currency)});
     if (const std::optional<SelectedShippingMethod> &shipping = input.cart.shippingMethod()) {
-        const qint64 price = toCents(shipping->price());
+        const qint64 price = shipping->priceCents();
         if (price > 0)
             rows.append({u"shipping"_s, u"Shipping ("_s + shipping->title() + u")"_s,
                          paymentMoney(price, currency)});

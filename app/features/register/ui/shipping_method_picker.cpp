@@ -197,7 +197,7 @@ void ShippingPickerSheet::rebuild()
                 card->setLeading(LineIcon::localShipping);
                 card->setTitle(rate.name());
                 card->setSubtitle(rate.etaLabel().value_or(QString()));
-                card->setTrailing(formatMoney(rate.effectivePrice(), currency));
+                card->setTrailing(formatMoneyCents(rate.effectivePriceCents(), currency));
                 card->setCurrent(chosen && chosen->source() == QStringLiteral("rate") &&
                                  chosen->refId() == rate.id());
                 connect(card, &QPushButton::clicked, this, [this, rate] { selectRate(rate); });

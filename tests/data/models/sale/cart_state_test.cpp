@@ -89,7 +89,7 @@ TEST(CartStateTest, SumsInCentsAndTaxesEachLineOnItsSubtotal)
     EXPECT_EQ(rope.taxAmountCents(), 40);
 
     const CartState shippingOnly(
-        {.shippingMethod = SelectedShippingMethod({.title = "Courier", .price = 5.0})});
+        {.shippingMethod = SelectedShippingMethod({.title = "Courier", .priceCents = 500})});
     EXPECT_EQ(shippingOnly.subtotalCents(), 0);
     EXPECT_EQ(shippingOnly.totalCents(), 500);
     EXPECT_EQ(CartState().customerDisplayName(), "Walk-in Customer");

@@ -335,7 +335,7 @@ TEST_F(CartHolderTest, ARestartReturnsTheCartWithoutAddresses)
     holder->applyManualDiscount("MANUAL:1.00", "regular", Money::fromReal(1.0));
     holder->setFulfillmentType("shipping");
     holder->setShippingMethod(
-        SelectedShippingMethod({.title = "Courier", .price = 5.0, .code = "courier"}));
+        SelectedShippingMethod({.title = "Courier", .priceCents = 500, .code = "courier"}));
     holder->setShippingAddress(CustomerAddress({.city = "Male"}));
     holder->setBillingAddress(CustomerAddress({.city = "Hulhumale"}));
     const CartState before = holder->state();

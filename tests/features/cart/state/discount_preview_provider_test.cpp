@@ -202,7 +202,7 @@ TEST_F(DiscountPreviewProviderTest, EachChangeSendsTheWholeCart)
         {"code trimmed, customer and shipping",
          [this] {
              cart->setCustomer(CustomerModel({.id = "c9", .firstName = "Ada"}));
-             cart->setShippingMethod(SelectedShippingMethod({.title = "Post", .price = 4.5}));
+             cart->setShippingMethod(SelectedShippingMethod({.title = "Post", .priceCents = 450}));
              cart->applyOrderDiscount(QStringLiteral(" SAVE5 "), Money::fromReal(5.0));
          },
          R"({"customer_id":"c9","shipping_amount":4.5,"channel":"pos","codes":["SAVE5"],)" + items},

@@ -169,7 +169,7 @@ TEST_F(TaxSummaryTest, LineDiscountsShippingAndWeighedLines)
     EXPECT_EQ(s.taxLabel, "VAT (10%)");
 
     // Shipping is added, never taxed.
-    cart->setShippingMethod(SelectedShippingMethod({.title = "Courier", .price = 3.0}));
+    cart->setShippingMethod(SelectedShippingMethod({.title = "Courier", .priceCents = 300}));
     EXPECT_EQ(summary().totalCents, 1180);
     EXPECT_EQ(summary().taxCents, 80);
 

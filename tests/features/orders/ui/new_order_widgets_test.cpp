@@ -405,7 +405,7 @@ TEST_F(NewOrderWidgetsTest, TheRatesSheetAsksOnceAndMarksTheChosenRate)
                      [&](const SelectedShippingMethod &m) { chosen = m; });
     Q_EMIT picker.list()->itemClicked(picker.list()->item(0));
     ASSERT_TRUE(chosen);
-    EXPECT_EQ(chosen->price(), 12.5);
+    EXPECT_EQ(chosen->priceCents(), 1250);
     EXPECT_EQ(chosen->code(), u"standard"_qs);
     EXPECT_EQ(retail.count("POST", kNewOrderWidgetsRates), 1);
 

@@ -300,7 +300,7 @@ TEST_F(CartPanelTest, HeaderTotalsAndButtonsFollowTheCart)
                                                {"batch_label", "Lot 7"}}));
     cart->addItemDirectly(cartFixtureWeighedLine());
     cart->setShippingMethod(
-        SelectedShippingMethod({.title = "Courier", .price = 25.0, .code = "CR"}));
+        SelectedShippingMethod({.title = "Courier", .priceCents = 2500, .code = "CR"}));
     setTotal(67.0);
     container.notifier(cartFixtureDiscountProvider)
         ->set({.manualDiscountCents = 0, .automaticDiscountCents = 0, .isLoading = true});

@@ -91,7 +91,7 @@ TEST_F(MobileCartScreenTest, ShowsTheSaleAndClearsOnlyWhenConfirmed)
         cartFixtureLine("a", "Basmati rice 5 kg family pack", 18.0, 2, Json{{"batch_id", "B-7"}}));
     cart->addItemDirectly(cartFixtureWeighedLine());
     cart->setShippingMethod(
-        SelectedShippingMethod({.title = "Courier", .price = 25, .code = "CR"}));
+        SelectedShippingMethod({.title = "Courier", .priceCents = 2500, .code = "CR"}));
     setTotal(67.0);
     MobileCartScreen *cartScreen = open();
     ASSERT_NE(cartScreen, nullptr);

@@ -579,7 +579,7 @@ TEST_F(PaymentScreenTest, DiscountShippingAndCreditsInBothSummaryForms)
     addLine(100);
     cart()->applyOrderDiscount(QStringLiteral("SAVE10"), Money::fromReal(10));
     cart()->setShippingMethod(SelectedShippingMethod(
-        {.title = "Express", .price = 25.0, .code = "standard", .source = "rate"}));
+        {.title = "Express", .priceCents = 2500, .code = "standard", .source = "rate"}));
     open(900);
     model().setAppliedGiftCard(AppliedGiftCard{
         .code = "GC-1234", .balance = Money::fromReal(50), .amount = Money::fromReal(20)});
