@@ -113,7 +113,9 @@ TEST_F(CountSheetImportTest, TheSheetGoesUpUnchangedAndItsReviewedLinesJoinTheCo
     EXPECT_EQ(review->windowTitle(), u"Import count · counts.csv"_s);
     EXPECT_EQ(review->summaryLabel()->text(), u"2 items matched from 4 rows · 1 left blank"_s);
     EXPECT_EQ(review->onlyChangedSwitch(), nullptr) << "a count sheet is no inventory export";
-    EXPECT_FALSE(review->openingBatchCard()->isVisible());
+    // Demo Mart tracks batches: the two matched lines name none, so both are offered one.
+    EXPECT_TRUE(review->openingBatchCard()->isVisible());
+    EXPECT_TRUE(shownTexts(review).contains(u"2 items have stock from before batch tracking"_s));
     const QStringList shown = shownTexts(review);
     EXPECT_TRUE(shown.contains(u"1 rows skipped with errors"_s))
         << shown.join(u" | ").toStdString();
