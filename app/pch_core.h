@@ -28,16 +28,9 @@
 #include <variant>
 #include <vector>
 
-// The program's own headers that most of the core side's batches include (state, records'
-// fields, money, JSON, clock): each of them rebuilds nearly every batch anyway when it changes.
-#include "data/api/multipart_form.h"
-#include "data/api/request_failure.h"
-#include "data/api/request_options.h"
-#include "data/api/url_encoded_form.h"
-#include "data/models/change.h"
-#include "data/models/money.h"
-#include "data/models/record_fields.h"
-#include "data/models/record_format_exception.h"
+// The foundation's headers that most of the core side's batches include (state, JSON, clock):
+// each of them rebuilds nearly every batch anyway when it changes. The records' and the
+// requests' ones are in pch_ui.h, above this layer.
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/entry.h"
 #include "foundation/state/entry_graph.h"

@@ -9,6 +9,14 @@
 #include <QtWidgets/QWidget>
 
 // The core side's headers that most widget-side batches include besides those above.
+#include "data/api/multipart_form.h"
+#include "data/api/request_failure.h"
+#include "data/api/request_options.h"
+#include "data/api/url_encoded_form.h"
+#include "data/models/change.h"
+#include "data/models/money.h"
+#include "data/models/record_fields.h"
+#include "data/models/record_format_exception.h"
 #include "foundation/router/path_pattern.h"
 #include "foundation/router/refresh_listenable.h"
 #include "foundation/router/route.h"
