@@ -1,7 +1,6 @@
 #include "data/models/dashboard/dashboard_top_product.h"
 
 #include "data/models/dashboard/dashboard_read.h"
-#include "foundation/utils/format/formatting.h"
 
 namespace kelvra {
 
@@ -18,7 +17,7 @@ DashboardTopProduct DashboardTopProduct::fromJson(const Json &json)
     return DashboardTopProduct(dashboard_read::text(json::member(json, "product_id")),
                                dashboard_read::text(json::member(json, "title")),
                                dashboard_read::toInt(json::member(json, "quantity")),
-                               toCents(dashboard_read::toDouble(json::member(json, "revenue"))));
+                               dashboard_read::toCents(json::member(json, "revenue")));
 }
 
 } // namespace kelvra
