@@ -14,6 +14,7 @@ def main():
     folder = pathlib.Path(sys.argv[1])
     slowest = int(sys.argv[2]) if len(sys.argv) > 2 else 30
     tests = []
+    shards = []
     failed = skipped = 0
     for report in sorted(folder.glob("*.json")):
         try:
@@ -21,6 +22,9 @@ def main():
         except (OSError, ValueError):
             print(f"    unreadable report {report.name}")
             continue
+        # gtest's own elapsed time of the process's tests: set beside ctest's time of the same
+        # shard, the difference is what the process spent outside them (start, exit, a hang).
+        shards.append((float(str(data.get("time", "0s")).rstrip("s") or 0), report.stem))
         for suite in data.get("testsuites", []):
             for case in suite.get("testsuite", []):
                 if case.get("result") == "SKIPPED" or case.get("status") == "NOTRUN":
@@ -40,6 +44,9 @@ def main():
     print(f"    slowest {min(slowest, len(tests))}:")
     for seconds, name, program in sorted(tests, reverse=True)[:slowest]:
         print(f"    {seconds:7.2f} s  {name}  ({program})")
+    print("    longest processes, by their tests' elapsed time:")
+    for seconds, name in sorted(shards, reverse=True)[:10]:
+        print(f"    {seconds:7.2f} s  {name}")
 
 
 if __name__ == "__main__":

@@ -167,7 +167,8 @@ void GuiWatchdog::watch()
         if (!m_outstanding) {
             m_outstanding = true;
             sentAt = now;
-            nextSample = now + m_threshold;
+            // Sampling starts halfway, so a stall just over the threshold still says where it was.
+            nextSample = now + m_threshold / 2;
             m_pendingPhase = m_phase;
             m_pendingSamples.clear();
             QMetaObject::invokeMethod(
@@ -180,7 +181,8 @@ void GuiWatchdog::watch()
         lock.unlock();
         const std::optional<QString> sample = sampleGuiThread();
         lock.lock();
-        // A sample taken after the ping was answered belongs to no stall.
+        // A sample taken after the ping was answered belongs to no stall; one of a wait that
+        // ends under the threshold is dropped with it.
         if (sample && m_outstanding && !sample->isEmpty() &&
             (m_pendingSamples.isEmpty() || m_pendingSamples.last() != *sample))
             m_pendingSamples << *sample;
