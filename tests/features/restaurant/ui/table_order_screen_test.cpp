@@ -312,6 +312,110 @@ TEST_F(TableOrderScreenTest, AnAddMakesOnlyTheAddedRowAndKeepsTheOthers)
     EXPECT_EQ(rebuilt, placed);
 }
 
+// A send changes its lines' status: each row follows its line in place (the same widget) and
+// reads as a row made from the sent line would: its status and colour, "Qty: N" for the
+// stepper, the actions still on. A line's quantity changed in place steps from the new one;
+// the order read again keeps its rows.
+TEST_F(TableOrderScreenTest, ASendKeepsTheRowsAndShowsTheirNewStatus)
+{
+    auto sent = std::make_shared<bool>(false);
+    auto quantity = std::make_shared<std::int64_t>(2);
+    const auto shown = [sent, quantity] {
+        return Json::array({
+            orderEntryLineJson("L1", *quantity, *sent ? "sent" : "pending", *sent),
+            orderEntryLineJson("L2", 1, "cooking", true),
+            orderEntryLineJson("L3", 1, *sent ? "sent" : "pending", *sent),
+        });
+    };
+    restaurant.on(
+        "GET", u"/api/v1/orders/O1"_s, [shown](const RecordedRequest &, const RouteParams &) {
+            return FakeResponse{.body = Json{{"data", orderEntryOrderJson("O1", shown())}}};
+        });
+    restaurant.on("PUT", u"/api/v1/orders/O1/items/L1"_s,
+                  [quantity](const RecordedRequest &request, const RouteParams &) {
+                      *quantity = request.json().value("quantity", std::int64_t(0));
+                      return FakeResponse{.body = Json{{"data", Json{{"id", "L1"}}}}};
+                  });
+    restaurant.on(
+        "POST", u"/api/v1/orders/O1/submit"_s,
+        [sent, shown](const RecordedRequest &, const RouteParams &) {
+            *sent = true;
+            return FakeResponse{.body = Json{{"data", orderEntryOrderJson("O1", shown())}}};
+        });
+    TableOrderExtensions extensions;
+    extensions.itemActions = [](TableOrderScreen &, const RestaurantOrderItemModel &) {};
+    open({*floorTable(u"T1"_s), u"O1"_s, std::nullopt}, 1280, 1000, extensions);
+    const QList<OrderItemRow *> before = screen->orderPane()->rows();
+    ASSERT_EQ(before.size(), 3);
+    QList<QPointer<OrderItemRow>> watched(before.cbegin(), before.cend());
+    const auto settle = [] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    };
+
+    // The stepper of a new line changes its quantity in place; the next tap steps from it.
+    ASSERT_TRUE(before.at(0)->increaseButton());
+    QTest::mouseClick(before.at(0)->increaseButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return !current().isSaving && current().order &&
+               current().order->items().at(0).quantity() == 3;
+    }));
+    settle();
+    ASSERT_TRUE(watched.at(0));
+    EXPECT_EQ(screen->orderPane()->rows(), before);
+    EXPECT_EQ(watched.at(0)->quantityLabel()->text(), u"3"_s);
+    QTest::mouseClick(watched.at(0)->increaseButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return !current().isSaving && current().order &&
+               current().order->items().at(0).quantity() == 4;
+    }));
+    settle();
+
+    QTest::mouseClick(screen->orderPane()->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return *sent && !current().isSaving && current().order &&
+               !current().order->hasUnsentItems();
+    }));
+    settle();
+    // The sent lines group apart from the new ones: the same rows, in their new places.
+    QList<OrderItemRow *> after = screen->orderPane()->rows();
+    QList<OrderItemRow *> kept = before;
+    std::sort(after.begin(), after.end());
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(after, kept);
+    for (int i = 0; i < watched.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(watched.at(i)) << "kept alive";
+        OrderItemRow *row = watched.at(i);
+        EXPECT_TRUE(row->isVisible());
+        const OrderItemRow made(row->item(), row->currency(), {}, false);
+        EXPECT_EQ(row->statusChip()->text(), made.statusChip()->text());
+        EXPECT_EQ(row->statusChip()->styleSheet(), made.statusChip()->styleSheet());
+        EXPECT_EQ(row->quantityLabel()->text(), made.quantityLabel()->text());
+        EXPECT_EQ(row->totalLabel()->text(), made.totalLabel()->text());
+        EXPECT_FALSE(row->decreaseButton());
+        EXPECT_FALSE(row->increaseButton());
+        EXPECT_FALSE(row->swipeAllowed());
+        ASSERT_TRUE(row->actionsButton());
+        EXPECT_TRUE(row->actionsButton()->isEnabled());
+    }
+    EXPECT_EQ(watched.at(0)->item().id(), u"L1"_s);
+    EXPECT_EQ(watched.at(0)->statusChip()->text(), u"SENT"_s);
+    EXPECT_EQ(watched.at(0)->quantityLabel()->text(), u"Qty: 4"_s);
+
+    // The same order read again (as opening it does) keeps every row as it stands.
+    const int reads = restaurant.count("GET", u"/api/v1/orders/O1"_s);
+    auto reading = container.notifier(currentOrderProvider)->loadOrderById(u"O1"_s);
+    ASSERT_TRUE(waitUntil([&] {
+        return restaurant.count("GET", u"/api/v1/orders/O1"_s) > reads && !current().isLoading &&
+               current().order;
+    }));
+    settle();
+    QList<OrderItemRow *> reread = screen->orderPane()->rows();
+    std::sort(reread.begin(), reread.end());
+    EXPECT_EQ(reread, kept);
+}
+
 // On a long check an add makes one row and places only what stands below it: the new lines'
 // rows above it keep their place, the sent lines' rows under it move once, and no kept row is
 // resized or measured anew.

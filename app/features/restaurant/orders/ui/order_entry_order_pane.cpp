@@ -195,6 +195,10 @@ void OrderEntryOrderPane::rebuild(bool force)
 {
     {
         const OrderEntryState &state = m_screen.state();
+        // A load shows its progress over the pane: the parts stay as they were, so the same
+        // order read again keeps its rows and its lines' rows follow what changed.
+        if (!force && m_body && state.showsProgress())
+            return;
         Shown shown{state.orderState(),
                     state.draftItems(),
                     state.errorText(),
@@ -667,16 +671,19 @@ void OrderEntryOrderPane::updateLines()
         shown.insert(key, widget);
         wanted.append(widget);
     };
-    // The row of an unchanged line stays; only what may change under it is set again.
+    // A line's row stays while the line shows: an unchanged one as it is, a changed one
+    // following it in place; only a change of its details or actions takes a new row.
     const OrderItemRow::Sight sight = OrderItemRow::sightOf(host);
-    const auto keptRow = [&](const QString &key, const RestaurantOrderItemModel &line,
-                             bool actions) -> OrderItemRow * {
+    const auto keptRow =
+        [&](const QString &key, const RestaurantOrderItemModel &line, bool actions,
+            const std::function<OrderItemRow::Callbacks()> &callbacks) -> OrderItemRow * {
         const auto found = m_lineParts.constFind(key);
         if (found == m_lineParts.constEnd())
             return nullptr;
         auto *row = qobject_cast<OrderItemRow *>(found->data());
-        if (!row || row->item() != line || row->currency() != currency ||
-            row->hasActions() != actions)
+        if (!row || row->currency() != currency || row->hasActions() != actions)
+            return nullptr;
+        if (row->item() != line && !row->follow(line, callbacks()))
             return nullptr;
         m_lineParts.remove(key);
         row->setEditingDisabled(editingDisabled, sight);
@@ -688,17 +695,20 @@ void OrderEntryOrderPane::updateLines()
         for (const RestaurantOrderItemModel &line : state.draftItems()) {
             const QString id = line.id();
             const QString key = u"draft|"_s + id;
-            OrderItemRow *row = keptRow(key, line, false);
-            if (!row) {
-                OrderItemRow::Callbacks callbacks;
-                callbacks.onQuantityChanged = [this, id](std::int64_t quantity) {
+            const auto callbacks = [this, id] {
+                OrderItemRow::Callbacks made;
+                made.onQuantityChanged = [this, id](std::int64_t quantity) {
                     m_screen.state().setDraftQuantity(id, quantity);
                 };
-                callbacks.onRemove = [this, id] {
+                made.onRemove = [this, id] {
                     m_screen.state().removeDraftLine(id);
                     return orderPaneDone();
                 };
-                row = new OrderItemRow(line, currency, std::move(callbacks), editingDisabled, host);
+                return made;
+            };
+            OrderItemRow *row = keptRow(key, line, false, callbacks);
+            if (!row) {
+                row = new OrderItemRow(line, currency, callbacks(), editingDisabled, host);
                 row->setObjectName(u"orderDraftRow_"_s + id);
             }
             m_rows.append(row);
@@ -724,25 +734,27 @@ void OrderEntryOrderPane::updateLines()
                 const bool voided = line.status() == OrderItemStatus::voided ||
                                     line.status() == OrderItemStatus::cancelled;
                 const bool actions = canModify && !voided && itemActions;
-                OrderItemRow *row = keptRow(key, line, actions);
-                if (!row) {
-                    OrderItemRow::Callbacks callbacks;
-                    callbacks.onQuantityChanged = [this, id](std::int64_t quantity) {
+                const auto callbacks = [this, id, line, actions] {
+                    OrderItemRow::Callbacks made;
+                    made.onQuantityChanged = [this, id](std::int64_t quantity) {
                         m_screen.state().updateItemQuantity(id, quantity);
                     };
                     // Not a coroutine itself: the row and this closure may go while the
                     // removal runs.
-                    callbacks.onRemove = [state = &m_screen.state(), id] {
+                    made.onRemove = [state = &m_screen.state(), id] {
                         return state->removeItem(id);
                     };
                     if (actions) {
-                        callbacks.onActions = [this, line] {
+                        made.onActions = [this, line] {
                             if (m_screen.extensions().itemActions)
                                 m_screen.extensions().itemActions(m_screen, line);
                         };
                     }
-                    row = new OrderItemRow(line, currency, std::move(callbacks), editingDisabled,
-                                           host);
+                    return made;
+                };
+                OrderItemRow *row = keptRow(key, line, actions, callbacks);
+                if (!row) {
+                    row = new OrderItemRow(line, currency, callbacks(), editingDisabled, host);
                     row->setObjectName(u"orderItemRow_"_s + id);
                 }
                 m_rows.append(row);

@@ -314,6 +314,9 @@ struct OrderItemRow::Parts {
     QToolButton *increase = nullptr;
     QLabel *quantity = nullptr;
     QToolButton *actions = nullptr;
+    QLabel *unit = nullptr;
+    QHBoxLayout *controlsRow = nullptr;
+    QString chipStyle;
 
     OrderItemRowEventTap *tap = nullptr;
     QPointer<QWidget> watchedWindow;
@@ -333,6 +336,9 @@ struct OrderItemRow::Parts {
     void buildHeadline(const RestaurantOrderItemModel &item, QVBoxLayout *column);
     void buildDetails(const RestaurantOrderItemModel &item, QVBoxLayout *column);
     void buildFooter(const RestaurantOrderItemModel &item, QVBoxLayout *column);
+    void showStatus(const RestaurantOrderItemModel &item);
+    void buildQuantity(const RestaurantOrderItemModel &item);
+    void dropQuantity();
 
     bool handle(QObject *watched, QEvent *event);
     void watchWindow();
@@ -385,6 +391,37 @@ const QString &OrderItemRow::currency() const
 bool OrderItemRow::hasActions() const
 {
     return bool(m_parts->callbacks.onActions);
+}
+
+bool OrderItemRow::follow(RestaurantOrderItemModel item, Callbacks callbacks)
+{
+    const QString &currency = m_parts->currency;
+    if (bool(callbacks.onActions) != hasActions() || item.notes() != m_item.notes() ||
+        item.courseType() != m_item.courseType() || item.seatNumber() != m_item.seatNumber() ||
+        orderItemModifierLines(item, currency) != orderItemModifierLines(m_item, currency))
+        return false;
+    Parts &parts = *m_parts;
+    parts.callbacks = std::move(callbacks);
+    parts.showStatus(item);
+    if (item.menuItemName() != m_item.menuItemName())
+        parts.name->setText(item.menuItemName());
+    const QString total = orderItemMoney(item.totalPrice(currency), currency);
+    if (parts.total->text() != total)
+        parts.total->setText(total);
+    const QString unit = orderItemUnitPriceText(item.unitPrice(currency), currency);
+    if (parts.unit->text() != unit)
+        parts.unit->setText(unit);
+    const bool editable = orderItemEditableInRow(item);
+    if (editable != parts.editable) {
+        parts.dropQuantity();
+        parts.editable = editable;
+        parts.buildQuantity(item);
+    } else if (item.quantity() != m_item.quantity()) {
+        parts.quantity->setText(editable ? QString::number(item.quantity())
+                                         : orderItemQuantityText(item.quantity()));
+    }
+    m_item = std::move(item);
+    return true;
 }
 
 void OrderItemRow::setEditingDisabled(bool disabled)
@@ -511,20 +548,13 @@ void OrderItemRow::Parts::buildHeadline(const RestaurantOrderItemModel &item, QV
     headline->setSpacing(8);
     headline->setContentsMargins(0, 0, 4, 0);
 
-    const QColor tone = QColor::fromRgba(orderItemChipRgb(orderItemChipTone(item.status())));
-    chip = plainLabel(orderItemStatusWord(item), card);
+    chip = plainLabel(QString(), card);
     chip->setObjectName(u"orderItemStatusChip"_s);
-    chip->setProperty("chipColor", tone);
     QFont chipFont = appliedTheme().font(TextStyleRole::labelSmall);
     chipFont.setPixelSize(10);
     chipFont.setWeight(QFont::Bold);
     chip->setFont(chipFont);
-    chip->setStyleSheet(u"QLabel#orderItemStatusChip { background-color: rgba(%1, %2, %3, %4);"
-                        " color: %5; border-radius: 4px; padding: 2px 6px; }"_s.arg(tone.red())
-                            .arg(tone.green())
-                            .arg(tone.blue())
-                            .arg(int(std::lround(kOrderItemChipOpacity * 255)))
-                            .arg(orderItemChipTextColor(tone).name()));
+    showStatus(item);
     chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     headline->addWidget(chip, 0, Qt::AlignTop);
 
@@ -547,6 +577,26 @@ void OrderItemRow::Parts::buildHeadline(const RestaurantOrderItemModel &item, QV
     narrowTotalLine->setContentsMargins(0, 0, 4, 0);
     narrowTotalLine->addStretch(1);
     column->addLayout(narrowTotalLine);
+}
+
+void OrderItemRow::Parts::showStatus(const RestaurantOrderItemModel &item)
+{
+    const QString word = orderItemStatusWord(item);
+    if (chip->text() != word)
+        chip->setText(word);
+    const QColor tone = QColor::fromRgba(orderItemChipRgb(orderItemChipTone(item.status())));
+    // A style sheet set again restyles the chip even when it reads the same.
+    const QString style = u"QLabel#orderItemStatusChip { background-color: rgba(%1, %2, %3, %4);"
+                          " color: %5; border-radius: 4px; padding: 2px 6px; }"_s.arg(tone.red())
+                              .arg(tone.green())
+                              .arg(tone.blue())
+                              .arg(int(std::lround(kOrderItemChipOpacity * 255)))
+                              .arg(orderItemChipTextColor(tone).name());
+    if (style == chipStyle)
+        return;
+    chipStyle = style;
+    chip->setProperty("chipColor", tone);
+    chip->setStyleSheet(style);
 }
 
 void OrderItemRow::Parts::buildDetails(const RestaurantOrderItemModel &item, QVBoxLayout *column)
@@ -606,50 +656,17 @@ void OrderItemRow::Parts::buildDetails(const RestaurantOrderItemModel &item, QVB
 void OrderItemRow::Parts::buildFooter(const RestaurantOrderItemModel &item, QVBoxLayout *column)
 {
     auto *footer = new OrderItemRowFooterLayout;
-    QLabel *unit =
-        orderItemRowSmallText(orderItemUnitPriceText(item.unitPrice(currency), currency), card);
+    unit = orderItemRowSmallText(orderItemUnitPriceText(item.unitPrice(currency), currency), card);
     unit->setObjectName(u"orderItemUnitPrice"_s);
     unit->setWordWrap(false);
     footer->addWidget(unit);
 
     auto *controls = new QWidget(card);
     controls->setObjectName(u"orderItemControls"_s);
-    auto *row = new QHBoxLayout(controls);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    if (editable) {
-        decrease = orderItemRowButton(LineIcon::minus, u"Decrease quantity"_s,
-                                      u"orderItemDecrease"_s, controls);
-        decrease->setEnabled(!disabled);
-        row->addWidget(decrease);
-        quantity = plainLabel(QString::number(item.quantity()), controls);
-        quantity->setObjectName(u"orderItemQuantity"_s);
-        quantity->setFixedWidth(kOrderItemRowQuantityBox);
-        quantity->setAlignment(Qt::AlignCenter);
-        quantity->setFont(appliedTheme().font(TextStyleRole::titleSmall));
-        row->addWidget(quantity);
-        increase = orderItemRowButton(LineIcon::plus, u"Increase quantity"_s,
-                                      u"orderItemIncrease"_s, controls);
-        increase->setEnabled(!disabled);
-        row->addWidget(increase);
-
-        const std::int64_t current = item.quantity();
-        // A copy of the callback, in case the owner rebuilds the rows inside it.
-        auto step = [this, current](std::int64_t by) {
-            auto changed = callbacks.onQuantityChanged;
-            if (changed)
-                changed(current + by);
-        };
-        QObject::connect(decrease, &QToolButton::clicked, controls, [step] { step(-1); });
-        QObject::connect(increase, &QToolButton::clicked, controls, [step] { step(1); });
-    } else {
-        quantity = plainLabel(orderItemQuantityText(item.quantity()), controls);
-        quantity->setObjectName(u"orderItemQuantity"_s);
-        quantity->setFont(appliedTheme().font(TextStyleRole::bodyMedium));
-        quantity->setMinimumHeight(kOrderItemRowTapTarget);
-        quantity->setContentsMargins(0, 0, 8, 0);
-        row->addWidget(quantity);
-    }
+    controlsRow = new QHBoxLayout(controls);
+    controlsRow->setContentsMargins(0, 0, 0, 0);
+    controlsRow->setSpacing(0);
+    buildQuantity(item);
     if (callbacks.onActions) {
         actions = orderItemRowButton(LineIcon::moreVertical, u"Item actions"_s,
                                      u"orderItemActions"_s, controls);
@@ -659,10 +676,65 @@ void OrderItemRow::Parts::buildFooter(const RestaurantOrderItemModel &item, QVBo
             if (open)
                 open();
         });
-        row->addWidget(actions);
+        controlsRow->addWidget(actions);
     }
     footer->addWidget(controls);
     column->addLayout(footer);
+}
+
+// The stepper for a line edited in the row, else "Qty: N"; ahead of the actions button.
+void OrderItemRow::Parts::buildQuantity(const RestaurantOrderItemModel &item)
+{
+    QWidget *controls = controlsRow->parentWidget();
+    if (editable) {
+        decrease = orderItemRowButton(LineIcon::minus, u"Decrease quantity"_s,
+                                      u"orderItemDecrease"_s, controls);
+        decrease->setEnabled(!disabled);
+        controlsRow->insertWidget(0, decrease);
+        quantity = plainLabel(QString::number(item.quantity()), controls);
+        quantity->setObjectName(u"orderItemQuantity"_s);
+        quantity->setFixedWidth(kOrderItemRowQuantityBox);
+        quantity->setAlignment(Qt::AlignCenter);
+        quantity->setFont(appliedTheme().font(TextStyleRole::titleSmall));
+        controlsRow->insertWidget(1, quantity);
+        increase = orderItemRowButton(LineIcon::plus, u"Increase quantity"_s,
+                                      u"orderItemIncrease"_s, controls);
+        increase->setEnabled(!disabled);
+        controlsRow->insertWidget(2, increase);
+
+        // The quantity shown when tapped (the row follows its line); the callback a copy, in
+        // case the owner rebuilds the rows inside it.
+        auto step = [this](std::int64_t by) {
+            auto changed = callbacks.onQuantityChanged;
+            if (changed)
+                changed(row->item().quantity() + by);
+        };
+        QObject::connect(decrease, &QToolButton::clicked, controls, [step] { step(-1); });
+        QObject::connect(increase, &QToolButton::clicked, controls, [step] { step(1); });
+    } else {
+        quantity = plainLabel(orderItemQuantityText(item.quantity()), controls);
+        quantity->setObjectName(u"orderItemQuantity"_s);
+        quantity->setFont(appliedTheme().font(TextStyleRole::bodyMedium));
+        quantity->setMinimumHeight(kOrderItemRowTapTarget);
+        quantity->setContentsMargins(0, 0, 8, 0);
+        controlsRow->insertWidget(0, quantity);
+    }
+}
+
+// Goes after the event that led here: it may be the stepper's own tap.
+void OrderItemRow::Parts::dropQuantity()
+{
+    for (QWidget *part : {static_cast<QWidget *>(decrease), static_cast<QWidget *>(quantity),
+                          static_cast<QWidget *>(increase)}) {
+        if (!part)
+            continue;
+        controlsRow->removeWidget(part);
+        part->hide();
+        part->deleteLater();
+    }
+    decrease = nullptr;
+    quantity = nullptr;
+    increase = nullptr;
 }
 
 // ---- layout choice -------------------------------------------------------------------------

@@ -3,8 +3,8 @@
 // the name, the line total, its modifiers, notes, course and seat, the unit price, and the few
 // changes a line allows before it goes to preparation: the quantity stepper, a swipe towards
 // the start to remove it, and the item actions button. The row keeps no state: every change
-// goes back to its owner. The owner keeps a row while its line is unchanged and makes a new
-// one for a changed line.
+// goes back to its owner. The owner keeps a row across a change of its line (follow) and
+// makes a new one only where the line's details changed.
 
 #include "data/models/restaurant/restaurant_order_model.h"
 
@@ -39,6 +39,10 @@ public:
     ~OrderItemRow() override;
 
     const RestaurantOrderItemModel &item() const { return m_item; }
+    // Shows the line as it now reads, in place: its status, name, amounts, quantity and whether
+    // it is edited in the row. False, and nothing changed, where its modifiers, notes, course,
+    // seat or the presence of its actions differ: those take a new row.
+    bool follow(RestaurantOrderItemModel item, Callbacks callbacks);
     const QString &currency() const;
     bool hasActions() const;
     // While the order saves, the row's changes wait: the stepper, the swipe and the actions.
