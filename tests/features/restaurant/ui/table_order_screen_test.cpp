@@ -390,7 +390,8 @@ TEST_F(TableOrderScreenTest, ASendKeepsTheRowsAndShowsTheirNewStatus)
         EXPECT_TRUE(row->isVisible());
         const OrderItemRow made(row->item(), row->currency(), {}, false);
         EXPECT_EQ(row->statusChip()->text(), made.statusChip()->text());
-        EXPECT_EQ(row->statusChip()->styleSheet(), made.statusChip()->styleSheet());
+        EXPECT_EQ(row->statusChip()->property("chipColor"),
+                  made.statusChip()->property("chipColor"));
         EXPECT_EQ(row->quantityLabel()->text(), made.quantityLabel()->text());
         EXPECT_EQ(row->totalLabel()->text(), made.totalLabel()->text());
         EXPECT_FALSE(row->decreaseButton());

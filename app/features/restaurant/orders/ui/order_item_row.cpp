@@ -147,6 +147,48 @@ private:
     double m_offset = 0;
 };
 
+// The status chip, drawn from its colour: a style sheet per chip restyles it on every change of
+// status, which a send makes on every line it fires.
+class OrderItemRowStatusChip : public QLabel {
+public:
+    explicit OrderItemRowStatusChip(QWidget *parent)
+        : QLabel(parent)
+    {
+        setObjectName(u"orderItemStatusChip"_s);
+        setTextFormat(Qt::PlainText);
+        setContentsMargins(6, 2, 6, 2);
+        setAlignment(Qt::AlignCenter);
+    }
+    void setTone(const QColor &tone, const QColor &text)
+    {
+        if (tone == m_tone && text == m_text)
+            return;
+        m_tone = tone;
+        m_text = text;
+        setProperty("chipColor", tone);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor fill = m_tone;
+        fill.setAlpha(int(std::lround(kOrderItemChipOpacity * 255)));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawRoundedRect(QRectF(rect()), 4, 4);
+        painter.setPen(m_text);
+        painter.setFont(font());
+        painter.drawText(contentsRect(), int(alignment()), text());
+    }
+
+private:
+    QColor m_tone;
+    QColor m_text;
+};
+
 // The footer's two parts side by side while they fit, else the controls on a line of their
 // own; the controls keep to the trailing edge either way.
 class OrderItemRowFooterLayout : public ItemListLayout {
@@ -316,7 +358,6 @@ struct OrderItemRow::Parts {
     QToolButton *actions = nullptr;
     QLabel *unit = nullptr;
     QHBoxLayout *controlsRow = nullptr;
-    QString chipStyle;
 
     OrderItemRowEventTap *tap = nullptr;
     QPointer<QWidget> watchedWindow;
@@ -548,8 +589,7 @@ void OrderItemRow::Parts::buildHeadline(const RestaurantOrderItemModel &item, QV
     headline->setSpacing(8);
     headline->setContentsMargins(0, 0, 4, 0);
 
-    chip = plainLabel(QString(), card);
-    chip->setObjectName(u"orderItemStatusChip"_s);
+    chip = new OrderItemRowStatusChip(card);
     QFont chipFont = appliedTheme().font(TextStyleRole::labelSmall);
     chipFont.setPixelSize(10);
     chipFont.setWeight(QFont::Bold);
@@ -585,18 +625,7 @@ void OrderItemRow::Parts::showStatus(const RestaurantOrderItemModel &item)
     if (chip->text() != word)
         chip->setText(word);
     const QColor tone = QColor::fromRgba(orderItemChipRgb(orderItemChipTone(item.status())));
-    // A style sheet set again restyles the chip even when it reads the same.
-    const QString style = u"QLabel#orderItemStatusChip { background-color: rgba(%1, %2, %3, %4);"
-                          " color: %5; border-radius: 4px; padding: 2px 6px; }"_s.arg(tone.red())
-                              .arg(tone.green())
-                              .arg(tone.blue())
-                              .arg(int(std::lround(kOrderItemChipOpacity * 255)))
-                              .arg(orderItemChipTextColor(tone).name());
-    if (style == chipStyle)
-        return;
-    chipStyle = style;
-    chip->setProperty("chipColor", tone);
-    chip->setStyleSheet(style);
+    static_cast<OrderItemRowStatusChip *>(chip)->setTone(tone, orderItemChipTextColor(tone));
 }
 
 void OrderItemRow::Parts::buildDetails(const RestaurantOrderItemModel &item, QVBoxLayout *column)
@@ -682,21 +711,29 @@ void OrderItemRow::Parts::buildFooter(const RestaurantOrderItemModel &item, QVBo
     column->addLayout(footer);
 }
 
-// The stepper for a line edited in the row, else "Qty: N"; ahead of the actions button.
+// The stepper for a line edited in the row, else "Qty: N"; ahead of the actions button. The
+// quantity's label is kept across a switch (a send switches every line it fires).
 void OrderItemRow::Parts::buildQuantity(const RestaurantOrderItemModel &item)
 {
     QWidget *controls = controlsRow->parentWidget();
+    const bool made = !quantity;
+    if (made) {
+        quantity = plainLabel(QString(), controls);
+        quantity->setObjectName(u"orderItemQuantity"_s);
+    }
     if (editable) {
+        quantity->setText(QString::number(item.quantity()));
+        quantity->setFixedWidth(kOrderItemRowQuantityBox);
+        quantity->setMinimumHeight(0);
+        quantity->setContentsMargins(0, 0, 0, 0);
+        quantity->setAlignment(Qt::AlignCenter);
+        quantity->setFont(appliedTheme().font(TextStyleRole::titleSmall));
+        if (made)
+            controlsRow->insertWidget(0, quantity);
         decrease = orderItemRowButton(LineIcon::minus, u"Decrease quantity"_s,
                                       u"orderItemDecrease"_s, controls);
         decrease->setEnabled(!disabled);
         controlsRow->insertWidget(0, decrease);
-        quantity = plainLabel(QString::number(item.quantity()), controls);
-        quantity->setObjectName(u"orderItemQuantity"_s);
-        quantity->setFixedWidth(kOrderItemRowQuantityBox);
-        quantity->setAlignment(Qt::AlignCenter);
-        quantity->setFont(appliedTheme().font(TextStyleRole::titleSmall));
-        controlsRow->insertWidget(1, quantity);
         increase = orderItemRowButton(LineIcon::plus, u"Increase quantity"_s,
                                       u"orderItemIncrease"_s, controls);
         increase->setEnabled(!disabled);
@@ -712,28 +749,31 @@ void OrderItemRow::Parts::buildQuantity(const RestaurantOrderItemModel &item)
         QObject::connect(decrease, &QToolButton::clicked, controls, [step] { step(-1); });
         QObject::connect(increase, &QToolButton::clicked, controls, [step] { step(1); });
     } else {
-        quantity = plainLabel(orderItemQuantityText(item.quantity()), controls);
-        quantity->setObjectName(u"orderItemQuantity"_s);
+        quantity->setText(orderItemQuantityText(item.quantity()));
+        if (!made) {
+            quantity->setMinimumWidth(0);
+            quantity->setMaximumWidth(QWIDGETSIZE_MAX);
+            quantity->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        }
         quantity->setFont(appliedTheme().font(TextStyleRole::bodyMedium));
         quantity->setMinimumHeight(kOrderItemRowTapTarget);
         quantity->setContentsMargins(0, 0, 8, 0);
-        controlsRow->insertWidget(0, quantity);
+        if (made)
+            controlsRow->insertWidget(0, quantity);
     }
 }
 
-// Goes after the event that led here: it may be the stepper's own tap.
+// The stepper's buttons go after the event that led here: it may be their own tap.
 void OrderItemRow::Parts::dropQuantity()
 {
-    for (QWidget *part : {static_cast<QWidget *>(decrease), static_cast<QWidget *>(quantity),
-                          static_cast<QWidget *>(increase)}) {
-        if (!part)
+    for (QToolButton *button : {decrease, increase}) {
+        if (!button)
             continue;
-        controlsRow->removeWidget(part);
-        part->hide();
-        part->deleteLater();
+        controlsRow->removeWidget(button);
+        button->hide();
+        button->deleteLater();
     }
     decrease = nullptr;
-    quantity = nullptr;
     increase = nullptr;
 }
 
