@@ -417,6 +417,59 @@ TEST_F(TableOrderScreenTest, ASendKeepsTheRowsAndShowsTheirNewStatus)
     EXPECT_EQ(reread, kept);
 }
 
+// The shown order read again (as opening it does) stays on screen while the read runs, its
+// changes waiting as during a save, and comes back with the same rows; a read that finds no
+// order clears it as before.
+TEST_F(TableOrderScreenTest, ReadingTheShownOrderAgainKeepsItOnScreenUntilTheAnswer)
+{
+    auto gone = std::make_shared<bool>(false);
+    restaurant.on(
+        "GET", u"/api/v1/orders/O1"_s, [gone](const RecordedRequest &, const RouteParams &) {
+            if (*gone)
+                return FakeResponse{.status = 404, .body = Json{{"message", "Order not found"}}};
+            Json lines = Json::array({orderEntryLineJson("L1", 2, "pending", false),
+                                      orderEntryLineJson("L2", 1, "sent", true)});
+            return FakeResponse{.body = Json{{"data", orderEntryOrderJson("O1", std::move(lines))}},
+                                .delay = 5s};
+        });
+    clock.advance(5s);
+    RestaurantOrderEntryArgs args{*floorTable(u"T1"_s), u"O1"_s, std::nullopt};
+    router->push(u"/restaurant/order/x"_s, args);
+    screen = std::make_unique<TableOrderScreen>(container, *router, std::move(args));
+    screen->resize(1280, 1000);
+    screen->show();
+    ASSERT_TRUE(waitUntil([&] {
+        if (restaurant.pendingResponses() > 0)
+            clock.advance(5s);
+        return !screen->state().showsProgress() && screen->orderPane()->rows().size() == 2;
+    }));
+    QCoreApplication::processEvents();
+    const QList<OrderItemRow *> before = screen->orderPane()->rows();
+    QList<QPointer<OrderItemRow>> watched(before.cbegin(), before.cend());
+
+    auto reading = container.notifier(currentOrderProvider)->loadOrderById(u"O1"_s);
+    ASSERT_TRUE(waitUntil([&] { return restaurant.pendingResponses() == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(screen->state().showsProgress());
+    ASSERT_TRUE(current().order);
+    EXPECT_TRUE(current().isSaving) << "its changes wait for the answer";
+    EXPECT_EQ(screen->orderPane()->rows(), before);
+    ASSERT_TRUE(before.at(0)->increaseButton());
+    EXPECT_FALSE(before.at(0)->increaseButton()->isEnabled());
+    clock.advance(5s);
+    ASSERT_TRUE(waitUntil([&] { return !current().isSaving && !current().isLoading; }));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen->orderPane()->rows(), before);
+    ASSERT_TRUE(watched.at(0));
+    EXPECT_TRUE(watched.at(0)->increaseButton()->isEnabled());
+
+    *gone = true;
+    auto missing = container.notifier(currentOrderProvider)->loadOrderById(u"O1"_s);
+    ASSERT_TRUE(waitUntil([&] { return !current().isSaving && current().error; }));
+    EXPECT_FALSE(current().order) << "an order no longer there is not shown";
+}
+
 // On a long check an add makes one row and places only what stands below it: the new lines'
 // rows above it keep their place, the sent lines' rows under it move once, and no kept row is
 // resized or measured anew.

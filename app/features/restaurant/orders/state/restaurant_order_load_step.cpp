@@ -15,13 +15,21 @@ CurrentOrderLoadStep::CurrentOrderLoadStep(CurrentOrderStepHost &host,
 {}
 
 QCoro::Task<>
-CurrentOrderLoadStep::load(std::function<QCoro::Task<std::optional<RestaurantOrderModel>>()> read)
+CurrentOrderLoadStep::load(std::function<QCoro::Task<std::optional<RestaurantOrderModel>>()> read,
+                           std::function<bool(const RestaurantOrderModel &)> reads)
 {
     const LifeToken life = m_host.life();
     const LatestLoad::Ticket load = m_loads.begin();
-    CurrentOrderState loading;
-    loading.isLoading = true;
-    m_host.publish(std::move(loading));
+    // The order held read again stays shown, its changes waiting as during a save: a blank
+    // state would take every part of it off the screen only to build it again.
+    const bool again = m_host.current().order && reads(*m_host.current().order);
+    if (again) {
+        m_host.startSaving();
+    } else {
+        CurrentOrderState loading;
+        loading.isLoading = true;
+        m_host.publish(std::move(loading));
+    }
     std::optional<RestaurantOrderModel> order;
     std::exception_ptr failure;
     try {
@@ -33,10 +41,11 @@ CurrentOrderLoadStep::load(std::function<QCoro::Task<std::optional<RestaurantOrd
     if (!life || !m_loads.isLatest(load))
         co_return;
     if (failure) {
+        // As a read from nothing ends: no order, the error.
         CurrentOrderState::Changes changes;
         changes.isLoading = false;
         changes.error = restaurantOrderError(failure);
-        m_host.publish(m_host.current().copyWith(changes));
+        m_host.publish((again ? CurrentOrderState{} : m_host.current()).copyWith(changes));
         co_return;
     }
     CurrentOrderState loaded;
@@ -48,21 +57,23 @@ QCoro::Task<> CurrentOrderLoadStep::forTable(QString tableId)
 {
     const auto repository = m_repository;
     auto loading =
-        load([repository, tableId] { return repository->getActiveOrderForTable(tableId); });
+        load([repository, tableId] { return repository->getActiveOrderForTable(tableId); },
+             [tableId](const RestaurantOrderModel &held) { return held.tableId() == tableId; });
     co_await std::move(loading);
 }
 
 QCoro::Task<> CurrentOrderLoadStep::byId(QString orderId, QString missing)
 {
     const auto repository = m_repository;
-    auto loading =
-        load([repository, orderId, missing]() -> QCoro::Task<std::optional<RestaurantOrderModel>> {
+    auto loading = load(
+        [repository, orderId, missing]() -> QCoro::Task<std::optional<RestaurantOrderModel>> {
             auto reading = repository->getOrder(orderId);
             std::optional<RestaurantOrderModel> order = co_await std::move(reading);
             if (!order)
                 throw RestaurantOrderStateError(missing);
             co_return order;
-        });
+        },
+        [orderId](const RestaurantOrderModel &held) { return held.id() == orderId; });
     co_await std::move(loading);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Loading the current order: by its table, by its id, read again; a load started after another
-// drops the earlier one's answer, and a cleared holder drops every answer still on its way.
+// drops the earlier one's answer, and a cleared holder drops every answer still on its way. The
+// order held, read again, stays in the state while the read runs, saving.
 
 #include "data/repositories/restaurant/restaurant_order_repository.h"
 #include "features/restaurant/orders/state/restaurant_order_step_host.h"
@@ -27,7 +28,9 @@ public:
     void clear();
 
 private:
-    QCoro::Task<> load(std::function<QCoro::Task<std::optional<RestaurantOrderModel>>()> read);
+    // `reads`: the held order is the one `read` reads again.
+    QCoro::Task<> load(std::function<QCoro::Task<std::optional<RestaurantOrderModel>>()> read,
+                       std::function<bool(const RestaurantOrderModel &)> reads);
 
     CurrentOrderStepHost &m_host;
     std::shared_ptr<RestaurantOrderRepository> m_repository;
