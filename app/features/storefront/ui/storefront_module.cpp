@@ -29,7 +29,11 @@ const ScreenModule kStorefrontScreenModule(
         registry.addScreen(u"OnlineStoreScreen"_s,
                            [&container, registered = registry.registeredPages()](
                                const RouterPage &, Router &router) -> QWidget * {
-                               // The theme editor opens other areas' screens by name.
+                               // The theme editor opens other areas' screens by name, over
+                               // this page's router: the way lasts as long as the page, and a
+                               // later page's way is not taken down by an older one's end.
+                               static int latestPage = 0;
+                               const int thisPage = ++latestPage;
                                ThemeEditorScreen::setScreenMaker(
                                    [registered, &router](const QString &screen) -> QWidget * {
                                        if (!registered)
@@ -38,7 +42,12 @@ const ScreenModule kStorefrontScreenModule(
                                        page.screen = screen;
                                        return registered(page, router);
                                    });
-                               return new OnlineStoreScreen(container);
+                               auto *screen = new OnlineStoreScreen(container);
+                               QObject::connect(screen, &QObject::destroyed, [thisPage] {
+                                   if (thisPage == latestPage)
+                                       ThemeEditorScreen::setScreenMaker(nullptr);
+                               });
+                               return screen;
                            });
     });
 

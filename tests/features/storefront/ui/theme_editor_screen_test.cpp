@@ -4,6 +4,7 @@
 #include "features/storefront/ui/theme_editor_screen.h"
 
 #include "features/auth/ui/step_up_dialog.h"
+#include "features/navigation/state/app_router.h"
 #include "features/storefront/state/theme_editor_controller.h"
 #include "features/storefront/state/theme_library_controller.h"
 #include "features/storefront/ui/destination_picker.h"
@@ -27,6 +28,8 @@
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/file_picker.h"
 #include "ui_common/router/built_screens.h"
+#include "ui_common/router/screen_module.h"
+#include "ui_common/router/screen_registry.h"
 #include "ui_common/segmented_buttons.h"
 #include "ui_common/theme_applier.h"
 
@@ -316,6 +319,29 @@ TEST_F(ThemeEditorScreenTest, InstagramOpensTheSocialScreenOnlyWhenItIsBuilt)
     EXPECT_EQ(made, QStringList{u"SocialMediaSettingsScreen"_s});
     EXPECT_TRUE(shownTexts(dialog).contains(u"Social Media"_s));
     dialog->reject();
+}
+
+// The online store's page hands the theme editor its way to other areas' screens through its
+// router; once that page is gone, so is the way, and no later editor offers a screen it would
+// make over a router that no longer exists.
+TEST_F(ThemeEditorScreenTest, TheOnlineStorePageGoneTakesItsScreenMakerWithIt)
+{
+    {
+        const std::unique_ptr<Router> router = makeAppRouter();
+        ScreenRegistry registry;
+        ScreenModule::addAreaScreens(u"storefront"_s, registry, container);
+        RouterPage page;
+        page.screen = u"OnlineStoreScreen"_s;
+        const std::unique_ptr<QWidget> store(registry.createPage(page, *router));
+        ASSERT_NE(qobject_cast<OnlineStoreScreen *>(store.get()), nullptr);
+    }
+    container.overrideProvider(builtScreensProvider, [](Ref &) {
+        return BuiltScreens(QSet<QString>{u"SocialMediaSettingsScreen"_s});
+    });
+    open();
+    tapSection(u"Instagram feed"_s);
+    drainEvents();
+    EXPECT_EQ(one<QPushButton>(u"themeEditorInstagram"_s), nullptr);
 }
 
 TEST_F(ThemeEditorScreenTest, SchemaFieldsAndInferredSettingsFormsOpenFromTheDemo)
