@@ -365,30 +365,30 @@ LocalProductIndex::pageWithStatusAnyForm(QString status, qsizetype from, qsizety
     auto self = shared_from_this();
     if (m_products)
         co_return pageWithStatus(status, from, count);
-    std::vector<QByteArray> rows;
-    bool failed = false;
+    QList<ProductModel> out;
     try {
         auto database = m_database;
+        // Read and parsed on the database's thread: a page's stored forms parse in tens of
+        // milliseconds, which the register's first tiles would otherwise wait for.
         auto read = database->run(
             [filter = localProductStatusFilter(status), from, count](SqliteConnection &c) {
-                return CatalogueDao::page(c, filter, from, count);
+                QList<ProductModel> page;
+                for (const QByteArray &row : CatalogueDao::page(c, filter, from, count)) {
+                    try {
+                        page.append(CatalogueDao::productOf(row));
+                    } catch (...) {
+                        // An unreadable product is left out of its page.
+                    }
+                }
+                return page;
             });
         startLoading();
-        rows = co_await std::move(read);
+        out = co_await std::move(read);
     } catch (...) {
-        failed = true;
+        out.clear();
     }
     if (m_products)
         co_return pageWithStatus(status, from, count);
-    QList<ProductModel> out;
-    if (failed)
-        co_return out;
-    for (const QByteArray &row : rows) {
-        try {
-            out.append(CatalogueDao::productOf(row));
-        } catch (...) {
-        }
-    }
     co_return out;
 }
 
@@ -492,9 +492,12 @@ QCoro::Task<QList<ProductModel>> LocalProductIndex::allOffThread()
     co_return co_await std::move(made);
 }
 
-QStringList LocalProductIndex::idsWithStatus(const QString &status) const
+QCoro::Task<QStringList> LocalProductIndex::idsWithStatusOffThread(QString status) const
 {
-    return m_products ? m_products->idsWithStatus(status) : QStringList();
+    if (!m_products)
+        co_return {};
+    auto gather = ProductCatalogue::idsWithStatusOffThread(m_products, std::move(status));
+    co_return co_await std::move(gather);
 }
 
 std::optional<ProductModel> LocalProductIndex::find(const QString &productId) const

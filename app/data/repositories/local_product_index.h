@@ -92,8 +92,9 @@ public:
     bool isLoaded() const { return m_products != nullptr; }
     bool isEmpty() const { return !m_products || m_products->isEmpty(); }
     QList<ProductModel> all() const;
-    // Ids of the products held with that status (see ProductCatalogue::idsWithStatus).
-    QStringList idsWithStatus(const QString &status) const;
+    // Ids of the products held with that status, gathered on the thread pool (see
+    // ProductCatalogue::idsWithStatusOffThread); none before a load.
+    QCoro::Task<QStringList> idsWithStatusOffThread(QString status) const;
     // The same, made on the thread pool.
     QCoro::Task<QList<ProductModel>> allOffThread();
     std::optional<ProductModel> find(const QString &productId) const;

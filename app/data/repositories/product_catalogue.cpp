@@ -403,15 +403,22 @@ std::shared_ptr<ProductCatalogue> ProductCatalogue::without(const QSet<QString> 
     return std::make_shared<ProductCatalogue>(std::move(slices));
 }
 
-QStringList ProductCatalogue::idsWithStatus(const QString &status) const
+QCoro::Task<QStringList>
+ProductCatalogue::idsWithStatusOffThread(std::shared_ptr<const ProductCatalogue> catalogue,
+                                         QString status)
 {
-    const QString filter = statusFilterOf(status);
-    QStringList ids;
-    for (const Held &held : m_held) {
-        if (statusKeeps(held.stored.statusLower, filter))
-            ids.append(held.stored.id);
-    }
-    return ids;
+    // A shared copy of the list, as productsOffThread takes.
+    QList<Held> held = catalogue->m_held;
+    catalogue.reset();
+    auto gather = runInThreadPool([held = std::move(held), filter = statusFilterOf(status)] {
+        QStringList ids;
+        for (const Held &product : held) {
+            if (statusKeeps(product.stored.statusLower, filter))
+                ids.append(product.stored.id);
+        }
+        return ids;
+    });
+    co_return co_await std::move(gather);
 }
 
 template<class Visit>

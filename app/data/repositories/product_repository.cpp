@@ -256,7 +256,8 @@ QCoro::Task<CatalogueListingOutcome> ProductRepository::preloadProducts()
     // What the device held as active before the listing's first page came in (read while that
     // page is on its way): those the server no longer lists go once the whole listing is in.
     co_await m_index->ensureLoaded();
-    const QStringList heldActive = m_index->idsWithStatus(kProductRepoActive);
+    auto gathering = m_index->idsWithStatusOffThread(kProductRepoActive);
+    const QStringList heldActive = co_await std::move(gathering);
     std::optional<QCoro::Task<>> saving;
     QSet<QString> listed;
     // Known whole only when the listing ended as the server said it would: an empty page, or
