@@ -12,6 +12,7 @@
 #include "foundation/utils/async/background_task.h"
 #include "support/async_test.h"
 #include "support/notification_session_fixture.h"
+#include "support/started_work.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/router/router_view.h"
 #include "ui_common/router/screen_registry.h"
@@ -103,10 +104,9 @@ protected:
     {
         return waitUntil([&] { return screen->bodyState() == state; });
     }
-    void settle()
-    {
-        ASSERT_TRUE(waitUntil([] { return runningBackgroundTasks() == 0; }));
-    }
+    // This screen's work, not the whole process's: a task another test's holder keeps for its
+    // lifetime is not this test's to wait for.
+    void settle() { settleStartedWork(); }
     QString messageText(NotificationsInboxScreen *screen, const char *name) const
     {
         auto *label = screen->findChild<QLabel *>(QString::fromLatin1(name));
