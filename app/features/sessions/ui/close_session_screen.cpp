@@ -67,9 +67,11 @@ void colourLabel(QLabel *label, const QColor &color, bool bold)
     label->setFont(font);
 }
 
+// The count as typed, to the cent; a figure the field refuses counts as none yet (submitting
+// asks for a valid one first).
 double closeSessionNumber(const QString &text)
 {
-    return parseDecimal(text.trimmed(), ParseOptions{.maxDecimals = -1}).value_or(0.0);
+    return typedDecimalToReal(readTypedDecimal(text, typedMoneyRule()).scaled.value_or(0), 2);
 }
 
 } // namespace
@@ -559,11 +561,7 @@ std::optional<QString> CloseSessionScreen::validate() const
     const QString text = m_counted->text().trimmed();
     if (text.isEmpty())
         return u"Please enter the counted cash amount"_s;
-    const std::optional<double> amount =
-        parseDecimal(text, ParseOptions{.maxDecimals = -1, .allowNegative = true});
-    if (!amount || *amount < 0)
-        return u"Please enter a valid amount"_s;
-    return std::nullopt;
+    return sessionAmountProblem(text);
 }
 
 QCoro::Task<> CloseSessionScreen::handleCloseSession()

@@ -469,12 +469,8 @@ bool OpenSessionScreen::validate()
     if (text.isEmpty()) {
         floatMessage = u"Please enter opening float amount"_s;
     } else {
-        const std::optional<double> amount =
-            parseDecimal(text, ParseOptions{.maxDecimals = -1, .allowNegative = true});
-        if (!amount)
-            floatMessage = u"Please enter a valid amount"_s;
-        else if (*amount < 0)
-            floatMessage = u"Amount cannot be negative"_s;
+        floatMessage =
+            sessionAmountProblem(text, u"Amount cannot be negative"_s).value_or(QString());
     }
     showSessionFieldError(m_float, m_floatError, floatMessage);
     return locationMessage.isEmpty() && floatMessage.isEmpty();
@@ -488,8 +484,8 @@ QCoro::Task<> OpenSessionScreen::handleOpenSession()
     m_submitting = true;
     m_open->setBusy(true);
     try {
-        const double openingFloat =
-            parseDecimal(m_float->text().trimmed(), ParseOptions{.maxDecimals = -1}).value_or(0.0);
+        const double openingFloat = typedDecimalToReal(
+            readTypedDecimal(m_float->text(), typedMoneyRule()).scaled.value_or(0), 2);
         const QString noteText = m_note->toPlainText();
         const std::optional<QString> note =
             noteText.isEmpty() ? std::nullopt : std::optional<QString>(noteText);

@@ -235,12 +235,12 @@ void ForceCloseDialog::fitToWindow()
 
 void ForceCloseDialog::submit()
 {
-    ParseOptions options;
-    options.maxDecimals = -1;
-    const std::optional<double> cash = parseDecimal(m_cash->text().trimmed(), options);
+    const TypedDecimal cash = readTypedDecimal(m_cash->text(), typedMoneyRule());
     const QString reason = m_reason->text().trimmed();
-    const bool cashOk = cash.has_value() && *cash >= 0;
-    m_cashError->setText(cashOk ? QString() : u"Enter a valid amount"_s);
+    const bool cashOk = cash.scaled.has_value();
+    const bool toldWhy = cash.refusal == TypedDecimalRefusal::tooManyDecimals ||
+                         cash.refusal == TypedDecimalRefusal::tooLarge;
+    m_cashError->setText(cashOk ? QString() : toldWhy ? cash.problem : u"Enter a valid amount"_s);
     m_cashError->setVisible(!cashOk);
     m_reasonError->setText(reason.isEmpty() ? u"A reason is required for the audit log"_s
                                             : QString());
@@ -248,7 +248,7 @@ void ForceCloseDialog::submit()
     if (!cashOk || reason.isEmpty())
         return;
     const QString notes = m_notes->toPlainText().trimmed();
-    m_result = ForceCloseFormResult{Money::fromReal(*cash), reason,
+    m_result = ForceCloseFormResult{Money::fromCents(*cash.scaled), reason,
                                     notes.isEmpty() ? std::nullopt : std::optional(notes)};
     accept();
 }

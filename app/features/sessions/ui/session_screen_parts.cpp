@@ -4,6 +4,7 @@
 #include "foundation/theme/app_theme.h"
 #include "foundation/theme/material_palette.h"
 #include "foundation/utils/format/formatting.h"
+#include "foundation/utils/format/parsing.h"
 #include "session/auth_state.h"
 #include "ui_common/buttons.h"
 #include "ui_common/file_picker.h"
@@ -123,6 +124,26 @@ void showSessionFieldError(QWidget *field, QLabel *line, const QString &text)
     line->setVisible(!text.isEmpty());
     if (field)
         setStyleProperty(field, "error", !text.isEmpty());
+}
+
+std::optional<QString> sessionAmountProblem(const QString &typed, const QString &negative)
+{
+    TypedDecimalRule rule = typedMoneyRule();
+    rule.allowNegative = true;
+    const TypedDecimal amount = readTypedDecimal(typed, rule);
+    switch (amount.refusal) {
+    case TypedDecimalRefusal::tooManyDecimals:
+    case TypedDecimalRefusal::tooLarge:
+        return amount.problem;
+    case TypedDecimalRefusal::none:
+        if (*amount.scaled >= 0)
+            return std::nullopt;
+        break;
+    case TypedDecimalRefusal::notANumber:
+    case TypedDecimalRefusal::negative:
+        return u"Please enter a valid amount"_s;
+    }
+    return negative.isEmpty() ? u"Please enter a valid amount"_s : negative;
 }
 
 SessionActionButton::SessionActionButton(const QString &label, const QIcon &icon,

@@ -34,6 +34,11 @@ QLabel *sessionText(const QString &text, const char *role, QWidget *parent);
 // A field's message line under it, hidden while empty.
 QLabel *sessionFieldError(const QString &objectName, QWidget *parent);
 void showSessionFieldError(QWidget *field, QLabel *line, const QString &text);
+// Why a typed cash amount cannot be taken, as its field says it; none when it reads to the
+// cent at 0 or more. A minus reads `negative`; more than two decimals or a figure past the
+// till's bound are told as such, anything else as "Please enter a valid amount".
+std::optional<QString> sessionAmountProblem(const QString &typed,
+                                            const QString &negative = QString());
 
 // A filled button with a symbol and a label; while busy it is disabled, a small progress
 // ring takes the symbol's place and the label may change.

@@ -328,6 +328,11 @@ TEST_F(SessionAdminScreensTest, ForceCloseAsksForApprovalAndSendsOnlyTheStepUpTo
     EXPECT_EQ(form->reasonError()->text(),
               QStringLiteral("A reason is required for the audit log"));
     saveSnapshot(form, QStringLiteral("session_force_close_form"));
+    // Cash is counted to the cent: a third decimal is refused, not rounded away.
+    form->cashField()->setText(QStringLiteral("87.505"));
+    QTest::mouseClick(form->continueButton(), Qt::LeftButton);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->cashError()->text(), QStringLiteral("Use at most 2 decimals."));
     form->cashField()->setText(QStringLiteral("87.50"));
     form->reasonField()->setText(QStringLiteral(" Cashier left without closing "));
     QTest::mouseClick(form->continueButton(), Qt::LeftButton);
