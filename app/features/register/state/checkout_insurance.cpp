@@ -8,6 +8,7 @@
 #include "foundation/state/async_value.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/format/formatting.h"
+#include "foundation/utils/format/parsing.h"
 #include "foundation/utils/text_utils.h"
 #include "session/session_context.h"
 
@@ -42,6 +43,10 @@ std::optional<QString> checkoutInsuranceValidation(const CheckoutModel &model, b
         return u"Enter the customer member reference."_s;
     if (s.payerName.trimmed().isEmpty())
         return u"Choose a payer or enter an Other payer name."_s;
+    // A third decimal is told as such: the cover is taken as typed, never rounded to a cent.
+    const TypedDecimal typed = readTypedDecimal(s.coverageAmountText, typedMoneyRule());
+    if (typed.refusal == TypedDecimalRefusal::tooManyDecimals)
+        return typed.problem;
     const qint64 cover = model.insuranceCoverageCents();
     if (cover <= 0 || cover > model.orderTotalWithTipCents())
         return u"Enter coverage no greater than the order total."_s;

@@ -19,17 +19,16 @@ namespace kelvra {
 
 namespace {
 
-// A typed amount: digits, an optional sign and decimal point, blanks around; no grouping.
+// A typed amount to the cent, by the shared reader: digits, an optional sign and decimal
+// point, blanks around; no grouping, and no third decimal rounded into a cent.
 std::optional<qint64> checkoutModelParseCents(QString text)
 {
     text = text.trimmed();
     if (text.startsWith(u'+'))
         text.remove(0, 1);
-    const std::optional<double> value =
-        parseDecimal(text, ParseOptions{.maxDecimals = -1, .allowNegative = true});
-    if (!value)
-        return std::nullopt;
-    return toCents(*value);
+    TypedDecimalRule rule = typedMoneyRule();
+    rule.allowNegative = true;
+    return readTypedDecimal(text, rule).scaled;
 }
 
 std::optional<QString> checkoutModelReference(const QString &text)

@@ -15,9 +15,10 @@ void applyCheckoutTipPercentage(CheckoutModel &model, double subtotal, int perce
 
 double parseCheckoutCustomTip(const QString &text)
 {
-    const std::optional<double> value =
-        parseDecimal(text.trimmed(), ParseOptions{.maxDecimals = -1, .allowNegative = true});
-    return value.value_or(0);
+    // To the cent as typed; a figure the reader refuses is no tip.
+    TypedDecimalRule rule = typedMoneyRule();
+    rule.allowNegative = true;
+    return typedDecimalToReal(readTypedDecimal(text, rule).scaled.value_or(0), 2);
 }
 
 bool applyCheckoutCustomTip(CheckoutModel &model, double amount)

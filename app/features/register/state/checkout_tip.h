@@ -18,8 +18,8 @@ inline constexpr std::array<int, 4> kCheckoutTipPresets{10, 15, 18, 20};
 // `subtotal` × p / 100, computed at the tap; tapping the selected preset computes it again.
 void applyCheckoutTipPercentage(CheckoutModel &model, double subtotal, int percentage);
 
-// The custom dialog's text read as a plain decimal (blanks around ignored); anything that is
-// not a number reads as 0.
+// The custom dialog's text read to the cent by the shared reader (blanks around ignored);
+// anything it refuses, a third decimal among them, reads as 0, which is no tip.
 double parseCheckoutCustomTip(const QString &text);
 // Only a finite amount above zero replaces the tip (as a custom one); anything else keeps it.
 bool applyCheckoutCustomTip(CheckoutModel &model, double amount);

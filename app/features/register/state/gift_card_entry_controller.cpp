@@ -62,9 +62,9 @@ QString TenderAmountEntry::orderTotalText() const
     return formatMoney(m_amountToCover, m_currency);
 }
 
-double TenderAmountEntry::typedAmount() const
+TypedDecimal TenderAmountEntry::typedAmount() const
 {
-    return parseDecimal(m_amountText.trimmed(), ParseOptions{.maxDecimals = -1}).value_or(0.0);
+    return readTypedDecimal(m_amountText, typedMoneyRule());
 }
 
 QString TenderAmountEntry::proposal(const Money &balance) const
@@ -95,7 +95,7 @@ void TenderAmountEntry::useOrderTotal()
 
 std::optional<QString> TenderAmountEntry::helperText(const Money &balance) const
 {
-    const qint64 amount = toCents(typedAmount());
+    const qint64 amount = typedAmount().scaled.value_or(0);
     if (amount <= 0 || amount > balance.cents())
         return std::nullopt;
     const qint64 rest = toCents(m_amountToCover) - amount;
@@ -107,7 +107,10 @@ std::optional<QString> TenderAmountEntry::helperText(const Money &balance) const
 TenderAmountEntry::Checked TenderAmountEntry::check(const Money &balance,
                                                     const QString &balanceWord) const
 {
-    const qint64 cents = toCents(typedAmount());
+    const TypedDecimal typed = typedAmount();
+    if (typed.refusal == TypedDecimalRefusal::tooManyDecimals)
+        return {std::nullopt, typed.problem};
+    const qint64 cents = typed.scaled.value_or(0);
     if (cents <= 0)
         return {std::nullopt, u"Please enter a valid amount"_s};
     if (cents > balance.cents())

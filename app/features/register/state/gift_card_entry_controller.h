@@ -12,6 +12,7 @@
 #include "data/repositories/gift_card_repository.h"
 #include "data/repositories/store_credit_repository.h"
 #include "foundation/utils/async/task_scope.h"
+#include "foundation/utils/format/parsing.h"
 
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>
@@ -79,7 +80,8 @@ public:
     Checked check(const Money &balance, const QString &balanceWord) const;
 
 private:
-    double typedAmount() const;
+    // The amount typed, to the cent, or why it is refused.
+    TypedDecimal typedAmount() const;
 
     QString m_currency;
     double m_amountToCover = 0;

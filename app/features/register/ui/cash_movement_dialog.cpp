@@ -116,9 +116,9 @@ CashMovementDialog::CashMovementDialog(bool cashIn, const QString &currency, QWi
     });
 }
 
-double CashMovementDialog::amount() const
+qint64 CashMovementDialog::amountCents() const
 {
-    return parseDecimal(m_amount->text()).value_or(0.0);
+    return readTypedDecimal(m_amount->text(), typedMoneyRule()).scaled.value_or(0);
 }
 
 QString CashMovementDialog::reason() const
@@ -131,7 +131,7 @@ QString CashMovementDialog::reason() const
 
 void CashMovementDialog::confirm()
 {
-    if (amount() > 0)
+    if (amountCents() > 0)
         accept();
 }
 
@@ -143,7 +143,7 @@ QCoro::Task<> showCashMovementDialog(QWidget *screen, ProviderContainer &contain
     const int result = co_await showModal(dialog);
     if (!dialog)
         co_return;
-    const Money amount = Money::fromReal(dialog->amount(), currency);
+    const Money amount = Money::fromCents(dialog->amountCents(), currency);
     const QString reason = dialog->reason();
     dialog->deleteLater();
     if (result != QDialog::Accepted || !mounted)

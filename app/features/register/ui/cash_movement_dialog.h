@@ -26,8 +26,8 @@ public:
     QPushButton *confirmButton() const { return m_confirm; }
     QPushButton *cancelButton() const { return m_cancel; }
 
-    // The typed amount, 0 when it does not read as one.
-    double amount() const;
+    // The typed amount in cents, read to the cent; 0 when it does not read as one.
+    qint64 amountCents() const;
     // The typed reason, or "Cash in" / "Cash out" when left empty.
     QString reason() const;
 

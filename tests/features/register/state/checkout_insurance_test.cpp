@@ -98,9 +98,9 @@ TEST_F(CheckoutInsuranceTest, MessagesComeInOrderAndTheCoverIsCheckedInCents)
         const char *cover;
         std::optional<QString> message;
     };
-    for (const Case &c :
-         {Case{"100.00", std::nullopt}, Case{"100.001", std::nullopt}, Case{"100.01", tooMuch},
-          Case{"0", tooMuch}, Case{"", tooMuch}, Case{"40", std::nullopt}}) {
+    for (const Case &c : {Case{"100.00", std::nullopt},
+                          Case{"100.001", u"Use at most 2 decimals."_s}, Case{"100.01", tooMuch},
+                          Case{"0", tooMuch}, Case{"", tooMuch}, Case{"40", std::nullopt}}) {
         insurance.setCoverageText(QString::fromLatin1(c.cover));
         EXPECT_EQ(model.insuranceValidationMessage(), c.message) << c.cover;
     }

@@ -67,7 +67,8 @@ TEST(CheckoutTip, ATypedTipReplacesOnlyWhenAboveZero)
     model.setCheckoutTotalCents(8000);
     applyCheckoutTipPercentage(model, 80, 15);
     EXPECT_EQ(checkoutCustomTipPrefill(model), QStringLiteral("12.00"));
-    for (const char *typed : {"0", "-3", "abc", "", "0.001"}) {
+    // Typed to the cent: a third decimal is no tip, never one rounded up.
+    for (const char *typed : {"0", "-3", "abc", "", "0.001", "12.345", "1e1"}) {
         EXPECT_FALSE(
             applyCheckoutCustomTip(model, parseCheckoutCustomTip(QString::fromLatin1(typed))))
             << typed;

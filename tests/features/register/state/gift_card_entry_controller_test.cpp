@@ -111,6 +111,9 @@ TEST_F(TenderEntryControllerTest, AmountLimitsInCents)
         {"exactly balance and order, summed in floating point", 0.7 + 0.1, 0.7 + 0.1, "0.80",
          nullptr},
         {"above the order", 50, 19.99, "20", "Amount exceeds order total (MVR 19.99)"},
+        // Typed to the cent: a third decimal is refused as such, never rounded up to a cent.
+        {"a third decimal", 30, 20, "10.005", "Use at most 2 decimals."},
+        {"not a number", 30, 20, "1e1", "Please enter a valid amount"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
