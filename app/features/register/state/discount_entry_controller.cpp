@@ -15,7 +15,8 @@ namespace kelvra {
 
 namespace {
 
-// A typed or answered amount; anything unreadable is 0.
+// An answered amount; anything unreadable is 0 (an amount past the money range is refused
+// later, by the cart, with its own message).
 double discountEntryNumber(const QString &text)
 {
     return parseDecimal(text.trimmed(), ParseOptions{.maxDecimals = -1}).value_or(0.0);
@@ -272,7 +273,9 @@ std::optional<QString> DiscountEntryController::previewText() const
 {
     if (m_amountText.isEmpty())
         return std::nullopt;
-    const double value = discountEntryNumber(m_amountText);
+    // As typed, to the cent; a figure the shared reader refuses previews nothing off.
+    const double value =
+        typedDecimalToReal(readTypedDecimal(m_amountText, typedMoneyRule()).scaled.value_or(0), 2);
     if (toCents(value) <= 0)
         return u"-"_s + m_currency + u" 0.00"_s;
     const double amount = m_type == DiscountEntryType::percentage
@@ -285,13 +288,16 @@ QCoro::Task<> DiscountEntryController::applyManual()
 {
     if (m_closed || m_applying)
         co_return;
-    const std::optional<double> value =
-        parseDecimal(m_amountText.trimmed(), ParseOptions{.maxDecimals = -1});
-    if (!value || toCents(*value) <= 0) {
-        m_manualError = u"Please enter a valid amount"_s;
+    // To the cent, or the hundredth of a percent, as typed.
+    const TypedDecimal typed = readTypedDecimal(m_amountText, typedMoneyRule());
+    if (!typed.scaled || *typed.scaled <= 0) {
+        m_manualError = typed.refusal == TypedDecimalRefusal::tooManyDecimals
+                            ? typed.problem
+                            : u"Please enter a valid amount"_s;
         changed();
         co_return;
     }
+    const std::optional<double> value = typedDecimalToReal(*typed.scaled, 2);
     const bool percentage = m_type == DiscountEntryType::percentage;
     // Limits in cents (hundredths of a percent): 100 and the subtotal itself pass.
     if (percentage && toCents(*value) > 100 * 100) {

@@ -182,6 +182,8 @@ TEST_F(DiscountEntryControllerTest, ManualLimitsAreCheckedBeforeSending)
         {"100 %", DiscountEntryType::percentage, "100", nullptr},
         {"above the subtotal", DiscountEntryType::fixed, "5.01", "Discount cannot exceed subtotal"},
         {"the subtotal itself", DiscountEntryType::fixed, "5.00", nullptr},
+        // Typed to the cent or the hundredth of a percent, never rounded into one.
+        {"a third decimal", DiscountEntryType::fixed, "4.995", "Use at most 2 decimals."},
     };
     cart->addVariant(kDiscountEntryTea, "Tea", {}, 2); // 5.00
     backend.onJson("POST", kDiscountEntryCustomRoute,
