@@ -1,5 +1,6 @@
 #include "features/auth/ui/password_reset_screens.h"
 
+#include "data/api/failure_sentence.h"
 #include "features/auth/state/auth_provider.h"
 #include "features/auth/ui/app_mark.h"
 #include "features/auth/ui/busy_button.h"
@@ -180,16 +181,16 @@ QCoro::Task<CodeStepOutcome> checkResetCode(std::shared_ptr<AuthNotifier> auth, 
 
 QString friendlyResetError(std::exception_ptr failure)
 {
-    QString text;
     try {
         std::rethrow_exception(failure);
-    } catch (const std::exception &error) {
-        text = QString::fromUtf8(error.what());
+    } catch (const std::exception &) {
+        // A request failure's own message or its text, the error family's message, a plain
+        // failure's text without its "Exception: " label.
+        return failureSentence(
+            failure, {.request = RequestSentence::ownOrWhat, .message = {.dropInnerPrefix = true}});
     } catch (...) {
-        text = AuthNotifier::getErrorMessage(failure);
+        return AuthNotifier::getErrorMessage(failure);
     }
-    const QString prefix = u"Exception: "_s;
-    return text.startsWith(prefix) ? text.mid(prefix.size()) : text;
 }
 
 // ---- the account ---------------------------------------------------------------------------
