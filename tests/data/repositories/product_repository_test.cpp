@@ -73,7 +73,7 @@ protected:
         client = std::make_shared<ApiClient>(connection);
         api = std::make_shared<ProductApi>(client);
         connectivity = std::make_shared<ConnectivityService>(
-            network, [this]() -> QCoro::Task<bool> { co_return true; }, clock);
+            network, []() -> QCoro::Task<bool> { co_return true; }, clock);
         drainEvents();
         repository = makeRepository();
     }
