@@ -8,8 +8,11 @@
 
 #include <QtCore/QScopedValueRollback>
 #include <QtGui/QResizeEvent>
+#include <QtWidgets/QDialog>
+#include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
@@ -111,6 +114,60 @@ QWidget *reportHalves(QWidget *left, QWidget *right)
         row->addWidget(half, 1, Qt::AlignTop);
     }
     return pair;
+}
+
+QWidget *reportPager(const QString &name, QLabel *text, int current, bool hasPrevious, bool hasNext,
+                     std::function<void(int)> goTo)
+{
+    auto *pager = new QWidget;
+    auto *row = new QHBoxLayout(pager);
+    row->setContentsMargins(0, 0, 0, 0);
+    text->setParent(pager);
+    row->addWidget(text);
+    row->addStretch(1);
+    const QColor ink = pager->palette().color(QPalette::ButtonText);
+    for (const auto &[end, icon, target, enabled] :
+         {std::tuple{u"Previous"_s, LineIcon::chevronLeft, current - 1, hasPrevious},
+          std::tuple{u"Next"_s, LineIcon::chevronRight, current + 1, hasNext}}) {
+        QPushButton *button = makeButton(ButtonKind::text, lineIcon(icon, ink), QString(), pager);
+        button->setObjectName(name + end);
+        button->setEnabled(enabled);
+        const int to = target;
+        QObject::connect(button, &QPushButton::clicked, button, [goTo, to] { goTo(to); });
+        row->addWidget(button);
+    }
+    return pager;
+}
+
+QDialog *reportDetailsDialog(QWidget *parent, const char *name, const QString &title,
+                             const QStringList &lines, int textWidth, QSize size)
+{
+    auto *dialog = new QDialog(parent);
+    dialog->setObjectName(QString::fromLatin1(name));
+    dialog->setWindowTitle(title);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto *column = new QVBoxLayout(dialog);
+    auto *heading = new QLabel(title, dialog);
+    heading->setObjectName(u"reportDetailsTitle"_s);
+    heading->setTextFormat(Qt::PlainText);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    column->addWidget(heading);
+    auto *text = new QPlainTextEdit(lines.join(u'\n'), dialog);
+    text->setObjectName(u"reportDetailsText"_s);
+    text->setReadOnly(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    text->setMinimumWidth(textWidth);
+    column->addWidget(text, 1);
+    auto *buttons = new QDialogButtonBox(dialog);
+    QPushButton *close = makeButton(ButtonKind::text, u"Close"_s, dialog);
+    close->setObjectName(u"reportDetailsClose"_s);
+    buttons->addButton(close, QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    column->addWidget(buttons);
+    dialog->resize(size);
+    return dialog;
 }
 
 ReportTabPage::ReportTabPage(ProviderContainer &container, QWidget *parent)

@@ -1,8 +1,8 @@
 #pragma once
-// What the profit, stock and expense tabs are laid out from, besides the report blocks: a page
-// that scrolls as a whole, a row of tiles, small print, a "CSV" button, two halves of equal
-// width, and the watching of one report entry in a frame (shown again when the store's code
-// changes).
+// What every report tab is laid out from, besides the report blocks: a page that scrolls as a
+// whole, a row of tiles, small print, a "CSV" button, two halves of equal width, a dialog of a
+// row's details, and the watching of one report entry in a frame (shown again when the
+// store's code changes).
 
 #include "features/auth/state/auth_provider.h"
 #include "features/reports/state/report_format.h"
@@ -16,6 +16,7 @@
 #include <functional>
 #include <vector>
 
+class QDialog;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -43,6 +44,13 @@ QLabel *reportWarningText(const QString &text, const char *name);
 QPushButton *reportCsvButton(const char *name, std::function<void()> onClick);
 // Side by side, each half the width whatever their contents ask.
 QWidget *reportHalves(QWidget *left, QWidget *right);
+// The line under a paged table: `text`, then the previous and next page buttons
+// ("<name>Previous", "<name>Next"), each enabled where there is a page to turn to.
+QWidget *reportPager(const QString &name, QLabel *text, int current, bool hasPrevious, bool hasNext,
+                     std::function<void(int)> goTo);
+// A row's details: its title, then its lines as selectable text, and "Close".
+QDialog *reportDetailsDialog(QWidget *parent, const char *name, const QString &title,
+                             const QStringList &lines, int textWidth, QSize size);
 
 // A tab's page: scrolls as a whole; parts go into `column()` above the stretch.
 class ReportTabPage : public QScrollArea {
@@ -58,6 +66,9 @@ protected:
     // Shows `provider` in `wrap` as `build` makes it, again when the store's code changes.
     template<typename Provider, typename Build>
     void watchReport(ReportsAsyncWrap *wrap, const Provider &provider, Build build);
+    // Runs `then` on every change of any of `entries`.
+    template<typename... Entries>
+    void whenChanged(std::function<void()> then, const Entries &...entries);
 
     ProviderContainer &m_container;
     std::vector<Subscription> m_watching;
@@ -87,6 +98,14 @@ void ReportTabPage::watchReport(ReportsAsyncWrap *wrap, const Provider &provider
         },
         [show](const std::optional<QString> *, const std::optional<QString> &) { show(); }));
     show();
+}
+
+template<typename... Entries>
+void ReportTabPage::whenChanged(std::function<void()> then, const Entries &...entries)
+{
+    (m_watching.push_back(
+         m_container.listen(entries, [then](const auto *, const auto &) { then(); })),
+     ...);
 }
 
 } // namespace kelvra
