@@ -155,16 +155,8 @@ ExpensesReportTab::ExpensesReportTab(ProviderContainer &container, QWidget *pare
         m_wrap->showLoading();
         showChoices();
     };
-    m_watching.push_back(m_container.listen(
-        reportDateRangeProvider,
-        [reloading](const ReportDateRange *, const ReportDateRange &) { reloading(); }));
-    for (const NotifierProvider<ReportOptionalTextChoice> *choice :
-         {&reportExpenseStatusProvider, &reportExpensePaymentStatusProvider}) {
-        m_watching.push_back(m_container.listen(
-            *choice, [reloading](const std::optional<QString> *, const std::optional<QString> &) {
-                reloading();
-            }));
-    }
+    whenChanged(reloading, reportDateRangeProvider, reportExpenseStatusProvider,
+                reportExpensePaymentStatusProvider);
 }
 
 void ExpensesReportTab::showChoices()

@@ -6,45 +6,13 @@
 #include "features/reports/ui/report_blocks.h"
 #include "features/reports/ui/reports_toolbar.h"
 #include "foundation/state/provider_container.h"
-#include "ui_common/item_list_layout.h"
 #include "ui_common/line_icon.h"
-
-#include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 namespace kelvra {
 
 namespace {
-
-struct FinanceTile {
-    QString label;
-    QString value;
-    LineIcon icon;
-};
-
-QWidget *financeTiles(const char *name, std::initializer_list<FinanceTile> tiles)
-{
-    auto *box = new QWidget;
-    box->setObjectName(QString::fromLatin1(name));
-    // As many tiles on a line as the width holds.
-    auto *row = new WrappingItemLayout(box, 12);
-    for (const FinanceTile &tile : tiles)
-        row->addWidget(new KpiTile(tile.label, tile.value, tile.icon));
-    return box;
-}
-
-QWidget *financeColumn(std::initializer_list<QWidget *> parts)
-{
-    auto *box = new QWidget;
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-    for (QWidget *part : parts)
-        layout->addWidget(part);
-    return box;
-}
 
 QWidget *refundGroupSection(const QString &title, const QString &heading,
                             const QList<RefundGroupRow> &groups, const ReportMoneyFormat &money)
@@ -68,11 +36,12 @@ QWidget *taxReport(const TaxSummaryReport &report, const ReportMoneyFormat &mone
         byCountry.append(
             {row.country, formatMoney(money, row.taxable), formatMoney(money, row.tax)});
     }
-    return financeColumn(
-        {financeTiles("taxTiles",
-                      {{u"Tax Collected"_s, formatMoney(money, report.tax), LineIcon::bank},
-                       {u"Taxable Sales"_s, formatMoney(money, report.taxable), LineIcon::payments},
-                       {u"Exempt Sales"_s, formatMoney(money, report.exempt), LineIcon::lockOpen}}),
+    return reportColumnOf(
+        {reportTileRow(
+             "taxTiles",
+             {{u"Tax Collected"_s, formatMoney(money, report.tax), LineIcon::bank},
+              {u"Taxable Sales"_s, formatMoney(money, report.taxable), LineIcon::payments},
+              {u"Exempt Sales"_s, formatMoney(money, report.exempt), LineIcon::lockOpen}}),
          new ReportSection(u"By Rate"_s,
                            new SimpleTable({u"Rate"_s, u"Taxable"_s, u"Tax"_s}, byRate, {0, 1, 2})),
          new ReportSection(u"By Country"_s, new SimpleTable({u"Country"_s, u"Taxable"_s, u"Tax"_s},
@@ -83,19 +52,12 @@ QWidget *refundsReport(const RefundsReport &report, const ReportMoneyFormat &mon
 {
     // The two halves share the width whatever it is: neither asks for the width its table
     // would like.
-    auto *pair = new QWidget;
+    QWidget *pair =
+        reportHalves(refundGroupSection(u"By Reason"_s, u"Reason"_s, report.byReason, money),
+                     refundGroupSection(u"By Status"_s, u"Status"_s, report.byStatus, money));
     pair->setObjectName(u"refundsReasonStatus"_s);
-    auto *row = new QHBoxLayout(pair);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    for (QWidget *half :
-         {refundGroupSection(u"By Reason"_s, u"Reason"_s, report.byReason, money),
-          refundGroupSection(u"By Status"_s, u"Status"_s, report.byStatus, money)}) {
-        half->setSizePolicy(QSizePolicy::Ignored, half->sizePolicy().verticalPolicy());
-        row->addWidget(half, 1, Qt::AlignTop);
-    }
-    return financeColumn(
-        {financeTiles(
+    return reportColumnOf(
+        {reportTileRow(
              "refundsTiles",
              {{u"Returns"_s, QString::number(report.returns), LineIcon::swap},
               {u"Amount Refunded"_s, formatMoney(money, report.amountRefunded), LineIcon::undo},
@@ -111,12 +73,13 @@ QWidget *customersReport(const CustomerAnalyticsReport &report, const ReportMone
         rows.append({customer.name, customer.segment, QString::number(customer.orders),
                      formatMoney(money, customer.totalSpent), customer.lastOrderAt});
     }
-    return financeColumn(
-        {financeTiles("customersTiles",
-                      {{u"Customers"_s, QString::number(report.customers), LineIcon::people},
-                       {u"New"_s, QString::number(report.newCustomers), LineIcon::personAdd},
-                       {u"Returning"_s, QString::number(report.returningCustomers), LineIcon::sync},
-                       {u"Avg LTV"_s, formatMoney(money, report.avgLtv), LineIcon::premium}}),
+    return reportColumnOf(
+        {reportTileRow(
+             "customersTiles",
+             {{u"Customers"_s, QString::number(report.customers), LineIcon::people},
+              {u"New"_s, QString::number(report.newCustomers), LineIcon::personAdd},
+              {u"Returning"_s, QString::number(report.returningCustomers), LineIcon::sync},
+              {u"Avg LTV"_s, formatMoney(money, report.avgLtv), LineIcon::premium}}),
          new ReportSection(u"Top Customers (RFM)"_s,
                            new SimpleTable({u"Customer"_s, u"Segment"_s, u"Orders"_s, u"Spend"_s,
                                             u"Last Order"_s},
@@ -140,49 +103,21 @@ QWidget *staffReport(const StaffPerformanceReport &report, const ReportMoneyForm
 
 FinanceReportFrame::FinanceReportFrame(ProviderContainer &container, const QString &report,
                                        QWidget *parent)
-    : QScrollArea(parent)
-    , m_container(container)
+    : ReportTabPage(container, parent)
 {
-    setWidgetResizable(true);
-    setFrameShape(QFrame::NoFrame);
-    auto *page = new QWidget;
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(12);
-    column->addWidget(new ReportsToolbar(container, report, {}, false, true));
-    column->addStretch(1);
-    m_column = column;
-    setWidget(page);
+    addPart(new ReportsToolbar(container, report, {}, false, true));
 }
 
 template<typename Provider, typename Build>
 void FinanceReportFrame::watch(const Provider &provider, Build build)
 {
-    using Value = typename Provider::Value;
-    using Report = std::decay_t<decltype(*std::declval<Value>().valueOrNull())>;
+    using Report = std::decay_t<decltype(*std::declval<typename Provider::Value>().valueOrNull())>;
     m_wrap = new ReportsAsyncWrap([this, &provider] { m_container.invalidate(provider); });
-    m_column->insertWidget(1, m_wrap);
-
-    const auto show = [this, &provider, build] {
-        const ReportMoneyFormat money = financeReportMoney(m_container.read(authProvider));
-        m_wrap->show<Report>(m_container.read(provider), std::function<QWidget *(const Report &)>(
-                                                             [build, money](const Report &report) {
-                                                                 return build(report, money);
-                                                             }));
-    };
-    m_watching.push_back(
-        m_container.listen(provider, [show](const Value *, const Value &) { show(); }));
-    // Another code rebuilds what is shown in it.
-    m_watching.push_back(m_container.listenSelect(
-        authProvider, [](const AuthState &auth) { return financeReportMoney(auth).code(); },
-        [show](const QString *, const QString &) { show(); }));
-    show();
-
-    m_watching.push_back(m_container.listen(
-        reportDateRangeProvider,
-        [this](const ReportDateRange *, const ReportDateRange &) { m_wrap->showLoading(); }));
-    m_watching.push_back(m_container.listen(
-        reportSourceProvider, [this](const QString *, const QString &) { m_wrap->showLoading(); }));
+    addPart(m_wrap);
+    watchReport(m_wrap, provider, [this, build](const Report &report) -> QWidget * {
+        return build(report, financeReportMoney(m_container.read(authProvider)));
+    });
+    whenChanged([this] { m_wrap->showLoading(); }, reportDateRangeProvider, reportSourceProvider);
 }
 
 TaxReportTab::TaxReportTab(ProviderContainer &container, QWidget *parent)

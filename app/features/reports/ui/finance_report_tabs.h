@@ -2,22 +2,13 @@
 // The Tax, Refunds, Customers and Staff tabs: each one server report for the chosen period under
 // the toolbar, its figures as tiles and its lists as tables. They hold nothing of their own.
 
-#include "foundation/state/subscription.h"
-
-#include <QtWidgets/QScrollArea>
-
-#include <vector>
-
-class QVBoxLayout;
+#include "features/reports/ui/report_tab_parts.h"
 
 namespace kelvra {
 
-class ProviderContainer;
-class ReportsAsyncWrap;
-
 // The page the four tabs share: the toolbar exporting `report` (CSV and PDF, no source) and the
 // frame over the tab's report.
-class FinanceReportFrame : public QScrollArea {
+class FinanceReportFrame : public ReportTabPage {
     Q_OBJECT
 public:
     ReportsAsyncWrap *wrap() const { return m_wrap; }
@@ -30,10 +21,7 @@ protected:
     // changes; a new period or source shows progress at once, a refresh keeps the figures.
     template<typename Provider, typename Build> void watch(const Provider &provider, Build build);
 
-    ProviderContainer &m_container;
-    QVBoxLayout *m_column = nullptr;
     ReportsAsyncWrap *m_wrap = nullptr;
-    std::vector<Subscription> m_watching;
 };
 
 class TaxReportTab : public FinanceReportFrame {

@@ -10,10 +10,8 @@
 #include <QtCore/QScopedValueRollback>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
-#include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
@@ -119,9 +117,7 @@ InventoryReconciliationTab::InventoryReconciliationTab(ProviderContainer &contai
                                m_wrap->showLoading();
                                showLocations();
                            }));
-    m_watching.push_back(m_container.listen(
-        reportDateRangeProvider,
-        [this](const ReportDateRange *, const ReportDateRange &) { m_wrap->showLoading(); }));
+    whenChanged([this] { m_wrap->showLoading(); }, reportDateRangeProvider);
     showLocations();
 }
 
@@ -197,32 +193,9 @@ void InventoryReconciliationTab::showDetails(int index)
         return;
     const ReconciliationItem &item = report->items[index];
     const ReportMoneyFormat money = ReportMoneyFormat::of(m_container.read(authProvider));
-    auto *dialog = new QDialog(this);
-    dialog->setObjectName(u"reconciliationDialog"_s);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    const QString title = reconciliationDetailsTitle(item);
-    dialog->setWindowTitle(title);
-    auto *column = new QVBoxLayout(dialog);
-    auto *heading = new QLabel(title, dialog);
-    heading->setObjectName(u"reportDetailsTitle"_s);
-    heading->setTextFormat(Qt::PlainText);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-    column->addWidget(heading);
-    auto *text =
-        new QPlainTextEdit(reconciliationDetails(*report, item, money).join(u'\n'), dialog);
-    text->setObjectName(u"reportDetailsText"_s);
-    text->setReadOnly(true);
-    text->setMinimumWidth(800);
-    column->addWidget(text, 1);
-    auto *buttons = new QDialogButtonBox(dialog);
-    QPushButton *close = makeButton(ButtonKind::text, u"Close"_s, dialog);
-    close->setObjectName(u"reportDetailsClose"_s);
-    buttons->addButton(close, QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    column->addWidget(buttons);
-    dialog->resize(840, 560);
+    QDialog *dialog =
+        reportDetailsDialog(this, "reconciliationDialog", reconciliationDetailsTitle(item),
+                            reconciliationDetails(*report, item, money), 800, QSize(840, 560));
     dialog->open();
 }
 

@@ -333,11 +333,9 @@ InventoryReportsTab::InventoryReportsTab(ProviderContainer &container, QWidget *
     m_movements = new StockMovementsSection(container);
     addPart(m_movements);
 
-    const auto choices = [this](const auto *, const auto &) { showChoices(); };
-    m_watching.push_back(m_container.listen(reportInventoryHorizonProvider, choices));
-    m_watching.push_back(m_container.listen(reportInventoryDeadStockDaysProvider, choices));
-    m_watching.push_back(m_container.listen(reportInventoryIncludeInactiveProvider, choices));
-    m_watching.push_back(m_container.listen(reportInventoryLowStockThresholdProvider, choices));
+    whenChanged([this] { showChoices(); }, reportInventoryHorizonProvider,
+                reportInventoryDeadStockDaysProvider, reportInventoryIncludeInactiveProvider,
+                reportInventoryLowStockThresholdProvider);
     showChoices();
 }
 

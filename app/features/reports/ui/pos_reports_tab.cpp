@@ -156,28 +156,20 @@ QDialog *showTillReportDialog(QWidget *parent, const QString &title, const TillR
 }
 
 PosReportsTab::PosReportsTab(ProviderContainer &container, QWidget *parent)
-    : QScrollArea(parent)
-    , m_container(container)
+    : ReportTabPage(container, parent)
 {
     setObjectName(u"posReportsTab"_s);
-    setWidgetResizable(true);
-    setFrameShape(QFrame::NoFrame);
-    auto *page = new QWidget;
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(12);
-
     m_toolbar = new ReportsToolbar(container, u"pos-summary"_s, {}, false, true);
-    column->addWidget(m_toolbar);
+    addPart(m_toolbar);
 
     m_summary =
         new ReportsAsyncWrap([&container] { container.invalidate(reportPosSummaryProvider); });
-    column->addWidget(new ReportSection(u"POS Summary"_s, m_summary));
+    addPart(new ReportSection(u"POS Summary"_s, m_summary));
 
     m_till = new QWidget;
     auto *tillColumn = new QVBoxLayout(m_till);
     tillColumn->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new ReportSection(u"X / Z Reports"_s, m_till));
+    addPart(new ReportSection(u"X / Z Reports"_s, m_till));
 
     m_session = new QLineEdit;
     m_session->setObjectName(u"cashMovementsSession"_s);
@@ -201,29 +193,12 @@ PosReportsTab::PosReportsTab(ProviderContainer &container, QWidget *parent)
     });
     m_movements =
         new ReportsAsyncWrap([&container] { container.invalidate(reportCashMovementsProvider); });
-    column->addWidget(new ReportSection(u"Cash Movements"_s, m_movements, {m_session, m_type}));
-    column->addStretch(1);
-    setWidget(page);
+    addPart(new ReportSection(u"Cash Movements"_s, m_movements, {m_session, m_type}));
 
-    const auto showSummary = [this](const AsyncValue<PosSummaryReport> &value) {
-        m_summary->show<PosSummaryReport>(
-            value, [this](const PosSummaryReport &report) { return summaryFor(report); });
-    };
-    m_watching.push_back(m_container.listen(
-        reportPosSummaryProvider,
-        [showSummary](const AsyncValue<PosSummaryReport> *,
-                      const AsyncValue<PosSummaryReport> &value) { showSummary(value); }));
-    showSummary(m_container.read(reportPosSummaryProvider));
-
-    const auto showMovements = [this](const AsyncValue<CashMovementsReport> &value) {
-        m_movements->show<CashMovementsReport>(
-            value, [this](const CashMovementsReport &report) { return movementsFor(report); });
-    };
-    m_watching.push_back(m_container.listen(
-        reportCashMovementsProvider,
-        [showMovements](const AsyncValue<CashMovementsReport> *,
-                        const AsyncValue<CashMovementsReport> &value) { showMovements(value); }));
-    showMovements(m_container.read(reportCashMovementsProvider));
+    watchReport(m_summary, reportPosSummaryProvider,
+                [this](const PosSummaryReport &report) { return summaryFor(report); });
+    watchReport(m_movements, reportCashMovementsProvider,
+                [this](const CashMovementsReport &report) { return movementsFor(report); });
 
     // A new filter or page shows progress at once; a refresh keeps the rows.
     const auto reloading = [this] {
@@ -238,12 +213,7 @@ PosReportsTab::PosReportsTab(ProviderContainer &container, QWidget *parent)
                 m_session->clear();
             reloading();
         }));
-    m_watching.push_back(
-        m_container.listen(reportCashMovementsTypeProvider,
-                           [reloading](const std::optional<QString> *,
-                                       const std::optional<QString> &) { reloading(); }));
-    m_watching.push_back(m_container.listen(
-        reportCashMovementsPageProvider, [reloading](const int *, const int &) { reloading(); }));
+    whenChanged(reloading, reportCashMovementsTypeProvider, reportCashMovementsPageProvider);
     m_watching.push_back(
         m_container.listen(currentSessionProvider,
                            [this](const std::optional<SessionModel> *,
@@ -266,21 +236,14 @@ QWidget *PosReportsTab::summaryFor(const PosSummaryReport &report) const
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    auto *tiles = new QWidget(box);
-    tiles->setObjectName(u"posSummaryTiles"_s);
-    auto *flow = new WrappingItemLayout(tiles, 12);
-    flow->addWidget(
-        new KpiTile(u"Sessions"_s, QString::number(report.sessions), LineIcon::hourglass));
-    flow->addWidget(
-        new KpiTile(u"Orders"_s, QString::number(report.orders), LineIcon::shoppingBag));
-    flow->addWidget(new KpiTile(u"Sales after discounts"_s, formatMoney(format, report.grossSales),
-                                LineIcon::trendingUp));
-    flow->addWidget(
-        new KpiTile(u"Cash Variance"_s, formatMoney(format, report.cashVariance), LineIcon::swap));
-    flow->addWidget(new KpiTile(u"Voids"_s, QString::number(report.voids), LineIcon::blocked));
-    flow->addWidget(
-        new KpiTile(u"No-Sale Opens"_s, QString::number(report.noSale), LineIcon::lockOpen));
-    column->addWidget(tiles);
+    column->addWidget(reportTileRow(
+        "posSummaryTiles",
+        {{u"Sessions"_s, QString::number(report.sessions), LineIcon::hourglass},
+         {u"Orders"_s, QString::number(report.orders), LineIcon::shoppingBag},
+         {u"Sales after discounts"_s, formatMoney(format, report.grossSales), LineIcon::trendingUp},
+         {u"Cash Variance"_s, formatMoney(format, report.cashVariance), LineIcon::swap},
+         {u"Voids"_s, QString::number(report.voids), LineIcon::blocked},
+         {u"No-Sale Opens"_s, QString::number(report.noSale), LineIcon::lockOpen}}));
     QLabel *title = plainLabel(u"Top POS Products"_s, box);
     title->setProperty("textStyle", u"titleSmall"_s);
     column->addWidget(title);
@@ -310,27 +273,12 @@ QWidget *PosReportsTab::movementsFor(const CashMovementsReport &report) const
     table->setObjectName(u"cashMovementsTable"_s);
     column->addWidget(table);
 
-    auto *pager = new QWidget(box);
-    auto *line = new QHBoxLayout(pager);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(posSmallText(report.pagingText(), "cashMovementsPaging", pager));
-    line->addStretch(1);
     const int page = m_container.read(reportCashMovementsPageProvider);
-    const QColor ink = palette().color(QPalette::ButtonText);
     ProviderContainer *container = &m_container;
-    for (const auto &[name, icon, target, enabled] :
-         {std::tuple{"cashMovementsPrevious", LineIcon::chevronLeft, page - 1, page > 1},
-          std::tuple{"cashMovementsNext", LineIcon::chevronRight, page + 1,
-                     page < report.lastPage}}) {
-        QPushButton *button = makeButton(ButtonKind::text, lineIcon(icon, ink), QString(), pager);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setEnabled(enabled);
-        const int to = target;
-        connect(button, &QPushButton::clicked, button,
-                [container, to] { container->notifier(reportCashMovementsPageProvider)->set(to); });
-        line->addWidget(button);
-    }
-    column->addWidget(pager);
+    column->addWidget(reportPager(
+        u"cashMovements"_s, posSmallText(report.pagingText(), "cashMovementsPaging", nullptr), page,
+        page > 1, page < report.lastPage,
+        [container](int to) { container->notifier(reportCashMovementsPageProvider)->set(to); }));
     return box;
 }
 

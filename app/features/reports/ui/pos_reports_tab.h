@@ -4,13 +4,10 @@
 // movements, filtered by session and type and paged. The session field applies on Enter; the
 // type at once; each goes back to page 1. The X and Z reports are read on each press.
 
-#include "foundation/state/subscription.h"
+#include "features/reports/ui/report_tab_parts.h"
 #include "foundation/utils/async/task_scope.h"
 
-#include <QtWidgets/QScrollArea>
-
 #include <optional>
-#include <vector>
 
 class QComboBox;
 class QDialog;
@@ -21,9 +18,7 @@ namespace kelvra {
 
 struct CashMovementsReport;
 struct PosSummaryReport;
-class ProviderContainer;
 class ReportMoneyFormat;
-class ReportsAsyncWrap;
 class ReportsToolbar;
 struct TillReport;
 
@@ -31,7 +26,7 @@ struct TillReport;
 QDialog *showTillReportDialog(QWidget *parent, const QString &title, const TillReport &report,
                               const ReportMoneyFormat &format);
 
-class PosReportsTab : public QScrollArea {
+class PosReportsTab : public ReportTabPage {
     Q_OBJECT
 public:
     explicit PosReportsTab(ProviderContainer &container, QWidget *parent = nullptr);
@@ -50,7 +45,6 @@ private:
     void viewReport(bool z);
     void savePdf(std::optional<QString> paper);
 
-    ProviderContainer &m_container;
     ReportsToolbar *m_toolbar = nullptr;
     ReportsAsyncWrap *m_summary = nullptr;
     QWidget *m_till = nullptr;
@@ -58,7 +52,6 @@ private:
     QLineEdit *m_session = nullptr;
     QComboBox *m_type = nullptr;
     ReportsAsyncWrap *m_movements = nullptr;
-    std::vector<Subscription> m_watching;
     TaskScope m_tasks;
 };
 

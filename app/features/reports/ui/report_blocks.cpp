@@ -307,18 +307,7 @@ void ReportsAsyncWrap::showLoading()
 
 void ReportsAsyncWrap::showContent(QWidget *content, const Json *report)
 {
-    m_shownOnce = true;
-    auto *box = new QWidget(this);
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    if (report)
-        layout->addWidget(new ReportDataNoticesView(*report, box));
-    if (content) {
-        content->setParent(box);
-        layout->addWidget(content);
-    }
-    replace(box);
+    showContent(content, report ? reportDataNotices(*report) : QStringList());
 }
 
 void ReportsAsyncWrap::showContent(QWidget *content, const QStringList &notices)

@@ -6,12 +6,9 @@
 #include "ui_common/line_icon.h"
 
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QDialog>
-#include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 #include <QtWidgets/QVBoxLayout>
@@ -19,41 +16,6 @@
 using namespace Qt::StringLiterals;
 
 namespace kelvra {
-
-namespace {
-
-QDialog *saleDetailsDialog(QWidget *parent, const QString &title, const QStringList &lines,
-                           const char *name)
-{
-    auto *dialog = new QDialog(parent);
-    dialog->setObjectName(QString::fromLatin1(name));
-    dialog->setWindowTitle(title);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    auto *column = new QVBoxLayout(dialog);
-    auto *heading = new QLabel(title, dialog);
-    heading->setObjectName(u"reportDetailsTitle"_s);
-    heading->setTextFormat(Qt::PlainText);
-    QFont bold = heading->font();
-    bold.setBold(true);
-    heading->setFont(bold);
-    column->addWidget(heading);
-    auto *text = new QPlainTextEdit(lines.join(u'\n'), dialog);
-    text->setObjectName(u"reportDetailsText"_s);
-    text->setReadOnly(true);
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    text->setMinimumWidth(560);
-    column->addWidget(text, 1);
-    auto *buttons = new QDialogButtonBox(dialog);
-    QPushButton *close = makeButton(ButtonKind::text, u"Close"_s, dialog);
-    close->setObjectName(u"reportDetailsClose"_s);
-    buttons->addButton(close, QDialogButtonBox::RejectRole);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    column->addWidget(buttons);
-    dialog->resize(800, 560);
-    return dialog;
-}
-
-} // namespace
 
 SaleProfitabilityTab::SaleProfitabilityTab(ProviderContainer &container, QWidget *parent)
     : ReportTabPage(container, parent)
@@ -218,8 +180,8 @@ void SaleProfitabilityTab::showDetails(int index)
         return;
     const SaleProfitabilityLine &line = report->lines[index];
     const ReportMoneyFormat money = ReportMoneyFormat::of(m_container.read(authProvider));
-    saleDetailsDialog(this, saleProfitabilityDetailsTitle(line),
-                      saleProfitabilityDetails(line, money), "saleProfitabilityDialog")
+    reportDetailsDialog(this, "saleProfitabilityDialog", saleProfitabilityDetailsTitle(line),
+                        saleProfitabilityDetails(line, money), 560, QSize(800, 560))
         ->open();
 }
 

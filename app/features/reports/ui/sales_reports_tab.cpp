@@ -36,25 +36,6 @@ QLabel *salesTabText(const QString &text, const char *name)
     return label;
 }
 
-QWidget *salesTabColumn(std::initializer_list<QWidget *> parts)
-{
-    auto *box = new QWidget;
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-    for (QWidget *part : parts)
-        layout->addWidget(part);
-    return box;
-}
-
-QPushButton *salesTabCsvButton(QWidget *owner)
-{
-    QPushButton *button = makeButton(
-        ButtonKind::outlined,
-        lineIcon(LineIcon::collections, owner->palette().color(QPalette::ButtonText)), u"CSV"_s);
-    return button;
-}
-
 } // namespace
 
 template<typename P, typename B>
@@ -65,39 +46,23 @@ ReportsAsyncWrap *SalesReportsTab::watch(const P &provider, B build)
         m_topProducts = wrap;
     else
         m_periodWraps.append(wrap);
-    using Value = typename P::Value;
-    const auto show = [wrap, build](const Value &value) {
-        using T = std::decay_t<decltype(*value.valueOrNull())>;
-        wrap->show<T>(value, std::function<QWidget *(const T &)>(build));
-    };
-    m_watching.push_back(
-        m_container.listen(provider, [show](const Value *, const Value &value) { show(value); }));
-    show(m_container.read(provider));
+    watchReport(wrap, provider, build);
     return wrap;
 }
 
 SalesReportsTab::SalesReportsTab(ProviderContainer &container, QWidget *parent)
-    : QScrollArea(parent)
-    , m_container(container)
+    : ReportTabPage(container, parent)
 {
     setObjectName(u"salesReportsTab"_s);
-    setWidgetResizable(true);
-    setFrameShape(QFrame::NoFrame);
-    auto *page = new QWidget;
-    auto *column = new QVBoxLayout(page);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(12);
-
     // The export's source is the current one, which the toolbar sends of itself.
-    column->addWidget(new ReportsToolbar(container, u"sales-summary"_s, {}, true, true));
+    addPart(new ReportsToolbar(container, u"sales-summary"_s, {}, true, true));
 
-    column->addWidget(watch(reportsOverviewProvider, [this](const ReportsOverview &overview) {
-        return overviewTiles(overview);
-    }));
+    addPart(watch(reportsOverviewProvider,
+                  [this](const ReportsOverview &overview) { return overviewTiles(overview); }));
 
     const auto money = [this] { return ReportMoneyFormat::of(m_container.read(authProvider)); };
 
-    column->addWidget(new ReportSection(
+    addPart(new ReportSection(
         u"Sales by Day"_s,
         watch(reportSalesByDayProvider, [money](const SalesByDayReport &report) -> QWidget * {
             if (report.days.isEmpty())
@@ -110,13 +75,13 @@ SalesReportsTab::SalesReportsTab(ProviderContainer &container, QWidget *parent)
                 rows.append({day.date, QString::number(day.orders), formatMoney(format, day.sales),
                              formatMoney(format, day.tax)});
             }
-            return salesTabColumn(
+            return reportColumnOf(
                 {new SeriesBarChart(points, 140,
                                     [format](double value) { return format.amount(value); }),
                  new SimpleTable({u"Date"_s, u"Orders"_s, u"Sales"_s, u"Tax"_s}, rows, {1, 2, 3})});
         })));
 
-    column->addWidget(new ReportSection(
+    addPart(new ReportSection(
         u"Sales by Hour"_s,
         watch(reportSalesByHourProvider, [money](const SalesByHourReport &report) -> QWidget * {
             if (report.buckets.isEmpty())
@@ -167,26 +132,14 @@ SalesReportsTab::SalesReportsTab(ProviderContainer &container, QWidget *parent)
                                         rows, {1, 2, 3});
                                 })),
         1, Qt::AlignTop);
-    column->addWidget(pair);
-    column->addWidget(matrixSection());
-    column->addWidget(topProductsSection());
-    column->addStretch(1);
-    setWidget(page);
+    addPart(pair);
+    addPart(matrixSection());
+    addPart(topProductsSection());
 
-    m_watching.push_back(m_container.listen(
-        reportDateRangeProvider,
-        [this](const ReportDateRange *, const ReportDateRange &) { showReloading(true, true); }));
-    m_watching.push_back(
-        m_container.listen(reportSourceProvider, [this](const QString *, const QString &) {
-            showReloading(false, true);
-        }));
-    m_watching.push_back(
-        m_container.listen(reportTopProductsSortProvider, [this](const QString *, const QString &) {
-            showReloading(true, false);
-        }));
-    m_watching.push_back(
-        m_container.listen(reportTopProductsLimitProvider,
-                           [this](const int *, const int &) { showReloading(true, false); }));
+    whenChanged([this] { showReloading(true, true); }, reportDateRangeProvider);
+    whenChanged([this] { showReloading(false, true); }, reportSourceProvider);
+    whenChanged([this] { showReloading(true, false); }, reportTopProductsSortProvider,
+                reportTopProductsLimitProvider);
 }
 
 void SalesReportsTab::showReloading(bool topProductsToo, bool othersToo)
@@ -275,15 +228,13 @@ QWidget *SalesReportsTab::matrixSection()
                   rows << cells(report.grandByGateway, report.grandTotal, {u"Grand Total"_s});
                   return new SimpleTable(columns, rows, numeric);
               });
-    QPushButton *csv = salesTabCsvButton(this);
-    csv->setObjectName(u"salesMatrixCsv"_s);
-    connect(csv, &QPushButton::clicked, this, [this, csv] {
+    QPushButton *csv = reportCsvButton("salesMatrixCsv", [this] {
         const ReportDateRange range = m_container.read(reportDateRangeProvider);
         ReportQuery params;
         params.add(u"from"_s, reports::dateOnly(range.from))
             .add(u"to"_s, reports::dateOnly(range.to));
         ReportExporter::of(m_container)
-            .downloadAndOpen(csv, u"csv"_s, u"sales-by-day-payment"_s, params);
+            .downloadAndOpen(this, u"csv"_s, u"sales-by-day-payment"_s, params);
     });
     return new ReportSection(u"Sales by Day × Payment"_s, wrap, {csv});
 }
@@ -323,16 +274,14 @@ QWidget *SalesReportsTab::topProductsSection()
     connect(limit, &QComboBox::activated, this, [this, limit](int index) {
         m_container.notifier(reportTopProductsLimitProvider)->set(limit->itemData(index).toInt());
     });
-    QPushButton *csv = salesTabCsvButton(this);
-    csv->setObjectName(u"topProductsCsv"_s);
-    connect(csv, &QPushButton::clicked, this, [this, csv] {
+    QPushButton *csv = reportCsvButton("topProductsCsv", [this] {
         const ReportDateRange range = m_container.read(reportDateRangeProvider);
         ReportQuery params;
         params.add(u"from"_s, reports::dateOnly(range.from))
             .add(u"to"_s, reports::dateOnly(range.to))
             .add(u"sort"_s, m_container.read(reportTopProductsSortProvider))
             .add(u"limit"_s, qint64(m_container.read(reportTopProductsLimitProvider)));
-        ReportExporter::of(m_container).downloadAndOpen(csv, u"csv"_s, u"top-products"_s, params);
+        ReportExporter::of(m_container).downloadAndOpen(this, u"csv"_s, u"top-products"_s, params);
     });
     return new ReportSection(u"Top Products"_s, wrap, {sort, limit, csv});
 }

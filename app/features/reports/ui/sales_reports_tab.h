@@ -2,20 +2,11 @@
 // The Sales tab: the overview tiles against the previous period, sales by day and by hour,
 // by payment method and by staff member, the day by payment matrix and the top products.
 
-#include "foundation/state/subscription.h"
-
-#include <QtWidgets/QScrollArea>
-
-#include <vector>
-
-class QVBoxLayout;
+#include "features/reports/ui/report_tab_parts.h"
 
 namespace kelvra {
 
-class ProviderContainer;
-class ReportsAsyncWrap;
-
-class SalesReportsTab : public QScrollArea {
+class SalesReportsTab : public ReportTabPage {
     Q_OBJECT
 public:
     explicit SalesReportsTab(ProviderContainer &container, QWidget *parent = nullptr);
@@ -30,8 +21,6 @@ private:
     // what is shown until the new answer.
     void showReloading(bool topProductsToo, bool othersToo);
 
-    ProviderContainer &m_container;
-    std::vector<Subscription> m_watching;
     QList<ReportsAsyncWrap *> m_periodWraps;
     ReportsAsyncWrap *m_topProducts = nullptr;
 };
