@@ -104,9 +104,23 @@ QString tableSentence(std::exception_ptr failure, const FailureSentences &table)
     return text;
 }
 
-} // namespace
+QString withoutLeadingLabel(QString text)
+{
+    const QLatin1String label("Exception: ");
+    const qsizetype at = text.indexOf(label);
+    if (at < 0)
+        return text;
+    for (qsizetype i = 0; i < at; ++i) {
+        const QChar c = text.at(i);
+        const bool word = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+                          (c >= u'0' && c <= u'9') || c == u'_';
+        if (!word)
+            return text;
+    }
+    return text.mid(at + label.size());
+}
 
-QString failureSentence(std::exception_ptr failure, const FailureSentenceForm &form)
+QString sentenceOf(std::exception_ptr failure, const FailureSentenceForm &form)
 {
     if (!failure)
         return {};
@@ -126,6 +140,14 @@ QString failureSentence(std::exception_ptr failure, const FailureSentenceForm &f
         return userMessage(failure, form.message);
     }
     return form.message.dropInnerPrefix ? withoutExceptionPrefix(*text) : *text;
+}
+
+} // namespace
+
+QString failureSentence(std::exception_ptr failure, const FailureSentenceForm &form)
+{
+    QString sentence = sentenceOf(failure, form);
+    return form.dropLeadingLabel ? withoutLeadingLabel(std::move(sentence)) : sentence;
 }
 
 QString answerMessageOr(const RequestFailure &failure, const QString &fallback)

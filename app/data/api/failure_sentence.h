@@ -57,6 +57,9 @@ struct FailureSentenceForm {
     const FailureSentences *table = nullptr;
     // How a failure that is no request failure (and the error under one) is worded.
     MessageForm message = {};
+    // A leading label taken off the sentence: one word ending in "Exception" and ": " at its
+    // very start ("TimeoutException: after 30 s" reads "after 30 s").
+    bool dropLeadingLabel = false;
 };
 
 // The sentence of `failure` in `form`. A null pointer gives an empty text.

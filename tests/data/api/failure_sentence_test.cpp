@@ -158,6 +158,22 @@ TEST(FailureSentenceTest, RequestSourcesAndMessageForms)
          sentenceTestError(std::runtime_error("Refused: Exception: closed")),
          {.message = {.dropInnerPrefix = true}},
          u"Refused: closed"_s},
+        {"leading label: a plain failure's",
+         sentenceTestError(std::runtime_error("TimeoutException: after 30 s")),
+         {.dropLeadingLabel = true},
+         u"after 30 s"_s},
+        {"leading label: a request failure's own message",
+         sentenceTestFailure(FailureKind::BadResponse, 500, nullptr, u"Exception: resting"_s),
+         {.dropLeadingLabel = true},
+         u"resting"_s},
+        {"leading label: one inside the text stays",
+         sentenceTestError(std::runtime_error("Refused: Exception: closed")),
+         {.dropLeadingLabel = true},
+         u"Refused: Exception: closed"_s},
+        {"leading label: only a word before it",
+         sentenceTestError(std::runtime_error("Bad Exception: closed")),
+         {.dropLeadingLabel = true},
+         u"Bad Exception: closed"_s},
     };
     for (const Case &c : cases)
         EXPECT_EQ(failureSentence(c.failure, c.form), c.sentence) << c.name;

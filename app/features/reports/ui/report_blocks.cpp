@@ -9,7 +9,6 @@
 #include "ui_common/line_icon.h"
 
 #include <QtCore/QHash>
-#include <QtCore/QRegularExpression>
 #include <QtGui/QClipboard>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QFontMetricsF>
@@ -267,10 +266,7 @@ std::optional<QString> reportForbiddenMessage(std::exception_ptr failure)
 
 QString reportFailureText(std::exception_ptr failure)
 {
-    static const QRegularExpression label(u"^\\w*Exception: "_s);
-    QString text = failureSentence(failure);
-    text.remove(label);
-    return text;
+    return failureSentence(failure, {.dropLeadingLabel = true});
 }
 
 ReportsAsyncWrap::ReportsAsyncWrap(std::function<void()> onRetry, QWidget *parent)
