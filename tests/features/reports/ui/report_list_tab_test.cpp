@@ -178,8 +178,10 @@ TEST_F(ReportListTabTest, ANewPeriodReadsAgainAtOnceWhileARefreshKeepsTheRows)
         EXPECT_FALSE(tab->result()->findChild<QWidget *>(u"reportLoading"_s))
             << "a refresh keeps what is shown";
         EXPECT_TRUE(tab->table());
+        // Nothing shows the refresh: its request is what tells it went out.
+        ASSERT_TRUE(waitUntil([&] { return retail.count("GET", c->route) == asked + 2; }));
         ASSERT_TRUE(settled());
-        EXPECT_EQ(retail.count("GET", c->route), asked + 2);
+        EXPECT_TRUE(tab->table());
         window.reset();
         drainEvents();
     }
