@@ -1,9 +1,9 @@
 #pragma once
-// Which of its four faces a body that loads a list shows (see PageStateView).
+// The face of a body that shows one AsyncValue (see PageStateView).
+
+#include "foundation/state/page_state.h"
 
 namespace kelvra {
-
-enum class PageState { loading, error, empty, list };
 
 // The state of a body that shows one AsyncValue: a failure first, then loading while no
 // value has arrived, then empty or list by the value. A reload shows the previous value.

@@ -13,7 +13,6 @@
 #include "ui_common/list_screen_parts.h"
 #include "ui_common/listing_export_button.h"
 #include "ui_common/progress_ring.h"
-#include "ui_common/pull_to_refresh.h"
 #include "ui_common/router/built_screens.h"
 #include "ui_common/theme_applier.h"
 
@@ -60,7 +59,6 @@ CustomersAdminScreen::CustomersAdminScreen(ProviderContainer &container, Router 
     , m_router(router)
 {
     setObjectName(u"customersAdminScreen"_s);
-    const ColorScheme &colors = appliedTheme().colors();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -105,26 +103,22 @@ CustomersAdminScreen::CustomersAdminScreen(ProviderContainer &container, Router 
     auto *filterColumn = new QVBoxLayout(filters);
     filterColumn->setContentsMargins(12, 4, 12, 8);
     filterColumn->setSpacing(8);
-    m_search = new QLineEdit(filters);
-    m_search->setObjectName(u"customersSearch"_s);
-    m_search->setPlaceholderText(u"Search by name, email, phone, tag…"_s);
-    m_searchMark = m_search->addAction(lineIcon(LineIcon::search, colors.onSurfaceVariant),
-                                       QLineEdit::LeadingPosition);
-    m_clear = m_search->addAction(lineIcon(LineIcon::close, colors.onSurfaceVariant),
-                                  QLineEdit::TrailingPosition);
-    m_clear->setObjectName(u"customersSearchClear"_s);
-    m_clear->setToolTip(u"Clear"_s);
-    m_clear->setVisible(false);
-    filterColumn->addWidget(m_search);
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
-        m_clear->setVisible(!text.isEmpty());
+    ListSearchLook searchLook;
+    searchLook.name = u"customersSearch"_s;
+    searchLook.placeholder = u"Search by name, email, phone, tag…"_s;
+    searchLook.clearName = u"customersSearchClear"_s;
+    searchLook.clearTip = u"Clear"_s;
+    searchLook.margins = QMargins();
+    const ListSearch search = makeListSearch(filters, searchLook, [this](const QString &text) {
         m_container.notifier(customerListProvider)->setQuery(text);
         sync();
     });
-    connect(m_clear, &QAction::triggered, this, [this] { m_search->clear(); });
+    m_search = search.field;
+    m_searchMark = search.glass;
+    m_clear = search.clearAction;
+    filterColumn->addLayout(search.row);
 
-    auto *chips = new QHBoxLayout;
-    chips->setSpacing(8);
+    auto *chips = new ListChipRow(QMargins(), 0, filters);
     auto *group = new QButtonGroup(this);
     group->setExclusive(true);
     const struct {
@@ -136,20 +130,15 @@ CustomersAdminScreen::CustomersAdminScreen(ProviderContainer &container, Router 
         {CustomerListFilter::marketing, u"Marketing"_s},
     };
     for (const auto &chip : chipLabels) {
-        auto *button = new QPushButton(withoutMnemonic(chip.label), filters);
-        button->setObjectName(u"customersFilterChip"_s);
-        button->setProperty("filterChip", true);
-        button->setCheckable(true);
+        QPushButton *button =
+            chips->addChip(chip.label, u"customersFilterChip"_s,
+                           [this, filter = chip.filter] { selectFilter(filter); });
         button->setChecked(chip.filter == m_filter);
-        button->setMinimumHeight(32);
         group->addButton(button);
-        chips->addWidget(button);
         m_chips.insert(chip.filter, button);
-        connect(button, &QPushButton::clicked, this,
-                [this, filter = chip.filter] { selectFilter(filter); });
     }
-    chips->addStretch(1);
-    filterColumn->addLayout(chips);
+    chips->close();
+    filterColumn->addWidget(chips);
 
     // Error banner.
     auto *banner = new QFrame(filters);
@@ -170,34 +159,30 @@ CustomersAdminScreen::CustomersAdminScreen(ProviderContainer &container, Router 
     layout->addWidget(filters);
 
     // Body.
-    m_body = new QStackedWidget(this);
-    m_body->setObjectName(u"customersBody"_s);
-    const ListMessagePage empty = addLoadingAndMessagePages(m_body);
-    m_emptyIcon = empty.icon;
-    m_emptyTitle = empty.title;
-    m_emptyTitle->setObjectName(u"customersEmptyTitle"_s);
-    m_emptyLine = empty.line;
     m_model = new CustomersListModel(this);
-    m_list = new CustomersListView(m_model, m_body);
-    m_body->addWidget(m_list);
+    m_list = new CustomersListView(m_model, this);
+    ListBodyLook look;
+    look.empty = {.muted = true, .centred = true, .titleName = u"customersEmptyTitle"_s};
+    look.refresh = [this] { refresh(u"customers pull"_s); };
+    m_body = new ListBody(look, m_list, this);
+    m_body->setObjectName(u"customersBody"_s);
+    m_emptyIcon = m_body->emptyIcon();
+    m_emptyTitle = m_body->emptyTitle();
+    m_emptyLine = m_body->emptyLabel();
     layout->addWidget(m_body, 1);
     if (offers(AppRoutes::customerDetailsFor(u"0"_s))) {
         m_list->setOnTap([this](const CustomerModel &customer) {
             m_router.push(AppRoutes::customerDetailsFor(customer.id()));
         });
     }
-    auto *pull = new PullToRefreshWatcher(m_list);
-    connect(pull, &PullToRefreshWatcher::refreshRequested, this,
-            [this] { refresh(u"customers pull"_s); });
     connect(m_list, &CustomersListView::nearEnd, this, [this] {
         m_tasks.start(m_container.notifier(customerListProvider)->loadNextPage(),
                       u"customers next page"_s);
     });
 
     // Floating over the rows at the bottom right.
-    m_newCustomer = makeButton(ButtonKind::filled, lineIcon(LineIcon::personAdd, colors.onPrimary),
-                               u"New customer"_s, this);
-    m_newCustomer->setObjectName(u"customersNew"_s);
+    m_newCustomer =
+        makeFloatingButton(this, LineIcon::personAdd, u"New customer"_s, u"customersNew"_s);
     connect(m_newCustomer, &QPushButton::clicked, this,
             [this] { m_router.push(kCustomersNewLocation); });
 
@@ -230,17 +215,6 @@ void CustomersAdminScreen::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     m_themeRedraw.changed(event);
-}
-
-void CustomersAdminScreen::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    placeNewCustomer();
-}
-
-void CustomersAdminScreen::placeNewCustomer()
-{
-    placeFloatingButton(m_newCustomer);
 }
 
 void CustomersAdminScreen::redrawInTheme()
@@ -279,7 +253,6 @@ void CustomersAdminScreen::syncPerms()
     m_newCustomer->setVisible(canCreate);
     // The last row can scroll clear of the floating button.
     m_list->setBottomInset(canCreate ? 72 : 0);
-    placeNewCustomer();
 }
 
 void CustomersAdminScreen::selectFilter(CustomerListFilter filter)
@@ -318,11 +291,9 @@ void CustomersAdminScreen::sync()
     m_model->setCustomers(visible);
     m_list->setHasMore(state.hasMore());
 
-    Body next = Body::list;
-    if (state.isLoading && state.customers.isEmpty()) {
-        next = Body::loading;
-    } else if (visible.isEmpty()) {
-        next = Body::empty;
+    // A filter that hides every row loaded says so even while a page loads.
+    m_body->show(!visible.isEmpty(), state.isLoading && state.customers.isEmpty());
+    if (visible.isEmpty() && m_body->state() == PageState::empty) {
         const bool searching = !state.query.trimmed().isEmpty();
         m_emptyIcon->setPixmap(lineIconPixmap(searching ? LineIcon::search : LineIcon::people,
                                               appliedTheme().colors().onSurfaceVariant, 48,
@@ -331,7 +302,6 @@ void CustomersAdminScreen::sync()
         m_emptyLine->setText(searching ? u"Try a different name, email, phone, or tag."_s
                                        : u"Add your first customer with the button below."_s);
     }
-    m_body->setCurrentIndex(int(next));
 }
 
 } // namespace kelvra

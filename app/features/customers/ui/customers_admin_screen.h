@@ -17,13 +17,13 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStackedWidget;
 class QToolButton;
 
 namespace kelvra {
 
 class CustomersListModel;
 class CustomersListView;
+class ListBody;
 class ListingExportButton;
 class ProgressRing;
 class ProviderContainer;
@@ -60,13 +60,11 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void redrawInTheme();
     void sync();
     void syncPerms();
-    void placeNewCustomer();
     void selectFilter(CustomerListFilter filter);
     void refresh(const QString &origin);
     bool offers(const QString &location) const;
@@ -86,7 +84,7 @@ private:
     QWidget *m_errorBanner = nullptr;
     QLabel *m_errorIcon = nullptr;
     QLabel *m_errorText = nullptr;
-    QStackedWidget *m_body = nullptr;
+    ListBody *m_body = nullptr;
     QLabel *m_emptyIcon = nullptr;
     QLabel *m_emptyTitle = nullptr;
     QLabel *m_emptyLine = nullptr;

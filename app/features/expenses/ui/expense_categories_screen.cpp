@@ -11,8 +11,6 @@
 #include "ui_common/line_icon.h"
 #include "ui_common/list_screen_parts.h"
 #include "ui_common/plain_label.h"
-#include "ui_common/progress_ring.h"
-#include "ui_common/pull_to_refresh.h"
 #include "ui_common/snack_bar.h"
 #include "ui_common/tap_frame.h"
 #include "ui_common/theme_applier.h"
@@ -24,11 +22,8 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QScrollArea>
-#include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -136,7 +131,6 @@ ExpenseCategoriesScreen::ExpenseCategoriesScreen(ProviderContainer &container, Q
     , m_container(container)
 {
     setObjectName(u"expenseCategoriesScreen"_s);
-    const ColorScheme &colors = appliedTheme().colors();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -144,51 +138,30 @@ ExpenseCategoriesScreen::ExpenseCategoriesScreen(ProviderContainer &container, Q
     bar->addTitle(u"Expense categories"_s);
     layout->addWidget(bar);
 
-    auto *chips = new QWidget(this);
-    auto *chipRow = new QHBoxLayout(chips);
-    chipRow->setContentsMargins(12, 8, 12, 8);
-    chipRow->setSpacing(8);
+    auto *chips = new ListChipRow(QMargins(12, 8, 12, 8), 12, this);
     const auto addChip = [&](const QString &text, std::optional<ExpenseCategoryType> type) {
-        auto *chip = new QPushButton(withoutMnemonic(text), chips);
-        chip->setProperty("filterChip", true);
-        chip->setCheckable(true);
-        chip->setMinimumHeight(32);
-        chipRow->addWidget(chip);
-        m_chips.append(chip);
-        // The chip already chosen reloads too.
-        connect(chip, &QPushButton::clicked, this, [this, type] {
+        m_chips.append(chips->addChip(text, QString(), [this, type] {
             m_container.notifier(expenseCategoriesListProvider)->setType(type);
             sync();
-        });
+        }));
     };
     addChip(u"All"_s, std::nullopt);
     for (ExpenseCategoryType type : allExpenseCategoryTypes())
         addChip(label(type), type);
-    chipRow->addStretch(1);
-    auto *chipScroll = new QScrollArea(this);
-    chipScroll->setFrameShape(QFrame::NoFrame);
-    chipScroll->setWidgetResizable(true);
-    chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chipScroll->setWidget(chips);
-    chipScroll->setFixedHeight(chips->sizeHint().height() + 12);
-    layout->addWidget(chipScroll);
+    chips->close();
+    layout->addWidget(chips);
 
-    const RowColumnPages body = makeRowColumnPages(this, u"No categories yet"_s);
-    m_pages = body.pages;
-    m_empty = body.empty;
-    m_empty->setObjectName(u"expenseCategoriesEmpty"_s);
-    m_rowColumn = body.rows;
-    QScrollArea *scroll = body.scroll;
-    layout->addWidget(m_pages, 1);
-    auto *pull = new PullToRefreshWatcher(scroll);
-    connect(pull, &PullToRefreshWatcher::refreshRequested, this, [this] {
+    m_rows = new ListRowColumn(this);
+    ListBodyLook look;
+    look.empty = {.name = u"expenseCategoriesEmpty"_s, .text = u"No categories yet"_s};
+    look.refresh = [this] {
         m_tasks.start(m_container.notifier(expenseCategoriesListProvider)->refresh(),
                       u"expense categories pull"_s);
-    });
+    };
+    m_body = new ListBody(look, m_rows, this);
+    layout->addWidget(m_body, 1);
 
-    m_new = makeButton(ButtonKind::filled, lineIcon(LineIcon::plus, colors.onPrimary),
-                       u"New category"_s, this);
-    m_new->setObjectName(u"expenseCategoriesNew"_s);
+    m_new = makeFloatingButton(this, LineIcon::plus, u"New category"_s, u"expenseCategoriesNew"_s);
     m_new->setVisible(canWrite());
     connect(m_new, &QPushButton::clicked, this,
             [this] { m_tasks.start(openEditor(std::nullopt), u"expense category new"_s); });
@@ -218,20 +191,12 @@ void ExpenseCategoriesScreen::sync()
             i == 0 ? std::nullopt : std::optional(allExpenseCategoryTypes().at(i - 1));
         m_chips.at(i)->setChecked(state.type == type);
     }
-    placeNewButton();
-    if (state.items.isEmpty()) {
-        m_pages->setCurrentIndex(state.isLoading ? 0 : 1);
-        return;
-    }
-    m_pages->setCurrentIndex(2);
-    if (m_shown == state.items)
+    m_body->show(!state.items.isEmpty(), state.isLoading);
+    if (state.items.isEmpty() || m_shown == state.items)
         return;
     m_shown = state.items;
-    for (QWidget *row : m_rows)
-        row->deleteLater();
-    m_rows.clear();
     const bool writer = canWrite();
-    for (int i = 0; i < m_shown.size(); ++i) {
+    m_rows->setRows(m_shown.size(), [&](QWidget *parent, int i) -> QWidget * {
         const ExpenseCategoryModel &category = m_shown.at(i);
         ExpenseSettingRowLook look;
         look.objectName = u"expenseCategoryRow"_s;
@@ -243,30 +208,25 @@ void ExpenseCategoriesScreen::sync()
         look.menuName = u"expenseCategoryRowMenu"_s;
         // A thin divider under each row.
         look.divider = true;
-        QWidget *row = makeExpenseSettingRow(
-            m_rowColumn->parentWidget(), look, writer, [this, i] { tapRow(i); },
-            [this, i] { editRow(i); }, [this, i] { deleteRow(i); });
-        m_rowColumn->insertWidget(m_rowColumn->count() - 1, row);
-        row->show();
-        m_rows.append(row);
-    }
+        return makeExpenseSettingRow(
+            parent, look, writer, [this, i] { tapRow(i); }, [this, i] { editRow(i); },
+            [this, i] { deleteRow(i); });
+    });
 }
 
-void ExpenseCategoriesScreen::resizeEvent(QResizeEvent *event)
+const QList<QWidget *> &ExpenseCategoriesScreen::rows() const
 {
-    QWidget::resizeEvent(event);
-    placeNewButton();
+    return m_rows->rows();
 }
 
-void ExpenseCategoriesScreen::placeNewButton()
+QLabel *ExpenseCategoriesScreen::emptyLabel() const
 {
-    placeFloatingButton(m_new);
+    return m_body->emptyLabel();
 }
 
 QToolButton *ExpenseCategoriesScreen::rowMenu(int row) const
 {
-    QWidget *widget = m_rows.value(row);
-    return widget ? widget->findChild<QToolButton *>(u"expenseCategoryRowMenu"_s) : nullptr;
+    return m_rows->rowChild<QToolButton>(row, u"expenseCategoryRowMenu"_s);
 }
 
 void ExpenseCategoriesScreen::tapRow(int row)

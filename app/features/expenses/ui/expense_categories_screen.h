@@ -20,12 +20,12 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QStackedWidget;
 class QToolButton;
-class QVBoxLayout;
 
 namespace kelvra {
 
+class ListBody;
+class ListRowColumn;
 class ProviderContainer;
 
 class ExpenseCategorySheet : public ExpenseSettingSheet {
@@ -67,21 +67,17 @@ public:
     const QList<QPushButton *> &typeChips() const { return m_chips; }
     QPushButton *newButton() const { return m_new; }
     // The rows shown, in order.
-    const QList<QWidget *> &rows() const { return m_rows; }
+    const QList<QWidget *> &rows() const;
     // A row's menu; null when the session may not write.
     QToolButton *rowMenu(int row) const;
     void tapRow(int row);
     // The menu's entries, as a choice from it would.
     void editRow(int row);
     void deleteRow(int row);
-    QLabel *emptyLabel() const { return m_empty; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
+    QLabel *emptyLabel() const;
 
 private:
     void sync();
-    void placeNewButton();
     bool canWrite() const;
     QCoro::Task<> openEditor(std::optional<ExpenseCategoryModel> category);
     QCoro::Task<> remove(ExpenseCategoryModel category);
@@ -89,10 +85,8 @@ private:
     ProviderContainer &m_container;
     QList<QPushButton *> m_chips;
     QPushButton *m_new = nullptr;
-    QStackedWidget *m_pages = nullptr;
-    QLabel *m_empty = nullptr;
-    QVBoxLayout *m_rowColumn = nullptr;
-    QList<QWidget *> m_rows;
+    ListBody *m_body = nullptr;
+    ListRowColumn *m_rows = nullptr;
     QList<ExpenseCategoryModel> m_shown;
     Subscription m_list;
     TaskScope m_tasks;

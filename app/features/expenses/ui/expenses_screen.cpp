@@ -14,7 +14,7 @@
 #include "ui_common/buttons.h"
 #include "ui_common/date_range_dialog.h"
 #include "ui_common/line_icon.h"
-#include "ui_common/progress_ring.h"
+#include "ui_common/list_screen_parts.h"
 #include "ui_common/pull_to_refresh.h"
 #include "ui_common/router/built_screens.h"
 #include "ui_common/show_modal.h"
@@ -27,7 +27,6 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
-#include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -55,17 +54,6 @@ QScrollArea *expensesSideScroller(QWidget *content, QWidget *parent)
     return area;
 }
 
-QLabel *expensesCentredLabel(QWidget *parent, const QString &style = {})
-{
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    if (!style.isEmpty())
-        label->setProperty("textStyle", style);
-    return label;
-}
-
 } // namespace
 
 ExpensesScreen::ExpensesScreen(ProviderContainer &container, Router &router, QWidget *parent)
@@ -75,7 +63,6 @@ ExpensesScreen::ExpensesScreen(ProviderContainer &container, Router &router, QWi
     , m_searchTimer(container.read(clockProvider)->createTimer())
 {
     setObjectName(u"expensesScreen"_s);
-    const ColorScheme &colors = appliedTheme().colors();
     const BuiltScreens built = m_container.read(builtScreensProvider);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -120,9 +107,7 @@ ExpensesScreen::ExpensesScreen(ProviderContainer &container, Router &router, QWi
 
     const bool canWrite = expensePermission(m_container, u"expenses:write"_s) &&
                           built.contains(u"ExpenseEditorScreen"_s);
-    m_newExpense = makeButton(ButtonKind::filled, lineIcon(LineIcon::plus, colors.onPrimary),
-                              u"New expense"_s, this);
-    m_newExpense->setObjectName(u"expensesNew"_s);
+    m_newExpense = makeFloatingButton(this, LineIcon::plus, u"New expense"_s, u"expensesNew"_s);
     m_newExpense->setVisible(canWrite);
     m_emptyNew->setVisible(canWrite);
     for (QPushButton *button : {m_newExpense, m_emptyNew})
@@ -185,135 +170,74 @@ QWidget *ExpensesScreen::buildFilters()
     auto *column = new QVBoxLayout(header);
     column->setContentsMargins(12, 8, 12, 8);
     column->setSpacing(8);
-    m_search = new QLineEdit(header);
-    m_search->setObjectName(u"expensesSearch"_s);
-    m_search->setPlaceholderText(u"Search expense # or vendor / reference"_s);
-    m_search->addAction(lineIcon(LineIcon::search, colors.onSurfaceVariant),
-                        QLineEdit::LeadingPosition);
-    m_clear = m_search->addAction(lineIcon(LineIcon::close, colors.onSurfaceVariant),
-                                  QLineEdit::TrailingPosition);
-    m_clear->setObjectName(u"expensesSearchClear"_s);
-    m_clear->setToolTip(u"Clear"_s);
-    m_clear->setVisible(false);
-    column->addWidget(m_search);
-    connect(m_search, &QLineEdit::textChanged, this, &ExpensesScreen::searchChanged);
-    connect(m_clear, &QAction::triggered, this, [this] { m_search->clear(); });
+    ListSearchLook searchLook;
+    searchLook.name = u"expensesSearch"_s;
+    searchLook.placeholder = u"Search expense # or vendor / reference"_s;
+    searchLook.clearName = u"expensesSearchClear"_s;
+    searchLook.clearTip = u"Clear"_s;
+    searchLook.margins = QMargins();
+    const ListSearch search =
+        makeListSearch(header, searchLook, [this](const QString &text) { searchChanged(text); });
+    m_search = search.field;
+    m_clear = search.clearAction;
+    column->addLayout(search.row);
 
-    auto *chips = new QWidget;
-    chips->setObjectName(u"expensesPills"_s);
-    auto *chipRow = new QHBoxLayout(chips);
-    chipRow->setContentsMargins(0, 0, 0, 4);
-    chipRow->setSpacing(8);
-    const auto addChip = [&](const QString &label, const QString &name) {
-        auto *button = new QPushButton(withoutMnemonic(label), chips);
-        button->setObjectName(name);
-        button->setProperty("filterChip", true);
-        button->setCheckable(true);
-        button->setMinimumHeight(32);
-        // The row scrolls sideways instead: a pill is never squeezed below its label.
-        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        chipRow->addWidget(button);
-        return button;
-    };
+    auto *chips = new ListChipRow(QMargins(0, 0, 0, 4), 14, header);
+    chips->strip()->setObjectName(u"expensesPills"_s);
     for (const ExpenseFilterPill &pill : expenseFilterPills()) {
-        QPushButton *button = addChip(pill.label, pill.name + u"Pill"_s);
-        m_pills.append(button);
-        connect(button, &QPushButton::clicked, this, [this, apply = pill.apply] {
-            const ExpensesFilter &filter = m_container.read(expensesListProvider).filter;
-            m_container.notifier(expensesListProvider)->setFilter(apply(filter));
-            // A tap on the pill already chosen changes nothing, but toggled the button.
-            sync();
-        });
+        m_pills.append(
+            chips->addChip(pill.label, pill.name + u"Pill"_s, [this, apply = pill.apply] {
+                const ExpensesFilter &filter = m_container.read(expensesListProvider).filter;
+                m_container.notifier(expensesListProvider)->setFilter(apply(filter));
+                // A tap on the pill already chosen changes nothing, but toggled the button.
+                sync();
+            }));
     }
-    m_range = addChip(u"Date range"_s, u"expensesDateRange"_s);
-    m_range->setIcon(lineIcon(LineIcon::dateRange, colors.onSurfaceVariant));
-    connect(m_range, &QPushButton::clicked, this, [this] {
+    m_range = chips->addChip(u"Date range"_s, u"expensesDateRange"_s, [this] {
         sync();
         pickDateRange();
     });
-    m_clearRange = new QToolButton(chips);
+    m_range->setIcon(lineIcon(LineIcon::dateRange, colors.onSurfaceVariant));
+    m_clearRange = new QToolButton;
     m_clearRange->setObjectName(u"expensesClearDateRange"_s);
     m_clearRange->setToolTip(u"Clear dates"_s);
     m_clearRange->setIcon(lineIcon(LineIcon::close, colors.onSurfaceVariant));
     m_clearRange->setAutoRaise(true);
-    chipRow->addWidget(m_clearRange);
+    chips->addTrailing(m_clearRange);
     connect(m_clearRange, &QToolButton::clicked, this, [this] {
         const ExpensesFilter &filter = m_container.read(expensesListProvider).filter;
         m_container.notifier(expensesListProvider)
             ->setFilter(expenseFilterWithRange(filter, std::nullopt, std::nullopt));
     });
-    chipRow->addStretch(1);
-    auto *scroller = expensesSideScroller(chips, header);
-    scroller->setFixedHeight(chips->sizeHint().height() + 14);
-    column->addWidget(scroller);
+    chips->close();
+    column->addWidget(chips);
     return header;
 }
 
 QWidget *ExpensesScreen::buildStates()
 {
-    const ColorScheme &colors = appliedTheme().colors();
-    m_states = new QStackedWidget;
-    m_states->setObjectName(u"expensesContent"_s);
-    {
-        auto *loading = new QWidget(m_states);
-        auto *column = new QVBoxLayout(loading);
-        column->addStretch(1);
-        column->addWidget(new ProgressRing(36, 3.0, QColor(), loading), 0, Qt::AlignCenter);
-        column->addStretch(1);
-        m_states->addWidget(loading);
-    }
-    {
-        auto *failed = new QWidget(m_states);
-        auto *column = new QVBoxLayout(failed);
-        column->setContentsMargins(32, 32, 32, 32);
-        column->setSpacing(8);
-        column->addStretch(1);
-        auto *icon = new QLabel(failed);
-        icon->setAlignment(Qt::AlignCenter);
-        icon->setPixmap(lineIconPixmap(LineIcon::error, colors.error, 48, devicePixelRatioF()));
-        column->addWidget(icon);
-        m_errorText = expensesCentredLabel(failed);
-        m_errorText->setObjectName(u"expensesErrorText"_s);
-        column->addWidget(m_errorText);
-        m_retry = makeButton(ButtonKind::outlined, lineIcon(LineIcon::refresh, colors.primary),
-                             u"Retry"_s, failed);
-        m_retry->setObjectName(u"expensesRetry"_s);
-        column->addWidget(m_retry, 0, Qt::AlignCenter);
-        column->addStretch(1);
-        m_states->addWidget(failed);
-        connect(m_retry, &QPushButton::clicked, this, [this] {
+    ListBodyLook look;
+    look.empty = {.name = u"expensesEmptyLine"_s,
+                  .text = u"Capture your first bill to track spending and approvals."_s,
+                  .icon = LineIcon::longReceipt,
+                  .muted = true,
+                  .centred = true,
+                  .title = u"No expenses yet"_s,
+                  .titleName = u"expensesEmptyTitle"_s,
+                  .actionText = u"New expense"_s,
+                  .actionName = u"expensesEmptyNew"_s};
+    look.error = ListErrorLook{
+        .textName = u"expensesErrorText"_s, .retryName = u"expensesRetry"_s, .retry = [this] {
             m_tasks.start(m_container.notifier(expensesListProvider)->refresh(),
                           u"expenses retry"_s);
-        });
-    }
-    {
-        auto *empty = new QWidget(m_states);
-        auto *column = new QVBoxLayout(empty);
-        column->setContentsMargins(32, 32, 32, 32);
-        column->setSpacing(8);
-        column->addStretch(1);
-        auto *icon = new QLabel(empty);
-        icon->setAlignment(Qt::AlignCenter);
-        icon->setPixmap(lineIconPixmap(LineIcon::longReceipt, colors.onSurfaceVariant, 48,
-                                       devicePixelRatioF()));
-        column->addWidget(icon);
-        QLabel *title = expensesCentredLabel(empty, u"titleMedium"_s);
-        title->setObjectName(u"expensesEmptyTitle"_s);
-        title->setText(u"No expenses yet"_s);
-        column->addWidget(title);
-        QLabel *line = expensesCentredLabel(empty);
-        line->setObjectName(u"expensesEmptyLine"_s);
-        line->setProperty("muted", true);
-        line->setText(u"Capture your first bill to track spending and approvals."_s);
-        column->addWidget(line);
-        m_emptyNew = makeButton(ButtonKind::filled, lineIcon(LineIcon::plus, colors.onPrimary),
-                                u"New expense"_s, empty);
-        m_emptyNew->setObjectName(u"expensesEmptyNew"_s);
-        column->addWidget(m_emptyNew, 0, Qt::AlignCenter);
-        column->addStretch(1);
-        m_states->addWidget(empty);
-    }
+        }};
+    // The list shows its bills itself; this is what it shows without any.
+    m_states = new ListBody(look, nullptr);
+    m_states->setObjectName(u"expensesContent"_s);
     m_states->setMinimumHeight(260);
+    m_errorText = m_states->errorLabel();
+    m_retry = m_states->retryButton();
+    m_emptyNew = m_states->emptyAction();
     return m_states;
 }
 
@@ -321,7 +245,7 @@ ExpensesScreen::Content ExpensesScreen::content() const
 {
     if (m_model->rowCount() > 0)
         return Content::list;
-    return Content(m_states->currentIndex());
+    return Content(m_states->state());
 }
 
 void ExpensesScreen::sync()
@@ -329,38 +253,13 @@ void ExpensesScreen::sync()
     const ExpensesListState &state = m_container.read(expensesListProvider);
     m_model->setBills(state.items);
     m_list->setHasMore(state.isLoadingMore);
-    if (state.items.isEmpty()) {
-        Content next = Content::empty;
-        if (state.isLoading) {
-            next = Content::loading;
-        } else if (state.error) {
-            next = Content::error;
-            m_errorText->setText(*state.error);
-        }
-        m_states->setCurrentIndex(int(next));
-    }
+    m_states->show(!state.items.isEmpty(), state.isLoading, state.error);
     const QList<ExpenseFilterPill> &pills = expenseFilterPills();
     for (int i = 0; i < m_pills.size(); ++i)
         m_pills.at(i)->setChecked(pills.at(i).selected(state.filter));
     m_range->setText(expenseDateRangeLabel(state.filter));
     m_range->setChecked(state.filter.from.has_value());
     m_clearRange->setVisible(state.filter.from.has_value());
-    placeNewExpense();
-}
-
-void ExpensesScreen::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    placeNewExpense();
-}
-
-void ExpensesScreen::placeNewExpense()
-{
-    // Floating over the list's bottom right.
-    m_newExpense->adjustSize();
-    m_newExpense->move(width() - m_newExpense->width() - 16,
-                       height() - m_newExpense->height() - 16);
-    m_newExpense->raise();
 }
 
 void ExpensesScreen::syncFigures()
@@ -376,9 +275,8 @@ void ExpensesScreen::syncFigures()
     setExpenseFigureHighlighted(m_figures[3], stats.pendingApprovalCount > 0);
 }
 
-void ExpensesScreen::searchChanged(const QString &text)
+void ExpensesScreen::searchChanged(const QString &)
 {
-    m_clear->setVisible(!text.isEmpty());
     // Every change starts the wait again.
     m_searchTimer->start(kExpensesSearchDelay, false, [this] {
         const ExpensesFilter &filter = m_container.read(expensesListProvider).filter;

@@ -16,13 +16,13 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStackedWidget;
 class QToolButton;
 class QAction;
 
 namespace kelvra {
 
 class ExpensesListModel;
+class ListBody;
 class ExpensesListView;
 class ProviderContainer;
 class Router;
@@ -51,12 +51,8 @@ public:
     // Opens the date range picker (the chip's tap).
     void pickDateRange();
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     QWidget *buildFigures();
-    void placeNewExpense();
     QWidget *buildFilters();
     QWidget *buildStates();
     void sync();
@@ -73,7 +69,7 @@ private:
     QList<QPushButton *> m_pills;
     QPushButton *m_range = nullptr;
     QToolButton *m_clearRange = nullptr;
-    QStackedWidget *m_states = nullptr;
+    ListBody *m_states = nullptr;
     QLabel *m_errorText = nullptr;
     QPushButton *m_retry = nullptr;
     QPushButton *m_emptyNew = nullptr;

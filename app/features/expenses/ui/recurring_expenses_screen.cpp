@@ -15,8 +15,6 @@
 #include "ui_common/line_icon.h"
 #include "ui_common/list_screen_parts.h"
 #include "ui_common/plain_label.h"
-#include "ui_common/progress_ring.h"
-#include "ui_common/pull_to_refresh.h"
 #include "ui_common/snack_bar.h"
 #include "ui_common/tap_frame.h"
 #include "ui_common/theme_applier.h"
@@ -30,12 +28,9 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QScrollArea>
-#include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -341,7 +336,6 @@ RecurringExpensesScreen::RecurringExpensesScreen(ProviderContainer &container, Q
     , m_container(container)
 {
     setObjectName(u"recurringExpensesScreen"_s);
-    const ColorScheme &colors = appliedTheme().colors();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -354,22 +348,17 @@ RecurringExpensesScreen::RecurringExpensesScreen(ProviderContainer &container, Q
     });
     layout->addWidget(bar);
 
-    const RowColumnPages body = makeRowColumnPages(this, u"No recurring schedules yet"_s);
-    m_pages = body.pages;
-    m_empty = body.empty;
-    m_empty->setObjectName(u"recurringEmpty"_s);
-    m_rowColumn = body.rows;
-    QScrollArea *scroll = body.scroll;
-    layout->addWidget(m_pages, 1);
-    auto *pull = new PullToRefreshWatcher(scroll);
-    connect(pull, &PullToRefreshWatcher::refreshRequested, this, [this] {
+    m_rows = new ListRowColumn(this);
+    ListBodyLook look;
+    look.empty = {.name = u"recurringEmpty"_s, .text = u"No recurring schedules yet"_s};
+    look.refresh = [this] {
         m_tasks.start(m_container.notifier(recurringExpensesListProvider)->refresh(),
                       u"recurring pull"_s);
-    });
+    };
+    m_body = new ListBody(look, m_rows, this);
+    layout->addWidget(m_body, 1);
 
-    m_new = makeButton(ButtonKind::filled, lineIcon(LineIcon::plus, colors.onPrimary),
-                       u"New schedule"_s, this);
-    m_new->setObjectName(u"recurringNew"_s);
+    m_new = makeFloatingButton(this, LineIcon::plus, u"New schedule"_s, u"recurringNew"_s);
     m_new->setVisible(canWrite());
     connect(m_new, &QPushButton::clicked, this,
             [this] { m_tasks.start(openEditor(std::nullopt), u"recurring new"_s); });
@@ -391,17 +380,6 @@ bool RecurringExpensesScreen::canWrite() const
     return expensePermission(m_container, u"expenses:write"_s);
 }
 
-void RecurringExpensesScreen::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    placeNewButton();
-}
-
-void RecurringExpensesScreen::placeNewButton()
-{
-    placeFloatingButton(m_new);
-}
-
 void RecurringExpensesScreen::sync()
 {
     const ColorScheme &colors = appliedTheme().colors();
@@ -409,22 +387,16 @@ void RecurringExpensesScreen::sync()
     m_filter->setToolTip(state.activeOnly ? u"Show inactive"_s : u"Active only"_s);
     m_filter->setIcon(
         lineIcon(LineIcon::tune, state.activeOnly ? colors.primary : colors.onSurfaceVariant));
-    placeNewButton();
-    if (state.items.isEmpty()) {
-        m_pages->setCurrentIndex(state.isLoading ? 0 : 1);
+    m_body->show(!state.items.isEmpty(), state.isLoading);
+    if (state.items.isEmpty())
         return;
-    }
-    m_pages->setCurrentIndex(2);
     const QString store = m_container.read(expenseStoreCurrencyProvider).toUpper();
     if (m_shown == state.items && m_shownCurrency == store)
         return;
     m_shown = state.items;
     m_shownCurrency = store;
-    for (QWidget *row : m_rows)
-        row->deleteLater();
-    m_rows.clear();
     const bool writer = canWrite();
-    for (int i = 0; i < m_shown.size(); ++i) {
+    m_rows->setRows(m_shown.size(), [&](QWidget *parent, int i) -> QWidget * {
         const RecurringExpenseModel &schedule = m_shown.at(i);
         ExpenseSettingRowLook look;
         look.objectName = u"recurringRow"_s;
@@ -434,18 +406,25 @@ void RecurringExpensesScreen::sync()
         look.subtitle = expenseRecurringSubtitle(schedule, store);
         look.subtitleName = u"recurringRowSubtitle"_s;
         look.menuName = u"recurringRowMenu"_s;
-        QWidget *row = makeExpenseSettingRow(
-            m_rowColumn->parentWidget(), look, writer, [this, i] { tapRow(i); },
-            [this, i] { editRow(i); }, [this, i] { deleteRow(i); });
-        m_rowColumn->insertWidget(m_rowColumn->count() - 1, row);
-        row->show();
-        m_rows.append(row);
-    }
+        return makeExpenseSettingRow(
+            parent, look, writer, [this, i] { tapRow(i); }, [this, i] { editRow(i); },
+            [this, i] { deleteRow(i); });
+    });
+}
+
+const QList<QWidget *> &RecurringExpensesScreen::rows() const
+{
+    return m_rows->rows();
+}
+
+QLabel *RecurringExpensesScreen::emptyLabel() const
+{
+    return m_body->emptyLabel();
 }
 
 QStringList RecurringExpensesScreen::rowTexts(int row) const
 {
-    QWidget *widget = m_rows.value(row);
+    QWidget *widget = m_rows->rows().value(row);
     if (!widget)
         return {};
     return {widget->findChild<QLabel *>(u"recurringRowTitle"_s)->text(),
@@ -454,8 +433,7 @@ QStringList RecurringExpensesScreen::rowTexts(int row) const
 
 QToolButton *RecurringExpensesScreen::rowMenu(int row) const
 {
-    QWidget *widget = m_rows.value(row);
-    return widget ? widget->findChild<QToolButton *>(u"recurringRowMenu"_s) : nullptr;
+    return m_rows->rowChild<QToolButton>(row, u"recurringRowMenu"_s);
 }
 
 void RecurringExpensesScreen::tapRow(int row)

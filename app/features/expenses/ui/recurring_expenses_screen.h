@@ -26,6 +26,8 @@ class QVBoxLayout;
 
 namespace kelvra {
 
+class ListBody;
+class ListRowColumn;
 class ProviderContainer;
 
 class RecurringEditorSheet : public ExpenseSettingSheet {
@@ -89,21 +91,17 @@ public:
 
     QToolButton *activeFilterButton() const { return m_filter; }
     QPushButton *newButton() const { return m_new; }
-    const QList<QWidget *> &rows() const { return m_rows; }
+    const QList<QWidget *> &rows() const;
     // A row's title and subtitle.
     QStringList rowTexts(int row) const;
     QToolButton *rowMenu(int row) const;
     void tapRow(int row);
     void editRow(int row);
     void deleteRow(int row);
-    QLabel *emptyLabel() const { return m_empty; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
+    QLabel *emptyLabel() const;
 
 private:
     void sync();
-    void placeNewButton();
     bool canWrite() const;
     QCoro::Task<> openEditor(std::optional<RecurringExpenseModel> schedule);
     QCoro::Task<> remove(RecurringExpenseModel schedule);
@@ -111,10 +109,8 @@ private:
     ProviderContainer &m_container;
     QToolButton *m_filter = nullptr;
     QPushButton *m_new = nullptr;
-    QStackedWidget *m_pages = nullptr;
-    QLabel *m_empty = nullptr;
-    QVBoxLayout *m_rowColumn = nullptr;
-    QList<QWidget *> m_rows;
+    ListBody *m_body = nullptr;
+    ListRowColumn *m_rows = nullptr;
     QList<RecurringExpenseModel> m_shown;
     QString m_shownCurrency;
     Subscription m_list;

@@ -11,8 +11,6 @@
 #include "ui_common/line_icon.h"
 #include "ui_common/list_screen_parts.h"
 #include "ui_common/plain_label.h"
-#include "ui_common/progress_ring.h"
-#include "ui_common/pull_to_refresh.h"
 #include "ui_common/snack_bar.h"
 #include "ui_common/tap_frame.h"
 #include "ui_common/theme_applier.h"
@@ -24,11 +22,8 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
-#include <QtWidgets/QMenu>
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QScrollArea>
-#include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -110,7 +105,6 @@ VendorsScreen::VendorsScreen(ProviderContainer &container, QWidget *parent)
     , m_container(container)
 {
     setObjectName(u"vendorsScreen"_s);
-    const ColorScheme &colors = appliedTheme().colors();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -123,42 +117,29 @@ VendorsScreen::VendorsScreen(ProviderContainer &container, QWidget *parent)
     });
     layout->addWidget(bar);
 
-    m_search = new QLineEdit(this);
-    m_search->setObjectName(u"vendorsSearch"_s);
-    m_search->setPlaceholderText(u"Search vendors"_s);
-    m_search->addAction(lineIcon(LineIcon::search, colors.onSurfaceVariant),
-                        QLineEdit::LeadingPosition);
-    m_clear = m_search->addAction(lineIcon(LineIcon::close, colors.onSurfaceVariant),
-                                  QLineEdit::TrailingPosition);
-    m_clear->setVisible(false);
-    auto *searchRow = new QHBoxLayout;
-    searchRow->setContentsMargins(12, 8, 12, 8);
-    searchRow->addWidget(m_search);
-    layout->addLayout(searchRow);
+    ListSearchLook searchLook;
+    searchLook.name = u"vendorsSearch"_s;
+    searchLook.placeholder = u"Search vendors"_s;
     // No delay: each change asks the server, and only the newest answer lands.
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
-        m_clear->setVisible(!text.isEmpty());
+    const ListSearch search = makeListSearch(this, searchLook, [this](const QString &text) {
         const QString term = text.trimmed();
         m_container.notifier(vendorsListProvider)
             ->setSearch(term.isEmpty() ? std::nullopt : std::optional(term));
     });
-    connect(m_clear, &QAction::triggered, this, [this] { m_search->clear(); });
+    m_search = search.field;
+    m_clear = search.clearAction;
+    layout->addLayout(search.row);
 
-    const RowColumnPages body = makeRowColumnPages(this, u"No vendors yet"_s);
-    m_pages = body.pages;
-    m_empty = body.empty;
-    m_empty->setObjectName(u"vendorsEmpty"_s);
-    m_rowColumn = body.rows;
-    QScrollArea *scroll = body.scroll;
-    layout->addWidget(m_pages, 1);
-    auto *pull = new PullToRefreshWatcher(scroll);
-    connect(pull, &PullToRefreshWatcher::refreshRequested, this, [this] {
+    m_rows = new ListRowColumn(this);
+    ListBodyLook look;
+    look.empty = {.name = u"vendorsEmpty"_s, .text = u"No vendors yet"_s};
+    look.refresh = [this] {
         m_tasks.start(m_container.notifier(vendorsListProvider)->refresh(), u"vendors pull"_s);
-    });
+    };
+    m_body = new ListBody(look, m_rows, this);
+    layout->addWidget(m_body, 1);
 
-    m_new = makeButton(ButtonKind::filled, lineIcon(LineIcon::plus, colors.onPrimary),
-                       u"New vendor"_s, this);
-    m_new->setObjectName(u"vendorsNew"_s);
+    m_new = makeFloatingButton(this, LineIcon::plus, u"New vendor"_s, u"vendorsNew"_s);
     m_new->setVisible(canWrite());
     connect(m_new, &QPushButton::clicked, this,
             [this] { m_tasks.start(openEditor(std::nullopt), u"vendor new"_s); });
@@ -179,17 +160,6 @@ bool VendorsScreen::canWrite() const
     return expensePermission(m_container, u"vendors:write"_s);
 }
 
-void VendorsScreen::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    placeNewButton();
-}
-
-void VendorsScreen::placeNewButton()
-{
-    placeFloatingButton(m_new);
-}
-
 void VendorsScreen::sync()
 {
     const ColorScheme &colors = appliedTheme().colors();
@@ -198,24 +168,17 @@ void VendorsScreen::sync()
     m_filter->setIcon(
         lineIcon(LineIcon::tune, state.activeOnly ? colors.primary : colors.onSurfaceVariant));
     m_filter->setProperty("activeOnly", state.activeOnly);
-    placeNewButton();
+    m_body->show(!state.items.isEmpty(), state.isLoading);
     if (state.items.isEmpty()) {
-        m_pages->setCurrentIndex(state.isLoading ? 0 : 1);
         m_shown.clear();
-        for (QWidget *row : m_rows)
-            row->deleteLater();
-        m_rows.clear();
+        m_rows->setRows(0, {});
         return;
     }
-    m_pages->setCurrentIndex(2);
     if (m_shown == state.items)
         return;
     m_shown = state.items;
-    for (QWidget *row : m_rows)
-        row->deleteLater();
-    m_rows.clear();
     const bool writer = canWrite();
-    for (int i = 0; i < m_shown.size(); ++i) {
+    m_rows->setRows(m_shown.size(), [&](QWidget *parent, int i) -> QWidget * {
         const VendorModel &vendor = m_shown.at(i);
         ExpenseSettingRowLook look;
         look.objectName = u"vendorRow"_s;
@@ -226,18 +189,25 @@ void VendorsScreen::sync()
         look.subtitle = expenseVendorSubtitle(vendor);
         look.subtitleName = u"vendorRowSubtitle"_s;
         look.menuName = u"vendorRowMenu"_s;
-        QWidget *row = makeExpenseSettingRow(
-            m_rowColumn->parentWidget(), look, writer, [this, i] { tapRow(i); },
-            [this, i] { editRow(i); }, [this, i] { deleteRow(i); });
-        m_rowColumn->insertWidget(m_rowColumn->count() - 1, row);
-        row->show();
-        m_rows.append(row);
-    }
+        return makeExpenseSettingRow(
+            parent, look, writer, [this, i] { tapRow(i); }, [this, i] { editRow(i); },
+            [this, i] { deleteRow(i); });
+    });
+}
+
+const QList<QWidget *> &VendorsScreen::rows() const
+{
+    return m_rows->rows();
+}
+
+QLabel *VendorsScreen::emptyLabel() const
+{
+    return m_body->emptyLabel();
 }
 
 QStringList VendorsScreen::rowTexts(int row) const
 {
-    QWidget *widget = m_rows.value(row);
+    QWidget *widget = m_rows->rows().value(row);
     if (!widget)
         return {};
     QStringList texts;
@@ -248,8 +218,7 @@ QStringList VendorsScreen::rowTexts(int row) const
 
 QToolButton *VendorsScreen::rowMenu(int row) const
 {
-    QWidget *widget = m_rows.value(row);
-    return widget ? widget->findChild<QToolButton *>(u"vendorRowMenu"_s) : nullptr;
+    return m_rows->rowChild<QToolButton>(row, u"vendorRowMenu"_s);
 }
 
 void VendorsScreen::tapRow(int row)

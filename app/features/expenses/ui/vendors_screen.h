@@ -27,6 +27,8 @@ class QVBoxLayout;
 
 namespace kelvra {
 
+class ListBody;
+class ListRowColumn;
 class ProviderContainer;
 
 class VendorEditorSheet : public ExpenseSettingSheet {
@@ -71,21 +73,17 @@ public:
     QLineEdit *searchField() const { return m_search; }
     QAction *clearSearchAction() const { return m_clear; }
     QPushButton *newButton() const { return m_new; }
-    const QList<QWidget *> &rows() const { return m_rows; }
+    const QList<QWidget *> &rows() const;
     // A row's texts: initial, title, subtitle.
     QStringList rowTexts(int row) const;
     QToolButton *rowMenu(int row) const;
     void tapRow(int row);
     void editRow(int row);
     void deleteRow(int row);
-    QLabel *emptyLabel() const { return m_empty; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
+    QLabel *emptyLabel() const;
 
 private:
     void sync();
-    void placeNewButton();
     bool canWrite() const;
     QCoro::Task<> openEditor(std::optional<VendorModel> vendor);
     QCoro::Task<> remove(VendorModel vendor);
@@ -95,10 +93,8 @@ private:
     QLineEdit *m_search = nullptr;
     QAction *m_clear = nullptr;
     QPushButton *m_new = nullptr;
-    QStackedWidget *m_pages = nullptr;
-    QLabel *m_empty = nullptr;
-    QVBoxLayout *m_rowColumn = nullptr;
-    QList<QWidget *> m_rows;
+    ListBody *m_body = nullptr;
+    ListRowColumn *m_rows = nullptr;
     QList<VendorModel> m_shown;
     Subscription m_list;
     TaskScope m_tasks;

@@ -11,8 +11,6 @@
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/list_screen_parts.h"
-#include "ui_common/progress_ring.h"
-#include "ui_common/pull_to_refresh.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtWidgets/QBoxLayout>
@@ -20,8 +18,6 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QScrollArea>
-#include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -94,10 +90,10 @@ void DiscountCard::bind(const AdminDiscountCode &discount, const QString &curren
     names->addWidget(subtitle);
     head->addLayout(names, 1);
     head->addWidget(marketingStatusChip(discount.status, m_body), 0, Qt::AlignTop);
-    m_menu = marketingRowMenu({{u"Applications"_s, LineIcon::history, actions.applications},
-                               {u"Edit"_s, LineIcon::edit, actions.edit},
-                               {u"Delete"_s, LineIcon::bin, actions.remove}},
-                              m_body);
+    m_menu = makeListRowMenu({{u"Applications"_s, LineIcon::history, actions.applications},
+                              {u"Edit"_s, LineIcon::edit, actions.edit},
+                              {u"Delete"_s, LineIcon::bin, actions.remove}},
+                             u"marketingRowMenu"_s, m_body);
     head->addWidget(m_menu, 0, Qt::AlignTop);
     column->addLayout(head);
 
@@ -170,7 +166,6 @@ DiscountCodesManagementScreen::DiscountCodesManagementScreen(ProviderContainer &
     , m_banner(marketingErrorBanner(this))
 {
     setObjectName(u"discountCodesManagementScreen"_s);
-    const ColorScheme &colors = appliedTheme().colors();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
@@ -200,27 +195,20 @@ DiscountCodesManagementScreen::DiscountCodesManagementScreen(ProviderContainer &
         this);
     column->addWidget(m_bar);
 
-    auto *searchRow = new QHBoxLayout;
-    searchRow->setContentsMargins(12, 0, 12, 0);
-    m_search = new QLineEdit(this);
-    m_search->setObjectName(u"discountSearch"_s);
-    m_search->setPlaceholderText(u"Search discounts by name or code"_s);
-    m_search->addAction(lineIcon(LineIcon::search, colors.onSurfaceVariant),
-                        QLineEdit::LeadingPosition);
-    m_search->setText(state.searchQuery);
-    searchRow->addWidget(m_search, 1);
-    m_clearSearch = new QToolButton(this);
-    m_clearSearch->setObjectName(u"discountSearchClear"_s);
-    m_clearSearch->setToolTip(u"Clear search"_s);
-    m_clearSearch->setIcon(lineIcon(LineIcon::close, colors.onSurfaceVariant));
-    m_clearSearch->setVisible(!state.searchQuery.isEmpty());
-    searchRow->addWidget(m_clearSearch);
-    column->addLayout(searchRow);
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
-        m_clearSearch->setVisible(!text.isEmpty());
+    ListSearchLook searchLook;
+    searchLook.name = u"discountSearch"_s;
+    searchLook.placeholder = u"Search discounts by name or code"_s;
+    searchLook.text = state.searchQuery;
+    searchLook.clearName = u"discountSearchClear"_s;
+    searchLook.clearTip = u"Clear search"_s;
+    searchLook.clearBeside = true;
+    searchLook.margins = QMargins(12, 0, 12, 0);
+    const ListSearch search = makeListSearch(this, searchLook, [this](const QString &text) {
         m_container.notifier(discountCodesManagementProvider)->setSearchQuery(text);
     });
-    connect(m_clearSearch, &QToolButton::clicked, this, [this] { m_search->clear(); });
+    m_search = search.field;
+    m_clearSearch = search.clearButton;
+    column->addLayout(search.row);
 
     m_model = new MarketingRowsModel<AdminDiscountCode>(this);
     m_list = new MarketingListView(
@@ -234,19 +222,23 @@ DiscountCodesManagementScreen::DiscountCodesManagementScreen(ProviderContainer &
                  [this, discount] { askDelete(discount); }});
         },
         this);
-    const MarketingListPages pages = makeMarketingListPages(
-        this, LineIcon::offer, height() * 18 / 100, u"discountEmptyMessage"_s, QString(), m_list,
-        [this] {
-            m_tasks.start(m_container.notifier(discountCodesManagementProvider)->refresh(),
-                          u"discount pull"_s);
-        });
-    m_body = pages.body;
-    m_empty = pages.empty;
+    ListBodyLook look;
+    look.ring = 28;
+    look.ringWidth = 2.5;
+    look.empty = {.name = u"discountEmptyMessage"_s,
+                  .text = QString(),
+                  .icon = LineIcon::offer,
+                  .muted = true,
+                  .top = height() * 18 / 100};
+    look.refresh = [this] {
+        m_tasks.start(m_container.notifier(discountCodesManagementProvider)->refresh(),
+                      u"discount pull"_s);
+    };
+    m_body = new ListBody(look, m_list, this);
+    m_empty = m_body->emptyLabel();
     column->addWidget(m_body, 1);
 
-    m_new = makeButton(ButtonKind::filled, lineIcon(LineIcon::plus, colors.onPrimary),
-                       u"New discount"_s, this);
-    m_new->setObjectName(u"discountNew"_s);
+    m_new = makeFloatingButton(this, LineIcon::plus, u"New discount"_s, u"discountNew"_s);
     connect(m_new, &QPushButton::clicked, this, [this] { openEditor(std::nullopt); });
 
     m_state = m_container.listen(discountCodesManagementProvider,
@@ -259,6 +251,11 @@ DiscountCodesManagementScreen::~DiscountCodesManagementScreen()
 {
     m_state.close();
     m_tasks.end();
+}
+
+QStackedWidget *DiscountCodesManagementScreen::body() const
+{
+    return m_body;
 }
 
 QString DiscountCodesManagementScreen::currency() const
@@ -287,18 +284,8 @@ void DiscountCodesManagementScreen::sync()
     m_empty->setText(state.searchQuery.trimmed().isEmpty()
                          ? u"No discount codes found"_s
                          : u"No discount codes match your search"_s);
-    if (state.items.isEmpty())
-        m_body->setCurrentIndex(state.loading ? 0 : 1);
-    else
-        m_body->setCurrentWidget(m_list);
+    m_body->show(!state.items.isEmpty(), state.loading);
     m_list->rebindTiles();
-}
-
-void DiscountCodesManagementScreen::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    m_new->adjustSize();
-    placeFloatingButton(m_new);
 }
 
 void DiscountCodesManagementScreen::openEditor(std::optional<AdminDiscountCode> discount)

@@ -21,6 +21,7 @@ class QToolButton;
 
 namespace kelvra {
 
+class ListBody;
 class MarketingFilterBar;
 class ProviderContainer;
 
@@ -63,7 +64,7 @@ public:
     MarketingFilterBar *filterBar() const { return m_bar; }
     QLabel *errorBanner() const { return m_banner; }
     QLabel *emptyMessage() const { return m_empty; }
-    QStackedWidget *body() const { return m_body; }
+    QStackedWidget *body() const;
     MarketingListView *list() const { return m_list; }
     QPushButton *newButton() const { return m_new; }
     DiscountCard *cardAt(int row) const;
@@ -75,9 +76,6 @@ public:
     void openEditor(std::optional<AdminDiscountCode> discount);
     void openApplications(const AdminDiscountCode &discount);
     void askDelete(const AdminDiscountCode &discount);
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void sync();
@@ -91,7 +89,7 @@ private:
     MarketingFilterBar *m_bar = nullptr;
     QLineEdit *m_search = nullptr;
     QToolButton *m_clearSearch = nullptr;
-    QStackedWidget *m_body = nullptr;
+    ListBody *m_body = nullptr;
     QLabel *m_empty = nullptr;
     MarketingRowsModel<AdminDiscountCode> *m_model = nullptr;
     MarketingListView *m_list = nullptr;

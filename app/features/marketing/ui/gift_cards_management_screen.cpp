@@ -12,8 +12,6 @@
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/list_screen_parts.h"
-#include "ui_common/progress_ring.h"
-#include "ui_common/pull_to_refresh.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/theme_applier.h"
 
@@ -25,8 +23,6 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QScrollArea>
-#include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QToolButton>
 
 #include <cstdlib>
@@ -88,13 +84,13 @@ void GiftCardCard::bind(const AdminGiftCard &card, Actions actions)
     head->addWidget(marketingStatusChip(card.status, m_body), 0, Qt::AlignTop);
     const bool disabled = card.status == u"disabled"_s;
     m_menu =
-        marketingRowMenu({{u"Transactions"_s, LineIcon::history, actions.transactions},
-                          {u"Adjust balance"_s, LineIcon::tune, actions.adjust},
-                          {u"Edit"_s, LineIcon::edit, actions.edit},
-                          {disabled ? u"Enable"_s : u"Disable"_s,
-                           disabled ? LineIcon::checkCircle : LineIcon::blocked, actions.toggle},
-                          {u"Delete"_s, LineIcon::bin, actions.remove}},
-                         m_body);
+        makeListRowMenu({{u"Transactions"_s, LineIcon::history, actions.transactions},
+                         {u"Adjust balance"_s, LineIcon::tune, actions.adjust},
+                         {u"Edit"_s, LineIcon::edit, actions.edit},
+                         {disabled ? u"Enable"_s : u"Disable"_s,
+                          disabled ? LineIcon::checkCircle : LineIcon::blocked, actions.toggle},
+                         {u"Delete"_s, LineIcon::bin, actions.remove}},
+                        u"marketingRowMenu"_s, m_body);
     head->addWidget(m_menu, 0, Qt::AlignTop);
     column->addLayout(head);
     auto *chips = new QHBoxLayout;
@@ -272,7 +268,6 @@ GiftCardsManagementScreen::GiftCardsManagementScreen(ProviderContainer &containe
     , m_banner(marketingErrorBanner(this))
 {
     setObjectName(u"giftCardsManagementScreen"_s);
-    const ColorScheme &colors = appliedTheme().colors();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
@@ -305,19 +300,23 @@ GiftCardsManagementScreen::GiftCardsManagementScreen(ProviderContainer &containe
                        [this, card] { askDelete(card); }});
         },
         this);
-    const MarketingListPages pages = makeMarketingListPages(
-        this, LineIcon::giftCard, 80, u"giftCardEmptyMessage"_s, u"No gift cards found"_s, m_list,
-        [this] {
-            m_tasks.start(m_container.notifier(giftCardsManagementProvider)->refresh(),
-                          u"gift card pull"_s);
-        });
-    m_body = pages.body;
-    m_empty = pages.empty;
+    ListBodyLook look;
+    look.ring = 28;
+    look.ringWidth = 2.5;
+    look.empty = {.name = u"giftCardEmptyMessage"_s,
+                  .text = u"No gift cards found"_s,
+                  .icon = LineIcon::giftCard,
+                  .muted = true,
+                  .top = 80};
+    look.refresh = [this] {
+        m_tasks.start(m_container.notifier(giftCardsManagementProvider)->refresh(),
+                      u"gift card pull"_s);
+    };
+    m_body = new ListBody(look, m_list, this);
+    m_empty = m_body->emptyLabel();
     column->addWidget(m_body, 1);
 
-    m_new = makeButton(ButtonKind::filled, lineIcon(LineIcon::giftCard, colors.onPrimary),
-                       u"New gift card"_s, this);
-    m_new->setObjectName(u"giftCardNew"_s);
+    m_new = makeFloatingButton(this, LineIcon::giftCard, u"New gift card"_s, u"giftCardNew"_s);
     connect(m_new, &QPushButton::clicked, this, [this] { openEditor(std::nullopt); });
 
     m_state = m_container.listen(
@@ -330,6 +329,11 @@ GiftCardsManagementScreen::~GiftCardsManagementScreen()
 {
     m_state.close();
     m_tasks.end();
+}
+
+QStackedWidget *GiftCardsManagementScreen::body() const
+{
+    return m_body;
 }
 
 QString GiftCardsManagementScreen::currency() const
@@ -355,18 +359,8 @@ void GiftCardsManagementScreen::sync()
     m_bar->show(state.total, state.loading, state.saving);
     m_new->setEnabled(!state.saving);
     m_model->setRecords(state.items);
-    if (state.items.isEmpty())
-        m_body->setCurrentIndex(state.loading ? 0 : 1);
-    else
-        m_body->setCurrentWidget(m_list);
+    m_body->show(!state.items.isEmpty(), state.loading);
     m_list->rebindTiles();
-}
-
-void GiftCardsManagementScreen::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    m_new->adjustSize();
-    placeFloatingButton(m_new);
 }
 
 void GiftCardsManagementScreen::openEditor(std::optional<AdminGiftCard> card)

@@ -24,6 +24,7 @@ class QToolButton;
 namespace kelvra {
 
 class GiftCardAdjustmentForm;
+class ListBody;
 class MarketingFilterBar;
 class ProviderContainer;
 
@@ -95,7 +96,7 @@ public:
     MarketingFilterBar *filterBar() const { return m_bar; }
     QLabel *errorBanner() const { return m_banner; }
     QLabel *emptyMessage() const { return m_empty; }
-    QStackedWidget *body() const { return m_body; }
+    QStackedWidget *body() const;
     MarketingListView *list() const { return m_list; }
     QPushButton *newButton() const { return m_new; }
     GiftCardCard *cardAt(int row) const;
@@ -110,9 +111,6 @@ public:
     void toggle(const AdminGiftCard &card);
     void askDelete(const AdminGiftCard &card);
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     void sync();
 
@@ -122,7 +120,7 @@ private:
     QLabel *m_banner;
     QComboBox *m_status = nullptr;
     MarketingFilterBar *m_bar = nullptr;
-    QStackedWidget *m_body = nullptr;
+    ListBody *m_body = nullptr;
     QLabel *m_empty = nullptr;
     MarketingRowsModel<AdminGiftCard> *m_model = nullptr;
     MarketingListView *m_list = nullptr;

@@ -2,16 +2,12 @@
 // The tabs' lists: a model over the holder's records and the shared pooled view, which builds
 // row widgets for the rows in view only.
 
-#include "ui_common/line_icon.h"
 #include "ui_common/pooled_list_view.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
 
 #include <functional>
-
-class QLabel;
-class QStackedWidget;
 
 namespace kelvra {
 
@@ -63,18 +59,5 @@ private:
     MakeTile m_make;
     BindTile m_bind;
 };
-
-struct MarketingListPages {
-    QStackedWidget *body = nullptr;
-    QLabel *empty = nullptr;
-};
-
-// A list tab's body: page 0 a ring while nothing has loaded, page 1 the empty page with its
-// icon and text (`emptyTop` pixels down), then `list`. A pull on the empty page or the list
-// calls `refresh`.
-MarketingListPages makeMarketingListPages(QWidget *parent, LineIcon emptyIcon, int emptyTop,
-                                          const QString &emptyName, const QString &emptyText,
-                                          QAbstractScrollArea *list,
-                                          const std::function<void()> &refresh);
 
 } // namespace kelvra

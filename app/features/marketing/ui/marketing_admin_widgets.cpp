@@ -178,23 +178,6 @@ QFrame *marketingInfoChip(LineIcon icon, const QString &text, QWidget *parent)
     return chip;
 }
 
-QToolButton *marketingRowMenu(QList<MarketingRowAction> actions, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(u"marketingRowMenu"_s);
-    button->setToolTip(u"Actions"_s);
-    button->setIcon(lineIcon(LineIcon::moreVertical, appliedTheme().colors().onSurfaceVariant));
-    button->setPopupMode(QToolButton::InstantPopup);
-    auto *menu = new QMenu(button);
-    const QColor color = appliedTheme().colors().onSurface;
-    for (const MarketingRowAction &action : actions) {
-        QAction *entry = menu->addAction(lineIcon(action.icon, color), action.label);
-        QObject::connect(entry, &QAction::triggered, button, [run = action.run] { run(); });
-    }
-    button->setMenu(menu);
-    return button;
-}
-
 QLabel *marketingErrorBanner(QWidget *parent)
 {
     auto *banner = new QLabel(parent);

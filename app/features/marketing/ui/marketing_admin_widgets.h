@@ -59,14 +59,6 @@ QLabel *marketingStatusChip(const QString &status, QWidget *parent = nullptr);
 // A small icon and the text in a rounded pill.
 QFrame *marketingInfoChip(LineIcon icon, const QString &text, QWidget *parent = nullptr);
 
-struct MarketingRowAction {
-    QString label;
-    LineIcon icon;
-    std::function<void()> run;
-};
-// The three-dot "Actions" button whose menu runs an entry's action without waiting for it.
-QToolButton *marketingRowMenu(QList<MarketingRowAction> actions, QWidget *parent = nullptr);
-
 // A strip in the error colours.
 QLabel *marketingErrorBanner(QWidget *parent = nullptr);
 

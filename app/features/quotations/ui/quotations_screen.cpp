@@ -13,6 +13,7 @@
 #include "ui_common/buttons.h"
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/line_icon.h"
+#include "ui_common/list_screen_parts.h"
 #include "ui_common/progress_ring.h"
 #include "ui_common/pull_to_refresh.h"
 #include "ui_common/show_modal.h"
@@ -42,18 +43,6 @@ constexpr auto kQuotationsSearchDelay = 350ms;
 constexpr int kQuotationsStatsHeight = 84;
 constexpr int kQuotationsFabRoom = 88;
 
-QLabel *quotationsCentredLabel(QWidget *parent, const QString &style = {})
-{
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    if (!style.isEmpty())
-        label->setProperty("textStyle", style);
-    return label;
-}
-
-// A band that does not stretch the page sideways: it scrolls on its own.
 QScrollArea *quotationsSideScroller(QWidget *content, QWidget *parent)
 {
     auto *area = new QScrollArea(parent);
@@ -145,8 +134,8 @@ QuotationsScreen::QuotationsScreen(ProviderContainer &container, Router &router,
     });
 
     // Floating over the rows at the bottom right.
-    m_newQuotation = makeButton(ButtonKind::filled, QIcon(), u"New quotation"_s, this);
-    m_newQuotation->setObjectName(u"quotationsNew"_s);
+    m_newQuotation =
+        makeFloatingButton(this, LineIcon::plus, u"New quotation"_s, u"quotationsNew"_s);
     connect(m_newQuotation, &QPushButton::clicked, this,
             [this] { m_router.push(kQuotationsNewLocation); });
 
@@ -193,121 +182,67 @@ QWidget *QuotationsScreen::buildStatsBand()
 
 QWidget *QuotationsScreen::buildFilterHeader()
 {
-    const ColorScheme &colors = appliedTheme().colors();
     auto *header = new QWidget;
     header->setObjectName(u"quotationsFilters"_s);
     header->setAutoFillBackground(true);
     auto *column = new QVBoxLayout(header);
     column->setContentsMargins(12, 8, 12, 8);
     column->setSpacing(8);
-    m_search = new QLineEdit(header);
-    m_search->setObjectName(u"quotationsSearch"_s);
-    m_search->setPlaceholderText(u"Search quotation # or customer"_s);
-    m_searchMark = m_search->addAction(lineIcon(LineIcon::search, colors.onSurfaceVariant),
-                                       QLineEdit::LeadingPosition);
-    m_clear = m_search->addAction(lineIcon(LineIcon::close, colors.onSurfaceVariant),
-                                  QLineEdit::TrailingPosition);
-    m_clear->setObjectName(u"quotationsSearchClear"_s);
-    m_clear->setToolTip(u"Clear"_s);
-    m_clear->setVisible(false);
-    column->addWidget(m_search);
-    connect(m_search, &QLineEdit::textChanged, this, &QuotationsScreen::searchChanged);
-    connect(m_clear, &QAction::triggered, this, [this] { m_search->clear(); });
+    ListSearchLook searchLook;
+    searchLook.name = u"quotationsSearch"_s;
+    searchLook.placeholder = u"Search quotation # or customer"_s;
+    searchLook.clearName = u"quotationsSearchClear"_s;
+    searchLook.clearTip = u"Clear"_s;
+    searchLook.margins = QMargins();
+    const ListSearch search =
+        makeListSearch(header, searchLook, [this](const QString &text) { searchChanged(text); });
+    m_search = search.field;
+    m_searchMark = search.glass;
+    m_clear = search.clearAction;
+    column->addLayout(search.row);
 
-    auto *chips = new QWidget;
-    chips->setObjectName(u"quotationsChips"_s);
-    auto *chipRow = new QHBoxLayout(chips);
-    chipRow->setContentsMargins(0, 0, 0, 4);
-    chipRow->setSpacing(8);
-    const auto addChip = [&](const QString &label) {
-        auto *button = new QPushButton(withoutMnemonic(label), chips);
-        button->setObjectName(u"quotationsFilterChip"_s);
-        button->setProperty("filterChip", true);
-        button->setCheckable(true);
-        button->setMinimumHeight(32);
-        // The row scrolls sideways instead: a chip is never squeezed below its label.
-        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        chipRow->addWidget(button);
-        return button;
-    };
-    QPushButton *all = addChip(u"All"_s);
-    m_statusChips.append(all);
-    connect(all, &QPushButton::clicked, this, [this] { chooseStatus(std::nullopt); });
-    for (QuotationStatus status : allQuotationStatuses()) {
-        QPushButton *chip = addChip(quotationStatusLabel(status));
-        m_statusChips.append(chip);
-        connect(chip, &QPushButton::clicked, this, [this, status] { chooseStatus(status); });
-    }
-    m_expiringChip = addChip(kQuotationExpiringChip);
-    connect(m_expiringChip, &QPushButton::clicked, this, [this] { flipExpiring(); });
-    chipRow->addStretch(1);
-    auto *scroller = quotationsSideScroller(chips, header);
-    scroller->setFixedHeight(chips->sizeHint().height() + 14);
-    column->addWidget(scroller);
+    auto *chips = new ListChipRow(QMargins(0, 0, 0, 4), 14, header);
+    chips->strip()->setObjectName(u"quotationsChips"_s);
+    const QString chipName = u"quotationsFilterChip"_s;
+    m_statusChips.append(
+        chips->addChip(u"All"_s, chipName, [this] { chooseStatus(std::nullopt); }));
+    for (QuotationStatus status : allQuotationStatuses())
+        m_statusChips.append(chips->addChip(quotationStatusLabel(status), chipName,
+                                            [this, status] { chooseStatus(status); }));
+    m_expiringChip = chips->addChip(kQuotationExpiringChip, chipName, [this] { flipExpiring(); });
+    chips->close();
+    column->addWidget(chips);
     return header;
 }
 
 QWidget *QuotationsScreen::buildContentStates()
 {
-    m_states = new QStackedWidget;
+    ListBodyLook look;
+    look.empty = {.name = u"quotationsEmptyLine"_s,
+                  .muted = true,
+                  .centred = true,
+                  .titleName = u"quotationsEmptyTitle"_s};
+    look.error =
+        ListErrorLook{.textName = u"quotationsErrorText"_s,
+                      .retryName = u"quotationsRetry"_s,
+                      .retry =
+                          [this] {
+                              m_tasks.start(m_container.notifier(quotationsListProvider)->refresh(),
+                                            u"quotations retry"_s);
+                          },
+                      .title = u"Failed to load quotations"_s,
+                      .titleName = u"quotationsErrorTitle"_s,
+                      .filledRetry = true};
+    // The list shows its rows itself; this is what it shows without any.
+    m_states = new ListBody(look, nullptr);
     m_states->setObjectName(u"quotationsContent"_s);
-    {
-        auto *loading = new QWidget(m_states);
-        auto *column = new QVBoxLayout(loading);
-        column->addStretch(1);
-        column->addWidget(new ProgressRing(36, 3.0, QColor(), loading), 0, Qt::AlignCenter);
-        column->addStretch(1);
-        m_states->addWidget(loading);
-    }
-    {
-        auto *failed = new QWidget(m_states);
-        auto *column = new QVBoxLayout(failed);
-        column->setContentsMargins(32, 32, 32, 32);
-        column->setSpacing(8);
-        column->addStretch(1);
-        m_errorIcon = new QLabel(failed);
-        m_errorIcon->setAlignment(Qt::AlignCenter);
-        column->addWidget(m_errorIcon);
-        QLabel *title = quotationsCentredLabel(failed, u"titleMedium"_s);
-        title->setObjectName(u"quotationsErrorTitle"_s);
-        title->setText(u"Failed to load quotations"_s);
-        column->addWidget(title);
-        m_errorText = quotationsCentredLabel(failed);
-        m_errorText->setObjectName(u"quotationsErrorText"_s);
-        m_errorText->setProperty("muted", true);
-        m_errorText->setTextInteractionFlags(Qt::TextSelectableByMouse |
-                                             Qt::TextSelectableByKeyboard);
-        column->addWidget(m_errorText);
-        m_retry = makeButton(ButtonKind::filled, u"Retry"_s, failed);
-        m_retry->setObjectName(u"quotationsRetry"_s);
-        column->addWidget(m_retry, 0, Qt::AlignCenter);
-        column->addStretch(1);
-        m_states->addWidget(failed);
-        connect(m_retry, &QPushButton::clicked, this, [this] {
-            m_tasks.start(m_container.notifier(quotationsListProvider)->refresh(),
-                          u"quotations retry"_s);
-        });
-    }
-    {
-        auto *empty = new QWidget(m_states);
-        auto *column = new QVBoxLayout(empty);
-        column->setContentsMargins(32, 32, 32, 32);
-        column->setSpacing(8);
-        column->addStretch(1);
-        m_emptyIcon = new QLabel(empty);
-        m_emptyIcon->setAlignment(Qt::AlignCenter);
-        column->addWidget(m_emptyIcon);
-        m_emptyTitle = quotationsCentredLabel(empty, u"titleMedium"_s);
-        m_emptyTitle->setObjectName(u"quotationsEmptyTitle"_s);
-        column->addWidget(m_emptyTitle);
-        m_emptyLine = quotationsCentredLabel(empty);
-        m_emptyLine->setObjectName(u"quotationsEmptyLine"_s);
-        m_emptyLine->setProperty("muted", true);
-        column->addWidget(m_emptyLine);
-        column->addStretch(1);
-        m_states->addWidget(empty);
-    }
     m_states->setMinimumHeight(260);
+    m_errorIcon = m_states->errorIcon();
+    m_errorText = m_states->errorLabel();
+    m_retry = m_states->retryButton();
+    m_emptyIcon = m_states->emptyIcon();
+    m_emptyTitle = m_states->emptyTitle();
+    m_emptyLine = m_states->emptyLabel();
     return m_states;
 }
 
@@ -315,20 +250,6 @@ void QuotationsScreen::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     m_themeRedraw.changed(event);
-}
-
-void QuotationsScreen::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    placeNewQuotation();
-}
-
-void QuotationsScreen::placeNewQuotation()
-{
-    m_newQuotation->adjustSize();
-    m_newQuotation->move(width() - m_newQuotation->width() - 16,
-                         height() - m_newQuotation->height() - 16);
-    m_newQuotation->raise();
 }
 
 void QuotationsScreen::redrawInTheme()
@@ -362,7 +283,7 @@ QuotationsScreen::Content QuotationsScreen::content() const
 {
     if (m_model->rowCount() > 0)
         return Content::list;
-    return Content(m_states->currentIndex());
+    return Content(m_states->state());
 }
 
 QPushButton *QuotationsScreen::statusChip(std::optional<QuotationStatus> status) const
@@ -375,19 +296,11 @@ void QuotationsScreen::sync()
     const QuotationsListState &state = m_container.read(quotationsListProvider);
     m_model->setQuotations(state.items);
     m_list->setHasMore(state.isLoadingMore);
-    if (state.items.isEmpty()) {
-        Content next = Content::empty;
-        if (state.isLoading) {
-            next = Content::loading;
-        } else if (state.error) {
-            next = Content::error;
-            m_errorText->setText(*state.error);
-        } else {
-            const QuotationEmptyTexts texts = quotationEmptyTexts(state.filter);
-            m_emptyTitle->setText(texts.title);
-            m_emptyLine->setText(texts.line);
-        }
-        m_states->setCurrentIndex(int(next));
+    m_states->show(!state.items.isEmpty(), state.isLoading, state.error);
+    if (m_states->state() == PageState::empty) {
+        const QuotationEmptyTexts texts = quotationEmptyTexts(state.filter);
+        m_emptyTitle->setText(texts.title);
+        m_emptyLine->setText(texts.line);
     }
     syncChips();
 }
@@ -469,12 +382,10 @@ void QuotationsScreen::syncSelection()
     else
         m_list->setOnLongPress({});
     m_list->setSelection(m_selectionMode, QSet<QString>(m_selected.cbegin(), m_selected.cend()));
-    placeNewQuotation();
 }
 
-void QuotationsScreen::searchChanged(const QString &text)
+void QuotationsScreen::searchChanged(const QString &)
 {
-    m_clear->setVisible(!text.isEmpty());
     // Every change starts the wait again.
     m_searchTimer->start(kQuotationsSearchDelay, false, [this] { applySearch(); });
 }

@@ -22,13 +22,13 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStackedWidget;
 class QToolButton;
 
 namespace kelvra {
 
 class AppBar;
 class ClockTimer;
+class ListBody;
 class ProgressRing;
 class ProviderContainer;
 class QuotationModel;
@@ -72,7 +72,6 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     QWidget *buildStatsBand();
@@ -83,7 +82,6 @@ private:
     void syncStats();
     void syncChips();
     void syncSelection();
-    void placeNewQuotation();
     bool canWrite() const;
     void searchChanged(const QString &text);
     void applySearch();
@@ -116,7 +114,7 @@ private:
     QAction *m_clear = nullptr;
     QList<QPushButton *> m_statusChips; // "All", then the statuses in order
     QPushButton *m_expiringChip = nullptr;
-    QStackedWidget *m_states = nullptr;
+    ListBody *m_states = nullptr;
     QLabel *m_errorIcon = nullptr;
     QLabel *m_errorText = nullptr;
     QPushButton *m_retry = nullptr;
