@@ -8,7 +8,6 @@
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/format/formatting.h"
-#include "session/session_context.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/list_screen_parts.h"
@@ -338,11 +337,7 @@ QStackedWidget *GiftCardsManagementScreen::body() const
 
 QString GiftCardsManagementScreen::currency() const
 {
-    const AuthState session = m_container.read(sessionContextProvider);
-    const auto &store = session.selectedStore();
-    if (!store || !store->currency() || store->currency()->isEmpty())
-        return QString::fromLatin1(kDefaultCurrency);
-    return *store->currency();
+    return marketingStoreCurrency(m_container);
 }
 
 GiftCardCard *GiftCardsManagementScreen::cardAt(int row) const

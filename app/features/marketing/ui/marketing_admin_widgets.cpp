@@ -5,6 +5,8 @@
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/async/task_scope.h"
 #include "foundation/utils/clock_provider.h"
+#include "foundation/utils/format/formatting.h"
+#include "session/session_context.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/progress_ring.h"
@@ -176,6 +178,15 @@ QFrame *marketingInfoChip(LineIcon icon, const QString &text, QWidget *parent)
     label->setProperty("textStyle", u"labelMedium"_s);
     row->addWidget(label);
     return chip;
+}
+
+QString marketingStoreCurrency(ProviderContainer &container)
+{
+    const AuthState session = container.read(sessionContextProvider);
+    const auto &store = session.selectedStore();
+    if (!store || !store->currency() || store->currency()->isEmpty())
+        return QString::fromLatin1(kDefaultCurrency);
+    return *store->currency();
 }
 
 QLabel *marketingErrorBanner(QWidget *parent)

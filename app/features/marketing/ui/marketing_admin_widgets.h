@@ -29,6 +29,9 @@ class ProviderContainer;
 // A plain message over the bottom of the anchor's window, on the application's clock.
 void marketingSnack(QWidget *anchor, ProviderContainer &container, const QString &message);
 
+// The selected store's currency, else "MVR".
+QString marketingStoreCurrency(ProviderContainer &container);
+
 // A labelled drop-down over `choices`; a value not among them shows the first without being
 // changed. Without `onChange` it is disabled.
 QComboBox *marketingDropdown(const MarketingChoices &choices, const QString &value,
