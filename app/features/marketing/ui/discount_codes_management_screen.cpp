@@ -128,34 +128,27 @@ void DiscountCard::bind(const AdminDiscountCode &discount, const QString &curren
 
 QString DiscountCard::title() const
 {
-    auto *label = findChild<QLabel *>(u"discountCardTitle"_s);
-    return label ? label->text() : QString();
+    return marketingLabelText(this, u"discountCardTitle"_s);
 }
 
 QString DiscountCard::subtitle() const
 {
-    auto *label = findChild<QLabel *>(u"discountCardCode"_s);
-    return label ? label->text() : QString();
+    return marketingLabelText(this, u"discountCardCode"_s);
 }
 
 QString DiscountCard::status() const
 {
-    auto *label = findChild<QLabel *>(u"marketingStatusChip"_s);
-    return label ? label->text() : QString();
+    return marketingLabelText(this, u"marketingStatusChip"_s);
 }
 
 QStringList DiscountCard::chipTexts() const
 {
-    QStringList texts;
-    for (QLabel *label : findChildren<QLabel *>(u"marketingInfoChipText"_s))
-        texts << label->text();
-    return texts;
+    return marketingChipTexts(this);
 }
 
 QString DiscountCard::window() const
 {
-    auto *label = findChild<QLabel *>(u"discountCardWindow"_s);
-    return label ? label->text() : QString();
+    return marketingLabelText(this, u"discountCardWindow"_s);
 }
 
 DiscountCodesManagementScreen::DiscountCodesManagementScreen(ProviderContainer &container,

@@ -118,34 +118,27 @@ void GiftCardCard::bind(const AdminGiftCard &card, Actions actions)
 
 QString GiftCardCard::code() const
 {
-    auto *label = findChild<QLabel *>(u"giftCardCode"_s);
-    return label ? label->text() : QString();
+    return marketingLabelText(this, u"giftCardCode"_s);
 }
 
 QString GiftCardCard::owner() const
 {
-    auto *label = findChild<QLabel *>(u"giftCardOwner"_s);
-    return label ? label->text() : QString();
+    return marketingLabelText(this, u"giftCardOwner"_s);
 }
 
 QString GiftCardCard::status() const
 {
-    auto *label = findChild<QLabel *>(u"marketingStatusChip"_s);
-    return label ? label->text() : QString();
+    return marketingLabelText(this, u"marketingStatusChip"_s);
 }
 
 QStringList GiftCardCard::chipTexts() const
 {
-    QStringList texts;
-    for (QLabel *label : findChildren<QLabel *>(u"marketingInfoChipText"_s))
-        texts << label->text();
-    return texts;
+    return marketingChipTexts(this);
 }
 
 QString GiftCardCard::note() const
 {
-    auto *label = findChild<QLabel *>(u"giftCardNote"_s);
-    return label ? label->text() : QString();
+    return marketingLabelText(this, u"giftCardNote"_s);
 }
 
 // ---- the balance adjuster ------------------------------------------------------------------

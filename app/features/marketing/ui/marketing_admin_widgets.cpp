@@ -180,6 +180,20 @@ QFrame *marketingInfoChip(LineIcon icon, const QString &text, QWidget *parent)
     return chip;
 }
 
+QString marketingLabelText(const QWidget *root, const QString &name)
+{
+    auto *label = root->findChild<QLabel *>(name);
+    return label ? label->text() : QString();
+}
+
+QStringList marketingChipTexts(const QWidget *root)
+{
+    QStringList texts;
+    for (QLabel *label : root->findChildren<QLabel *>(u"marketingInfoChipText"_s))
+        texts << label->text();
+    return texts;
+}
+
 QString marketingStoreCurrency(ProviderContainer &container)
 {
     const AuthState session = container.read(sessionContextProvider);

@@ -8,6 +8,7 @@
 
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QWidget>
 #include <qcoro/qcorotask.h>
@@ -28,6 +29,11 @@ class ProviderContainer;
 
 // A plain message over the bottom of the anchor's window, on the application's clock.
 void marketingSnack(QWidget *anchor, ProviderContainer &container, const QString &message);
+
+// The text of the label of that name under `root`; empty without one.
+QString marketingLabelText(const QWidget *root, const QString &name);
+// The info chips' texts under `root`, in order.
+QStringList marketingChipTexts(const QWidget *root);
 
 // The selected store's currency, else "MVR".
 QString marketingStoreCurrency(ProviderContainer &container);
