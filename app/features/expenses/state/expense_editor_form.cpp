@@ -116,7 +116,7 @@ qint64 ExpenseEditorLine::lineTotalCents() const
 ExpenseEditorForm::ExpenseEditorForm(QDate today)
     : expenseDate(today)
     , lines{ExpenseEditorLine{}}
-    , m_createKey(newIdempotencyKey())
+    , m_createKey(std::make_shared<EditorWriteKey>())
 {}
 
 void ExpenseEditorForm::seed(const ExpenseModel &bill)
@@ -261,15 +261,19 @@ QCoro::Task<ExpenseSaveOutcome> saveExpense(ProviderContainer &container, std::o
     if (failure) {
         if (!savedId)
             co_return ExpenseSaveOutcome{std::nullopt,
-                                         u"Save failed: "_s + expenseFailureText(failure)};
+                                         u"Save failed: "_s + expenseFailureText(failure), failure,
+                                         refusalFieldMessages(failure)};
         // The update went through before its submit failed: the bill changed all the same,
         // and saying "Save failed" would have the user type it again.
         refreshAfterExpenseWrite(container, *savedId);
-        co_return ExpenseSaveOutcome{savedId, u"Changes saved, but the submit failed: "_s +
-                                                  expenseFailureText(failure)};
+        co_return ExpenseSaveOutcome{savedId,
+                                     u"Changes saved, but the submit failed: "_s +
+                                         expenseFailureText(failure),
+                                     nullptr,
+                                     {}};
     }
     refreshAfterExpenseWrite(container, *savedId);
-    co_return ExpenseSaveOutcome{savedId, QString()};
+    co_return ExpenseSaveOutcome{savedId, QString(), nullptr, {}};
 }
 
 } // namespace kelvra

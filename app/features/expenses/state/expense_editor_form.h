@@ -2,8 +2,10 @@
 // The bill editor's form: what it holds for a new bill or an edited one (seeded once from the
 // bill), the lines as typed, the currency choices, the subtotal of the lines before tax, the
 // checks a save makes and the payload it sends. Dates are the calendar days the fields show.
-// A new bill's create carries the key made when the editor opened, on every try.
+// A new bill's create carries the key made when the editor opened on every try, until the
+// server answers it for certain.
 
+#include "data/api/editor_write.h"
 #include "data/models/expense_model.h"
 
 #include <QtCore/QDate>
@@ -11,6 +13,8 @@
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>
 
+#include <exception>
+#include <memory>
 #include <optional>
 
 namespace kelvra {
@@ -91,12 +95,13 @@ public:
     // typed. Only once no line has a refused amount.
     Json payload(bool submit) const;
 
-    // The key of this editor's create, the same for every try.
-    const QString &createKey() const { return m_createKey; }
+    // The key of this editor's create: the same for every try of one bill.
+    const QString &createKey() const { return m_createKey->key(); }
+    const std::shared_ptr<EditorWriteKey> &writeKey() const { return m_createKey; }
 
 private:
     bool m_seeded = false;
-    QString m_createKey;
+    std::shared_ptr<EditorWriteKey> m_createKey;
 };
 
 struct ExpenseSaveOutcome {
@@ -106,6 +111,9 @@ struct ExpenseSaveOutcome {
     // when nothing was saved; "Changes saved, but the submit failed: " and the sentence when
     // an update went through and its submit did not.
     QString message;
+    // When nothing was saved: why, and a refusal's messages by field.
+    std::exception_ptr failure;
+    QList<FieldMessage> fieldMessages;
 };
 
 // Creates the bill (`id` none; "submit" in the payload when asked) under the form's key, or

@@ -355,6 +355,11 @@ QWidget *ExpenseEditorScreen::buildForm()
     m_reference = new QLineEdit(body);
     m_reference->setObjectName(u"expenseEditorReference"_s);
     column->addWidget(m_reference);
+    QLabel *referenceError = fieldErrorLabel(body);
+    referenceError->setObjectName(u"expenseEditorReferenceError"_s);
+    column->addWidget(referenceError);
+    m_fields = new EditorFields(this);
+    m_fields->addText(u"reference"_s, m_reference, referenceError);
 
     column->addWidget(expenseFieldCaption(u"Default payment method (optional)"_s, body));
     m_method = new QComboBox(body);
@@ -400,6 +405,10 @@ QWidget *ExpenseEditorScreen::buildForm()
     m_notes->setTabChangesFocus(true);
     m_notes->setFixedHeight(3 * m_notes->fontMetrics().lineSpacing() + 16);
     column->addWidget(m_notes);
+    QLabel *notesError = fieldErrorLabel(body);
+    notesError->setObjectName(u"expenseEditorNotesError"_s);
+    column->addWidget(notesError);
+    m_fields->addPlace(u"notes"_s, notesError);
 
     auto *buttons = new QHBoxLayout;
     m_saveDraft = makeButton(ButtonKind::outlined, lineIcon(LineIcon::save, colors.primary),
@@ -680,14 +689,28 @@ QCoro::Task<> ExpenseEditorScreen::save(bool submit)
     m_saving = true;
     m_submitting = submit;
     syncSaving();
+    m_fields->clearMessages();
+    // A refusal may name a line's figures: each row's messages are the places for them.
+    for (int i = 0; i < m_rows.size(); ++i) {
+        const QString line = u"items."_s + QString::number(i) + u"."_s;
+        ExpenseItemRow *row = m_rows.at(i);
+        m_fields->addPlace(line + u"quantity"_s, row->quantityErrorLabel(), row->quantityField());
+        m_fields->addPlace(line + u"unit_amount"_s, row->unitAmountErrorLabel(),
+                           row->unitAmountField());
+    }
     QPointer<ExpenseEditorScreen> self(this);
     // The window stays when the page is replaced: a refused submit is told there.
     QPointer<QWidget> host = window();
     Router &router = m_router;
     // A new bill carries the submit in its create; an edit is submitted after its update.
-    auto saving =
-        saveExpense(m_container, m_id, m_form.payload(submit && !m_id), submit, m_form.createKey());
+    const Json payload = m_form.payload(submit && !m_id);
+    const bool creating = !m_id;
+    const std::shared_ptr<EditorWriteKey> key = m_form.writeKey();
+    auto saving = saveExpense(m_container, m_id, payload, submit,
+                              creating ? key->sending(payload) : QString());
     const ExpenseSaveOutcome outcome = co_await std::move(saving);
+    if (creating)
+        key->answered(payload, outcome.id ? nullptr : outcome.failure);
     if (!self)
         co_return;
     if (outcome.id) {
@@ -699,6 +722,7 @@ QCoro::Task<> ExpenseEditorScreen::save(bool submit)
     m_saving = false;
     m_submitting = false;
     syncSaving();
+    m_fields->place(outcome.fieldMessages);
     SnackBar::show(this, outcome.message, options);
 }
 

@@ -27,6 +27,7 @@ class QVBoxLayout;
 
 namespace kelvra {
 
+class EditorFields;
 class ProviderContainer;
 class Router;
 
@@ -91,6 +92,8 @@ public:
     QPushButton *dueDateField() const { return m_dueDate; }
     QToolButton *clearDueDateButton() const { return m_clearDue; }
     QLineEdit *referenceField() const { return m_reference; }
+    // A refusal's messages for the bill's fields and lines.
+    EditorFields *fields() const { return m_fields; }
     QComboBox *paymentMethodField() const { return m_method; }
     QComboBox *currencyField() const { return m_currency; }
     QPushButton *addLineButton() const { return m_addLine; }
@@ -140,6 +143,7 @@ private:
     QPushButton *m_dueDate = nullptr;
     QToolButton *m_clearDue = nullptr;
     QLineEdit *m_reference = nullptr;
+    EditorFields *m_fields = nullptr;
     QComboBox *m_method = nullptr;
     QComboBox *m_currency = nullptr;
     QPushButton *m_addLine = nullptr;

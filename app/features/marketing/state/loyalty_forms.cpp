@@ -141,11 +141,31 @@ std::optional<qint64> loyaltyWholeEntry(const QString &text)
 
 qint64 loyaltyPointsEntry(const QString &text)
 {
+    return loyaltyPointsReading(text).scaled.value_or(0);
+}
+
+TypedDecimalRule loyaltyAmountRule()
+{
+    return typedMoneyRule();
+}
+
+TypedDecimalRule loyaltyRateRule()
+{
+    return {.decimals = kLoyaltyEntryDecimals};
+}
+
+TypedDecimalRule loyaltyCountRule()
+{
+    return typedWholeRule();
+}
+
+TypedDecimal loyaltyPointsReading(const QString &text)
+{
     // "+20" adds as "20" does; the sign is the field's own hint.
     QString typed = text.trimmed();
     if (typed.startsWith(u'+') && !typed.startsWith(u"+-"_s))
         typed.remove(0, 1);
-    return readTypedDecimal(typed, {.decimals = 0, .allowNegative = true}).scaled.value_or(0);
+    return readTypedDecimal(typed, {.decimals = 0, .allowNegative = true});
 }
 
 QString loyaltyNumberFilter(const QString &text, bool wholeNumbers)

@@ -5,6 +5,7 @@
 // as entered or as the field's default: the server decides.
 
 #include "data/models/loyalty_model.h"
+#include "foundation/utils/format/parsing.h"
 #include "foundation/utils/json.h"
 
 #include <QtCore/QList>
@@ -33,6 +34,13 @@ std::optional<double> loyaltyDecimalEntry(const QString &text);
 std::optional<qint64> loyaltyWholeEntry(const QString &text);
 // The adjustment's points: an optional sign, 0 when the text is no whole number.
 qint64 loyaltyPointsEntry(const QString &text);
+// How the editors read a typed figure before a save, so that one that does not read is refused
+// beside its field rather than sent as a default: an amount to the cent, a rate or multiplier to
+// the millionth, points and counts whole, the adjustment's points with a sign.
+TypedDecimalRule loyaltyAmountRule();
+TypedDecimalRule loyaltyRateRule();
+TypedDecimalRule loyaltyCountRule();
+TypedDecimal loyaltyPointsReading(const QString &text);
 // The filters of the number fields: digits, and one more "." where decimals are allowed.
 QString loyaltyNumberFilter(const QString &text, bool wholeNumbers);
 

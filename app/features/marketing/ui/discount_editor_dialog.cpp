@@ -9,6 +9,7 @@
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
 #include "ui_common/buttons.h"
+#include "ui_common/editor_screen_parts.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/show_modal.h"
 
@@ -679,37 +680,25 @@ QCoro::Task<> DiscountEditorDialog::save()
     }
     QPointer<DiscountEditorDialog> self(this);
     m_saving = true;
-    m_save->setEnabled(false);
-    m_cancel->setEnabled(false);
-    ProviderContainer &container = m_container;
-    std::exception_ptr failure;
-    try {
-        auto saving = container.notifier(discountCodesManagementProvider)
-                          ->save(m_form.payload(), m_form.id());
-        co_await std::move(saving);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
+    ProviderContainer *container = &m_container;
+    auto saving = runDialogSave(
+        this, {m_save, m_cancel}, [container, payload = m_form.payload(), id = m_form.id()]() {
+            return container->notifier(discountCodesManagementProvider)->save(payload, id);
+        });
+    const std::exception_ptr failure = (co_await std::move(saving)).failure;
+    if (!self || !failure)
         co_return;
-    if (!failure) {
-        accept();
-        co_return;
-    }
-    marketingSnack(this, container, marketingCleanError(failure));
+    marketingPlaceRefusal(m_content, u"discountFieldBox_"_s, failure);
+    marketingSnack(this, *container, marketingCleanError(failure));
     m_saving = false;
-    m_save->setEnabled(true);
-    m_cancel->setEnabled(true);
 }
 
 QCoro::Task<> showDiscountEditor(QWidget *parent, ProviderContainer &container, QString currency,
                                  std::optional<AdminDiscountCode> discount)
 {
-    QPointer<DiscountEditorDialog> dialog =
-        new DiscountEditorDialog(container, std::move(currency), std::move(discount), parent);
-    co_await showModal(dialog);
-    if (dialog)
-        dialog->deleteLater();
+    auto showing = showEditorDialog(
+        new DiscountEditorDialog(container, std::move(currency), std::move(discount), parent));
+    co_await std::move(showing);
 }
 
 } // namespace kelvra

@@ -8,6 +8,7 @@
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "ui_common/buttons.h"
+#include "ui_common/editor_screen_parts.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/theme_applier.h"
@@ -286,6 +287,7 @@ GiftCardEditorDialog::GiftCardEditorDialog(ProviderContainer &container, QString
     m_initial->setEnabled(isNew);
     initialLine->addWidget(m_initial, 1);
     m_initialBox = new MarketingField(u"Initial value"_s, initialRow);
+    m_initialBox->setObjectName(u"giftCardFieldBox_initial_value"_s);
     std::function<void(const QString &)> currencyChange;
     if (isNew)
         currencyChange = [this](const QString &code) {
@@ -294,14 +296,20 @@ GiftCardEditorDialog::GiftCardEditorDialog(ProviderContainer &container, QString
         };
     m_currency = marketingDropdown(giftCardCurrencyChoices(), m_form.currency, currencyChange);
     m_currency->setObjectName(u"giftCardEditorCurrency"_s);
-    QList<QWidget *> details{new MarketingField(u"Gift card code"_s, m_code), m_initialBox,
-                             new MarketingField(u"Currency"_s, m_currency)};
+    // Named by their keys, so that a refusal's messages stand under them.
+    const auto keyed = [](MarketingField *field, const QString &key) {
+        field->setObjectName(u"giftCardFieldBox_"_s + key);
+        return field;
+    };
+    QList<QWidget *> details{keyed(new MarketingField(u"Gift card code"_s, m_code), u"code"_s),
+                             m_initialBox,
+                             keyed(new MarketingField(u"Currency"_s, m_currency), u"currency"_s)};
     if (!isNew) {
         m_status = marketingDropdown({{u"active"_s, u"Active"_s}, {u"disabled"_s, u"Disabled"_s}},
                                      m_form.status,
                                      [this](const QString &status) { m_form.status = status; });
         m_status->setObjectName(u"giftCardEditorStatus"_s);
-        details << new MarketingField(u"Status"_s, m_status);
+        details << keyed(new MarketingField(u"Status"_s, m_status), u"status"_s);
     }
     sections->addWidget(new MarketingFormSection(u"Gift card details"_s, details));
 
@@ -319,10 +327,14 @@ GiftCardEditorDialog::GiftCardEditorDialog(ProviderContainer &container, QString
     m_note->setMaximumHeight(m_note->fontMetrics().lineSpacing() * 3 + 16);
     sections->addWidget(new MarketingFormSection(
         u"Recipient and notes"_s,
-        {new MarketingField(u"Customer"_s, m_customer,
-                            u"Search and assign ownership, or leave unassigned."_s),
-         new MarketingField(u"Expiration date"_s, m_expiry, u"Leave blank for no expiration."_s),
-         new MarketingField(u"Internal note"_s, m_note, u"Visible to staff only."_s)}));
+        {keyed(new MarketingField(u"Customer"_s, m_customer,
+                                  u"Search and assign ownership, or leave unassigned."_s),
+               u"customer_id"_s),
+         keyed(new MarketingField(u"Expiration date"_s, m_expiry,
+                                  u"Leave blank for no expiration."_s),
+               u"expires_at"_s),
+         keyed(new MarketingField(u"Internal note"_s, m_note, u"Visible to staff only."_s),
+               u"note"_s)}));
     sections->addStretch(1);
     scroll->setWidget(content);
     column->addWidget(scroll, 1);
@@ -362,39 +374,28 @@ QCoro::Task<> GiftCardEditorDialog::save()
         co_return;
     QPointer<GiftCardEditorDialog> self(this);
     m_saving = true;
-    m_save->setEnabled(false);
-    m_cancel->setEnabled(false);
-    ProviderContainer &container = m_container;
-    std::exception_ptr failure;
-    try {
-        // One key for every try of this opening: a card saved again is issued once.
-        auto saving = container.notifier(giftCardsManagementProvider)
-                          ->save(m_form.payload(), m_form.id(),
-                                 m_form.isNew() ? m_form.idempotencyKey() : QString());
-        co_await std::move(saving);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self)
+    ProviderContainer *container = &m_container;
+    // One key for every try of this opening: a card saved again is issued once.
+    auto saving = runDialogSave(
+        this, {m_save, m_cancel},
+        [container, payload = m_form.payload(), id = m_form.id(),
+         key = m_form.isNew() ? m_form.idempotencyKey() : QString()]() {
+            return container->notifier(giftCardsManagementProvider)->save(payload, id, key);
+        });
+    const std::exception_ptr failure = (co_await std::move(saving)).failure;
+    if (!self || !failure)
         co_return;
-    if (!failure) {
-        accept();
-        co_return;
-    }
-    marketingSnack(this, container, marketingCleanError(failure));
+    marketingPlaceRefusal(this, u"giftCardFieldBox_"_s, failure);
+    marketingSnack(this, *container, marketingCleanError(failure));
     m_saving = false;
-    m_save->setEnabled(true);
-    m_cancel->setEnabled(true);
 }
 
 QCoro::Task<> showGiftCardEditor(QWidget *parent, ProviderContainer &container, QString currency,
                                  std::optional<AdminGiftCard> card)
 {
-    QPointer<GiftCardEditorDialog> dialog =
-        new GiftCardEditorDialog(container, std::move(currency), std::move(card), parent);
-    co_await showModal(dialog);
-    if (dialog)
-        dialog->deleteLater();
+    auto showing = showEditorDialog(
+        new GiftCardEditorDialog(container, std::move(currency), std::move(card), parent));
+    co_await std::move(showing);
 }
 
 } // namespace kelvra

@@ -6,6 +6,7 @@
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "ui_common/buttons.h"
+#include "ui_common/editor_screen_parts.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/progress_ring.h"
@@ -25,6 +26,8 @@
 #include <QtWidgets/QToolButton>
 
 #include <memory>
+#include <tuple>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -133,6 +136,20 @@ QCheckBox *loyaltyActiveSwitch(bool on)
 }
 
 using Kind = LoyaltyField::Kind;
+
+// The editor's checks of its fields, by the names a refusal gives them. A blank figure is left
+// to the form's default; one typed that does not read by its rule is refused.
+EditorFields *
+loyaltyChecks(const QList<std::pair<QString, LoyaltyField *>> &texts,
+              const QList<std::tuple<QString, LoyaltyField *, TypedDecimalRule>> &figures)
+{
+    auto *checks = new EditorFields;
+    for (const auto &[key, field] : texts)
+        checks->addText(key, field->edit(), field->problem());
+    for (const auto &[key, field, rule] : figures)
+        checks->addFigure(key, field->edit(), field->problem(), rule, true);
+    return checks;
+}
 
 // The message after a save, to the element that opened the dialog while it is on screen.
 void loyaltyTell(const QPointer<QWidget> &anchor, ProviderContainer &container,
@@ -283,19 +300,23 @@ QCoro::Task<> loyaltyAdjustDialog(QWidget *anchor, ProviderContainer &container,
     auto *description = new LoyaltyField(u"Description"_s, {});
     description->setObjectName(u"loyaltyAdjustDescription"_s);
     fields << points << description;
+    EditorFields *checks = loyaltyChecks({{u"description"_s, description}}, {});
+    // No points typed is no adjustment: it is refused, never sent as 0.
+    checks->addFigure(u"points"_s, points->edit(), points->problem(), loyaltyPointsReading);
     const QString key = loyaltyWriteKey();
     const QString id = *customerId;
     ProviderContainer *held = &container;
-    auto dialog = loyaltyFormDialog(anchor, container, title, fields,
-                                    [held, asker, id, key, points = QPointer(points),
-                                     description = QPointer(description)]() -> QCoro::Task<> {
-                                        auto adjusting =
-                                            held->notifier(loyaltyManagementProvider)
-                                                ->adjust(id, loyaltyPointsEntry(points->text()),
-                                                         description->text().trimmed(), key);
-                                        co_await std::move(adjusting);
-                                        loyaltyTell(asker, *held, u"Points adjusted"_s);
-                                    });
+    auto dialog = loyaltyFormDialog(
+        anchor, container, title, fields,
+        [held, asker, id, key, points = QPointer(points),
+         description = QPointer(description)]() -> QCoro::Task<> {
+            auto adjusting = held->notifier(loyaltyManagementProvider)
+                                 ->adjust(id, loyaltyPointsEntry(points->text()),
+                                          description->text().trimmed(), key);
+            co_await std::move(adjusting);
+            loyaltyTell(asker, *held, u"Points adjusted"_s);
+        },
+        checks);
     co_await std::move(dialog);
 }
 
@@ -328,6 +349,9 @@ QCoro::Task<> loyaltyReferralDialog(QWidget *anchor, ProviderContainer &containe
     referrer->setObjectName(u"loyaltyReferrerPoints"_s);
     auto *referred = new LoyaltyField(u"Referred points"_s, u"100"_s, Kind::whole);
     referred->setObjectName(u"loyaltyReferredPoints"_s);
+    EditorFields *checks =
+        loyaltyChecks({}, {{u"referrer_points"_s, referrer, loyaltyCountRule()},
+                           {u"referred_points"_s, referred, loyaltyCountRule()}});
     const QString key = loyaltyWriteKey();
     ProviderContainer *held = &container;
     auto dialog = loyaltyFormDialog(
@@ -339,7 +363,8 @@ QCoro::Task<> loyaltyReferralDialog(QWidget *anchor, ProviderContainer &containe
                                                  loyaltyWholeEntry(referred->text()), key);
             const LoyaltyReferral referral = co_await std::move(creating);
             loyaltyTell(asker, *held, u"Referral code "_s + referral.code + u" created"_s);
-        });
+        },
+        checks);
     co_await std::move(dialog);
 }
 
@@ -386,6 +411,11 @@ QCoro::Task<> loyaltyRewardDialog(QWidget *anchor, ProviderContainer &container,
     auto *limit = new LoyaltyField(u"Usage limit"_s, start.usageLimit, Kind::whole, true,
                                    u"Leave empty for unlimited reservations."_s);
     QCheckBox *active = loyaltyActiveSwitch(start.active);
+    EditorFields *checks = loyaltyChecks({{u"name"_s, name}},
+                                         {{u"points_cost"_s, cost, loyaltyCountRule()},
+                                          {u"value"_s, value, loyaltyAmountRule()},
+                                          {u"minimum_order_amount"_s, minimum, loyaltyAmountRule()},
+                                          {u"usage_limit"_s, limit, loyaltyCountRule()}});
     const std::optional<QString> id = reward ? std::optional<QString>(reward->id) : std::nullopt;
     ProviderContainer *held = &container;
     auto dialog = loyaltyFormDialog(
@@ -405,7 +435,8 @@ QCoro::Task<> loyaltyRewardDialog(QWidget *anchor, ProviderContainer &container,
             auto saving = held->notifier(loyaltyManagementProvider)->saveReward(entries.body(), id);
             co_await std::move(saving);
             loyaltyTell(asker, *held, u"Reward saved"_s);
-        });
+        },
+        checks);
     co_await std::move(dialog);
 }
 
@@ -430,6 +461,12 @@ QCoro::Task<> loyaltyRuleDialog(QWidget *anchor, ProviderContainer &container,
     auto *priority = new LoyaltyField(u"Priority"_s, start.priority, Kind::whole, false,
                                       u"Higher priority rules are evaluated first."_s);
     QCheckBox *active = loyaltyActiveSwitch(start.active);
+    EditorFields *checks = loyaltyChecks(
+        {{u"name"_s, name}}, {{u"points_per_currency"_s, perCurrency, loyaltyRateRule()},
+                              {u"multiplier"_s, multiplier, loyaltyRateRule()},
+                              {u"fixed_points"_s, fixed, loyaltyCountRule()},
+                              {u"minimum_amount"_s, minimum, loyaltyAmountRule()},
+                              {u"priority"_s, priority, loyaltyCountRule()}});
     const std::optional<QString> id = rule ? std::optional<QString>(rule->id) : std::nullopt;
     ProviderContainer *held = &container;
     auto dialog = loyaltyFormDialog(
@@ -451,7 +488,8 @@ QCoro::Task<> loyaltyRuleDialog(QWidget *anchor, ProviderContainer &container,
                               ->saveRule(entries.body(!id.has_value()), id);
             co_await std::move(saving);
             loyaltyTell(asker, *held, u"Rule saved"_s);
-        });
+        },
+        checks);
     co_await std::move(dialog);
 }
 
@@ -471,6 +509,11 @@ QCoro::Task<> loyaltyTierDialog(QWidget *anchor, ProviderContainer &container,
     auto *multiplier = new LoyaltyField(u"Earn multiplier"_s, start.earnMultiplier, Kind::decimal,
                                         false, u"Multiplier applied to earning, such as 1.5."_s);
     QCheckBox *active = loyaltyActiveSwitch(start.active);
+    EditorFields *checks =
+        loyaltyChecks({{u"name"_s, name}}, {{u"position"_s, position, loyaltyCountRule()},
+                                            {u"minimum_spend"_s, spend, loyaltyAmountRule()},
+                                            {u"minimum_points"_s, points, loyaltyCountRule()},
+                                            {u"earn_multiplier"_s, multiplier, loyaltyRateRule()}});
     const std::optional<QString> id = tier ? std::optional<QString>(tier->id) : std::nullopt;
     ProviderContainer *held = &container;
     auto dialog = loyaltyFormDialog(
@@ -489,7 +532,8 @@ QCoro::Task<> loyaltyTierDialog(QWidget *anchor, ProviderContainer &container,
             auto saving = held->notifier(loyaltyManagementProvider)->saveTier(entries.body(), id);
             co_await std::move(saving);
             loyaltyTell(asker, *held, u"Tier saved"_s);
-        });
+        },
+        checks);
     co_await std::move(dialog);
 }
 

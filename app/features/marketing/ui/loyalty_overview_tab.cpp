@@ -1,11 +1,13 @@
 #include "features/marketing/ui/loyalty_overview_tab.h"
 
+#include "features/marketing/state/loyalty_forms.h"
 #include "features/marketing/state/loyalty_management_provider.h"
 #include "features/marketing/ui/loyalty_widgets.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/format/formatting.h"
 #include "ui_common/buttons.h"
+#include "ui_common/editor_screen_parts.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/theme_applier.h"
@@ -86,6 +88,17 @@ LoyaltySettingsCard::LoyaltySettingsCard(ProviderContainer &container, QWidget *
         new LoyaltyField(u"Expire after days"_s, {}, Kind::whole, true,
                          u"Leave empty if points should not expire."_s, body),
     };
+    m_checks = new EditorFields(this);
+    m_checks->addText(u"points_name"_s, m_fields.at(0)->edit(), m_fields.at(0)->problem());
+    const QList<std::pair<QString, TypedDecimalRule>> figures{
+        {u"earn_points_per_currency"_s, loyaltyRateRule()},
+        {u"redeem_currency_per_point"_s, loyaltyRateRule()},
+        {u"minimum_points_to_redeem"_s, loyaltyCountRule()},
+        {u"pending_days"_s, loyaltyCountRule()},
+        {u"points_expire_after_days"_s, loyaltyCountRule()}};
+    for (int i = 0; i < figures.size(); ++i)
+        m_checks->addFigure(figures.at(i).first, m_fields.at(i + 1)->edit(),
+                            m_fields.at(i + 1)->problem(), figures.at(i).second, true);
     m_grid = new QGridLayout;
     m_grid->setHorizontalSpacing(12);
     m_grid->setVerticalSpacing(12);
@@ -185,6 +198,9 @@ LoyaltySettingsEntries LoyaltySettingsCard::entries() const
 
 QCoro::Task<> LoyaltySettingsCard::save()
 {
+    // A rate that does not read is never saved as its default.
+    if (!m_checks->check())
+        co_return;
     QPointer<LoyaltySettingsCard> self(this);
     ProviderContainer &container = m_container;
     auto saving =
@@ -193,6 +209,8 @@ QCoro::Task<> LoyaltySettingsCard::save()
         co_await std::move(saving);
     } catch (...) {
         // The error strip says why; the entries stay as typed.
+        if (self)
+            m_checks->place(refusalFieldMessages(std::current_exception()));
         co_return;
     }
     if (self)

@@ -19,11 +19,13 @@ class QPushButton;
 
 namespace kelvra {
 
+class EditorFields;
 class LoyaltyField;
 class ProviderContainer;
 
 // The settings card: its entries are the programme's until another programme lands; toggles
-// and typing change only the entries, "Save settings" sends them.
+// and typing change only the entries, "Save settings" sends them once every figure typed reads
+// (a blank one saves its default).
 class LoyaltySettingsCard : public QWidget {
     Q_OBJECT
 public:
@@ -53,6 +55,7 @@ private:
     std::optional<qint64> m_revision;
     QCheckBox *m_enabled;
     QList<LoyaltyField *> m_fields;
+    EditorFields *m_checks;
     QList<QCheckBox *> m_boxes;
     QComboBox *m_mode;
     QPushButton *m_save;

@@ -8,10 +8,10 @@
 #include "foundation/utils/clock_provider.h"
 #include "ui_common/buttons.h"
 #include "ui_common/confirm_dialog.h"
+#include "ui_common/editor_screen_parts.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/progress_ring.h"
-#include "ui_common/show_modal.h"
 #include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
 
@@ -187,6 +187,7 @@ LoyaltyField::LoyaltyField(const QString &label, const QString &text, Kind kind,
     : QWidget(parent)
     , m_label(plainLabel(optional ? label + u" (optional)"_s : label, this))
     , m_edit(new QLineEdit(text, this))
+    , m_problem(fieldErrorLabel(this))
 {
     setObjectName(u"loyaltyField"_s);
     auto *column = new QVBoxLayout(this);
@@ -195,6 +196,8 @@ LoyaltyField::LoyaltyField(const QString &label, const QString &text, Kind kind,
     m_label->setProperty("textStyle", u"labelMedium"_s);
     column->addWidget(m_label);
     column->addWidget(m_edit);
+    m_problem->setObjectName(u"loyaltyFieldProblem"_s);
+    column->addWidget(m_problem);
     if (!help.isEmpty()) {
         QLabel *hint = plainLabel(help, this);
         hint->setObjectName(u"loyaltyFieldHelp"_s);
@@ -243,7 +246,8 @@ namespace {
 QCoro::Task<> loyaltyFormSave(QPointer<QDialog> dialog, ProviderContainer *container,
                               QPointer<QPushButton> save, QPointer<QPushButton> cancel,
                               QPointer<ProgressRing> ring, QIcon checkIcon,
-                              std::shared_ptr<bool> saving, std::function<QCoro::Task<>()> onSave)
+                              std::shared_ptr<bool> saving, std::function<QCoro::Task<>()> onSave,
+                              QPointer<EditorFields> checks)
 {
     save->setEnabled(false);
     cancel->setEnabled(false);
@@ -268,6 +272,8 @@ QCoro::Task<> loyaltyFormSave(QPointer<QDialog> dialog, ProviderContainer *conta
     cancel->setEnabled(true);
     ring->hide();
     save->setIcon(checkIcon);
+    if (checks)
+        checks->place(refusalFieldMessages(failure));
     loyaltySnack(dialog, *container, LoyaltyManagementNotifier::cleanError(failure));
 }
 
@@ -275,10 +281,13 @@ QCoro::Task<> loyaltyFormSave(QPointer<QDialog> dialog, ProviderContainer *conta
 
 QCoro::Task<bool> loyaltyFormDialog(QWidget *parent, ProviderContainer &container,
                                     const QString &title, QList<QWidget *> fields,
-                                    std::function<QCoro::Task<>()> onSave)
+                                    std::function<QCoro::Task<>()> onSave, EditorFields *checks)
 {
     const ColorScheme &colors = appliedTheme().colors();
     QPointer<QDialog> dialog = new QDialog(parent);
+    QPointer<EditorFields> checked(checks);
+    if (checks)
+        checks->setParent(dialog);
     dialog->setObjectName(u"loyaltyFormDialog"_s);
     dialog->setWindowTitle(title);
     auto *layout = new QVBoxLayout(dialog);
@@ -324,13 +333,16 @@ QCoro::Task<bool> loyaltyFormDialog(QWidget *parent, ProviderContainer &containe
     QObject::connect(save, &QPushButton::clicked, dialog, [=, &tasks]() {
         if (*saving)
             return;
+        // A figure that does not read is never sent as another one.
+        if (checked && !checked->check())
+            return;
         *saving = true;
-        tasks.start(loyaltyFormSave(dialog, held, save, cancel, ring, checkIcon, saving, onSave),
-                    u"loyalty form save"_s);
+        tasks.start(
+            loyaltyFormSave(dialog, held, save, cancel, ring, checkIcon, saving, onSave, checked),
+            u"loyalty form save"_s);
     });
-    const int result = co_await showModal(dialog);
-    if (dialog)
-        dialog->deleteLater();
+    auto showing = showEditorDialog(dialog);
+    const int result = co_await std::move(showing);
     co_return result == QDialog::Accepted;
 }
 

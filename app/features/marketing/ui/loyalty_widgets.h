@@ -19,6 +19,8 @@ class QScrollArea;
 
 namespace kelvra {
 
+class EditorFields;
+
 enum class LineIcon;
 class ProviderContainer;
 
@@ -52,8 +54,9 @@ private:
 QScrollArea *loyaltyEmptyList(LineIcon icon, const QString &title, QWidget *action,
                               QWidget *parent = nullptr);
 
-// A labelled one-line entry with a help line under it. As a number field it takes digits only
-// (and one kind of "." where decimals are allowed), dropping anything else typed or pasted.
+// A labelled one-line entry with a help line under it, and under the entry the message of a
+// refused figure or of the server's refusal. As a number field it takes digits only (and one
+// kind of "." where decimals are allowed), dropping anything else typed or pasted.
 class LoyaltyField : public QWidget {
     Q_OBJECT
 public:
@@ -65,19 +68,24 @@ public:
     QString text() const;
     void setText(const QString &text);
     QLineEdit *edit() const { return m_edit; }
+    QLabel *problem() const { return m_problem; }
     QString label() const;
 
 private:
     QLabel *m_label;
     QLineEdit *m_edit;
+    QLabel *m_problem;
 };
 
-// The form dialog: the fields one under another, "Cancel" and "Save". Saving disables both
-// buttons until `onSave` ends; its success closes the dialog (true), its failure shows its
-// sentence in a message and keeps everything entered. Closed otherwise: false.
+// The form dialog: the fields one under another, "Cancel" and "Save". A save first reads
+// `checks` (the dialog takes it), and a field refused there keeps the dialog as typed with
+// nothing sent. Saving disables both buttons until `onSave` ends; its success closes the
+// dialog (true), its failure shows its sentence in a message, puts a refusal's messages on
+// their fields and keeps everything entered. Closed otherwise: false.
 QCoro::Task<bool> loyaltyFormDialog(QWidget *parent, ProviderContainer &container,
                                     const QString &title, QList<QWidget *> fields,
-                                    std::function<QCoro::Task<>()> onSave);
+                                    std::function<QCoro::Task<>()> onSave,
+                                    EditorFields *checks = nullptr);
 
 // The delete question ("Cancel" / "Delete"); only a yes runs `action`, and only its success
 // says "Deleted". A failure shows on the screen's error strip.

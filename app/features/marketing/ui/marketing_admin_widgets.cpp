@@ -1,5 +1,6 @@
 #include "features/marketing/ui/marketing_admin_widgets.h"
 
+#include "data/api/editor_write.h"
 #include "features/marketing/state/marketing_admin_texts.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
@@ -302,6 +303,16 @@ void MarketingField::setProblem(const QString &message)
 QString MarketingField::problem() const
 {
     return m_problem->isVisible() ? m_problem->text() : QString();
+}
+
+bool marketingPlaceRefusal(QWidget *root, const QString &prefix, std::exception_ptr failure)
+{
+    const QList<FieldMessage> messages = refusalFieldMessages(failure);
+    for (const FieldMessage &entry : messages) {
+        if (auto *box = root->findChild<MarketingField *>(prefix + entry.field))
+            box->setProblem(entry.message);
+    }
+    return !messages.isEmpty();
 }
 
 QCoro::Task<> marketingHistoryDialog(QWidget *parent, ProviderContainer &container,

@@ -13,6 +13,7 @@
 #include <QtWidgets/QWidget>
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <functional>
 
 class QBoxLayout;
@@ -104,6 +105,10 @@ private:
     QWidget *m_control;
     QLabel *m_problem;
 };
+
+// A refusal's messages under the fields of `root` named `prefix` + the field's key; true when
+// there were any.
+bool marketingPlaceRefusal(QWidget *root, const QString &prefix, std::exception_ptr failure);
 
 // One row of a history: its icon, title, subtitle and a trailing text.
 struct MarketingHistoryRow {

@@ -314,3 +314,55 @@ TEST_F(ExpenseEditorScreenTest, TheBillsPageOffersEditForADraftOnceTheEditorIsBu
     detail->action(u"Edit"_s)->click();
     EXPECT_EQ(router->location(), u"/expenses/"_s + draft.id() + u"/edit"_s);
 }
+
+TEST_F(ExpenseEditorScreenTest, ARefusalsMessagesStandBesideTheirFieldsAndAnEditedRetryIsANewWrite)
+{
+    open(std::nullopt);
+    ExpenseItemRow *row = screen->rows()[0];
+    QTest::keyClicks(row->descriptionField(), u"Paper"_s);
+    QTest::keyClicks(row->unitAmountField(), u"3"_s);
+    QTest::keyClicks(screen->referenceField(), u"INV-7"_s);
+    int tries = 0;
+    retail.onFilter(
+        "POST", kEditorCreateRoute,
+        [&tries](const RecordedRequest &, const RouteParams &, const FakeBackend::Next &next) {
+            if (++tries > 1)
+                return next();
+            return FakeResponse::json(
+                422, Json{{"message", "The given data was invalid."},
+                          {"errors",
+                           {{"reference", {"The reference has already been taken."}},
+                            {"items.0.unit_amount", {"The unit amount must be at least 5."}}}}});
+        });
+    screen->saveDraftButton()->click();
+    ASSERT_TRUE(waitUntil([&] {
+        drainEvents();
+        return !screen->isSaving() && retail.count("POST", kEditorCreateRoute) == 1;
+    }));
+    EXPECT_EQ(shownSnack(screen.get()), u"Save failed: The given data was invalid."_s);
+    auto *referenceError = screen->findChild<QLabel *>(u"expenseEditorReferenceError"_s);
+    ASSERT_TRUE(referenceError);
+    EXPECT_TRUE(referenceError->isVisibleTo(screen.get()));
+    EXPECT_EQ(referenceError->text(), u"The reference has already been taken."_s);
+    EXPECT_TRUE(row->unitAmountErrorLabel()->isVisibleTo(screen.get()));
+    EXPECT_EQ(row->unitAmountErrorLabel()->text(), u"The unit amount must be at least 5."_s);
+    EXPECT_TRUE(screen->showsForm()) << "the form stays as typed";
+    EXPECT_EQ(screen->referenceField()->text(), u"INV-7"_s);
+    EXPECT_EQ(row->unitAmountField()->text(), u"3"_s);
+
+    QTest::keyClicks(screen->referenceField(), u"b"_s);
+    EXPECT_FALSE(referenceError->isVisibleTo(screen.get())) << "an edit takes its message away";
+    row->unitAmountField()->clear();
+    QTest::keyClicks(row->unitAmountField(), u"6"_s);
+    screen->saveDraftButton()->click();
+    ASSERT_TRUE(waitUntil([&] {
+        drainEvents();
+        return router->location().startsWith(u"/expenses/exp-"_s);
+    }));
+    const QList<RecordedRequest> creates = retail.requests("POST", kEditorCreateRoute);
+    ASSERT_EQ(creates.size(), 2);
+    EXPECT_EQ(creates[1].json()["reference"], Json("INV-7b"));
+    EXPECT_FALSE(creates[0].header("idempotency-key").isEmpty());
+    EXPECT_NE(creates[1].header("idempotency-key"), creates[0].header("idempotency-key"))
+        << "the edited bill after a refusal is a new write";
+}

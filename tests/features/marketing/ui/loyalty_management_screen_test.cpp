@@ -552,3 +552,68 @@ TEST_F(LoyaltyManagementScreenTest, ACustomerFoundIsEnrolledAndAMemberGetsARewar
     ASSERT_EQ(reserved.size(), 1);
     EXPECT_EQ(kelvra::test::fieldOf(reserved[0].json(), "customer_id"), fieldOf(member, "id"));
 }
+
+TEST_F(LoyaltyManagementScreenTest, AFigureThatDoesNotReadIsRefusedBesideItsFieldAndNothingIsSent)
+{
+    show();
+    struct Case {
+        QString entry; // a header action, else the first account's "adjust"
+        QString label;
+        QString typed;
+        QString problem;
+    };
+    const QList<Case> cases{
+        {u"Create reward"_s, u"Value"_s, u"1.2.3"_s, u"Enter a number."_s},
+        {u"Create reward"_s, u"Minimum order amount"_s, u"12.345"_s, u"Use at most 2 decimals."_s},
+        {u"Create earning rule"_s, u"Multiplier"_s, u"2..5"_s, u"Enter a number."_s},
+        {u"Create tier"_s, u"Minimum spend"_s, u"1.2.3"_s, u"Enter a number."_s},
+        {u"Create tier"_s, u"Minimum points"_s, u"99999999999"_s, u"Enter 1000000000 or less."_s},
+        {QString(), u"Points (+ or -)"_s, u"fifty"_s, u"Enter a number."_s},
+    };
+    for (const Case &test : cases) {
+        SCOPED_TRACE((test.label + u" "_s + test.typed).toStdString());
+        const qsizetype before = retail.requests().size();
+        if (test.entry.isEmpty())
+            chooseMenu(LoyaltyManagementScreen::accountsTab, 0, u"adjust"_s);
+        else
+            screen->runAction(test.entry);
+        QDialog *dialog = formDialog();
+        ASSERT_TRUE(dialog);
+        if (LoyaltyField *name = field(dialog, u"Name"_s))
+            name->setText(u"Typed wrong"_s);
+        LoyaltyField *typed = field(dialog, test.label);
+        ASSERT_TRUE(typed);
+        typed->setText(test.typed);
+        QPointer<QDialog> open(dialog);
+        dialog->findChild<QPushButton *>(u"loyaltyFormSave"_s)->click();
+        drainEvents();
+        settle();
+        EXPECT_EQ(retail.requests().size(), before) << "nothing is sent";
+        ASSERT_TRUE(open && open->isVisible()) << "the form stays as typed";
+        EXPECT_EQ(typed->text(), test.typed);
+        QLabel *problem = typed->findChild<QLabel *>(u"loyaltyFieldProblem"_s);
+        ASSERT_TRUE(problem);
+        EXPECT_FALSE(problem->isHidden());
+        EXPECT_EQ(problem->text(), test.problem);
+        typed->setText(u"2"_s);
+        EXPECT_TRUE(problem->isHidden()) << "an edit takes the message away";
+        dialog->done(QDialog::Rejected);
+        drainEvents();
+    }
+
+    // The settings card saves no default in place of a rate that does not read.
+    screen->tabBar()->setCurrentIndex(LoyaltyManagementScreen::overviewTab);
+    drainEvents();
+    LoyaltySettingsCard *card = screen->overview()->settingsCard();
+    LoyaltyField *rate = card->field(u"Currency value per point"_s);
+    rate->setText(u"0.0.1"_s);
+    card->saveButton()->click();
+    drainEvents();
+    settle();
+    EXPECT_TRUE(requestsTo(retail, "PUT", u"/api/v1/loyalty/settings"_s).isEmpty());
+    QLabel *problem = rate->findChild<QLabel *>(u"loyaltyFieldProblem"_s);
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->text(), u"Enter a number."_s);
+    EXPECT_FALSE(problem->isHidden());
+    EXPECT_EQ(rate->text(), u"0.0.1"_s);
+}
