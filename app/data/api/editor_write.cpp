@@ -18,16 +18,27 @@ void editorWriteReadErrors(const Json &errors, QList<FieldMessage> &out)
     }
 }
 
-void editorWriteReadFamily(std::exception_ptr failure, QList<FieldMessage> &out)
+// The messages of `failure`, else of the failure it wraps (a request failure's error, an
+// application error's cause), a few levels down.
+void editorWriteRead(std::exception_ptr failure, QList<FieldMessage> &out, int depth)
 {
-    if (!failure)
+    if (!failure || depth > 4)
         return;
     try {
         std::rethrow_exception(failure);
+    } catch (const RequestFailure &request) {
+        if (request.status() == std::optional<int>(422))
+            editorWriteReadErrors(json::member(request.response()->body, "errors"), out);
+        if (out.isEmpty())
+            editorWriteRead(request.error(), out, depth + 1);
     } catch (const ApiException &api) {
         if (api.errors() && (dynamic_cast<const ValidationException *>(&api) ||
                              api.statusCode() == std::optional<int>(422)))
             editorWriteReadErrors(*api.errors(), out);
+        if (out.isEmpty())
+            editorWriteRead(api.cause(), out, depth + 1);
+    } catch (const AppException &app) {
+        editorWriteRead(app.cause(), out, depth + 1);
     } catch (...) {
     }
 }
@@ -37,18 +48,7 @@ void editorWriteReadFamily(std::exception_ptr failure, QList<FieldMessage> &out)
 QList<FieldMessage> refusalFieldMessages(std::exception_ptr failure)
 {
     QList<FieldMessage> out;
-    if (!failure)
-        return out;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const RequestFailure &request) {
-        if (request.status() == std::optional<int>(422))
-            editorWriteReadErrors(json::member(request.response()->body, "errors"), out);
-        if (out.isEmpty())
-            editorWriteReadFamily(request.error(), out);
-    } catch (...) {
-        editorWriteReadFamily(failure, out);
-    }
+    editorWriteRead(failure, out, 0);
     return out;
 }
 

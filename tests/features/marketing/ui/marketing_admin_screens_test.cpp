@@ -222,6 +222,46 @@ TEST_F(MarketingAdminScreensTest, DiscountEditorChecksThenSendsItsBody)
     EXPECT_EQ(discounts->filterBar()->countPill()->text(), u"21"_s);
 }
 
+TEST_F(MarketingAdminScreensTest, AnEditorsRefusalStandsUnderTheFieldsItNamesAndTheEditorStays)
+{
+    const Json taken = {{"message", "The given data was invalid."},
+                        {"errors", {{"code", {"The code has already been taken."}}}}};
+    retail.onJson("POST", u"/api/v1/discounts"_s, taken, 422);
+    retail.onJson("POST", u"/api/v1/gift-cards"_s, taken, 422);
+
+    showScreen(discounts);
+    discounts->newButton()->click();
+    auto *discount = shown<DiscountEditorDialog>();
+    ASSERT_NE(discount, nullptr);
+    discount->textField(u"code"_s)->setText(u"SPRING"_s);
+    discount->textField(u"value"_s)->setText(u"10"_s);
+    discount->saveButton()->click();
+    settle();
+    ASSERT_EQ(retail.count("POST", u"/api/v1/discounts"_s), 1);
+    ASSERT_TRUE(shownTopLevel<DiscountEditorDialog>()) << "the editor stays";
+    EXPECT_EQ(discount->problems(), QStringList{u"The code has already been taken."_s});
+    EXPECT_EQ(discount->textField(u"code"_s)->text(), u"SPRING"_s);
+    EXPECT_TRUE(discount->saveButton()->isEnabled());
+    discount->reject();
+    drainEvents();
+
+    showScreen(cards);
+    cards->newButton()->click();
+    auto *card = shown<GiftCardEditorDialog>();
+    ASSERT_NE(card, nullptr);
+    card->codeField()->setText(u"SPRING"_s);
+    card->saveButton()->click();
+    settle();
+    ASSERT_EQ(retail.count("POST", u"/api/v1/gift-cards"_s), 1);
+    ASSERT_TRUE(shownTopLevel<GiftCardEditorDialog>()) << "the editor stays";
+    auto *codeBox = card->findChild<MarketingField *>(u"giftCardFieldBox_code"_s);
+    ASSERT_NE(codeBox, nullptr);
+    EXPECT_EQ(codeBox->problem(), u"The code has already been taken."_s);
+    EXPECT_EQ(card->codeField()->text(), u"SPRING"_s);
+    card->reject();
+    drainEvents();
+}
+
 TEST_F(MarketingAdminScreensTest, GiftCardsTabAndItsWrites)
 {
     showScreen(cards);
