@@ -617,3 +617,35 @@ TEST_F(LoyaltyManagementScreenTest, AFigureThatDoesNotReadIsRefusedBesideItsFiel
     EXPECT_FALSE(problem->isHidden());
     EXPECT_EQ(rate->text(), u"0.0.1"_s);
 }
+
+TEST_F(LoyaltyManagementScreenTest, ARefusedSaveShowsTheServersMessagesUnderTheirFields)
+{
+    retail.onJson("POST", u"/api/v1/loyalty/rewards"_s,
+                  {{"message", "The given data was invalid."},
+                   {"errors",
+                    {{"name", {"The name has already been taken."}},
+                     {"points_cost", {"The points cost must be at least 10."}}}}},
+                  422);
+    show();
+    screen->runAction(u"Create reward"_s);
+    QDialog *dialog = formDialog();
+    ASSERT_TRUE(dialog);
+    field(dialog, u"Name"_s)->setText(u"Free coffee"_s);
+    field(dialog, u"Points cost"_s)->setText(u"5"_s);
+    dialog->findChild<QPushButton *>(u"loyaltyFormSave"_s)->click();
+    ASSERT_TRUE(waitUntil([&] {
+        drainEvents();
+        return shownSnack(dialog) == u"The given data was invalid."_s;
+    }));
+    EXPECT_TRUE(dialog->isVisible());
+    for (const auto &[label, message] :
+         {std::pair(u"Name"_s, u"The name has already been taken."_s),
+          std::pair(u"Points cost"_s, u"The points cost must be at least 10."_s)}) {
+        LoyaltyField *typed = field(dialog, label);
+        EXPECT_EQ(typed->problem()->text(), message);
+        EXPECT_FALSE(typed->problem()->isHidden());
+    }
+    EXPECT_EQ(field(dialog, u"Points cost"_s)->text(), u"5"_s) << "the form stays as typed";
+    dialog->done(QDialog::Rejected);
+    drainEvents();
+}
