@@ -199,8 +199,11 @@ TEST_F(NavigationItemDialogTest, AColumnAddedThroughTheColumnDialogClearsTheMess
     column->saveButton()->click();
     ASSERT_TRUE(waitUntil([this] { return dialog->columnList()->count() == 1; }));
     EXPECT_EQ(dialog->errorText(), QString());
-    EXPECT_TRUE(shownTexts(dialog.get()).contains(u"Aisles"_s));
-    EXPECT_TRUE(shownTexts(dialog.get()).contains(u"collections"_s));
+    // The new row shows once its layout has run, which a loaded machine may leave for later.
+    EXPECT_TRUE(waitUntil([this] {
+        const QStringList shown = shownTexts(dialog.get());
+        return shown.contains(u"Aisles"_s) && shown.contains(u"collections"_s);
+    })) << shownTexts(dialog.get()).join(u" | "_s).toStdString();
 
     dialog->saveButton()->click();
     ASSERT_TRUE(dialog->result().has_value());
