@@ -25,6 +25,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolButton>
 #include <gtest/gtest.h>
@@ -415,6 +416,103 @@ TEST_F(TableOrderScreenTest, ASendKeepsTheRowsAndShowsTheirNewStatus)
     QList<OrderItemRow *> reread = screen->orderPane()->rows();
     std::sort(reread.begin(), reread.end());
     EXPECT_EQ(reread, kept);
+}
+
+// A send on a long check: every row stays, each shows its line's new status once it is in
+// view (scrolled to), and a row not yet showing it steps nothing with a stepper it still draws.
+TEST_F(TableOrderScreenTest, ASendOnALongCheckShowsEachRowsNewStatusOnceInView)
+{
+    auto sent = std::make_shared<bool>(false);
+    const auto shown = [sent] {
+        Json lines = Json::array();
+        for (int n = 1; n <= 40; ++n) {
+            const bool fired = *sent || n % 2 == 0;
+            lines.push_back(
+                orderEntryLineJson("L" + std::to_string(n), 1, fired ? "sent" : "pending", fired));
+        }
+        return lines;
+    };
+    restaurant.on(
+        "GET", u"/api/v1/orders/O1"_s, [shown](const RecordedRequest &, const RouteParams &) {
+            return FakeResponse{.body = Json{{"data", orderEntryOrderJson("O1", shown())}}};
+        });
+    restaurant.on(
+        "POST", u"/api/v1/orders/O1/submit"_s,
+        [sent, shown](const RecordedRequest &, const RouteParams &) {
+            *sent = true;
+            return FakeResponse{.body = Json{{"data", orderEntryOrderJson("O1", shown())}}};
+        });
+    restaurant.on("PUT", u"/api/v1/orders/O1/items/L39"_s,
+                  [](const RecordedRequest &, const RouteParams &) {
+                      return FakeResponse{.body = Json{{"data", Json{{"id", "L39"}}}}};
+                  });
+    open({*floorTable(u"T1"_s), u"O1"_s, std::nullopt}, 1280, 1000);
+    ASSERT_TRUE(waitUntil([&] { return screen->orderPane()->rows().size() == 40; }));
+    QCoreApplication::processEvents();
+    QList<OrderItemRow *> before = screen->orderPane()->rows();
+    const auto rowOf = [&](const QString &id) -> OrderItemRow * {
+        for (OrderItemRow *row : screen->orderPane()->rows()) {
+            if (row->item().id() == id)
+                return row;
+        }
+        return nullptr;
+    };
+    // What the row draws, read from its parts as they stand.
+    const auto drawnStatus = [](OrderItemRow *row) {
+        return row->findChild<QLabel *>(u"orderItemStatusChip"_s)->text();
+    };
+    const auto drawnSteppers = [](OrderItemRow *row) {
+        QList<QToolButton *> shown;
+        for (QToolButton *button : row->findChildren<QToolButton *>()) {
+            if (button->isVisible() && (button->objectName() == u"orderItemIncrease"_s ||
+                                        button->objectName() == u"orderItemDecrease"_s))
+                shown.append(button);
+        }
+        return shown;
+    };
+    const auto settle = [] {
+        for (int round = 0; round < 3; ++round) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+    };
+    ASSERT_TRUE(rowOf(u"L1"_s) && rowOf(u"L39"_s));
+    ASSERT_EQ(drawnStatus(rowOf(u"L39"_s)), u"NEW"_s);
+
+    QTest::mouseClick(screen->orderPane()->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return *sent && !current().isSaving && current().order &&
+               !current().order->hasUnsentItems();
+    }));
+    settle();
+    QList<OrderItemRow *> after = screen->orderPane()->rows();
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before) << "no row made anew";
+    OrderItemRow *top = rowOf(u"L1"_s);
+    EXPECT_FALSE(top->visibleRegion().isEmpty());
+    EXPECT_EQ(drawnStatus(top), u"SENT"_s) << "in view at once";
+    EXPECT_TRUE(drawnSteppers(top).isEmpty());
+
+    OrderItemRow *last = rowOf(u"L39"_s);
+    ASSERT_TRUE(last->visibleRegion().isEmpty()) << "out of view";
+    EXPECT_FALSE(last->swipeAllowed());
+    for (QToolButton *button : drawnSteppers(last))
+        QTest::mouseClick(button, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(restaurant.count("PUT", u"/api/v1/orders/O1/items/L39"_s), 0)
+        << "a sent line's quantity is not stepped";
+
+    QScrollArea *scroll = nullptr;
+    for (QWidget *up = last->parentWidget(); up && !scroll; up = up->parentWidget())
+        scroll = qobject_cast<QScrollArea *>(up);
+    ASSERT_TRUE(scroll);
+    scroll->ensureWidgetVisible(last);
+    settle();
+    ASSERT_FALSE(last->visibleRegion().isEmpty()) << "scrolled into view";
+    EXPECT_EQ(drawnStatus(last), u"SENT"_s);
+    EXPECT_TRUE(drawnSteppers(last).isEmpty());
+    EXPECT_EQ(last->findChild<QLabel *>(u"orderItemQuantity"_s)->text(), u"Qty: 1"_s);
 }
 
 // The shown order read again (as opening it does) stays on screen while the read runs, its

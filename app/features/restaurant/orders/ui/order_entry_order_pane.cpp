@@ -19,6 +19,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 
 #include <algorithm>
@@ -144,6 +145,13 @@ OrderEntryOrderPane::OrderEntryOrderPane(TableOrderScreen &screen, QWidget *pare
     m_root->setSpacing(0);
 }
 
+OrderEntryOrderPane::~OrderEntryOrderPane()
+{
+    // The column outlives this part of the pane while the widgets go.
+    if (m_linesHost)
+        m_linesHost->setOnPlaced({});
+}
+
 bool OrderEntryOrderPane::compactFor(int height, double textScale)
 {
     return height < kOrderPaneCompactHeight * std::max(1.0, textScale);
@@ -168,6 +176,50 @@ void OrderEntryOrderPane::resizeEvent(QResizeEvent *event)
         // The footer keeps to its share of the height.
         if (QWidget *footer = m_body->findChild<QWidget *>(u"orderFooter"_s))
             footer->setMaximumHeight(int(height() * kOrderPaneFooterShare));
+    }
+}
+
+bool OrderEntryOrderPane::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+        if (watched == m_linesHost || (m_linesScroll && watched == m_linesScroll->viewport()))
+            queueCatchUp();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void OrderEntryOrderPane::queueCatchUp()
+{
+    if (m_catchUpQueued)
+        return;
+    m_catchUpQueued = true;
+    // After the change that led here has settled, ahead of the paint it asks for.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_catchUpQueued = false;
+            catchUpRowsInSight();
+        },
+        Qt::QueuedConnection);
+}
+
+void OrderEntryOrderPane::catchUpRowsInSight()
+{
+    OrderLinesColumn *host = m_linesHost;
+    if (!host || !host->isVisible())
+        return;
+    const QRect shown = OrderItemRow::sightOf(host).shown;
+    if (shown.isEmpty())
+        return;
+    for (const QPointer<OrderItemRow> &row : std::as_const(m_rows)) {
+        if (row && row->isBehind() && row->geometry().intersects(shown))
+            row->catchUp();
     }
 }
 
@@ -456,7 +508,8 @@ void OrderEntryOrderPane::buildBody()
         m_linesHost = new OrderLinesColumn(all);
         inner->addWidget(m_linesHost);
         inner->addStretch(1);
-        column->addWidget(orderPaneScroll(all, body), 1);
+        m_linesScroll = orderPaneScroll(all, body);
+        column->addWidget(m_linesScroll, 1);
     } else {
         m_headerPart = part((m_wide || !order) ? buildHeader(body) : nullptr, body);
         column->addWidget(m_headerPart);
@@ -470,8 +523,14 @@ void OrderEntryOrderPane::buildBody()
         m_linesHost = new OrderLinesColumn(lines);
         linesColumn->addWidget(m_linesHost);
         linesColumn->addStretch(1);
-        column->addWidget(orderPaneScroll(lines, body), 1);
+        m_linesScroll = orderPaneScroll(lines, body);
+        column->addWidget(m_linesScroll, 1);
     }
+    m_linesHost->setOnPlaced([this] { queueCatchUp(); });
+    connect(m_linesScroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &OrderEntryOrderPane::queueCatchUp);
+    m_linesHost->installEventFilter(this);
+    m_linesScroll->viewport()->installEventFilter(this);
     updateLines();
     // The totals and the actions stay under the check, however long it grows.
     m_footerPart = part(buildFooterPart(body), body);
@@ -683,7 +742,8 @@ void OrderEntryOrderPane::updateLines()
         auto *row = qobject_cast<OrderItemRow *>(found->data());
         if (!row || row->currency() != currency || row->hasActions() != actions)
             return nullptr;
-        if (row->item() != line && !row->follow(line, callbacks()))
+        // Out of view, it shows the line once it comes into view.
+        if (row->item() != line && !row->follow(line, callbacks(), sight))
             return nullptr;
         m_lineParts.remove(key);
         row->setEditingDisabled(editingDisabled, sight);

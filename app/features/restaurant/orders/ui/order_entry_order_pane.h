@@ -4,8 +4,9 @@
 // their groups (or the draft lines, or the empty view) and the footer with the totals, the
 // send button, "Print Check" and "Pay". Follows OrderEntryState on every change: a line's row
 // and a group's title are kept while they are unchanged, so a change to a long check makes
-// only the rows that changed; the header, the banner and the footer are kept while what they
-// are made of holds, the footer's amounts and states following in place. Below
+// only the rows that changed, and a changed row out of view shows its line once scrolled into
+// view; the header, the banner and the footer are kept while what they are made of holds, the
+// footer's amounts and states following in place. Below
 // 800 px (times the text scale) the header scrolls with the lines; the footer always stays in
 // view under them.
 
@@ -37,6 +38,7 @@ class OrderEntryOrderPane : public QWidget {
     Q_OBJECT
 public:
     explicit OrderEntryOrderPane(TableOrderScreen &screen, QWidget *parent = nullptr);
+    ~OrderEntryOrderPane() override;
 
     void setWide(bool wide);
     // Follows the state when something it shows changed; forced, everything is made anew.
@@ -72,11 +74,16 @@ Q_SIGNALS:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildBody();
     // The rows and group titles in the state's order, keeping those that did not change.
     void updateLines();
+    // The rows that followed their lines out of view show them once in view: after the lines
+    // scroll, their view is resized or shown, or the column places its parts again.
+    void catchUpRowsInSight();
+    void queueCatchUp();
     // `next` (or an empty stand-in) takes `part`'s place in its layout.
     void replacePart(QPointer<QWidget> &part, QWidget *next);
     QWidget *buildHeader(QWidget *parent);
@@ -148,6 +155,8 @@ private:
     QPointer<QWidget> m_footerPart;
     QPointer<RestaurantCustomerRow> m_customerRow;
     QPointer<OrderLinesColumn> m_linesHost;
+    QPointer<QScrollArea> m_linesScroll;
+    bool m_catchUpQueued = false;
     // The shown rows and group titles by what they show.
     QHash<QString, QPointer<QWidget>> m_lineParts;
     QStringList m_groupTitles;

@@ -343,7 +343,11 @@ struct OrderItemRow::Parts {
     QString currency;
     Callbacks callbacks;
     bool disabled = false;
+    // The line held is edited in the row; the parts show the stepper.
     bool editable = false;
+    bool stepperShown = false;
+    // The parts show an older line than the one held.
+    bool behind = false;
 
     OrderItemRowSwipeBackground *background = nullptr;
     QFrame *card = nullptr;
@@ -378,6 +382,8 @@ struct OrderItemRow::Parts {
     void buildDetails(const RestaurantOrderItemModel &item, QVBoxLayout *column);
     void buildFooter(const RestaurantOrderItemModel &item, QVBoxLayout *column);
     void showStatus(const RestaurantOrderItemModel &item);
+    // Every part that follows the line, as it reads now.
+    void show(const RestaurantOrderItemModel &item);
     void buildQuantity(const RestaurantOrderItemModel &item);
     void dropQuantity();
 
@@ -436,6 +442,18 @@ bool OrderItemRow::hasActions() const
 
 bool OrderItemRow::follow(RestaurantOrderItemModel item, Callbacks callbacks)
 {
+    return take(std::move(item), std::move(callbacks), false);
+}
+
+bool OrderItemRow::follow(RestaurantOrderItemModel item, Callbacks callbacks, const Sight &sight)
+{
+    // Assistive technology reads rows out of view too.
+    return take(std::move(item), std::move(callbacks),
+                !QAccessible::isActive() && isVisible() && !geometry().intersects(sight.shown));
+}
+
+bool OrderItemRow::take(RestaurantOrderItemModel item, Callbacks callbacks, bool later)
+{
     const QString &currency = m_parts->currency;
     if (bool(callbacks.onActions) != hasActions() || item.notes() != m_item.notes() ||
         item.courseType() != m_item.courseType() || item.seatNumber() != m_item.seatNumber() ||
@@ -443,26 +461,32 @@ bool OrderItemRow::follow(RestaurantOrderItemModel item, Callbacks callbacks)
         return false;
     Parts &parts = *m_parts;
     parts.callbacks = std::move(callbacks);
-    parts.showStatus(item);
-    if (item.menuItemName() != m_item.menuItemName())
-        parts.name->setText(item.menuItemName());
-    const QString total = orderItemMoney(item.totalPrice(currency), currency);
-    if (parts.total->text() != total)
-        parts.total->setText(total);
-    const QString unit = orderItemUnitPriceText(item.unitPrice(currency), currency);
-    if (parts.unit->text() != unit)
-        parts.unit->setText(unit);
-    const bool editable = orderItemEditableInRow(item);
-    if (editable != parts.editable) {
-        parts.dropQuantity();
-        parts.editable = editable;
-        parts.buildQuantity(item);
-    } else if (item.quantity() != m_item.quantity()) {
-        parts.quantity->setText(editable ? QString::number(item.quantity())
-                                         : orderItemQuantityText(item.quantity()));
-    }
+    // What the row allows follows at once, shown or not.
+    parts.editable = orderItemEditableInRow(item);
     m_item = std::move(item);
+    if (later)
+        parts.behind = true;
+    else
+        parts.show(m_item);
     return true;
+}
+
+bool OrderItemRow::isBehind() const
+{
+    return m_parts->behind;
+}
+
+void OrderItemRow::catchUp()
+{
+    if (m_parts->behind)
+        m_parts->show(m_item);
+}
+
+const OrderItemRow::Parts &OrderItemRow::shown() const
+{
+    if (m_parts->behind)
+        m_parts->show(m_item);
+    return *m_parts;
 }
 
 void OrderItemRow::setEditingDisabled(bool disabled)
@@ -505,32 +529,32 @@ bool OrderItemRow::swipeAllowed() const
 
 QLabel *OrderItemRow::statusChip() const
 {
-    return m_parts->chip;
+    return shown().chip;
 }
 
 QLabel *OrderItemRow::nameLabel() const
 {
-    return m_parts->name;
+    return shown().name;
 }
 
 QLabel *OrderItemRow::totalLabel() const
 {
-    return m_parts->total;
+    return shown().total;
 }
 
 QToolButton *OrderItemRow::decreaseButton() const
 {
-    return m_parts->decrease;
+    return shown().decrease;
 }
 
 QToolButton *OrderItemRow::increaseButton() const
 {
-    return m_parts->increase;
+    return shown().increase;
 }
 
 QLabel *OrderItemRow::quantityLabel() const
 {
-    return m_parts->quantity;
+    return shown().quantity;
 }
 
 QToolButton *OrderItemRow::actionsButton() const
@@ -628,6 +652,29 @@ void OrderItemRow::Parts::showStatus(const RestaurantOrderItemModel &item)
     static_cast<OrderItemRowStatusChip *>(chip)->setTone(tone, orderItemChipTextColor(tone));
 }
 
+void OrderItemRow::Parts::show(const RestaurantOrderItemModel &item)
+{
+    behind = false;
+    showStatus(item);
+    if (name->text() != item.menuItemName())
+        name->setText(item.menuItemName());
+    const QString amount = orderItemMoney(item.totalPrice(currency), currency);
+    if (total->text() != amount)
+        total->setText(amount);
+    const QString each = orderItemUnitPriceText(item.unitPrice(currency), currency);
+    if (unit->text() != each)
+        unit->setText(each);
+    if (editable != stepperShown) {
+        dropQuantity();
+        buildQuantity(item);
+        return;
+    }
+    const QString count =
+        editable ? QString::number(item.quantity()) : orderItemQuantityText(item.quantity());
+    if (quantity->text() != count)
+        quantity->setText(count);
+}
+
 void OrderItemRow::Parts::buildDetails(const RestaurantOrderItemModel &item, QVBoxLayout *column)
 {
     const QStringList modifiers = orderItemModifierLines(item, currency);
@@ -717,6 +764,7 @@ void OrderItemRow::Parts::buildQuantity(const RestaurantOrderItemModel &item)
 {
     QWidget *controls = controlsRow->parentWidget();
     const bool made = !quantity;
+    stepperShown = editable;
     if (made) {
         quantity = plainLabel(QString(), controls);
         quantity->setObjectName(u"orderItemQuantity"_s);
@@ -741,9 +789,10 @@ void OrderItemRow::Parts::buildQuantity(const RestaurantOrderItemModel &item)
 
         // The quantity shown when tapped (the row follows its line); the callback a copy, in
         // case the owner rebuilds the rows inside it.
+        // A row behind may still show the stepper of a line since sent: it steps nothing.
         auto step = [this](std::int64_t by) {
             auto changed = callbacks.onQuantityChanged;
-            if (changed)
+            if (changed && editable)
                 changed(row->item().quantity() + by);
         };
         QObject::connect(decrease, &QToolButton::clicked, controls, [step] { step(-1); });

@@ -38,15 +38,6 @@ public:
                  bool disabled, QWidget *parent = nullptr);
     ~OrderItemRow() override;
 
-    const RestaurantOrderItemModel &item() const { return m_item; }
-    // Shows the line as it now reads, in place: its status, name, amounts, quantity and whether
-    // it is edited in the row. False, and nothing changed, where its modifiers, notes, course,
-    // seat or the presence of its actions differ: those take a new row.
-    bool follow(RestaurantOrderItemModel item, Callbacks callbacks);
-    const QString &currency() const;
-    bool hasActions() const;
-    // While the order saves, the row's changes wait: the stepper, the swipe and the actions.
-    void setEditingDisabled(bool disabled);
     // What a pass over the rows of one parent works out once instead of per row: the part of
     // the parent in view (in its coordinates) and its window.
     struct Sight {
@@ -54,11 +45,32 @@ public:
         const QWidget *window = nullptr;
     };
     static Sight sightOf(const QWidget *parent);
+
+    // The line as the row holds it (shown or not yet, see isBehind).
+    const RestaurantOrderItemModel &item() const { return m_item; }
+    // Shows the line as it now reads, in place: its status, name, amounts, quantity and whether
+    // it is edited in the row. False, and nothing changed, where its modifiers, notes, course,
+    // seat or the presence of its actions differ: those take a new row.
+    bool follow(RestaurantOrderItemModel item, Callbacks callbacks);
+    // As above, for a row whose parent's sight is given: a shown row out of it takes the line
+    // (its callbacks, whether it may be swiped or stepped) and shows it once catchUp is called.
+    // A send changes every line it fires, and on a long check most of their rows are out of
+    // view.
+    bool follow(RestaurantOrderItemModel item, Callbacks callbacks, const Sight &sight);
+    // The row holds a line it does not show yet.
+    bool isBehind() const;
+    // Shows the line held (a row coming into view).
+    void catchUp();
+    const QString &currency() const;
+    bool hasActions() const;
+    // While the order saves, the row's changes wait: the stepper, the swipe and the actions.
+    void setEditingDisabled(bool disabled);
     // As above, for a row whose parent's sight is given.
     void setEditingDisabled(bool disabled, const Sight &sight);
     // Editable in the row (not fired, pending) and not disabled.
     bool swipeAllowed() const;
 
+    // The parts below show the line held (a row behind catches up first).
     QLabel *statusChip() const;
     QLabel *nameLabel() const;
     QLabel *totalLabel() const;
@@ -81,8 +93,11 @@ public:
 private:
     // The buttons switch in full when seen; out of view, by their flags alone.
     void switchEditing(bool disabled, bool seen, const QWidget *window);
+    bool take(RestaurantOrderItemModel item, Callbacks callbacks, bool later);
 
     struct Parts;
+    // The parts, showing the line held.
+    const Parts &shown() const;
     RestaurantOrderItemModel m_item;
     std::unique_ptr<Parts> m_parts;
 };

@@ -226,6 +226,8 @@ void OrderLinesColumn::place()
         m_reportedHeight = m_placedHeight;
         updateGeometry();
     }
+    if (m_onPlaced)
+        m_onPlaced();
 }
 
 QSize OrderLinesColumn::sizeHint() const

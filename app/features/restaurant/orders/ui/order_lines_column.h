@@ -11,6 +11,7 @@
 #include <QtCore/QVarLengthArray>
 #include <QtWidgets/QWidget>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,9 @@ public:
     QSize minimumSizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
+
+    // Called once the parts were placed again: some may have come into view or left it.
+    void setOnPlaced(std::function<void()> placed) { m_onPlaced = std::move(placed); }
 
 protected:
     bool event(QEvent *event) override;
@@ -98,6 +102,7 @@ private:
     int m_placedSpacing = -1;
     // The height last reported to the layout above, so only a change asks it again.
     int m_reportedHeight = -1;
+    std::function<void()> m_onPlaced;
 };
 
 } // namespace kelvra
