@@ -9,14 +9,12 @@ QByteArray pdfWithExactPageSize(QByteArray pdf, QSizeF size)
     const auto number = [](double value) { return QByteArray::number(value, 'f', 6); };
     const QByteArray rounded = "/MediaBox [0 0 " + number(qRound(size.width())) + ' ' +
                                number(qRound(size.height())) + ']';
-    const qsizetype at = pdf.indexOf(rounded);
-    if (at < 0 || pdf.indexOf(rounded, at + 1) >= 0)
-        return pdf;
     const QByteArray exact =
         "/MediaBox [0 0 " + number(size.width()) + ' ' + number(size.height()) + ']';
     if (exact.size() > rounded.size())
         return pdf;
-    pdf.replace(at, rounded.size(), exact.leftJustified(rounded.size(), ' '));
+    for (qsizetype at = pdf.indexOf(rounded); at >= 0; at = pdf.indexOf(rounded, at + 1))
+        pdf.replace(at, rounded.size(), exact.leftJustified(rounded.size(), ' '));
     return pdf;
 }
 

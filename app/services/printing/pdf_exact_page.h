@@ -7,9 +7,9 @@
 
 namespace kelvra {
 
-// `pdf` with its one page box of `size` rounded to whole points replaced by the exact size
-// (never longer, padded with blanks, so no offset in the file moves); unchanged when that box
-// is not found exactly once. The content stays where it was drawn: the two sizes differ by
+// `pdf` with each page box of `size` rounded to whole points replaced by the exact size
+// (never longer, padded with blanks, so no offset in the file moves); unchanged when no such
+// box is found. The content stays where it was drawn: the two sizes differ by
 // under half a point, inside any margin.
 QByteArray pdfWithExactPageSize(QByteArray pdf, QSizeF size);
 

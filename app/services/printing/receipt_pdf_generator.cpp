@@ -93,7 +93,8 @@ struct ReceiptLaidTexts {
 };
 
 // Draws the receipt column top to bottom, or, without a painter, only measures it: the same
-// steps run twice, once to learn the roll's height and once on a page of that height.
+// steps run twice, once to learn the roll's height and once on a page of that height. On a
+// sheet a block that would cross the page's foot starts the next page; both runs break alike.
 class ReceiptCanvas {
 public:
     ReceiptCanvas(QPaintDevice *metrics, QPainter *painter, ReceiptLaidTexts &laidTexts,
@@ -104,6 +105,7 @@ public:
         , m_family(std::move(family))
         , m_scale(scale)
         , m_left(left)
+        , m_top(top)
         , m_y(top)
         , m_width(width)
     {}
@@ -111,6 +113,21 @@ public:
     double y() const { return m_y; }
     double width() const { return m_width; }
     void gap(double points) { m_y += points; }
+
+    // Pages end at `bottom`; `newPage` turns to the next (none while only measuring).
+    void paginate(double bottom, std::function<void()> newPage)
+    {
+        m_bottom = bottom;
+        m_newPage = std::move(newPage);
+    }
+
+    // What `content` draws, on one page: measured first, and moved on to the next page when it
+    // would not fit below.
+    void together(const std::function<void(ReceiptCanvas &)> &content)
+    {
+        room(measured(content));
+        content(*this);
+    }
 
     ReceiptLaidText lay(const QString &text, const ReceiptTextStyle &style, double width,
                         Qt::Alignment align, int maxLines = 0) const
@@ -168,6 +185,7 @@ public:
               double indent = 0)
     {
         const ReceiptLaidText laid = lay(text, style, m_width - indent, align);
+        room(laid.height);
         draw(laid, m_left + indent, m_y);
         m_y += laid.height;
     }
@@ -182,6 +200,7 @@ public:
     void divider()
     {
         const double segment = m_width / 40.0;
+        room(1);
         for (int i = 0; i < 40; i += 2)
             fill(QRectF(m_left + i * segment, m_y, segment, 1), kReceiptLightGrey);
         m_y += 1;
@@ -189,6 +208,7 @@ public:
 
     void rule(const QColor &colour)
     {
+        room(1);
         fill(QRectF(m_left, m_y, m_width, 1), colour);
         m_y += 1;
     }
@@ -204,6 +224,7 @@ public:
         const ReceiptLaidText first = lay(label, labelStyle, 1e6, Qt::AlignLeft, 1);
         const ReceiptLaidText second = lay(value, valueStyle, 1e6, Qt::AlignLeft, 1);
         if (singleLines && first.width + kReceiptPairSpacing + second.width <= m_width) {
+            room(qMax(first.height, second.height));
             const double x =
                 m_left + (m_width - first.width - kReceiptPairSpacing - second.width) / 2;
             draw(first, x, m_y);
@@ -224,6 +245,7 @@ public:
         const double leftWidth = qMax(1.0, m_width - rightWidth - kReceiptPairSpacing);
         const ReceiptLaidText first = lay(left, leftStyle, leftWidth, Qt::AlignLeft);
         const ReceiptLaidText second = lay(right, rightStyle, rightWidth + 1, Qt::AlignRight);
+        room(qMax(first.height, second.height));
         draw(first, m_left, m_y);
         draw(second, m_left + m_width - rightWidth - 1, m_y);
         m_y += qMax(first.height, second.height);
@@ -241,13 +263,17 @@ public:
         const double share = qMax(1.0, (m_width - kReceiptQtyColumn) / 5.0);
         const double widths[] = {3 * share, kReceiptQtyColumn, share, share};
         const Cell *cells[] = {&item, &qty, &price, &total};
-        double x = m_left;
+        ReceiptLaidText laid[4];
         double height = 0;
         for (int i = 0; i < 4; ++i) {
-            const ReceiptLaidText laid = lay(cells[i]->text, cells[i]->style, widths[i],
-                                             cells[i]->align, cells[i]->maxLines);
-            draw(laid, x, m_y);
-            height = qMax(height, laid.height);
+            laid[i] = lay(cells[i]->text, cells[i]->style, widths[i], cells[i]->align,
+                          cells[i]->maxLines);
+            height = qMax(height, laid[i].height);
+        }
+        room(height);
+        double x = m_left;
+        for (int i = 0; i < 4; ++i) {
+            draw(laid[i], x, m_y);
             x += widths[i];
         }
         m_y += height;
@@ -257,6 +283,7 @@ public:
     {
         QSizeF size(picture.width(), picture.height());
         size.scale(QSizeF(m_width, height), Qt::KeepAspectRatio);
+        room(size.height());
         if (m_painter) {
             const QRectF target(m_left + (m_width - size.width()) / 2, m_y, size.width(),
                                 size.height());
@@ -274,6 +301,7 @@ public:
     {
         const ReceiptLaidText laid = lay(caption, style, kReceiptBarcodeWidth, Qt::AlignHCenter);
         const double barsHeight = qMax(10.0, kReceiptBarcodeHeight - laid.height);
+        room(qMax(kReceiptBarcodeHeight, barsHeight + laid.height));
         const double left = m_left + (m_width - kReceiptBarcodeWidth) / 2;
         const double module = kReceiptBarcodeWidth / double(modules.size());
         for (size_t i = 0; i < modules.size();) {
@@ -295,6 +323,7 @@ public:
     {
         const double left = m_left + (m_width - kReceiptQrSize) / 2;
         const double module = kReceiptQrSize / code.size;
+        room(kReceiptQrSize);
         for (int y = 0; y < code.size; ++y) {
             for (int x = 0; x < code.size;) {
                 if (!code.at(x, y)) {
@@ -316,6 +345,8 @@ public:
     void box(const QColor &border, const std::function<void(ReceiptCanvas &)> &content)
     {
         constexpr double padding = 8;
+        // A box is never split: its content is measured first.
+        room(measured(content) + 2 * (1 + padding));
         ReceiptCanvas inner(m_metrics, m_painter, m_laidTexts, m_family, m_scale,
                             m_left + 1 + padding, m_y + 1 + padding, m_width - 2 * (1 + padding));
         content(inner);
@@ -328,14 +359,37 @@ public:
     }
 
 private:
+    // Starts the next page when `height` more would cross this one's foot; a block taller than
+    // a page is drawn at the top of one all the same.
+    void room(double height)
+    {
+        if (m_bottom <= 0 || m_y + height <= m_bottom || m_y <= m_top)
+            return;
+        if (m_newPage)
+            m_newPage();
+        m_y = m_top;
+    }
+
+    // How tall `content` is in this column, drawn nowhere. Both runs measure it at the same
+    // step, so the texts it lays out stay in the order the drawing run replays them.
+    double measured(const std::function<void(ReceiptCanvas &)> &content) const
+    {
+        ReceiptCanvas dry(m_metrics, nullptr, m_laidTexts, m_family, m_scale, m_left, 0, m_width);
+        content(dry);
+        return dry.y();
+    }
+
     QPaintDevice *m_metrics;
     QPainter *m_painter;
     ReceiptLaidTexts &m_laidTexts;
     QString m_family;
     double m_scale;
     double m_left;
+    double m_top;
     double m_y;
     double m_width;
+    double m_bottom = 0; // none: a roll
+    std::function<void()> m_newPage;
 };
 
 QString receiptPaymentMethodText(const QString &method)
@@ -399,7 +453,8 @@ public:
         section(canvas);
         items(canvas);
         section(canvas);
-        totals(canvas);
+        // The totals are read together: never split over two pages.
+        canvas.together([this](ReceiptCanvas &page) { totals(page); });
         section(canvas);
         paymentInfo(canvas);
         if (m_settings.showCustomerCredit())
@@ -785,6 +840,8 @@ ReceiptPdfDocument ReceiptPdfGenerator::layout(const ReceiptData &data,
         ReceiptLaidTexts laidTexts;
         ReceiptCanvas measure(&writer, nullptr, laidTexts, family, scale, format.margin,
                               format.margin, contentWidth);
+        if (format.height)
+            measure.paginate(*format.height - format.margin, {});
         column.build(measure);
         // Whole points, as the writer keeps them, so the content sits where it was measured.
         const double height =
@@ -800,6 +857,8 @@ ReceiptPdfDocument ReceiptPdfGenerator::layout(const ReceiptData &data,
         laidTexts.replaying = true;
         ReceiptCanvas canvas(&writer, &painter, laidTexts, family, scale, format.margin,
                              format.margin, contentWidth);
+        if (format.height)
+            canvas.paginate(*format.height - format.margin, [&writer] { writer.newPage(); });
         column.build(canvas);
         painter.end();
     }

@@ -1,7 +1,8 @@
 #pragma once
-// Lays one receipt out as a one-page PDF. The same document goes to the system print dialog
-// and, rasterised, to the thermal printer, so both roads print alike. Roll paper pages are as
-// tall as their content; A4 and Letter pages keep their size and cut off what does not fit.
+// Lays one receipt out as a PDF. The same document goes to the system print dialog and,
+// rasterised, to the thermal printer, so both roads print alike. A roll is one page as tall as
+// its content; on A4 and Letter the receipt runs over as many pages of that size as it needs,
+// its totals together on one.
 
 #include "data/models/receipt/receipt_settings_model.h"
 #include "services/printing/receipt_data.h"
@@ -29,7 +30,7 @@ struct ReceiptPageFormat {
     bool operator==(const ReceiptPageFormat &) const = default;
 };
 
-// A laid-out receipt: the PDF file's bytes and its one page's size in points.
+// A laid-out receipt: the PDF file's bytes and the size of its pages in points.
 struct ReceiptPdfDocument {
     QByteArray bytes;
     QSizeF pageSize;

@@ -12,6 +12,7 @@
 #include "support/raw_tcp_fake.h"
 
 #include <QtCore/QBuffer>
+#include <QtCore/QRegularExpression>
 #include <QtGui/QPainter>
 #include <QtPdf/QPdfDocument>
 #include <QtPdf/QPdfSelection>
@@ -318,5 +319,43 @@ TEST(ReceiptPdfGenerator, TheRasterJobOfAReceiptFitsTheRoll)
         FAIL() << "Dark was accepted";
     } catch (const std::invalid_argument &error) {
         EXPECT_STREQ(error.what(), "Unsupported receipt print density: Dark");
+    }
+}
+
+TEST(ReceiptPdfGenerator, ALongCheckOnSheetPaperRunsOverPagesAndEndsWithItsTotals)
+{
+    const ReceiptData check = receiptPdfSample(100).copyWith({
+        .serviceCharge = Money::fromReal(100.0),
+        .tipAmount = Money::fromReal(25.0),
+    });
+    for (const char *size : {"a4", "letter"}) {
+        SCOPED_TRACE(size);
+        const ReceiptPdfDocument pdf = receiptPdfLayout(
+            check, ReceiptSettingsModel().copyWith({.paperSize = QString::fromLatin1(size)}));
+        QBuffer buffer;
+        QPdfDocument document;
+        openReceiptPdf(document, buffer, pdf.bytes);
+        const int pages = document.pageCount();
+        ASSERT_GT(pages, 1);
+        // Read without its spacing: a page may give its glyphs one by one.
+        const auto textOf = [&document](int page) {
+            return document.getAllText(page).text().remove(
+                QRegularExpression(QStringLiteral("\\s")));
+        };
+        QString all;
+        for (int page = 0; page < pages; ++page) {
+            EXPECT_NEAR(document.pagePointSize(page).width(), pdf.pageSize.width(), 0.01);
+            EXPECT_NEAR(document.pagePointSize(page).height(), pdf.pageSize.height(), 0.01) << page;
+            all += textOf(page);
+        }
+        // Every line once: none lost at a page's foot, none printed twice.
+        for (int line = 1; line <= 100; ++line)
+            EXPECT_EQ(all.count(QStringLiteral("Item") + QString::number(line) +
+                                QStringLiteral("1MVR10.00MVR10.00")),
+                      1)
+                << line;
+        const QString last = textOf(pages - 1);
+        for (const char *total : {"Subtotal", "Service", "Tax(15%)", "Tip", "TOTALMVR999.50"})
+            EXPECT_TRUE(last.contains(QString::fromLatin1(total))) << total;
     }
 }
