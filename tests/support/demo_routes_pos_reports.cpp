@@ -1,10 +1,10 @@
 // The retail backend's till and insurance reports for the demo stores: the point-of-sale
-// summary of the till's orders in the store's book of orders (demo_sales_book.h), 60 cash
-// movements paged 50 at a time, the X report of the open (or a named) session and each
-// session's Z report as JSON, counted from the orders the session took, and Kelvra Demo Mart's
-// month of insurance claims (four: one denied, one with 150.00 still owed) whose payments lower
-// what is owed. A payment sent again under the same Idempotency-Key answers the first result and
-// records nothing new.
+// summary of the till's orders in the store's book of orders (demo_sales_book.h), the cash
+// moved in and out of the till's sessions as the session routes keep it, paged, the X report of the
+// open (or a named) session and each session's Z report as JSON, counted from the orders the
+// session took, and Kelvra Demo Mart's month of insurance claims (four: one denied, one with 150.00
+// still owed) whose payments lower what is owed. A payment sent again under the same
+// Idempotency-Key answers the first result and records nothing new.
 
 #include "support/demo_clock.h"
 #include "support/demo_routes.h"
@@ -109,37 +109,42 @@ Json demoPosSummary(const QList<DemoBookSale> &book, const QDate &from, const QD
                   {"top_products", std::move(top)}}}};
 }
 
-struct DemoCashMovement {
-    QString type;
-    std::int64_t cents = 0;
-    QString reason;
-    QString sessionId;
-};
-
-// The same 60 movements on every run, over three sessions.
-QList<DemoCashMovement> demoCashMovements()
+// The cash moved in the sessions the session routes keep, on the local days asked, oldest
+// first, by session and type when asked.
+Json demoCashMovementsPage(FakeBackend &retail, const RecordedRequest &request)
 {
-    static const char *const types[] = {"cash_in", "cash_out", "drop", "pickup"};
-    static const char *const reasons[] = {"Float top-up", "Supplier paid", "Safe drop",
-                                          "Change pickup"};
-    QList<DemoCashMovement> movements;
-    for (int i = 0; i < 60; ++i)
-        movements.append({QString::fromLatin1(types[i % 4]), 1000 + (i % 9) * 2500,
-                          QString::fromLatin1(reasons[i % 4]),
-                          QStringLiteral("S%1").arg(1 + i % 3)});
-    return movements;
-}
-
-Json demoCashMovementsPage(const RecordedRequest &request)
-{
+    const QDate from = demoPosDate(request, "from");
+    const QDate to = demoPosDate(request, "to");
     const QString session = request.queryValue(QStringLiteral("session_id"));
     const QString type = request.queryValue(QStringLiteral("type"));
-    QList<DemoCashMovement> kept;
-    for (const DemoCashMovement &movement : demoCashMovements()) {
-        if ((session.isEmpty() || movement.sessionId == session) &&
-            (type.isEmpty() || movement.type == type))
-            kept.append(movement);
+    RecordedRequest read = request;
+    read.path = QStringLiteral("/api/v1/pos/sessions");
+    read.rawPath = read.path.toUtf8();
+    read.query = {};
+    read.rawQuery.clear();
+    const FakeResponse sessions = retail.dispatch(read);
+    Json kept = Json::array();
+    const Json &all = json::member(sessions.body, "data");
+    for (const Json &held : all.is_array() ? all : Json::array()) {
+        for (const Json &movement : json::member(held, "cash_movements")) {
+            const QDate day =
+                QDateTime::fromString(json::textOf(json::member(movement, "created_at")),
+                                      Qt::ISODateWithMs)
+                    .toLocalTime()
+                    .date();
+            Json row = movement;
+            row["session_id"] = json::member(held, "id");
+            if (day < from || day > to ||
+                (!session.isEmpty() && json::textOf(row["session_id"]) != session) ||
+                (!type.isEmpty() && json::textOf(json::member(row, "type")) != type))
+                continue;
+            kept.push_back(std::move(row));
+        }
     }
+    std::stable_sort(kept.begin(), kept.end(), [](const Json &a, const Json &b) {
+        return json::textOf(json::member(a, "created_at")) <
+               json::textOf(json::member(b, "created_at"));
+    });
     bool ok = false;
     int perPage = request.queryValue(QStringLiteral("per_page")).toInt(&ok);
     if (!ok || perPage < 1)
@@ -148,18 +153,9 @@ Json demoCashMovementsPage(const RecordedRequest &request)
     if (!ok || page < 1)
         page = 1;
     const int total = int(kept.size());
-    const QDateTime first = demoNowUtc().addDays(-6);
     Json rows = Json::array();
-    for (int i = (page - 1) * perPage; i < std::min(total, page * perPage); ++i) {
-        const DemoCashMovement &movement = kept[i];
-        rows.push_back(
-            {{"created_at", first.addSecs(qint64(i) * 9000).toString(Qt::ISODate).toStdString()},
-             {"type", movement.type.toStdString()},
-             {"amount", demoPosAmount(movement.cents)},
-             {"reason", movement.reason.toStdString()},
-             {"session_id", movement.sessionId.toStdString()},
-             {"staff_name", i % 3 == 1 ? "Ali Hameed" : "Mariyam Shareef"}});
-    }
+    for (int i = (page - 1) * perPage; i < std::min(total, page * perPage); ++i)
+        rows.push_back(kept[std::size_t(i)]);
     return Json{{"data", std::move(rows)},
                 {"meta",
                  {{"current_page", page},
@@ -375,12 +371,12 @@ void registerDemoPosReportRoutes(FakeBackend &retail)
                                                            demoPosDate(request, "to")));
               });
     retail.on("GET", QStringLiteral("/api/v1/reports/cash-movements"),
-              [](const RecordedRequest &request, const RouteParams &) {
+              [&retail](const RecordedRequest &request, const RouteParams &) {
                   if (!demoCallerReadsReports(request))
                       return demoPosRefusal(403, "You do not have permission to view reports.");
                   if (!demoPosPeriodGiven(request))
                       return demoPosRefusal(422, "The from and to dates are required.");
-                  return FakeResponse::json(200, demoCashMovementsPage(request));
+                  return FakeResponse::json(200, demoCashMovementsPage(retail, request));
               });
     // Without a session id, the open session's; a closed or unknown session has none.
     retail.on("GET", QStringLiteral("/api/v1/reports/x-report"),

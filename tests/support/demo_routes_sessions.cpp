@@ -1,5 +1,6 @@
 // Demo routes of the till: one cashier's session, opened with a float, moved by cash in and
-// out and closed against the expected cash. A repeated Idempotency-Key answers the first
+// out (each movement kept with its session, time and staff, as the till reports read it) and
+// closed against the expected cash. A repeated Idempotency-Key answers the first
 // result and changes nothing.
 
 #include "foundation/utils/json.h"
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace kelvra::test {
 
@@ -141,11 +143,18 @@ void registerDemoSessionRoutes(FakeBackend &retail)
                       const double expected = demoSessionNumber(state->current, "expected_cash");
                       state->current["expected_cash"] =
                           demoSessionCents(in ? expected + amount : expected - amount);
+                      const std::optional<DemoRetailCallerView> caller =
+                          demoRetailCallerView(request);
+                      const QString staff =
+                          caller ? demoRetailStaffName(caller->staffId) : QString();
                       const Json movement{
                           {"id", QStringLiteral("M%1").arg(state->nextId++).toStdString()},
+                          {"session_id", state->current["id"]},
                           {"type", json::member(body, "type")},
                           {"amount", amount},
-                          {"reason", json::member(body, "reason")}};
+                          {"reason", json::member(body, "reason")},
+                          {"staff_name", staff.isEmpty() ? Json() : Json(staff.toStdString())},
+                          {"created_at", demoNowIso()}};
                       state->current["cash_movements"].push_back(movement);
                       demoSessionStore(*state, state->current);
                       return FakeResponse::json(201, Json{{"data", movement}});

@@ -62,25 +62,71 @@ protected:
 
 } // namespace
 
-TEST_F(PosReportDemoRoutesTest, SixtyCashMovementsArePagedAndFiltered)
+TEST_F(PosReportDemoRoutesTest, TheTillsCashMovementsArePagedAndFiltered)
 {
     const QString path = QStringLiteral("/api/v1/reports/cash-movements");
-    const Json first = get(path, week({{QStringLiteral("page"), QStringLiteral("1")},
-                                       {QStringLiteral("per_page"), QStringLiteral("50")}}));
-    EXPECT_EQ(data(first).size(), 50u);
+    await(client->post(QStringLiteral("/api/v1/pos/sessions/open"), Json{{"opening_balance", 100}},
+                       as(demo::kMartId)));
+    const char *const types[] = {"cash_in", "cash_out", "drop", "pickup", "drop"};
+    for (int i = 0; i < 5; ++i)
+        await(client->post(QStringLiteral("/api/v1/pos/sessions/S1/cash-movement"),
+                           Json{{"type", types[i]}, {"amount", 10 + i}, {"reason", "Counted"}},
+                           as(demo::kMartId, QByteArray("move-") + QByteArray::number(i))));
+    const QString today = clock.now().toLocalTime().date().toString(Qt::ISODate);
+    const QueryParameters period{{QStringLiteral("from"), today}, {QStringLiteral("to"), today}};
+    QueryParameters paged = period;
+    paged.append({{QStringLiteral("page"), QStringLiteral("1")},
+                  {QStringLiteral("per_page"), QStringLiteral("3")}});
+    const Json first = get(path, paged);
+    EXPECT_EQ(data(first).size(), 3u);
     EXPECT_EQ(json::member(first, "meta"),
-              (Json{{"current_page", 1}, {"last_page", 2}, {"total", 60}}));
-    const Json second = get(path, week({{QStringLiteral("page"), QStringLiteral("2")}}));
-    EXPECT_EQ(data(second).size(), 10u);
+              (Json{{"current_page", 1}, {"last_page", 2}, {"total", 5}}));
+    paged[2].second = QStringLiteral("2");
+    EXPECT_EQ(data(get(path, paged)).size(), 2u);
 
-    const Json drops = get(path, week({{QStringLiteral("type"), QStringLiteral("drop")},
-                                       {QStringLiteral("session_id"), QStringLiteral("S1")}}));
-    ASSERT_FALSE(data(drops).empty());
-    for (const Json &row : data(drops)) {
+    QueryParameters drops = period;
+    drops.append({{QStringLiteral("type"), QStringLiteral("drop")},
+                  {QStringLiteral("session_id"), QStringLiteral("S1")}});
+    ASSERT_EQ(data(get(path, drops)).size(), 2u);
+    for (const Json &row : data(get(path, drops))) {
         EXPECT_EQ(json::member(row, "type"), "drop");
         EXPECT_EQ(json::member(row, "session_id"), "S1");
     }
+    EXPECT_TRUE(data(get(path, week())).empty()) << "nothing was moved that week";
     EXPECT_EQ(statusOf(client->get(path, {}, as(demo::kMartId))), 422) << "no period";
+}
+
+TEST_F(PosReportDemoRoutesTest, ACashInAtTheTillIsInTheSessionsMovementsAndItsXAndZReports)
+{
+    await(client->post(QStringLiteral("/api/v1/pos/sessions/open"), Json{{"opening_balance", 500}},
+                       as(demo::kMartId)));
+    await(client->post(QStringLiteral("/api/v1/pos/sessions/S1/cash-movement"),
+                       Json{{"type", "cash_in"}, {"amount", 150}, {"reason", "Float top-up"}},
+                       as(demo::kMartId, "cash-in-1")));
+    const QString today = clock.now().toLocalTime().date().toString(Qt::ISODate);
+    const Json rows = data(get(QStringLiteral("/api/v1/reports/cash-movements"),
+                               {{QStringLiteral("from"), today}, {QStringLiteral("to"), today}}));
+    ASSERT_EQ(rows.size(), 1u) << rows.dump();
+    EXPECT_EQ(json::member(rows[0], "type"), "cash_in");
+    EXPECT_EQ(json::member(rows[0], "amount"), 150.0);
+    EXPECT_EQ(json::member(rows[0], "reason"), "Float top-up");
+    EXPECT_EQ(json::member(rows[0], "session_id"), "S1");
+    EXPECT_EQ(json::member(rows[0], "staff_name"), "Mariyam Shareef");
+    EXPECT_EQ(
+        QDateTime::fromString(json::textOf(json::member(rows[0], "created_at")), Qt::ISODateWithMs),
+        clock.now());
+
+    const Json session = data(get(QStringLiteral("/api/v1/pos/sessions/S1")));
+    ASSERT_EQ(json::member(session, "cash_movements").size(), 1u);
+    EXPECT_EQ(json::member(json::member(session, "cash_movements")[0], "amount"), 150.0);
+    for (const QString &report : {QStringLiteral("/api/v1/reports/x-report"),
+                                  QStringLiteral("/api/v1/reports/z-report/S1")}) {
+        SCOPED_TRACE(report.toStdString());
+        const Json answer = data(get(report));
+        EXPECT_EQ(json::member(json::member(answer, "session"), "expected_cash"), 650.0);
+        EXPECT_EQ(json::member(answer, "cash_movements_summary"),
+                  (Json::array({{{"type", "cash_in"}, {"count", 1}, {"total", 150.0}}})));
+    }
 }
 
 TEST_F(PosReportDemoRoutesTest, TheXReportIsTheOpenSessionsAndEachSessionHasItsZReportOfItsSales)

@@ -61,6 +61,26 @@ protected:
         });
         QDir(tempHome()).mkpath(u"Downloads"_s);
         registerDemoPosReportRoutes(retail);
+        // The week's three till sessions, 60 movements between them, as the sessions keep them.
+        const char *const types[] = {"cash_in", "cash_out", "drop", "pickup"};
+        const char *const reasons[] = {"Float top-up", "Supplier paid", "Safe drop",
+                                       "Change pickup"};
+        Json sessions = Json::array();
+        for (int s = 1; s <= 3; ++s)
+            sessions.push_back({{"id", "S" + std::to_string(s)},
+                                {"status", s == 1 ? "open" : "closed"},
+                                {"cash_movements", Json::array()}});
+        const QDateTime first = clock.now().addDays(-6);
+        for (int i = 0; i < 60; ++i)
+            sessions[std::size_t(i % 3)]["cash_movements"].push_back(
+                {{"id", "M" + std::to_string(i + 1)},
+                 {"type", types[i % 4]},
+                 {"amount", 10.0 + (i % 9) * 25.0},
+                 {"reason", reasons[i % 4]},
+                 {"staff_name", i % 3 == 1 ? "Ali Hameed" : "Mariyam Shareef"},
+                 {"created_at",
+                  first.addSecs(qint64(i) * 9000).toUTC().toString(Qt::ISODate).toStdString()}});
+        retail.onJson("GET", u"/api/v1/pos/sessions"_s, Json{{"data", sessions}});
         retail.onJson("GET", u"/api/v1/pos/sessions/current"_s, Json{{"data", nullptr}});
         retail.onJson("GET", u"/api/v1/pos/sessions/S1"_s,
                       Json{{"data",
