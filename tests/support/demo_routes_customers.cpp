@@ -381,6 +381,24 @@ std::vector<Json> demoCustomersAtStart()
     return demoCustomerBook()->customers;
 }
 
+// The tier the store's loyalty programme gives the customer for the points of their account,
+// as the loyalty routes serve it; none for a customer who is no member, or without those routes.
+Json demoCustomerTierName(FakeBackend &retail, const RecordedRequest &request,
+                          const QString &customerId)
+{
+    RecordedRequest read = request;
+    read.path = QStringLiteral("/api/v1/loyalty/accounts/") + customerId;
+    read.rawPath = read.path.toUtf8();
+    read.query = {};
+    read.rawQuery.clear();
+    const FakeResponse answer = retail.dispatch(read);
+    const Json &account = json::member(answer.body, "data");
+    if (answer.status != 200 || !account.is_object() || json::member(account, "id").is_null())
+        return nullptr;
+    const Json &name = json::member(json::member(account, "tier"), "name");
+    return name.is_string() ? name : Json();
+}
+
 void registerDemoCustomerRoutes(FakeBackend &retail)
 {
     const std::shared_ptr<DemoCustomerBook> book = demoCustomerBook();
@@ -432,8 +450,9 @@ void registerDemoCustomerRoutes(FakeBackend &retail)
               }));
 
     // After ":id", so that it wins for "search".
+    FakeBackend *backend = &retail;
     retail.on("GET", QStringLiteral("/api/v1/customers/search"),
-              guarded([book](const RecordedRequest &request, const RouteParams &) {
+              guarded([book, backend](const RecordedRequest &request, const RouteParams &) {
                   const QString query = request.queryValue("q").trimmed().toLower();
                   const int limit = std::clamp(request.queryValue("limit").toInt(), 1, 50);
                   Json hits = Json::array();
@@ -450,9 +469,8 @@ void registerDemoCustomerRoutes(FakeBackend &retail)
                       if (!text.contains(query))
                           continue;
                       Json hit = customer;
-                      hit["loyalty_tier_name"] =
-                          json::member(customer, "orders_count").get<int>() > 10 ? Json("Gold")
-                                                                                 : Json();
+                      hit["loyalty_tier_name"] = demoCustomerTierName(
+                          *backend, request, json::toQString(json::member(customer, "id")));
                       hits.push_back(std::move(hit));
                   }
                   return FakeResponse::json(200, Json{{"data", {{"customers", std::move(hits)}}}});

@@ -211,6 +211,33 @@ Json demoLoyaltyTierNamed(const DemoLoyaltyProgramme &programme, const char *nam
     return nullptr;
 }
 
+// The programme's tier for `points` earned: the offered tier of the highest minimum the points
+// reach; none when they reach none.
+Json demoLoyaltyTierFor(const DemoLoyaltyProgramme &programme, qint64 points)
+{
+    const Json *best = nullptr;
+    double bestMinimum = -1;
+    for (const Json &tier : programme.tiers) {
+        const Json &minimum = json::member(tier, "minimum_points");
+        const double needed = minimum.is_number() ? minimum.get<double>() : 0.0;
+        if (json::member(tier, "active") == Json(false) || needed > double(points) ||
+            needed < bestMinimum)
+            continue;
+        best = &tier;
+        bestMinimum = needed;
+    }
+    return best ? *best : Json();
+}
+
+// A member's account as served: its tier follows the programme's tiers as they stand.
+Json demoLoyaltyServed(const DemoLoyaltyProgramme &programme, Json account)
+{
+    const Json &lifetime = json::member(account, "lifetime_points");
+    account["tier"] =
+        demoLoyaltyTierFor(programme, lifetime.is_number_integer() ? lifetime.get<qint64>() : 0);
+    return account;
+}
+
 // The account of the book's customer at `place`: the named customers hold 2,500 points in
 // Gold; the others earn more the longer they have been in the book.
 Json demoLoyaltyAccountFor(const DemoLoyaltyProgramme &programme, const Json &customer, int place)
@@ -220,7 +247,6 @@ Json demoLoyaltyAccountFor(const DemoLoyaltyProgramme &programme, const Json &cu
     const qint64 pending = named ? 120 : (place % 3) * 40;
     const qint64 redeemed = named ? 3900 : (place * 211) % 1500;
     const qint64 lifetime = named ? 6400 : available + pending + redeemed;
-    const char *tier = lifetime >= 5000 ? "Gold" : (named ? "Gold" : "Silver");
     return {{"id", "la-" + std::to_string(1000 + place)},
             {"customer_id", json::member(customer, "id")},
             {"available_points", available},
@@ -228,7 +254,7 @@ Json demoLoyaltyAccountFor(const DemoLoyaltyProgramme &programme, const Json &cu
             {"lifetime_points", lifetime},
             {"redeemed_points", redeemed},
             {"customer", customer},
-            {"tier", demoLoyaltyTierNamed(programme, tier)},
+            {"tier", demoLoyaltyTierFor(programme, lifetime)},
             {"enrolled_at", demoDated("2025-06-01T09:00:00.000Z")},
             {"last_activity_at", demoDated("2026-12-10T15:20:00.000Z")}};
 }
@@ -292,7 +318,7 @@ private:
 Json demoLoyaltyAccountOf(const DemoLoyaltyProgramme &programme, const std::string &customerId)
 {
     if (const auto found = programme.members.find(customerId); found != programme.members.end())
-        return found->second.account;
+        return demoLoyaltyServed(programme, found->second.account);
     if (!programme.seeded)
         return {{"customer_id", customerId}, {"available_points", 0},      {"pending_points", 0},
                 {"lifetime_points", 0},      {"redeemed_points", 0},       {"tier", nullptr},
@@ -507,7 +533,7 @@ void registerDemoLoyaltyProgrammeRoutes(FakeBackend &retail)
                   const std::shared_ptr<DemoLoyaltyProgramme> p = stores->of(request);
                   Json all = Json::array();
                   for (const std::string &id : p->memberOrder)
-                      all.push_back(p->members[id].account);
+                      all.push_back(demoLoyaltyServed(*p, p->members[id].account));
                   return demoLoyaltyPage(all, request);
               });
     retail.on("GET", QStringLiteral("/api/v1/loyalty/accounts/:id"),

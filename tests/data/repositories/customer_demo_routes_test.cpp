@@ -30,13 +30,17 @@ protected:
     CustomerDemoRoutesTest()
     {
         registerDemoCustomerRoutes(backend);
+        registerDemoLoyaltyProgrammeRoutes(backend);
         auto connection = std::make_shared<HttpConnection>(backend.baseUrl(), clock);
         connection->addInterceptor(std::make_unique<CustomerDemoBearer>());
         connection->addInterceptor(std::make_unique<ErrorInterceptor>());
-        api = std::make_shared<CustomersApi>(std::make_shared<ApiClient>(connection));
+        client = std::make_shared<ApiClient>(connection);
+        api = std::make_shared<CustomersApi>(client);
         repository = std::make_shared<CustomerRepository>(
             api, database, [this] { return online; }, clock);
     }
+
+    std::shared_ptr<ApiClient> client;
 };
 
 } // namespace
@@ -84,4 +88,24 @@ TEST_F(CustomerDemoRoutesTest, ListSearchCreateAndCreditWorkEndToEnd)
     EXPECT_TRUE(await(repository->downloadCreditStatementPdf(mariyam, QDate(2025, 6, 1),
                                                              QDate(2025, 6, 30)))
                     .startsWith("%PDF-1.4"));
+}
+
+TEST_F(CustomerDemoRoutesTest, ASearchHitsTierIsTheProgrammesForTheCustomersPoints)
+{
+    const auto tierOf = [this](const char *query) {
+        const QList<CustomerSearchResult> hits =
+            await(repository->searchCustomerResults(QString::fromLatin1(query)));
+        EXPECT_EQ(hits.size(), 1) << query;
+        return hits.value(0).loyaltyTierName;
+    };
+    // 6,400 points earned over three orders: the programme's Gold (Platinum is not offered).
+    EXPECT_EQ(tierOf("ahmed.r@example.mv"), "Gold");
+    EXPECT_EQ(tierOf("mariyam"), "Gold");
+    // Many orders but no member of the programme: no tier.
+    EXPECT_EQ(tierOf("+9607702053"), std::nullopt);
+
+    // Marketing offers Platinum from 5,000 points: the search follows at once.
+    await(
+        client->put(QStringLiteral("/api/v1/loyalty/tiers/tier-platinum"), Json{{"active", true}}));
+    EXPECT_EQ(tierOf("mariyam"), "Platinum");
 }
