@@ -305,8 +305,8 @@ const DemoBistroBook::HistoryDay &DemoBistroBook::historyOf(const QDate &day) co
     return m_history.emplace(day, std::move(laid)).first->second;
 }
 
-std::vector<DemoBistroSale> DemoBistroBook::sales(const QString &restaurantId, const QDate &from,
-                                                  const QDate &to) const
+std::vector<DemoBistroSale> DemoBistroBook::archived(const QString &restaurantId, const QDate &from,
+                                                     const QDate &to) const
 {
     std::vector<DemoBistroSale> out;
     if (restaurantId != QLatin1String(demo::kBistroId) || !from.isValid() || !to.isValid())
@@ -315,6 +315,21 @@ std::vector<DemoBistroSale> DemoBistroBook::sales(const QString &restaurantId, c
     for (QDate day = std::max(from, last.addYears(-20)); day <= last; day = day.addDays(1))
         for (const DemoBistroSale &sale : historyOf(day).sales)
             out.push_back(sale);
+    for (const DemoBistroSale &sale : m_added)
+        if (demoBookOnDays(sale.completedAt, from, to))
+            out.push_back(sale);
+    std::stable_sort(out.begin(), out.end(), [](const DemoBistroSale &a, const DemoBistroSale &b) {
+        return a.completedAt < b.completedAt;
+    });
+    return out;
+}
+
+std::vector<DemoBistroSale> DemoBistroBook::sales(const QString &restaurantId, const QDate &from,
+                                                  const QDate &to) const
+{
+    std::vector<DemoBistroSale> out = archived(restaurantId, from, to);
+    if (restaurantId != QLatin1String(demo::kBistroId) || !from.isValid() || !to.isValid())
+        return out;
     if (m_floor) {
         for (const Json &order : m_floor->orders) {
             if (!json::member(order, "parent_order_id").is_string() &&
@@ -325,9 +340,6 @@ std::vector<DemoBistroSale> DemoBistroBook::sales(const QString &restaurantId, c
             }
         }
     }
-    for (const DemoBistroSale &sale : m_added)
-        if (demoBookOnDays(sale.completedAt, from, to))
-            out.push_back(sale);
     std::stable_sort(out.begin(), out.end(), [](const DemoBistroSale &a, const DemoBistroSale &b) {
         return a.completedAt < b.completedAt;
     });

@@ -102,6 +102,11 @@ public:
     std::vector<DemoBistroRefund> refunds(const QString &restaurantId, const QDate &from,
                                           const QDate &to) const;
 
+    // Those of the sales that did not come from the floor (the history and the offline tills'
+    // uploads), as the order history serves them beside the floor's own.
+    std::vector<DemoBistroSale> archived(const QString &restaurantId, const QDate &from,
+                                         const QDate &to) const;
+
     // A sale that reached the bistro another way (an offline till's upload).
     void addSale(DemoBistroSale sale) { m_added.push_back(std::move(sale)); }
 

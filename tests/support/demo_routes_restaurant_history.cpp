@@ -1,10 +1,14 @@
 // The bistro's archive of finished orders over the last ten days, laid over the order routes:
-// the history serves them with the floor's own finished orders (newest first, by range, search,
-// status and type), and their details, receipt PDF and receipt e-mail are answered here.
+// the orders its book counts that the floor did not take (the history and the offline tills'
+// uploads, read from the book at each ask) and the checks cancelled or voided in those days,
+// which are no sales. The history serves them with the floor's own finished orders (newest
+// first, by range, search, status and type), and their details, receipt PDF and receipt e-mail
+// are answered here.
 
 #include "support/demo_routes.h"
 
 #include "foundation/utils/json.h"
+#include "support/demo_bistro_book.h"
 #include "support/fake_backend.h"
 
 #include <QtCore/QDateTime>
@@ -15,6 +19,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace kelvra::test {
 
@@ -60,7 +65,8 @@ std::string demoHistoryIso(const QDateTime &moment)
     return moment.toUTC().toString(Qt::ISODate).toStdString();
 }
 
-// Order `index` of the archive, opened `index` × 3 hours and 10 minutes before `now`.
+// Check `index` of the canned days, opened `index` × 3 hours and 10 minutes before `now`; the
+// archive keeps those cancelled or voided.
 Json demoHistoryOrder(int index, const QDateTime &now)
 {
     const QDateTime opened = now.addSecs(-(3 * 3600 + 600) * static_cast<qint64>(index + 1));
@@ -148,6 +154,86 @@ Json demoHistoryOrder(int index, const QDateTime &now)
     return order;
 }
 
+// A sale of the book as the history serves a finished order.
+Json demoHistoryOrderOf(const DemoBistroSale &sale, bool refunded)
+{
+    const auto amount = [](std::int64_t cents) { return double(cents) / 100.0; };
+    const QDateTime opened = sale.completedAt.addSecs(-45 * 60);
+    Json items = Json::array();
+    for (std::size_t i = 0; i < sale.lines.size(); ++i) {
+        const DemoBistroSaleLine &line = sale.lines[i];
+        const int quantity = std::max(1, line.quantity);
+        items.push_back({{"id", sale.id + "-" + std::to_string(i + 1)},
+                         {"order_id", sale.id},
+                         {"menu_item_name", line.name},
+                         {"name", line.name},
+                         {"category_name", line.category},
+                         {"quantity", quantity},
+                         {"unit_price", demoHistoryRound(amount(line.cents) / quantity)},
+                         {"total_price", amount(line.cents)},
+                         {"created_at", demoHistoryIso(opened.addSecs(60))},
+                         {"modifiers", Json::array()},
+                         {"status", "served"},
+                         {"is_fired", true}});
+    }
+    // The tip rode on the first payment.
+    Json payments = Json::array();
+    std::int64_t tipLeft = sale.tips;
+    for (std::size_t i = 0; i < sale.tenders.size(); ++i) {
+        const DemoBistroTender &tender = sale.tenders[i];
+        const std::int64_t tip = std::min(tipLeft, tender.cents);
+        tipLeft -= tip;
+        payments.push_back(
+            {{"id", "pay-" + sale.number + "-" + std::to_string(i + 1)},
+             {"method", tender.method == "card" ? std::string("credit_card") : tender.method},
+             {"amount", amount(tender.cents - tip)},
+             {"tip_amount", amount(tip)},
+             {"status", refunded ? "refunded" : "completed"},
+             {"created_at", demoHistoryIso(sale.completedAt)}});
+    }
+    Json order{{"id", sale.id},
+               {"store_id", demo::kBistroId},
+               {"order_number", sale.number},
+               {"server_id", sale.serverId},
+               {"server_name", sale.serverName},
+               {"server", {{"display_name", sale.serverName}}},
+               {"created_at", demoHistoryIso(opened)},
+               {"submitted_at", demoHistoryIso(opened.addSecs(120))},
+               {"completed_at", demoHistoryIso(sale.completedAt)},
+               {"updated_at", demoHistoryIso(sale.completedAt)},
+               {"order_type", sale.type},
+               {"type", sale.type},
+               {"status", refunded                 ? "refunded"
+                          : sale.type == "dine_in" ? "closed"
+                                                   : "completed"},
+               {"guest_count", std::max(1, sale.covers)},
+               {"guest_names", Json::array()},
+               {"items", std::move(items)},
+               {"currency", "MVR"},
+               {"subtotal", amount(sale.subtotal)},
+               {"discount_amount", amount(sale.discount)},
+               {"service_fee", amount(sale.serviceCharge)},
+               {"delivery_fee", amount(sale.deliveryFee)},
+               {"tax", amount(sale.tax)},
+               {"tax_amount", amount(sale.tax)},
+               {"tax_label", "GST"},
+               {"tip_amount", amount(sale.tips)},
+               {"total", amount(sale.total())},
+               {"amount_paid", amount(sale.total())},
+               {"amount_due", 0.0},
+               {"payments", std::move(payments)},
+               {"refunds", Json::array()}};
+    return order;
+}
+
+// The archive as it stands: its days end on the day of `now`.
+struct DemoHistoryArchive {
+    std::shared_ptr<const DemoBistroBook> book;
+    QDate first;
+    QDate last;
+    Json unpaid = Json::array();
+};
+
 // A range end as the till sends it: a date (the whole day) or a date and time.
 std::optional<QDateTime> demoHistoryRangeEnd(const QString &text, bool end)
 {
@@ -159,6 +245,33 @@ std::optional<QDateTime> demoHistoryRangeEnd(const QString &text, bool end)
                    : QDateTime(day, QTime(0, 0));
     const QDateTime time = QDateTime::fromString(text, Qt::ISODate);
     return time.isValid() ? std::optional(time) : std::nullopt;
+}
+
+bool demoHistoryMatches(const Json &order, const RecordedRequest &request);
+
+// The archive's orders of the request's restaurant within its range, the book read now.
+Json demoHistoryOrders(const DemoHistoryArchive &archive, const RecordedRequest &request)
+{
+    const QString restaurant = demoBistroRestaurantOf(request);
+    if (restaurant != QLatin1String(demo::kBistroId))
+        return Json::array();
+    QDate from = archive.first;
+    QDate to = archive.last;
+    if (const auto asked = demoHistoryRangeEnd(request.queryValue("from"), false))
+        from = std::max(from, asked->toLocalTime().date().addDays(-1));
+    if (const auto asked = demoHistoryRangeEnd(request.queryValue("to"), true))
+        to = std::min(to, asked->toLocalTime().date().addDays(1));
+    Json orders = Json::array();
+    if (from > to)
+        return orders;
+    std::set<std::string> refunded;
+    for (const DemoBistroRefund &refund : archive.book->refunds(restaurant, from, archive.last))
+        refunded.insert(refund.orderNumber);
+    for (const DemoBistroSale &sale : archive.book->archived(restaurant, from, to))
+        orders.push_back(demoHistoryOrderOf(sale, refunded.count(sale.number) > 0));
+    for (const Json &order : archive.unpaid)
+        orders.push_back(order);
+    return orders;
 }
 
 bool demoHistoryMatches(const Json &order, const RecordedRequest &request)
@@ -186,7 +299,7 @@ bool demoHistoryMatches(const Json &order, const RecordedRequest &request)
     return false;
 }
 
-FakeResponse demoHistoryPage(FakeBackend &backend, const Json &archive,
+FakeResponse demoHistoryPage(FakeBackend &backend, const DemoHistoryArchive &archive,
                              const RecordedRequest &request)
 {
     // Every finished order the routes below know in this range, then the archive's.
@@ -202,7 +315,7 @@ FakeResponse demoHistoryPage(FakeBackend &backend, const Json &archive,
     Json rows = json::member(answer.body, "data");
     if (!rows.is_array())
         rows = Json::array();
-    for (const Json &order : archive)
+    for (const Json &order : demoHistoryOrders(archive, request))
         if (demoHistoryMatches(order, request))
             rows.push_back(order);
     std::stable_sort(rows.begin(), rows.end(), [](const Json &a, const Json &b) {
@@ -225,12 +338,15 @@ FakeResponse demoHistoryPage(FakeBackend &backend, const Json &archive,
                                           {"total", total}}}});
 }
 
-const Json *demoHistoryFind(const Json &archive, const QString &id)
+std::optional<Json> demoHistoryFind(const DemoHistoryArchive &archive,
+                                    const RecordedRequest &request, const QString &id)
 {
-    for (const Json &order : archive)
+    RecordedRequest whole = request;
+    whole.query.clear();
+    for (const Json &order : demoHistoryOrders(archive, whole))
         if (json::toQString(json::member(order, "id")) == id)
-            return &order;
-    return nullptr;
+            return order;
+    return std::nullopt;
 }
 
 FakeResponse demoHistoryReceipt(const Json &order)
@@ -254,9 +370,16 @@ FakeResponse demoHistoryReceipt(const Json &order)
 
 void registerDemoRestaurantHistoryRoutes(FakeBackend &restaurant, const QDateTime &now)
 {
-    const auto archive = std::make_shared<Json>(Json::array());
-    for (int index = 0; index < kDemoRestaurantHistoryArchiveSize; ++index)
-        archive->push_back(demoHistoryOrder(index, now));
+    const auto archive = std::make_shared<DemoHistoryArchive>();
+    archive->book = demoBistroBook(restaurant);
+    archive->last = now.toLocalTime().date();
+    archive->first = archive->last.addDays(-9);
+    for (int index = 0; index < kDemoRestaurantHistoryArchiveSize; ++index) {
+        Json check = demoHistoryOrder(index, now);
+        const Json &status = json::member(check, "status");
+        if (status == Json("cancelled") || status == Json("voided"))
+            archive->unpaid.push_back(std::move(check));
+    }
     FakeBackend *backend = &restaurant;
 
     restaurant.onFilter("GET", QStringLiteral("/api/v1/orders"),
@@ -273,8 +396,8 @@ void registerDemoRestaurantHistoryRoutes(FakeBackend &restaurant, const QDateTim
     restaurant.onFilter("GET", QStringLiteral("/api/v1/orders/:id"),
                         [archive](const RecordedRequest &request, const RouteParams &params,
                                   const FakeBackend::Next &next) {
-                            const Json *order =
-                                demoHistoryFind(*archive, params.value(QStringLiteral("id")));
+                            const std::optional<Json> order = demoHistoryFind(
+                                *archive, request, params.value(QStringLiteral("id")));
                             if (!order || demoRestaurantRefusal(request))
                                 return next();
                             return FakeResponse::json(200, Json{{"data", *order}});
@@ -282,8 +405,8 @@ void registerDemoRestaurantHistoryRoutes(FakeBackend &restaurant, const QDateTim
     restaurant.onFilter("GET", QStringLiteral("/api/v1/orders/:id/receipt/pdf"),
                         [archive](const RecordedRequest &request, const RouteParams &params,
                                   const FakeBackend::Next &next) {
-                            const Json *order =
-                                demoHistoryFind(*archive, params.value(QStringLiteral("id")));
+                            const std::optional<Json> order = demoHistoryFind(
+                                *archive, request, params.value(QStringLiteral("id")));
                             if (!order || demoRestaurantRefusal(request))
                                 return next();
                             return demoHistoryReceipt(*order);
@@ -292,7 +415,8 @@ void registerDemoRestaurantHistoryRoutes(FakeBackend &restaurant, const QDateTim
         "POST", QStringLiteral("/api/v1/orders/:id/receipt/email"),
         [archive](const RecordedRequest &request, const RouteParams &params,
                   const FakeBackend::Next &next) {
-            const Json *order = demoHistoryFind(*archive, params.value(QStringLiteral("id")));
+            const std::optional<Json> order =
+                demoHistoryFind(*archive, request, params.value(QStringLiteral("id")));
             if (!order || demoRestaurantRefusal(request))
                 return next();
             const std::optional<Json> body = demoObjectBody(request);

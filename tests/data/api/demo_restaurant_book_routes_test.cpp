@@ -344,3 +344,57 @@ TEST_F(DemoRestaurantBookRoutesTest, ARefundFromPaymentsIsCountedOnTheDayItIsGiv
     EXPECT_FALSE(rowOf(after, "refunds", QDate(today()).toString(Qt::ISODate)).isEmpty());
     EXPECT_EQ(dashboard(today(), today()).refundsCents, after.summary.refundsCents);
 }
+
+// The order history lists the book's finished orders, the floor's among them: a past day's
+// history is the dashboard's and the report's orders of that day, and an order paid on the
+// floor today is in today's.
+TEST_F(DemoRestaurantBookRoutesTest, TheOrderHistoryListsTheBooksOrdersWithThoseFinishedOnTheFloor)
+{
+    registerDemoRestaurantHistoryRoutes(restaurant, clock.now());
+    const auto historyOf = [this](const QDate &date) {
+        QList<RestaurantOrderModel> all;
+        for (int page = 1; page < 20; ++page) {
+            const RestaurantOrderHistoryPage read = await(orders().getOrderHistory(
+                day(date), day(date), page, QString(), std::nullopt, std::nullopt));
+            all += read.orders;
+            if (page >= read.lastPage)
+                break;
+        }
+        return all;
+    };
+    const QDate yesterday = today().addDays(-1);
+    // The checks cancelled or voided are history too, but no sales.
+    QList<RestaurantOrderModel> listed;
+    int unsold = 0;
+    for (const RestaurantOrderModel &order : historyOf(yesterday)) {
+        if (order.status() == RestaurantOrderStatus::cancelled ||
+            order.status() == RestaurantOrderStatus::voided)
+            ++unsold;
+        else
+            listed << order;
+    }
+    EXPECT_GT(unsold, 0);
+    const RestaurantDashboardPeriod board = dashboard(yesterday, yesterday);
+    const OperationalReport sheet = report(yesterday, yesterday);
+    ASSERT_GT(board.orders, 0);
+    EXPECT_EQ(listed.size(), qsizetype(board.orders));
+    std::int64_t listedCents = 0;
+    for (const RestaurantOrderModel &order : listed) {
+        listedCents += order.totalCents();
+        const QList<OperationalReportCell> row = rowOf(sheet, "orders", order.orderNumber());
+        ASSERT_FALSE(row.isEmpty()) << order.orderNumber().toStdString();
+        EXPECT_EQ(row.last().cents, order.totalCents()) << order.orderNumber().toStdString();
+    }
+    EXPECT_EQ(listedCents, board.salesCents);
+
+    const RungUp takeout =
+        ringUp(RestaurantOrderType::takeout, nullptr,
+               Json::array({{{"menu_item_id", "mi-9"}, {"quantity", 1}}}), "card", u"hist-1"_s);
+    bool found = false;
+    for (const RestaurantOrderModel &order : historyOf(today()))
+        if (order.orderNumber() == takeout.number) {
+            found = true;
+            EXPECT_EQ(order.totalCents(), takeout.totalCents);
+        }
+    EXPECT_TRUE(found) << "the paid takeout is in today's history";
+}
