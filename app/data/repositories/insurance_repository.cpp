@@ -94,7 +94,7 @@ QString InsuranceRepository::dateText(const QDate &date)
 QCoro::Task<InsuranceSettings> InsuranceRepository::getSettings()
 {
     auto api = m_settingsApi;
-    auto request = api->getPosSettings();
+    auto request = api->getDocument(AdminSettingsDocument::pos);
     const Json body = co_await std::move(request);
     co_return InsuranceSettings::fromJson(insuranceDataOf(body));
 }
@@ -102,7 +102,8 @@ QCoro::Task<InsuranceSettings> InsuranceRepository::getSettings()
 QCoro::Task<InsuranceSettings> InsuranceRepository::updateEnabled(bool enabled, Token elevatedToken)
 {
     auto api = m_settingsApi;
-    auto request = api->updatePosSettings(Json{{"insurance_enabled", enabled}}, elevatedToken);
+    auto request = api->updateDocument(AdminSettingsDocument::pos,
+                                       Json{{"insurance_enabled", enabled}}, elevatedToken);
     const Json body = co_await std::move(request);
     co_return InsuranceSettings::fromJson(insuranceDataOf(body));
 }

@@ -65,7 +65,8 @@ TEST_F(AdminSettingsAiImagesTest, SettingsAndStylesComeBackAsObjects)
                   Json{{"data", {{"enabled", true}}}});
     retail.onJson("GET", QStringLiteral("/api/v1/ai-images/styles"), Json::array({"studio"}));
 
-    EXPECT_EQ(await(api().getAiImageSettings()), (Json{{"data", {{"enabled", true}}}}));
+    EXPECT_EQ(await(api().getDocument(AdminSettingsDocument::aiImages)),
+              (Json{{"data", {{"enabled", true}}}}));
     EXPECT_EQ(await(api().getAiImageStyles()), (Json{{"data", Json::array({"studio"})}}))
         << "a list comes back under \"data\"";
     EXPECT_EQ(retail.requests()[0].path, "/api/v1/ai-images/settings");
@@ -116,7 +117,7 @@ TEST_F(AdminSettingsAiImagesTest, ARefusalReachesTheCallerWithItsStatus)
     retail.onJson("GET", QStringLiteral("/api/v1/ai-images/settings"),
                   Json{{"message", "Unavailable"}}, 503);
     try {
-        std::rethrow_exception(failureOf(api().getAiImageSettings()));
+        std::rethrow_exception(failureOf(api().getDocument(AdminSettingsDocument::aiImages)));
         FAIL() << "a 503 is a failure";
     } catch (const RequestFailure &failure) {
         EXPECT_EQ(failure.status(), 503);

@@ -80,7 +80,7 @@ TEST_F(AdminSettingsApiTest, AStepUpTokenReplacesTheSessionBearerOnThatRequestAl
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.bearer.toStdString());
-        await(api().updateSeoSettings(Json{{"title", "Mart"}}, c.token));
+        await(api().updateDocument(AdminSettingsDocument::seo, Json{{"title", "Mart"}}, c.token));
         const RecordedRequest sent = retail.lastRequest();
         EXPECT_EQ(sent.header("authorization"), c.bearer);
         EXPECT_EQ(sent.header("x-store-id"), "11") << "the store header is kept";
@@ -88,7 +88,7 @@ TEST_F(AdminSettingsApiTest, AStepUpTokenReplacesTheSessionBearerOnThatRequestAl
     }
     // The next request without a token is the session's again.
     retail.onJson("GET", u"/api/v1/settings/seo"_s, Json::object());
-    await(api().getSeoSettings());
+    await(api().getDocument(AdminSettingsDocument::seo));
     EXPECT_EQ(retail.lastRequest().header("authorization"), "Bearer session-bearer");
 }
 

@@ -46,7 +46,7 @@ protected:
 TEST_F(DemoAdminSettingsRoutesTest, AWriteNeedsTheAbilityOrAnApprovalOfIt)
 {
     const std::exception_ptr refused =
-        failureOf(api().updateSeoSettings(Json{{"meta_title", "X"}}));
+        failureOf(api().updateDocument(AdminSettingsDocument::seo, Json{{"meta_title", "X"}}));
     EXPECT_EQ(failureStatus(refused), 403);
     try {
         std::rethrow_exception(refused);
@@ -58,18 +58,20 @@ TEST_F(DemoAdminSettingsRoutesTest, AWriteNeedsTheAbilityOrAnApprovalOfIt)
     const QString settings = approve(Json::array({"settings:write"}));
     const QString tax = approve(Json::array({"tax:write"}));
     EXPECT_NE(settings, tax) << "every approval has a token of its own";
-    EXPECT_EQ(failureStatus(failureOf(api().updateSeoSettings(Json{{"meta_title", "X"}}, tax))),
+    EXPECT_EQ(failureStatus(failureOf(api().updateDocument(AdminSettingsDocument::seo,
+                                                           Json{{"meta_title", "X"}}, tax))),
               403);
-    const Json saved =
-        await(api().updateSeoSettings(Json{{"meta_title", "Kelvra Mart"}}, settings));
+    const Json saved = await(api().updateDocument(AdminSettingsDocument::seo,
+                                                  Json{{"meta_title", "Kelvra Mart"}}, settings));
     EXPECT_EQ(saved["data"]["meta_title"], "Kelvra Mart");
-    EXPECT_EQ(await(api().getSeoSettings())["data"]["meta_title"], "Kelvra Mart");
+    EXPECT_EQ(await(api().getDocument(AdminSettingsDocument::seo))["data"]["meta_title"],
+              "Kelvra Mart");
 
     // Past its 300 s the approval no longer counts.
     clock.advance(std::chrono::seconds(301));
-    EXPECT_EQ(
-        failureStatus(failureOf(api().updateSeoSettings(Json{{"meta_title", "Y"}}, settings))),
-        403);
+    EXPECT_EQ(failureStatus(failureOf(api().updateDocument(AdminSettingsDocument::seo,
+                                                           Json{{"meta_title", "Y"}}, settings))),
+              403);
 }
 
 TEST_F(DemoAdminSettingsRoutesTest, TheDemoServesTypesLogsAndCarts)
@@ -88,7 +90,7 @@ TEST_F(DemoAdminSettingsRoutesTest, TheDemoServesTypesLogsAndCarts)
 
 TEST_F(DemoAdminSettingsRoutesTest, TheGeneralSettingsTakeAFormWithBrandImages)
 {
-    const Json general = fieldOf(await(api().getGeneralSettings()), "data");
+    const Json general = fieldOf(await(api().getDocument(AdminSettingsDocument::general)), "data");
     EXPECT_EQ(fieldOf(general, "slug"), Json("demo-mart"));
     const QUrl logo(QString::fromStdString(fieldOf(general, "logo_url").get<std::string>()));
     const HttpResponse served = await(retailClient()->get(logo.path()));
@@ -141,7 +143,7 @@ TEST_F(DemoAdminSettingsRoutesTest, TheSlugCheckKnowsTakenAndReservedSlugs)
 
 TEST_F(DemoAdminSettingsRoutesTest, PaymentSecretsAreAnsweredMaskedAndKeptWhenSentBack)
 {
-    const Json payment = fieldOf(await(api().getPaymentSettings()), "data");
+    const Json payment = fieldOf(await(api().getDocument(AdminSettingsDocument::payment)), "data");
     const Json stripe = fieldOf(payment, "stripe");
     EXPECT_EQ(fieldOf(stripe, "test_mode"), Json(true));
     EXPECT_EQ(fieldOf(fieldOf(payment, "bank_transfer"), "accounts").size(), 2u);
@@ -157,7 +159,8 @@ TEST_F(DemoAdminSettingsRoutesTest, PaymentSecretsAreAnsweredMaskedAndKeptWhenSe
     Json changed = payment;
     changed["bml_connect"]["api_key"] = "bml_new_secret_9999";
     const QString token = approve(Json::array({"settings:write"}));
-    const Json saved = fieldOf(await(api().updatePaymentSettings(changed, token)), "data");
+    const Json saved = fieldOf(
+        await(api().updateDocument(AdminSettingsDocument::payment, changed, token)), "data");
     EXPECT_EQ(fieldOf(fieldOf(saved, "stripe"), "secret_key"), fieldOf(stripe, "secret_key"));
     EXPECT_EQ(fieldOf(fieldOf(saved, "bml_connect"), "api_key"), Json("bml••••9999"));
 }

@@ -39,7 +39,10 @@ protected:
                 .body;
         return QString::fromStdString(answer["data"]["token"].get<std::string>());
     }
-    Json settings() { return fieldOf(await(api().getNotificationSettings()), "data"); }
+    Json settings()
+    {
+        return fieldOf(await(api().getDocument(AdminSettingsDocument::notifications)), "data");
+    }
     QString token;
 };
 
@@ -56,14 +59,18 @@ TEST_F(DemoNotificationSettingsRoutesTest, TheGatewayKeyIsMaskedAndKeptWhenSentB
               std::string::npos);
 
     document["sms_config"]["providers"]["msgowl"]["sender_id"] = "MART";
-    EXPECT_EQ(failureStatus(failureOf(api().updateNotificationSettings(document))), 403);
-    const Json saved = await(api().updateNotificationSettings(document, token));
+    EXPECT_EQ(failureStatus(
+                  failureOf(api().updateDocument(AdminSettingsDocument::notifications, document))),
+              403);
+    const Json saved =
+        await(api().updateDocument(AdminSettingsDocument::notifications, document, token));
     EXPECT_EQ(saved["data"]["sms_config"]["providers"]["msgowl"]["access_key"], "owl••••7c2e");
     EXPECT_EQ(saved["data"]["sms_config"]["providers"]["msgowl"]["sender_id"], "MART");
 
     // A new key replaces the stored one; the answer still shows it masked.
     document["sms_config"]["providers"]["msgowl"]["access_key"] = "owl_new_key_0001";
-    const Json changed = await(api().updateNotificationSettings(document, token));
+    const Json changed =
+        await(api().updateDocument(AdminSettingsDocument::notifications, document, token));
     EXPECT_EQ(changed["data"]["sms_config"]["providers"]["msgowl"]["access_key"], "owl••••0001");
 }
 

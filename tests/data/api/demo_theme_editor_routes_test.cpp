@@ -101,7 +101,8 @@ TEST_F(DemoThemeEditorRoutesTest, WritesWantAnApprovalAndAnAddUnderOneKeyAddsOnc
     EXPECT_EQ(await(loader.fetch(fontUrl)), QByteArray("wOF2"));
 
     // The editor's menu save goes under the same approval.
-    await(api().updateMenuSettings(
+    await(api().updateDocument(
+        AdminSettingsDocument::menu,
         Json{{"theme_id", "7"}, {"menu_items", Json::array({Json{{"label", "Sale"}}})}}, token));
     const Json menu = await(api().getMenuSettings(u"7"_s));
     EXPECT_EQ(menu["data"]["menu_items"][0]["label"], "Sale");

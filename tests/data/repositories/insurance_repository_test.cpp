@@ -119,9 +119,9 @@ TEST_F(InsuranceRepositoryTest, SettingsGoThroughThePointOfSaleSettings)
     // A body that is no object is wrapped, none is empty.
     AdminSettingsApi api(retailClient());
     retail.onJson("GET", settings, Json::array({1, 2}));
-    EXPECT_EQ(await(api.getPosSettings()), (Json{{"data", {1, 2}}}));
+    EXPECT_EQ(await(api.getDocument(AdminSettingsDocument::pos)), (Json{{"data", {1, 2}}}));
     retail.on("GET", settings, FakeResponse::empty(200));
-    EXPECT_EQ(await(api.getPosSettings()), Json::object());
+    EXPECT_EQ(await(api.getDocument(AdminSettingsDocument::pos)), Json::object());
     EXPECT_EQ(await(repository.getSettings()), InsuranceSettings{false});
     retail.onJson("GET", settings, {{"message", "Forbidden"}}, 403);
     EXPECT_ANY_THROW(await(repository.getSettings()));

@@ -7,6 +7,8 @@
 #include "data/api/uncertain_outcome.h"
 #include "foundation/constants/api_constants.h"
 
+#include <stdexcept>
+
 using namespace Qt::StringLiterals;
 
 namespace kelvra {
@@ -68,6 +70,40 @@ RequestBody composeBody(const AiComposeFromReference &request)
 }
 
 } // namespace
+
+QString adminSettingsDocumentPath(AdminSettingsDocument document)
+{
+    using D = AdminSettingsDocument;
+    switch (document) {
+    case D::general:
+        return u"/api/v1/settings/general"_s;
+    case D::storefrontSetup:
+        return u"/api/v1/settings/storefront-setup"_s;
+    case D::pos:
+        return u"/api/v1/settings/pos"_s;
+    case D::checkout:
+        return u"/api/v1/settings/checkout"_s;
+    case D::orders:
+        return u"/api/v1/settings/orders"_s;
+    case D::payment:
+        return u"/api/v1/settings/payment"_s;
+    case D::seo:
+        return u"/api/v1/settings/seo"_s;
+    case D::menu:
+        return u"/api/v1/settings/menu"_s;
+    case D::notifications:
+        return u"/api/v1/settings/notifications"_s;
+    case D::abandonedCart:
+        return u"/api/v1/settings/abandoned-cart"_s;
+    case D::tax:
+        return u"/api/v1/tax/settings"_s;
+    case D::inventory:
+        return u"/api/v1/inventory/settings"_s;
+    case D::aiImages:
+        return u"/api/v1/ai-images/settings"_s;
+    }
+    throw std::invalid_argument("Unknown settings document.");
+}
 
 AdminSettingsApi::AdminSettingsApi(std::shared_ptr<ApiClient> client)
     : m_client(std::move(client))
@@ -162,32 +198,17 @@ QCoro::Task<Json> AdminSettingsApi::del(QString path, AdminSettingsToken elevate
     co_return co_await std::move(call);
 }
 
-// ---- storefront and point-of-sale documents the other areas read ----
+// ---- the settings documents ----
 
-QCoro::Task<Json> AdminSettingsApi::getStorefrontSetup()
+QCoro::Task<Json> AdminSettingsApi::getDocument(AdminSettingsDocument document)
 {
-    return get(u"/api/v1/settings/storefront-setup"_s);
+    return get(adminSettingsDocumentPath(document));
 }
 
-QCoro::Task<Json> AdminSettingsApi::getPosSettings()
+QCoro::Task<Json> AdminSettingsApi::updateDocument(AdminSettingsDocument document, Json settings,
+                                                   AdminSettingsToken elevatedToken)
 {
-    return get(u"/api/v1/settings/pos"_s);
-}
-
-QCoro::Task<Json> AdminSettingsApi::updatePosSettings(Json settings,
-                                                      std::optional<QString> elevatedToken)
-{
-    return put(u"/api/v1/settings/pos"_s, std::move(settings), std::move(elevatedToken));
-}
-
-QCoro::Task<Json> AdminSettingsApi::getInventorySettings()
-{
-    return get(u"/api/v1/inventory/settings"_s);
-}
-
-QCoro::Task<Json> AdminSettingsApi::getAiImageSettings()
-{
-    return get(u"/api/v1/ai-images/settings"_s);
+    return put(adminSettingsDocumentPath(document), std::move(settings), std::move(elevatedToken));
 }
 
 QCoro::Task<Json> AdminSettingsApi::getAiImageStyles()
@@ -203,19 +224,14 @@ QCoro::Task<Json> AdminSettingsApi::composeAiImageFromReference(QString productI
     co_return co_await std::move(call);
 }
 
-// ---- the section documents ----
-
-QCoro::Task<Json> AdminSettingsApi::getGeneralSettings()
-{
-    return get(u"/api/v1/settings/general"_s);
-}
+// ---- the sections' other calls ----
 
 QCoro::Task<Json>
 AdminSettingsApi::updateGeneralSettings(Json settings, std::optional<AdminSettingsUploadFile> logo,
                                         std::optional<AdminSettingsUploadFile> favicon,
                                         AdminSettingsToken elevatedToken)
 {
-    const QString path = u"/api/v1/settings/general"_s;
+    const QString path = adminSettingsDocumentPath(AdminSettingsDocument::general);
     if (!logo && !favicon)
         return put(path, std::move(settings), std::move(elevatedToken));
     MultipartForm form;
@@ -230,12 +246,6 @@ AdminSettingsApi::updateGeneralSettings(Json settings, std::optional<AdminSettin
 QCoro::Task<Json> AdminSettingsApi::checkSlug(QString slug)
 {
     return get(u"/api/v1/check-slug"_s, {{u"slug"_s, slug}});
-}
-
-QCoro::Task<Json> AdminSettingsApi::updateStorefrontSetup(Json setup,
-                                                          AdminSettingsToken elevatedToken)
-{
-    return put(u"/api/v1/settings/storefront-setup"_s, std::move(setup), std::move(elevatedToken));
 }
 
 QCoro::Task<Json> AdminSettingsApi::requestStorefrontDomain(QString domain,
@@ -318,73 +328,12 @@ QCoro::Task<Json> AdminSettingsApi::deleteStorefrontPage(QString pageId,
     co_return co_await del(path, std::move(elevatedToken));
 }
 
-QCoro::Task<Json> AdminSettingsApi::getCheckoutSettings()
-{
-    return get(u"/api/v1/settings/checkout"_s);
-}
-
-QCoro::Task<Json> AdminSettingsApi::updateCheckoutSettings(Json settings,
-                                                           AdminSettingsToken elevatedToken)
-{
-    return put(u"/api/v1/settings/checkout"_s, std::move(settings), std::move(elevatedToken));
-}
-
-QCoro::Task<Json> AdminSettingsApi::getOrderSettings()
-{
-    return get(u"/api/v1/settings/orders"_s);
-}
-
-QCoro::Task<Json> AdminSettingsApi::updateOrderSettings(Json settings,
-                                                        AdminSettingsToken elevatedToken)
-{
-    return put(u"/api/v1/settings/orders"_s, std::move(settings), std::move(elevatedToken));
-}
-
-QCoro::Task<Json> AdminSettingsApi::getPaymentSettings()
-{
-    return get(u"/api/v1/settings/payment"_s);
-}
-
-QCoro::Task<Json> AdminSettingsApi::updatePaymentSettings(Json settings,
-                                                          AdminSettingsToken elevatedToken)
-{
-    return put(u"/api/v1/settings/payment"_s, std::move(settings), std::move(elevatedToken));
-}
-
-QCoro::Task<Json> AdminSettingsApi::getSeoSettings()
-{
-    return get(u"/api/v1/settings/seo"_s);
-}
-
-QCoro::Task<Json> AdminSettingsApi::updateSeoSettings(Json settings,
-                                                      AdminSettingsToken elevatedToken)
-{
-    return put(u"/api/v1/settings/seo"_s, std::move(settings), std::move(elevatedToken));
-}
-
 QCoro::Task<Json> AdminSettingsApi::getMenuSettings(std::optional<QString> themeId)
 {
     AdminSettingsQuery query;
     if (themeId && !themeId->isEmpty())
         query.append({u"theme_id"_s, *themeId});
-    return get(u"/api/v1/settings/menu"_s, std::move(query));
-}
-
-QCoro::Task<Json> AdminSettingsApi::updateMenuSettings(Json settings,
-                                                       AdminSettingsToken elevatedToken)
-{
-    return put(u"/api/v1/settings/menu"_s, std::move(settings), std::move(elevatedToken));
-}
-
-QCoro::Task<Json> AdminSettingsApi::getNotificationSettings()
-{
-    return get(u"/api/v1/settings/notifications"_s);
-}
-
-QCoro::Task<Json> AdminSettingsApi::updateNotificationSettings(Json settings,
-                                                               AdminSettingsToken elevatedToken)
-{
-    return put(u"/api/v1/settings/notifications"_s, std::move(settings), std::move(elevatedToken));
+    return get(adminSettingsDocumentPath(AdminSettingsDocument::menu), std::move(query));
 }
 
 QCoro::Task<Json> AdminSettingsApi::getNotificationTypes()
@@ -417,17 +366,6 @@ QCoro::Task<Json> AdminSettingsApi::sendTestNotification(Json request,
 {
     return post(u"/api/v1/settings/notifications/test"_s, std::move(elevatedToken),
                 std::move(request));
-}
-
-QCoro::Task<Json> AdminSettingsApi::getAbandonedCartSettings()
-{
-    return get(u"/api/v1/settings/abandoned-cart"_s);
-}
-
-QCoro::Task<Json> AdminSettingsApi::updateAbandonedCartSettings(Json settings,
-                                                                AdminSettingsToken elevatedToken)
-{
-    return put(u"/api/v1/settings/abandoned-cart"_s, std::move(settings), std::move(elevatedToken));
 }
 
 QCoro::Task<Json> AdminSettingsApi::getAbandonedCartStats()
@@ -496,17 +434,6 @@ QCoro::Task<Json> AdminSettingsApi::disconnectMetaAccount(QString accountId,
 {
     const QString path = ApiConstants::metaAccount(accountId);
     co_return co_await del(path, std::move(elevatedToken));
-}
-
-QCoro::Task<Json> AdminSettingsApi::getTaxSettings()
-{
-    return get(u"/api/v1/tax/settings"_s);
-}
-
-QCoro::Task<Json> AdminSettingsApi::updateTaxSettings(Json settings,
-                                                      AdminSettingsToken elevatedToken)
-{
-    return put(u"/api/v1/tax/settings"_s, std::move(settings), std::move(elevatedToken));
 }
 
 QCoro::Task<Json> AdminSettingsApi::listTaxRates()
@@ -629,12 +556,6 @@ QCoro::Task<Json> AdminSettingsApi::removeStoreCurrency(QString currencyCode,
     co_return co_await del(path, std::move(elevatedToken));
 }
 
-QCoro::Task<Json> AdminSettingsApi::updateInventorySettings(Json settings,
-                                                            AdminSettingsToken elevatedToken)
-{
-    return put(u"/api/v1/inventory/settings"_s, std::move(settings), std::move(elevatedToken));
-}
-
 QCoro::Task<Json> AdminSettingsApi::listInventoryLocations()
 {
     return get(u"/api/v1/inventory/locations"_s);
@@ -746,12 +667,6 @@ QCoro::Task<Json> AdminSettingsApi::postKeyed(QString path, Json body,
     auto call = postJson(m_client, path, RequestBody(std::move(body)), &AdminSettingsApi::body,
                          std::move(sent));
     co_return co_await std::move(call);
-}
-
-QCoro::Task<Json> AdminSettingsApi::updateAiImageSettings(Json settings,
-                                                          AdminSettingsToken elevatedToken)
-{
-    return put(u"/api/v1/ai-images/settings"_s, std::move(settings), std::move(elevatedToken));
 }
 
 QCoro::Task<Json> AdminSettingsApi::getPosAppConfig()

@@ -53,45 +53,53 @@ struct AiComposeFromReference {
     std::optional<QString> referenceUrl;
 };
 
+// The settings documents, each read (GET) and written (PUT) at one path of its own.
+enum class AdminSettingsDocument {
+    general,
+    storefrontSetup,
+    pos,
+    checkout,
+    orders,
+    payment,
+    seo,
+    menu,
+    notifications,
+    abandonedCart,
+    tax,
+    inventory,
+    aiImages,
+};
+// The document's path: "/api/v1/settings/general", "/api/v1/tax/settings", ...
+QString adminSettingsDocumentPath(AdminSettingsDocument document);
+
 class AdminSettingsApi {
 public:
     explicit AdminSettingsApi(std::shared_ptr<ApiClient> client);
 
-    // GET "/api/v1/settings/storefront-setup": an object body as is, another non-null body
-    // as {"data": body}, no body as an empty object. Failures are the client's.
-    QCoro::Task<Json> getStorefrontSetup();
+    // GET the document: an object body as is, another non-null body as {"data": body}, no body
+    // as an empty object. Failures are the client's.
+    QCoro::Task<Json> getDocument(AdminSettingsDocument document);
+    // PUT the changed document; a step-up token, when not empty, authorises this one request.
+    // The answer as getDocument gives it.
+    QCoro::Task<Json> updateDocument(AdminSettingsDocument document, Json settings,
+                                     AdminSettingsToken elevatedToken = std::nullopt);
 
-    // GET "/api/v1/settings/pos", the body as getStorefrontSetup gives it.
-    QCoro::Task<Json> getPosSettings();
-    // PUT "/api/v1/settings/pos" with the changed settings; a step-up token, when not empty,
-    // authorises this one request. The body as getStorefrontSetup gives it.
-    QCoro::Task<Json> updatePosSettings(Json settings,
-                                        std::optional<QString> elevatedToken = std::nullopt);
-
-    // GET "/api/v1/inventory/settings" (no step-up), the body as getStorefrontSetup gives it.
-    QCoro::Task<Json> getInventorySettings();
-
-    // GET "/api/v1/ai-images/settings" and "/api/v1/ai-images/styles", the body as
-    // getStorefrontSetup gives it.
-    QCoro::Task<Json> getAiImageSettings();
+    // GET "/api/v1/ai-images/styles", the body as getDocument gives it.
     QCoro::Task<Json> getAiImageStyles();
     // POST ".../ai-images/products/{id}/compose-from-reference", always asking for the work to
     // run in the background: a JSON body without files, else a multipart form. The body as
-    // getStorefrontSetup gives it.
+    // getDocument gives it.
     QCoro::Task<Json> composeAiImageFromReference(QString productId,
                                                   AiComposeFromReference request);
 
-    // The section documents and their writes. Every call answers the body as `body` reads it.
-    QCoro::Task<Json> getGeneralSettings();
-    // JSON without files; else a form: the settings flattened into text fields, then "logo",
-    // then "favicon".
+    // The other calls of the sections. Every call answers the body as `body` reads it.
+    // The general document with its pictures: JSON without files; else a form: the settings
+    // flattened into text fields, then "logo", then "favicon".
     QCoro::Task<Json> updateGeneralSettings(Json settings,
                                             std::optional<AdminSettingsUploadFile> logo,
                                             std::optional<AdminSettingsUploadFile> favicon,
                                             AdminSettingsToken elevatedToken = std::nullopt);
     QCoro::Task<Json> checkSlug(QString slug);
-    QCoro::Task<Json> updateStorefrontSetup(Json setup,
-                                            AdminSettingsToken elevatedToken = std::nullopt);
     QCoro::Task<Json> requestStorefrontDomain(QString domain,
                                               AdminSettingsToken elevatedToken = std::nullopt);
     QCoro::Task<Json> verifyStorefrontDomain(AdminSettingsToken elevatedToken = std::nullopt);
@@ -150,29 +158,12 @@ public:
     // GET ".../settings/menu/destinations" with "type", "search" and "page".
     QCoro::Task<Json> getMenuDestinations(int page, QString search, QString type,
                                           AdminSettingsToken elevatedToken = std::nullopt);
-    QCoro::Task<Json> getCheckoutSettings();
-    QCoro::Task<Json> updateCheckoutSettings(Json settings,
-                                             AdminSettingsToken elevatedToken = std::nullopt);
-    QCoro::Task<Json> getOrderSettings();
-    QCoro::Task<Json> updateOrderSettings(Json settings,
-                                          AdminSettingsToken elevatedToken = std::nullopt);
-    QCoro::Task<Json> getPaymentSettings();
-    QCoro::Task<Json> updatePaymentSettings(Json settings,
-                                            AdminSettingsToken elevatedToken = std::nullopt);
-    QCoro::Task<Json> getSeoSettings();
-    QCoro::Task<Json> updateSeoSettings(Json settings,
-                                        AdminSettingsToken elevatedToken = std::nullopt);
     // GET the theme's "/preview-url" with "page": a signed link of that page under
     // "data"."url" (the theme editor's live preview).
     QCoro::Task<Json> getThemePreviewUrl(QString themeId, QString page,
                                          AdminSettingsToken elevatedToken = std::nullopt);
-    // "theme_id" only when a non-empty one is given.
+    // The menu document; "theme_id" only when a non-empty one is given.
     QCoro::Task<Json> getMenuSettings(std::optional<QString> themeId = std::nullopt);
-    QCoro::Task<Json> updateMenuSettings(Json settings,
-                                         AdminSettingsToken elevatedToken = std::nullopt);
-    QCoro::Task<Json> getNotificationSettings();
-    QCoro::Task<Json> updateNotificationSettings(Json settings,
-                                                 AdminSettingsToken elevatedToken = std::nullopt);
     QCoro::Task<Json> getNotificationTypes();
     // "page" then "per_page" 25.
     QCoro::Task<Json> getNotificationLogs(int page);
@@ -182,9 +173,6 @@ public:
                                                   AdminSettingsToken elevatedToken = std::nullopt);
     QCoro::Task<Json> sendTestNotification(Json request,
                                            AdminSettingsToken elevatedToken = std::nullopt);
-    QCoro::Task<Json> getAbandonedCartSettings();
-    QCoro::Task<Json> updateAbandonedCartSettings(Json settings,
-                                                  AdminSettingsToken elevatedToken = std::nullopt);
     QCoro::Task<Json> getAbandonedCartStats();
     // No body and never a step-up token.
     QCoro::Task<Json> processAbandonedCarts();
@@ -205,9 +193,6 @@ public:
                                         AdminSettingsToken elevatedToken = std::nullopt);
     QCoro::Task<Json> disconnectMetaAccount(QString accountId,
                                             AdminSettingsToken elevatedToken = std::nullopt);
-    QCoro::Task<Json> getTaxSettings();
-    QCoro::Task<Json> updateTaxSettings(Json settings,
-                                        AdminSettingsToken elevatedToken = std::nullopt);
     QCoro::Task<Json> listTaxRates();
     // A non-empty key goes as the Idempotency-Key header, as on every create below.
     QCoro::Task<Json> createTaxRate(Json rate, AdminSettingsToken elevatedToken = std::nullopt,
@@ -242,8 +227,6 @@ public:
                                               AdminSettingsToken elevatedToken = std::nullopt);
     QCoro::Task<Json> removeStoreCurrency(QString currencyCode,
                                           AdminSettingsToken elevatedToken = std::nullopt);
-    QCoro::Task<Json> updateInventorySettings(Json settings,
-                                              AdminSettingsToken elevatedToken = std::nullopt);
     QCoro::Task<Json> listInventoryLocations();
     QCoro::Task<Json> getInventoryLocation(QString locationId);
     // "per_page" 100 then "status" "all".
@@ -272,8 +255,6 @@ public:
     // A non-empty key goes as the Idempotency-Key header.
     QCoro::Task<Json> createRedirect(Json redirect, AdminSettingsToken elevatedToken = std::nullopt,
                                      QString idempotencyKey = QString());
-    QCoro::Task<Json> updateAiImageSettings(Json settings,
-                                            AdminSettingsToken elevatedToken = std::nullopt);
     QCoro::Task<Json> getPosAppConfig();
     QCoro::Task<Json> getBarcodeSettings();
     // No body and never a step-up token.

@@ -2,24 +2,19 @@
 
 #include "data/api/endpoints/admin_settings_api_provider.h"
 #include "data/api/failure_sentence.h"
-#include "data/api/request_failure.h"
-#include "data/api/uncertain_outcome.h"
-#include "features/admin_settings/state/currency_settings_rules.h"
 #include "features/admin_settings/state/inventory_settings_rules.h"
 #include "features/admin_settings/state/shipping_settings_rules.h"
 #include "features/cart/state/tax_provider.h"
 #include "features/inventory/state/inventory_provider.h"
 #include "features/products/state/ai_image_settings_provider.h"
-#include "foundation/config/env_config_provider.h"
-#include "foundation/platform/external_url_opener.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/clock.h"
-#include "foundation/utils/clock_provider.h"
 #include "foundation/utils/format/field_rules.h"
 #include "session/session_context.h"
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -39,96 +34,70 @@ Json adminSettingsWithout(const Json &map, std::initializer_list<const char *> k
     return out;
 }
 
-Json adminSettingsMember(const Json &map, const char *key)
-{
-    if (!map.is_object())
-        return Json();
-    const auto found = map.find(key);
-    return found == map.end() ? Json() : *found;
-}
-
-// The write, then the selling side's tax rules emptied and loaded again; a failing refresh
-// leaves the committed write a success.
-QCoro::Task<Json> adminSettingsTaxWriteThenRefresh(ProviderContainer *container,
-                                                   AdminSettingsPanelController::Write write,
-                                                   std::shared_ptr<AdminSettingsApi> api,
-                                                   std::optional<QString> token)
-{
-    auto writing = write(std::move(api), std::move(token));
-    Json answer = co_await std::move(writing);
-    try {
-        auto refresh = refreshAfterAdminSettingsSave(*container, AdminSettingsSection::tax);
-        co_await std::move(refresh);
-    } catch (...) {
-    }
-    co_return answer;
-}
-
-// How far a currency Save got: the next step to send and each attach's key.
-struct CurrencySaveProgress {
-    qsizetype next = 0;
-    bool defaultSent = false;
-    QHash<QString, QString> keys;
+// What a section reads: the document it edits and its Save sends back, or else its first list;
+// then the second answer it shows beside it. The notification logs, shipping and inventory read
+// more than a fixed call, so they are read apart.
+struct AdminSettingsSectionReads {
+    std::optional<AdminSettingsDocument> document;
+    std::function<QCoro::Task<Json>(AdminSettingsApi &)> first;
+    std::function<QCoro::Task<Json>(AdminSettingsApi &)> second;
 };
 
-QCoro::Task<Json> adminSettingsSendCurrencies(CurrencySavePlan plan,
-                                              std::shared_ptr<CurrencySaveProgress> progress,
-                                              std::shared_ptr<AdminSettingsApi> api,
-                                              std::optional<QString> token)
+AdminSettingsSectionReads adminSettingsSectionReads(AdminSettingsSection section)
 {
-    Json answer = Json::object();
-    // A retry after a refusal goes on from the refused step: what went before is saved.
-    for (; progress->next < plan.steps.size(); ++progress->next) {
-        const CurrencySaveStep &step = plan.steps.at(progress->next);
-        auto sending = step.attach ? api->attachStoreCurrency(step.body, token,
-                                                              progress->keys.value(step.code))
-                                   : api->updateStoreCurrency(step.code, step.body, token);
-        answer = co_await std::move(sending);
-    }
-    if (!plan.defaultCode.isEmpty() && !progress->defaultSent) {
-        auto sending = api->setDefaultStoreCurrency(plan.defaultCode, token);
-        answer = co_await std::move(sending);
-        progress->defaultSent = true;
-    }
-    co_return answer;
-}
-
-// The first message of each field of a refusal's "errors" ({"name": ["..."]}), read from the
-// answer the failure carries, or from the error family under it.
-QMap<QString, QString> adminSettingsFieldErrors(std::exception_ptr failure)
-{
-    QMap<QString, QString> out;
-    const auto read = [&out](const Json &errors) {
-        if (!errors.is_object())
-            return;
-        for (const auto &[field, value] : errors.items()) {
-            const Json first = value.is_array() && !value.empty() ? value.front() : value;
-            if (first.is_string() && !out.contains(QString::fromStdString(field)))
-                out.insert(QString::fromStdString(field), json::toQString(first));
-        }
+    using S = AdminSettingsSection;
+    using D = AdminSettingsDocument;
+    using A = AdminSettingsApi;
+    // The first page of a list, 25 to a page.
+    const auto firstPage = [](QCoro::Task<Json> (A::*list)(AdminSettingsQuery)) {
+        return [list](A &api) { return (api.*list)({{u"per_page"_s, u"25"_s}}); };
     };
-    if (!failure)
-        return out;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const RequestFailure &request) {
-        if (request.response())
-            read(json::member(request.response()->body, "errors"));
-        if (out.isEmpty() && request.error()) {
-            try {
-                std::rethrow_exception(request.error());
-            } catch (const ApiException &api) {
-                if (api.errors())
-                    read(*api.errors());
-            } catch (...) {
-            }
-        }
-    } catch (const ApiException &api) {
-        if (api.errors())
-            read(*api.errors());
-    } catch (...) {
+    switch (section) {
+    case S::general:
+        return {D::general, {}, {}};
+    case S::storefront:
+        return {D::storefrontSetup, {}, &A::getThemePresets};
+    case S::checkout:
+    case S::customerFields:
+        return {D::checkout, {}, {}};
+    case S::orders:
+        return {D::orders, {}, {}};
+    case S::payment:
+        return {D::payment, {}, {}};
+    case S::seo:
+        return {D::seo, {}, {}};
+    case S::menu:
+        return {D::menu, {}, {}};
+    case S::notifications:
+        return {D::notifications, {}, &A::getNotificationTypes};
+    case S::notificationTypes:
+        return {std::nullopt, &A::getNotificationTypes, {}};
+    case S::abandonedCart:
+        return {D::abandonedCart, {}, &A::getAbandonedCartStats};
+    case S::abandonedCarts:
+        return {std::nullopt, firstPage(&A::listAbandonedCarts), {}};
+    case S::social:
+        return {std::nullopt, &A::listSocialAccounts, {}};
+    case S::tax:
+        return {D::tax, {}, &A::listTaxRates};
+    case S::currencies:
+        return {std::nullopt, &A::listStoreCurrencies, &A::listCurrencies};
+    case S::inventory:
+        return {D::inventory, {}, {}};
+    case S::staff:
+        return {std::nullopt, firstPage(&A::listStaff), &A::getCurrentStaff};
+    case S::redirects:
+        return {std::nullopt, firstPage(&A::listRedirects), {}};
+    case S::aiImages:
+        return {D::aiImages, {}, {}};
+    case S::posConfig:
+        return {std::nullopt, &A::getPosAppConfig, &A::getBarcodeSettings};
+    case S::meta:
+    case S::notificationLogs:
+    case S::shipping:
+        break;
     }
-    return out;
+    return {};
 }
 
 } // namespace
@@ -208,7 +177,7 @@ void AdminSettingsPanelController::notice(const QString &text, std::chrono::mill
 
 Json AdminSettingsPanelController::editablePayload(const Json &answer)
 {
-    const Json data = adminSettingsMember(answer, "data");
+    const Json data = json::member(answer, "data");
     if (data.is_object())
         return data;
     return answer.is_object() ? answer : Json::object();
@@ -250,58 +219,18 @@ AdminSettingsPanelController::loadSection(std::shared_ptr<AdminSettingsApi> api,
             throw std::runtime_error("The panel closed.");
     };
     using S = AdminSettingsSection;
-    const auto one = [](QCoro::Task<Json> primary) -> QCoro::Task<LoadResult> {
-        co_return LoadResult{co_await std::move(primary), std::nullopt};
-    };
     switch (section) {
-    case S::general:
-        co_return co_await one(api->getGeneralSettings());
-    case S::storefront: {
-        Json setup = co_await api->getStorefrontSetup();
-        Json presets = co_await api->getThemePresets();
-        co_return LoadResult{std::move(setup), std::move(presets)};
-    }
-    case S::checkout:
-    case S::customerFields:
-        co_return co_await one(api->getCheckoutSettings());
-    case S::orders:
-        co_return co_await one(api->getOrderSettings());
-    case S::payment:
-        co_return co_await one(api->getPaymentSettings());
-    case S::seo:
-        co_return co_await one(api->getSeoSettings());
-    case S::menu:
-        co_return co_await one(api->getMenuSettings());
-    case S::notifications: {
-        Json settings = co_await api->getNotificationSettings();
-        Json types = co_await api->getNotificationTypes();
-        co_return LoadResult{std::move(settings), std::move(types)};
-    }
-    case S::notificationTypes:
-        co_return co_await one(api->getNotificationTypes());
-    case S::notificationLogs:
-        co_return co_await one(api->getNotificationLogs(m_state.logsPage));
-    case S::abandonedCart: {
-        Json settings = co_await api->getAbandonedCartSettings();
-        Json stats = co_await api->getAbandonedCartStats();
-        co_return LoadResult{std::move(settings), std::move(stats)};
-    }
-    case S::abandonedCarts:
-        co_return co_await one(api->listAbandonedCarts({{u"per_page"_s, u"25"_s}}));
-    case S::social:
-        co_return co_await one(api->listSocialAccounts());
     case S::meta:
         co_return LoadResult{Json::object(), std::nullopt};
-    case S::tax: {
-        Json settings = co_await api->getTaxSettings();
-        Json rates = co_await api->listTaxRates();
-        co_return LoadResult{std::move(settings), std::move(rates)};
+    case S::notificationLogs: {
+        Json logs = co_await api->getNotificationLogs(m_state.logsPage);
+        co_return LoadResult{std::move(logs), std::nullopt};
     }
     case S::shipping: {
         // The rates of the zone kept selected, read after the zones.
         Json zones = co_await api->listShippingZones();
         stillHere();
-        const Json current = adminSettingsMember(m_state.sectionData, "selected_zone_id");
+        const Json current = json::member(m_state.sectionData, "selected_zone_id");
         const std::optional<QString> selected = selectedShippingZoneId(
             shippingEntries(editablePayload(zones)),
             current.is_null() ? std::nullopt : std::optional<QString>(settingsScalarText(current)));
@@ -310,13 +239,8 @@ AdminSettingsPanelController::loadSection(std::shared_ptr<AdminSettingsApi> api,
         Json rates = co_await api->listShippingZoneRates(*selected);
         co_return LoadResult{std::move(zones), std::move(rates)};
     }
-    case S::currencies: {
-        Json store = co_await api->listStoreCurrencies();
-        Json all = co_await api->listCurrencies();
-        co_return LoadResult{std::move(store), std::move(all)};
-    }
     case S::inventory: {
-        Json settings = co_await api->getInventorySettings();
+        Json settings = co_await api->getDocument(AdminSettingsDocument::inventory);
         Json locations = co_await api->listInventoryLocations();
         const int threshold = inventoryLowStockThreshold(settings);
         const QList<Json> rows = inventoryEntries(locations);
@@ -331,8 +255,8 @@ AdminSettingsPanelController::loadSection(std::shared_ptr<AdminSettingsApi> api,
                 std::min<qsizetype>(rows.size(), from + kInventoryLevelReadsAtOnce);
             std::vector<std::optional<QCoro::Task<Json>>> reads;
             for (qsizetype i = from; i < to; ++i) {
-                const QString id = settingsScalarText(adminSettingsMember(rows[i], "id")).trimmed();
-                if (adminSettingsMember(rows[i], "id").is_null() || id.isEmpty())
+                const QString id = settingsScalarText(json::member(rows[i], "id")).trimmed();
+                if (json::member(rows[i], "id").is_null() || id.isEmpty())
                     reads.emplace_back(std::nullopt);
                 else
                     reads.emplace_back(api->getInventoryLocationLevels(id));
@@ -365,22 +289,18 @@ AdminSettingsPanelController::loadSection(std::shared_ptr<AdminSettingsApi> api,
         list["status"] = inventoryStatus(enriched);
         co_return LoadResult{std::move(settings), std::move(list)};
     }
-    case S::staff: {
-        Json staff = co_await api->listStaff({{u"per_page"_s, u"25"_s}});
-        Json current = co_await api->getCurrentStaff();
-        co_return LoadResult{std::move(staff), std::move(current)};
+    default:
+        break;
     }
-    case S::redirects:
-        co_return co_await one(api->listRedirects({{u"per_page"_s, u"25"_s}}));
-    case S::aiImages:
-        co_return co_await one(api->getAiImageSettings());
-    case S::posConfig: {
-        Json config = co_await api->getPosAppConfig();
-        Json barcode = co_await api->getBarcodeSettings();
-        co_return LoadResult{std::move(config), std::move(barcode)};
-    }
-    }
-    co_return LoadResult{Json::object(), std::nullopt};
+    const AdminSettingsSectionReads reads = adminSettingsSectionReads(section);
+    LoadResult result;
+    if (reads.document)
+        result.primary = co_await api->getDocument(*reads.document);
+    else if (reads.first)
+        result.primary = co_await reads.first(*api);
+    if (reads.second)
+        result.secondary = co_await reads.second(*api);
+    co_return result;
 }
 
 QCoro::Task<> AdminSettingsPanelController::load()
@@ -415,7 +335,7 @@ QCoro::Task<> AdminSettingsPanelController::load()
             const Json before = state.sectionData;
             state.sectionData = editablePayload(result->primary);
             if (section == AdminSettingsSection::shipping) {
-                const Json current = adminSettingsMember(before, "selected_zone_id");
+                const Json current = json::member(before, "selected_zone_id");
                 const std::optional<QString> selected = selectedShippingZoneId(
                     shippingEntries(state.sectionData),
                     current.is_null() ? std::nullopt
@@ -426,7 +346,7 @@ QCoro::Task<> AdminSettingsPanelController::load()
             if (section == AdminSettingsSection::notifications)
                 state.changeSnapshot = QString::fromStdString(state.sectionData.dump());
             state.secondaryData = result->secondary;
-            const Json slug = adminSettingsMember(state.sectionData, "slug");
+            const Json slug = json::member(state.sectionData, "slug");
             state.slugAsLoaded =
                 slug.is_null() ? std::nullopt : std::optional<QString>(settingsScalarText(slug));
             state.slugResult.reset();
@@ -444,7 +364,7 @@ Json AdminSettingsPanelController::formPayload() const
     const Json &data = m_state.sectionData;
     switch (m_state.section) {
     case AdminSettingsSection::customerFields: {
-        const Json fields = adminSettingsMember(data, "customer_custom_fields");
+        const Json fields = json::member(data, "customer_custom_fields");
         return Json{{"customer_custom_fields", fields.is_array() ? fields : Json::array()}};
     }
     case AdminSettingsSection::checkout:
@@ -468,13 +388,13 @@ Json AdminSettingsPanelController::savePayload() const
     case S::checkout:
         return adminSettingsWithout(data, {"customer_custom_fields"});
     case S::customerFields: {
-        const Json fields = adminSettingsMember(data, "customer_custom_fields");
+        const Json fields = json::member(data, "customer_custom_fields");
         return Json{{"customer_custom_fields", fields.is_null() ? Json::array() : fields}};
     }
     case S::notifications: {
         Json out = Json::object();
         const auto put = [&](const char *key) {
-            const Json value = adminSettingsMember(data, key);
+            const Json value = json::member(data, key);
             if (value.is_null())
                 return false;
             out[key] = value;
@@ -488,7 +408,7 @@ Json AdminSettingsPanelController::savePayload() const
         return out;
     }
     case S::inventory: {
-        const Json settings = adminSettingsMember(data, "settings");
+        const Json settings = json::member(data, "settings");
         if (settings.is_object())
             return settings;
         return adminSettingsWithout(data, {"options"});
@@ -532,108 +452,6 @@ QString AdminSettingsPanelController::secondaryTitle() const
     return u"Related Data"_s;
 }
 
-SlugState AdminSettingsPanelController::slugState() const
-{
-    SlugState slug;
-    slug.current = settingsScalarText(adminSettingsMember(m_state.sectionData, "slug")).trimmed();
-    slug.asLoaded = m_state.slugAsLoaded;
-    slug.checking = m_state.slugChecking;
-    slug.result = m_state.slugResult;
-    return slug;
-}
-
-void AdminSettingsPanelController::changeSlug(const QString &value)
-{
-    const QString slug = normalizeStoreSlug(value);
-    if (m_slugTimer)
-        m_slugTimer->stop();
-    update([&slug](AdminSettingsPanelState &state) {
-        if (!state.sectionData.is_object())
-            state.sectionData = Json::object();
-        state.sectionData["slug"] = slug.toStdString();
-        state.slugResult.reset();
-        state.slugChecking = false;
-    });
-    if (slug.isEmpty() || slug == m_state.slugAsLoaded.value_or(QString()))
-        return;
-    if (!m_slugTimer)
-        m_slugTimer = m_container.read(clockProvider)->createTimer();
-    m_slugTimer->start(std::chrono::milliseconds(450), false, [this, slug] {
-        m_tasks.start(checkSlugAvailability(slug), u"[AdminSettings] slug check"_s);
-    });
-}
-
-QCoro::Task<> AdminSettingsPanelController::checkSlugAvailability(QString slug)
-{
-    const TaskScope::Token life = m_tasks.token();
-    if (!shown(life) || slug.isEmpty() || slug == m_state.slugAsLoaded.value_or(QString()))
-        co_return;
-    update([](AdminSettingsPanelState &state) {
-        state.slugChecking = true;
-        state.slugResult.reset();
-    });
-    // Only an answer about the slug still shown lands; a late one for an older slug is dropped.
-    const auto stillCurrent = [this, &life, &slug] {
-        return shown(life) && slugState().current == slug;
-    };
-    std::optional<SlugAvailability> result;
-    try {
-        auto asking = m_container.read(adminSettingsApiProvider)->checkSlug(slug);
-        const Json answer = co_await std::move(asking);
-        const Json data = adminSettingsMember(answer, "data");
-        result = SlugAvailability::fromPayload(data.is_object() ? data : answer);
-    } catch (...) {
-        result = SlugAvailability{slug, false, u"check_failed"_s};
-    }
-    if (!stillCurrent())
-        co_return;
-    update([&result](AdminSettingsPanelState &state) {
-        state.slugResult = result;
-        state.slugChecking = false;
-    });
-}
-
-void AdminSettingsPanelController::pickedBrandAsset(BrandAssetKind kind, const QString &fileName,
-                                                    qint64 size, const QByteArray &bytes)
-{
-    if (size > kBrandAssetMaxBytes || bytes.size() > kBrandAssetMaxBytes) {
-        update([&fileName](AdminSettingsPanelState &state) {
-            state.error = fileName + u" is larger than 5 MB."_s;
-        });
-        return;
-    }
-    if (bytes.isEmpty()) {
-        update([&fileName](AdminSettingsPanelState &state) {
-            state.error = u"Could not read "_s + fileName + u'.';
-        });
-        return;
-    }
-    update([&](AdminSettingsPanelState &state) {
-        state.error.reset();
-        (kind == BrandAssetKind::logo ? state.pendingLogo : state.pendingFavicon) =
-            AdminSettingsUploadFile{fileName, bytes};
-    });
-}
-
-void AdminSettingsPanelController::clearBrandAsset(BrandAssetKind kind)
-{
-    update([kind](AdminSettingsPanelState &state) {
-        (kind == BrandAssetKind::logo ? state.pendingLogo : state.pendingFavicon).reset();
-    });
-}
-
-void AdminSettingsPanelController::removeBrandAsset(BrandAssetKind kind)
-{
-    update([kind](AdminSettingsPanelState &state) {
-        const bool logo = kind == BrandAssetKind::logo;
-        (logo ? state.pendingLogo : state.pendingFavicon).reset();
-        if (!state.sectionData.is_object())
-            state.sectionData = Json::object();
-        state.sectionData[logo ? "logo_url" : "favicon_url"] = nullptr;
-        state.sectionData[logo ? "logo_path" : "favicon_path"] = nullptr;
-    });
-}
-
 void AdminSettingsPanelController::setFieldError(const QString &path,
                                                  const std::optional<QString> &error)
 {
@@ -667,20 +485,6 @@ std::optional<QString> AdminSettingsPanelController::paymentStoreSlug() const
     return kelvra::paymentStoreSlug(storeSlug, m_state.sectionData);
 }
 
-QCoro::Task<> AdminSettingsPanelController::createRedirect(Json redirect)
-{
-    // Made once for this confirmation: the retry after a refusal is the same write.
-    const QString key = newIdempotencyKey();
-    auto running = runMutation(
-        u"redirects:write"_s,
-        [redirect = std::move(redirect), key](std::shared_ptr<AdminSettingsApi> api,
-                                              std::optional<QString> token) {
-            return api->createRedirect(redirect, std::move(token), key);
-        },
-        u"Redirect created"_s, AfterWrite::reload, {}, std::chrono::seconds(4));
-    co_await std::move(running);
-}
-
 void AdminSettingsPanelController::mergeIntoSection(const Json &changes)
 {
     update([&changes](AdminSettingsPanelState &state) {
@@ -708,51 +512,18 @@ void AdminSettingsPanelController::setNotificationTab(int index)
     update([index](AdminSettingsPanelState &state) { state.notificationTab = index; });
 }
 
-std::unique_ptr<StepUpWriteAccess>
-AdminSettingsPanelController::writeAccess(const QString &permission, bool retryRefused) const
-{
-    StepUpWriteAccess::Options options;
-    options.retryRefused = retryRefused;
-    return std::make_unique<StepUpWriteAccess>(
-        m_container, permission, meta().title + u" confirmation"_s,
-        u"This action requires "_s + permission +
-            u". Confirm with a manager PIN or your own account password to continue."_s,
-        m_ui.stepUp, options);
-}
-
 QCoro::Task<Json> AdminSettingsPanelController::sendSave(std::shared_ptr<AdminSettingsApi> api,
                                                          AdminSettingsSection section, Json body,
                                                          std::optional<QString> token)
 {
-    using S = AdminSettingsSection;
-    switch (section) {
-    case S::general:
+    if (section == AdminSettingsSection::general)
         co_return co_await api->updateGeneralSettings(std::move(body), m_state.pendingLogo,
                                                       m_state.pendingFavicon, std::move(token));
-    case S::checkout:
-    case S::customerFields:
-        co_return co_await api->updateCheckoutSettings(std::move(body), std::move(token));
-    case S::orders:
-        co_return co_await api->updateOrderSettings(std::move(body), std::move(token));
-    case S::payment:
-        co_return co_await api->updatePaymentSettings(std::move(body), std::move(token));
-    case S::seo:
-        co_return co_await api->updateSeoSettings(std::move(body), std::move(token));
-    case S::menu:
-        co_return co_await api->updateMenuSettings(std::move(body), std::move(token));
-    case S::notifications:
-        co_return co_await api->updateNotificationSettings(std::move(body), std::move(token));
-    case S::abandonedCart:
-        co_return co_await api->updateAbandonedCartSettings(std::move(body), std::move(token));
-    case S::tax:
-        co_return co_await api->updateTaxSettings(std::move(body), std::move(token));
-    case S::inventory:
-        co_return co_await api->updateInventorySettings(std::move(body), std::move(token));
-    case S::aiImages:
-        co_return co_await api->updateAiImageSettings(std::move(body), std::move(token));
-    default:
+    const std::optional<AdminSettingsDocument> document =
+        adminSettingsSectionReads(section).document;
+    if (!document)
         throw std::logic_error("This section has no save.");
-    }
+    co_return co_await api->updateDocument(*document, std::move(body), std::move(token));
 }
 
 QCoro::Task<> AdminSettingsPanelController::save()
@@ -875,499 +646,6 @@ QCoro::Task<> AdminSettingsPanelController::runAction(QString name)
             state.error = adminSettingsFailureText(failure);
         state.busy = false;
     });
-}
-
-QCoro::Task<AdminSettingsWriteOutcome> AdminSettingsPanelController::runMutation(
-    QString permission, Write write, QString successMessage, AfterWrite after,
-    std::function<QCoro::Task<>()> onSuccess, std::chrono::milliseconds noticeFor)
-{
-    const TaskScope::Token life = m_tasks.token();
-    if (!shown(life))
-        co_return AdminSettingsWriteOutcome{};
-    const std::unique_ptr<StepUpWriteAccess> access = writeAccess(permission, true);
-    std::optional<QString> token;
-    if (!access->hasPermission()) {
-        auto asking = access->token();
-        token = co_await std::move(asking);
-        if (!token || !shown(life))
-            co_return AdminSettingsWriteOutcome{};
-    }
-    update([](AdminSettingsPanelState &state) {
-        state.busy = true;
-        state.error.reset();
-    });
-    const std::shared_ptr<AdminSettingsApi> api = m_container.read(adminSettingsApiProvider);
-    std::exception_ptr failure;
-    bool succeeded = false;
-    try {
-        auto writing =
-            access->withRefusalRetry<Json>(token, [api, write](std::optional<QString> given) {
-                return write(api, std::move(given));
-            });
-        const Json answer = co_await std::move(writing);
-        if (!shown(life))
-            co_return AdminSettingsWriteOutcome{.saved = true};
-        succeeded = true;
-        if (after == AfterWrite::storefront) {
-            // The whole storefront document comes back beside its store: the wizard shows
-            // the domain, theme and checklist from it.
-            Json document = editablePayload(answer);
-            if (adminSettingsMember(document, "store").is_object())
-                update([&document](AdminSettingsPanelState &state) {
-                    state.sectionData = std::move(document);
-                });
-        }
-        notice(successMessage, noticeFor);
-        if (after == AfterWrite::reload) {
-            auto loading = load();
-            co_await std::move(loading);
-            if (onSuccess && shown(life)) {
-                auto following = onSuccess();
-                co_await std::move(following);
-            }
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    AdminSettingsWriteOutcome outcome;
-    // A write that went through stays saved even when the reload after it failed.
-    outcome.saved = succeeded;
-    if (failure && !succeeded) {
-        outcome.error = adminSettingsFailureText(failure);
-        outcome.fieldErrors = adminSettingsFieldErrors(failure);
-        outcome.uncertain = keepsWriteKey(failure);
-    }
-    if (!shown(life))
-        co_return outcome;
-    update([&](AdminSettingsPanelState &state) {
-        if (failure)
-            state.error = adminSettingsFailureText(failure);
-        state.busy = false;
-    });
-    co_return outcome;
-}
-
-QCoro::Task<AdminSettingsWriteOutcome> AdminSettingsPanelController::runKeyedCreate(
-    std::shared_ptr<RetryKey<Json>> key, Json body,
-    std::function<QCoro::Task<AdminSettingsWriteOutcome>(QString key)> create)
-{
-    if (!key)
-        key = std::make_shared<RetryKey<Json>>();
-    auto creating = create(key->sending(body));
-    AdminSettingsWriteOutcome outcome = co_await std::move(creating);
-    // Only a body the server answered with a refusal goes under a new key once it changes.
-    if (!outcome.saved && outcome.error && !outcome.uncertain)
-        key->refused(std::move(body));
-    co_return outcome;
-}
-
-QCoro::Task<AdminSettingsWriteOutcome>
-AdminSettingsPanelController::runTaxRateMutation(Write write, QString successMessage)
-{
-    // A committed rate write changes what the till charges: its tax rules are read again, as
-    // after a settings save, whether or not the panel is still there.
-    ProviderContainer *container = &m_container;
-    Write refreshing = [container, write = std::move(write)](std::shared_ptr<AdminSettingsApi> api,
-                                                             std::optional<QString> token) {
-        return adminSettingsTaxWriteThenRefresh(container, write, std::move(api), std::move(token));
-    };
-    auto running = runMutation(u"tax:write"_s, std::move(refreshing), std::move(successMessage),
-                               AfterWrite::reload, {});
-    co_return co_await std::move(running);
-}
-
-QCoro::Task<AdminSettingsWriteOutcome>
-AdminSettingsPanelController::createTaxRate(Json body, std::shared_ptr<RetryKey<Json>> key)
-{
-    // The retry after a refused approval is the same write, under the same key.
-    auto running = runKeyedCreate(std::move(key), body, [this, body](QString sentKey) {
-        return runTaxRateMutation(
-            [body, sentKey](std::shared_ptr<AdminSettingsApi> api, std::optional<QString> token) {
-                return api->createTaxRate(body, std::move(token), sentKey);
-            },
-            u"Tax rate created"_s);
-    });
-    co_return co_await std::move(running);
-}
-
-QCoro::Task<> AdminSettingsPanelController::saveCurrencies()
-{
-    CurrencySavePlan plan = currencySavePlan(m_state.sectionData);
-    if (plan.error) {
-        update([&plan](AdminSettingsPanelState &state) { state.error = plan.error; });
-        co_return;
-    }
-    auto progress = std::make_shared<CurrencySaveProgress>();
-    // One key per attach for this confirmation, kept through the retry.
-    for (const CurrencySaveStep &step : plan.steps) {
-        if (step.attach)
-            progress->keys.insert(step.code, newIdempotencyKey());
-    }
-    auto running = runCurrencyMutation(
-        [plan = std::move(plan), progress](std::shared_ptr<AdminSettingsApi> api,
-                                           std::optional<QString> token) {
-            return adminSettingsSendCurrencies(plan, progress, std::move(api), std::move(token));
-        },
-        u"Currency settings saved"_s);
-    co_await std::move(running);
-}
-
-QCoro::Task<> AdminSettingsPanelController::removeStoreCurrency(Json row)
-{
-    const QString code = currencyRowCode(row).trimmed();
-    if (code.isEmpty())
-        co_return;
-    if (currencyRowIsLocal(row)) {
-        // Never saved: the backend has nothing to remove.
-        const QList<Json> rows = currencyRows(m_state.sectionData);
-        const qsizetype index = rows.indexOf(row);
-        if (index >= 0)
-            replaceSection(withoutCurrencyRow(m_state.sectionData, index));
-        co_return;
-    }
-    auto running = runCurrencyMutation(
-        [code](std::shared_ptr<AdminSettingsApi> api, std::optional<QString> token) {
-            return api->removeStoreCurrency(code, std::move(token));
-        },
-        u"Currency removed"_s);
-    co_await std::move(running);
-}
-
-QCoro::Task<> AdminSettingsPanelController::selectShippingZone(QString zoneId)
-{
-    const TaskScope::Token life = m_tasks.token();
-    if (!shown(life) || m_state.busy || zoneId.trimmed().isEmpty() ||
-        m_state.section != AdminSettingsSection::shipping)
-        co_return;
-    // The old zone's rates go at once: no action of theirs may reach the new zone's path.
-    update([&zoneId](AdminSettingsPanelState &state) {
-        if (!state.sectionData.is_object())
-            state.sectionData = Json::object();
-        state.sectionData["selected_zone_id"] = zoneId.toStdString();
-        state.secondaryData.reset();
-        state.busy = true;
-        state.error.reset();
-    });
-    std::optional<Json> rates;
-    std::exception_ptr failure;
-    try {
-        auto reading = m_container.read(adminSettingsApiProvider)->listShippingZoneRates(zoneId);
-        rates = co_await std::move(reading);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!shown(life))
-        co_return;
-    update([&](AdminSettingsPanelState &state) {
-        const bool stillChosen = state.section == AdminSettingsSection::shipping &&
-                                 adminSettingsMember(state.sectionData, "selected_zone_id") ==
-                                     Json(zoneId.toStdString());
-        if (rates && stillChosen)
-            state.secondaryData = rates;
-        if (failure)
-            state.error = adminSettingsFailureText(failure);
-        state.busy = false;
-    });
-}
-
-QCoro::Task<AdminSettingsWriteOutcome>
-AdminSettingsPanelController::createShippingZone(Json body, std::shared_ptr<RetryKey<Json>> key)
-{
-    auto running = runKeyedCreate(std::move(key), body, [this, body](QString sentKey) {
-        return runShippingMutation(
-            [body, sentKey](std::shared_ptr<AdminSettingsApi> api, std::optional<QString> token) {
-                return api->createShippingZone(body, std::move(token), sentKey);
-            },
-            u"Shipping zone created"_s);
-    });
-    co_return co_await std::move(running);
-}
-
-QCoro::Task<AdminSettingsWriteOutcome>
-AdminSettingsPanelController::updateShippingZone(QString zoneId, Json body)
-{
-    if (zoneId.trimmed().isEmpty())
-        co_return AdminSettingsWriteOutcome{};
-    auto running = runShippingMutation(
-        [zoneId, body = std::move(body)](std::shared_ptr<AdminSettingsApi> api,
-                                         std::optional<QString> token) {
-            return api->updateShippingZone(zoneId, body, std::move(token));
-        },
-        u"Shipping zone updated"_s);
-    co_return co_await std::move(running);
-}
-
-QCoro::Task<> AdminSettingsPanelController::deleteShippingZone(QString zoneId)
-{
-    if (zoneId.trimmed().isEmpty())
-        co_return;
-    auto running = runShippingMutation(
-        [zoneId](std::shared_ptr<AdminSettingsApi> api, std::optional<QString> token) {
-            return api->deleteShippingZone(zoneId, std::move(token));
-        },
-        u"Shipping zone deleted"_s);
-    co_await std::move(running);
-}
-
-QCoro::Task<AdminSettingsWriteOutcome>
-AdminSettingsPanelController::createShippingRate(QString zoneId, Json body,
-                                                 std::shared_ptr<RetryKey<Json>> key)
-{
-    if (zoneId.trimmed().isEmpty())
-        co_return AdminSettingsWriteOutcome{};
-    auto running = runKeyedCreate(std::move(key), body, [this, zoneId, body](QString sentKey) {
-        return runShippingMutation(
-            [zoneId, body, sentKey](std::shared_ptr<AdminSettingsApi> api,
-                                    std::optional<QString> token) {
-                return api->createShippingZoneRate(zoneId, body, std::move(token), sentKey);
-            },
-            u"Shipping rate created"_s);
-    });
-    co_return co_await std::move(running);
-}
-
-QCoro::Task<AdminSettingsWriteOutcome>
-AdminSettingsPanelController::updateShippingRate(QString zoneId, QString rateId, Json body)
-{
-    if (zoneId.trimmed().isEmpty() || rateId.trimmed().isEmpty())
-        co_return AdminSettingsWriteOutcome{};
-    auto running = runShippingMutation(
-        [zoneId, rateId, body = std::move(body)](std::shared_ptr<AdminSettingsApi> api,
-                                                 std::optional<QString> token) {
-            return api->updateShippingZoneRate(zoneId, rateId, body, std::move(token));
-        },
-        u"Shipping rate updated"_s);
-    co_return co_await std::move(running);
-}
-
-QCoro::Task<> AdminSettingsPanelController::deleteShippingRate(QString zoneId, QString rateId)
-{
-    if (zoneId.trimmed().isEmpty() || rateId.trimmed().isEmpty())
-        co_return;
-    auto running = runShippingMutation(
-        [zoneId, rateId](std::shared_ptr<AdminSettingsApi> api, std::optional<QString> token) {
-            return api->deleteShippingZoneRate(zoneId, rateId, std::move(token));
-        },
-        u"Shipping rate deleted"_s);
-    co_await std::move(running);
-}
-
-QCoro::Task<AdminSettingsWriteOutcome> AdminSettingsPanelController::updateTaxRate(QString rateId,
-                                                                                   Json body)
-{
-    if (rateId.trimmed().isEmpty())
-        co_return AdminSettingsWriteOutcome{};
-    auto running = runTaxRateMutation(
-        [rateId, body = std::move(body)](std::shared_ptr<AdminSettingsApi> api,
-                                         std::optional<QString> token) {
-            return api->updateTaxRate(rateId, body, std::move(token));
-        },
-        u"Tax rate updated"_s);
-    co_return co_await std::move(running);
-}
-
-QCoro::Task<> AdminSettingsPanelController::deleteTaxRate(QString rateId)
-{
-    if (rateId.trimmed().isEmpty())
-        co_return;
-    auto running = runTaxRateMutation(
-        [rateId](std::shared_ptr<AdminSettingsApi> api, std::optional<QString> token) {
-            return api->deleteTaxRate(rateId, std::move(token));
-        },
-        u"Tax rate deleted"_s);
-    co_await std::move(running);
-}
-
-QCoro::Task<>
-AdminSettingsPanelController::runStaffMutation(Write write, QString successMessage,
-                                               std::function<QCoro::Task<>()> onSuccess)
-{
-    auto running = runMutation(u"staff:write"_s, std::move(write), std::move(successMessage),
-                               AfterWrite::reload, std::move(onSuccess));
-    co_await std::move(running);
-}
-
-QCoro::Task<> AdminSettingsPanelController::runCurrencyMutation(Write write, QString successMessage)
-{
-    auto running = runMutation(u"currency:write"_s, std::move(write), std::move(successMessage),
-                               AfterWrite::reload, {});
-    co_await std::move(running);
-}
-
-QCoro::Task<> AdminSettingsPanelController::runNotificationMutation(Write write,
-                                                                    QString successMessage)
-{
-    auto running = runMutation(u"settings:write"_s, std::move(write), std::move(successMessage),
-                               AfterWrite::nothing, {});
-    co_await std::move(running);
-}
-
-QCoro::Task<> AdminSettingsPanelController::runInventoryMutation(Write write,
-                                                                 QString successMessage)
-{
-    auto running = runMutation(u"inventory:write"_s, std::move(write), std::move(successMessage),
-                               AfterWrite::reload, {});
-    co_await std::move(running);
-}
-
-QCoro::Task<> AdminSettingsPanelController::createInventoryLocation(Json body)
-{
-    // Made once for this confirmation: the retry after a refusal is the same write.
-    const QString key = newIdempotencyKey();
-    auto running = runInventoryMutation(
-        [body = std::move(body), key](std::shared_ptr<AdminSettingsApi> api,
-                                      std::optional<QString> token) {
-            return api->createInventoryLocation(body, std::move(token), key);
-        },
-        u"Inventory location created"_s);
-    co_await std::move(running);
-}
-
-QCoro::Task<std::optional<Json>> AdminSettingsPanelController::inventoryLocationToEdit(Json row)
-{
-    const TaskScope::Token life = m_tasks.token();
-    const QString locationId = adminSettingsMember(row, "id").is_null()
-                                   ? QString()
-                                   : settingsScalarText(adminSettingsMember(row, "id")).trimmed();
-    if (locationId.isEmpty() || !shown(life))
-        co_return std::nullopt;
-    update([](AdminSettingsPanelState &state) {
-        state.busy = true;
-        state.error.reset();
-    });
-    Json location = row;
-    std::optional<QString> error;
-    try {
-        const std::shared_ptr<AdminSettingsApi> api = m_container.read(adminSettingsApiProvider);
-        auto reading = api->getInventoryLocation(locationId);
-        location = editablePayload(co_await std::move(reading));
-    } catch (...) {
-        error = adminSettingsFailureText(std::current_exception());
-    }
-    if (!shown(life))
-        co_return std::nullopt;
-    update([&error](AdminSettingsPanelState &state) {
-        if (error)
-            state.error = error;
-        state.busy = false;
-    });
-    co_return location;
-}
-
-QCoro::Task<> AdminSettingsPanelController::updateInventoryLocation(QString locationId, Json body)
-{
-    if (locationId.trimmed().isEmpty())
-        co_return;
-    auto running = runInventoryMutation(
-        [locationId, body = std::move(body)](std::shared_ptr<AdminSettingsApi> api,
-                                             std::optional<QString> token) {
-            return api->updateInventoryLocation(locationId, body, std::move(token));
-        },
-        u"Inventory location updated"_s);
-    co_await std::move(running);
-}
-
-QCoro::Task<> AdminSettingsPanelController::deleteInventoryLocation(QString locationId)
-{
-    if (locationId.trimmed().isEmpty())
-        co_return;
-    auto running = runInventoryMutation(
-        [locationId](std::shared_ptr<AdminSettingsApi> api, std::optional<QString> token) {
-            return api->deleteInventoryLocation(locationId, std::move(token));
-        },
-        u"Inventory location deleted"_s);
-    co_await std::move(running);
-}
-
-QCoro::Task<AdminSettingsWriteOutcome>
-AdminSettingsPanelController::runShippingMutation(Write write, QString successMessage)
-{
-    auto running = runMutation(u"shipping:write"_s, std::move(write), std::move(successMessage),
-                               AfterWrite::reload, {});
-    co_return co_await std::move(running);
-}
-
-QCoro::Task<bool> AdminSettingsPanelController::runStorefrontMutation(Write write,
-                                                                      QString successMessage,
-                                                                      QString requiredAbility)
-{
-    auto running = runMutation(std::move(requiredAbility), std::move(write),
-                               std::move(successMessage), AfterWrite::storefront, {});
-    co_return (co_await std::move(running)).saved;
-}
-
-QCoro::Task<bool>
-AdminSettingsPanelController::saveStorefrontSetup(Json payload, std::function<void()> onCompleted)
-{
-    const bool completed = json::member(payload, "completed") == Json(true);
-    const TaskScope::Token life = m_tasks.token();
-    auto running = runStorefrontMutation(
-        [payload](std::shared_ptr<AdminSettingsApi> api, std::optional<QString> token) {
-            return api->updateStorefrontSetup(payload, std::move(token));
-        },
-        completed ? u"Storefront setup completed"_s : u"Storefront progress saved"_s);
-    const bool saved = co_await std::move(running);
-    if (saved && completed && onCompleted && shown(life))
-        onCompleted();
-    co_return saved;
-}
-
-QCoro::Task<bool> AdminSettingsPanelController::requestStorefrontDomain(QString domain)
-{
-    auto running = runStorefrontMutation(
-        [domain](std::shared_ptr<AdminSettingsApi> api, std::optional<QString> token) {
-            return api->requestStorefrontDomain(domain, std::move(token));
-        },
-        u"Domain added. Complete the DNS records next."_s);
-    co_return co_await std::move(running);
-}
-
-QCoro::Task<bool> AdminSettingsPanelController::verifyStorefrontDomain()
-{
-    auto running = runStorefrontMutation(
-        [](std::shared_ptr<AdminSettingsApi> api, std::optional<QString> token) {
-            return api->verifyStorefrontDomain(std::move(token));
-        },
-        u"Domain status refreshed"_s);
-    co_return co_await std::move(running);
-}
-
-QCoro::Task<bool> AdminSettingsPanelController::removeStorefrontDomain()
-{
-    auto running = runStorefrontMutation(
-        [](std::shared_ptr<AdminSettingsApi> api, std::optional<QString> token) {
-            return api->removeStorefrontDomain(std::move(token));
-        },
-        u"Custom domain removed"_s);
-    co_return co_await std::move(running);
-}
-
-QCoro::Task<bool> AdminSettingsPanelController::installStorefrontPreset(QString presetKey)
-{
-    const TaskScope::Token life = m_tasks.token();
-    const QString key = newIdempotencyKey();
-    auto running = runStorefrontMutation(
-        [presetKey, key](std::shared_ptr<AdminSettingsApi> api, std::optional<QString> token) {
-            return api->installThemePreset(presetKey, true, std::move(token), key);
-        },
-        u"Theme installed and activated"_s, u"themes:write"_s);
-    const bool installed = co_await std::move(running);
-    if (installed && shown(life)) {
-        auto loading = load();
-        co_await std::move(loading);
-    }
-    co_return installed;
-}
-
-std::optional<QString> AdminSettingsPanelController::launchExternal(const QString &address) const
-{
-    const QUrl url(address, QUrl::StrictMode);
-    const Environment environment = m_container.read(envConfigProvider).environment;
-    if (!url.isValid() || url.scheme().isEmpty() || !isServerWebAddress(url, environment))
-        return u"The supplied URL is invalid."_s;
-    if (!m_container.read(externalUrlOpenerProvider)(url))
-        return u"Unable to open the supplied URL."_s;
-    return std::nullopt;
 }
 
 } // namespace kelvra

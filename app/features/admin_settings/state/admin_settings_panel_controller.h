@@ -289,6 +289,15 @@ private:
     TaskScope m_tasks;
 };
 
+// A record write that calls `method` of the client with `given`, then the token in use.
+template<class Method, class... Given>
+AdminSettingsPanelController::Write adminSettingsWrite(Method method, Given... given)
+{
+    return [method, given...](std::shared_ptr<AdminSettingsApi> api, std::optional<QString> token) {
+        return std::invoke(method, *api, given..., std::move(token));
+    };
+}
+
 // The text form of a failure for the error banner.
 QString adminSettingsFailureText(std::exception_ptr failure);
 // After a committed save of `section`: what other areas hold of it is emptied and loaded

@@ -14,7 +14,7 @@ QCoro::Task<Json> resetTemplate(std::shared_ptr<AdminSettingsApi> api, std::opti
 {
     const QString id = notificationText(json::member(templ, "id"));
     Json answer = co_await api->deleteNotificationTemplate(id, std::move(token));
-    const Json settings = co_await api->getNotificationSettings();
+    const Json settings = co_await api->getDocument(AdminSettingsDocument::notifications);
     if (alive())
         controller->replaceSection(
             notificationTemplatesAfterReset(controller->state().sectionData, templ, settings));
@@ -54,10 +54,7 @@ notificationPreviewWrite(Json request, std::function<QCoro::Task<>(Json data)> s
 
 AdminSettingsPanelController::Write notificationTestWrite(Json body)
 {
-    return [body = std::move(body)](std::shared_ptr<AdminSettingsApi> api,
-                                    std::optional<QString> token) {
-        return api->sendTestNotification(body, std::move(token));
-    };
+    return adminSettingsWrite(&AdminSettingsApi::sendTestNotification, std::move(body));
 }
 
 } // namespace kelvra

@@ -65,11 +65,8 @@ QCoro::Task<> AdminSettingsPanelController::deleteStaff(QString staffId)
 {
     if (staffId.trimmed().isEmpty())
         co_return;
-    auto running = runStaffMutation(
-        [staffId](std::shared_ptr<AdminSettingsApi> api, std::optional<QString> token) {
-            return api->deleteStaff(staffId, std::move(token));
-        },
-        u"Staff member deleted"_s);
+    auto running = runStaffMutation(adminSettingsWrite(&AdminSettingsApi::deleteStaff, staffId),
+                                    u"Staff member deleted"_s);
     co_await std::move(running);
 }
 

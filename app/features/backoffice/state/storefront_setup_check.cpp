@@ -23,7 +23,7 @@ QCoro::Task<bool> StorefrontSetupCheck::isCompleted()
 {
     // The api stays while the request runs, even if this holder goes.
     const std::shared_ptr<AdminSettingsApi> api = m_api;
-    const Json answer = co_await api->getStorefrontSetup();
+    const Json answer = co_await api->getDocument(AdminSettingsDocument::storefrontSetup);
     const Json &completed = json::member(json::member(answer, "data"), "completed");
     co_return completed.is_boolean() && completed.get<bool>();
 }

@@ -23,7 +23,7 @@ namespace kelvra {
 const FutureProvider<InventorySettings> inventorySettingsProvider(
     [](Ref &ref) -> QCoro::Task<InventorySettings> {
         auto api = ref.watch(adminSettingsApiProvider);
-        const Json answer = co_await api->getInventorySettings();
+        const Json answer = co_await api->getDocument(AdminSettingsDocument::inventory);
         co_return InventorySettings::fromAnswer(answer);
     },
     ProviderOptions{QStringLiteral("inventorySettingsProvider"), true,

@@ -20,7 +20,7 @@ QStringList aiImageStoreTags()
 QCoro::Task<std::optional<Json>> aiImageSettingsAnswer(std::shared_ptr<AdminSettingsApi> api)
 {
     try {
-        auto reading = api->getAiImageSettings();
+        auto reading = api->getDocument(AdminSettingsDocument::aiImages);
         co_return co_await std::move(reading);
     } catch (const RequestFailure &failure) {
         if (failure.status() == 503)

@@ -116,7 +116,7 @@ QCoro::Task<> OnlineStoreController::load()
     std::optional<Json> document;
     std::optional<QString> failure;
     try {
-        auto reading = api->getStorefrontSetup();
+        auto reading = api->getDocument(AdminSettingsDocument::storefrontSetup);
         const Json answer = co_await std::move(reading);
         document = onlineStoreMap(answer, "data");
     } catch (...) {

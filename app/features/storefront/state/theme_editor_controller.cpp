@@ -256,7 +256,7 @@ QCoro::Task<bool> ThemeEditorController::saveMenu(QList<Json> items)
     const Json body{{"theme_id", m_themeId.toStdString()}, {"menu_items", std::move(list)}};
     auto running = mutate(
         [body](std::shared_ptr<AdminSettingsApi> api, std::optional<QString> token) {
-            return api->updateMenuSettings(body, std::move(token));
+            return api->updateDocument(AdminSettingsDocument::menu, body, std::move(token));
         },
         u"Navigation saved"_s,
         [this] { update([](ThemeEditorState &state) { state.menuChanged = false; }); });

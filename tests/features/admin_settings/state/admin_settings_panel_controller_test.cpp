@@ -348,3 +348,93 @@ TEST_F(AdminSettingsPanelControllerTest,
     EXPECT_EQ(retail.requests().size(), 1);
     EXPECT_EQ(notifications.state().sectionData, (Json{{"channels", {{"email", true}}}}));
 }
+
+TEST_F(AdminSettingsPanelControllerTest, EachSectionReadsAndSavesItsOwnEndpoints)
+{
+    session->set(staffSession(u"11"_s, u"501"_s,
+                              {u"settings:write"_s, u"tax:write"_s, u"inventory:write"_s}));
+    // Signed in: the inventory writes are keyed by who sends them.
+    store->set(StorageKeys::userId, u"1001"_s);
+    store->set(StorageKeys::staffId, u"501"_s);
+    retail.onJson("*", u"/api/v1/*"_s, Json{{"data", Json::object()}});
+    struct Case {
+        Section section;
+        QStringList reads;
+        // Empty for a section without a Save.
+        QString save;
+    } cases[] = {
+        {Section::general, {u"/api/v1/settings/general"_s}, u"PUT /api/v1/settings/general"_s},
+        {Section::storefront,
+         {u"/api/v1/settings/storefront-setup"_s, u"/api/v1/themes/presets"_s},
+         {}},
+        {Section::checkout, {u"/api/v1/settings/checkout"_s}, u"PUT /api/v1/settings/checkout"_s},
+        {Section::customerFields,
+         {u"/api/v1/settings/checkout"_s},
+         u"PUT /api/v1/settings/checkout"_s},
+        {Section::orders, {u"/api/v1/settings/orders"_s}, u"PUT /api/v1/settings/orders"_s},
+        {Section::payment, {u"/api/v1/settings/payment"_s}, u"PUT /api/v1/settings/payment"_s},
+        {Section::seo, {u"/api/v1/settings/seo"_s}, u"PUT /api/v1/settings/seo"_s},
+        {Section::menu, {u"/api/v1/settings/menu"_s}, u"PUT /api/v1/settings/menu"_s},
+        {Section::notifications,
+         {u"/api/v1/settings/notifications"_s, u"/api/v1/settings/notifications/types"_s},
+         u"PUT /api/v1/settings/notifications"_s},
+        {Section::notificationTypes, {u"/api/v1/settings/notifications/types"_s}, {}},
+        {Section::notificationLogs,
+         {u"/api/v1/settings/notifications/logs?page=1&per_page=25"_s},
+         {}},
+        {Section::abandonedCart,
+         {u"/api/v1/settings/abandoned-cart"_s, u"/api/v1/settings/abandoned-cart/stats"_s},
+         u"PUT /api/v1/settings/abandoned-cart"_s},
+        {Section::abandonedCarts, {u"/api/v1/carts/abandoned?per_page=25"_s}, {}},
+        {Section::social, {u"/api/v1/settings/social-accounts"_s}, {}},
+        {Section::meta, {}, {}},
+        {Section::tax,
+         {u"/api/v1/tax/settings"_s, u"/api/v1/tax/rates"_s},
+         u"PUT /api/v1/tax/settings"_s},
+        {Section::shipping, {u"/api/v1/shipping/zones"_s}, {}},
+        {Section::currencies, {u"/api/v1/currencies/store"_s, u"/api/v1/currencies"_s}, {}},
+        {Section::inventory,
+         {u"/api/v1/inventory/settings"_s, u"/api/v1/inventory/locations"_s},
+         u"PUT /api/v1/inventory/settings"_s},
+        {Section::staff, {u"/api/v1/staff?per_page=25"_s, u"/api/v1/staff/current"_s}, {}},
+        {Section::redirects, {u"/api/v1/redirects?per_page=25"_s}, {}},
+        {Section::aiImages, {u"/api/v1/ai-images/settings"_s}, u"PUT /api/v1/ai-images/settings"_s},
+        {Section::posConfig,
+         {u"/api/v1/pos/app-config"_s, u"/api/v1/pos/app-config/barcode-settings"_s},
+         {}},
+    };
+    // What went out since the last look; `writes` leaves out the reads a committed save may
+    // start elsewhere (the selling side's tax rules read again).
+    const auto sent = [this](bool writes) {
+        QStringList out;
+        for (const RecordedRequest &request : retail.requests()) {
+            if (writes && request.method == "GET")
+                continue;
+            out << QString::fromUtf8(request.method) + u' ' + request.path +
+                       (request.rawQuery.isEmpty() ? QString()
+                                                   : u'?' + QString::fromUtf8(request.rawQuery));
+        }
+        retail.clearRequests();
+        return out;
+    };
+    QList<Section> covered;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(adminSettingsSectionText(c.section).toStdString());
+        covered << c.section;
+        AdminSettingsPanelController &controller = open(c.section);
+        retail.clearRequests();
+        run(controller.load());
+        QStringList reads;
+        for (const QString &path : c.reads)
+            reads << u"GET "_s + path;
+        EXPECT_EQ(sent(false), reads);
+        EXPECT_EQ(controller.state().error, std::nullopt);
+        controller.replaceSection(Json{{"name", "Mart"}});
+        run(controller.save());
+        EXPECT_EQ(controller.state().error, std::nullopt);
+        EXPECT_EQ(sent(true), c.save.isEmpty() ? QStringList() : QStringList{c.save});
+        EXPECT_EQ(controller.meta().canSave, !c.save.isEmpty());
+    }
+    EXPECT_EQ(covered, adminSettingsSections()) << "every section, in order";
+    EXPECT_TRUE(prompts.isEmpty());
+}
