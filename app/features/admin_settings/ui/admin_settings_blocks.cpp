@@ -105,14 +105,6 @@ QWidget *adminSettingsWrapped(const QList<QWidget *> &controls, int across, int 
     return box;
 }
 
-QLabel *adminSettingsMuted(const QString &text, QWidget *parent)
-{
-    QLabel *label = styledPlainLabel(text, u"bodySmall"_s, parent);
-    label->setProperty("muted", true);
-    label->setWordWrap(true);
-    return label;
-}
-
 QLabel *adminSettingsIcon(LineIcon icon, const QColor &color, QWidget *parent, int size = 22)
 {
     auto *label = new QLabel(parent);
@@ -121,6 +113,47 @@ QLabel *adminSettingsIcon(LineIcon icon, const QColor &color, QWidget *parent, i
 }
 
 } // namespace
+
+Json adminSettingsValue(const Json &map, const char *key)
+{
+    if (!map.is_object())
+        return Json();
+    const auto found = map.find(key);
+    return found == map.end() ? Json() : *found;
+}
+
+QLabel *adminSettingsMuted(const QString &text, QWidget *parent)
+{
+    QLabel *label = styledPlainLabel(text, u"bodySmall"_s, parent);
+    label->setProperty("muted", true);
+    label->setWordWrap(true);
+    return label;
+}
+
+QHBoxLayout *adminSettingsRowButtons(QWidget *table, const QString &prefix, const Json &record,
+                                     const std::function<void(Json)> &edit,
+                                     const std::function<void(Json)> &remove)
+{
+    const ColorScheme &colors = appliedTheme().colors();
+    auto *buttons = new QHBoxLayout;
+    QPushButton *editButton =
+        makeButton(ButtonKind::text, lineIcon(LineIcon::edit, colors.primary), u"Edit"_s, table);
+    editButton->setObjectName(prefix + u"Edit"_s);
+    editButton->setEnabled(static_cast<bool>(edit));
+    if (edit)
+        QObject::connect(editButton, &QPushButton::clicked, table,
+                         [edit, record] { edit(record); });
+    QPushButton *deleteButton =
+        makeButton(ButtonKind::text, lineIcon(LineIcon::bin, colors.error), u"Delete"_s, table);
+    deleteButton->setObjectName(prefix + u"Delete"_s);
+    deleteButton->setEnabled(static_cast<bool>(remove));
+    if (remove)
+        QObject::connect(deleteButton, &QPushButton::clicked, table,
+                         [remove, record] { remove(record); });
+    buttons->addWidget(editButton);
+    buttons->addWidget(deleteButton);
+    return buttons;
+}
 
 FieldCard::FieldCard(QWidget *child, QWidget *parent)
     : QFrame(parent)

@@ -21,6 +21,7 @@
 #include <utility>
 
 class QCheckBox;
+class QHBoxLayout;
 class QDialog;
 class QLabel;
 class QLineEdit;
@@ -197,6 +198,18 @@ private:
     bool m_running = false;
     TaskScope m_tasks;
 };
+
+// A member of a section document, or null when it is missing or the document is no map.
+Json adminSettingsValue(const Json &map, const char *key);
+
+// A small muted text that wraps: the help, empty and count lines of the section views.
+QLabel *adminSettingsMuted(const QString &text, QWidget *parent);
+
+// A record row's Edit and Delete text buttons, named `prefix` + "Edit" and `prefix` + "Delete";
+// a missing action disables its button.
+QHBoxLayout *adminSettingsRowButtons(QWidget *table, const QString &prefix, const Json &record,
+                                     const std::function<void(Json)> &edit,
+                                     const std::function<void(Json)> &remove);
 
 // The line above a dialog's buttons that tells a write's failure; hidden until it has one.
 QLabel *dialogMessageLabel(QWidget *parent);

@@ -7,6 +7,7 @@
 #include "features/admin_settings/state/shipping_settings_rules.h"
 #include "features/admin_settings/ui/admin_settings_approval.h"
 #include "features/admin_settings/ui/admin_settings_blocks.h"
+#include "features/admin_settings/ui/admin_settings_record_steps.h"
 #include "features/admin_settings/ui/ai_images_settings_panel.h"
 #include "features/admin_settings/ui/currency_settings_panels.h"
 #include "features/admin_settings/ui/inventory_settings_panels.h"
@@ -51,12 +52,6 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 
 namespace {
-
-// A dialog's write once its panel went: nothing is sent.
-QCoro::Task<AdminSettingsWriteOutcome> adminSettingsPanelGone()
-{
-    co_return AdminSettingsWriteOutcome{};
-}
 
 constexpr int kAdminSettingsWideHeader = 600;
 
@@ -748,17 +743,14 @@ QCoro::Task<> AdminSettingsPanel::editInventoryLocation(std::optional<Json> loca
 
 QCoro::Task<> AdminSettingsPanel::deleteInventoryLocation(Json location)
 {
-    const QPointer<AdminSettingsPanel> self(this);
     const QString locationId = inventoryLocationId(location);
     if (locationId.isEmpty())
         co_return;
-    auto asking = confirm(window(), u"Delete Inventory Location"_s,
-                          inventoryLocationDeleteQuestion(location), u"Delete"_s, u"Cancel"_s,
-                          /*destructive=*/true);
-    const bool yes = co_await std::move(asking);
-    if (!self || !yes)
-        co_return;
-    auto deleting = m_controller->deleteInventoryLocation(locationId);
+    AdminSettingsPanelController *controller = m_controller.get();
+    auto deleting = confirmAdminSettingsRecord(
+        this, u"Delete Inventory Location"_s, inventoryLocationDeleteQuestion(location),
+        u"Delete"_s,
+        [controller, locationId] { return controller->deleteInventoryLocation(locationId); });
     co_await std::move(deleting);
 }
 
@@ -848,128 +840,98 @@ QCoro::Task<> AdminSettingsPanel::addRedirect()
 
 QCoro::Task<> AdminSettingsPanel::editTaxRate(std::optional<Json> rate)
 {
-    const QPointer<AdminSettingsPanel> self(this);
     const QString rateId = rate ? taxRateId(*rate) : QString();
     if (rate && rateId.isEmpty())
         co_return;
-    auto *dialog = new TaxRateEditorDialog(rate, window());
-    const QPointer<TaxRateEditorDialog> held(dialog);
-    // The dialog stays while its write runs and after a refusal, so nothing typed is lost;
-    // one key for a new rate from the first try to the last.
-    const auto key = std::make_shared<RetryKey<Json>>();
-    const bool editing = rate.has_value();
-    dialog->setSubmit([self, editing, rateId, key](Json body) {
-        if (!self)
-            return adminSettingsPanelGone();
-        return editing ? self->m_controller->updateTaxRate(rateId, std::move(body))
-                       : self->m_controller->createTaxRate(std::move(body), key);
-    });
-    co_await showModal(dialog);
-    if (held)
-        held->deleteLater();
+    AdminSettingsPanelController *controller = m_controller.get();
+    auto opening = editAdminSettingsRecord(
+        this, new TaxRateEditorDialog(rate, window()),
+        [controller, editing = rate.has_value(), rateId](Json body,
+                                                         std::shared_ptr<RetryKey<Json>> key) {
+            return editing ? controller->updateTaxRate(rateId, std::move(body))
+                           : controller->createTaxRate(std::move(body), std::move(key));
+        });
+    co_await std::move(opening);
 }
 
 QCoro::Task<> AdminSettingsPanel::deleteTaxRate(Json rate)
 {
-    const QPointer<AdminSettingsPanel> self(this);
     const QString rateId = taxRateId(rate);
     if (rateId.isEmpty())
         co_return;
-    auto asking = confirm(window(), u"Delete Tax Rate"_s, taxRateDeleteQuestion(rate), u"Delete"_s,
-                          u"Cancel"_s, /*destructive=*/true);
-    const bool yes = co_await std::move(asking);
-    if (!self || !yes)
-        co_return;
-    auto deleting = m_controller->deleteTaxRate(rateId);
+    AdminSettingsPanelController *controller = m_controller.get();
+    auto deleting = confirmAdminSettingsRecord(
+        this, u"Delete Tax Rate"_s, taxRateDeleteQuestion(rate), u"Delete"_s,
+        [controller, rateId] { return controller->deleteTaxRate(rateId); });
     co_await std::move(deleting);
 }
 
 QCoro::Task<> AdminSettingsPanel::removeCurrency(Json row)
 {
-    const QPointer<AdminSettingsPanel> self(this);
     const QString code = currencyRowCode(row).trimmed();
     if (code.isEmpty())
         co_return;
-    auto asking = confirm(window(), u"Remove Currency"_s,
-                          u"Remove "_s + code + u" from enabled store currencies?"_s, u"Remove"_s,
-                          u"Cancel"_s, /*destructive=*/true);
-    const bool yes = co_await std::move(asking);
-    if (!self || !yes)
-        co_return;
-    auto removing = m_controller->removeStoreCurrency(std::move(row));
+    AdminSettingsPanelController *controller = m_controller.get();
+    auto removing = confirmAdminSettingsRecord(
+        this, u"Remove Currency"_s, u"Remove "_s + code + u" from enabled store currencies?"_s,
+        u"Remove"_s, [controller, row] { return controller->removeStoreCurrency(row); });
     co_await std::move(removing);
 }
 
 QCoro::Task<> AdminSettingsPanel::editShippingZone(std::optional<Json> zone)
 {
-    const QPointer<AdminSettingsPanel> self(this);
     const QString zoneId = zone ? shippingId(*zone) : QString();
     if (zone && zoneId.isEmpty())
         co_return;
-    auto *dialog = new ShippingZoneEditorDialog(zone, window());
-    const QPointer<ShippingZoneEditorDialog> held(dialog);
-    // As the tax rate editor: the dialog and what was typed stay until the zone is saved.
-    const auto key = std::make_shared<RetryKey<Json>>();
-    const bool editing = zone.has_value();
-    dialog->setSubmit([self, editing, zoneId, key](Json body) {
-        if (!self)
-            return adminSettingsPanelGone();
-        return editing ? self->m_controller->updateShippingZone(zoneId, std::move(body))
-                       : self->m_controller->createShippingZone(std::move(body), key);
-    });
-    co_await showModal(dialog);
-    if (held)
-        held->deleteLater();
+    AdminSettingsPanelController *controller = m_controller.get();
+    auto opening = editAdminSettingsRecord(
+        this, new ShippingZoneEditorDialog(zone, window()),
+        [controller, editing = zone.has_value(), zoneId](Json body,
+                                                         std::shared_ptr<RetryKey<Json>> key) {
+            return editing ? controller->updateShippingZone(zoneId, std::move(body))
+                           : controller->createShippingZone(std::move(body), std::move(key));
+        });
+    co_await std::move(opening);
 }
 
 QCoro::Task<> AdminSettingsPanel::deleteShippingZone(Json zone)
 {
-    const QPointer<AdminSettingsPanel> self(this);
     const QString zoneId = shippingId(zone);
     if (zoneId.isEmpty())
         co_return;
-    auto asking = confirm(window(), u"Delete Shipping Zone"_s, shippingZoneDeleteQuestion(zone),
-                          u"Delete"_s, u"Cancel"_s, /*destructive=*/true);
-    const bool yes = co_await std::move(asking);
-    if (!self || !yes)
-        co_return;
-    auto deleting = m_controller->deleteShippingZone(zoneId);
+    AdminSettingsPanelController *controller = m_controller.get();
+    auto deleting = confirmAdminSettingsRecord(
+        this, u"Delete Shipping Zone"_s, shippingZoneDeleteQuestion(zone), u"Delete"_s,
+        [controller, zoneId] { return controller->deleteShippingZone(zoneId); });
     co_await std::move(deleting);
 }
 
 QCoro::Task<> AdminSettingsPanel::editShippingRate(QString zoneId, std::optional<Json> rate)
 {
-    const QPointer<AdminSettingsPanel> self(this);
     const QString rateId = rate ? shippingId(*rate) : QString();
     if (rate && rateId.isEmpty())
         co_return;
-    auto *dialog = new ShippingRateEditorDialog(rate, m_controller->storeCurrency(), window());
-    const QPointer<ShippingRateEditorDialog> held(dialog);
-    const auto key = std::make_shared<RetryKey<Json>>();
-    const bool editing = rate.has_value();
-    dialog->setSubmit([self, editing, zoneId, rateId, key](Json body) {
-        if (!self)
-            return adminSettingsPanelGone();
-        return editing ? self->m_controller->updateShippingRate(zoneId, rateId, std::move(body))
-                       : self->m_controller->createShippingRate(zoneId, std::move(body), key);
-    });
-    co_await showModal(dialog);
-    if (held)
-        held->deleteLater();
+    AdminSettingsPanelController *controller = m_controller.get();
+    auto opening = editAdminSettingsRecord(
+        this, new ShippingRateEditorDialog(rate, controller->storeCurrency(), window()),
+        [controller, editing = rate.has_value(), zoneId,
+         rateId](Json body, std::shared_ptr<RetryKey<Json>> key) {
+            return editing
+                       ? controller->updateShippingRate(zoneId, rateId, std::move(body))
+                       : controller->createShippingRate(zoneId, std::move(body), std::move(key));
+        });
+    co_await std::move(opening);
 }
 
 QCoro::Task<> AdminSettingsPanel::deleteShippingRate(QString zoneId, Json rate)
 {
-    const QPointer<AdminSettingsPanel> self(this);
     const QString rateId = shippingId(rate);
     if (rateId.isEmpty())
         co_return;
-    auto asking = confirm(window(), u"Delete Shipping Rate"_s, shippingRateDeleteQuestion(rate),
-                          u"Delete"_s, u"Cancel"_s, /*destructive=*/true);
-    const bool yes = co_await std::move(asking);
-    if (!self || !yes)
-        co_return;
-    auto deleting = m_controller->deleteShippingRate(zoneId, rateId);
+    AdminSettingsPanelController *controller = m_controller.get();
+    auto deleting = confirmAdminSettingsRecord(
+        this, u"Delete Shipping Rate"_s, shippingRateDeleteQuestion(rate), u"Delete"_s,
+        [controller, zoneId, rateId] { return controller->deleteShippingRate(zoneId, rateId); });
     co_await std::move(deleting);
 }
 

@@ -25,14 +25,6 @@ namespace kelvra {
 
 namespace {
 
-Json currencyValue(const Json &map, const char *key)
-{
-    if (!map.is_object())
-        return Json();
-    const auto found = map.find(key);
-    return found == map.end() ? Json() : *found;
-}
-
 // A labelled drop-down of the options; a code outside them is offered first.
 QWidget *currencySelectField(const QString &label, const QString &code,
                              const SettingsSelectOptions &options, const QString &helper,
@@ -211,7 +203,7 @@ void CurrencySettingsPanel::rebuild()
         if (code.isEmpty())
             code = u"MVR"_s;
         const bool isDefault =
-            currencyValue(row, "is_default") == Json(true) || code == shownDefault;
+            adminSettingsValue(row, "is_default") == Json(true) || code == shownDefault;
         auto *tile = new QFrame(m_body);
         tile->setObjectName(u"storeCurrencyTile"_s);
         tile->setProperty("outlined", true);
@@ -262,7 +254,7 @@ void CurrencySettingsPanel::rebuild()
                       true);
             },
             tile));
-        Json rate = currencyValue(row, "exchange_rate");
+        Json rate = adminSettingsValue(row, "exchange_rate");
         if (rate.is_null() && isDefault)
             rate = 1;
         PaymentTextFieldOptions rateOptions;
@@ -277,14 +269,14 @@ void CurrencySettingsPanel::rebuild()
         rateField->setObjectName(u"storeCurrencyRate"_s);
         controls->addWidget(rateField);
         controls->addWidget(roundingRuleField(
-            settingsScalarText(currencyValue(row, "rounding_rule")),
+            settingsScalarText(adminSettingsValue(row, "rounding_rule")),
             [patch](QString rule) {
                 patch(Json{{"rounding_rule", rule.toStdString()}}, false);
             },
             tile));
         controls->addWidget(currencyCheckbox(
             u"Auto-update rate"_s, u"Automatically fetch exchange rate"_s,
-            currencyValue(row, "auto_update") == Json(true), !isDefault,
+            adminSettingsValue(row, "auto_update") == Json(true), !isDefault,
             [patch](bool on) {
                 patch(Json{{"auto_update", on}}, false);
             },

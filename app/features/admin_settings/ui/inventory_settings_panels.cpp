@@ -72,17 +72,9 @@ const QList<InventoryChoice> &inventoryPickingStrategies()
     return strategies;
 }
 
-Json inventoryValue(const Json &map, const char *key)
-{
-    if (!map.is_object())
-        return Json();
-    const auto found = map.find(key);
-    return found == map.end() ? Json() : *found;
-}
-
 Json inventorySettingsMap(const Json &values)
 {
-    const Json settings = inventoryValue(values, "settings");
+    const Json settings = adminSettingsValue(values, "settings");
     return settings.is_object() ? settings : Json::object();
 }
 
@@ -94,14 +86,6 @@ QString inventoryShownText(const Json &value)
 std::optional<QString> inventoryOptionalText(const Json &value)
 {
     return value.is_null() ? std::nullopt : std::optional<QString>(settingsScalarText(value));
-}
-
-QLabel *inventoryMuted(const QString &text, QWidget *parent)
-{
-    QLabel *label = styledPlainLabel(text, u"bodySmall"_s, parent);
-    label->setProperty("muted", true);
-    label->setWordWrap(true);
-    return label;
 }
 
 // A labelled drop-down of the choices with an optional helper below.
@@ -120,7 +104,7 @@ QWidget *inventoryChoiceField(const QString &label, const QList<InventoryChoice>
         combo->addItem(choice.label, choice.value);
     column->addWidget(combo);
     if (!helper.isEmpty())
-        column->addWidget(inventoryMuted(helper, field));
+        column->addWidget(adminSettingsMuted(helper, field));
     return field;
 }
 
@@ -174,7 +158,7 @@ InventoryCostingMethodField::InventoryCostingMethodField(std::function<void(QStr
     QWidget *field = inventoryChoiceField(u"Costing Method"_s, inventoryCostingMethods(), m_combo,
                                           QString(), this);
     column->addWidget(field);
-    m_description = inventoryMuted(QString(), this);
+    m_description = adminSettingsMuted(QString(), this);
     m_description->setObjectName(u"inventoryCostingDescription"_s);
     m_description->setFixedWidth(kSectionControlWidth);
     column->addWidget(m_description);
@@ -236,7 +220,7 @@ InventoryLocationsPanel::InventoryLocationsPanel(const QList<Json> &locations,
     column->addLayout(header);
 
     if (locations.isEmpty()) {
-        QLabel *empty = inventoryMuted(u"No inventory locations configured."_s, card);
+        QLabel *empty = adminSettingsMuted(u"No inventory locations configured."_s, card);
         empty->setObjectName(u"inventoryLocationsEmpty"_s);
         column->addWidget(empty);
     } else {
@@ -256,18 +240,20 @@ InventoryLocationsPanel::InventoryLocationsPanel(const QList<Json> &locations,
             grid->addWidget(styledPlainLabel(headings[c], u"labelMedium"_s, table), 0, c);
         int row = 1;
         for (const Json &location : locations) {
-            grid->addWidget(plainLabel(inventoryShownText(inventoryValue(location, "name")), table),
-                            row, 0);
-            grid->addWidget(plainLabel(inventoryShownText(inventoryValue(location, "city")), table),
-                            row, 1);
-            grid->addWidget(new BooleanStatusIcon(inventoryValue(location, "is_active"), table),
-                            row, 2);
             grid->addWidget(
-                new BooleanStatusIcon(inventoryValue(location, "fulfills_online_orders"), table),
-                row, 3);
+                plainLabel(inventoryShownText(adminSettingsValue(location, "name")), table), row,
+                0);
+            grid->addWidget(
+                plainLabel(inventoryShownText(adminSettingsValue(location, "city")), table), row,
+                1);
+            grid->addWidget(new BooleanStatusIcon(adminSettingsValue(location, "is_active"), table),
+                            row, 2);
+            grid->addWidget(new BooleanStatusIcon(
+                                adminSettingsValue(location, "fulfills_online_orders"), table),
+                            row, 3);
             const auto figure = [&](const char *key, int at, std::optional<QColor> color) {
                 QLabel *label = plainLabel(
-                    QString::number(inventoryFigure(inventoryValue(location, key))), table);
+                    QString::number(inventoryFigure(adminSettingsValue(location, key))), table);
                 label->setObjectName(QString::fromLatin1(key));
                 if (color)
                     label->setStyleSheet(u"color: %1;"_s.arg(color->name()));
@@ -277,24 +263,9 @@ InventoryLocationsPanel::InventoryLocationsPanel(const QList<Json> &locations,
             figure("total_stock", 5, std::nullopt);
             figure("low_stock_count", 6, kInventoryAmber);
             figure("out_of_stock_count", 7, colors.error);
-            auto *buttons = new QHBoxLayout;
-            QPushButton *edit = makeButton(
-                ButtonKind::text, lineIcon(LineIcon::edit, colors.primary), u"Edit"_s, table);
-            edit->setObjectName(u"inventoryLocationEdit"_s);
-            edit->setEnabled(static_cast<bool>(actions.edit));
-            if (actions.edit)
-                connect(edit, &QPushButton::clicked, this,
-                        [edit = actions.edit, location] { edit(location); });
-            QPushButton *remove = makeButton(
-                ButtonKind::text, lineIcon(LineIcon::bin, colors.error), u"Delete"_s, table);
-            remove->setObjectName(u"inventoryLocationDelete"_s);
-            remove->setEnabled(static_cast<bool>(actions.remove));
-            if (actions.remove)
-                connect(remove, &QPushButton::clicked, this,
-                        [remove = actions.remove, location] { remove(location); });
-            buttons->addWidget(edit);
-            buttons->addWidget(remove);
-            grid->addLayout(buttons, row, 8);
+            grid->addLayout(adminSettingsRowButtons(table, u"inventoryLocation"_s, location,
+                                                    actions.edit, actions.remove),
+                            row, 8);
             ++row;
         }
         grid->setColumnStretch(headings.size(), 1);
@@ -302,7 +273,7 @@ InventoryLocationsPanel::InventoryLocationsPanel(const QList<Json> &locations,
         scroll->setMinimumHeight(table->sizeHint().height() + 8);
         column->addWidget(scroll);
     }
-    QLabel *count = inventoryMuted(inventoryLocationsCountText(locations.size()), card);
+    QLabel *count = adminSettingsMuted(inventoryLocationsCountText(locations.size()), card);
     count->setObjectName(u"inventoryLocationsCount"_s);
     column->addWidget(count);
 }
@@ -332,11 +303,12 @@ InventoryStatusPanel::InventoryStatusPanel(const Json &status, QWidget *parent)
         row->addWidget(mark);
         auto *texts = new QVBoxLayout;
         texts->addWidget(styledPlainLabel(label, u"labelMedium"_s, frame));
-        QLabel *value = styledPlainLabel(
-            QString::number(inventoryFigure(inventoryValue(status, key))), u"titleLarge"_s, frame);
+        QLabel *value =
+            styledPlainLabel(QString::number(inventoryFigure(adminSettingsValue(status, key))),
+                             u"titleLarge"_s, frame);
         value->setObjectName(QString::fromLatin1(key));
         texts->addWidget(value);
-        texts->addWidget(inventoryMuted(subtitle, frame));
+        texts->addWidget(adminSettingsMuted(subtitle, frame));
         row->addLayout(texts, 1);
         tiles->addWidget(frame, 1);
     };
@@ -367,7 +339,7 @@ InventoryStatusPanel::InventoryStatusPanel(const Json &status, QWidget *parent)
     column->addWidget(share);
     const QString note = inventoryLevelsNote(status);
     if (!note.isEmpty()) {
-        QLabel *capped = inventoryMuted(note, card);
+        QLabel *capped = adminSettingsMuted(note, card);
         capped->setObjectName(u"inventoryLevelsNote"_s);
         column->addWidget(capped);
     }
@@ -461,7 +433,7 @@ InventorySettingsPanel::InventorySettingsPanel(QWidget *parent)
     policyColumn->addWidget(
         inventoryChoiceField(u"Inventory cost policy"_s, policies, m_policy, QString(), policy));
     m_policy->setObjectName(u"inventoryCostPolicy"_s);
-    m_policyText = inventoryMuted(QString(), policy);
+    m_policyText = adminSettingsMuted(QString(), policy);
     m_policyText->setObjectName(u"inventoryCostPolicyDescription"_s);
     m_policyText->setFixedWidth(kSectionWideControlWidth);
     policyColumn->addWidget(m_policyText);
@@ -472,7 +444,7 @@ InventorySettingsPanel::InventorySettingsPanel(QWidget *parent)
         if (std::optional<Json> next = chooseInventoryCostPolicy(m_values, value))
             report(std::move(*next));
         else // ignored: the stored policy stays shown
-            inventorySetCombo(m_policy, inventoryShownText(inventoryValue(
+            inventorySetCombo(m_policy, inventoryShownText(adminSettingsValue(
                                             inventorySettingsMap(m_values),
                                             "inventory_cost_policy")) == u"weighted_average"_s
                                             ? u"weighted_average"_s
@@ -535,7 +507,7 @@ void InventorySettingsPanel::setInputs(const Json &values, const Json &locations
     m_actions = std::move(actions);
     const Json settings = inventorySettingsMap(m_values);
     const auto number = [&settings](const char *key, int shown) {
-        const Json value = inventoryValue(settings, key);
+        const Json value = adminSettingsValue(settings, key);
         return value.is_null() ? QString::number(shown) : settingsScalarText(value);
     };
     // A field being typed in keeps its text: the value came from it.
@@ -547,17 +519,18 @@ void InventorySettingsPanel::setInputs(const Json &values, const Json &locations
     setNumber(m_low, number("low_stock_threshold", 10), 10);
     setNumber(m_out, number("out_of_stock_threshold", 0), 0);
     setNumber(m_expiration, number("expiration_warning_days", 30), 30);
-    const bool batchOn = inventoryValue(settings, "batch_tracking_enabled") == Json(true);
+    const bool batchOn = adminSettingsValue(settings, "batch_tracking_enabled") == Json(true);
     {
         const QSignalBlocker quiet(m_batch);
         m_batch->setChecked(batchOn);
     }
     m_batchFields->setVisible(batchOn);
-    const QString strategy = inventoryShownText(inventoryValue(settings, "batch_picking_strategy"));
+    const QString strategy =
+        inventoryShownText(adminSettingsValue(settings, "batch_picking_strategy"));
     inventorySetCombo(m_picking, strategy.isEmpty() ? u"fefo"_s : strategy);
-    const Json method = inventoryValue(settings, "costing_method");
+    const Json method = adminSettingsValue(settings, "costing_method");
     m_costing->setMethod(method);
-    const Json policy = inventoryValue(settings, "inventory_cost_policy");
+    const Json policy = adminSettingsValue(settings, "inventory_cost_policy");
     const QString storedPolicy = inventoryShownText(policy);
     inventorySetCombo(m_policy, storedPolicy == u"weighted_average"_s ? storedPolicy
                                                                       : u"legacy_batch_first"_s);
@@ -568,14 +541,14 @@ void InventorySettingsPanel::setInputs(const Json &values, const Json &locations
         model->item(1)->setEnabled(weightedOffered);
     m_policyText->setText(inventoryCostPolicyDescription(inventoryOptionalText(policy),
                                                          inventoryOptionalText(method)));
-    m_policyCard->setVisible(inventoryValue(inventoryValue(m_values, "capabilities"),
-                                            "inventory_cost_policy") == Json(true));
+    m_policyCard->setVisible(adminSettingsValue(adminSettingsValue(m_values, "capabilities"),
+                                                "inventory_cost_policy") == Json(true));
     {
         const QSignalBlocker quiet(m_notify);
-        m_notify->setChecked(inventoryValue(settings, "notify_low_stock") != Json(false));
+        m_notify->setChecked(adminSettingsValue(settings, "notify_low_stock") != Json(false));
     }
     const QString email =
-        inventoryShownText(inventoryValue(settings, "inventory_notification_email"));
+        inventoryShownText(adminSettingsValue(settings, "inventory_notification_email"));
     if (m_email && (!m_email->hasFocus() || m_email->text().trimmed() != email))
         inventorySetLine(m_email, email);
     m_save->setEnabled(static_cast<bool>(m_actions.save));
@@ -595,7 +568,7 @@ void InventorySettingsPanel::setInputs(const Json &values, const Json &locations
         delete item;
     }
     m_tables->addWidget(new InventoryLocationsPanel(inventoryEntries(locations), m_actions, this));
-    m_tables->addWidget(new InventoryStatusPanel(inventoryValue(locations, "status"), this));
+    m_tables->addWidget(new InventoryStatusPanel(adminSettingsValue(locations, "status"), this));
 }
 
 void InventorySettingsPanel::patch(const Json &changes)
@@ -682,7 +655,7 @@ InventoryLocationEditorDialog::InventoryLocationEditorDialog(const std::optional
     connect(instructions, &QPlainTextEdit::textChanged, this,
             [this, instructions] { m_draft.pickupInstructions = instructions->toPlainText(); });
     instructionsColumn->addWidget(instructions);
-    instructionsColumn->addWidget(inventoryMuted(
+    instructionsColumn->addWidget(adminSettingsMuted(
         u"Shown to customers in pickup notifications and confirmation page."_s, instructionsField));
     DialogTextFieldOptions leadOptions;
     leadOptions.numeric = true;

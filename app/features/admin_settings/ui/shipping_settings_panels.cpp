@@ -30,14 +30,6 @@ namespace kelvra {
 
 namespace {
 
-QLabel *shippingMuted(const QString &text, QWidget *parent)
-{
-    QLabel *label = styledPlainLabel(text, u"bodySmall"_s, parent);
-    label->setProperty("muted", true);
-    label->setWordWrap(true);
-    return label;
-}
-
 QLabel *shippingChip(const QString &text, QWidget *parent)
 {
     QLabel *chip = styledPlainLabel(text, u"labelSmall"_s, parent);
@@ -47,17 +39,9 @@ QLabel *shippingChip(const QString &text, QWidget *parent)
     return chip;
 }
 
-Json shippingValue(const Json &map, const char *key)
-{
-    if (!map.is_object())
-        return Json();
-    const auto found = map.find(key);
-    return found == map.end() ? Json() : *found;
-}
-
 QString shippingName(const Json &map)
 {
-    const Json name = shippingValue(map, "name");
+    const Json name = adminSettingsValue(map, "name");
     return name.is_null() ? QString() : settingsScalarText(name);
 }
 
@@ -79,7 +63,7 @@ QVBoxLayout *shippingCard(QWidget *owner, LineIcon icon, const QString &title,
     auto *titles = new QVBoxLayout;
     titles->addWidget(styledPlainLabel(title, u"titleSmall"_s, card));
     if (!subtitle.isEmpty())
-        titles->addWidget(shippingMuted(subtitle, card));
+        titles->addWidget(adminSettingsMuted(subtitle, card));
     header->addLayout(titles, 1);
     QPushButton *add = makeButton(ButtonKind::filled, lineIcon(LineIcon::plus, colors.onPrimary),
                                   buttonText, card);
@@ -90,31 +74,6 @@ QVBoxLayout *shippingCard(QWidget *owner, LineIcon icon, const QString &title,
     header->addWidget(add);
     column->addLayout(header);
     return column;
-}
-
-// The Edit and Delete buttons of a row.
-QHBoxLayout *shippingRowButtons(QWidget *table, const QString &prefix, const Json &map,
-                                const std::function<void(Json)> &edit,
-                                const std::function<void(Json)> &remove)
-{
-    const ColorScheme &colors = appliedTheme().colors();
-    auto *buttons = new QHBoxLayout;
-    QPushButton *editButton =
-        makeButton(ButtonKind::text, lineIcon(LineIcon::edit, colors.primary), u"Edit"_s, table);
-    editButton->setObjectName(prefix + u"Edit"_s);
-    editButton->setEnabled(static_cast<bool>(edit));
-    if (edit)
-        QObject::connect(editButton, &QPushButton::clicked, table, [edit, map] { edit(map); });
-    QPushButton *deleteButton =
-        makeButton(ButtonKind::text, lineIcon(LineIcon::bin, colors.error), u"Delete"_s, table);
-    deleteButton->setObjectName(prefix + u"Delete"_s);
-    deleteButton->setEnabled(static_cast<bool>(remove));
-    if (remove)
-        QObject::connect(deleteButton, &QPushButton::clicked, table,
-                         [remove, map] { remove(map); });
-    buttons->addWidget(editButton);
-    buttons->addWidget(deleteButton);
-    return buttons;
 }
 
 QWidget *shippingTable(QWidget *card, const QString &name, const QStringList &headings,
@@ -164,7 +123,7 @@ ShippingSettingsPanel::ShippingSettingsPanel(const Json &sectionData,
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(16);
     const QList<Json> zones = shippingEntries(sectionData);
-    const Json stored = shippingValue(sectionData, "selected_zone_id");
+    const Json stored = adminSettingsValue(sectionData, "selected_zone_id");
     QString selectedId = stored.is_null() ? QString() : settingsScalarText(stored);
     if (stored.is_null() && !zones.isEmpty())
         selectedId = shippingId(zones.front());
@@ -183,7 +142,7 @@ ShippingSettingsPanel::ShippingSettingsPanel(const Json &sectionData,
                      u"New shipping zone"_s, u"shippingZoneCreate"_s, actions.createZone);
     QWidget *zonesCard = zonesColumn->parentWidget();
     if (zones.isEmpty()) {
-        QLabel *empty = shippingMuted(u"No shipping zones configured."_s, zonesCard);
+        QLabel *empty = adminSettingsMuted(u"No shipping zones configured."_s, zonesCard);
         empty->setObjectName(u"shippingZonesEmpty"_s);
         empty->setContentsMargins(16, 16, 16, 16);
         zonesColumn->addWidget(empty);
@@ -208,20 +167,20 @@ ShippingSettingsPanel::ShippingSettingsPanel(const Json &sectionData,
                         [select = actions.selectZone, id] { select(id); });
             grid->addWidget(name, row, 0);
             grid->addWidget(plainLabel(shippingZoneCountriesLabel(zone), table), row, 1);
-            const Json count = shippingValue(zone, "rates_count");
+            const Json count = adminSettingsValue(zone, "rates_count");
             grid->addWidget(
                 shippingChip(count.is_null() ? u"0"_s : settingsScalarText(count), table), row, 2);
-            grid->addWidget(new BooleanStatusIcon(shippingValue(zone, "is_rest_of_world"), table),
-                            row, 3);
-            grid->addLayout(shippingRowButtons(table, u"shippingZone"_s, zone, actions.updateZone,
-                                               actions.deleteZone),
+            grid->addWidget(
+                new BooleanStatusIcon(adminSettingsValue(zone, "is_rest_of_world"), table), row, 3);
+            grid->addLayout(adminSettingsRowButtons(table, u"shippingZone"_s, zone,
+                                                    actions.updateZone, actions.deleteZone),
                             row, 4);
             ++row;
         }
         scroll->setMinimumHeight(table->sizeHint().height() + 8);
         zonesColumn->addWidget(scroll);
     }
-    QLabel *zonesCount = shippingMuted(shippingCountText(zones.size()), zonesCard);
+    QLabel *zonesCount = adminSettingsMuted(shippingCountText(zones.size()), zonesCard);
     zonesCount->setObjectName(u"shippingZonesCount"_s);
     zonesColumn->addWidget(zonesCount);
 
@@ -235,7 +194,7 @@ ShippingSettingsPanel::ShippingSettingsPanel(const Json &sectionData,
     QWidget *ratesCard = ratesColumn->parentWidget();
     const QList<Json> rates = ratesAnswer ? shippingEntries(*ratesAnswer) : QList<Json>();
     if (rates.isEmpty()) {
-        QLabel *empty = shippingMuted(u"No shipping rates configured."_s, ratesCard);
+        QLabel *empty = adminSettingsMuted(u"No shipping rates configured."_s, ratesCard);
         empty->setObjectName(u"shippingRatesEmpty"_s);
         empty->setContentsMargins(16, 16, 16, 16);
         ratesColumn->addWidget(empty);
@@ -249,15 +208,17 @@ ShippingSettingsPanel::ShippingSettingsPanel(const Json &sectionData,
         int row = 1;
         for (const Json &rate : rates) {
             grid->addWidget(plainLabel(shippingName(rate), table), row, 0);
-            grid->addWidget(shippingChip(shippingRateTypeLabel(shippingValue(rate, "type")), table),
-                            row, 1);
+            grid->addWidget(
+                shippingChip(shippingRateTypeLabel(adminSettingsValue(rate, "type")), table), row,
+                1);
             QLabel *price = plainLabel(shippingRatePrice(rate, currency), table);
             price->setObjectName(u"shippingRatePrice"_s);
             grid->addWidget(price, row, 2);
             grid->addWidget(plainLabel(estimatedShippingDelivery(rate), table), row, 3);
-            grid->addWidget(new BooleanStatusIcon(shippingValue(rate, "is_active"), table), row, 4);
-            grid->addLayout(shippingRowButtons(table, u"shippingRate"_s, rate, actions.updateRate,
-                                               actions.deleteRate),
+            grid->addWidget(new BooleanStatusIcon(adminSettingsValue(rate, "is_active"), table),
+                            row, 4);
+            grid->addLayout(adminSettingsRowButtons(table, u"shippingRate"_s, rate,
+                                                    actions.updateRate, actions.deleteRate),
                             row, 5);
             ++row;
         }
@@ -265,7 +226,7 @@ ShippingSettingsPanel::ShippingSettingsPanel(const Json &sectionData,
         ratesColumn->addWidget(scroll);
     }
     const qsizetype n = rates.size();
-    QLabel *ratesCount = shippingMuted(
+    QLabel *ratesCount = adminSettingsMuted(
         u"Showing 1 to %1 of %1 %2"_s.arg(n).arg(n == 1 ? u"result"_s : u"results"_s), ratesCard);
     ratesCount->setObjectName(u"shippingRatesCount"_s);
     ratesColumn->addWidget(ratesCount);
@@ -399,7 +360,7 @@ ShippingZoneEditorDialog::ShippingZoneEditorDialog(const std::optional<Json> &zo
                       shippingFieldOf(shippingField(positionRow, positionFlow, u"Position"_s,
                                                     m_draft.position, positionOptions)));
     fields->addWidget(positionRow);
-    fields->addWidget(shippingMuted(u"Lower numbers have higher priority"_s, body));
+    fields->addWidget(adminSettingsMuted(u"Lower numbers have higher priority"_s, body));
     column->addWidget(body);
     column->addWidget(message);
     auto *buttons = new QDialogButtonBox(this);
@@ -445,7 +406,7 @@ void ShippingZoneEditorDialog::renderCountries()
     auto *chips = new QWidget(frame);
     auto *flow = new FlowLayout(chips, 8, 8);
     if (m_draft.countries.isEmpty())
-        flow->addWidget(shippingMuted(u"Select countries..."_s, chips));
+        flow->addWidget(adminSettingsMuted(u"Select countries..."_s, chips));
     for (const QString &code : m_draft.countries) {
         QString label = code;
         for (const SettingsSelectOption &option : settingsCountryOptions()) {
@@ -486,7 +447,7 @@ void ShippingZoneEditorDialog::renderCountries()
     frameColumn->addWidget(pick);
     layout->addWidget(frame);
     layout->addWidget(
-        shippingMuted(u"Select the countries this shipping zone applies to"_s, m_countries));
+        adminSettingsMuted(u"Select the countries this shipping zone applies to"_s, m_countries));
 }
 
 ShippingRateEditorDialog::ShippingRateEditorDialog(const std::optional<Json> &rate,

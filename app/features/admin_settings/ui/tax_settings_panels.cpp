@@ -28,27 +28,11 @@ namespace {
 
 const QColor kTaxGreen(0x38, 0x8E, 0x3C);
 
-QLabel *taxMuted(const QString &text, QWidget *parent)
-{
-    QLabel *label = styledPlainLabel(text, u"bodySmall"_s, parent);
-    label->setProperty("muted", true);
-    label->setWordWrap(true);
-    return label;
-}
-
 QLabel *taxIcon(LineIcon icon, const QColor &color, QWidget *parent, int size = 20)
 {
     auto *label = new QLabel(parent);
     label->setPixmap(lineIconPixmap(icon, color, size, parent ? parent->devicePixelRatioF() : 1.0));
     return label;
-}
-
-Json taxValue(const Json &map, const char *key)
-{
-    if (!map.is_object())
-        return Json();
-    const auto found = map.find(key);
-    return found == map.end() ? Json() : *found;
 }
 
 } // namespace
@@ -80,7 +64,7 @@ CountryDropdownField::CountryDropdownField(const QString &label, const std::opti
     m_combo->setAccessibleName(label);
     column->addWidget(m_combo);
     if (!helpText.isEmpty())
-        column->addWidget(taxMuted(helpText, this));
+        column->addWidget(adminSettingsMuted(helpText, this));
     setCode(code);
     connect(m_combo, &QComboBox::activated, this, [this](int index) {
         const QString value = m_combo->itemData(index).toString();
@@ -166,15 +150,15 @@ void TaxSettingsPanel::setValues(const Json &sectionData)
     m_data = sectionData.is_object() ? sectionData : Json::object();
     const auto setSwitch = [this](QCheckBox *toggle, const char *key) {
         const QSignalBlocker quiet(toggle);
-        toggle->setChecked(taxValue(m_data, key) == Json(true));
+        toggle->setChecked(adminSettingsValue(m_data, key) == Json(true));
     };
     setSwitch(m_included, "taxes_included");
     setSwitch(m_shipping, "tax_shipping");
     setSwitch(m_euB2b, "tax_exempt_eu_b2b");
-    const Json country = taxValue(m_data, "tax_country_code");
+    const Json country = adminSettingsValue(m_data, "tax_country_code");
     m_country->setCode(country.is_null() ? std::nullopt
                                          : std::optional<QString>(settingsScalarText(country)));
-    const Json vat = taxValue(m_data, "tax_vat_number");
+    const Json vat = adminSettingsValue(m_data, "tax_vat_number");
     const QString vatText = vat.is_null() ? QString() : settingsScalarText(vat);
     // The text being typed stays where it is.
     if (m_vat && m_vat->text() != vatText) {
@@ -217,7 +201,7 @@ TaxRatesPanel::TaxRatesPanel(const Json &ratesAnswer, TaxRatesPanelActions actio
 
     const QList<Json> rates = taxRateRows(ratesAnswer);
     if (rates.isEmpty()) {
-        QLabel *empty = taxMuted(u"No tax rates configured."_s, card);
+        QLabel *empty = adminSettingsMuted(u"No tax rates configured."_s, card);
         empty->setObjectName(u"taxRatesEmpty"_s);
         column->addWidget(empty);
         return;
@@ -237,37 +221,25 @@ TaxRatesPanel::TaxRatesPanel(const Json &ratesAnswer, TaxRatesPanelActions actio
         grid->addWidget(styledPlainLabel(headings[c], u"labelMedium"_s, table), 0, c);
     int row = 1;
     for (const Json &rate : rates) {
-        const Json name = taxValue(rate, "name");
+        const Json name = adminSettingsValue(rate, "name");
         grid->addWidget(plainLabel(name.is_null() ? QString() : settingsScalarText(name), table),
                         row, 0);
         grid->addWidget(plainLabel(taxRatePercentText(rate), table), row, 1);
         grid->addWidget(plainLabel(taxRateLocation(rate), table), row, 2);
-        grid->addWidget(new BooleanStatusIcon(taxValue(rate, "shipping_taxable"), table), row, 3);
-        grid->addWidget(new BooleanStatusIcon(taxValue(rate, "is_active"), table), row, 4);
-        auto *buttons = new QHBoxLayout;
-        QPushButton *edit = makeButton(ButtonKind::text, lineIcon(LineIcon::edit, colors.primary),
-                                       u"Edit"_s, table);
-        edit->setObjectName(u"taxRateEdit"_s);
-        edit->setEnabled(static_cast<bool>(actions.edit));
-        if (actions.edit)
-            connect(edit, &QPushButton::clicked, this, [edit = actions.edit, rate] { edit(rate); });
-        QPushButton *remove =
-            makeButton(ButtonKind::text, lineIcon(LineIcon::bin, colors.error), u"Delete"_s, table);
-        remove->setObjectName(u"taxRateDelete"_s);
-        remove->setEnabled(static_cast<bool>(actions.remove));
-        if (actions.remove)
-            connect(remove, &QPushButton::clicked, this,
-                    [remove = actions.remove, rate] { remove(rate); });
-        buttons->addWidget(edit);
-        buttons->addWidget(remove);
-        grid->addLayout(buttons, row, 5);
+        grid->addWidget(new BooleanStatusIcon(adminSettingsValue(rate, "shipping_taxable"), table),
+                        row, 3);
+        grid->addWidget(new BooleanStatusIcon(adminSettingsValue(rate, "is_active"), table), row,
+                        4);
+        grid->addLayout(
+            adminSettingsRowButtons(table, u"taxRate"_s, rate, actions.edit, actions.remove), row,
+            5);
         ++row;
     }
     grid->setColumnStretch(headings.size(), 1);
     scroll->setWidget(table);
     scroll->setMinimumHeight(table->sizeHint().height() + 8);
     column->addWidget(scroll);
-    QLabel *count = taxMuted(taxRatesCountText(rates.size()), card);
+    QLabel *count = adminSettingsMuted(taxRatesCountText(rates.size()), card);
     count->setObjectName(u"taxRatesCount"_s);
     column->addWidget(count);
 }
@@ -377,7 +349,7 @@ TaxRateEditorDialog::TaxRateEditorDialog(const std::optional<Json> &rate, QWidge
 
 QString taxRateDeleteQuestion(const Json &rate)
 {
-    const Json name = taxValue(rate, "name");
+    const Json name = adminSettingsValue(rate, "name");
     const QString shown = name.is_null() ? QString() : settingsScalarText(name).trimmed();
     return u"Delete "_s + (shown.isEmpty() ? u"this tax rate"_s : shown) + u'?';
 }
