@@ -42,13 +42,175 @@ const DictionaryPacker &catalogueTextPacker()
     return *packer;
 }
 
+// A held product's block of keys: the size of its codes' part, then each code (its variant
+// and kind, its size, its UTF-8 bytes), then each collection id (its size, its bytes).
+void catalogueAppendNumber(QByteArray &out, std::uint64_t value)
+{
+    do {
+        const auto part = static_cast<unsigned char>(value & 0x7F);
+        value >>= 7;
+        out.append(char(value ? part | 0x80 : part));
+    } while (value);
+}
+
+std::uint64_t catalogueReadNumber(QByteArrayView bytes, qsizetype &at)
+{
+    std::uint64_t value = 0;
+    int shift = 0;
+    while (at < bytes.size() && shift < 64) {
+        const auto part = static_cast<unsigned char>(bytes[at++]);
+        value |= std::uint64_t(part & 0x7F) << shift;
+        shift += 7;
+        if ((part & 0x80) == 0)
+            break;
+    }
+    return value;
+}
+
+// Where the codes' part of a block of keys begins and ends; the collections follow it.
+std::pair<qsizetype, qsizetype> catalogueCodesSpan(QByteArrayView keys)
+{
+    qsizetype at = 0;
+    const std::uint64_t size = catalogueReadNumber(keys, at);
+    return {at, size > std::uint64_t(keys.size() - at) ? keys.size() : at + qsizetype(size)};
+}
+
+QByteArrayView catalogueCodesPart(QByteArrayView keys)
+{
+    const auto [begin, end] = catalogueCodesSpan(keys);
+    return keys.sliced(begin, end - begin);
+}
+
+QByteArrayView catalogueCollectionsPart(QByteArrayView keys)
+{
+    return keys.sliced(catalogueCodesSpan(keys).second);
+}
+
+// Visits each code as (bytes, variant, PLU code only).
+template<class Visit> void catalogueForEachCode(QByteArrayView keys, Visit visit)
+{
+    const QByteArrayView codes = catalogueCodesPart(keys);
+    qsizetype at = 0;
+    while (at < codes.size()) {
+        const std::uint64_t kind = catalogueReadNumber(codes, at);
+        const auto size = qsizetype(catalogueReadNumber(codes, at));
+        const QByteArrayView code = codes.sliced(at, std::min(size, codes.size() - at));
+        at += code.size();
+        visit(code, int(kind >> 1), (kind & 1) != 0);
+    }
+}
+
+template<class Visit> void catalogueForEachCollection(QByteArrayView keys, Visit visit)
+{
+    const QByteArrayView collections = catalogueCollectionsPart(keys);
+    qsizetype at = 0;
+    while (at < collections.size()) {
+        const auto size = qsizetype(catalogueReadNumber(collections, at));
+        const QByteArrayView id = collections.sliced(at, std::min(size, collections.size() - at));
+        at += id.size();
+        visit(id);
+    }
+}
+
 } // namespace
 
-ProductCatalogue::Held ProductCatalogue::heldOf(const ProductModel &product)
+QByteArray ProductCatalogue::blockOf(const std::vector<CatalogueDao::StoredCode> &codes,
+                                     const QStringList &collectionIds, const QByteArray &packed)
 {
-    Held held{CatalogueDao::storedFormOf(product), product.collectionIds()};
-    held.stored.data = catalogueTextPacker().pack(held.stored.data);
-    return held;
+    QByteArray keys;
+    QByteArray codeBytes;
+    for (const CatalogueDao::StoredCode &code : codes) {
+        const QByteArray bytes = code.code.toUtf8();
+        catalogueAppendNumber(codeBytes,
+                              (std::uint64_t(code.variant) << 1) | (code.pluOnly ? 1 : 0));
+        catalogueAppendNumber(codeBytes, std::uint64_t(bytes.size()));
+        codeBytes.append(bytes);
+    }
+    catalogueAppendNumber(keys, std::uint64_t(codeBytes.size()));
+    keys.append(codeBytes);
+    for (const QString &collectionId : collectionIds) {
+        const QByteArray bytes = collectionId.toUtf8();
+        catalogueAppendNumber(keys, std::uint64_t(bytes.size()));
+        keys.append(bytes);
+    }
+    QByteArray block;
+    block.reserve(keys.size() + packed.size() + 10);
+    catalogueAppendNumber(block, std::uint64_t(keys.size()));
+    block.append(keys);
+    block.append(packed);
+    block.squeeze();
+    return block;
+}
+
+ProductCatalogue::Loaded ProductCatalogue::readyOf(const ProductModel &product)
+{
+    CatalogueDao::StoredProduct stored = CatalogueDao::storedFormOf(product);
+    const QByteArray packed = catalogueTextPacker().pack(std::exchange(stored.data, {}));
+    Loaded ready{
+        std::move(stored), product.collectionIds(), ProductSearchIndex::entryOf(product), {}};
+    ready.block = blockOf(ready.stored.codes, ready.collectionIds, packed);
+    return ready;
+}
+
+ProductCatalogue::Held ProductCatalogue::takeHeld(Loaded &ready)
+{
+    return Held{std::move(ready.stored.id), std::move(ready.stored.statusLower),
+                std::move(ready.block)};
+}
+
+namespace {
+
+// Where a held block's codes and collections begin and end; its packed form follows.
+std::pair<qsizetype, qsizetype> catalogueKeysSpan(const QByteArray &block)
+{
+    qsizetype at = 0;
+    const std::uint64_t size = catalogueReadNumber(block, at);
+    return {at, size > std::uint64_t(block.size() - at) ? block.size() : at + qsizetype(size)};
+}
+
+} // namespace
+
+QByteArrayView ProductCatalogue::keysOf(const Held &held)
+{
+    const auto [begin, end] = catalogueKeysSpan(held.block);
+    return QByteArrayView(held.block.constData() + begin, end - begin);
+}
+
+QByteArray ProductCatalogue::packedOf(const Held &held)
+{
+    const qsizetype end = catalogueKeysSpan(held.block).second;
+    return QByteArray::fromRawData(held.block.constData() + end, held.block.size() - end);
+}
+
+CatalogueDao::StoredProduct ProductCatalogue::storedOf(const Held &held)
+{
+    CatalogueDao::StoredProduct stored{held.id, held.statusLower, {}, {}};
+    // A copy: the form outlives the block it was read from.
+    const QByteArray packed = packedOf(held);
+    stored.data = QByteArray(packed.constData(), packed.size());
+    catalogueForEachCode(keysOf(held), [&stored](QByteArrayView code, int variant, bool pluOnly) {
+        stored.codes.push_back({QString::fromUtf8(code), variant, pluOnly});
+    });
+    return stored;
+}
+
+QStringList ProductCatalogue::collectionsOf(const Held &held)
+{
+    QStringList ids;
+    catalogueForEachCollection(keysOf(held),
+                               [&ids](QByteArrayView id) { ids.append(QString::fromUtf8(id)); });
+    return ids;
+}
+
+std::uint64_t ProductCatalogue::codeKey(QByteArrayView code)
+{
+    // FNV-1a, 64 bits: the same in every process and on every platform.
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const char byte : code) {
+        hash ^= static_cast<unsigned char>(byte);
+        hash *= 0x100000001b3ULL;
+    }
+    return hash;
 }
 
 std::optional<ProductCatalogue::Loaded> ProductCatalogue::loadedOf(QByteArray data)
@@ -95,8 +257,9 @@ std::optional<ProductCatalogue::Loaded> ProductCatalogue::loadedOf(QByteArray da
                                  .collectionIds = read(field::StrictTextList{}, "collection_ids")});
         Loaded loaded;
         loaded.stored = CatalogueDao::codesOf(slim);
-        loaded.stored.data = catalogueTextPacker().pack(data);
         loaded.collectionIds = slim.collectionIds();
+        loaded.block =
+            blockOf(loaded.stored.codes, loaded.collectionIds, catalogueTextPacker().pack(data));
         loaded.entry = ProductSearchIndex::entryOf(slim);
         return loaded;
     } catch (...) {
@@ -113,10 +276,7 @@ ProductCatalogue::ProductCatalogue(const QList<ProductModel> &products)
         loaded.resize(std::size_t(products.size()));
         forEachChunk(products.size(), 2000, [&](qsizetype begin, qsizetype end) {
             for (qsizetype i = begin; i < end; ++i) {
-                Held held = heldOf(products[i]);
-                loaded[std::size_t(i)] =
-                    Loaded{std::move(held.stored), std::move(held.collectionIds),
-                           ProductSearchIndex::entryOf(products[i])};
+                loaded[std::size_t(i)] = readyOf(products[i]);
             }
         });
         return slices;
@@ -144,15 +304,15 @@ ProductCatalogue::ProductCatalogue(std::vector<std::vector<Loaded>> slices)
 void ProductCatalogue::takeSlice(std::vector<Loaded> &products)
 {
     for (Loaded &product : products) {
-        Held held{std::move(product.stored), std::move(product.collectionIds)};
-        const auto found = m_positionById.constFind(held.stored.id);
+        Held held = takeHeld(product);
+        const auto found = m_positionById.constFind(held.id);
         if (found != m_positionById.constEnd()) {
             // A repeated id replaces the earlier one in its place.
             m_held[*found] = std::move(held);
             m_search[std::size_t(*found)] = std::move(product.entry);
             continue;
         }
-        m_positionById.insert(held.stored.id, m_held.size());
+        m_positionById.insert(held.id, m_held.size());
         m_held.append(std::move(held));
         m_search.push_back(std::move(product.entry));
     }
@@ -163,18 +323,18 @@ std::optional<ProductModel> ProductCatalogue::recordAt(qsizetype position) const
     const Held &held = m_held[position];
     {
         std::lock_guard lock(m_recordsLock);
-        const auto kept = m_records.constFind(held.stored.id);
+        const auto kept = m_records.constFind(held.id);
         if (kept != m_records.constEnd())
             return *kept;
     }
     std::optional<ProductModel> record;
     try {
-        record = CatalogueDao::productOf(catalogueTextPacker().unpack(held.stored.data));
+        record = CatalogueDao::productOf(catalogueTextPacker().unpack(packedOf(held)));
     } catch (...) {
         // A form that cannot be read is a product that cannot be shown.
         return std::nullopt;
     }
-    keepRecord(held.stored.id, *record);
+    keepRecord(held.id, *record);
     return record;
 }
 
@@ -225,7 +385,7 @@ ProductCatalogue::productsOffThread(std::shared_ptr<const ProductCatalogue> cata
         for (const Held &product : held) {
             try {
                 out.append(
-                    CatalogueDao::productOf(catalogueTextPacker().unpack(product.stored.data)));
+                    CatalogueDao::productOf(catalogueTextPacker().unpack(packedOf(product))));
             } catch (...) {
                 // A form that cannot be read is a product that cannot be shown.
             }
@@ -241,7 +401,7 @@ ProductCatalogue::storedFormOf(const QString &productId) const
     const auto found = m_positionById.constFind(productId);
     if (found == m_positionById.constEnd())
         return std::nullopt;
-    CatalogueDao::StoredProduct stored = m_held[*found].stored;
+    CatalogueDao::StoredProduct stored = storedOf(m_held[*found]);
     stored.data = catalogueTextPacker().unpack(stored.data);
     return stored;
 }
@@ -251,9 +411,9 @@ bool ProductCatalogue::holdsAsIs(const Loaded &ready) const
     const auto found = m_positionById.constFind(ready.stored.id);
     if (found == m_positionById.constEnd())
         return false;
-    const Held &held = m_held[*found];
-    // The packed forms compare as the texts do: the packing is the same for both.
-    return held.stored.data == ready.stored.data && held.collectionIds == ready.collectionIds;
+    // The packed forms compare as the texts do: the packing is the same for both; the codes
+    // follow from the text, the collections are in the block too.
+    return m_held[*found].block == ready.block;
 }
 
 std::optional<QStringList> ProductCatalogue::collectionIdsOf(const QString &productId) const
@@ -261,7 +421,7 @@ std::optional<QStringList> ProductCatalogue::collectionIdsOf(const QString &prod
     const auto found = m_positionById.constFind(productId);
     if (found == m_positionById.constEnd())
         return std::nullopt;
-    return m_held[*found].collectionIds;
+    return collectionsOf(m_held[*found]);
 }
 
 QList<ProductModel> ProductCatalogue::inCatalogueOrder(const QSet<QString> &ids) const
@@ -285,13 +445,7 @@ QList<ProductModel> ProductCatalogue::inCatalogueOrder(const QSet<QString> &ids)
 
 bool ProductCatalogue::sameCodes(const Held &a, const Held &b)
 {
-    const std::vector<CatalogueDao::StoredCode> &left = a.stored.codes;
-    const std::vector<CatalogueDao::StoredCode> &right = b.stored.codes;
-    return std::equal(left.cbegin(), left.cend(), right.cbegin(), right.cend(),
-                      [](const CatalogueDao::StoredCode &x, const CatalogueDao::StoredCode &y) {
-                          return x.code == y.code && x.variant == y.variant &&
-                                 x.pluOnly == y.pluOnly;
-                      });
+    return catalogueCodesPart(keysOf(a)) == catalogueCodesPart(keysOf(b));
 }
 
 QString ProductCatalogue::statusFilterOf(const QString &status)
@@ -308,11 +462,8 @@ std::vector<ProductCatalogue::Loaded> ProductCatalogue::prepare(const QList<Prod
 {
     std::vector<Loaded> prepared;
     prepared.reserve(std::size_t(products.size()));
-    for (const ProductModel &product : products) {
-        Held held = heldOf(product);
-        prepared.push_back(Loaded{std::move(held.stored), std::move(held.collectionIds),
-                                  ProductSearchIndex::entryOf(product)});
-    }
+    for (const ProductModel &product : products)
+        prepared.push_back(readyOf(product));
     return prepared;
 }
 
@@ -333,13 +484,13 @@ void ProductCatalogue::merge(const QList<ProductModel> &incoming, std::vector<Lo
             keepRecord(ready.stored.id, product);
             continue;
         }
-        Held held{std::move(ready.stored), std::move(ready.collectionIds)};
+        Held held = takeHeld(ready);
         // What arrived is what the next page or scan shows: kept as it came.
-        keepRecord(held.stored.id, product);
-        const auto found = m_positionById.constFind(held.stored.id);
+        keepRecord(held.id, product);
+        const auto found = m_positionById.constFind(held.id);
         if (found == m_positionById.constEnd()) {
             const qsizetype at = m_held.size();
-            m_positionById.insert(held.stored.id, at);
+            m_positionById.insert(held.id, at);
             m_held.append(std::move(held));
             m_search.push_back(std::move(ready.entry));
             m_searchIndex.put(m_search.back());
@@ -355,8 +506,9 @@ void ProductCatalogue::merge(const QList<ProductModel> &incoming, std::vector<Lo
         m_searchIndex.put(m_search[std::size_t(at)]);
         if (!sameCodes(before, m_held[at]))
             replaceCodes(at, before);
-        if (before.collectionIds != m_held[at].collectionIds)
-            moveCollections(at, before.collectionIds);
+        if (catalogueCollectionsPart(keysOf(before)) !=
+            catalogueCollectionsPart(keysOf(m_held[at])))
+            moveCollections(at, collectionsOf(before));
     }
     ++m_revision;
 }
@@ -368,7 +520,7 @@ bool ProductCatalogue::remove(const QString &productId)
         return false;
     const qsizetype at = *found;
     const Held removed = m_held.takeAt(at);
-    const QString &id = removed.stored.id;
+    const QString &id = removed.id;
     forgetRecord(id);
     m_search.erase(m_search.begin() + at);
     m_searchIndex.remove(id);
@@ -376,9 +528,9 @@ bool ProductCatalogue::remove(const QString &productId)
     // The products after it move up one place.
     m_positionById.erase(found);
     for (qsizetype i = at; i < m_held.size(); ++i)
-        m_positionById[m_held[i].stored.id] = i;
+        m_positionById[m_held[i].id] = i;
     for (const bool withPlu : {false, true}) {
-        const QStringList orphaned = dropCodes(withPlu, removed, at);
+        const std::vector<std::uint64_t> orphaned = dropCodes(withPlu, removed, at);
         for (CodeHits &hits : m_codes) {
             CodeHit &hit = withPlu ? hits.withPlu : hits.plain;
             if (hit.product > at)
@@ -386,7 +538,7 @@ bool ProductCatalogue::remove(const QString &productId)
         }
         findHolders(withPlu, orphaned, at);
     }
-    leaveCollections(removed.collectionIds, id);
+    leaveCollections(collectionsOf(removed), id);
     return true;
 }
 
@@ -397,8 +549,11 @@ std::shared_ptr<ProductCatalogue> ProductCatalogue::without(const QSet<QString> 
     kept.reserve(std::size_t(m_held.size()));
     for (qsizetype i = 0; i < m_held.size(); ++i) {
         const Held &held = m_held[i];
-        if (!productIds.contains(held.stored.id))
-            kept.push_back(Loaded{held.stored, held.collectionIds, m_search[std::size_t(i)]});
+        if (!productIds.contains(held.id))
+            kept.push_back(Loaded{CatalogueDao::StoredProduct{held.id, held.statusLower, {}, {}},
+                                  {},
+                                  m_search[std::size_t(i)],
+                                  held.block});
     }
     return std::make_shared<ProductCatalogue>(std::move(slices));
 }
@@ -413,8 +568,8 @@ ProductCatalogue::idsWithStatusOffThread(std::shared_ptr<const ProductCatalogue>
     auto gather = runInThreadPool([held = std::move(held), filter = statusFilterOf(status)] {
         QStringList ids;
         for (const Held &product : held) {
-            if (statusKeeps(product.stored.statusLower, filter))
-                ids.append(product.stored.id);
+            if (statusKeeps(product.statusLower, filter))
+                ids.append(product.id);
         }
         return ids;
     });
@@ -425,34 +580,37 @@ template<class Visit>
 void ProductCatalogue::forEachCode(const Held &product, bool withPlu, Visit visit)
 {
     // Held per variant as barcode, SKU, then PLU code: the walking order of a scan.
-    for (const CatalogueDao::StoredCode &code : product.stored.codes) {
-        if (withPlu || !code.pluOnly)
-            visit(code.code, code.variant);
-    }
+    catalogueForEachCode(keysOf(product), [&](QByteArrayView code, int variant, bool pluOnly) {
+        if (withPlu || !pluOnly)
+            visit(code, variant);
+    });
 }
 
 void ProductCatalogue::addCodes(bool withPlu, qsizetype position)
 {
-    forEachCode(m_held[position], withPlu, [&](const QString &code, int variant) {
-        CodeHit &hit = withPlu ? m_codes[code].withPlu : m_codes[code].plain;
+    forEachCode(m_held[position], withPlu, [&](QByteArrayView code, int variant) {
+        CodeHits &hits = m_codes[codeKey(code)];
+        CodeHit &hit = withPlu ? hits.withPlu : hits.plain;
         if (hit.holders == 0) {
-            hit = CodeHit{position, variant, 1};
+            hit = CodeHit{std::int32_t(position), variant, 1};
             return;
         }
         ++hit.holders;
         // The first holder in walking order keeps the code.
         if (hit.product < 0 || position < hit.product) {
-            hit.product = position;
+            hit.product = std::int32_t(position);
             hit.variant = variant;
         }
     });
 }
 
-QStringList ProductCatalogue::dropCodes(bool withPlu, const Held &product, qsizetype position)
+std::vector<std::uint64_t> ProductCatalogue::dropCodes(bool withPlu, const Held &product,
+                                                       qsizetype position)
 {
-    QStringList orphaned;
-    forEachCode(product, withPlu, [&](const QString &code, int) {
-        const auto found = m_codes.find(code);
+    std::vector<std::uint64_t> orphaned;
+    forEachCode(product, withPlu, [&](QByteArrayView code, int) {
+        const std::uint64_t key = codeKey(code);
+        const auto found = m_codes.find(key);
         if (found == m_codes.end())
             return;
         CodeHit &hit = withPlu ? found->withPlu : found->plain;
@@ -465,16 +623,17 @@ QStringList ProductCatalogue::dropCodes(bool withPlu, const Held &product, qsize
         } else if (hit.product == position) {
             // Held elsewhere too: the next holder is found once the product's new codes are in.
             hit.product = -1;
-            orphaned << code;
+            orphaned.push_back(key);
         }
     });
     return orphaned;
 }
 
-void ProductCatalogue::findHolders(bool withPlu, const QStringList &orphaned, qsizetype from)
+void ProductCatalogue::findHolders(bool withPlu, const std::vector<std::uint64_t> &orphaned,
+                                   qsizetype from)
 {
-    for (const QString &code : orphaned) {
-        const auto found = m_codes.find(code);
+    for (const std::uint64_t key : orphaned) {
+        const auto found = m_codes.find(key);
         if (found == m_codes.end())
             continue;
         CodeHit &hit = withPlu ? found->withPlu : found->plain;
@@ -482,9 +641,9 @@ void ProductCatalogue::findHolders(bool withPlu, const QStringList &orphaned, qs
             continue;
         // Only a code two products share comes here: every holder lies after `from`.
         for (qsizetype p = from; p < m_held.size() && hit.product < 0; ++p) {
-            forEachCode(m_held[p], withPlu, [&](const QString &held, int variant) {
-                if (hit.product < 0 && held == code) {
-                    hit.product = p;
+            forEachCode(m_held[p], withPlu, [&](QByteArrayView held, int variant) {
+                if (hit.product < 0 && codeKey(held) == key) {
+                    hit.product = std::int32_t(p);
                     hit.variant = variant;
                 }
             });
@@ -495,7 +654,7 @@ void ProductCatalogue::findHolders(bool withPlu, const QStringList &orphaned, qs
 void ProductCatalogue::replaceCodes(qsizetype position, const Held &before)
 {
     for (const bool withPlu : {false, true}) {
-        const QStringList orphaned = dropCodes(withPlu, before, position);
+        const std::vector<std::uint64_t> orphaned = dropCodes(withPlu, before, position);
         addCodes(withPlu, position);
         findHolders(withPlu, orphaned, position + 1);
     }
@@ -515,9 +674,9 @@ void ProductCatalogue::leaveCollections(const QStringList &collectionIds, const 
 
 void ProductCatalogue::moveCollections(qsizetype position, const QStringList &before)
 {
-    const QString &id = m_held[position].stored.id;
+    const QString &id = m_held[position].id;
     leaveCollections(before, id);
-    for (const QString &collectionId : m_held[position].collectionIds) {
+    for (const QString &collectionId : collectionsOf(m_held[position])) {
         // In catalogue order: before the first listed product that comes later.
         QStringList &ids = m_collections[collectionId];
         const auto place = std::lower_bound(ids.cbegin(), ids.cend(), position,
@@ -533,7 +692,7 @@ void ProductCatalogue::rebuildIndexes()
     m_codes.clear();
     qsizetype codes = 0;
     for (const Held &product : m_held)
-        codes += qsizetype(product.stored.codes.size());
+        catalogueForEachCode(keysOf(product), [&codes](QByteArrayView, int, bool) { ++codes; });
     m_codes.reserve(codes);
     for (qsizetype i = 0; i < m_held.size(); ++i) {
         addCodes(false, i);
@@ -545,8 +704,8 @@ void ProductCatalogue::rebuildCollections()
 {
     m_collections.clear();
     for (const Held &product : m_held) {
-        for (const QString &collectionId : product.collectionIds)
-            m_collections[collectionId].append(product.stored.id);
+        for (const QString &collectionId : collectionsOf(product))
+            m_collections[collectionId].append(product.id);
     }
 }
 
@@ -561,13 +720,35 @@ std::optional<ProductModel> ProductCatalogue::find(const QString &productId) con
 std::optional<ProductCatalogue::CodeHit> ProductCatalogue::hitIn(bool withPlu,
                                                                  const QString &code) const
 {
-    const auto found = m_codes.constFind(code);
+    const QByteArray bytes = code.toUtf8();
+    const auto found = m_codes.constFind(codeKey(bytes));
     if (found == m_codes.constEnd())
         return std::nullopt;
     const CodeHit &hit = withPlu ? found->withPlu : found->plain;
     if (hit.holders == 0)
         return std::nullopt;
-    return hit;
+    // The entry is the hash's: its holder is checked to hold this very code, else (another
+    // code of the same hash) the products are walked.
+    bool holds = false;
+    if (hit.product >= 0 && hit.product < m_held.size()) {
+        forEachCode(m_held[hit.product], withPlu, [&](QByteArrayView held, int variant) {
+            holds = holds || (variant == hit.variant && held == QByteArrayView(bytes));
+        });
+    }
+    return holds ? std::optional<CodeHit>(hit) : walkForCode(withPlu, bytes);
+}
+
+std::optional<ProductCatalogue::CodeHit> ProductCatalogue::walkForCode(bool withPlu,
+                                                                       QByteArrayView code) const
+{
+    std::optional<CodeHit> first;
+    for (qsizetype p = 0; p < m_held.size() && !first; ++p) {
+        forEachCode(m_held[p], withPlu, [&](QByteArrayView held, int variant) {
+            if (!first && held == code)
+                first = CodeHit{std::int32_t(p), variant, 1};
+        });
+    }
+    return first;
 }
 
 std::optional<BarcodeLookupResult>
@@ -606,7 +787,7 @@ QList<ProductModel> ProductCatalogue::pageWithStatus(const QString &status, qsiz
     QList<ProductModel> out;
     qsizetype seen = 0;
     for (qsizetype i = 0; i < m_held.size() && out.size() < count; ++i) {
-        if (!statusKeeps(m_held[i].stored.statusLower, filter))
+        if (!statusKeeps(m_held[i].statusLower, filter))
             continue;
         if (seen++ >= from) {
             if (std::optional<ProductModel> record = recordAt(i))

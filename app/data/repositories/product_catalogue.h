@@ -15,6 +15,7 @@
 #include "data/models/product_model.h"
 #include "data/repositories/product_search_index.h"
 
+#include <QtCore/QByteArrayView>
 #include <QtCore/QHash>
 #include <QtCore/QList>
 #include <QtCore/QSet>
@@ -33,11 +34,14 @@ namespace kelvra {
 
 class ProductCatalogue {
 public:
-    // A product read back from its stored form, with what indexing needs of it.
+    // A product read back from its stored form, with what indexing needs of it, and the block
+    // memory holds of it (its codes, collections and packed form: the stored form's data is
+    // there, not in `stored`), made on the thread that read it.
     struct Loaded {
         CatalogueDao::StoredProduct stored;
         QStringList collectionIds;
         ProductSearchIndex::EntryPtr entry;
+        QByteArray block;
     };
     // Reads only the members that searching, scanning and grouping use; null when those
     // cannot be read. Pure, any thread.
@@ -129,17 +133,35 @@ private:
     // the whole catalogue: a change moves the hit without walking the list, but where a code
     // two products share loses its first holder.
     struct CodeHit {
-        qsizetype product = 0; // -1 while the next holder is looked for
-        int variant = 0;
-        int holders = 1;
+        std::int32_t product = 0; // -1 while the next holder is looked for
+        std::int32_t variant = 0;
+        std::int32_t holders = 1;
     };
 
-    // One product as memory holds it.
+    // One product as memory holds it: its id and status, and one block with its codes (each
+    // with its variant and kind), its collection ids (UTF-8) and its packed form, rather than
+    // a list of texts each: at 100,000 products those were most of the heap.
     struct Held {
-        CatalogueDao::StoredProduct stored;
-        QStringList collectionIds;
+        QString id;
+        QString statusLower;
+        QByteArray block;
     };
-    static Held heldOf(const ProductModel &product);
+    // The codes and collections of the block, and its packed form (valid while it lives).
+    static QByteArrayView keysOf(const Held &held);
+    static QByteArray packedOf(const Held &held);
+    static QByteArray blockOf(const std::vector<CatalogueDao::StoredCode> &codes,
+                              const QStringList &collectionIds, const QByteArray &packed);
+    static Loaded readyOf(const ProductModel &product);
+    // Moves the product's id, status and block out of `ready`.
+    static Held takeHeld(Loaded &ready);
+    // The stored form again (its data still packed), and the collections.
+    static CatalogueDao::StoredProduct storedOf(const Held &held);
+    static QStringList collectionsOf(const Held &held);
+    // What the code table holds of a code: a hash of its UTF-8 bytes. Two codes of one hash
+    // share an entry; an answer is checked against the product's own codes (hitIn).
+    static std::uint64_t codeKey(QByteArrayView code);
+    // The first holder of that exact code in walking order, by walking the products.
+    std::optional<CodeHit> walkForCode(bool withPlu, QByteArrayView code) const;
     void takeSlice(std::vector<Loaded> &products);
     // The record of the product at that place, made from its stored form unless made lately;
     // null when the form cannot be read.
@@ -156,8 +178,8 @@ private:
     template<class Visit> static void forEachCode(const Held &product, bool withPlu, Visit visit);
     void addCodes(bool withPlu, qsizetype position);
     // The codes whose first holder was that product but which others hold too.
-    QStringList dropCodes(bool withPlu, const Held &product, qsizetype position);
-    void findHolders(bool withPlu, const QStringList &orphaned, qsizetype from);
+    std::vector<std::uint64_t> dropCodes(bool withPlu, const Held &product, qsizetype position);
+    void findHolders(bool withPlu, const std::vector<std::uint64_t> &orphaned, qsizetype from);
     void replaceCodes(qsizetype position, const Held &before);
     // Takes the product out of those collections; one left empty goes.
     void leaveCollections(const QStringList &collectionIds, const QString &id);
@@ -182,7 +204,7 @@ private:
         CodeHit plain{0, 0, 0};   // holders 0: no variant holds it as barcode or SKU
         CodeHit withPlu{0, 0, 0}; // holders 0: no variant holds it at all
     };
-    QHash<QString, CodeHits> m_codes;
+    QHash<std::uint64_t, CodeHits> m_codes;
     QHash<QString, QStringList> m_collections;
 
     // The records made last, by id, oldest first in the order list. Filled on the thread that

@@ -260,20 +260,24 @@ ProductSearchIndex::EntryPtr ProductSearchIndex::entryOf(const ProductModel &pro
         appendSearchIndexText(text, *product.productType());
     for (const QString &tag : product.tags())
         appendSearchIndexText(text, tag);
+    QStringList codes;
     for (const VariantModel &variant : product.variants()) {
         if (variant.sku()) {
             appendSearchIndexText(text, *variant.sku());
-            addCode(*entry, *variant.sku());
+            codes.append(*variant.sku());
         }
         if (variant.barcode()) {
             appendSearchIndexText(text, *variant.barcode());
-            addCode(*entry, *variant.barcode());
+            codes.append(*variant.barcode());
         }
         appendSearchIndexText(text, variant.title());
     }
     // UTF-8 is half the size of the usual, plain text, and a word's UTF-8 form is in the
     // text's exactly where the word is in the text.
     entry->text = text.toUtf8();
+    entry->searchTextSize = std::uint32_t(entry->text.size());
+    for (const QString &code : codes)
+        addCode(*entry, code);
     entry->titleLower = product.title().toLower();
     // Plain ASCII normalises to its lower case: one text serves both.
     entry->titleNorm = searchIndexIsAscii(product.title())
@@ -282,7 +286,6 @@ ProductSearchIndex::EntryPtr ProductSearchIndex::entryOf(const ProductModel &pro
     entry->statusLower = CatalogueDao::lowerStatusOf(product.status());
     // Held for as long as the product: no spare capacity.
     entry->text.squeeze();
-    entry->codesLower.squeeze();
     return entry;
 }
 
@@ -293,9 +296,9 @@ void ProductSearchIndex::addCode(Entry &entry, const QString &code)
     do {
         const auto part = static_cast<unsigned char>(size & 0x7F);
         size >>= 7;
-        entry.codesLower.append(char(size ? part | 0x80 : part));
+        entry.text.append(char(size ? part | 0x80 : part));
     } while (size);
-    entry.codesLower.append(bytes);
+    entry.text.append(bytes);
 }
 
 bool ProductSearchIndex::holdsCode(const Entry &entry, QByteArrayView code)
@@ -329,7 +332,7 @@ void ProductSearchIndex::Chunk::set(std::uint32_t at, const Signature &signature
 ProductSearchIndex::Signature ProductSearchIndex::signatureOf(const Entry &entry)
 {
     Signature signature;
-    addSearchIndexBits(signature, entry.text);
+    addSearchIndexBits(signature, entry.searchText());
     signature.titleHead = searchIndexHead(entry.titleNorm);
     signature.titleSize = std::uint32_t(entry.titleNorm.size());
     forEachCode(entry, [&signature](QByteArrayView code) {
@@ -651,7 +654,7 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
             // The signature only rules texts out; the words themselves decide.
             if (!bitsAreExact && !rankKnown &&
                 !std::all_of(wordBytes.cbegin(), wordBytes.cend(), [entry](const QByteArray &word) {
-                    return entry->text.contains(word);
+                    return entry->searchText().contains(word);
                 }))
                 continue;
             const int codeFlag =

@@ -14,6 +14,7 @@
 
 #include "data/models/product_model.h"
 
+#include <QtCore/QByteArrayView>
 #include <QtCore/QHash>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -31,19 +32,24 @@ public:
     // What a search reads of one product, worked out once when it arrives.
     struct Entry {
         QString id;
-        QByteArray text;    // normalised search texts, one per line, in UTF-8
+        // The normalised search texts, one per line, in UTF-8 (searchText), then the
+        // lower-cased SKUs and barcodes (codesLower), each code's UTF-8 bytes after their
+        // length (addCode, forEachCode): one block a product, held for as long as it is.
+        QByteArray text;
+        std::uint32_t searchTextSize = 0;
         QString titleNorm;  // normalised title
         QString titleLower; // lower-cased title, for the tie order
-        // Lower-cased SKUs and barcodes in one block (a list of strings costs five blocks a
-        // product): each code's UTF-8 bytes after their length (addCode, forEachCode).
-        QByteArray codesLower;
         QString statusLower;
+
+        QByteArrayView searchText() const { return QByteArrayView(text).first(searchTextSize); }
+        QByteArrayView codesLower() const { return QByteArrayView(text).sliced(searchTextSize); }
     };
     using EntryPtr = std::shared_ptr<const Entry>;
+    // Appends the code to the entry's codes, which follow its search texts.
     static void addCode(Entry &entry, const QString &code);
     template<class Visit> static void forEachCode(const Entry &entry, Visit visit)
     {
-        const QByteArray &bytes = entry.codesLower;
+        const QByteArrayView bytes = entry.codesLower();
         qsizetype at = 0;
         while (at < bytes.size()) {
             qsizetype size = 0;

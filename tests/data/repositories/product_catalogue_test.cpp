@@ -320,9 +320,10 @@ void expectSameEntry(const ProductSearchIndex::Entry &actual,
 {
     EXPECT_EQ(actual.id, expected.id);
     EXPECT_EQ(actual.text, expected.text);
+    EXPECT_EQ(actual.searchText(), expected.searchText());
     EXPECT_EQ(actual.titleNorm, expected.titleNorm);
     EXPECT_EQ(actual.titleLower, expected.titleLower);
-    EXPECT_EQ(actual.codesLower, expected.codesLower);
+    EXPECT_EQ(actual.codesLower(), expected.codesLower());
     EXPECT_EQ(actual.statusLower, expected.statusLower);
 }
 
