@@ -7,6 +7,8 @@
 // The program is an offscreen widget application, so benchmarks that lay out text, paint or
 // rasterise (receipts, the register's grid of item views) run on a machine without a display.
 
+#include "register_resident_bench.h"
+
 #include <QtCore/QDateTime>
 #include <QtWidgets/QApplication>
 #include <benchmark/benchmark.h>
@@ -66,6 +68,9 @@ int main(int argc, char **argv)
     // Always offscreen: figures must not depend on the desktop the run happens to see.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // A benchmark that measures a fresh process starts this program again as its child.
+    if (argc > 1 && argv[1] == kelvra::bench::kRegisterResidentChildFlag)
+        return kelvra::bench::runRegisterResidentChild(argc, argv);
     // Read before the library takes its flags out of the arguments.
     const bool console = benchDisplayFormat(argc, argv) == "console";
     benchmark::Initialize(&argc, argv);

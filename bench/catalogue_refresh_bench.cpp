@@ -1,5 +1,5 @@
 // The register's catalogue download against the loopback demo backend's generated catalogue
-// (three collections), at 10,000 and 100,000 products, through the repository's own preload:
+// (three collections), at 10,000 to 1,000,000 products, through the repository's own preload:
 // pages of 100 read, merged and saved as a launch does it. bytes_written is what the database
 // worker handed to write calls (the database file, its WAL and their checkpoint: the worker
 // runs every statement of the file), read from its own thread's I/O counters; db_bytes is the
@@ -185,6 +185,8 @@ void BM_CatalogueRefreshUnchanged(benchmark::State &state)
 BENCHMARK(BM_CatalogueRefreshUnchanged)
     ->Arg(10'000)
     ->Arg(100'000)
+    ->Arg(400'000)
+    ->Arg(1'000'000)
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

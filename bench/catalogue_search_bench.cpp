@@ -1,4 +1,4 @@
-// The register's type-ahead over a generated catalogue of 10,000, 100,000 and 200,000 products
+// The register's type-ahead over a generated catalogue of 10,000 to 1,000,000 products
 // (the catalogue benchmark's shape: 1-3 variants with barcode and SKU, 3 tags, one vendor out
 // of 200): every prefix of "cola zero" searched as the offline list asks it, active products,
 // at most 50, through the search on the thread pool. One iteration types the whole text;
@@ -155,6 +155,8 @@ BENCHMARK(BM_CatalogueTypeAheadSearch)
     ->Arg(10'000)
     ->Arg(100'000)
     ->Arg(200'000)
+    ->Arg(400'000)
+    ->Arg(1'000'000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

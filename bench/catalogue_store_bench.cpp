@@ -1,4 +1,4 @@
-// The catalogue's stored form at 10,000, 100,000 and 200,000 products: a cold start from an
+// The catalogue's stored form at 10,000 to 1,000,000 products: a cold start from an
 // existing database file to the first scan and grid page, the full in-memory load, and the
 // saves that follow a merge. Each size is written once per run to its own database file
 // through the index's own merge and save. Times are wall-clock; the load also reports the
@@ -113,6 +113,8 @@ BENCHMARK(BM_CatalogueColdStartToFirstScan)
     ->Arg(10'000)
     ->Arg(100'000)
     ->Arg(200'000)
+    ->Arg(400'000)
+    ->Arg(1'000'000)
     ->Iterations(8)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
@@ -150,6 +152,8 @@ BENCHMARK(BM_CatalogueFullyLoaded)
     ->Arg(10'000)
     ->Arg(100'000)
     ->Arg(200'000)
+    ->Arg(400'000)
+    ->Arg(1'000'000)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
