@@ -292,11 +292,7 @@ void LoyaltyManagementNotifier::forget()
 
 QString LoyaltyManagementNotifier::cleanError(std::exception_ptr failure)
 {
-    QString text = failureSentence(failure);
-    const QString prefix = u"Exception: "_s;
-    if (text.startsWith(prefix))
-        text.remove(0, prefix.size());
-    return text;
+    return failureSentence(failure, {.dropLeadingLabel = true});
 }
 
 const NotifierProvider<LoyaltyManagementNotifier> loyaltyManagementProvider(

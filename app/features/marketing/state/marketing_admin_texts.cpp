@@ -15,11 +15,7 @@ namespace kelvra {
 
 QString marketingCleanError(std::exception_ptr failure)
 {
-    QString text = failureSentence(failure);
-    const QString prefix = u"Exception: "_s;
-    if (text.startsWith(prefix))
-        text.remove(0, prefix.size());
-    return text;
+    return failureSentence(failure, {.dropLeadingLabel = true});
 }
 
 QString marketingTitle(const QString &text)
