@@ -87,8 +87,10 @@ TEST_F(PosReportDemoRoutesTest, TheTillsCashMovementsArePagedAndFiltered)
     QueryParameters drops = period;
     drops.append({{QStringLiteral("type"), QStringLiteral("drop")},
                   {QStringLiteral("session_id"), QStringLiteral("S1")}});
-    ASSERT_EQ(data(get(path, drops)).size(), 2u);
-    for (const Json &row : data(get(path, drops))) {
+    // The answer kept: a range-for over a member of a temporary reads it after it is gone.
+    const Json dropped = get(path, drops);
+    ASSERT_EQ(data(dropped).size(), 2u);
+    for (const Json &row : data(dropped)) {
         EXPECT_EQ(json::member(row, "type"), "drop");
         EXPECT_EQ(json::member(row, "session_id"), "S1");
     }
