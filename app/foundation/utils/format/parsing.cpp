@@ -192,6 +192,12 @@ TypedDecimal readTypedDecimal(const QString &text, const TypedDecimalRule &rule)
     const bool zero = whole.isEmpty() && fraction.count(QLatin1Char('0')) == fraction.size();
     if (scanned->negative && !rule.allowNegative && !zero)
         return {std::nullopt, QStringLiteral("Enter 0 or more."), TypedDecimalRefusal::negative};
+    bool roundUp = false;
+    if (fraction.size() > decimals && rule.roundPastDecimals) {
+        // Rounded on the digits as typed, so 2.675 is 2.68 and not the 2.67 of its double.
+        roundUp = fraction.at(decimals) >= QLatin1Char('5');
+        fraction.truncate(decimals);
+    }
     if (fraction.size() > decimals) {
         return {std::nullopt,
                 decimals == 0   ? QStringLiteral("Enter a whole number.")
@@ -215,9 +221,10 @@ TypedDecimal readTypedDecimal(const QString &text, const TypedDecimalRule &rule)
         return tooLarge;
     const qint64 parts =
         fraction.leftJustified(decimals, QLatin1Char('0')).left(decimals).toLongLong();
-    const qint64 scaled = units * scale + parts;
-    if (units == rule.maxWhole && parts > 0)
+    const qint64 rest = parts + (roundUp ? 1 : 0);
+    if (units == rule.maxWhole && rest > 0)
         return tooLarge;
+    const qint64 scaled = units * scale + rest;
     return {scanned->negative ? -scaled : scaled, QString(), TypedDecimalRefusal::none};
 }
 

@@ -30,6 +30,7 @@ std::optional<qint64> parseMoneyToCents(const QString &text, const ParseOptions 
 // number of decimals, never rounded or cut.
 struct TypedDecimalRule {
     int decimals = 2;                // kept exactly, from 0 to 9; more typed digits are refused
+    bool roundPastDecimals = false;  // more typed digits round half away from zero instead
     bool commaAsPoint = false;       // "12,5" is 12.5 (and "1,234.5" is no number)
     bool allowNegative = false;      // a leading "-"
     bool blankIsZero = false;        // an empty field reads 0

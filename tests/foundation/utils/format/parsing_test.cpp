@@ -113,6 +113,9 @@ TEST(Parsing, ATypedFigureIsReadExactlyOrRefusedWithItsReason)
         R refusal;
     };
     const TypedDecimalRule six{.decimals = 6, .commaAsPoint = true, .blankIsZero = true};
+    const TypedDecimalRule rounded{.decimals = 2, .roundPastDecimals = true};
+    const TypedDecimalRule roundedSigned{
+        .decimals = 2, .roundPastDecimals = true, .allowNegative = true};
     const Case cases[] = {
         {"12.995", six, 12'995'000, R::none},
         {" 1,2345 ", six, 1'234'500, R::none},
@@ -129,6 +132,16 @@ TEST(Parsing, ATypedFigureIsReadExactlyOrRefusedWithItsReason)
         {"1000000000", six, 1'000'000'000'000'000, R::none},
         {"1000000000.000001", six, std::nullopt, R::tooLarge},
         {"99999999999999999999", six, std::nullopt, R::tooLarge},
+        // A field that rounds past its decimals does so on the digits as typed.
+        {"2.675", rounded, 268, R::none},
+        {"2.674999", rounded, 267, R::none},
+        {"-2.675", roundedSigned, -268, R::none},
+        {"9.995", rounded, 1000, R::none},
+        {"99.995", {.decimals = 2, .roundPastDecimals = true, .maxWhole = 100}, 10000, R::none},
+        {"100.005", {.decimals = 2, .roundPastDecimals = true, .maxWhole = 100}, std::nullopt,
+         R::tooLarge},
+        {"0.5", {.decimals = 0, .roundPastDecimals = true}, 1, R::none},
+        {"1.2.3", rounded, std::nullopt, R::notANumber},
     };
     for (const Case &c : cases) {
         const TypedDecimal read = readTypedDecimal(QString::fromLatin1(c.text), c.rule);
