@@ -15,6 +15,7 @@
 #include "features/restaurant/common/state/restaurant_offline_sales_provider.h"
 #include "features/restaurant/common/state/restaurant_print_services_provider.h"
 #include "features/restaurant/floor/state/floor_plan_provider.h"
+#include "features/restaurant/orders/state/order_entry_state.h"
 #include "features/restaurant/orders/state/restaurant_order_repository_provider.h"
 #include "services/connectivity_service.h"
 #include "session/auth_state.h"
@@ -188,6 +189,27 @@ TEST_F(RestaurantPreparationSendTest, ABarWithoutAPrinterLeavesTheOrderSentWithT
     EXPECT_EQ(container.read(restaurantPreparationOrderErrorsProvider).value(u"srv-p2"_s),
               *state.error);
     EXPECT_TRUE(storedIntents().first().completed) << "the failed ticket is in the journal";
+}
+
+TEST_F(RestaurantPreparationSendTest, ASentOrderWhoseTicketFailedIsNotToldItWasNotSent)
+{
+    openBarAndGrill("srv-p3");
+    QStringList errors;
+    OrderEntryState::Ui ui;
+    ui.showError = [&errors](const QString &text) { errors.append(text); };
+    OrderEntryState entry(
+        container,
+        RestaurantOrderEntryArgs::forOrderWithoutTable(u"srv-p3"_s, u"Bar"_s, std::nullopt),
+        std::move(ui));
+    await(entry.initializeOrder());
+    await(entry.submitOrder());
+
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(
+        errors.first().startsWith(u"Order sent to preparation. Printing needs attention: "_s))
+        << errors.first().toStdString();
+    EXPECT_FALSE(errors.first().contains(u"not confirmed"_s)) << errors.first().toStdString();
+    EXPECT_FALSE(entry.canRetrySend());
 }
 
 TEST_F(RestaurantPreparationSendTest, TheSendKeyIsJournalledWithTheIntentUntilADefiniteAnswer)

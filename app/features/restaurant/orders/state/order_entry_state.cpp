@@ -572,7 +572,8 @@ QCoro::Task<> OrderEntryState::submitOrder()
         if (m_ui.showMessage)
             m_ui.showMessage(message, std::chrono::seconds(4));
     } else if (m_ui.showError) {
-        m_ui.showError(sendFailedPrefix() + *error);
+        // A send the server took whose ticket failed was sent: its notice says not to resend.
+        m_ui.showError(sent.canRetrySend ? sendFailedPrefix() + *error : *error);
     }
 }
 
