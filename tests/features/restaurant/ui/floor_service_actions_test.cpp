@@ -302,6 +302,27 @@ TEST_F(FloorServiceActionsTest, SheetFollowsTheLiveTableAndEmptiesWhenItGoes)
     EXPECT_TRUE(actions->tableSheet()->isVisible());
 }
 
+// A server seats a joined group at its primary: the partner's panel reads the group's state,
+// as its card does, so no host takes it for a free table.
+TEST_F(FloorServiceActionsTest, AJoinedTablesPanelReadsTheStateOfItsGroupInService)
+{
+    tableJson(u"T1"_s)["status"] = "seated";
+    tableJson(u"T1"_s)["guest_count"] = 6;
+    for (const char *id : {"T1", "T2"}) {
+        tableJson(QString::fromLatin1(id))["is_combined"] = true;
+        tableJson(QString::fromLatin1(id))["combination_id"] = "comb-1";
+    }
+    tableJson(u"T1"_s)["combined_table_ids"] = Json::array({"T2"});
+    tableJson(u"T2"_s)["combined_table_ids"] = Json::array({"T1"});
+    open(800);
+    ASSERT_EQ(table("T2").status(), TableStatus::available) << "as the server keeps it";
+    actions->onTableTap(table("T2"));
+    ASSERT_NE(actions->sheetDetails(), nullptr);
+    FloorTableDetailsPanel *panel = actions->sheetDetails()->panel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->statusLabel()->text(), u"Seated"_s);
+}
+
 TEST_F(FloorServiceActionsTest, PanelHidesOrderEntryUntilItsScreenIsBuilt)
 {
     tableJson(u"T1"_s)["status"] = "ordered";

@@ -5,6 +5,7 @@
 #include "features/restaurant/common/state/restaurant_order_entry_args.h"
 #include "features/restaurant/floor/state/floor_order_actions.h"
 #include "features/restaurant/floor/state/floor_plan_provider.h"
+#include "features/restaurant/floor/state/floor_plan_screen_model.h"
 #include "features/restaurant/floor/ui/floor_combine_bar.h"
 #include "features/restaurant/floor/ui/floor_table_details_panel.h"
 #include "features/restaurant/floor/ui/floor_table_dialogs.h"
@@ -151,6 +152,7 @@ FloorTableDetailsOptions FloorServiceActions::panelOptions(const TableModel &tab
     QPointer<FloorServiceActions> self = this;
     FloorTableDetailsOptions options;
     options.actions = floorTableActions(table, reach());
+    options.shownStatus = floorShownStatus(table, m_container.read(floorPlanProvider).tables);
     options.now = m_container.read(clockProvider)->now();
     options.currency = m_container.read(selectedRestaurantCurrencyProvider);
     options.inSheet = inSheet;

@@ -178,16 +178,17 @@ FloorTableDetailsPanel::FloorTableDetailsPanel(const TableModel &table,
 {
     setObjectName(u"floorTableDetails"_s);
     const ColorScheme &colors = appliedTheme().colors();
-    const FloorStatusLook look = floorStatusLook(table.status());
+    const TableStatus shown = options.shownStatus.value_or(table.status());
+    const FloorStatusLook look = floorStatusLook(shown);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 16);
     outer->setSpacing(0);
 
-    auto *header = new FloorDetailsHeader(table.status(), this);
+    auto *header = new FloorDetailsHeader(shown, this);
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(16, 16, 16, 16);
     headerRow->setSpacing(12);
-    headerRow->addWidget(new FloorStatusBadge(table.status(), header), 0, Qt::AlignTop);
+    headerRow->addWidget(new FloorStatusBadge(shown, header), 0, Qt::AlignTop);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
     m_name = plainLabel(table.displayName(), header);
@@ -198,8 +199,7 @@ FloorTableDetailsPanel::FloorTableDetailsPanel(const TableModel &table,
     titles->addWidget(m_name);
     m_status = plainLabel(look.label, header);
     m_status->setObjectName(u"floorDetailsStatus"_s);
-    m_status->setStyleSheet(
-        u"font-weight: 700; color: %1;"_s.arg(floorStatusColour(table.status()).name()));
+    m_status->setStyleSheet(u"font-weight: 700; color: %1;"_s.arg(floorStatusColour(shown).name()));
     titles->addWidget(m_status);
     headerRow->addLayout(titles, 1);
     if (!options.inSheet) {

@@ -29,6 +29,8 @@ LineIcon floorActionLineIcon(FloorTableActionKind kind);
 
 struct FloorTableDetailsOptions {
     QList<FloorTableAction> actions;
+    // The state shown: a joined table's is its group's table in service; its own without one.
+    std::optional<TableStatus> shownStatus;
     QDateTime now;
     std::optional<QString> currency;
     // The sheet has its own way out: no close button there.
