@@ -13,5 +13,7 @@ namespace kelvra {
 // "Enter a valid amount" unless a number above 0 (two decimals at most), "Amount exceeds the
 // outstanding balance" above `outstanding`.
 std::optional<QString> insurerPaymentAmountError(const QString &text, const Money &outstanding);
+// The amount typed, in cents; none when it does not read as money (to the cent).
+std::optional<qint64> insurerPaymentCents(const QString &text);
 
 } // namespace kelvra

@@ -4,7 +4,6 @@
 #include "data/models/insurer_payment_amount.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/utils/format/formatting.h"
-#include "foundation/utils/format/parsing.h"
 #include "ui_common/amount_input_filter.h"
 #include "ui_common/buttons.h"
 #include "ui_common/plain_label.h"
@@ -132,7 +131,7 @@ QCoro::Task<> InsurerPaymentDialog::record()
     if (refused)
         co_return;
     const Money amount =
-        Money::fromCents(*parseMoneyToCents(m_amount->text().trimmed()), m_request.currencyCode);
+        Money::fromCents(insurerPaymentCents(m_amount->text()).value_or(0), m_request.currencyCode);
     m_recording = true;
     refresh();
     QPointer<InsurerPaymentDialog> self(this);

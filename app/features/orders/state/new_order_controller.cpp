@@ -32,14 +32,9 @@ namespace {
 
 constexpr std::chrono::milliseconds kNewOrderPreviewPause{400};
 
-// Typed amounts: digits and one point, any number of decimals, rounded to cents once.
 std::optional<qint64> newOrderTypedCents(const QString &text)
 {
-    const std::optional<double> value =
-        parseDecimal(text.trimmed(), ParseOptions{.maxDecimals = -1});
-    if (!value)
-        return std::nullopt;
-    return toCents(*value);
+    return newOrderTypedMoney(text).scaled;
 }
 
 std::optional<QString> newOrderTrimmed(const QString &text)
@@ -679,6 +674,12 @@ std::variant<CreateOrderRequest, QString> NewOrderController::buildRequest() con
         return u"Choose a pickup location."_s;
     if (m_paymentMode == NewOrderPayment::cod && m_fulfilment != NewOrderFulfilment::shipping)
         return u"Cash on Delivery requires a shipping fulfilment."_s;
+
+    // An unreadable discount shows as none in the totals, but is not sent as none.
+    if (const QString typed = m_manualDiscountText.trimmed(); !typed.isEmpty()) {
+        if (const TypedDecimal discount = newOrderTypedMoney(typed); !discount.scaled)
+            return u"Manual discount: "_s + discount.problem;
+    }
 
     const QString currency = currencyCode();
     const qint64 total = netTotalCents();

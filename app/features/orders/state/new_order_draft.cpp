@@ -64,6 +64,18 @@ NewOrderLine newOrderCustomLine(QString description, qint64 priceCents, double q
     return line;
 }
 
+TypedDecimal newOrderTypedMoney(const QString &text)
+{
+    TypedDecimalRule rule = typedMoneyRule();
+    rule.roundPastDecimals = true;
+    return readTypedDecimal(text, rule);
+}
+
+TypedDecimal newOrderTypedQuantity(const QString &text)
+{
+    return readTypedDecimal(text, typedQuantityRule(kNewOrderQuantityDecimals));
+}
+
 QString newOrderPaymentLabel(NewOrderPayment mode)
 {
     switch (mode) {
@@ -139,7 +151,7 @@ QString newOrderQuantityText(double quantity)
 {
     if (std::floor(quantity) == quantity)
         return QString::number(quantity, 'f', 0);
-    return QString::number(quantity, 'f', 3);
+    return QString::number(quantity, 'f', kNewOrderQuantityDecimals);
 }
 
 std::optional<QString> newOrderStockLabel(const std::optional<VariantModel> &variant)

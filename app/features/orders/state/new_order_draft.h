@@ -5,6 +5,7 @@
 
 #include "data/models/order_line_item.h"
 #include "data/models/product_model.h"
+#include "foundation/utils/format/parsing.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -43,6 +44,15 @@ struct NewOrderLine {
 NewOrderLine newOrderProductLine(const ProductModel &product, const VariantModel &variant);
 // A custom line from the custom item dialog.
 NewOrderLine newOrderCustomLine(QString description, qint64 priceCents, double qty);
+
+// Kept to the thousandth the line card writes.
+inline constexpr int kNewOrderQuantityDecimals = 3;
+
+// A price or amount typed on the order: to the cent, further decimals rounded once on the
+// digits typed (12.345 is 12.35); blank, letters and "1.2.3" are refused.
+TypedDecimal newOrderTypedMoney(const QString &text);
+// A quantity typed on the order, to the thousandth; more decimals are refused, never cut.
+TypedDecimal newOrderTypedQuantity(const QString &text);
 
 // In declaration order, as the payment chips show them.
 enum class NewOrderPayment { unpaid, cash, card, bankTransfer, cod };

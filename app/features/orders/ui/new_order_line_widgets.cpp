@@ -10,6 +10,7 @@
 #include "foundation/utils/text_utils.h"
 #include "ui_common/buttons.h"
 #include "ui_common/confirm_dialog.h"
+#include "ui_common/editor_screen_parts.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/product_image.h"
@@ -38,11 +39,6 @@ void newOrderNumberField(QLineEdit *field)
 {
     field->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9.]*"_s), field));
     field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-}
-
-std::optional<double> newOrderTypedNumber(const QString &text)
-{
-    return parseDecimal(text.trimmed(), ParseOptions{.maxDecimals = -1});
 }
 
 QString newOrderJoined(const QStringList &parts)
@@ -161,15 +157,18 @@ NewOrderLineTile::NewOrderLineTile(const NewOrderLine &line, NewOrderMoney money
     setLine(line);
 
     connect(m_remove, &QToolButton::clicked, this, &NewOrderLineTile::removeRequested);
+    // A figure that does not read marks its field and leaves the line as it was.
     connect(m_qty, &QLineEdit::textEdited, this, [this](const QString &text) {
-        const std::optional<double> qty = newOrderTypedNumber(text);
+        const std::optional<qint64> qty = newOrderTypedQuantity(text).scaled;
+        setStyleProperty(m_qty, "error", !qty);
         if (qty && *qty > 0)
-            Q_EMIT qtyChanged(*qty);
+            Q_EMIT qtyChanged(typedDecimalToReal(*qty, kNewOrderQuantityDecimals));
     });
     connect(m_price, &QLineEdit::textEdited, this, [this](const QString &text) {
-        const std::optional<double> price = newOrderTypedNumber(text);
-        if (price && *price >= 0)
-            Q_EMIT priceChanged(toCents(*price));
+        const std::optional<qint64> price = newOrderTypedMoney(text).scaled;
+        setStyleProperty(m_price, "error", !price);
+        if (price)
+            Q_EMIT priceChanged(*price);
     });
 }
 
@@ -198,8 +197,18 @@ NewOrderCustomLineDialog::NewOrderCustomLineDialog(QWidget *parent)
     m_qty->setPlaceholderText(u"Qty"_s);
     m_qty->setMaximumWidth(80);
     newOrderNumberField(m_qty);
-    row->addWidget(m_price, 1);
-    row->addWidget(m_qty);
+    m_priceProblem = fieldErrorLabel(this);
+    m_priceProblem->setObjectName(u"newOrderCustomLinePriceProblem"_s);
+    m_qtyProblem = fieldErrorLabel(this);
+    m_qtyProblem->setObjectName(u"newOrderCustomLineQtyProblem"_s);
+    auto *priceColumn = new QVBoxLayout;
+    priceColumn->addWidget(m_price);
+    priceColumn->addWidget(m_priceProblem);
+    auto *qtyColumn = new QVBoxLayout;
+    qtyColumn->addWidget(m_qty);
+    qtyColumn->addWidget(m_qtyProblem);
+    row->addLayout(priceColumn, 1);
+    row->addLayout(qtyColumn);
     column->addLayout(row);
     const OrderDialogButtons buttons =
         addOrderDialogButtons(this, column, u"Add"_s, u"newOrderCustomLineAdd"_s);
@@ -212,11 +221,22 @@ NewOrderCustomLineDialog::NewOrderCustomLineDialog(QWidget *parent)
 void NewOrderCustomLineDialog::submit()
 {
     const QString description = m_description->text().trimmed();
-    const double price = newOrderTypedNumber(m_price->text()).value_or(0);
-    const double qty = newOrderTypedNumber(m_qty->text()).value_or(1);
-    if (description.isEmpty() || !(price > 0) || !(qty > 0))
+    const TypedDecimal price = newOrderTypedMoney(m_price->text());
+    // A blank quantity is one piece.
+    const TypedDecimal qty =
+        newOrderTypedQuantity(m_qty->text().trimmed().isEmpty() ? u"1"_s : m_qty->text());
+    const auto show = [](QLabel *label, QLineEdit *field, const TypedDecimal &read) {
+        label->setText(read.problem);
+        label->setVisible(!read.scaled);
+        setStyleProperty(field, "error", !read.scaled);
+    };
+    show(m_priceProblem, m_price, price);
+    show(m_qtyProblem, m_qty, qty);
+    if (description.isEmpty() || !price.scaled || *price.scaled <= 0 || !qty.scaled ||
+        *qty.scaled <= 0)
         return;
-    m_result = newOrderCustomLine(description, toCents(price), qty);
+    m_result = newOrderCustomLine(description, *price.scaled,
+                                  typedDecimalToReal(*qty.scaled, kNewOrderQuantityDecimals));
     accept();
 }
 

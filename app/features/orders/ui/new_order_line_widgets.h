@@ -65,12 +65,14 @@ class NewOrderCustomLineDialog : public QDialog {
 public:
     explicit NewOrderCustomLineDialog(QWidget *parent = nullptr);
     // Closes with a line when the description is there and price and quantity are above 0;
-    // otherwise stays open without a message.
+    // otherwise stays open, with why beside a price or quantity that does not read.
     void submit();
     const std::optional<NewOrderLine> &result() const { return m_result; }
     QLineEdit *descriptionField() const { return m_description; }
     QLineEdit *priceField() const { return m_price; }
     QLineEdit *qtyField() const { return m_qty; }
+    QLabel *priceProblem() const { return m_priceProblem; }
+    QLabel *qtyProblem() const { return m_qtyProblem; }
     QPushButton *addButton() const { return m_add; }
 
     static QCoro::Task<std::optional<NewOrderLine>> ask(QWidget *parent);
@@ -79,6 +81,8 @@ private:
     QLineEdit *m_description = nullptr;
     QLineEdit *m_price = nullptr;
     QLineEdit *m_qty = nullptr;
+    QLabel *m_priceProblem = nullptr;
+    QLabel *m_qtyProblem = nullptr;
     QPushButton *m_add = nullptr;
     std::optional<NewOrderLine> m_result;
 };

@@ -31,12 +31,36 @@ std::uint64_t nextQuotationLineKey()
     return ++next;
 }
 
-// Whatever the field holds; the filters keep it to digits and points, a loaded line may
-// bring a sign.
-double quotationTypedNumber(const QString &text)
+// The filters keep the fields to digits and points; a loaded line may bring a sign. Figures are
+// kept to the millionth, a blank price or discount is none.
+constexpr int kQuotationTypedDecimals = 6;
+
+TypedDecimal quotationTypedQuantity(const QString &text)
 {
-    return parseDecimal(text.trimmed(), ParseOptions{.maxDecimals = -1, .allowNegative = true})
-        .value_or(0);
+    return readTypedDecimal(
+        text,
+        {.decimals = kQuotationTypedDecimals, .allowNegative = true, .maxWhole = kMaxLineQuantity});
+}
+
+TypedDecimal quotationTypedAmount(const QString &text)
+{
+    return readTypedDecimal(text, {.decimals = kQuotationTypedDecimals,
+                                   .allowNegative = true,
+                                   .blankIsZero = true,
+                                   .maxWhole = qint64(kMaxMoneyAmount)});
+}
+
+// For the request body: a figure that does not read is 0 there, and the checks refuse it
+// before any save.
+double quotationReal(const TypedDecimal &typed)
+{
+    return typedDecimalToReal(typed.scaled.value_or(0), kQuotationTypedDecimals);
+}
+
+std::optional<QString> quotationAmountError(const QString &text)
+{
+    const TypedDecimal typed = quotationTypedAmount(text);
+    return typed.scaled ? std::nullopt : std::optional<QString>(typed.problem);
 }
 
 // Empty for 0, else two decimals ("12.50").
@@ -92,17 +116,17 @@ QuotationLineDraft QuotationLineDraft::fromItem(const QuotationItemModel &item)
 
 double QuotationLineDraft::qty() const
 {
-    return quotationTypedNumber(quantityText);
+    return quotationReal(quotationTypedQuantity(quantityText));
 }
 
 double QuotationLineDraft::price() const
 {
-    return quotationTypedNumber(priceText);
+    return quotationReal(quotationTypedAmount(priceText));
 }
 
 double QuotationLineDraft::disc() const
 {
-    return quotationTypedNumber(discountText);
+    return quotationReal(quotationTypedAmount(discountText));
 }
 
 void QuotationLineDraft::applyProduct(const ProductPickResult &result)
@@ -226,11 +250,23 @@ std::optional<QString> QuotationEditorForm::itemError(const QString &text)
 
 std::optional<QString> QuotationEditorForm::quantityError(const QString &text)
 {
-    const std::optional<double> value =
-        parseDecimal(text.trimmed(), ParseOptions{.maxDecimals = -1, .allowNegative = true});
-    if (!value || *value <= 0)
+    const TypedDecimal typed = quotationTypedQuantity(text);
+    if (typed.refusal == TypedDecimalRefusal::tooManyDecimals ||
+        typed.refusal == TypedDecimalRefusal::tooLarge)
+        return typed.problem;
+    if (!typed.scaled || *typed.scaled <= 0)
         return u"> 0"_s;
     return std::nullopt;
+}
+
+std::optional<QString> QuotationEditorForm::priceError(const QString &text)
+{
+    return quotationAmountError(text);
+}
+
+std::optional<QString> QuotationEditorForm::discountError(const QString &text)
+{
+    return quotationAmountError(text);
 }
 
 QuotationEditorErrors QuotationEditorForm::validate() const
@@ -242,7 +278,12 @@ QuotationEditorErrors QuotationEditorForm::validate() const
             errors.item.insert(draft.key(), *error);
         if (const std::optional<QString> error = quantityError(draft.quantityText))
             errors.quantity.insert(draft.key(), *error);
+        if (const std::optional<QString> error = priceError(draft.priceText))
+            errors.price.insert(draft.key(), *error);
+        if (const std::optional<QString> error = discountError(draft.discountText))
+            errors.discount.insert(draft.key(), *error);
     }
+    errors.discountValue = discountError(discountValueText);
     return errors;
 }
 
@@ -273,7 +314,7 @@ Json QuotationEditorForm::payload() const
     if (const QString text = terms.trimmed(); !text.isEmpty())
         body["terms"] = json::fromQString(text);
     body["discount_type"] = json::fromQString(discountType);
-    body["discount_value"] = quotationTypedNumber(discountValueText);
+    body["discount_value"] = quotationReal(quotationTypedAmount(discountValueText));
     Json items = Json::array();
     for (const QuotationLineDraft &draft : m_lines) {
         if (!draft.itemText.trimmed().isEmpty())

@@ -10,8 +10,8 @@
 // quotation's id: a later save (after a failed send, say) updates that quotation and never
 // creates a second one.
 //
-// The numbers of a line are read from its texts; a text that holds no number reads as 0
-// ("1.2.3" in Price is sent as 0, in Qty it fails the check).
+// The numbers of a line are read from its texts, to the millionth; a text that holds no number
+// fails the check beside its field, so no save sends it (the body reads it as 0).
 
 #include "data/models/quotation_model.h"
 #include "foundation/utils/json.h"
@@ -101,8 +101,16 @@ struct QuotationEditorErrors {
     // By line key.
     QHash<std::uint64_t, QString> item;
     QHash<std::uint64_t, QString> quantity;
+    QHash<std::uint64_t, QString> price;
+    QHash<std::uint64_t, QString> discount;
+    // The quotation's own discount.
+    std::optional<QString> discountValue;
 
-    bool isEmpty() const { return !customerName && item.isEmpty() && quantity.isEmpty(); }
+    bool isEmpty() const
+    {
+        return !customerName && item.isEmpty() && quantity.isEmpty() && price.isEmpty() &&
+               discount.isEmpty() && !discountValue;
+    }
 };
 
 // How a save ended.
@@ -168,7 +176,12 @@ public:
 
     static std::optional<QString> customerNameError(const QString &text);
     static std::optional<QString> itemError(const QString &text);
+    // "> 0" unless a number above 0; the reader's message past six decimals or the largest
+    // quantity.
     static std::optional<QString> quantityError(const QString &text);
+    // A price or discount: blank is none; otherwise the reader's message when it does not read.
+    static std::optional<QString> priceError(const QString &text);
+    static std::optional<QString> discountError(const QString &text);
     QuotationEditorErrors validate() const;
     // "Add at least one item" when no line has a title.
     std::optional<QString> saveRefusal() const;

@@ -212,11 +212,15 @@ QuotationLineEditor::QuotationLineEditor(QuotationEditorForm &form, std::uint64_
     m_price = new QLineEdit;
     m_price->setObjectName(u"quotationLinePrice"_s);
     quotationEditorNumberField(m_price);
-    second->addWidget(quotationEditorLabelled(u"Price"_s, m_price, this), 1, Qt::AlignTop);
+    m_priceError = quotationEditorErrorLabel(this);
+    second->addWidget(quotationEditorLabelled(u"Price"_s, m_price, this, m_priceError), 1,
+                      Qt::AlignTop);
     m_disc = new QLineEdit;
     m_disc->setObjectName(u"quotationLineDisc"_s);
     quotationEditorNumberField(m_disc);
-    second->addWidget(quotationEditorLabelled(u"Disc"_s, m_disc, this), 1, Qt::AlignTop);
+    m_discError = quotationEditorErrorLabel(this);
+    second->addWidget(quotationEditorLabelled(u"Disc"_s, m_disc, this, m_discError), 1,
+                      Qt::AlignTop);
     column->addLayout(second);
 
     m_note = new QLineEdit(this);
@@ -286,6 +290,8 @@ void QuotationLineEditor::showErrors(const QuotationEditorErrors &errors)
     };
     quotationEditorShowError(m_itemError, m_item, error(errors.item));
     quotationEditorShowError(m_qtyError, m_qty, error(errors.quantity));
+    quotationEditorShowError(m_priceError, m_price, error(errors.price));
+    quotationEditorShowError(m_discError, m_disc, error(errors.discount));
 }
 
 // ---- screen ---------------------------------------------------------------------------------
@@ -483,11 +489,16 @@ void QuotationEditorScreen::buildForm()
     m_discountType->addItem(u"Percentage"_s, u"percentage"_s);
     m_discountType->addItem(u"Fixed amount"_s, u"fixed"_s);
     m_discountType->setCurrentIndex(m_discountType->findData(m_form.discountType));
-    discount->addWidget(quotationEditorLabelled(u"Type"_s, m_discountType, m_body), 1);
+    discount->addWidget(quotationEditorLabelled(u"Type"_s, m_discountType, m_body), 1,
+                        Qt::AlignTop);
     m_discountValue = new QLineEdit(m_form.discountValueText);
     m_discountValue->setObjectName(u"quotationDiscountValue"_s);
     quotationEditorNumberField(m_discountValue);
-    discount->addWidget(quotationEditorLabelled(u"Value"_s, m_discountValue, m_body), 1);
+    m_discountValueError = quotationEditorErrorLabel(m_body);
+    m_discountValueError->setObjectName(u"quotationDiscountValueError"_s);
+    discount->addWidget(
+        quotationEditorLabelled(u"Value"_s, m_discountValue, m_body, m_discountValueError), 1,
+        Qt::AlignTop);
     column->addLayout(discount);
 
     // Note and terms.
@@ -599,6 +610,7 @@ bool QuotationEditorScreen::showErrors()
 {
     const QuotationEditorErrors errors = m_form.validate();
     quotationEditorShowError(m_nameError, m_name, errors.customerName);
+    quotationEditorShowError(m_discountValueError, m_discountValue, errors.discountValue);
     for (QuotationLineEditor *editor : std::as_const(m_lineEditors))
         editor->showErrors(errors);
     return errors.isEmpty();

@@ -80,7 +80,9 @@ public:
     QLineEdit *qtyField() const { return m_qty; }
     QLabel *qtyError() const { return m_qtyError; }
     QLineEdit *priceField() const { return m_price; }
+    QLabel *priceError() const { return m_priceError; }
     QLineEdit *discField() const { return m_disc; }
+    QLabel *discError() const { return m_discError; }
     QLineEdit *noteField() const { return m_note; }
 
 Q_SIGNALS:
@@ -100,7 +102,9 @@ private:
     QLineEdit *m_qty = nullptr;
     QLabel *m_qtyError = nullptr;
     QLineEdit *m_price = nullptr;
+    QLabel *m_priceError = nullptr;
     QLineEdit *m_disc = nullptr;
+    QLabel *m_discError = nullptr;
     QLineEdit *m_note = nullptr;
 };
 
@@ -133,6 +137,7 @@ public:
     const QList<QuotationLineEditor *> &lineEditors() const { return m_lineEditors; }
     QComboBox *discountTypeBox() const { return m_discountType; }
     QLineEdit *discountValueField() const { return m_discountValue; }
+    QLabel *discountValueError() const { return m_discountValueError; }
     QPlainTextEdit *noteField() const { return m_note; }
     QPlainTextEdit *termsField() const { return m_terms; }
     QLabel *hintLabel() const { return m_hint; }
@@ -180,6 +185,7 @@ private:
     QList<QuotationLineEditor *> m_lineEditors;
     QComboBox *m_discountType = nullptr;
     QLineEdit *m_discountValue = nullptr;
+    QLabel *m_discountValueError = nullptr;
     QPlainTextEdit *m_note = nullptr;
     QPlainTextEdit *m_terms = nullptr;
     QLabel *m_hint = nullptr;

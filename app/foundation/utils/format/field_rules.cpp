@@ -43,8 +43,8 @@ std::optional<QString> cssSizeError(const QString &text, bool zeroAllowed)
             break;
         }
     }
-    const std::optional<double> value =
-        parseDecimal(size, ParseOptions{.maxDecimals = -1, .allowNegative = true});
+    const std::optional<qint64> value =
+        readTypedDecimal(size, {.decimals = 9, .allowNegative = true}).scaled;
     if (value && (zeroAllowed ? *value >= 0 : *value > 0))
         return std::nullopt;
     return zeroAllowed ? QStringLiteral("Enter a size of 0 or more, e.g. 0.5rem.")

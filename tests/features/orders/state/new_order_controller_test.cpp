@@ -243,6 +243,38 @@ TEST_F(NewOrderControllerTest, TheChecksRunInOrderAndNameTheFirstThingMissing)
     EXPECT_TRUE(creates().isEmpty());
 }
 
+TEST_F(NewOrderControllerTest, AManualDiscountThatDoesNotReadStopsTheOrderInsteadOfGoingAsNone)
+{
+    walkInOf100();
+    const struct {
+        const char *typed;
+        const char *refusal;
+    } refused[] = {
+        {"1.2.3", "Manual discount: Enter a number."},
+        {"..", "Manual discount: Enter a number."},
+        {"1000000000.01", "Manual discount: Enter 1000000000 or less."},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.typed);
+        controller().setManualDiscountText(QString::fromLatin1(c.typed));
+        messages.clear();
+        EXPECT_FALSE(await(controller().submit()));
+        EXPECT_EQ(messages.value(0), QString::fromLatin1(c.refusal));
+    }
+    EXPECT_TRUE(creates().isEmpty());
+
+    // Past the cent a typed figure rounds once, on the digits typed: 10.075 and 2.675 lie just
+    // below their halves as doubles.
+    controller().setManualDiscountText(u"10.075"_qs);
+    controller().setPaymentMode(NewOrderPayment::card);
+    controller().setAmountText(u"2.675"_qs);
+    const Json body = submitted();
+    EXPECT_EQ(fieldOf(body, "manual_discount"), 10.08);
+    EXPECT_EQ(fieldOf(fieldOf(body, "transactions")[0], "amount"), 2.68);
+    controller().setManualDiscountText(u"  "_qs);
+    EXPECT_FALSE(submitted().contains("manual_discount")) << "a blank discount is none";
+}
+
 TEST_F(NewOrderControllerTest, UnpaidAndCashOnDeliveryBodiesAreSentWhole)
 {
     walkInOf100();

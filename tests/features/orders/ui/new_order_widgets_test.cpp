@@ -265,6 +265,44 @@ TEST_F(NewOrderWidgetsTest, TheLineCardAndCustomItemIgnoreNumbersOutOfRange)
     EXPECT_TRUE(dialog.result()->isCustom);
 }
 
+TEST_F(NewOrderWidgetsTest, TheCustomItemTakesOnlyFiguresThatReadAndRoundsThePriceAsTyped)
+{
+    const struct {
+        const char *price;
+        const char *qty;
+        std::optional<qint64> priceCents; // none: the dialog stays open
+        double qty_;
+        const char *priceProblem = "";
+        const char *qtyProblem = "";
+    } cases[] = {
+        {"4", "1.2.3", std::nullopt, 0, "", "Enter a number."},
+        {"4", "1.2345", std::nullopt, 0, "", "Use at most 3 decimals."},
+        {"4", "..", std::nullopt, 0, "", "Enter a number."},
+        {"1.2.3", "1", std::nullopt, 0, "Enter a number.", ""},
+        {"", "1", std::nullopt, 0, "Enter a number.", ""},
+        {"4.005", "2", 401, 2},
+        {"10.075", "0.5", 1008, 0.5},
+        {" 4 ", "", 400, 1},
+        {"4", "1.125", 400, 1.125},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.price) + " x " + c.qty);
+        NewOrderCustomLineDialog dialog(&window);
+        dialog.descriptionField()->setText(u"Gift wrap"_qs);
+        dialog.priceField()->setText(QString::fromLatin1(c.price));
+        dialog.qtyField()->setText(QString::fromLatin1(c.qty));
+        dialog.submit();
+        EXPECT_EQ(dialog.priceProblem()->text(), QString::fromLatin1(c.priceProblem));
+        EXPECT_EQ(dialog.qtyProblem()->text(), QString::fromLatin1(c.qtyProblem));
+        EXPECT_EQ(dialog.qtyProblem()->isVisibleTo(&dialog), *c.qtyProblem != '\0');
+        ASSERT_EQ(dialog.result().has_value(), c.priceCents.has_value());
+        if (!c.priceCents)
+            continue;
+        EXPECT_EQ(dialog.result()->priceCents, *c.priceCents);
+        EXPECT_EQ(dialog.result()->qty, c.qty_);
+    }
+}
+
 TEST_F(NewOrderWidgetsTest, TheTotalsCardShowsOnlyTheRowsThatCarryAnAmount)
 {
     NewOrderTotalsCard card;

@@ -188,6 +188,54 @@ TEST(QuotationEditorFormTest, TheChecksNameTheFieldsAndAnUntitledQuotationIsRefu
     EXPECT_EQ(form.saveRefusal(), u"Add at least one item"_s);
 }
 
+TEST(QuotationEditorFormTest, APriceOrDiscountThatDoesNotReadStopsTheSaveInsteadOfGoingAsZero)
+{
+    enum Field { price, discount, orderDiscount };
+    const struct {
+        Field field;
+        const char *typed;
+        const char *problem; // none: the form passes
+    } cases[] = {
+        {price, "1.2.3", "Enter a number."},
+        {price, "abc", "Enter a number."},
+        {price, "12.1234567", "Use at most 6 decimals."},
+        {price, "1000000000.01", "Enter 1000000000 or less."},
+        {price, "", nullptr},
+        {price, " 12.345 ", nullptr},
+        {discount, "1.2.3", "Enter a number."},
+        {discount, ".", "Enter a number."},
+        {discount, "", nullptr},
+        {discount, "0.5", nullptr},
+        {orderDiscount, "1.2.3", "Enter a number."},
+        {orderDiscount, "10..5", "Enter a number."},
+        {orderDiscount, "", nullptr},
+        {orderDiscount, "7.5", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        QuotationEditorForm form(std::nullopt, kQuotationFormNow);
+        form.customerName = u"Aminath"_s;
+        QuotationLineDraft *line = form.line(form.lines().first().key());
+        line->itemText = u"Mango juice"_s;
+        const QString typed = QString::fromLatin1(c.typed);
+        if (c.field == price)
+            line->priceText = typed;
+        else if (c.field == discount)
+            line->discountText = typed;
+        else
+            form.discountValueText = typed;
+        const QuotationEditorErrors errors = form.validate();
+        EXPECT_EQ(errors.isEmpty(), c.problem == nullptr);
+        const std::uint64_t key = line->key();
+        const std::optional<QString> shown = c.field == price      ? errors.price.value(key)
+                                             : c.field == discount ? errors.discount.value(key)
+                                                                   : errors.discountValue;
+        EXPECT_EQ(shown.value_or(QString()), QString::fromLatin1(c.problem ? c.problem : ""));
+    }
+    EXPECT_EQ(QuotationEditorForm::quantityError(u"1.1234567"_s), u"Use at most 6 decimals."_s);
+    EXPECT_EQ(QuotationEditorForm::quantityError(u"1000001"_s), u"Enter 1000000 or less."_s);
+}
+
 TEST(QuotationEditorFormTest, ThePayloadKeepsTheKeyOrderAndLeavesOutWhatIsEmpty)
 {
     QuotationEditorForm form(std::nullopt, kQuotationFormNow);

@@ -459,14 +459,34 @@ TEST_F(QuotationEditorScreenTest, TheChecksStopASaveWithTheirMessagesUnderTheFie
     EXPECT_TRUE(lineEditor(0)->qtyError()->isVisible());
     EXPECT_EQ(retail.count("POST", kQuotationEditorCreate), 0) << "nothing is sent";
 
-    // With the quantity fixed, a price that holds no number goes as 0.
+    // With the quantity fixed, a price, a discount or the quotation's discount that holds no
+    // number is refused under its field and never goes as 0.
     lineEditor(0)->qtyField()->setText(u"2"_qs);
     lineEditor(0)->priceField()->setText(u"1.2.3"_qs);
+    lineEditor(0)->discField()->setText(u".."_qs);
+    screen->discountValueField()->setText(u"5.5.5"_qs);
+    QTest::mouseClick(screen->saveDraftButton(), Qt::LeftButton);
+    drainEvents();
+    EXPECT_EQ(retail.count("POST", kQuotationEditorCreate), 0) << "nothing is sent";
+    EXPECT_FALSE(lineEditor(0)->qtyError()->isVisible());
+    EXPECT_TRUE(lineEditor(0)->priceError()->isVisible());
+    EXPECT_EQ(lineEditor(0)->priceError()->text(), u"Enter a number."_qs);
+    EXPECT_EQ(lineEditor(0)->discError()->text(), u"Enter a number."_qs);
+    EXPECT_EQ(screen->discountValueError()->text(), u"Enter a number."_qs);
+
+    lineEditor(0)->priceField()->setText(u"12.345"_qs);
+    lineEditor(0)->discField()->clear();
+    screen->discountValueField()->setText(u"5"_qs);
     QTest::mouseClick(screen->saveDraftButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return sent("POST", kQuotationEditorCreate).size() == 1; }));
-    const Json line = sent("POST", kQuotationEditorCreate).first().json()["items"][0];
-    EXPECT_EQ(fieldOf(line, "unit_price"), 0.0);
+    EXPECT_FALSE(lineEditor(0)->priceError()->isVisible());
+    EXPECT_FALSE(screen->discountValueError()->isVisible());
+    const Json body = sent("POST", kQuotationEditorCreate).first().json();
+    const Json line = body["items"][0];
+    EXPECT_EQ(fieldOf(line, "unit_price"), 12.345);
     EXPECT_EQ(fieldOf(line, "quantity"), 2.0);
+    EXPECT_EQ(fieldOf(line, "discount_amount"), 0.0);
+    EXPECT_EQ(fieldOf(body, "discount_value"), 5.0);
 }
 
 TEST_F(QuotationEditorScreenTest, TheRemoveButtonShowsOnlyWhileTwoLinesOrMoreAreThere)

@@ -206,6 +206,32 @@ TEST(MenuItemForm, PriceAndCostChecksAndTheMargin)
     EXPECT_LT(*form.margin(), 0);
 }
 
+TEST(MenuItemForm, ATypedPricePastTheCentRoundsOnItsDigitsAsTyped)
+{
+    // 2.675 and 1.005 lie just below their halves as doubles; the digits typed do not.
+    const struct {
+        const char *price;
+        const char *cost;
+        qint64 priceCents;
+        qint64 costCents;
+    } cases[] = {
+        {"2.675", "1.005", 268, 101},
+        {"0.125", "0.0049", 13, 0},
+        {" 12.5 ", "3.994", 1250, 399},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.price);
+        MenuItemForm form(std::nullopt, MenuAdminState(), QString());
+        form.name = u"Soup"_s;
+        form.priceText = QString::fromLatin1(c.price);
+        form.costText = QString::fromLatin1(c.cost);
+        ASSERT_TRUE(form.isValid());
+        const MenuItemWriteFields fields = form.fields();
+        EXPECT_EQ(fields.price, Money::fromCents(c.priceCents));
+        EXPECT_EQ(fields.costPrice, Money::fromCents(c.costCents));
+    }
+}
+
 TEST(MenuItemForm, TypingRulesAndTheActiveCoupling)
 {
     const std::pair<QString, bool> money[] = {

@@ -167,4 +167,10 @@ TEST(ModifierEditorFormTest, OptionsOpenFromTheirGroupAndSendTypedNumbers)
     // Typed decimals past the cent are rounded once, as every amount is.
     added.setPrice(u"0.125"_s);
     EXPECT_EQ(fieldOf(added.body(), "price_adjustment").dump(), "0.13");
+    // On the digits as typed: 2.675 and 1.005 lie just below their halves as doubles.
+    for (const auto &[typed, sent] :
+         {std::pair{u"2.675"_s, "2.68"}, std::pair{u"1.005"_s, "1.01"}}) {
+        added.setPrice(typed);
+        EXPECT_EQ(fieldOf(added.body(), "price_adjustment").dump(), sent) << sent;
+    }
 }

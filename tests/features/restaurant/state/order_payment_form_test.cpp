@@ -190,6 +190,26 @@ TEST(OrderPaymentFormTest, TheFieldsStartAtTheBalanceAndTheCashLinesFollowThem)
     EXPECT_EQ(form.reference().size(), OrderPaymentForm::kReferenceMaxLength);
 }
 
+TEST(OrderPaymentFormTest, TypedFiguresPastTheCentRoundOnTheirDigitsAsTyped)
+{
+    // Each lies just below its half as a double; the digits typed do not.
+    const struct {
+        const char *typed;
+        qint64 cents;
+    } cases[] = {{"2.675", 268}, {"1.005", 101}, {"10.075", 1008}, {" 0.125 ", 13}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        OrderPaymentForm form(orderPaymentTestOpening({{"amount_due", 54.5}}), u"req-1"_s);
+        form.setAmountText(QString::fromLatin1(c.typed));
+        form.setTipText(QString::fromLatin1(c.typed));
+        form.setCashReceivedText(u"60"_s);
+        const RestaurantOrderPayment payment = form.payment();
+        EXPECT_EQ(payment.amountCents, c.cents);
+        EXPECT_EQ(payment.tipAmountCents, c.cents);
+        EXPECT_EQ(readPaymentAmount(QString::fromLatin1(c.typed)), c.cents);
+    }
+}
+
 TEST(OrderPaymentFormTest, TheCashReceivedFollowsTheAmountUntilTypedAndTheChangeIsOfThisPayment)
 {
     OrderPaymentForm form(orderPaymentTestOpening({{"amount_due", 1886.29}}), u"req-1"_s);

@@ -3,6 +3,7 @@
 #include "features/restaurant/menu/state/menu_admin_provider.h"
 #include "features/restaurant/menu/state/menu_dialog_text.h"
 #include "foundation/state/provider_container.h"
+#include "foundation/utils/format/formatting.h"
 #include "foundation/utils/format/parsing.h"
 
 #include <QtCore/QSet>
@@ -17,30 +18,27 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 namespace {
 
-// A typed amount in cents, rounded once (any number of decimals is taken); none when it is no
-// number or lies beyond the shop's range.
+// A typed amount in cents; decimals past the cent round once, on the digits typed. None when it
+// is no number or lies beyond the shop's range.
 std::optional<Money> menuItemMoney(const QString &text)
 {
-    ParseOptions options;
-    options.maxDecimals = -1;
-    options.allowNegative = true;
-    const std::optional<double> real = parseDecimal(text.trimmed(), options);
-    if (!real || !isMoneyInRange(*real))
+    const TypedDecimal cents = readTypedDecimal(text, {.decimals = 2,
+                                                       .roundPastDecimals = true,
+                                                       .allowNegative = true,
+                                                       .maxWhole = qint64(kMaxMoneyAmount)});
+    if (!cents.scaled)
         return std::nullopt;
-    return Money::fromReal(*real);
+    return Money::fromCents(*cents.scaled);
 }
 
 // A whole number that fits an int; none when blank or not one.
 std::optional<int> menuItemWhole(const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
+    const TypedDecimal whole = readTypedDecimal(
+        text, {.decimals = 0, .allowNegative = true, .maxWhole = std::numeric_limits<int>::max()});
+    if (!whole.scaled)
         return std::nullopt;
-    bool ok = false;
-    const qlonglong value = trimmed.toLongLong(&ok);
-    if (!ok || value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return static_cast<int>(value);
+    return static_cast<int>(*whole.scaled);
 }
 
 std::optional<QString> menuItemTrimmed(const QString &text)

@@ -14,20 +14,23 @@ using namespace Qt::StringLiterals;
 namespace kelvra {
 namespace {
 
-// A typed price in cents, rounded once; none when it is no number or beyond the shop's range.
+// A typed price in cents; decimals past the cent round once, on the digits typed. None when it
+// is no number or beyond the shop's range.
 std::optional<Money> modifierEditorPrice(const QString &text)
 {
-    const std::optional<double> real =
-        parseDecimal(text, ParseOptions{.maxDecimals = -1, .allowNegative = true});
-    if (!real || !isMoneyInRange(*real))
+    const TypedDecimal cents = readTypedDecimal(text, {.decimals = 2,
+                                                       .roundPastDecimals = true,
+                                                       .allowNegative = true,
+                                                       .maxWhole = qint64(kMaxMoneyAmount)});
+    if (!cents.scaled)
         return std::nullopt;
-    return Money::fromReal(*real);
+    return Money::fromCents(*cents.scaled);
 }
 
-// A whole number typed: digits only (a sign allowed), nothing else.
+// A whole number typed (a sign allowed), nothing else.
 std::optional<std::int64_t> modifierEditorWhole(const QString &text)
 {
-    return json::parseIntegerText(text);
+    return readTypedDecimal(text, {.decimals = 0, .allowNegative = true}).scaled;
 }
 
 } // namespace

@@ -25,22 +25,22 @@ Q_LOGGING_CATEGORY(lcOrderActionForms, "kelvra.restaurant.order_actions")
 
 const int kOrderActionDefaultTips[] = {15, 18, 20, 25};
 
-// A percentage the dialog reads: any number of decimals.
+// A percentage the dialog reads, kept exactly to nine decimals.
+constexpr int kOrderActionPercentDecimals = 9;
+
 std::optional<double> orderActionPercent(const QString &text)
 {
-    ParseOptions options;
-    options.maxDecimals = -1;
-    return parseDecimal(text.trimmed(), options);
+    const TypedDecimal typed = readTypedDecimal(text, {.decimals = kOrderActionPercentDecimals});
+    if (!typed.scaled)
+        return std::nullopt;
+    return typedDecimalToReal(*typed.scaled, kOrderActionPercentDecimals);
 }
 
 // Typed money read straight into cents: at most two decimals, none below 0, none beyond the
 // shop's range.
 std::optional<qint64> orderActionMoneyCents(const QString &text)
 {
-    const std::optional<qint64> cents = parseMoneyToCents(text.trimmed());
-    if (!cents || !isCentsInRange(*cents))
-        return std::nullopt;
-    return cents;
+    return readTypedDecimal(text, typedMoneyRule()).scaled;
 }
 
 // The settled value of the financial settings: the entry is listened to (so it lives) until

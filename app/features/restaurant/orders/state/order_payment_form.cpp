@@ -100,13 +100,12 @@ QString paymentTenderLabel(PaymentTender tender)
 
 std::optional<qint64> readPaymentAmount(const QString &text)
 {
-    ParseOptions options;
-    options.maxDecimals = -1;
-    options.allowNegative = true;
-    const std::optional<double> value = parseDecimal(text.trimmed(), options);
-    if (!value || !isMoneyInRange(*value))
-        return std::nullopt;
-    return toCents(*value);
+    // Decimals past the cent round once, on the digits typed.
+    return readTypedDecimal(text, {.decimals = 2,
+                                   .roundPastDecimals = true,
+                                   .allowNegative = true,
+                                   .maxWhole = qint64(kMaxMoneyAmount)})
+        .scaled;
 }
 
 qint64 orderPaymentAmountDue(const RestaurantOrderModel &order)

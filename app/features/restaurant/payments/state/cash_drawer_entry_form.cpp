@@ -118,9 +118,9 @@ CashDrawerEntryForm::Problems CashDrawerEntryForm::validate() const
 {
     Problems problems;
     const bool noSale = m_kind == u"no_sale"_s;
-    const std::optional<qint64> amount = parseMoneyToCents(m_amount);
+    const std::optional<qint64> amount = readTypedDecimal(m_amount, typedMoneyRule()).scaled;
     if (!noSale) {
-        if (!amount || !isCentsInRange(*amount) || (isMovement() && *amount == 0))
+        if (!amount || (isMovement() && *amount == 0))
             problems.amount = u"Enter a valid amount"_s;
     }
     const bool blankNotes = m_notes.trimmed().isEmpty();
@@ -153,7 +153,9 @@ QCoro::Task<bool> CashDrawerEntryForm::submit(std::shared_ptr<CashDrawerNotifier
         m_error = u"Restaurant configuration changed. Close this dialog and refresh."_s;
         co_return false;
     }
-    const Money amount = Money::fromCents(parseMoneyToCents(m_amount).value_or(0), m_currency);
+    // A no-sale takes no amount: it sends 0.
+    const Money amount = Money::fromCents(
+        readTypedDecimal(m_amount, typedMoneyRule()).scaled.value_or(0), m_currency);
     const Json sending = body(amount.cents());
     // After a certain refusal the server holds nothing under the old id; an edited body must
     // not be answered with that refusal again.

@@ -39,8 +39,8 @@ std::optional<Money> CashDrawerForceCloseForm::parsedCount(const QString &text,
                                                            const QString &currency)
 {
     // Negative counts never parse; blanks around the number are ignored.
-    const std::optional<qint64> cents = parseMoneyToCents(text.trimmed());
-    if (!cents || !isCentsInRange(*cents))
+    const std::optional<qint64> cents = readTypedDecimal(text, typedMoneyRule()).scaled;
+    if (!cents)
         return std::nullopt;
     return Money::fromCents(*cents, currency);
 }

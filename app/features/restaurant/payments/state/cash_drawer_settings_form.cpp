@@ -24,8 +24,10 @@ QString cashSettingsThresholdText(qint64 cents)
 // is none.
 std::optional<Money> cashSettingsThreshold(const QString &text)
 {
-    const std::optional<qint64> cents = parseMoneyToCents(text, ParseOptions{.maxDecimals = -1});
-    if (!cents || *cents > kMaxMoneyCents)
+    TypedDecimalRule rule = typedMoneyRule();
+    rule.roundPastDecimals = true;
+    const std::optional<qint64> cents = readTypedDecimal(text, rule).scaled;
+    if (!cents)
         return std::nullopt;
     return Money::fromCents(*cents);
 }

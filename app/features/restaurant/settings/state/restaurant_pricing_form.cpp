@@ -2,16 +2,23 @@
 
 #include "foundation/utils/format/parsing.h"
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 namespace kelvra {
 
 namespace {
 
-// Typed numbers: digits and one decimal point, as many decimals as typed.
+// Typed percentages: digits and one decimal point, up to nine decimals kept exactly.
+constexpr int kPricingDecimals = 9;
+
 std::optional<double> pricingDecimal(const QString &text)
 {
-    return parseDecimal(text, ParseOptions{.maxDecimals = -1});
+    const TypedDecimal typed = readTypedDecimal(text, {.decimals = kPricingDecimals});
+    if (!typed.scaled)
+        return std::nullopt;
+    return typedDecimalToReal(*typed.scaled, kPricingDecimals);
 }
 
 // A number within 0 to 100, sent in the form typed: "15" stays an integer, "15.5" a real.
@@ -20,8 +27,8 @@ std::optional<Json> pricingPercentNumber(const QString &text)
     const std::optional<double> value = pricingDecimal(text);
     if (!value || *value < 0.0 || *value > 100.0)
         return std::nullopt;
-    if (const std::optional<std::int64_t> whole = json::parseIntegerText(text))
-        return Json(*whole);
+    if (!text.contains(u'.'))
+        return Json(std::llround(*value));
     return Json(*value);
 }
 
@@ -104,8 +111,8 @@ std::optional<Json> RestaurantPricingForm::body() const
 
     Json partySize = nullptr;
     if (const QString text = autoGratuityPartySize.trimmed(); !text.isEmpty()) {
-        const std::optional<std::int64_t> size = json::parseIntegerText(text);
-        if (!size || *size < 1 || *size > 100)
+        const std::optional<qint64> size = readTypedDecimal(text, typedWholeRule(100)).scaled;
+        if (!size || *size < 1)
             valid = false;
         else
             partySize = *size;
