@@ -518,6 +518,23 @@ TEST_F(FloorPlanScreenTest, WithTheSetupBuiltTheEmptyStatesAndTheHeaderOpenIt)
     EXPECT_EQ(opened, 3);
 }
 
+TEST_F(FloorPlanScreenTest, WithTheSetupBuiltTheCompactDocksMenuOpensIt)
+{
+    FloorPlanScreen *floor = open(900);
+    int opened = 0;
+    floor->setOpenSetup([&opened] { ++opened; });
+    QMenu *more = shown<QToolButton>(u"floorMore"_s)->menu();
+    Q_EMIT more->aboutToShow();
+    QAction *setup = nullptr;
+    for (QAction *action : more->actions()) {
+        if (action->text() == u"Floor plan setup"_s)
+            setup = action;
+    }
+    ASSERT_NE(setup, nullptr);
+    setup->trigger();
+    EXPECT_EQ(opened, 1);
+}
+
 TEST_F(FloorPlanScreenTest, CompactDockOpensTheFiltersAndSearchSheets)
 {
     FloorPlanScreen *floor = open(900);

@@ -16,6 +16,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QScrollBar>
@@ -502,4 +503,64 @@ TEST_F(KdsBoardTest, TheHeaderFollowsTheCountsInItsBadgesAndKeepsEverythingElse)
     ASSERT_EQ(header.chips().size(), 3);
     EXPECT_EQ(header.chips().at(2)->text(), u"Bar"_s);
     EXPECT_EQ(header.badges().at(2)->text(), u"12  Ready"_s);
+}
+
+TEST_F(KdsBoardTest, EveryHeaderControlCallsItsOwnActionInEitherForm)
+{
+    QStringList called;
+    const auto recorder = [&called](const QString &name) {
+        return [&called, name] { called << name; };
+    };
+    KdsHeaderActions actions;
+    actions.stationChosen = [&called](const QString &id) { called << u"station "_s + id; };
+    actions.refresh = recorder(u"refresh"_s);
+    actions.toggleKdsMode = recorder(u"kds mode"_s);
+    actions.toggleExpo = recorder(u"expo"_s);
+    actions.toggleSound = recorder(u"sound"_s);
+    actions.showPrinting = recorder(u"printing"_s);
+    KdsHeaderInputs inputs;
+    inputs.stations = {KitchenStationModel::fromJson(Json{{"id", "ks-1"}, {"name", "Grill"}})};
+    inputs.selectedStationId = u"ks-1"_s;
+
+    struct Case {
+        bool wide;
+        // A button by name, "chip N", or a menu entry by its data.
+        QString control;
+        QString called;
+    };
+    const QList<Case> cases = {
+        {true, u"kdsSound"_s, u"sound"_s},         {true, u"kdsRefresh"_s, u"refresh"_s},
+        {true, u"kdsFullscreen"_s, u"kds mode"_s}, {true, u"chip 0"_s, u"expo"_s},
+        {true, u"chip 1"_s, u"station ks-1"_s},    {false, u"kdsRefresh"_s, u"refresh"_s},
+        {false, u"printing"_s, u"printing"_s},     {false, u"sound"_s, u"sound"_s},
+        {false, u"fullscreen"_s, u"kds mode"_s},
+    };
+    for (const bool unset : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE((c.control + (c.wide ? u" wide"_s : u" narrow"_s) +
+                          (unset ? u" without actions"_s : QString()))
+                             .toStdString());
+            // A header left without actions takes every tap and calls nothing.
+            KdsHeader header(unset ? KdsHeaderActions() : actions);
+            inputs.wide = c.wide;
+            header.setInputs(inputs);
+            called.clear();
+            if (c.control.startsWith(u"chip "_s)) {
+                header.chips().at(c.control.mid(5).toInt())->click();
+            } else if (auto *button = header.findChild<QToolButton *>(c.control)) {
+                button->click();
+            } else {
+                ASSERT_NE(header.optionsButton(), nullptr);
+                QAction *entry = nullptr;
+                for (QAction *action : header.optionsButton()->menu()->actions()) {
+                    if (action->data().toString() == c.control)
+                        entry = action;
+                }
+                ASSERT_NE(entry, nullptr);
+                entry->trigger();
+            }
+            EXPECT_EQ(called.join(u", "_s).toStdString(),
+                      unset ? std::string() : c.called.toStdString());
+        }
+    }
 }

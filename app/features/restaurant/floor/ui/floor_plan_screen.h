@@ -110,8 +110,14 @@ protected:
 private:
     void buildPages();
     void buildFloorPage();
+    // The headers and the filter bar, at the top of the floor page's column; the dock over it.
+    void buildControls(QVBoxLayout *column);
+    void buildDock();
     // The colours the theme gives, set again when it changes.
     void restyle();
+    void restyleControls();
+    void runOpenSetup();
+    void startLoad(const QString &label);
     void onStateChanged();
     void rebuild();
     void rebuildOnce();
@@ -130,6 +136,10 @@ private:
     void placeDock();
     void refreshSheet();
     void syncSearchFields();
+    // A search field, in the header or a sheet, sets the search as typed and clears it.
+    void followSearchField(QLineEdit *field);
+    // Closes the sheet open before it.
+    BottomSheet *newSheet(const QString &objectName);
 
     QCoro::Task<> runMove(TableModel table, double x, double y, std::optional<double> width,
                           std::optional<double> height, bool resize);
