@@ -140,8 +140,12 @@ QString ExpensePaymentForm::startingAmount() const
 
 std::variant<ExpensePaymentDraft, QString> ExpensePaymentForm::read(const Entries &entries) const
 {
-    const std::optional<qint64> cents = parseMoneyToCents(entries.amount.trimmed());
-    if (!cents || *cents <= 0 || !isCentsInRange(*cents))
+    // Read to the cent as typed: a longer figure or a comma is refused, never cut or taken as 0.
+    const TypedDecimal typed = readTypedDecimal(entries.amount, typedMoneyRule());
+    if (!typed.scaled)
+        return typed.problem;
+    const std::optional<qint64> cents = typed.scaled;
+    if (*cents <= 0)
         return u"Enter a valid amount"_s;
     // Whole cents: up to the balance passes, a cent more does not.
     if (*cents > m_bill.balanceDueCents()) {

@@ -79,9 +79,10 @@ public:
         QString reference;
         QString notes;
     };
-    // The payment to send, or the sentence that refuses it: "Enter a valid amount" for no
-    // amount above 0 (a comma is no decimal point), "Amount exceeds balance due (80.00)" past
-    // the balance the sheet was opened with. Blank reference and notes are none.
+    // The payment to send, or the sentence that refuses it: the money reader's for a figure
+    // that does not read to the cent ("Use at most 2 decimals."; a comma is no decimal point),
+    // "Enter a valid amount" for 0, "Amount exceeds balance due (80.00)" past the balance the
+    // sheet was opened with. Blank reference and notes are none.
     std::variant<ExpensePaymentDraft, QString> read(const Entries &entries) const;
 
 private:

@@ -53,79 +53,6 @@ LineIcon expenseCategoryIcon(ExpenseCategoryType type)
 
 } // namespace
 
-ExpenseCategorySheet::ExpenseCategorySheet(ProviderContainer &container,
-                                           std::optional<ExpenseCategoryModel> category,
-                                           QWidget *parent)
-    : ExpenseSettingSheet(container, parent)
-    , m_form(category)
-{
-    setObjectName(u"expenseCategorySheet"_s);
-    const ColorScheme &colors = appliedTheme().colors();
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    m_title = plainLabel(category ? u"Edit category"_s : u"New category"_s, content);
-    m_title->setProperty("textStyle", u"titleLarge"_s);
-    column->addWidget(m_title);
-    const ExpenseCategoryForm::Entries &start = m_form.start();
-    column->addWidget(expenseFieldCaption(u"Name *"_s, content));
-    m_name = new QLineEdit(start.name, content);
-    m_name->setObjectName(u"expenseCategoryName"_s);
-    column->addWidget(m_name);
-    m_required = plainLabel(u"Required"_s, content);
-    m_required->setStyleSheet(u"color: %1;"_s.arg(colors.error.name()));
-    m_required->hide();
-    column->addWidget(m_required);
-    column->addWidget(expenseFieldCaption(u"Type"_s, content));
-    m_type = new QComboBox(content);
-    m_type->setObjectName(u"expenseCategoryType"_s);
-    for (ExpenseCategoryType type : allExpenseCategoryTypes())
-        m_type->addItem(label(type), int(type));
-    m_type->setCurrentIndex(m_type->findData(int(start.type)));
-    column->addWidget(m_type);
-    column->addWidget(expenseFieldCaption(u"Accounting code"_s, content));
-    m_code = new QLineEdit(start.code, content);
-    m_code->setObjectName(u"expenseCategoryCode"_s);
-    column->addWidget(m_code);
-    column->addWidget(expenseFieldCaption(u"Description"_s, content));
-    m_description = new QPlainTextEdit(start.description, content);
-    m_description->setObjectName(u"expenseCategoryDescription"_s);
-    m_description->setTabChangesFocus(true);
-    m_description->setFixedHeight(2 * m_description->fontMetrics().lineSpacing() + 16);
-    column->addWidget(m_description);
-    m_active = new QCheckBox(u"Active"_s, content);
-    m_active->setObjectName(u"expenseCategoryActive"_s);
-    m_active->setChecked(start.isActive);
-    column->addWidget(m_active);
-    column->addLayout(
-        makeSaveButtons(content, u"expenseCategorySave"_s, u"expense category save"_s));
-    setContent(content);
-}
-
-ExpenseCategorySheet::~ExpenseCategorySheet()
-{
-    m_tasks.end();
-}
-
-QCoro::Task<> ExpenseCategorySheet::save()
-{
-    if (isSaving())
-        co_return;
-    const bool blank = m_name->text().trimmed().isEmpty();
-    m_required->setVisible(blank);
-    if (blank)
-        co_return;
-    ExpenseCategoryForm::Entries entries;
-    entries.name = m_name->text();
-    entries.code = m_code->text();
-    entries.description = m_description->toPlainText();
-    entries.type = ExpenseCategoryType(m_type->currentData().toInt());
-    entries.isActive = m_active->isChecked();
-    co_await runSave(
-        saveExpenseCategory(m_container, m_form.id(), m_form.payload(entries), m_form.createKey()));
-}
-
 ExpenseCategoriesScreen::ExpenseCategoriesScreen(ProviderContainer &container, QWidget *parent)
     : QWidget(parent)
     , m_container(container)
@@ -195,10 +122,9 @@ void ExpenseCategoriesScreen::sync()
     if (state.items.isEmpty() || m_shown == state.items)
         return;
     m_shown = state.items;
-    const bool writer = canWrite();
-    m_rows->setRows(m_shown.size(), [&](QWidget *parent, int i) -> QWidget * {
-        const ExpenseCategoryModel &category = m_shown.at(i);
-        ExpenseSettingRowLook look;
+    QList<ExpenseSettingRowLook> looks;
+    for (const ExpenseCategoryModel &category : m_shown) {
+        ExpenseSettingRowLook &look = looks.emplace_back();
         look.objectName = u"expenseCategoryRow"_s;
         look.icon = expenseCategoryIcon(category.type());
         look.title = category.name();
@@ -208,10 +134,8 @@ void ExpenseCategoriesScreen::sync()
         look.menuName = u"expenseCategoryRowMenu"_s;
         // A thin divider under each row.
         look.divider = true;
-        return makeExpenseSettingRow(
-            parent, look, writer, [this, i] { tapRow(i); }, [this, i] { editRow(i); },
-            [this, i] { deleteRow(i); });
-    });
+    }
+    setExpenseSettingRows(m_rows, looks, canWrite(), expenseSettingRowActions(this));
 }
 
 const QList<QWidget *> &ExpenseCategoriesScreen::rows() const
@@ -249,12 +173,8 @@ void ExpenseCategoriesScreen::deleteRow(int row)
 
 QCoro::Task<> ExpenseCategoriesScreen::openEditor(std::optional<ExpenseCategoryModel> category)
 {
-    QPointer<ExpenseCategorySheet> sheet =
-        new ExpenseCategorySheet(m_container, std::move(category), this);
     // A saved category reads the list and the editors' choices again itself.
-    co_await sheet->execAsync();
-    if (sheet)
-        sheet->deleteLater();
+    return runExpenseSettingSheet(new ExpenseCategorySheet(m_container, std::move(category), this));
 }
 
 QCoro::Task<> ExpenseCategoriesScreen::remove(ExpenseCategoryModel category)

@@ -1,11 +1,10 @@
 #pragma once
 // The store's expense categories ("/backoffice/expense-categories"): the type chips, one row
 // per category with its type, code and whether it is active, and, for those who may write,
-// the new-category button, a tap to edit and each row's menu (edit, delete). The sheet saves
-// under one key per opening and cannot be closed while it sends.
+// the new-category button, a tap to edit and each row's menu (edit, delete) opening the
+// category sheet.
 
-#include "features/expenses/state/expense_category_form.h"
-#include "features/expenses/ui/expense_setting_sheet.h"
+#include "features/expenses/ui/expense_category_sheet.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
 
@@ -27,35 +26,6 @@ namespace kelvra {
 class ListBody;
 class ListRowColumn;
 class ProviderContainer;
-
-class ExpenseCategorySheet : public ExpenseSettingSheet {
-    Q_OBJECT
-public:
-    ExpenseCategorySheet(ProviderContainer &container, std::optional<ExpenseCategoryModel> category,
-                         QWidget *parent = nullptr);
-    ~ExpenseCategorySheet() override;
-
-    const ExpenseCategoryForm &form() const { return m_form; }
-    QLabel *titleLabel() const { return m_title; }
-    QLineEdit *nameField() const { return m_name; }
-    QLabel *nameRequired() const { return m_required; }
-    QComboBox *typeField() const { return m_type; }
-    QLineEdit *codeField() const { return m_code; }
-    QPlainTextEdit *descriptionField() const { return m_description; }
-    QCheckBox *activeField() const { return m_active; }
-
-private:
-    QCoro::Task<> save() override;
-
-    ExpenseCategoryForm m_form;
-    QLabel *m_title = nullptr;
-    QLineEdit *m_name = nullptr;
-    QLabel *m_required = nullptr;
-    QComboBox *m_type = nullptr;
-    QLineEdit *m_code = nullptr;
-    QPlainTextEdit *m_description = nullptr;
-    QCheckBox *m_active = nullptr;
-};
 
 class ExpenseCategoriesScreen : public QWidget {
     Q_OBJECT

@@ -30,76 +30,6 @@ using namespace Qt::StringLiterals;
 
 namespace kelvra {
 
-VendorEditorSheet::VendorEditorSheet(ProviderContainer &container,
-                                     std::optional<VendorModel> vendor, QWidget *parent)
-    : ExpenseSettingSheet(container, parent)
-    , m_form(vendor)
-{
-    setObjectName(u"vendorEditorSheet"_s);
-    const ColorScheme &colors = appliedTheme().colors();
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    m_title = plainLabel(vendor ? u"Edit vendor"_s : u"New vendor"_s, content);
-    m_title->setProperty("textStyle", u"titleLarge"_s);
-    column->addWidget(m_title);
-    const ExpenseVendorForm::Entries &start = m_form.start();
-    const auto field = [&](const QString &caption, const QString &text, const QString &name) {
-        column->addWidget(expenseFieldCaption(caption, content));
-        auto *edit = new QLineEdit(text, content);
-        edit->setObjectName(name);
-        column->addWidget(edit);
-        return edit;
-    };
-    m_name = field(u"Legal name *"_s, start.name, u"vendorName"_s);
-    m_required = plainLabel(u"Required"_s, content);
-    m_required->setStyleSheet(u"color: %1;"_s.arg(colors.error.name()));
-    m_required->hide();
-    column->addWidget(m_required);
-    m_displayName = field(u"Display name"_s, start.displayName, u"vendorDisplayName"_s);
-    m_email = field(u"Email"_s, start.email, u"vendorEmail"_s);
-    m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    m_phone = field(u"Phone"_s, start.phone, u"vendorPhone"_s);
-    m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    m_taxNumber = field(u"Tax number"_s, start.taxNumber, u"vendorTaxNumber"_s);
-    column->addWidget(expenseFieldCaption(u"Notes"_s, content));
-    m_notes = new QPlainTextEdit(start.notes, content);
-    m_notes->setObjectName(u"vendorNotes"_s);
-    m_notes->setTabChangesFocus(true);
-    m_notes->setFixedHeight(2 * m_notes->fontMetrics().lineSpacing() + 16);
-    column->addWidget(m_notes);
-    m_active = new QCheckBox(u"Active"_s, content);
-    m_active->setObjectName(u"vendorActive"_s);
-    m_active->setChecked(start.isActive);
-    column->addWidget(m_active);
-    QLabel *hint = plainLabel(u"Inactive vendors are hidden from pickers."_s, content);
-    hint->setProperty("muted", true);
-    column->addWidget(hint);
-    column->addLayout(makeSaveButtons(content, u"vendorSave"_s, u"vendor save"_s));
-    setContent(content);
-}
-
-VendorEditorSheet::~VendorEditorSheet()
-{
-    m_tasks.end();
-}
-
-QCoro::Task<> VendorEditorSheet::save()
-{
-    if (isSaving())
-        co_return;
-    const bool blank = m_name->text().trimmed().isEmpty();
-    m_required->setVisible(blank);
-    if (blank)
-        co_return;
-    const ExpenseVendorForm::Entries entries{
-        m_name->text(),      m_displayName->text(),  m_email->text(),      m_phone->text(),
-        m_taxNumber->text(), m_notes->toPlainText(), m_active->isChecked()};
-    co_await runSave(
-        saveExpenseVendor(m_container, m_form.id(), m_form.payload(entries), m_form.createKey()));
-}
-
 VendorsScreen::VendorsScreen(ProviderContainer &container, QWidget *parent)
     : QWidget(parent)
     , m_container(container)
@@ -162,12 +92,8 @@ bool VendorsScreen::canWrite() const
 
 void VendorsScreen::sync()
 {
-    const ColorScheme &colors = appliedTheme().colors();
     const VendorsListState &state = m_container.read(vendorsListProvider);
-    m_filter->setToolTip(state.activeOnly ? u"Show inactive"_s : u"Active only"_s);
-    m_filter->setIcon(
-        lineIcon(LineIcon::tune, state.activeOnly ? colors.primary : colors.onSurfaceVariant));
-    m_filter->setProperty("activeOnly", state.activeOnly);
+    syncExpenseActiveFilter(m_filter, state.activeOnly);
     m_body->show(!state.items.isEmpty(), state.isLoading);
     if (state.items.isEmpty()) {
         m_shown.clear();
@@ -177,10 +103,9 @@ void VendorsScreen::sync()
     if (m_shown == state.items)
         return;
     m_shown = state.items;
-    const bool writer = canWrite();
-    m_rows->setRows(m_shown.size(), [&](QWidget *parent, int i) -> QWidget * {
-        const VendorModel &vendor = m_shown.at(i);
-        ExpenseSettingRowLook look;
+    QList<ExpenseSettingRowLook> looks;
+    for (const VendorModel &vendor : m_shown) {
+        ExpenseSettingRowLook &look = looks.emplace_back();
         look.objectName = u"vendorRow"_s;
         look.initial = expenseVendorInitial(vendor);
         look.initialName = u"vendorRowInitial"_s;
@@ -189,10 +114,8 @@ void VendorsScreen::sync()
         look.subtitle = expenseVendorSubtitle(vendor);
         look.subtitleName = u"vendorRowSubtitle"_s;
         look.menuName = u"vendorRowMenu"_s;
-        return makeExpenseSettingRow(
-            parent, look, writer, [this, i] { tapRow(i); }, [this, i] { editRow(i); },
-            [this, i] { deleteRow(i); });
-    });
+    }
+    setExpenseSettingRows(m_rows, looks, canWrite(), expenseSettingRowActions(this));
 }
 
 const QList<QWidget *> &VendorsScreen::rows() const
@@ -241,11 +164,8 @@ void VendorsScreen::deleteRow(int row)
 
 QCoro::Task<> VendorsScreen::openEditor(std::optional<VendorModel> vendor)
 {
-    QPointer<VendorEditorSheet> sheet = new VendorEditorSheet(m_container, std::move(vendor), this);
     // A saved vendor reads the list and the pickers again itself.
-    co_await sheet->execAsync();
-    if (sheet)
-        sheet->deleteLater();
+    return runExpenseSettingSheet(new VendorEditorSheet(m_container, std::move(vendor), this));
 }
 
 QCoro::Task<> VendorsScreen::remove(VendorModel vendor)

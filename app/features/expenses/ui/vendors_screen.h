@@ -2,11 +2,9 @@
 // The store's vendors ("/backoffice/vendors"): searched on the server as the user types (only
 // the newest search's answer shows), all or active only, one row each with its initial, label,
 // contacts and whether it is inactive; for those who may write, the new-vendor button, a tap to
-// edit and each row's menu (edit, delete). The sheet saves under one key per opening and cannot
-// be closed while it sends.
+// edit and each row's menu (edit, delete) opening the vendor sheet.
 
-#include "features/expenses/state/expense_vendor_form.h"
-#include "features/expenses/ui/expense_setting_sheet.h"
+#include "features/expenses/ui/vendor_editor_sheet.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
 
@@ -16,52 +14,16 @@
 #include <optional>
 
 class QAction;
-class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
-class QStackedWidget;
 class QToolButton;
-class QVBoxLayout;
 
 namespace kelvra {
 
 class ListBody;
 class ListRowColumn;
 class ProviderContainer;
-
-class VendorEditorSheet : public ExpenseSettingSheet {
-    Q_OBJECT
-public:
-    VendorEditorSheet(ProviderContainer &container, std::optional<VendorModel> vendor,
-                      QWidget *parent = nullptr);
-    ~VendorEditorSheet() override;
-
-    QLabel *titleLabel() const { return m_title; }
-    QLineEdit *nameField() const { return m_name; }
-    QLabel *nameRequired() const { return m_required; }
-    QLineEdit *displayNameField() const { return m_displayName; }
-    QLineEdit *emailField() const { return m_email; }
-    QLineEdit *phoneField() const { return m_phone; }
-    QLineEdit *taxNumberField() const { return m_taxNumber; }
-    QPlainTextEdit *notesField() const { return m_notes; }
-    QCheckBox *activeField() const { return m_active; }
-
-private:
-    QCoro::Task<> save() override;
-
-    ExpenseVendorForm m_form;
-    QLabel *m_title = nullptr;
-    QLineEdit *m_name = nullptr;
-    QLabel *m_required = nullptr;
-    QLineEdit *m_displayName = nullptr;
-    QLineEdit *m_email = nullptr;
-    QLineEdit *m_phone = nullptr;
-    QLineEdit *m_taxNumber = nullptr;
-    QPlainTextEdit *m_notes = nullptr;
-    QCheckBox *m_active = nullptr;
-};
 
 class VendorsScreen : public QWidget {
     Q_OBJECT

@@ -333,15 +333,40 @@ TEST(ExpenseRecurringFormTest, AScheduleOpensWithItsAmountAndDaysAndSendsThemAsS
         << "an empty code is the store's";
     EXPECT_EQ(expenseRecurringSubtitle(schedule, u"USD"_s),
               QString::fromUtf8("$1,500.00 \u00b7 Monthly \u00b7 paused"));
+}
 
+TEST(ExpenseRecurringFormTest, TheAmountReadsToTheCentAsTypedOrSaysWhyNot)
+{
+    const ExpenseRecurringForm form(std::nullopt, demoToday());
+    struct Case {
+        const char *typed;
+        std::optional<double> sent;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"7,5", 7.5, {}},
+        {" 12.99 ", 12.99, {}},
+        {"1500", 1500.0, {}},
+        {"12.995", std::nullopt, u"Use at most 2 decimals."_s},
+        {"0", std::nullopt, u"Enter a valid amount"_s},
+        {"0.00", std::nullopt, u"Enter a valid amount"_s},
+        {",", std::nullopt, u"Enter a number."_s},
+        {"1,234.50", std::nullopt, u"Enter a number."_s},
+        {"", std::nullopt, u"Enter a number."_s},
+    };
     ExpenseRecurringForm::Entries typed = form.start();
-    for (const char *refused : {"0", "0.00", ",", "1,234.50", ""}) {
-        typed.amount = QString::fromLatin1(refused);
-        EXPECT_EQ(std::get<QString>(form.payload(typed, u"USD"_s)), u"Enter a valid amount"_s)
-            << refused;
+    typed.name = u"Rent"_s;
+    for (const Case &c : cases) {
+        typed.amount = QString::fromLatin1(c.typed);
+        const auto sent = form.payload(typed, u"USD"_s);
+        if (c.sent) {
+            ASSERT_TRUE(std::holds_alternative<Json>(sent)) << c.typed;
+            EXPECT_EQ(fieldOf(std::get<Json>(sent), "amount"), *c.sent) << c.typed;
+        } else {
+            ASSERT_TRUE(std::holds_alternative<QString>(sent)) << c.typed;
+            EXPECT_EQ(std::get<QString>(sent), c.refusal) << c.typed;
+        }
     }
-    typed.amount = u"7,5"_s;
-    EXPECT_EQ(fieldOf(std::get<Json>(form.payload(typed, u"USD"_s)), "amount"), 7.5);
 }
 
 TEST_F(ExpenseEditorSaveTest, ABillForANewVendorCarriesThatVendorAndNoneMeansNone)

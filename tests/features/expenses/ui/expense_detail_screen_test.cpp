@@ -330,7 +330,8 @@ TEST_F(ExpenseDetailScreenTest, ThePaymentSheetChecksTheAmountAndOneKeyServesEve
         QString message;
     };
     const Refusal refusals[] = {
-        {u"1,5"_s, u"Enter a valid amount"_s},
+        {u"1,5"_s, u"Enter a number."_s},
+        {u"12.995"_s, u"Use at most 2 decimals."_s},
         {u"0"_s, u"Enter a valid amount"_s},
         {QString::number(double(approved.balanceDueCents() + 1) / 100, 'f', 2),
          u"Amount exceeds balance due ("_s + balance + u")"_s},

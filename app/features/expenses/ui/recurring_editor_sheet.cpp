@@ -1,0 +1,315 @@
+#include "features/expenses/ui/recurring_editor_sheet.h"
+
+#include "features/expenses/state/expense_screen_texts.h"
+#include "features/expenses/state/expenses_provider.h"
+#include "features/expenses/ui/expense_day_picker.h"
+#include "foundation/state/async_value.h"
+#include "foundation/state/provider_container.h"
+#include "foundation/theme/app_theme.h"
+#include "foundation/utils/clock.h"
+#include "foundation/utils/clock_provider.h"
+#include "ui_common/buttons.h"
+#include "ui_common/line_icon.h"
+#include "ui_common/plain_label.h"
+#include "ui_common/theme_applier.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QRegularExpression>
+#include <QtGui/QRegularExpressionValidator>
+#include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QProgressBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolButton>
+
+#include <variant>
+
+using namespace Qt::StringLiterals;
+
+namespace kelvra {
+
+namespace {
+
+QWidget *recurringLoadingBar(QWidget *parent)
+{
+    auto *bar = new QProgressBar(parent);
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setFixedHeight(2);
+    return bar;
+}
+
+// The held id among the entries, or a plain entry for it when the list lacks it, so it stays
+// chosen and sent until another is picked.
+void recurringSelect(QComboBox *box, const std::optional<QString> &held)
+{
+    if (!held) {
+        box->setCurrentIndex(0);
+        return;
+    }
+    int index = box->findData(*held);
+    if (index < 0) {
+        box->addItem(*held, *held);
+        index = box->count() - 1;
+    }
+    box->setCurrentIndex(index);
+}
+
+} // namespace
+
+RecurringEditorSheet::RecurringEditorSheet(ProviderContainer &container,
+                                           std::optional<RecurringExpenseModel> schedule,
+                                           QWidget *parent)
+    : ExpenseSettingSheet(container, parent)
+    , m_form(schedule, container.read(clockProvider)->now().toLocalTime().date())
+    , m_entries(m_form.start())
+{
+    setObjectName(u"recurringEditorSheet"_s);
+    const ColorScheme &colors = appliedTheme().colors();
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    m_title = plainLabel(schedule ? u"Edit schedule"_s : u"New recurring expense"_s, content);
+    m_title->setProperty("textStyle", u"titleLarge"_s);
+    column->addWidget(m_title);
+    const TextField name =
+        addTextField(column, content, u"Name *"_s, m_entries.name, u"recurringName"_s, u"name"_s);
+    m_name = name.edit;
+    m_required = name.message;
+
+    auto *amountRow = new QHBoxLayout;
+    auto *amountColumn = new QVBoxLayout;
+    m_amount = addTextField(amountColumn, content, u"Amount *"_s, m_entries.amount,
+                            u"recurringAmount"_s, u"amount"_s)
+                   .edit;
+    m_amount->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(u"[0-9.,]*"_s), m_amount));
+    m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    amountRow->addLayout(amountColumn, 1);
+    auto *frequencyColumn = new QVBoxLayout;
+    frequencyColumn->addWidget(expenseFieldCaption(u"Frequency"_s, content));
+    m_frequency = new QComboBox(content);
+    m_frequency->setObjectName(u"recurringFrequency"_s);
+    for (RecurringExpenseFrequency frequency : allRecurringExpenseFrequencies())
+        m_frequency->addItem(label(frequency), int(frequency));
+    m_frequency->setCurrentIndex(m_frequency->findData(int(m_entries.frequency)));
+    frequencyColumn->addWidget(m_frequency);
+    addFieldMessage(frequencyColumn, content, u"recurringFrequency"_s, u"frequency"_s);
+    frequencyColumn->addStretch(1);
+    amountRow->addLayout(frequencyColumn, 1);
+    column->addLayout(amountRow);
+
+    column->addWidget(expenseFieldCaption(u"Currency"_s, content));
+    m_currency = new QComboBox(content);
+    m_currency->setObjectName(u"recurringCurrency"_s);
+    column->addWidget(m_currency);
+    addFieldMessage(column, content, u"recurringCurrency"_s, u"currency_code"_s);
+    column->addWidget(expenseFieldCaption(u"Vendor"_s, content));
+    m_vendor = new QComboBox(content);
+    m_vendor->setObjectName(u"recurringVendor"_s);
+    column->addWidget(m_vendor);
+    m_vendorLoading = recurringLoadingBar(content);
+    column->addWidget(m_vendorLoading);
+    addFieldMessage(column, content, u"recurringVendor"_s, u"vendor_id"_s);
+    column->addWidget(expenseFieldCaption(u"Category"_s, content));
+    m_category = new QComboBox(content);
+    m_category->setObjectName(u"recurringCategory"_s);
+    column->addWidget(m_category);
+    m_categoryLoading = recurringLoadingBar(content);
+    column->addWidget(m_categoryLoading);
+    addFieldMessage(column, content, u"recurringCategory"_s, u"category_id"_s);
+
+    auto *days = new QHBoxLayout;
+    auto *startColumn = new QVBoxLayout;
+    startColumn->addWidget(expenseFieldCaption(u"Start"_s, content));
+    m_start =
+        makeButton(ButtonKind::outlined, lineIcon(LineIcon::dateRange, colors.onSurfaceVariant),
+                   QString(), content);
+    m_start->setObjectName(u"recurringStart"_s);
+    startColumn->addWidget(m_start);
+    addFieldMessage(startColumn, content, u"recurringStart"_s, u"start_date"_s);
+    startColumn->addStretch(1);
+    days->addLayout(startColumn, 1);
+    auto *endColumn = new QVBoxLayout;
+    endColumn->addWidget(expenseFieldCaption(u"End (optional)"_s, content));
+    auto *endRow = new QHBoxLayout;
+    m_end = makeButton(ButtonKind::outlined, QIcon(), QString(), content);
+    m_end->setObjectName(u"recurringEnd"_s);
+    endRow->addWidget(m_end, 1);
+    m_clearEnd = new QToolButton(content);
+    m_clearEnd->setObjectName(u"recurringClearEnd"_s);
+    m_clearEnd->setAutoRaise(true);
+    endRow->addWidget(m_clearEnd);
+    endColumn->addLayout(endRow);
+    addFieldMessage(endColumn, content, u"recurringEnd"_s, u"end_date"_s);
+    endColumn->addStretch(1);
+    days->addLayout(endColumn, 1);
+    column->addLayout(days);
+    connect(m_start, &QPushButton::clicked, this,
+            [this] { m_tasks.start(pickDay(false), u"recurring start"_s); });
+    connect(m_end, &QPushButton::clicked, this,
+            [this] { m_tasks.start(pickDay(true), u"recurring end"_s); });
+    connect(m_clearEnd, &QToolButton::clicked, this, [this] {
+        if (m_entries.endDate)
+            setEndDate(std::nullopt);
+        else
+            m_tasks.start(pickDay(true), u"recurring end"_s);
+    });
+
+    column->addWidget(expenseFieldCaption(u"Notes"_s, content));
+    m_notes = new QPlainTextEdit(m_entries.notes, content);
+    m_notes->setObjectName(u"recurringNotes"_s);
+    m_notes->setTabChangesFocus(true);
+    m_notes->setFixedHeight(2 * m_notes->fontMetrics().lineSpacing() + 16);
+    column->addWidget(m_notes);
+    addFieldMessage(column, content, u"recurringNotes"_s, u"notes"_s);
+    m_active = new QCheckBox(u"Active"_s, content);
+    m_active->setObjectName(u"recurringActive"_s);
+    m_active->setChecked(m_entries.isActive);
+    column->addWidget(m_active);
+    QLabel *hint = plainLabel(u"Paused schedules will not generate new expenses."_s, content);
+    hint->setProperty("muted", true);
+    column->addWidget(hint);
+
+    column->addLayout(makeSaveButtons(content, u"recurringSave"_s, u"recurring save"_s));
+
+    connect(m_currency, &QComboBox::currentIndexChanged, this, [this] {
+        if (m_filling)
+            return;
+        m_entries.currencyCode = m_currency->currentData().toString();
+        syncChoices();
+    });
+    const auto pick = [this](QComboBox *box,
+                             std::optional<QString> ExpenseRecurringForm::Entries::*field) {
+        connect(box, &QComboBox::currentIndexChanged, this, [this, box, field] {
+            if (m_filling)
+                return;
+            const QString id = box->currentData().toString();
+            m_entries.*field = id.isEmpty() ? std::nullopt : std::optional(id);
+        });
+    };
+    pick(m_vendor, &ExpenseRecurringForm::Entries::vendorId);
+    pick(m_category, &ExpenseRecurringForm::Entries::categoryId);
+    setContent(content);
+
+    m_vendors = m_container.listen(
+        allVendorsProvider, [this](const AsyncValue<QList<VendorModel>> *,
+                                   const AsyncValue<QList<VendorModel>> &) { syncChoices(); });
+    m_categories = m_container.listen(
+        allExpenseCategoriesProvider,
+        [this](const AsyncValue<QList<ExpenseCategoryModel>> *,
+               const AsyncValue<QList<ExpenseCategoryModel>> &) { syncChoices(); });
+    syncChoices();
+    syncDays();
+}
+
+RecurringEditorSheet::~RecurringEditorSheet()
+{
+    m_vendors.close();
+    m_categories.close();
+    m_tasks.end();
+}
+
+void RecurringEditorSheet::syncChoices()
+{
+    m_filling = true;
+    const QString store = m_container.read(expenseStoreCurrencyProvider).toUpper();
+    m_currency->clear();
+    for (const ExpenseCurrencyChoice &choice :
+         expenseCurrencyChoices(ExpenseRecurringForm::shownCurrency(m_entries, store), store))
+        m_currency->addItem(choice.label, choice.code);
+    m_currency->setCurrentIndex(
+        m_currency->findData(ExpenseRecurringForm::shownCurrency(m_entries, store)));
+
+    const AsyncValue<QList<VendorModel>> vendors = m_container.read(allVendorsProvider);
+    m_vendor->clear();
+    m_vendor->addItem(QString::fromUtf8("\u2014 None \u2014"), QString());
+    if (const QList<VendorModel> *list = vendors.hasError() ? nullptr : vendors.valueOrNull()) {
+        for (const VendorModel &vendor : *list)
+            m_vendor->addItem(vendor.displayLabel(), vendor.id());
+    }
+    recurringSelect(m_vendor, m_entries.vendorId);
+    // A failed load hides the picker; what was chosen is still sent.
+    m_vendor->setVisible(vendors.valueOrNull() && !vendors.hasError());
+    m_vendorLoading->setVisible(!vendors.valueOrNull() && !vendors.hasError());
+
+    const AsyncValue<QList<ExpenseCategoryModel>> categories =
+        m_container.read(allExpenseCategoriesProvider);
+    m_category->clear();
+    m_category->addItem(QString::fromUtf8("\u2014 None \u2014"), QString());
+    if (const QList<ExpenseCategoryModel> *list =
+            categories.hasError() ? nullptr : categories.valueOrNull()) {
+        for (const ExpenseCategoryModel &category : *list)
+            m_category->addItem(category.name(), category.id());
+    }
+    recurringSelect(m_category, m_entries.categoryId);
+    m_category->setVisible(categories.valueOrNull() && !categories.hasError());
+    m_categoryLoading->setVisible(!categories.valueOrNull() && !categories.hasError());
+    m_filling = false;
+}
+
+void RecurringEditorSheet::syncDays()
+{
+    const ColorScheme &colors = appliedTheme().colors();
+    m_start->setText(expenseDayText(m_entries.startDate));
+    m_end->setText(m_entries.endDate ? expenseDayText(*m_entries.endDate) : u"No end date"_s);
+    m_clearEnd->setIcon(m_entries.endDate ? lineIcon(LineIcon::close, colors.onSurfaceVariant)
+                                          : lineIcon(LineIcon::dateRange, colors.onSurfaceVariant));
+}
+
+void RecurringEditorSheet::setStartDate(const QDate &day)
+{
+    if (!day.isValid())
+        return;
+    m_entries.startDate = day;
+    syncDays();
+}
+
+void RecurringEditorSheet::setEndDate(const std::optional<QDate> &day)
+{
+    m_entries.endDate = day;
+    syncDays();
+}
+
+QCoro::Task<> RecurringEditorSheet::pickDay(bool end)
+{
+    QPointer<RecurringEditorSheet> self(this);
+    const QDate today = m_container.read(clockProvider)->now().toLocalTime().date();
+    const QDate initial = end ? m_entries.endDate.value_or(today) : m_entries.startDate;
+    const std::optional<QDate> picked = co_await pickExpenseDay(
+        this, QDate(today.year() - 5, 1, 1), QDate(today.year() + 5, 1, 1), initial);
+    if (!self || !picked)
+        co_return;
+    if (end)
+        setEndDate(*picked);
+    else
+        setStartDate(*picked);
+}
+
+QCoro::Task<> RecurringEditorSheet::save()
+{
+    if (isSaving())
+        co_return;
+    m_entries.name = m_name->text();
+    m_entries.amount = m_amount->text();
+    m_entries.frequency = RecurringExpenseFrequency(m_frequency->currentData().toInt());
+    m_entries.notes = m_notes->toPlainText();
+    m_entries.isActive = m_active->isChecked();
+    if (!passes(ExpenseRecurringForm::check(m_entries)))
+        co_return;
+    ProviderContainer &container = m_container;
+    const auto built = m_form.payload(m_entries, container.read(expenseStoreCurrencyProvider));
+    if (!std::holds_alternative<Json>(built))
+        co_return;
+    co_await runSave(
+        saveExpenseRecurring(container, m_form.id(), std::get<Json>(built), m_form.writeKey()));
+}
+
+} // namespace kelvra
+
+#include "moc_recurring_editor_sheet.cpp"
