@@ -20,40 +20,25 @@ ExpenseCategorySheet::ExpenseCategorySheet(ProviderContainer &container,
     , m_form(category)
 {
     setObjectName(u"expenseCategorySheet"_s);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    m_title = plainLabel(category ? u"Edit category"_s : u"New category"_s, content);
-    m_title->setProperty("textStyle", u"titleLarge"_s);
-    column->addWidget(m_title);
+    const FormBody body = makeFormBody(category ? u"Edit category"_s : u"New category"_s);
+    QWidget *content = body.content;
+    QVBoxLayout *column = body.column;
+    m_title = body.title;
     const ExpenseCategoryForm::Entries &start = m_form.start();
     const TextField name =
         addTextField(column, content, u"Name *"_s, start.name, u"expenseCategoryName"_s, u"name"_s);
     m_name = name.edit;
     m_required = name.message;
-    column->addWidget(expenseFieldCaption(u"Type"_s, content));
-    m_type = new QComboBox(content);
-    m_type->setObjectName(u"expenseCategoryType"_s);
+    m_type = addChoiceField(column, content, u"Type"_s, u"expenseCategoryType"_s, u"type"_s);
     for (ExpenseCategoryType type : allExpenseCategoryTypes())
         m_type->addItem(label(type), int(type));
     m_type->setCurrentIndex(m_type->findData(int(start.type)));
-    column->addWidget(m_type);
-    addFieldMessage(column, content, u"expenseCategoryType"_s, u"type"_s);
     m_code = addTextField(column, content, u"Accounting code"_s, start.code,
                           u"expenseCategoryCode"_s, u"code"_s)
                  .edit;
-    column->addWidget(expenseFieldCaption(u"Description"_s, content));
-    m_description = new QPlainTextEdit(start.description, content);
-    m_description->setObjectName(u"expenseCategoryDescription"_s);
-    m_description->setTabChangesFocus(true);
-    m_description->setFixedHeight(2 * m_description->fontMetrics().lineSpacing() + 16);
-    column->addWidget(m_description);
-    addFieldMessage(column, content, u"expenseCategoryDescription"_s, u"description"_s);
-    m_active = new QCheckBox(u"Active"_s, content);
-    m_active->setObjectName(u"expenseCategoryActive"_s);
-    m_active->setChecked(start.isActive);
-    column->addWidget(m_active);
+    m_description = addNoteField(column, content, u"Description"_s, start.description,
+                                 u"expenseCategoryDescription"_s, u"description"_s);
+    m_active = addActiveField(column, content, start.isActive, u"expenseCategoryActive"_s);
     column->addLayout(
         makeSaveButtons(content, u"expenseCategorySave"_s, u"expense category save"_s));
     setContent(content);

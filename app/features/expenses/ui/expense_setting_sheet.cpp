@@ -14,8 +14,11 @@
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
@@ -28,6 +31,62 @@ ExpenseSettingSheet::ExpenseSettingSheet(ProviderContainer &container, QWidget *
     , m_container(container)
     , m_fields(new EditorFields(this))
 {}
+
+ExpenseSettingSheet::FormBody ExpenseSettingSheet::makeFormBody(const QString &title)
+{
+    FormBody body;
+    body.content = new QWidget;
+    body.column = new QVBoxLayout(body.content);
+    body.column->setContentsMargins(0, 0, 0, 0);
+    body.column->setSpacing(8);
+    body.title = plainLabel(title, body.content);
+    body.title->setProperty("textStyle", u"titleLarge"_s);
+    body.column->addWidget(body.title);
+    return body;
+}
+
+QComboBox *ExpenseSettingSheet::addChoiceField(QVBoxLayout *column, QWidget *content,
+                                               const QString &caption, const QString &name,
+                                               const QString &key, QWidget *under)
+{
+    column->addWidget(expenseFieldCaption(caption, content));
+    auto *box = new QComboBox(content);
+    box->setObjectName(name);
+    column->addWidget(box);
+    if (under)
+        column->addWidget(under);
+    addFieldMessage(column, content, name, key);
+    return box;
+}
+
+QPlainTextEdit *ExpenseSettingSheet::addNoteField(QVBoxLayout *column, QWidget *content,
+                                                  const QString &caption, const QString &text,
+                                                  const QString &name, const QString &key)
+{
+    column->addWidget(expenseFieldCaption(caption, content));
+    auto *note = new QPlainTextEdit(text, content);
+    note->setObjectName(name);
+    note->setTabChangesFocus(true);
+    note->setFixedHeight(2 * note->fontMetrics().lineSpacing() + 16);
+    column->addWidget(note);
+    addFieldMessage(column, content, name, key);
+    return note;
+}
+
+QCheckBox *ExpenseSettingSheet::addActiveField(QVBoxLayout *column, QWidget *content, bool active,
+                                               const QString &name, const QString &hint)
+{
+    auto *box = new QCheckBox(u"Active"_s, content);
+    box->setObjectName(name);
+    box->setChecked(active);
+    column->addWidget(box);
+    if (!hint.isEmpty()) {
+        QLabel *line = plainLabel(hint, content);
+        line->setProperty("muted", true);
+        column->addWidget(line);
+    }
+    return box;
+}
 
 ExpenseSettingSheet::TextField
 ExpenseSettingSheet::addTextField(QVBoxLayout *column, QWidget *content, const QString &caption,

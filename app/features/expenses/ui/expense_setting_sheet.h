@@ -18,9 +18,12 @@
 #include <functional>
 #include <optional>
 
+class QCheckBox;
+class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
@@ -46,6 +49,13 @@ protected:
     // Cancel and Save for the bottom of `content`; Save starts `save()` under `taskName`.
     QHBoxLayout *makeSaveButtons(QWidget *content, const QString &saveName,
                                  const QString &taskName);
+    struct FormBody {
+        QWidget *content = nullptr;
+        QVBoxLayout *column = nullptr;
+        QLabel *title = nullptr;
+    };
+    // The sheet's column under its title, in the "titleLarge" style.
+    FormBody makeFormBody(const QString &title);
     struct TextField {
         QLineEdit *edit = nullptr;
         QLabel *message = nullptr;
@@ -54,6 +64,15 @@ protected:
     // (named `name` + "Error"); `key` is the field as the server names it.
     TextField addTextField(QVBoxLayout *column, QWidget *content, const QString &caption,
                            const QString &text, const QString &name, const QString &key);
+    // A caption, a choice named `name`, `under` it when given (a loading bar), then its message.
+    QComboBox *addChoiceField(QVBoxLayout *column, QWidget *content, const QString &caption,
+                              const QString &name, const QString &key, QWidget *under = nullptr);
+    // A caption, a two-line note named `name` holding `text`, then its message.
+    QPlainTextEdit *addNoteField(QVBoxLayout *column, QWidget *content, const QString &caption,
+                                 const QString &text, const QString &name, const QString &key);
+    // The "Active" box named `name`, with a muted hint under it when given.
+    QCheckBox *addActiveField(QVBoxLayout *column, QWidget *content, bool active,
+                              const QString &name, const QString &hint = {});
     // The message place of a field that is no line (a note, a choice, a day), under it.
     QLabel *addFieldMessage(QVBoxLayout *column, QWidget *content, const QString &name,
                             const QString &key);

@@ -70,13 +70,10 @@ RecurringEditorSheet::RecurringEditorSheet(ProviderContainer &container,
 {
     setObjectName(u"recurringEditorSheet"_s);
     const ColorScheme &colors = appliedTheme().colors();
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    m_title = plainLabel(schedule ? u"Edit schedule"_s : u"New recurring expense"_s, content);
-    m_title->setProperty("textStyle", u"titleLarge"_s);
-    column->addWidget(m_title);
+    const FormBody body = makeFormBody(schedule ? u"Edit schedule"_s : u"New recurring expense"_s);
+    QWidget *content = body.content;
+    QVBoxLayout *column = body.column;
+    m_title = body.title;
     const TextField name =
         addTextField(column, content, u"Name *"_s, m_entries.name, u"recurringName"_s, u"name"_s);
     m_name = name.edit;
@@ -92,37 +89,23 @@ RecurringEditorSheet::RecurringEditorSheet(ProviderContainer &container,
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     amountRow->addLayout(amountColumn, 1);
     auto *frequencyColumn = new QVBoxLayout;
-    frequencyColumn->addWidget(expenseFieldCaption(u"Frequency"_s, content));
-    m_frequency = new QComboBox(content);
-    m_frequency->setObjectName(u"recurringFrequency"_s);
+    m_frequency = addChoiceField(frequencyColumn, content, u"Frequency"_s, u"recurringFrequency"_s,
+                                 u"frequency"_s);
     for (RecurringExpenseFrequency frequency : allRecurringExpenseFrequencies())
         m_frequency->addItem(label(frequency), int(frequency));
     m_frequency->setCurrentIndex(m_frequency->findData(int(m_entries.frequency)));
-    frequencyColumn->addWidget(m_frequency);
-    addFieldMessage(frequencyColumn, content, u"recurringFrequency"_s, u"frequency"_s);
     frequencyColumn->addStretch(1);
     amountRow->addLayout(frequencyColumn, 1);
     column->addLayout(amountRow);
 
-    column->addWidget(expenseFieldCaption(u"Currency"_s, content));
-    m_currency = new QComboBox(content);
-    m_currency->setObjectName(u"recurringCurrency"_s);
-    column->addWidget(m_currency);
-    addFieldMessage(column, content, u"recurringCurrency"_s, u"currency_code"_s);
-    column->addWidget(expenseFieldCaption(u"Vendor"_s, content));
-    m_vendor = new QComboBox(content);
-    m_vendor->setObjectName(u"recurringVendor"_s);
-    column->addWidget(m_vendor);
+    m_currency =
+        addChoiceField(column, content, u"Currency"_s, u"recurringCurrency"_s, u"currency_code"_s);
     m_vendorLoading = recurringLoadingBar(content);
-    column->addWidget(m_vendorLoading);
-    addFieldMessage(column, content, u"recurringVendor"_s, u"vendor_id"_s);
-    column->addWidget(expenseFieldCaption(u"Category"_s, content));
-    m_category = new QComboBox(content);
-    m_category->setObjectName(u"recurringCategory"_s);
-    column->addWidget(m_category);
+    m_vendor = addChoiceField(column, content, u"Vendor"_s, u"recurringVendor"_s, u"vendor_id"_s,
+                              m_vendorLoading);
     m_categoryLoading = recurringLoadingBar(content);
-    column->addWidget(m_categoryLoading);
-    addFieldMessage(column, content, u"recurringCategory"_s, u"category_id"_s);
+    m_category = addChoiceField(column, content, u"Category"_s, u"recurringCategory"_s,
+                                u"category_id"_s, m_categoryLoading);
 
     auto *days = new QHBoxLayout;
     auto *startColumn = new QVBoxLayout;
@@ -161,20 +144,10 @@ RecurringEditorSheet::RecurringEditorSheet(ProviderContainer &container,
             m_tasks.start(pickDay(true), u"recurring end"_s);
     });
 
-    column->addWidget(expenseFieldCaption(u"Notes"_s, content));
-    m_notes = new QPlainTextEdit(m_entries.notes, content);
-    m_notes->setObjectName(u"recurringNotes"_s);
-    m_notes->setTabChangesFocus(true);
-    m_notes->setFixedHeight(2 * m_notes->fontMetrics().lineSpacing() + 16);
-    column->addWidget(m_notes);
-    addFieldMessage(column, content, u"recurringNotes"_s, u"notes"_s);
-    m_active = new QCheckBox(u"Active"_s, content);
-    m_active->setObjectName(u"recurringActive"_s);
-    m_active->setChecked(m_entries.isActive);
-    column->addWidget(m_active);
-    QLabel *hint = plainLabel(u"Paused schedules will not generate new expenses."_s, content);
-    hint->setProperty("muted", true);
-    column->addWidget(hint);
+    m_notes =
+        addNoteField(column, content, u"Notes"_s, m_entries.notes, u"recurringNotes"_s, u"notes"_s);
+    m_active = addActiveField(column, content, m_entries.isActive, u"recurringActive"_s,
+                              u"Paused schedules will not generate new expenses."_s);
 
     column->addLayout(makeSaveButtons(content, u"recurringSave"_s, u"recurring save"_s));
 

@@ -18,13 +18,10 @@ VendorEditorSheet::VendorEditorSheet(ProviderContainer &container,
     , m_form(vendor)
 {
     setObjectName(u"vendorEditorSheet"_s);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    m_title = plainLabel(vendor ? u"Edit vendor"_s : u"New vendor"_s, content);
-    m_title->setProperty("textStyle", u"titleLarge"_s);
-    column->addWidget(m_title);
+    const FormBody body = makeFormBody(vendor ? u"Edit vendor"_s : u"New vendor"_s);
+    QWidget *content = body.content;
+    QVBoxLayout *column = body.column;
+    m_title = body.title;
     const ExpenseVendorForm::Entries &start = m_form.start();
     const TextField name =
         addTextField(column, content, u"Legal name *"_s, start.name, u"vendorName"_s, u"name"_s);
@@ -42,20 +39,9 @@ VendorEditorSheet::VendorEditorSheet(ProviderContainer &container,
     m_taxNumber = addTextField(column, content, u"Tax number"_s, start.taxNumber,
                                u"vendorTaxNumber"_s, u"tax_number"_s)
                       .edit;
-    column->addWidget(expenseFieldCaption(u"Notes"_s, content));
-    m_notes = new QPlainTextEdit(start.notes, content);
-    m_notes->setObjectName(u"vendorNotes"_s);
-    m_notes->setTabChangesFocus(true);
-    m_notes->setFixedHeight(2 * m_notes->fontMetrics().lineSpacing() + 16);
-    column->addWidget(m_notes);
-    addFieldMessage(column, content, u"vendorNotes"_s, u"notes"_s);
-    m_active = new QCheckBox(u"Active"_s, content);
-    m_active->setObjectName(u"vendorActive"_s);
-    m_active->setChecked(start.isActive);
-    column->addWidget(m_active);
-    QLabel *hint = plainLabel(u"Inactive vendors are hidden from pickers."_s, content);
-    hint->setProperty("muted", true);
-    column->addWidget(hint);
+    m_notes = addNoteField(column, content, u"Notes"_s, start.notes, u"vendorNotes"_s, u"notes"_s);
+    m_active = addActiveField(column, content, start.isActive, u"vendorActive"_s,
+                              u"Inactive vendors are hidden from pickers."_s);
     column->addLayout(makeSaveButtons(content, u"vendorSave"_s, u"vendor save"_s));
     setContent(content);
 }
