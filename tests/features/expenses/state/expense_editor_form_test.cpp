@@ -2,11 +2,15 @@
 // figures told beside their field and never sent, the uncut line totals, a bill seeded once with
 // its days as shown, the currency choices, the payload's keys left out when not held, and the
 // saves against the demo bills on loopback: one create with "submit", an update then a submit,
-// and a create saved again after a failure under the same key making one bill; and the
-// recurring schedule's form: its amount and days as shown, the refused amounts, the subtitle.
+// and a create saved again after a failure under the same key making one bill; the recurring
+// schedule's form: its amount and days as shown, the amounts read to the cent or refused with
+// why, the subtitle; and the vendor, category and schedule creates: one key across a lost
+// answer, a refusal's messages by field, a fresh key for the edited body.
 
+#include "features/expenses/state/expense_category_form.h"
 #include "features/expenses/state/expense_editor_form.h"
 #include "features/expenses/state/expense_recurring_form.h"
+#include "features/expenses/state/expense_vendor_form.h"
 
 #include "data/repositories/expenses_repository.h"
 #include "features/expenses/state/expenses_provider.h"
@@ -388,4 +392,63 @@ TEST_F(ExpenseEditorSaveTest, ABillForANewVendorCarriesThatVendorAndNoneMeansNon
     edit.vendorId.reset();
     await(saveExpense(container, bill.id(), edit.payload(false), false, edit.createKey()));
     EXPECT_FALSE(await(repository->getExpense(bill.id())).vendorName()) << "no vendor is none";
+}
+
+TEST_F(ExpenseEditorSaveTest, ASettingsCreateKeepsItsKeyAcrossALostAnswerAndRenewsItAfterARefusal)
+{
+    using Save = QCoro::Task<ExpenseSettingOutcome> (*)(ProviderContainer &, std::optional<QString>,
+                                                        Json, std::shared_ptr<EditorWriteKey>);
+    struct Case {
+        QString route;
+        Save save;
+        Json body;
+        const char *refused;
+    };
+    const Case cases[] = {
+        {u"/api/v1/vendors"_s, saveExpenseVendor, Json{{"name", "Reef"}, {"is_active", true}},
+         "email"},
+        {u"/api/v1/expense-categories"_s, saveExpenseCategory,
+         Json{{"name", "Fuel"}, {"type", "operating"}, {"is_active", true}}, "code"},
+        {u"/api/v1/recurring-expenses"_s, saveExpenseRecurring,
+         Json{{"name", "Rent"}, {"amount", 15.5}, {"frequency", "monthly"}, {"is_active", true}},
+         "amount"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.route.toStdString());
+        int tries = 0;
+        backend.onFilter(
+            "POST", c.route,
+            [&tries, &c](const RecordedRequest &, const RouteParams &,
+                         const FakeBackend::Next &next) {
+                ++tries;
+                if (tries == 2) {
+                    return FakeResponse::json(422,
+                                              Json{{"message", "The given data was invalid."},
+                                                   {"errors", {{c.refused, {"Not like that."}}}}});
+                }
+                // The first create is kept but its answer is lost.
+                const FakeResponse answer = next();
+                return tries == 1 ? FakeResponse::json(503, Json{{"message", "Busy"}}) : answer;
+            });
+        const auto key = std::make_shared<EditorWriteKey>();
+        const ExpenseSettingOutcome lost = await(c.save(container, std::nullopt, c.body, key));
+        EXPECT_FALSE(lost.succeeded);
+        EXPECT_TRUE(lost.fieldMessages.isEmpty());
+        const ExpenseSettingOutcome refused = await(c.save(container, std::nullopt, c.body, key));
+        EXPECT_FALSE(refused.succeeded);
+        EXPECT_EQ(refused.message, u"Save failed: The given data was invalid."_s);
+        EXPECT_EQ(refused.fieldMessages,
+                  (QList<FieldMessage>{{QString::fromLatin1(c.refused), u"Not like that."_s}}));
+        Json edited = c.body;
+        edited["notes"] = "edited";
+        const ExpenseSettingOutcome saved = await(c.save(container, std::nullopt, edited, key));
+        EXPECT_TRUE(saved.succeeded);
+        const QList<RecordedRequest> creates = backend.requests("POST", c.route);
+        ASSERT_EQ(creates.size(), 3);
+        EXPECT_FALSE(creates[0].header("idempotency-key").isEmpty());
+        EXPECT_EQ(creates[1].header("idempotency-key"), creates[0].header("idempotency-key"))
+            << "the retry after the lost answer is the same write";
+        EXPECT_NE(creates[2].header("idempotency-key"), creates[1].header("idempotency-key"))
+            << "the edited body after a refusal is a new write";
+    }
 }
