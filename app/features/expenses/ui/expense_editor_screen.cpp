@@ -318,38 +318,16 @@ QWidget *ExpenseEditorScreen::buildForm()
     locationColumn->addWidget(m_location);
     column->addWidget(m_locationBox);
 
-    auto *days = new QHBoxLayout;
-    auto *expenseDay = new QVBoxLayout;
-    expenseDay->addWidget(expenseFieldCaption(u"Expense date"_s, body));
-    m_expenseDate =
-        makeButton(ButtonKind::outlined, lineIcon(LineIcon::dateRange, colors.onSurfaceVariant),
-                   QString(), body);
-    m_expenseDate->setObjectName(u"expenseEditorExpenseDate"_s);
-    expenseDay->addWidget(m_expenseDate);
-    days->addLayout(expenseDay, 1);
-    auto *dueDay = new QVBoxLayout;
-    dueDay->addWidget(expenseFieldCaption(u"Due date"_s, body));
-    auto *dueRow = new QHBoxLayout;
-    m_dueDate = makeButton(ButtonKind::outlined, QIcon(), QString(), body);
-    m_dueDate->setObjectName(u"expenseEditorDueDate"_s);
-    dueRow->addWidget(m_dueDate, 1);
-    m_clearDue = new QToolButton(body);
-    m_clearDue->setObjectName(u"expenseEditorClearDueDate"_s);
-    m_clearDue->setAutoRaise(true);
-    dueRow->addWidget(m_clearDue);
-    dueDay->addLayout(dueRow);
-    days->addLayout(dueDay, 1);
-    column->addLayout(days);
-    connect(m_expenseDate, &QPushButton::clicked, this,
-            [this] { m_tasks.start(pickDay(false), u"expense day"_s); });
-    connect(m_dueDate, &QPushButton::clicked, this,
-            [this] { m_tasks.start(pickDay(true), u"expense due day"_s); });
-    connect(m_clearDue, &QToolButton::clicked, this, [this] {
-        if (m_form.dueDate)
-            setDueDate(std::nullopt);
-        else
-            m_tasks.start(pickDay(true), u"expense due day"_s);
-    });
+    ExpenseDayPairLook days;
+    days.firstCaption = u"Expense date"_s;
+    days.firstName = u"expenseEditorExpenseDate"_s;
+    days.secondCaption = u"Due date"_s;
+    days.secondName = u"expenseEditorDueDate"_s;
+    days.clearName = u"expenseEditorClearDueDate"_s;
+    days.noSecond = u"Optional"_s;
+    days.taskName = u"expense day"_s;
+    m_days = new ExpenseDayPair(m_container, days, &m_form.expenseDate, &m_form.dueDate, body);
+    column->addWidget(m_days);
 
     column->addWidget(expenseFieldCaption(u"Reference / Bill #"_s, body));
     m_reference = new QLineEdit(body);
@@ -505,7 +483,7 @@ void ExpenseEditorScreen::fillFromForm()
         addRow(line);
     m_filling = false;
     syncChoices();
-    syncDays();
+    m_days->sync();
     syncTotals();
 }
 
@@ -571,16 +549,6 @@ void ExpenseEditorScreen::syncChoices()
     m_filling = false;
 }
 
-void ExpenseEditorScreen::syncDays()
-{
-    const ColorScheme &colors = appliedTheme().colors();
-    m_expenseDate->setText(expenseDayText(m_form.expenseDate));
-    m_dueDate->setText(m_form.dueDate ? expenseDayText(*m_form.dueDate) : u"Optional"_s);
-    m_clearDue->setIcon(m_form.dueDate ? lineIcon(LineIcon::close, colors.onSurfaceVariant)
-                                       : lineIcon(LineIcon::dateRange, colors.onSurfaceVariant));
-    m_clearDue->setToolTip(m_form.dueDate ? u"Clear"_s : u"Pick a day"_s);
-}
-
 void ExpenseEditorScreen::syncTotals()
 {
     const QString currency = m_form.effectiveCurrency(storeCurrency());
@@ -640,31 +608,12 @@ void ExpenseEditorScreen::collect()
 
 void ExpenseEditorScreen::setExpenseDate(const QDate &day)
 {
-    if (!day.isValid())
-        return;
-    m_form.expenseDate = day;
-    syncDays();
+    m_days->setFirst(day);
 }
 
 void ExpenseEditorScreen::setDueDate(const std::optional<QDate> &day)
 {
-    m_form.dueDate = day;
-    syncDays();
-}
-
-QCoro::Task<> ExpenseEditorScreen::pickDay(bool due)
-{
-    QPointer<ExpenseEditorScreen> self(this);
-    const QDate today = m_container.read(clockProvider)->now().toLocalTime().date();
-    const QDate initial = due ? m_form.dueDate.value_or(today) : m_form.expenseDate;
-    const std::optional<QDate> picked = co_await pickExpenseDay(
-        this, QDate(today.year() - 5, 1, 1), QDate(today.year() + 2, 1, 1), initial);
-    if (!self || !picked)
-        co_return;
-    if (due)
-        setDueDate(*picked);
-    else
-        setExpenseDate(*picked);
+    m_days->setSecond(day);
 }
 
 QCoro::Task<> ExpenseEditorScreen::save(bool submit)

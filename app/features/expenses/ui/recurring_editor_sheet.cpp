@@ -69,7 +69,6 @@ RecurringEditorSheet::RecurringEditorSheet(ProviderContainer &container,
     , m_entries(m_form.start())
 {
     setObjectName(u"recurringEditorSheet"_s);
-    const ColorScheme &colors = appliedTheme().colors();
     const FormBody body = makeFormBody(schedule ? u"Edit schedule"_s : u"New recurring expense"_s);
     QWidget *content = body.content;
     QVBoxLayout *column = body.column;
@@ -107,42 +106,21 @@ RecurringEditorSheet::RecurringEditorSheet(ProviderContainer &container,
     m_category = addChoiceField(column, content, u"Category"_s, u"recurringCategory"_s,
                                 u"category_id"_s, m_categoryLoading);
 
-    auto *days = new QHBoxLayout;
-    auto *startColumn = new QVBoxLayout;
-    startColumn->addWidget(expenseFieldCaption(u"Start"_s, content));
-    m_start =
-        makeButton(ButtonKind::outlined, lineIcon(LineIcon::dateRange, colors.onSurfaceVariant),
-                   QString(), content);
-    m_start->setObjectName(u"recurringStart"_s);
-    startColumn->addWidget(m_start);
-    addFieldMessage(startColumn, content, u"recurringStart"_s, u"start_date"_s);
-    startColumn->addStretch(1);
-    days->addLayout(startColumn, 1);
-    auto *endColumn = new QVBoxLayout;
-    endColumn->addWidget(expenseFieldCaption(u"End (optional)"_s, content));
-    auto *endRow = new QHBoxLayout;
-    m_end = makeButton(ButtonKind::outlined, QIcon(), QString(), content);
-    m_end->setObjectName(u"recurringEnd"_s);
-    endRow->addWidget(m_end, 1);
-    m_clearEnd = new QToolButton(content);
-    m_clearEnd->setObjectName(u"recurringClearEnd"_s);
-    m_clearEnd->setAutoRaise(true);
-    endRow->addWidget(m_clearEnd);
-    endColumn->addLayout(endRow);
-    addFieldMessage(endColumn, content, u"recurringEnd"_s, u"end_date"_s);
-    endColumn->addStretch(1);
-    days->addLayout(endColumn, 1);
-    column->addLayout(days);
-    connect(m_start, &QPushButton::clicked, this,
-            [this] { m_tasks.start(pickDay(false), u"recurring start"_s); });
-    connect(m_end, &QPushButton::clicked, this,
-            [this] { m_tasks.start(pickDay(true), u"recurring end"_s); });
-    connect(m_clearEnd, &QToolButton::clicked, this, [this] {
-        if (m_entries.endDate)
-            setEndDate(std::nullopt);
-        else
-            m_tasks.start(pickDay(true), u"recurring end"_s);
-    });
+    ExpenseDayPairLook days;
+    days.firstCaption = u"Start"_s;
+    days.firstName = u"recurringStart"_s;
+    days.secondCaption = u"End (optional)"_s;
+    days.secondName = u"recurringEnd"_s;
+    days.clearName = u"recurringClearEnd"_s;
+    days.noSecond = u"No end date"_s;
+    days.yearsAhead = 5;
+    days.taskName = u"recurring day"_s;
+    m_days = new ExpenseDayPair(container, days, &m_entries.startDate, &m_entries.endDate, content);
+    addFieldMessage(m_days->firstColumn(), content, u"recurringStart"_s, u"start_date"_s);
+    m_days->firstColumn()->addStretch(1);
+    addFieldMessage(m_days->secondColumn(), content, u"recurringEnd"_s, u"end_date"_s);
+    m_days->secondColumn()->addStretch(1);
+    column->addWidget(m_days);
 
     m_notes =
         addNoteField(column, content, u"Notes"_s, m_entries.notes, u"recurringNotes"_s, u"notes"_s);
@@ -178,7 +156,6 @@ RecurringEditorSheet::RecurringEditorSheet(ProviderContainer &container,
         [this](const AsyncValue<QList<ExpenseCategoryModel>> *,
                const AsyncValue<QList<ExpenseCategoryModel>> &) { syncChoices(); });
     syncChoices();
-    syncDays();
 }
 
 RecurringEditorSheet::~RecurringEditorSheet()
@@ -226,42 +203,14 @@ void RecurringEditorSheet::syncChoices()
     m_filling = false;
 }
 
-void RecurringEditorSheet::syncDays()
-{
-    const ColorScheme &colors = appliedTheme().colors();
-    m_start->setText(expenseDayText(m_entries.startDate));
-    m_end->setText(m_entries.endDate ? expenseDayText(*m_entries.endDate) : u"No end date"_s);
-    m_clearEnd->setIcon(m_entries.endDate ? lineIcon(LineIcon::close, colors.onSurfaceVariant)
-                                          : lineIcon(LineIcon::dateRange, colors.onSurfaceVariant));
-}
-
 void RecurringEditorSheet::setStartDate(const QDate &day)
 {
-    if (!day.isValid())
-        return;
-    m_entries.startDate = day;
-    syncDays();
+    m_days->setFirst(day);
 }
 
 void RecurringEditorSheet::setEndDate(const std::optional<QDate> &day)
 {
-    m_entries.endDate = day;
-    syncDays();
-}
-
-QCoro::Task<> RecurringEditorSheet::pickDay(bool end)
-{
-    QPointer<RecurringEditorSheet> self(this);
-    const QDate today = m_container.read(clockProvider)->now().toLocalTime().date();
-    const QDate initial = end ? m_entries.endDate.value_or(today) : m_entries.startDate;
-    const std::optional<QDate> picked = co_await pickExpenseDay(
-        this, QDate(today.year() - 5, 1, 1), QDate(today.year() + 5, 1, 1), initial);
-    if (!self || !picked)
-        co_return;
-    if (end)
-        setEndDate(*picked);
-    else
-        setStartDate(*picked);
+    m_days->setSecond(day);
 }
 
 QCoro::Task<> RecurringEditorSheet::save()

@@ -6,6 +6,7 @@
 // retry after an uncertain outcome.
 
 #include "features/expenses/state/expense_recurring_form.h"
+#include "features/expenses/ui/expense_day_picker.h"
 #include "features/expenses/ui/expense_setting_sheet.h"
 #include "foundation/state/subscription.h"
 
@@ -41,9 +42,9 @@ public:
     QComboBox *currencyField() const { return m_currency; }
     QComboBox *vendorField() const { return m_vendor; }
     QComboBox *categoryField() const { return m_category; }
-    QPushButton *startField() const { return m_start; }
-    QPushButton *endField() const { return m_end; }
-    QToolButton *clearEndButton() const { return m_clearEnd; }
+    QPushButton *startField() const { return m_days->firstButton(); }
+    QPushButton *endField() const { return m_days->secondButton(); }
+    QToolButton *clearEndButton() const { return m_days->clearButton(); }
     QPlainTextEdit *notesField() const { return m_notes; }
     QCheckBox *activeField() const { return m_active; }
 
@@ -53,8 +54,6 @@ public:
 
 private:
     void syncChoices();
-    void syncDays();
-    QCoro::Task<> pickDay(bool end);
     QCoro::Task<> save() override;
 
     ExpenseRecurringForm m_form;
@@ -70,9 +69,7 @@ private:
     QWidget *m_vendorLoading = nullptr;
     QComboBox *m_category = nullptr;
     QWidget *m_categoryLoading = nullptr;
-    QPushButton *m_start = nullptr;
-    QPushButton *m_end = nullptr;
-    QToolButton *m_clearEnd = nullptr;
+    ExpenseDayPair *m_days = nullptr;
     QPlainTextEdit *m_notes = nullptr;
     QCheckBox *m_active = nullptr;
     Subscription m_vendors;
