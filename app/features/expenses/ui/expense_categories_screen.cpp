@@ -1,30 +1,12 @@
 #include "features/expenses/ui/expense_categories_screen.h"
 
 #include "features/expenses/state/expenses_provider.h"
-#include "features/expenses/ui/expense_saving_button.h"
 #include "foundation/state/provider_container.h"
-#include "foundation/theme/app_theme.h"
-#include "foundation/utils/clock_provider.h"
-#include "ui_common/app_bar.h"
-#include "ui_common/buttons.h"
-#include "ui_common/confirm_dialog.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/list_screen_parts.h"
-#include "ui_common/plain_label.h"
-#include "ui_common/snack_bar.h"
-#include "ui_common/tap_frame.h"
-#include "ui_common/theme_applier.h"
 
-#include <QtCore/QPointer>
-#include <QtGui/QCloseEvent>
 #include <QtWidgets/QBoxLayout>
-#include <QtWidgets/QCheckBox>
-#include <QtWidgets/QComboBox>
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QLineEdit>
-#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -54,17 +36,18 @@ LineIcon expenseCategoryIcon(ExpenseCategoryType type)
 } // namespace
 
 ExpenseCategoriesScreen::ExpenseCategoriesScreen(ProviderContainer &container, QWidget *parent)
-    : QWidget(parent)
-    , m_container(container)
+    : ExpenseSettingList(container,
+                         {.name = u"expenseCategoriesScreen"_s,
+                          .title = u"Expense categories"_s,
+                          .writeRight = u"expense_categories:write"_s,
+                          .emptyName = u"expenseCategoriesEmpty"_s,
+                          .emptyText = u"No categories yet"_s,
+                          .newText = u"New category"_s,
+                          .newName = u"expenseCategoriesNew"_s,
+                          .menuName = u"expenseCategoryRowMenu"_s,
+                          .taskName = u"expense category"_s},
+                         parent)
 {
-    setObjectName(u"expenseCategoriesScreen"_s);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto *bar = new AppBar(this);
-    bar->addTitle(u"Expense categories"_s);
-    layout->addWidget(bar);
-
     auto *chips = new ListChipRow(QMargins(12, 8, 12, 8), 12, this);
     const auto addChip = [&](const QString &text, std::optional<ExpenseCategoryType> type) {
         m_chips.append(chips->addChip(text, QString(), [this, type] {
@@ -76,22 +59,8 @@ ExpenseCategoriesScreen::ExpenseCategoriesScreen(ProviderContainer &container, Q
     for (ExpenseCategoryType type : allExpenseCategoryTypes())
         addChip(label(type), type);
     chips->close();
-    layout->addWidget(chips);
-
-    m_rows = new ListRowColumn(this);
-    ListBodyLook look;
-    look.empty = {.name = u"expenseCategoriesEmpty"_s, .text = u"No categories yet"_s};
-    look.refresh = [this] {
-        m_tasks.start(m_container.notifier(expenseCategoriesListProvider)->refresh(),
-                      u"expense categories pull"_s);
-    };
-    m_body = new ListBody(look, m_rows, this);
-    layout->addWidget(m_body, 1);
-
-    m_new = makeFloatingButton(this, LineIcon::plus, u"New category"_s, u"expenseCategoriesNew"_s);
-    m_new->setVisible(canWrite());
-    connect(m_new, &QPushButton::clicked, this,
-            [this] { m_tasks.start(openEditor(std::nullopt), u"expense category new"_s); });
+    column()->addWidget(chips);
+    addBody([this] { return m_container.notifier(expenseCategoriesListProvider)->refresh(); });
 
     m_list = m_container.listen(
         expenseCategoriesListProvider,
@@ -105,11 +74,6 @@ ExpenseCategoriesScreen::~ExpenseCategoriesScreen()
     m_tasks.end();
 }
 
-bool ExpenseCategoriesScreen::canWrite() const
-{
-    return expensePermission(m_container, u"expense_categories:write"_s);
-}
-
 void ExpenseCategoriesScreen::sync()
 {
     const ExpenseCategoriesListState &state = m_container.read(expenseCategoriesListProvider);
@@ -118,8 +82,12 @@ void ExpenseCategoriesScreen::sync()
             i == 0 ? std::nullopt : std::optional(allExpenseCategoryTypes().at(i - 1));
         m_chips.at(i)->setChecked(state.type == type);
     }
-    m_body->show(!state.items.isEmpty(), state.isLoading);
-    if (state.items.isEmpty() || m_shown == state.items)
+    showState(!state.items.isEmpty(), state.isLoading);
+    if (state.items.isEmpty()) {
+        m_shown.clear();
+        return;
+    }
+    if (m_shown == state.items)
         return;
     m_shown = state.items;
     QList<ExpenseSettingRowLook> looks;
@@ -131,54 +99,24 @@ void ExpenseCategoriesScreen::sync()
         look.titleName = u"expenseCategoryRowName"_s;
         look.subtitle = expenseCategorySubtitle(category);
         look.subtitleName = u"expenseCategoryRowSubtitle"_s;
-        look.menuName = u"expenseCategoryRowMenu"_s;
         // A thin divider under each row.
         look.divider = true;
     }
-    setExpenseSettingRows(m_rows, looks, canWrite(), expenseSettingRowActions(this));
+    setRows(std::move(looks));
 }
 
-const QList<QWidget *> &ExpenseCategoriesScreen::rows() const
+QCoro::Task<> ExpenseCategoriesScreen::openEditor(std::optional<int> row)
 {
-    return m_rows->rows();
-}
-
-QLabel *ExpenseCategoriesScreen::emptyLabel() const
-{
-    return m_body->emptyLabel();
-}
-
-QToolButton *ExpenseCategoriesScreen::rowMenu(int row) const
-{
-    return m_rows->rowChild<QToolButton>(row, u"expenseCategoryRowMenu"_s);
-}
-
-void ExpenseCategoriesScreen::tapRow(int row)
-{
-    if (canWrite())
-        editRow(row);
-}
-
-void ExpenseCategoriesScreen::editRow(int row)
-{
-    if (row >= 0 && row < m_shown.size())
-        m_tasks.start(openEditor(m_shown.at(row)), u"expense category edit"_s);
-}
-
-void ExpenseCategoriesScreen::deleteRow(int row)
-{
-    if (row >= 0 && row < m_shown.size())
-        m_tasks.start(remove(m_shown.at(row)), u"expense category delete"_s);
-}
-
-QCoro::Task<> ExpenseCategoriesScreen::openEditor(std::optional<ExpenseCategoryModel> category)
-{
+    std::optional<ExpenseCategoryModel> category;
+    if (row)
+        category = m_shown.at(*row);
     // A saved category reads the list and the editors' choices again itself.
     return runExpenseSettingSheet(new ExpenseCategorySheet(m_container, std::move(category), this));
 }
 
-QCoro::Task<> ExpenseCategoriesScreen::remove(ExpenseCategoryModel category)
+QCoro::Task<> ExpenseCategoriesScreen::remove(int row)
 {
+    const ExpenseCategoryModel category = m_shown.at(row);
     ProviderContainer &container = m_container;
     return confirmExpenseDelete(
         this, container, u"Delete "_s + category.name() + u"?"_s,

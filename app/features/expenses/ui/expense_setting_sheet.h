@@ -127,13 +127,6 @@ struct ExpenseSettingRowActions {
     std::function<void(int)> remove;
 };
 
-// A screen's tapRow, editRow and deleteRow.
-template<class Screen> ExpenseSettingRowActions expenseSettingRowActions(Screen *screen)
-{
-    return {[screen](int row) { screen->tapRow(row); }, [screen](int row) { screen->editRow(row); },
-            [screen](int row) { screen->deleteRow(row); }};
-}
-
 // One list row; a writer gets the pointing cursor and the "Edit" / "Delete" menu.
 TapFrame *makeExpenseSettingRow(QWidget *parent, const ExpenseSettingRowLook &look, bool writer,
                                 std::function<void()> tap, std::function<void()> edit,

@@ -1,36 +1,11 @@
 #include "features/expenses/ui/recurring_expenses_screen.h"
 
-#include "features/expenses/state/expense_screen_texts.h"
 #include "features/expenses/state/expenses_provider.h"
-#include "features/expenses/ui/expense_day_picker.h"
-#include "features/expenses/ui/expense_saving_button.h"
-#include "foundation/state/async_value.h"
 #include "foundation/state/provider_container.h"
-#include "foundation/theme/app_theme.h"
-#include "foundation/utils/clock.h"
-#include "foundation/utils/clock_provider.h"
 #include "ui_common/app_bar.h"
-#include "ui_common/buttons.h"
-#include "ui_common/confirm_dialog.h"
 #include "ui_common/line_icon.h"
-#include "ui_common/list_screen_parts.h"
-#include "ui_common/plain_label.h"
-#include "ui_common/snack_bar.h"
-#include "ui_common/tap_frame.h"
-#include "ui_common/theme_applier.h"
 
-#include <QtCore/QPointer>
-#include <QtCore/QRegularExpression>
-#include <QtGui/QCloseEvent>
-#include <QtGui/QRegularExpressionValidator>
-#include <QtWidgets/QBoxLayout>
-#include <QtWidgets/QCheckBox>
-#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QLineEdit>
-#include <QtWidgets/QPlainTextEdit>
-#include <QtWidgets/QProgressBar>
-#include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -59,36 +34,24 @@ LineIcon recurringFrequencyIcon(RecurringExpenseFrequency frequency)
 } // namespace
 
 RecurringExpensesScreen::RecurringExpensesScreen(ProviderContainer &container, QWidget *parent)
-    : QWidget(parent)
-    , m_container(container)
+    : ExpenseSettingList(container,
+                         {.name = u"recurringExpensesScreen"_s,
+                          .title = u"Recurring expenses"_s,
+                          .writeRight = u"expenses:write"_s,
+                          .emptyName = u"recurringEmpty"_s,
+                          .emptyText = u"No recurring schedules yet"_s,
+                          .newText = u"New schedule"_s,
+                          .newName = u"recurringNew"_s,
+                          .menuName = u"recurringRowMenu"_s,
+                          .taskName = u"recurring"_s},
+                         parent)
 {
-    setObjectName(u"recurringExpensesScreen"_s);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto *bar = new AppBar(this);
-    bar->addTitle(u"Recurring expenses"_s);
-    m_filter = bar->addButton({u"recurringActiveFilter"_s, LineIcon::tune, u"Active only"_s});
+    m_filter = bar()->addButton({u"recurringActiveFilter"_s, LineIcon::tune, u"Active only"_s});
     connect(m_filter, &QToolButton::clicked, this, [this] {
         const bool activeOnly = m_container.read(recurringExpensesListProvider).activeOnly;
         m_container.notifier(recurringExpensesListProvider)->setActiveOnly(!activeOnly);
     });
-    layout->addWidget(bar);
-
-    m_rows = new ListRowColumn(this);
-    ListBodyLook look;
-    look.empty = {.name = u"recurringEmpty"_s, .text = u"No recurring schedules yet"_s};
-    look.refresh = [this] {
-        m_tasks.start(m_container.notifier(recurringExpensesListProvider)->refresh(),
-                      u"recurring pull"_s);
-    };
-    m_body = new ListBody(look, m_rows, this);
-    layout->addWidget(m_body, 1);
-
-    m_new = makeFloatingButton(this, LineIcon::plus, u"New schedule"_s, u"recurringNew"_s);
-    m_new->setVisible(canWrite());
-    connect(m_new, &QPushButton::clicked, this,
-            [this] { m_tasks.start(openEditor(std::nullopt), u"recurring new"_s); });
+    addBody([this] { return m_container.notifier(recurringExpensesListProvider)->refresh(); });
 
     m_list = m_container.listen(
         recurringExpensesListProvider,
@@ -102,18 +65,15 @@ RecurringExpensesScreen::~RecurringExpensesScreen()
     m_tasks.end();
 }
 
-bool RecurringExpensesScreen::canWrite() const
-{
-    return expensePermission(m_container, u"expenses:write"_s);
-}
-
 void RecurringExpensesScreen::sync()
 {
     const RecurringExpensesListState &state = m_container.read(recurringExpensesListProvider);
     syncExpenseActiveFilter(m_filter, state.activeOnly);
-    m_body->show(!state.items.isEmpty(), state.isLoading);
-    if (state.items.isEmpty())
+    showState(!state.items.isEmpty(), state.isLoading);
+    if (state.items.isEmpty()) {
+        m_shown.clear();
         return;
+    }
     const QString store = m_container.read(expenseStoreCurrencyProvider).toUpper();
     if (m_shown == state.items && m_shownCurrency == store)
         return;
@@ -128,61 +88,31 @@ void RecurringExpensesScreen::sync()
         look.titleName = u"recurringRowTitle"_s;
         look.subtitle = expenseRecurringSubtitle(schedule, store);
         look.subtitleName = u"recurringRowSubtitle"_s;
-        look.menuName = u"recurringRowMenu"_s;
     }
-    setExpenseSettingRows(m_rows, looks, canWrite(), expenseSettingRowActions(this));
-}
-
-const QList<QWidget *> &RecurringExpensesScreen::rows() const
-{
-    return m_rows->rows();
-}
-
-QLabel *RecurringExpensesScreen::emptyLabel() const
-{
-    return m_body->emptyLabel();
+    setRows(std::move(looks));
 }
 
 QStringList RecurringExpensesScreen::rowTexts(int row) const
 {
-    QWidget *widget = m_rows->rows().value(row);
+    QWidget *widget = rows().value(row);
     if (!widget)
         return {};
     return {widget->findChild<QLabel *>(u"recurringRowTitle"_s)->text(),
             widget->findChild<QLabel *>(u"recurringRowSubtitle"_s)->text()};
 }
 
-QToolButton *RecurringExpensesScreen::rowMenu(int row) const
+QCoro::Task<> RecurringExpensesScreen::openEditor(std::optional<int> row)
 {
-    return m_rows->rowChild<QToolButton>(row, u"recurringRowMenu"_s);
-}
-
-void RecurringExpensesScreen::tapRow(int row)
-{
-    if (canWrite())
-        editRow(row);
-}
-
-void RecurringExpensesScreen::editRow(int row)
-{
-    if (row >= 0 && row < m_shown.size())
-        m_tasks.start(openEditor(m_shown.at(row)), u"recurring edit"_s);
-}
-
-void RecurringExpensesScreen::deleteRow(int row)
-{
-    if (row >= 0 && row < m_shown.size())
-        m_tasks.start(remove(m_shown.at(row)), u"recurring delete"_s);
-}
-
-QCoro::Task<> RecurringExpensesScreen::openEditor(std::optional<RecurringExpenseModel> schedule)
-{
+    std::optional<RecurringExpenseModel> schedule;
+    if (row)
+        schedule = m_shown.at(*row);
     // A saved schedule reads the list again itself.
     return runExpenseSettingSheet(new RecurringEditorSheet(m_container, std::move(schedule), this));
 }
 
-QCoro::Task<> RecurringExpensesScreen::remove(RecurringExpenseModel schedule)
+QCoro::Task<> RecurringExpensesScreen::remove(int row)
 {
+    const RecurringExpenseModel schedule = m_shown.at(row);
     ProviderContainer &container = m_container;
     return confirmExpenseDelete(
         this, container, u"Delete "_s + schedule.name() + u"?"_s,
