@@ -34,7 +34,6 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
-#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QStackedWidget>
@@ -58,35 +57,9 @@ QLabel *expenseEditorHeading(const QString &text, QWidget *parent)
     return label;
 }
 
-// The thin bar that stands in for a list still loading.
-QWidget *expenseEditorLoadingBar(QWidget *parent)
-{
-    auto *bar = new QProgressBar(parent);
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setFixedHeight(2);
-    return bar;
-}
-
 QValidator *expenseEditorNumberValidator(QObject *parent)
 {
     return new QRegularExpressionValidator(QRegularExpression(u"[0-9.,]*"_s), parent);
-}
-
-// The held id among the entries, or a plain entry for it when the list lacks it (an inactive
-// vendor), so it stays held and sent until another is picked.
-void expenseEditorSelect(QComboBox *box, const std::optional<QString> &held)
-{
-    if (!held) {
-        box->setCurrentIndex(0);
-        return;
-    }
-    int index = box->findData(*held);
-    if (index < 0) {
-        box->addItem(*held, *held);
-        index = box->count() - 1;
-    }
-    box->setCurrentIndex(index);
 }
 
 std::optional<QString> expenseEditorHeld(const QComboBox *box)
@@ -293,7 +266,7 @@ QWidget *ExpenseEditorScreen::buildForm()
     m_vendor = new QComboBox(body);
     m_vendor->setObjectName(u"expenseEditorVendor"_s);
     column->addWidget(m_vendor);
-    m_vendorLoading = expenseEditorLoadingBar(body);
+    m_vendorLoading = expenseLoadingBar(body);
     column->addWidget(m_vendorLoading);
     m_vendorFailure = plainLabel(QString(), body);
     m_vendorFailure->setObjectName(u"expenseEditorVendorFailure"_s);
@@ -303,7 +276,7 @@ QWidget *ExpenseEditorScreen::buildForm()
     m_category = new QComboBox(body);
     m_category->setObjectName(u"expenseEditorCategory"_s);
     column->addWidget(m_category);
-    m_categoryLoading = expenseEditorLoadingBar(body);
+    m_categoryLoading = expenseLoadingBar(body);
     column->addWidget(m_categoryLoading);
     m_categoryFailure = plainLabel(QString(), body);
     m_categoryFailure->setObjectName(u"expenseEditorCategoryFailure"_s);
@@ -497,7 +470,7 @@ void ExpenseEditorScreen::syncChoices()
         box->addItem(none, QString());
         for (const auto &[id, text] : entries)
             box->addItem(text, id);
-        expenseEditorSelect(box, held);
+        selectExpenseChoice(box, held);
     };
     const AsyncValue<QList<VendorModel>> vendors = m_container.read(allVendorsProvider);
     QList<std::pair<QString, QString>> entries;

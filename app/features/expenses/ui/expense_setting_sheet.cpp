@@ -19,6 +19,7 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
@@ -175,6 +176,29 @@ QCoro::Task<> runExpenseSettingSheet(QPointer<ExpenseSettingSheet> sheet)
 void ExpenseSettingSheet::showMessage(const QString &text)
 {
     SnackBar::show(this, text, expenseSnackOptions(m_container));
+}
+
+QWidget *expenseLoadingBar(QWidget *parent)
+{
+    auto *bar = new QProgressBar(parent);
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setFixedHeight(2);
+    return bar;
+}
+
+void selectExpenseChoice(QComboBox *box, const std::optional<QString> &held)
+{
+    if (!held) {
+        box->setCurrentIndex(0);
+        return;
+    }
+    int index = box->findData(*held);
+    if (index < 0) {
+        box->addItem(*held, *held);
+        index = box->count() - 1;
+    }
+    box->setCurrentIndex(index);
 }
 
 QLabel *expenseFieldCaption(const QString &text, QWidget *parent)

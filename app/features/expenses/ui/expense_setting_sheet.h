@@ -102,6 +102,12 @@ private:
 // Opens the sheet and deletes it once it closes; a saved entry reads its list again itself.
 QCoro::Task<> runExpenseSettingSheet(QPointer<ExpenseSettingSheet> sheet);
 
+// The thin bar that stands in for a list of choices still loading.
+QWidget *expenseLoadingBar(QWidget *parent);
+// The held id among the choices, or a plain choice for it when they lack it (an inactive
+// vendor), so it stays held and sent until another is picked; the first choice for none.
+void selectExpenseChoice(QComboBox *box, const std::optional<QString> &held);
+
 // A field's caption over its input.
 QLabel *expenseFieldCaption(const QString &text, QWidget *parent);
 SnackBarOptions expenseSnackOptions(ProviderContainer &container);

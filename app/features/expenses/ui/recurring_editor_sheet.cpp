@@ -22,7 +22,6 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
-#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
@@ -31,35 +30,6 @@
 using namespace Qt::StringLiterals;
 
 namespace kelvra {
-
-namespace {
-
-QWidget *recurringLoadingBar(QWidget *parent)
-{
-    auto *bar = new QProgressBar(parent);
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setFixedHeight(2);
-    return bar;
-}
-
-// The held id among the entries, or a plain entry for it when the list lacks it, so it stays
-// chosen and sent until another is picked.
-void recurringSelect(QComboBox *box, const std::optional<QString> &held)
-{
-    if (!held) {
-        box->setCurrentIndex(0);
-        return;
-    }
-    int index = box->findData(*held);
-    if (index < 0) {
-        box->addItem(*held, *held);
-        index = box->count() - 1;
-    }
-    box->setCurrentIndex(index);
-}
-
-} // namespace
 
 RecurringEditorSheet::RecurringEditorSheet(ProviderContainer &container,
                                            std::optional<RecurringExpenseModel> schedule,
@@ -99,10 +69,10 @@ RecurringEditorSheet::RecurringEditorSheet(ProviderContainer &container,
 
     m_currency =
         addChoiceField(column, content, u"Currency"_s, u"recurringCurrency"_s, u"currency_code"_s);
-    m_vendorLoading = recurringLoadingBar(content);
+    m_vendorLoading = expenseLoadingBar(content);
     m_vendor = addChoiceField(column, content, u"Vendor"_s, u"recurringVendor"_s, u"vendor_id"_s,
                               m_vendorLoading);
-    m_categoryLoading = recurringLoadingBar(content);
+    m_categoryLoading = expenseLoadingBar(content);
     m_category = addChoiceField(column, content, u"Category"_s, u"recurringCategory"_s,
                                 u"category_id"_s, m_categoryLoading);
 
@@ -183,7 +153,7 @@ void RecurringEditorSheet::syncChoices()
         for (const VendorModel &vendor : *list)
             m_vendor->addItem(vendor.displayLabel(), vendor.id());
     }
-    recurringSelect(m_vendor, m_entries.vendorId);
+    selectExpenseChoice(m_vendor, m_entries.vendorId);
     // A failed load hides the picker; what was chosen is still sent.
     m_vendor->setVisible(vendors.valueOrNull() && !vendors.hasError());
     m_vendorLoading->setVisible(!vendors.valueOrNull() && !vendors.hasError());
@@ -197,7 +167,7 @@ void RecurringEditorSheet::syncChoices()
         for (const ExpenseCategoryModel &category : *list)
             m_category->addItem(category.name(), category.id());
     }
-    recurringSelect(m_category, m_entries.categoryId);
+    selectExpenseChoice(m_category, m_entries.categoryId);
     m_category->setVisible(categories.valueOrNull() && !categories.hasError());
     m_categoryLoading->setVisible(!categories.valueOrNull() && !categories.hasError());
     m_filling = false;
