@@ -37,6 +37,7 @@ struct ExpensePaymentDraft {
     QDate paidOn;
     std::optional<QString> reference;
     std::optional<QString> notes;
+    bool operator==(const ExpensePaymentDraft &) const = default;
 };
 
 class ExpensesRepository {

@@ -1,6 +1,5 @@
 #include "features/expenses/state/expense_category_form.h"
 
-#include "data/api/uncertain_outcome.h"
 #include "data/repositories/expenses_repository.h"
 #include "features/expenses/state/expenses_provider.h"
 #include "foundation/state/provider_container.h"
@@ -19,6 +18,15 @@ void expenseCategoriesReadAgain(ProviderContainer &container)
     container.invalidate(allExpenseCategoriesProvider);
 }
 
+QCoro::Task<> expenseCategorySend(std::shared_ptr<ExpensesRepository> repository,
+                                  std::optional<QString> id, Json body, QString key)
+{
+    if (id)
+        co_await repository->updateCategory(*id, std::move(body));
+    else
+        co_await repository->createCategory(std::move(body), std::move(key));
+}
+
 } // namespace
 
 QString expenseCategorySubtitle(const ExpenseCategoryModel &category)
@@ -32,7 +40,7 @@ QString expenseCategorySubtitle(const ExpenseCategoryModel &category)
 }
 
 ExpenseCategoryForm::ExpenseCategoryForm(std::optional<ExpenseCategoryModel> category)
-    : m_createKey(newIdempotencyKey())
+    : m_key(std::make_shared<EditorWriteKey>())
 {
     if (!category)
         return;
@@ -42,6 +50,13 @@ ExpenseCategoryForm::ExpenseCategoryForm(std::optional<ExpenseCategoryModel> cat
     m_start.description = category->description().value_or(QString());
     m_start.type = category->type();
     m_start.isActive = category->isActive();
+}
+
+QList<FieldMessage> ExpenseCategoryForm::check(const Entries &entries)
+{
+    QList<FieldMessage> problems;
+    expenseRequireText(problems, u"name"_s, entries.name);
+    return problems;
 }
 
 Json ExpenseCategoryForm::payload(const Entries &entries) const
@@ -59,20 +74,11 @@ Json ExpenseCategoryForm::payload(const Entries &entries) const
 
 QCoro::Task<ExpenseSettingOutcome> saveExpenseCategory(ProviderContainer &container,
                                                        std::optional<QString> id, Json payload,
-                                                       QString createKey)
+                                                       std::shared_ptr<EditorWriteKey> key)
 {
-    const std::shared_ptr<ExpensesRepository> repository =
-        container.read(expensesRepositoryProvider);
-    auto writing = [](std::shared_ptr<ExpensesRepository> repository, std::optional<QString> id,
-                      Json payload, QString key) -> QCoro::Task<> {
-        if (id)
-            co_await repository->updateCategory(*id, std::move(payload));
-        else
-            co_await repository->createCategory(std::move(payload), key);
-    }(repository, std::move(id), std::move(payload), std::move(createKey));
-    co_return co_await runExpenseSettingWrite(
-        std::move(writing), u"Save failed: "_s, QString(),
-        [&container] { expenseCategoriesReadAgain(container); });
+    return runExpenseSettingSave(container, expenseCategorySend, std::move(id), std::move(payload),
+                                 std::move(key),
+                                 [&container] { expenseCategoriesReadAgain(container); });
 }
 
 QCoro::Task<ExpenseSettingOutcome> deleteExpenseCategory(ProviderContainer &container, QString id)

@@ -1,6 +1,5 @@
 #include "features/expenses/state/expense_recurring_form.h"
 
-#include "data/api/uncertain_outcome.h"
 #include "data/repositories/expenses_repository.h"
 #include "features/expenses/state/expense_screen_texts.h"
 #include "features/expenses/state/expenses_provider.h"
@@ -19,6 +18,15 @@ void expenseRecurringReadAgain(ProviderContainer &container)
 {
     if (container.exists(recurringExpensesListProvider))
         container.notifier(recurringExpensesListProvider)->startFirstLoad();
+}
+
+QCoro::Task<> expenseRecurringSend(std::shared_ptr<ExpensesRepository> repository,
+                                   std::optional<QString> id, Json body, QString key)
+{
+    if (id)
+        co_await repository->updateRecurring(*id, std::move(body));
+    else
+        co_await repository->createRecurring(std::move(body), std::move(key));
 }
 
 } // namespace
@@ -42,7 +50,7 @@ QString expenseRecurringSubtitle(const RecurringExpenseModel &schedule,
 
 ExpenseRecurringForm::ExpenseRecurringForm(std::optional<RecurringExpenseModel> schedule,
                                            QDate today)
-    : m_createKey(newIdempotencyKey())
+    : m_key(std::make_shared<EditorWriteKey>())
 {
     m_start.startDate = today;
     if (!schedule)
@@ -69,17 +77,34 @@ QString ExpenseRecurringForm::shownCurrency(const Entries &entries, const QStrin
                : storeCurrency.toUpper();
 }
 
+TypedDecimal ExpenseRecurringForm::readAmount(const QString &typed)
+{
+    TypedDecimalRule rule = typedMoneyRule();
+    rule.commaAsPoint = true;
+    TypedDecimal amount = readTypedDecimal(typed, rule);
+    if (amount.scaled && *amount.scaled <= 0)
+        return TypedDecimal{std::nullopt, u"Enter a valid amount"_s, TypedDecimalRefusal::none};
+    return amount;
+}
+
+QList<FieldMessage> ExpenseRecurringForm::check(const Entries &entries)
+{
+    QList<FieldMessage> problems;
+    expenseRequireText(problems, u"name"_s, entries.name);
+    if (const QString problem = readAmount(entries.amount).problem; !problem.isEmpty())
+        problems.append({u"amount"_s, problem});
+    return problems;
+}
+
 std::variant<Json, QString> ExpenseRecurringForm::payload(const Entries &entries,
                                                           const QString &storeCurrency) const
 {
-    QString typed = entries.amount.trimmed();
-    typed.replace(u',', u'.');
-    const std::optional<qint64> cents = parseMoneyToCents(typed);
-    if (!cents || *cents <= 0 || !isCentsInRange(*cents))
-        return u"Enter a valid amount"_s;
+    const TypedDecimal amount = readAmount(entries.amount);
+    if (!amount.scaled)
+        return amount.problem;
     Json body = Json::object();
     body["name"] = json::fromQString(entries.name.trimmed());
-    body["amount"] = centsToDouble(*cents);
+    body["amount"] = typedDecimalToReal(*amount.scaled, 2);
     body["currency_code"] = json::fromQString(
         entries.currencyCode && !entries.currencyCode->isEmpty() ? *entries.currencyCode
                                                                  : storeCurrency);
@@ -99,20 +124,11 @@ std::variant<Json, QString> ExpenseRecurringForm::payload(const Entries &entries
 
 QCoro::Task<ExpenseSettingOutcome> saveExpenseRecurring(ProviderContainer &container,
                                                         std::optional<QString> id, Json payload,
-                                                        QString createKey)
+                                                        std::shared_ptr<EditorWriteKey> key)
 {
-    const std::shared_ptr<ExpensesRepository> repository =
-        container.read(expensesRepositoryProvider);
-    auto writing = [](std::shared_ptr<ExpensesRepository> repository, std::optional<QString> id,
-                      Json payload, QString key) -> QCoro::Task<> {
-        if (id)
-            co_await repository->updateRecurring(*id, std::move(payload));
-        else
-            co_await repository->createRecurring(std::move(payload), key);
-    }(repository, std::move(id), std::move(payload), std::move(createKey));
-    co_return co_await runExpenseSettingWrite(
-        std::move(writing), u"Save failed: "_s, QString(),
-        [&container] { expenseRecurringReadAgain(container); });
+    return runExpenseSettingSave(container, expenseRecurringSend, std::move(id), std::move(payload),
+                                 std::move(key),
+                                 [&container] { expenseRecurringReadAgain(container); });
 }
 
 QCoro::Task<ExpenseSettingOutcome> deleteExpenseRecurring(ProviderContainer &container, QString id)

@@ -1,6 +1,5 @@
 #include "features/expenses/state/expense_vendor_form.h"
 
-#include "data/api/uncertain_outcome.h"
 #include "data/repositories/expenses_repository.h"
 #include "features/expenses/state/expenses_provider.h"
 #include "foundation/state/provider_container.h"
@@ -25,6 +24,15 @@ void expenseVendorPut(Json &body, const char *key, const QString &text)
         body[key] = json::fromQString(text.trimmed());
 }
 
+QCoro::Task<> expenseVendorSend(std::shared_ptr<ExpensesRepository> repository,
+                                std::optional<QString> id, Json body, QString key)
+{
+    if (id)
+        co_await repository->updateVendor(*id, std::move(body));
+    else
+        co_await repository->createVendor(std::move(body), std::move(key));
+}
+
 } // namespace
 
 QString expenseVendorInitial(const VendorModel &vendor)
@@ -46,7 +54,7 @@ QString expenseVendorSubtitle(const VendorModel &vendor)
 }
 
 ExpenseVendorForm::ExpenseVendorForm(std::optional<VendorModel> vendor)
-    : m_createKey(newIdempotencyKey())
+    : m_key(std::make_shared<EditorWriteKey>())
 {
     if (!vendor)
         return;
@@ -58,6 +66,13 @@ ExpenseVendorForm::ExpenseVendorForm(std::optional<VendorModel> vendor)
     m_start.taxNumber = vendor->taxNumber().value_or(QString());
     m_start.notes = vendor->notes().value_or(QString());
     m_start.isActive = vendor->isActive();
+}
+
+QList<FieldMessage> ExpenseVendorForm::check(const Entries &entries)
+{
+    QList<FieldMessage> problems;
+    expenseRequireText(problems, u"name"_s, entries.name);
+    return problems;
 }
 
 Json ExpenseVendorForm::payload(const Entries &entries) const
@@ -75,19 +90,11 @@ Json ExpenseVendorForm::payload(const Entries &entries) const
 
 QCoro::Task<ExpenseSettingOutcome> saveExpenseVendor(ProviderContainer &container,
                                                      std::optional<QString> id, Json payload,
-                                                     QString createKey)
+                                                     std::shared_ptr<EditorWriteKey> key)
 {
-    const std::shared_ptr<ExpensesRepository> repository =
-        container.read(expensesRepositoryProvider);
-    auto writing = [](std::shared_ptr<ExpensesRepository> repository, std::optional<QString> id,
-                      Json payload, QString key) -> QCoro::Task<> {
-        if (id)
-            co_await repository->updateVendor(*id, std::move(payload));
-        else
-            co_await repository->createVendor(std::move(payload), key);
-    }(repository, std::move(id), std::move(payload), std::move(createKey));
-    co_return co_await runExpenseSettingWrite(std::move(writing), u"Save failed: "_s, QString(),
-                                              [&container] { expenseVendorsReadAgain(container); });
+    return runExpenseSettingSave(container, expenseVendorSend, std::move(id), std::move(payload),
+                                 std::move(key),
+                                 [&container] { expenseVendorsReadAgain(container); });
 }
 
 QCoro::Task<ExpenseSettingOutcome> deleteExpenseVendor(ProviderContainer &container, QString id)

@@ -1,14 +1,16 @@
 #pragma once
-// The vendor sheet's form and the vendor writes: the entries a sheet starts with, the payload
-// (blank optional fields left out), one create key per sheet opening, and the save and delete
-// that refresh the vendor list and the vendor pickers.
+// The vendor sheet's form and the vendor writes: the entries a sheet starts with, what a save
+// refuses (a blank legal name), the payload (blank optional fields left out), the key of the
+// sheet's create, and the save and delete that refresh the vendor list and the vendor pickers.
 
 #include "data/models/expense_model.h"
 #include "features/expenses/state/expense_setting_writes.h"
 
+#include <QtCore/QList>
 #include <QtCore/QString>
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
 
 namespace kelvra {
@@ -35,20 +37,24 @@ public:
     };
     const Entries &start() const { return m_start; }
     const std::optional<QString> &id() const { return m_id; }
-    const QString &createKey() const { return m_createKey; }
+    const std::shared_ptr<EditorWriteKey> &writeKey() const { return m_key; }
 
+    // Why a save is refused, by the field the server names: "name" is "Required" when blank.
+    static QList<FieldMessage> check(const Entries &entries);
     // "name", the optional fields not blank, then "is_active".
     Json payload(const Entries &entries) const;
 
 private:
     std::optional<QString> m_id;
     Entries m_start;
-    QString m_createKey;
+    std::shared_ptr<EditorWriteKey> m_key;
 };
 
+// Creates the vendor under `key` or updates vendor `id`; on success the vendor list and the
+// pickers read again.
 QCoro::Task<ExpenseSettingOutcome> saveExpenseVendor(ProviderContainer &container,
                                                      std::optional<QString> id, Json payload,
-                                                     QString createKey);
+                                                     std::shared_ptr<EditorWriteKey> key);
 QCoro::Task<ExpenseSettingOutcome> deleteExpenseVendor(ProviderContainer &container, QString id);
 
 } // namespace kelvra

@@ -130,7 +130,7 @@ QCoro::Task<ExpenseStepOutcome> deleteDraftExpense(ProviderContainer &container,
 ExpensePaymentForm::ExpensePaymentForm(ExpenseModel bill, QDate today)
     : m_bill(std::move(bill))
     , m_today(today)
-    , m_key(newIdempotencyKey())
+    , m_key(std::make_shared<RetryKey<ExpensePaymentDraft>>())
 {}
 
 QString ExpensePaymentForm::startingAmount() const
@@ -140,8 +140,12 @@ QString ExpensePaymentForm::startingAmount() const
 
 std::variant<ExpensePaymentDraft, QString> ExpensePaymentForm::read(const Entries &entries) const
 {
-    const std::optional<qint64> cents = parseMoneyToCents(entries.amount.trimmed());
-    if (!cents || *cents <= 0 || !isCentsInRange(*cents))
+    // Read to the cent as typed: a longer figure or a comma is refused, never cut or taken as 0.
+    const TypedDecimal typed = readTypedDecimal(entries.amount, typedMoneyRule());
+    if (!typed.scaled)
+        return typed.problem;
+    const std::optional<qint64> cents = typed.scaled;
+    if (*cents <= 0)
         return u"Enter a valid amount"_s;
     // Whole cents: up to the balance passes, a cent more does not.
     if (*cents > m_bill.balanceDueCents()) {
@@ -153,19 +157,23 @@ std::variant<ExpensePaymentDraft, QString> ExpensePaymentForm::read(const Entrie
                                expenseTrimmedOrNone(entries.notes)};
 }
 
-QCoro::Task<ExpenseStepOutcome> recordExpensePayment(ProviderContainer &container, QString id,
-                                                     ExpensePaymentDraft payment,
-                                                     QString idempotencyKey)
+QCoro::Task<ExpenseStepOutcome>
+recordExpensePayment(ProviderContainer &container, QString id, ExpensePaymentDraft payment,
+                     std::shared_ptr<RetryKey<ExpensePaymentDraft>> key)
 {
     const std::shared_ptr<ExpensesRepository> repository =
         container.read(expensesRepositoryProvider);
+    const QString sentKey = key->sending(payment);
     std::exception_ptr failure;
     try {
-        auto recording = repository->recordPayment(id, std::move(payment), idempotencyKey);
+        auto recording = repository->recordPayment(id, payment, sentKey);
         co_await std::move(recording);
     } catch (...) {
         failure = std::current_exception();
     }
+    // After a definite refusal an edited payment is a new write; a retry keeps the key.
+    if (failure && !keepsWriteKey(failure))
+        key->refused(payment);
     if (failure)
         co_return ExpenseStepOutcome{false, u"Failed: "_s + expenseFailureText(failure)};
     refreshAfterExpenseWrite(container, id);

@@ -4,6 +4,7 @@
 // list), deleting a draft, and the payment form of the payment sheet. The server decides every
 // step; the client only chooses what to offer.
 
+#include "data/api/uncertain_outcome.h"
 #include "data/models/expense_model.h"
 #include "data/repositories/expenses_repository.h"
 
@@ -12,6 +13,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -60,14 +62,16 @@ QCoro::Task<ExpenseStepOutcome> runExpenseStep(ProviderContainer &container, QSt
 // "Expense deleted" and the list read again, or "Delete failed: " and the sentence.
 QCoro::Task<ExpenseStepOutcome> deleteDraftExpense(ProviderContainer &container, QString id);
 
-// One opening of the payment sheet: its key is made here and sent with every try, so a payment
-// sent again after a failure is recorded once.
+// One opening of the payment sheet: its key is made here and sent with every try of one payment,
+// so a payment sent again after an uncertain outcome is recorded once; a payment edited after
+// a refusal goes under a fresh key.
 class ExpensePaymentForm {
 public:
     ExpensePaymentForm(ExpenseModel bill, QDate today);
 
     const ExpenseModel &bill() const { return m_bill; }
-    const QString &idempotencyKey() const { return m_key; }
+    const QString &idempotencyKey() const { return m_key->key(); }
+    const std::shared_ptr<RetryKey<ExpensePaymentDraft>> &retryKey() const { return m_key; }
     QDate today() const { return m_today; }
     // The balance due as typed: "80.00".
     QString startingAmount() const;
@@ -79,21 +83,22 @@ public:
         QString reference;
         QString notes;
     };
-    // The payment to send, or the sentence that refuses it: "Enter a valid amount" for no
-    // amount above 0 (a comma is no decimal point), "Amount exceeds balance due (80.00)" past
-    // the balance the sheet was opened with. Blank reference and notes are none.
+    // The payment to send, or the sentence that refuses it: the money reader's for a figure
+    // that does not read to the cent ("Use at most 2 decimals."; a comma is no decimal point),
+    // "Enter a valid amount" for 0, "Amount exceeds balance due (80.00)" past the balance the
+    // sheet was opened with. Blank reference and notes are none.
     std::variant<ExpensePaymentDraft, QString> read(const Entries &entries) const;
 
 private:
     ExpenseModel m_bill;
     QDate m_today;
-    QString m_key;
+    std::shared_ptr<RetryKey<ExpensePaymentDraft>> m_key;
 };
 
 // Sends the payment to bill `id` under the sheet's key. On success the bill and the list are
 // read again; a failure is "Failed: " and its sentence.
-QCoro::Task<ExpenseStepOutcome> recordExpensePayment(ProviderContainer &container, QString id,
-                                                     ExpensePaymentDraft payment,
-                                                     QString idempotencyKey);
+QCoro::Task<ExpenseStepOutcome>
+recordExpensePayment(ProviderContainer &container, QString id, ExpensePaymentDraft payment,
+                     std::shared_ptr<RetryKey<ExpensePaymentDraft>> key);
 
 } // namespace kelvra

@@ -34,7 +34,6 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPlainTextEdit>
-#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QScrollArea>
 #include <QtWidgets/QStackedWidget>
@@ -58,35 +57,9 @@ QLabel *expenseEditorHeading(const QString &text, QWidget *parent)
     return label;
 }
 
-// The thin bar that stands in for a list still loading.
-QWidget *expenseEditorLoadingBar(QWidget *parent)
-{
-    auto *bar = new QProgressBar(parent);
-    bar->setRange(0, 0);
-    bar->setTextVisible(false);
-    bar->setFixedHeight(2);
-    return bar;
-}
-
 QValidator *expenseEditorNumberValidator(QObject *parent)
 {
     return new QRegularExpressionValidator(QRegularExpression(u"[0-9.,]*"_s), parent);
-}
-
-// The held id among the entries, or a plain entry for it when the list lacks it (an inactive
-// vendor), so it stays held and sent until another is picked.
-void expenseEditorSelect(QComboBox *box, const std::optional<QString> &held)
-{
-    if (!held) {
-        box->setCurrentIndex(0);
-        return;
-    }
-    int index = box->findData(*held);
-    if (index < 0) {
-        box->addItem(*held, *held);
-        index = box->count() - 1;
-    }
-    box->setCurrentIndex(index);
 }
 
 std::optional<QString> expenseEditorHeld(const QComboBox *box)
@@ -293,7 +266,7 @@ QWidget *ExpenseEditorScreen::buildForm()
     m_vendor = new QComboBox(body);
     m_vendor->setObjectName(u"expenseEditorVendor"_s);
     column->addWidget(m_vendor);
-    m_vendorLoading = expenseEditorLoadingBar(body);
+    m_vendorLoading = expenseLoadingBar(body);
     column->addWidget(m_vendorLoading);
     m_vendorFailure = plainLabel(QString(), body);
     m_vendorFailure->setObjectName(u"expenseEditorVendorFailure"_s);
@@ -303,7 +276,7 @@ QWidget *ExpenseEditorScreen::buildForm()
     m_category = new QComboBox(body);
     m_category->setObjectName(u"expenseEditorCategory"_s);
     column->addWidget(m_category);
-    m_categoryLoading = expenseEditorLoadingBar(body);
+    m_categoryLoading = expenseLoadingBar(body);
     column->addWidget(m_categoryLoading);
     m_categoryFailure = plainLabel(QString(), body);
     m_categoryFailure->setObjectName(u"expenseEditorCategoryFailure"_s);
@@ -318,38 +291,16 @@ QWidget *ExpenseEditorScreen::buildForm()
     locationColumn->addWidget(m_location);
     column->addWidget(m_locationBox);
 
-    auto *days = new QHBoxLayout;
-    auto *expenseDay = new QVBoxLayout;
-    expenseDay->addWidget(expenseFieldCaption(u"Expense date"_s, body));
-    m_expenseDate =
-        makeButton(ButtonKind::outlined, lineIcon(LineIcon::dateRange, colors.onSurfaceVariant),
-                   QString(), body);
-    m_expenseDate->setObjectName(u"expenseEditorExpenseDate"_s);
-    expenseDay->addWidget(m_expenseDate);
-    days->addLayout(expenseDay, 1);
-    auto *dueDay = new QVBoxLayout;
-    dueDay->addWidget(expenseFieldCaption(u"Due date"_s, body));
-    auto *dueRow = new QHBoxLayout;
-    m_dueDate = makeButton(ButtonKind::outlined, QIcon(), QString(), body);
-    m_dueDate->setObjectName(u"expenseEditorDueDate"_s);
-    dueRow->addWidget(m_dueDate, 1);
-    m_clearDue = new QToolButton(body);
-    m_clearDue->setObjectName(u"expenseEditorClearDueDate"_s);
-    m_clearDue->setAutoRaise(true);
-    dueRow->addWidget(m_clearDue);
-    dueDay->addLayout(dueRow);
-    days->addLayout(dueDay, 1);
-    column->addLayout(days);
-    connect(m_expenseDate, &QPushButton::clicked, this,
-            [this] { m_tasks.start(pickDay(false), u"expense day"_s); });
-    connect(m_dueDate, &QPushButton::clicked, this,
-            [this] { m_tasks.start(pickDay(true), u"expense due day"_s); });
-    connect(m_clearDue, &QToolButton::clicked, this, [this] {
-        if (m_form.dueDate)
-            setDueDate(std::nullopt);
-        else
-            m_tasks.start(pickDay(true), u"expense due day"_s);
-    });
+    ExpenseDayPairLook days;
+    days.firstCaption = u"Expense date"_s;
+    days.firstName = u"expenseEditorExpenseDate"_s;
+    days.secondCaption = u"Due date"_s;
+    days.secondName = u"expenseEditorDueDate"_s;
+    days.clearName = u"expenseEditorClearDueDate"_s;
+    days.noSecond = u"Optional"_s;
+    days.taskName = u"expense day"_s;
+    m_days = new ExpenseDayPair(m_container, days, &m_form.expenseDate, &m_form.dueDate, body);
+    column->addWidget(m_days);
 
     column->addWidget(expenseFieldCaption(u"Reference / Bill #"_s, body));
     m_reference = new QLineEdit(body);
@@ -505,7 +456,7 @@ void ExpenseEditorScreen::fillFromForm()
         addRow(line);
     m_filling = false;
     syncChoices();
-    syncDays();
+    m_days->sync();
     syncTotals();
 }
 
@@ -519,7 +470,7 @@ void ExpenseEditorScreen::syncChoices()
         box->addItem(none, QString());
         for (const auto &[id, text] : entries)
             box->addItem(text, id);
-        expenseEditorSelect(box, held);
+        selectExpenseChoice(box, held);
     };
     const AsyncValue<QList<VendorModel>> vendors = m_container.read(allVendorsProvider);
     QList<std::pair<QString, QString>> entries;
@@ -569,16 +520,6 @@ void ExpenseEditorScreen::syncChoices()
         m_currency->addItem(choice.label, choice.code);
     m_currency->setCurrentIndex(m_currency->findData(m_form.effectiveCurrency(store)));
     m_filling = false;
-}
-
-void ExpenseEditorScreen::syncDays()
-{
-    const ColorScheme &colors = appliedTheme().colors();
-    m_expenseDate->setText(expenseDayText(m_form.expenseDate));
-    m_dueDate->setText(m_form.dueDate ? expenseDayText(*m_form.dueDate) : u"Optional"_s);
-    m_clearDue->setIcon(m_form.dueDate ? lineIcon(LineIcon::close, colors.onSurfaceVariant)
-                                       : lineIcon(LineIcon::dateRange, colors.onSurfaceVariant));
-    m_clearDue->setToolTip(m_form.dueDate ? u"Clear"_s : u"Pick a day"_s);
 }
 
 void ExpenseEditorScreen::syncTotals()
@@ -640,31 +581,12 @@ void ExpenseEditorScreen::collect()
 
 void ExpenseEditorScreen::setExpenseDate(const QDate &day)
 {
-    if (!day.isValid())
-        return;
-    m_form.expenseDate = day;
-    syncDays();
+    m_days->setFirst(day);
 }
 
 void ExpenseEditorScreen::setDueDate(const std::optional<QDate> &day)
 {
-    m_form.dueDate = day;
-    syncDays();
-}
-
-QCoro::Task<> ExpenseEditorScreen::pickDay(bool due)
-{
-    QPointer<ExpenseEditorScreen> self(this);
-    const QDate today = m_container.read(clockProvider)->now().toLocalTime().date();
-    const QDate initial = due ? m_form.dueDate.value_or(today) : m_form.expenseDate;
-    const std::optional<QDate> picked = co_await pickExpenseDay(
-        this, QDate(today.year() - 5, 1, 1), QDate(today.year() + 2, 1, 1), initial);
-    if (!self || !picked)
-        co_return;
-    if (due)
-        setDueDate(*picked);
-    else
-        setExpenseDate(*picked);
+    m_days->setSecond(day);
 }
 
 QCoro::Task<> ExpenseEditorScreen::save(bool submit)

@@ -7,6 +7,7 @@
 // the widgets are built once.
 
 #include "features/expenses/state/expense_editor_form.h"
+#include "features/expenses/ui/expense_day_picker.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
 
@@ -88,9 +89,9 @@ public:
     QLabel *vendorFailure() const { return m_vendorFailure; }
     QComboBox *categoryField() const { return m_category; }
     QComboBox *locationField() const { return m_location; }
-    QPushButton *expenseDateField() const { return m_expenseDate; }
-    QPushButton *dueDateField() const { return m_dueDate; }
-    QToolButton *clearDueDateButton() const { return m_clearDue; }
+    QPushButton *expenseDateField() const { return m_days->firstButton(); }
+    QPushButton *dueDateField() const { return m_days->secondButton(); }
+    QToolButton *clearDueDateButton() const { return m_days->clearButton(); }
     QLineEdit *referenceField() const { return m_reference; }
     // A refusal's messages for the bill's fields and lines.
     EditorFields *fields() const { return m_fields; }
@@ -113,14 +114,12 @@ private:
     void render();
     void fillFromForm();
     void syncChoices();
-    void syncDays();
     void syncTotals();
     void syncSaving();
     void addRow(const ExpenseEditorLine &line);
     void removeRow(ExpenseItemRow *row);
     void collect();
     QString storeCurrency() const;
-    QCoro::Task<> pickDay(bool due);
     QCoro::Task<> save(bool submit);
 
     ProviderContainer &m_container;
@@ -139,9 +138,7 @@ private:
     QLabel *m_categoryFailure = nullptr;
     QWidget *m_locationBox = nullptr;
     QComboBox *m_location = nullptr;
-    QPushButton *m_expenseDate = nullptr;
-    QPushButton *m_dueDate = nullptr;
-    QToolButton *m_clearDue = nullptr;
+    ExpenseDayPair *m_days = nullptr;
     QLineEdit *m_reference = nullptr;
     EditorFields *m_fields = nullptr;
     QComboBox *m_method = nullptr;

@@ -6,14 +6,20 @@
 #include "foundation/utils/clock_provider.h"
 #include "ui_common/buttons.h"
 #include "ui_common/confirm_dialog.h"
+#include "ui_common/editor_screen_parts.h"
+#include "ui_common/list_screen_parts.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/tap_frame.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtCore/QPointer>
 #include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
-#include <QtWidgets/QMenu>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolButton>
 
@@ -24,7 +30,98 @@ namespace kelvra {
 ExpenseSettingSheet::ExpenseSettingSheet(ProviderContainer &container, QWidget *parent)
     : BottomSheet(parent)
     , m_container(container)
+    , m_fields(new EditorFields(this))
 {}
+
+ExpenseSettingSheet::FormBody ExpenseSettingSheet::makeFormBody(const QString &title)
+{
+    FormBody body;
+    body.content = new QWidget;
+    body.column = new QVBoxLayout(body.content);
+    body.column->setContentsMargins(0, 0, 0, 0);
+    body.column->setSpacing(8);
+    body.title = plainLabel(title, body.content);
+    body.title->setProperty("textStyle", u"titleLarge"_s);
+    body.column->addWidget(body.title);
+    return body;
+}
+
+QComboBox *ExpenseSettingSheet::addChoiceField(QVBoxLayout *column, QWidget *content,
+                                               const QString &caption, const QString &name,
+                                               const QString &key, QWidget *under)
+{
+    column->addWidget(expenseFieldCaption(caption, content));
+    auto *box = new QComboBox(content);
+    box->setObjectName(name);
+    column->addWidget(box);
+    if (under)
+        column->addWidget(under);
+    addFieldMessage(column, content, name, key);
+    return box;
+}
+
+QPlainTextEdit *ExpenseSettingSheet::addNoteField(QVBoxLayout *column, QWidget *content,
+                                                  const QString &caption, const QString &text,
+                                                  const QString &name, const QString &key)
+{
+    column->addWidget(expenseFieldCaption(caption, content));
+    auto *note = new QPlainTextEdit(text, content);
+    note->setObjectName(name);
+    note->setTabChangesFocus(true);
+    note->setFixedHeight(2 * note->fontMetrics().lineSpacing() + 16);
+    column->addWidget(note);
+    addFieldMessage(column, content, name, key);
+    return note;
+}
+
+QCheckBox *ExpenseSettingSheet::addActiveField(QVBoxLayout *column, QWidget *content, bool active,
+                                               const QString &name, const QString &hint)
+{
+    auto *box = new QCheckBox(u"Active"_s, content);
+    box->setObjectName(name);
+    box->setChecked(active);
+    column->addWidget(box);
+    if (!hint.isEmpty()) {
+        QLabel *line = plainLabel(hint, content);
+        line->setProperty("muted", true);
+        column->addWidget(line);
+    }
+    return box;
+}
+
+ExpenseSettingSheet::TextField
+ExpenseSettingSheet::addTextField(QVBoxLayout *column, QWidget *content, const QString &caption,
+                                  const QString &text, const QString &name, const QString &key)
+{
+    column->addWidget(expenseFieldCaption(caption, content));
+    auto *edit = new QLineEdit(text, content);
+    edit->setObjectName(name);
+    column->addWidget(edit);
+    QLabel *message = fieldErrorLabel(content);
+    message->setObjectName(name + u"Error"_s);
+    column->addWidget(message);
+    m_fields->addText(key, edit, message);
+    return {edit, message};
+}
+
+QLabel *ExpenseSettingSheet::addFieldMessage(QVBoxLayout *column, QWidget *content,
+                                             const QString &name, const QString &key)
+{
+    QLabel *message = fieldErrorLabel(content);
+    message->setObjectName(name + u"Error"_s);
+    column->addWidget(message);
+    m_fields->addPlace(key, message);
+    return message;
+}
+
+bool ExpenseSettingSheet::passes(const QList<FieldMessage> &problems)
+{
+    m_fields->clearMessages();
+    const QStringList unplaced = m_fields->place(problems);
+    if (!unplaced.isEmpty())
+        showMessage(unplaced.join(u'\n'));
+    return problems.isEmpty();
+}
 
 QHBoxLayout *ExpenseSettingSheet::makeSaveButtons(QWidget *content, const QString &saveName,
                                                   const QString &taskName)
@@ -65,12 +162,43 @@ QCoro::Task<> ExpenseSettingSheet::runSave(QCoro::Task<ExpenseSettingOutcome> sa
         co_return;
     }
     lock(false);
+    m_fields->place(outcome.fieldMessages);
     showMessage(outcome.message);
+}
+
+QCoro::Task<> runExpenseSettingSheet(QPointer<ExpenseSettingSheet> sheet)
+{
+    co_await sheet->execAsync();
+    if (sheet)
+        sheet->deleteLater();
 }
 
 void ExpenseSettingSheet::showMessage(const QString &text)
 {
     SnackBar::show(this, text, expenseSnackOptions(m_container));
+}
+
+QWidget *expenseLoadingBar(QWidget *parent)
+{
+    auto *bar = new QProgressBar(parent);
+    bar->setRange(0, 0);
+    bar->setTextVisible(false);
+    bar->setFixedHeight(2);
+    return bar;
+}
+
+void selectExpenseChoice(QComboBox *box, const std::optional<QString> &held)
+{
+    if (!held) {
+        box->setCurrentIndex(0);
+        return;
+    }
+    int index = box->findData(*held);
+    if (index < 0) {
+        box->addItem(*held, *held);
+        index = box->count() - 1;
+    }
+    box->setCurrentIndex(index);
 }
 
 QLabel *expenseFieldCaption(const QString &text, QWidget *parent)
@@ -126,18 +254,32 @@ TapFrame *makeExpenseSettingRow(QWidget *parent, const ExpenseSettingRowLook &lo
     texts->addWidget(subtitle);
     line->addLayout(texts, 1);
     if (writer) {
-        auto *menuButton = new QToolButton(row);
-        menuButton->setObjectName(look.menuName);
-        menuButton->setIcon(lineIcon(LineIcon::moreVertical, colors.onSurfaceVariant));
-        menuButton->setAutoRaise(true);
-        menuButton->setPopupMode(QToolButton::InstantPopup);
-        auto *menu = new QMenu(menuButton);
-        menu->addAction(u"Edit"_s, row, std::move(edit));
-        menu->addAction(u"Delete"_s, row, std::move(remove));
-        menuButton->setMenu(menu);
-        line->addWidget(menuButton);
+        QToolButton *menu = makeListRowMenu({{u"Edit"_s, LineIcon::edit, std::move(edit)},
+                                             {u"Delete"_s, LineIcon::bin, std::move(remove)}},
+                                            look.menuName, row);
+        menu->setAutoRaise(true);
+        line->addWidget(menu);
     }
     return row;
+}
+
+void setExpenseSettingRows(ListRowColumn *rows, const QList<ExpenseSettingRowLook> &looks,
+                           bool writer, const ExpenseSettingRowActions &actions)
+{
+    rows->setRows(int(looks.size()), [&](QWidget *parent, int i) -> QWidget * {
+        return makeExpenseSettingRow(
+            parent, looks.at(i), writer, [tap = actions.tap, i] { tap(i); },
+            [edit = actions.edit, i] { edit(i); }, [remove = actions.remove, i] { remove(i); });
+    });
+}
+
+void syncExpenseActiveFilter(QToolButton *filter, bool activeOnly)
+{
+    const ColorScheme &colors = appliedTheme().colors();
+    filter->setToolTip(activeOnly ? u"Show inactive"_s : u"Active only"_s);
+    filter->setIcon(
+        lineIcon(LineIcon::tune, activeOnly ? colors.primary : colors.onSurfaceVariant));
+    filter->setProperty("activeOnly", activeOnly);
 }
 
 QCoro::Task<> confirmExpenseDelete(QWidget *screen, ProviderContainer &container, QString title,

@@ -167,9 +167,8 @@ QCoro::Task<> RecordPaymentSheet::save()
     m_saving = true;
     syncSaving();
     QPointer<RecordPaymentSheet> self(this);
-    auto recording =
-        recordExpensePayment(m_container, m_form.bill().id(), std::get<ExpensePaymentDraft>(read),
-                             m_form.idempotencyKey());
+    auto recording = recordExpensePayment(m_container, m_form.bill().id(),
+                                          std::get<ExpensePaymentDraft>(read), m_form.retryKey());
     const ExpenseStepOutcome outcome = co_await std::move(recording);
     if (!self)
         co_return;

@@ -2,11 +2,15 @@
 // figures told beside their field and never sent, the uncut line totals, a bill seeded once with
 // its days as shown, the currency choices, the payload's keys left out when not held, and the
 // saves against the demo bills on loopback: one create with "submit", an update then a submit,
-// and a create saved again after a failure under the same key making one bill; and the
-// recurring schedule's form: its amount and days as shown, the refused amounts, the subtitle.
+// and a create saved again after a failure under the same key making one bill; the recurring
+// schedule's form: its amount and days as shown, the amounts read to the cent or refused with
+// why, the subtitle; and the vendor, category and schedule creates: one key across a lost
+// answer, a refusal's messages by field, a fresh key for the edited body.
 
+#include "features/expenses/state/expense_category_form.h"
 #include "features/expenses/state/expense_editor_form.h"
 #include "features/expenses/state/expense_recurring_form.h"
+#include "features/expenses/state/expense_vendor_form.h"
 
 #include "data/repositories/expenses_repository.h"
 #include "features/expenses/state/expenses_provider.h"
@@ -333,15 +337,40 @@ TEST(ExpenseRecurringFormTest, AScheduleOpensWithItsAmountAndDaysAndSendsThemAsS
         << "an empty code is the store's";
     EXPECT_EQ(expenseRecurringSubtitle(schedule, u"USD"_s),
               QString::fromUtf8("$1,500.00 \u00b7 Monthly \u00b7 paused"));
+}
 
+TEST(ExpenseRecurringFormTest, TheAmountReadsToTheCentAsTypedOrSaysWhyNot)
+{
+    const ExpenseRecurringForm form(std::nullopt, demoToday());
+    struct Case {
+        const char *typed;
+        std::optional<double> sent;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {"7,5", 7.5, {}},
+        {" 12.99 ", 12.99, {}},
+        {"1500", 1500.0, {}},
+        {"12.995", std::nullopt, u"Use at most 2 decimals."_s},
+        {"0", std::nullopt, u"Enter a valid amount"_s},
+        {"0.00", std::nullopt, u"Enter a valid amount"_s},
+        {",", std::nullopt, u"Enter a number."_s},
+        {"1,234.50", std::nullopt, u"Enter a number."_s},
+        {"", std::nullopt, u"Enter a number."_s},
+    };
     ExpenseRecurringForm::Entries typed = form.start();
-    for (const char *refused : {"0", "0.00", ",", "1,234.50", ""}) {
-        typed.amount = QString::fromLatin1(refused);
-        EXPECT_EQ(std::get<QString>(form.payload(typed, u"USD"_s)), u"Enter a valid amount"_s)
-            << refused;
+    typed.name = u"Rent"_s;
+    for (const Case &c : cases) {
+        typed.amount = QString::fromLatin1(c.typed);
+        const auto sent = form.payload(typed, u"USD"_s);
+        if (c.sent) {
+            ASSERT_TRUE(std::holds_alternative<Json>(sent)) << c.typed;
+            EXPECT_EQ(fieldOf(std::get<Json>(sent), "amount"), *c.sent) << c.typed;
+        } else {
+            ASSERT_TRUE(std::holds_alternative<QString>(sent)) << c.typed;
+            EXPECT_EQ(std::get<QString>(sent), c.refusal) << c.typed;
+        }
     }
-    typed.amount = u"7,5"_s;
-    EXPECT_EQ(fieldOf(std::get<Json>(form.payload(typed, u"USD"_s)), "amount"), 7.5);
 }
 
 TEST_F(ExpenseEditorSaveTest, ABillForANewVendorCarriesThatVendorAndNoneMeansNone)
@@ -363,4 +392,63 @@ TEST_F(ExpenseEditorSaveTest, ABillForANewVendorCarriesThatVendorAndNoneMeansNon
     edit.vendorId.reset();
     await(saveExpense(container, bill.id(), edit.payload(false), false, edit.createKey()));
     EXPECT_FALSE(await(repository->getExpense(bill.id())).vendorName()) << "no vendor is none";
+}
+
+TEST_F(ExpenseEditorSaveTest, ASettingsCreateKeepsItsKeyAcrossALostAnswerAndRenewsItAfterARefusal)
+{
+    using Save = QCoro::Task<ExpenseSettingOutcome> (*)(ProviderContainer &, std::optional<QString>,
+                                                        Json, std::shared_ptr<EditorWriteKey>);
+    struct Case {
+        QString route;
+        Save save;
+        Json body;
+        const char *refused;
+    };
+    const Case cases[] = {
+        {u"/api/v1/vendors"_s, saveExpenseVendor, Json{{"name", "Reef"}, {"is_active", true}},
+         "email"},
+        {u"/api/v1/expense-categories"_s, saveExpenseCategory,
+         Json{{"name", "Fuel"}, {"type", "operating"}, {"is_active", true}}, "code"},
+        {u"/api/v1/recurring-expenses"_s, saveExpenseRecurring,
+         Json{{"name", "Rent"}, {"amount", 15.5}, {"frequency", "monthly"}, {"is_active", true}},
+         "amount"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.route.toStdString());
+        int tries = 0;
+        backend.onFilter(
+            "POST", c.route,
+            [&tries, &c](const RecordedRequest &, const RouteParams &,
+                         const FakeBackend::Next &next) {
+                ++tries;
+                if (tries == 2) {
+                    return FakeResponse::json(422,
+                                              Json{{"message", "The given data was invalid."},
+                                                   {"errors", {{c.refused, {"Not like that."}}}}});
+                }
+                // The first create is kept but its answer is lost.
+                const FakeResponse answer = next();
+                return tries == 1 ? FakeResponse::json(503, Json{{"message", "Busy"}}) : answer;
+            });
+        const auto key = std::make_shared<EditorWriteKey>();
+        const ExpenseSettingOutcome lost = await(c.save(container, std::nullopt, c.body, key));
+        EXPECT_FALSE(lost.succeeded);
+        EXPECT_TRUE(lost.fieldMessages.isEmpty());
+        const ExpenseSettingOutcome refused = await(c.save(container, std::nullopt, c.body, key));
+        EXPECT_FALSE(refused.succeeded);
+        EXPECT_EQ(refused.message, u"Save failed: The given data was invalid."_s);
+        EXPECT_EQ(refused.fieldMessages,
+                  (QList<FieldMessage>{{QString::fromLatin1(c.refused), u"Not like that."_s}}));
+        Json edited = c.body;
+        edited["notes"] = "edited";
+        const ExpenseSettingOutcome saved = await(c.save(container, std::nullopt, edited, key));
+        EXPECT_TRUE(saved.succeeded);
+        const QList<RecordedRequest> creates = backend.requests("POST", c.route);
+        ASSERT_EQ(creates.size(), 3);
+        EXPECT_FALSE(creates[0].header("idempotency-key").isEmpty());
+        EXPECT_EQ(creates[1].header("idempotency-key"), creates[0].header("idempotency-key"))
+            << "the retry after the lost answer is the same write";
+        EXPECT_NE(creates[2].header("idempotency-key"), creates[1].header("idempotency-key"))
+            << "the edited body after a refusal is a new write";
+    }
 }

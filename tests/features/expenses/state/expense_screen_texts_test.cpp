@@ -197,10 +197,11 @@ TEST(ExpenseWorkflowTest, ThePaymentFormRefusesWhatTheSheetRefuses)
         {u"80.01"_s, u"Amount exceeds balance due (80.00)"_s},
         {u"0"_s, u"Enter a valid amount"_s},
         {u"0.00"_s, u"Enter a valid amount"_s},
-        {u"   "_s, u"Enter a valid amount"_s},
-        {u"1,5"_s, u"Enter a valid amount"_s},
-        {u"1,000.00"_s, u"Enter a valid amount"_s},
-        {u"-5"_s, u"Enter a valid amount"_s},
+        {u"   "_s, u"Enter a number."_s},
+        {u"1,5"_s, u"Enter a number."_s},
+        {u"1,000.00"_s, u"Enter a number."_s},
+        {u"-5"_s, u"Enter 0 or more."_s},
+        {u"12.995"_s, u"Use at most 2 decimals."_s},
     };
     for (const Case &c : cases) {
         const auto read = form.read({.amount = c.amount, .paidOn = demoToday()});

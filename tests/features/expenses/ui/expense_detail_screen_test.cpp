@@ -3,7 +3,8 @@
 // its prompt, a success reading the bill and the list again before its message, a failed step
 // keeping the bill, deleting a draft, the void notice and a reversed payment, and the sheet's
 // amount checks, the day picked going with the payment, its one key across a failed and a
-// repeated "Record", and its refusal to close while it sends.
+// repeated "Record", a fresh key for a payment edited after a refusal, and its refusal to close
+// while it sends.
 
 #include "features/expenses/ui/expense_detail_screen.h"
 
@@ -330,7 +331,8 @@ TEST_F(ExpenseDetailScreenTest, ThePaymentSheetChecksTheAmountAndOneKeyServesEve
         QString message;
     };
     const Refusal refusals[] = {
-        {u"1,5"_s, u"Enter a valid amount"_s},
+        {u"1,5"_s, u"Enter a number."_s},
+        {u"12.995"_s, u"Use at most 2 decimals."_s},
         {u"0"_s, u"Enter a valid amount"_s},
         {QString::number(double(approved.balanceDueCents() + 1) / 100, 'f', 2),
          u"Amount exceeds balance due ("_s + balance + u")"_s},
@@ -380,6 +382,41 @@ TEST_F(ExpenseDetailScreenTest, ThePaymentSheetChecksTheAmountAndOneKeyServesEve
     auto repository = container.read(expensesRepositoryProvider);
     EXPECT_EQ(await(repository->listPayments(approved.id())).size(), approved.payments().size() + 1)
         << "one payment recorded";
+}
+
+TEST_F(ExpenseDetailScreenTest, APaymentEditedAfterARefusalIsANewWrite)
+{
+    open(firstIn(ExpenseStatus::approved).id());
+    screen->action(u"Record payment"_s)->click();
+    RecordPaymentSheet *payment = sheet();
+    ASSERT_TRUE(payment);
+    int tries = 0;
+    retail.onFilter(
+        "POST", kExpenseDetailPayments,
+        [&tries](const RecordedRequest &, const RouteParams &, const FakeBackend::Next &next) {
+            if (++tries == 1)
+                return FakeResponse::json(422, Json{{"message", "Pay at most 5.00 today."}});
+            return next();
+        });
+    payment->amountField()->setText(u"10.00"_s);
+    payment->recordButton()->click();
+    ASSERT_TRUE(waitUntil([&] {
+        drainEvents();
+        return shownSnack(payment).startsWith(u"Failed: "_s);
+    }));
+    std::optional<int> result;
+    QObject::connect(payment, &QDialog::finished, [&result](int code) { result = code; });
+    payment->amountField()->setText(u"5.00"_s);
+    payment->recordButton()->click();
+    ASSERT_TRUE(waitUntil([&] {
+        drainEvents();
+        return result.has_value();
+    }));
+    const QList<RecordedRequest> sent = retail.requests("POST", kExpenseDetailPayments);
+    ASSERT_EQ(sent.size(), 2);
+    EXPECT_FALSE(sent[1].header("idempotency-key").isEmpty());
+    EXPECT_NE(sent[1].header("idempotency-key"), sent[0].header("idempotency-key"))
+        << "the server holds nothing under the refused key";
 }
 
 TEST_F(ExpenseDetailScreenTest, ThePaymentIsRecordedOnTheDayPicked)

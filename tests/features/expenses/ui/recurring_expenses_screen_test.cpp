@@ -1,8 +1,8 @@
 // The recurring schedules offscreen against the demo schedules on loopback: a row's subtitle
 // (paused at its end), the active filter, a new schedule's amount typed with a comma, its
-// start day and untouched currency under one key per sheet opening, an amount of 0.00 refused,
-// an edited schedule's amount and end day, the delete after its question, and a reader who
-// only looks.
+// start day and untouched currency under one key per sheet opening, an amount of 0.00 or one
+// past the cent refused beside its field, an edited schedule's amount and end day, the delete
+// after its question, and a reader who only looks.
 
 #include "features/expenses/ui/recurring_expenses_screen.h"
 
@@ -117,11 +117,17 @@ TEST_F(RecurringExpensesScreenTest,
         (QStringList{u"MVR (store default)"_s, u"USD"_s, u"EUR"_s, u"INR"_s, u"LKR"_s, u"CNY"_s}));
     EXPECT_EQ(editor->endField()->text(), u"No end date"_s);
     editor->nameField()->setText(u"Generator fuel"_s);
-    editor->amountField()->setText(u"0.00"_s);
-    editor->saveButton()->click();
-    drainEvents();
-    EXPECT_EQ(shownSnack(editor), u"Enter a valid amount"_s);
-    EXPECT_EQ(retail.count("POST", kRecurringRoute), 0);
+    auto *amountError = editor->findChild<QLabel *>(u"recurringAmountError"_s);
+    ASSERT_TRUE(amountError);
+    for (const auto &[typed, message] : {std::pair{u"0.00"_s, u"Enter a valid amount"_s},
+                                         std::pair{u"12.995"_s, u"Use at most 2 decimals."_s}}) {
+        editor->amountField()->setText(typed);
+        editor->saveButton()->click();
+        drainEvents();
+        EXPECT_TRUE(amountError->isVisibleTo(editor)) << typed.toStdString();
+        EXPECT_EQ(amountError->text(), message) << "beside the amount";
+    }
+    EXPECT_EQ(retail.count("POST", kRecurringRoute), 0) << "nothing refused is sent";
 
     int tries = 0;
     retail.onFilter(

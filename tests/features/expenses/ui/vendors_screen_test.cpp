@@ -1,7 +1,9 @@
 // The vendors offscreen against the demo vendors on loopback: searches that overlap showing
 // only the newest term's rows (answers held back on the fake clock), the active filter, a
 // row's initial and subtitle, a name-only vendor's exact body under one key per sheet opening,
-// a blank legal name refused, the delete after its question, and a reader who only looks.
+// a blank legal name refused, a 422's messages beside their fields with the sheet kept open and
+// the edited vendor sent as a new write, the delete after its question, and a reader who only
+// looks.
 
 #include "features/expenses/ui/vendors_screen.h"
 
@@ -150,6 +152,64 @@ TEST_F(VendorsScreenTest, ANameOnlyVendorSendsItsNameAndActiveUnderOneKey)
     EXPECT_FALSE(creates[0].header("idempotency-key").isEmpty());
     settle();
     EXPECT_EQ(screen->rows().size(), 41) << "one vendor made";
+}
+
+TEST_F(VendorsScreenTest, ARefusalsMessagesStandBesideTheirFieldsAndTheSheetStays)
+{
+    show();
+    screen->newButton()->click();
+    VendorEditorSheet *sheet = shown<VendorEditorSheet>();
+    ASSERT_TRUE(sheet);
+    std::optional<int> result;
+    QObject::connect(sheet, &QDialog::finished, [&result](int code) { result = code; });
+    int tries = 0;
+    retail.onFilter(
+        "POST", kVendorsRoute,
+        [&tries](const RecordedRequest &, const RouteParams &, const FakeBackend::Next &next) {
+            if (++tries > 1)
+                return next();
+            return FakeResponse::json(
+                422, Json{{"message", "The given data was invalid."},
+                          {"errors",
+                           {{"email", {"The email must be a valid email address."}},
+                            {"tax_number", {"The tax number has already been taken."}}}}});
+        });
+    QTest::keyClicks(sheet->nameField(), u"Reef Supplies"_s);
+    QTest::keyClicks(sheet->emailField(), u"reef@"_s);
+    QTest::keyClicks(sheet->taxNumberField(), u"TIN-1"_s);
+    sheet->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] {
+        drainEvents();
+        return !sheet->isSaving() && retail.count("POST", kVendorsRoute) == 1;
+    }));
+    EXPECT_FALSE(result) << "the sheet stays open";
+    EXPECT_EQ(shownSnack(sheet), u"Save failed: The given data was invalid."_s);
+    auto *emailError = sheet->findChild<QLabel *>(u"vendorEmailError"_s);
+    auto *taxError = sheet->findChild<QLabel *>(u"vendorTaxNumberError"_s);
+    ASSERT_TRUE(emailError);
+    ASSERT_TRUE(taxError);
+    EXPECT_TRUE(emailError->isVisibleTo(sheet));
+    EXPECT_EQ(emailError->text(), u"The email must be a valid email address."_s);
+    EXPECT_EQ(taxError->text(), u"The tax number has already been taken."_s);
+    EXPECT_FALSE(sheet->nameRequired()->isVisibleTo(sheet)) << "the name was not refused";
+    EXPECT_EQ(sheet->emailField()->text(), u"reef@"_s) << "what was typed stays";
+    EXPECT_TRUE(sheet->saveButton()->isEnabled());
+
+    QTest::keyClicks(sheet->emailField(), u"reef.mv"_s);
+    EXPECT_FALSE(emailError->isVisibleTo(sheet)) << "an edit takes its message away";
+    EXPECT_TRUE(taxError->isVisibleTo(sheet)) << "the other field's stays";
+    sheet->saveButton()->click();
+    ASSERT_TRUE(waitUntil([&] {
+        drainEvents();
+        return result.has_value();
+    }));
+    EXPECT_EQ(result, QDialog::Accepted);
+    const QList<RecordedRequest> creates = retail.requests("POST", kVendorsRoute);
+    ASSERT_EQ(creates.size(), 2);
+    EXPECT_EQ(creates[1].json()["email"], Json("reef@reef.mv"));
+    EXPECT_FALSE(creates[0].header("idempotency-key").isEmpty());
+    EXPECT_NE(creates[1].header("idempotency-key"), creates[0].header("idempotency-key"))
+        << "the edited vendor after a refusal is a new write";
 }
 
 TEST_F(VendorsScreenTest, ADeleteAsksUnderTheLabelAndSaysSo)
