@@ -24,6 +24,7 @@
 #include "foundation/utils/async/background_task.h"
 #include "foundation/utils/card_number.h"
 #include "foundation/utils/clock_provider.h"
+#include "services/connectivity_service.h"
 #include "services/multi_window/customer_display_window_service.h"
 #include "services/multi_window/multi_window_facility.h"
 #include "session/entries/order_custom_fields_provider.h"
@@ -691,6 +692,10 @@ TEST_F(PaymentScreenTest, TheDisplayShowsTheChangeGivenUntilTheNextCartAndBlanks
                           {"currency", "MVR"},
                           {"line_items", Json::array()}}}},
                    201);
+    // An online sale: offline, with no session known yet, cash asks for a session first.
+    const auto connectivity = container.read(connectivityServiceProvider);
+    ASSERT_TRUE(
+        waitUntil([&] { return connectivity->currentStatus() == ConnectivityStatus::online; }));
     await(container.notifier(sessionProvider)->loadCurrentSession());
     cart()->addItemDirectly(CartItem({.id = "l1",
                                       .variantId = "v1",
