@@ -27,11 +27,12 @@ TransferQuantity TransferQuantity::fromFigure(double figure)
 
 std::optional<TransferQuantity> TransferQuantity::parse(const QString &text)
 {
-    const std::optional<double> value =
-        parseDecimal(text, ParseOptions{.maxDecimals = 6, .allowNegative = false});
-    if (!value || *value > kTransferQuantityBound)
+    // Read straight into millionths: through a real, the last decimals of a large quantity go.
+    const std::optional<qint64> millionths =
+        readTypedDecimal(text, {.decimals = 6, .maxWhole = qint64(kTransferQuantityBound)}).scaled;
+    if (!millionths)
         return std::nullopt;
-    return fromFigure(*value);
+    return TransferQuantity(*millionths);
 }
 
 double TransferQuantity::toDouble() const

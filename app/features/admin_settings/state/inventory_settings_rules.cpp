@@ -187,7 +187,17 @@ InventoryLocationDraft InventoryLocationDraft::from(const std::optional<Json> &l
 
 bool InventoryLocationDraft::canSubmit() const
 {
-    return !name.trimmed().isEmpty();
+    return !name.trimmed().isEmpty() && !pickupLeadTimeProblem();
+}
+
+std::optional<QString> InventoryLocationDraft::pickupLeadTimeProblem() const
+{
+    if (!pickupEnabled || pickupLeadTime.trimmed().isEmpty())
+        return std::nullopt;
+    const TypedDecimal minutes = readTypedDecimal(pickupLeadTime, typedWholeRule());
+    if (minutes.scaled)
+        return std::nullopt;
+    return minutes.problem;
 }
 
 Json InventoryLocationDraft::body() const

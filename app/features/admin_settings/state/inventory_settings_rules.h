@@ -61,8 +61,11 @@ struct InventoryLocationDraft {
     bool pickupEnabled = false;
 
     static InventoryLocationDraft from(const std::optional<Json> &location);
-    // A name that is not blank.
+    // A name that is not blank, and no preparation time refused.
     bool canSubmit() const;
+    // Why the typed preparation time is refused while pickup is on; none when it is blank,
+    // reads as whole minutes, or pickup is off.
+    std::optional<QString> pickupLeadTimeProblem() const;
     // All fifteen keys, nulls included; the pickup fields are null while pickup is off.
     Json body() const;
 };

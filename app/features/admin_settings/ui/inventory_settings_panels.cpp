@@ -602,7 +602,11 @@ InventoryLocationEditorDialog::InventoryLocationEditorDialog(const std::optional
     body->setFixedWidth(720);
     auto *cards = new QVBoxLayout(body);
     cards->setSpacing(12);
-    const auto follow = [this] { m_submit->setEnabled(m_draft.canSubmit()); };
+    const auto follow = [this] {
+        if (m_leadTime)
+            m_leadTime->setError(m_draft.pickupLeadTimeProblem());
+        m_submit->setEnabled(m_draft.canSubmit());
+    };
     const auto field = [this, body](const QString &label, QString &text,
                                     DialogTextFieldOptions options = DialogTextFieldOptions()) {
         auto *editor = new QLineEdit(text);
@@ -633,9 +637,10 @@ InventoryLocationEditorDialog::InventoryLocationEditorDialog(const std::optional
         u"Available for Pickup"_s,
         u"Customers can choose this location for in-store pickup at checkout."_s,
         m_draft.pickupEnabled,
-        [this](bool on) {
+        [this, follow](bool on) {
             m_draft.pickupEnabled = on;
             m_pickupCard->setVisible(on);
+            follow();
         },
         320, body);
     m_pickup = pickup->toggle();
@@ -660,8 +665,13 @@ InventoryLocationEditorDialog::InventoryLocationEditorDialog(const std::optional
     DialogTextFieldOptions leadOptions;
     leadOptions.numeric = true;
     leadOptions.helperText = u"Average time before order is ready for collection."_s;
+    leadOptions.onChanged = [this, follow](QString text) {
+        m_draft.pickupLeadTime = std::move(text);
+        follow();
+    };
     QWidget *lead =
         field(u"Typical Preparation Time (minutes)"_s, m_draft.pickupLeadTime, leadOptions);
+    m_leadTime = static_cast<DialogTextField *>(lead);
     m_pickupCard = new DialogSectionCard(700, u"Pickup Settings"_s, std::nullopt,
                                          {instructionsField, lead}, body);
     m_pickupCard->setVisible(m_draft.pickupEnabled);

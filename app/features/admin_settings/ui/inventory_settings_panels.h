@@ -22,6 +22,8 @@ class QVBoxLayout;
 
 namespace kelvra {
 
+class DialogTextField;
+
 struct InventorySettingsActions {
     std::function<void(Json)> change;
     // Each none while a write is under way (the save also while loading): disabled.
@@ -123,6 +125,7 @@ private:
     std::optional<Json> m_result;
     QCheckBox *m_pickup = nullptr;
     QWidget *m_pickupCard = nullptr;
+    DialogTextField *m_leadTime = nullptr;
     QPushButton *m_submit = nullptr;
 };
 

@@ -109,6 +109,15 @@ QString costCorrectionCostText(std::optional<double> value)
     return text;
 }
 
+QString costCorrectionPackQuantityText(const std::optional<QString> &text)
+{
+    if (!text)
+        return u"?"_s;
+    const std::optional<qint64> scaled =
+        readTypedDecimal(*text, {.decimals = kCorrectionCostDecimals}).scaled;
+    return scaled ? costCorrectionMicrosText(*scaled) : *text;
+}
+
 QString costCorrectionMicrosText(std::optional<std::int64_t> micros)
 {
     if (!micros)

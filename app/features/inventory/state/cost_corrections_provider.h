@@ -63,6 +63,8 @@ bool isCorrectionCostTyping(const QString &text);
 
 // Six decimals, trailing zeros and point dropped; none is "unknown".
 QString costCorrectionCostText(std::optional<double> value);
+// A pack's quantity from the preview, as its figure when it reads, else as sent; none is "?".
+QString costCorrectionPackQuantityText(const std::optional<QString> &text);
 // The same for a figure held in millionths.
 QString costCorrectionMicrosText(std::optional<std::int64_t> micros);
 // The store currency ("MVR" when none), a space and the figure's text.

@@ -17,13 +17,8 @@ namespace {
 
 const QString kBatchViewsDot = u" · "_s;
 
-ParseOptions typedQuantityOptions()
-{
-    ParseOptions options;
-    options.maxDecimals = -1;
-    options.allowNegative = true;
-    return options;
-}
+// A typed stock quantity is kept to the millionth, signed for an adjustment.
+constexpr int kTypedStockDecimals = 6;
 
 bool batchViewHasText(const std::optional<QString> &text)
 {
@@ -36,8 +31,8 @@ std::optional<InventoryBatchSelection> batchSelectionOf(const VariantBatchSummar
 {
     if (!row.totalAvailableText() || !row.totalCommittedText())
         return std::nullopt;
-    const std::optional<double> available = typedStockQuantity(*row.totalAvailableText());
-    const std::optional<double> committed = typedStockQuantity(*row.totalCommittedText());
+    const std::optional<double> available = recordStockQuantity(*row.totalAvailableText());
+    const std::optional<double> committed = recordStockQuantity(*row.totalCommittedText());
     if (!available || !committed)
         return std::nullopt;
     return InventoryBatchSelection{row.batchId(), row.batchNumber().value_or(QString()), *available,
@@ -52,7 +47,16 @@ QString batchPickerSubtitle(const VariantBatchSummaryRow &row)
 
 std::optional<double> typedStockQuantity(const QString &text)
 {
-    return parseDecimal(text.trimmed(), typedQuantityOptions());
+    const std::optional<qint64> scaled =
+        readTypedDecimal(text, {.decimals = kTypedStockDecimals, .allowNegative = true}).scaled;
+    if (!scaled)
+        return std::nullopt;
+    return typedDecimalToReal(*scaled, kTypedStockDecimals);
+}
+
+std::optional<double> recordStockQuantity(const QString &text)
+{
+    return parseDecimal(text.trimmed(), ParseOptions{.maxDecimals = -1, .allowNegative = true});
 }
 
 QString bumpedStockQuantityText(const QString &text, int step)

@@ -38,9 +38,11 @@ std::optional<InventoryBatchSelection> batchSelectionOf(const VariantBatchSummar
 // "Available 3 · Committed 2", each total as the server sent it.
 QString batchPickerSubtitle(const VariantBatchSummaryRow &row);
 
-// A typed quantity: trimmed, optionally signed, any number of decimals; "inf", "nan" and
-// grouped digits do not read.
+// A typed quantity: trimmed, optionally signed, at most six decimals and within a billion;
+// "inf", "nan", grouped digits and longer figures do not read.
 std::optional<double> typedStockQuantity(const QString &text);
+// A quantity as the server wrote it in text: optionally signed, any number of decimals.
+std::optional<double> recordStockQuantity(const QString &text);
 // The text after a press of minus (-1) or plus (+1): unreadable text counts as 0.
 QString bumpedStockQuantityText(const QString &text, int step);
 // A quantity in its shortest form: 12, not 12.0; 2.5 as it is.

@@ -19,6 +19,22 @@ namespace {
 constexpr auto kReceiptDot = u" · ";
 // The most one received line may hold, as the history reads it.
 constexpr double kMaxReceivedLineQuantity = 1'000'000'000;
+// A typed quantity is kept to the billionth a line's value is worked out in.
+constexpr int kReceivedQuantityDecimals = 9;
+
+TypedDecimal typedReceivedQuantity(const QString &typed)
+{
+    return readTypedDecimal(typed, {.decimals = kReceivedQuantityDecimals,
+                                    .maxWhole = qint64(kMaxReceivedLineQuantity)});
+}
+
+std::optional<double> positiveReceivedQuantity(const QString &typed)
+{
+    const std::optional<qint64> scaled = typedReceivedQuantity(typed).scaled;
+    if (!scaled || *scaled <= 0)
+        return std::nullopt;
+    return typedDecimalToReal(*scaled, kReceivedQuantityDecimals);
+}
 
 std::optional<QString> receiptTrimmedOrNone(const QString &text)
 {
@@ -207,25 +223,16 @@ std::int64_t totalCostCents(const QList<DraftLine> &lines)
 
 std::optional<double> lineQuantity(const QString &typed)
 {
-    const std::optional<double> value = parseDecimal(typed.trimmed(), ParseOptions{-1});
-    if (!value || !std::isfinite(*value) || *value <= 0 || *value > kMaxReceivedLineQuantity)
-        return std::nullopt;
-    return value;
+    return positiveReceivedQuantity(typed);
 }
 
 std::optional<std::int64_t> lineUnitCost(const QString &typed)
 {
+    // No sign, as the cost input takes it: "-0" is no cost either.
     const QString text = typed.trimmed();
-    if (text.isEmpty() || !isUnitCostTyping(text) || text == u"."_s)
+    if (!isUnitCostTyping(text))
         return std::nullopt;
-    // At most six decimals got past the pattern, so the figure is the typed one exactly.
-    const std::optional<double> value = parseDecimal(text, ParseOptions{-1});
-    if (!value)
-        return std::nullopt;
-    const std::optional<std::int64_t> micros = field::microsOf(*value);
-    if (!micros || *micros < 0)
-        return std::nullopt;
-    return micros;
+    return readTypedDecimal(text, typedUnitCostRule()).scaled;
 }
 
 bool isUnitCostTyping(const QString &text)
@@ -266,12 +273,29 @@ QString costingMethodText(const std::optional<QString> &method)
            u"cost behavior."_s;
 }
 
+std::optional<QString> lineProblem(const LineInput &input)
+{
+    const TypedDecimal quantity = typedReceivedQuantity(input.quantity);
+    if (!quantity.scaled)
+        return u"Quantity: "_s + quantity.problem;
+    if (*quantity.scaled <= 0)
+        return u"Enter a quantity above 0."_s;
+    if (input.unitCost.trimmed().isEmpty())
+        return std::nullopt;
+    const TypedDecimal cost = readTypedDecimal(input.unitCost, typedUnitCostRule());
+    if (!cost.scaled)
+        return u"Unit cost: "_s + cost.problem;
+    if (!lineUnitCost(input.unitCost))
+        return u"Unit cost: Enter 0 or more."_s;
+    return std::nullopt;
+}
+
 std::optional<DraftLine> lineFrom(const LineInput &input,
                                   const std::optional<PickedVariant> &picked,
                                   const std::optional<DraftLine> &editing)
 {
     const std::optional<double> quantity = lineQuantity(input.quantity);
-    if (!quantity || (!picked && !editing))
+    if (!quantity || (!picked && !editing) || lineProblem(input))
         return std::nullopt;
     DraftLine line;
     if (editing) {
@@ -491,10 +515,8 @@ relocationRequest(const std::optional<LocationModel> &destination,
         destination->id(), destination->name(), {}, receiptTrimmedOrNone(reason)};
     for (qsizetype at = 0; at < entries.size(); ++at) {
         const StockReceiptEntry &entry = entries[at];
-        const std::optional<double> value =
-            parseDecimal(typedQuantities.value(at).trimmed(), ParseOptions{-1});
-        if (!value || !std::isfinite(*value) || *value <= 0 ||
-            *value > entry.relocatableQuantity()) {
+        const std::optional<double> value = positiveReceivedQuantity(typedQuantities.value(at));
+        if (!value || *value > entry.relocatableQuantity()) {
             const QString who =
                 receiptHasText(entry.productTitle())
                     ? *entry.productTitle()

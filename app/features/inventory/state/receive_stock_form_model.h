@@ -94,6 +94,9 @@ struct LineInput {
     QString lotNumber;
     QString expirationDate;
 };
+// Why the line cannot be taken, as the dialog says it: the quantity's refusal, else the unit
+// cost's when one is typed; none when both read.
+std::optional<QString> lineProblem(const LineInput &input);
 std::optional<DraftLine> lineFrom(const LineInput &input,
                                   const std::optional<PickedVariant> &picked,
                                   const std::optional<DraftLine> &editing);

@@ -40,7 +40,7 @@ double countSummaryFigure(const Json &row, std::string_view key)
     if (value.is_number())
         return value.get<double>();
     if (value.is_string()) {
-        if (const std::optional<double> read = typedStockQuantity(json::toQString(value)))
+        if (const std::optional<double> read = recordStockQuantity(json::toQString(value)))
             return *read;
     }
     throw RecordFormatException(u"batch summary: "_s + QString::fromUtf8(key.data(), key.size()) +

@@ -62,9 +62,12 @@ CountLine CountLine::of(const PickedVariant &variant, std::optional<double> expe
 
 std::optional<double> parseCountQuantity(const QString &typed)
 {
-    ParseOptions options;
-    options.maxDecimals = -1;
-    return parseDecimal(typed.trimmed(), options);
+    // To the millionth the count's figures show, so a count is never shown other than typed.
+    constexpr int decimals = 6;
+    const std::optional<qint64> scaled = readTypedDecimal(typed, {.decimals = decimals}).scaled;
+    if (!scaled)
+        return std::nullopt;
+    return typedDecimalToReal(*scaled, decimals);
 }
 
 QString countFigureText(double value)

@@ -88,15 +88,6 @@ QLineEdit *costField(const QString &name, const QString &text, QWidget *parent)
     return field;
 }
 
-QString correctionPackQuantityText(const std::optional<QString> &text)
-{
-    if (!text)
-        return u"?"_s;
-    bool ok = false;
-    const double value = text->toDouble(&ok);
-    return ok ? costCorrectionCostText(value) : *text;
-}
-
 // One item of the preview.
 QWidget *previewLine(const CostCorrectionPreviewItem &item, const QString &draftTitle,
                      const QString &currency, QWidget *parent)
@@ -129,7 +120,7 @@ QWidget *previewLine(const CostCorrectionPreviewItem &item, const QString &draft
         add(base);
         add(u"Pack cost = "_s + costCorrectionMicrosText(item.parentUnitCostMicros) + u" per "_s +
             item.baseUnitCode.value_or(u"base unit"_s) + u" × "_s +
-            correctionPackQuantityText(item.packQuantity) + u" + "_s +
+            costCorrectionPackQuantityText(item.packQuantity) + u" + "_s +
             costCorrectionMicrosText(item.newPackagingCostMicros) + u" packaging = "_s +
             costCorrectionMicrosText(item.newCostMicros));
     }

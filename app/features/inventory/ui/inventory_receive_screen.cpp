@@ -298,9 +298,12 @@ void AddLineDialog::confirm()
         receive_form::lineFrom({m_quantity->text(), m_unitCost->text(), m_batch->text(),
                                 m_lot->text(), m_expiration->text()},
                                m_picked, m_editing);
-    // A quantity of 0 or less, or no number, is refused without a word.
-    if (!line)
+    if (!line) {
+        if (const std::optional<QString> problem =
+                receive_form::lineProblem({m_quantity->text(), m_unitCost->text()}))
+            SnackBar::show(this, *problem);
         return;
+    }
     m_line = line;
     accept();
 }

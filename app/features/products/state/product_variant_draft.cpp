@@ -29,33 +29,18 @@ std::optional<QString> variantDraftTrimmed(const QString &text)
     return trimmed;
 }
 
-// Up to six decimals, as the cost field takes them, rounded once to the cent ("12.345" is
-// 12.35); beyond the shop's range reads as nothing.
 std::optional<qint64> variantDraftCents(const QString &text)
 {
-    TypedDecimalRule rule = typedUnitCostRule();
-    rule.allowNegative = true;
-    const std::optional<qint64> micros = readTypedDecimal(text, rule).scaled;
-    if (!micros)
-        return std::nullopt;
-    return field::microsToCents(*micros);
-}
-
-std::optional<double> variantDraftReal(const QString &text)
-{
-    ParseOptions options;
-    options.maxDecimals = -1;
-    return parseDecimal(text.trimmed(), options);
+    return typedVariantCents(text);
 }
 
 // A whole number of 1 or more.
 std::optional<int> variantDraftOpeningStock(const QString &text)
 {
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    if (!ok || value < 1)
+    const std::optional<qint64> value = readTypedDecimal(text, typedWholeRule()).scaled;
+    if (!value || *value < 1)
         return std::nullopt;
-    return value;
+    return int(*value);
 }
 
 // The fields both bodies share, in the draft's reading.
@@ -83,7 +68,7 @@ VariantDraftValues variantDraftValues(const VariantDraft &draft)
     if (draft.sellByUnit)
         values.plu = variantDraftTrimmed(draft.pluCode);
     values.openingStock = variantDraftOpeningStock(draft.openingQuantity);
-    values.tare = variantDraftReal(draft.tareValue);
+    values.tare = typedVariantTare(draft.tareValue).value;
     values.sellingUnit =
         VariantDraft::compatibleUnitOrDefault(draft.baseUnitCode, draft.sellingUnitCode);
     values.priceUnit =
@@ -99,6 +84,27 @@ template<typename T> std::optional<T> variantDraftWhen(bool condition, const T &
 }
 
 } // namespace
+
+std::optional<qint64> typedVariantCents(const QString &text)
+{
+    TypedDecimalRule rule = typedUnitCostRule();
+    rule.allowNegative = true;
+    const std::optional<qint64> micros = readTypedDecimal(text, rule).scaled;
+    if (!micros)
+        return std::nullopt;
+    return field::microsToCents(*micros);
+}
+
+TypedVariantTare typedVariantTare(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    constexpr int decimals = 6;
+    const TypedDecimal tare = readTypedDecimal(text, {.decimals = decimals});
+    if (!tare.scaled)
+        return {std::nullopt, tare.problem};
+    return {typedDecimalToReal(*tare.scaled, decimals), std::nullopt};
+}
 
 const QStringList &VariantDraft::knownUnitCodes()
 {
@@ -174,6 +180,14 @@ bool VariantDraft::costIsValid() const
         return true;
     const std::optional<qint64> cents = variantDraftCents(costPrice);
     return cents && *cents >= 0;
+}
+
+bool VariantDraft::tareIsValid() const
+{
+    const bool weighed =
+        sellByUnit &&
+        isWeightUnit(VariantDraft::compatibleUnitOrDefault(baseUnitCode, sellingUnitCode));
+    return !weighed || !typedVariantTare(tareValue).problem;
 }
 
 bool VariantDraft::isValid() const

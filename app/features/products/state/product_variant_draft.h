@@ -14,6 +14,17 @@
 
 namespace kelvra {
 
+// A typed price or cost: up to six decimals, as the cost field takes them, rounded once to the
+// cent ("12.345" is 12.35); beyond the shop's range reads as nothing.
+std::optional<qint64> typedVariantCents(const QString &text);
+
+// A typed tare to the millionth of its unit; blank is none and no problem.
+struct TypedVariantTare {
+    std::optional<double> value;
+    std::optional<QString> problem;
+};
+TypedVariantTare typedVariantTare(const QString &text);
+
 class VariantDraft {
 public:
     QString price;
@@ -64,6 +75,8 @@ public:
     bool isValid() const;
     // Blank, or a cost of 0 or more that the body reads (the price field's rule).
     bool costIsValid() const;
+    // Whether a weighed draft's typed tare reads (blank is none); true when no tare is sent.
+    bool tareIsValid() const;
     // The label of a pack that could not be carried over: its option label, else
     // "Pack × " and its quantity.
     QString packLabel() const;

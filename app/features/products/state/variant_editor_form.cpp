@@ -17,28 +17,21 @@ namespace {
 const QString kVariantFormDerived = u"derived"_s;
 const QString kVariantFormManual = u"manual"_s;
 
-std::optional<double> variantFormNumber(const QString &text)
-{
-    ParseOptions options;
-    options.maxDecimals = -1;
-    return parseDecimal(text.trimmed(), options);
-}
-
+// Prices and costs read as the product editor's drafts read them.
 std::optional<qint64> variantFormCents(const QString &text)
 {
-    const std::optional<double> number = variantFormNumber(text);
-    if (!number || *number > kMaxMoneyAmount)
-        return std::nullopt;
-    return toCents(*number);
+    return typedVariantCents(text);
+}
+
+TypedDecimal variantFormWholeReading(const QString &text)
+{
+    return readTypedDecimal(text, typedWholeRule());
 }
 
 std::optional<int> variantFormWhole(const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    static const QRegularExpression digits(u"^\\d{1,9}$"_s);
-    if (!digits.match(trimmed).hasMatch())
-        return std::nullopt;
-    return trimmed.toInt();
+    const std::optional<qint64> whole = variantFormWholeReading(text).scaled;
+    return whole ? std::optional<int>(int(*whole)) : std::nullopt;
 }
 
 std::optional<QString> variantFormTrimmed(const QString &text)
@@ -233,13 +226,13 @@ VariantFormErrors VariantEditorForm::validate() const
     VariantFormErrors errors;
     if (title.trimmed().isEmpty())
         errors.title = u"Required"_s;
-    const std::optional<double> priceValue = variantFormNumber(price);
+    const std::optional<qint64> priceValue = variantFormCents(price);
     if (!priceValue || *priceValue < 0)
         errors.price = u"Enter a valid price"_s;
     const auto badCost = [](const QString &text) {
         if (text.trimmed().isEmpty())
             return false;
-        const std::optional<double> value = variantFormNumber(text);
+        const std::optional<qint64> value = variantFormCents(text);
         return !value || *value < 0;
     };
     // A hidden field is not checked; costMode alone decides what shows once settings load.
@@ -255,10 +248,18 @@ VariantFormErrors VariantEditorForm::validate() const
             errors.packSize = u"Enter 1–10000"_s;
     }
     if (sellByUnit) {
-        const std::optional<double> unit = variantFormNumber(weightUnitPrice);
+        const std::optional<qint64> unit = variantFormCents(weightUnitPrice);
         if (!unit || *unit <= 0)
             errors.unitPrice = u"Required for unit items"_s;
     }
+    // Only a stock the body sends is read: a pack holds none of its own.
+    if (!isPack && !openingQuantity.trimmed().isEmpty()) {
+        const TypedDecimal opening = variantFormWholeReading(openingQuantity);
+        if (!opening.scaled)
+            errors.opening = opening.problem;
+    }
+    if (sellByUnit && selectedUnitIsWeight())
+        errors.tare = typedVariantTare(tareWeight).problem;
     return errors;
 }
 
@@ -277,8 +278,7 @@ VariantFormResult VariantEditorForm::result(bool derivedPackCosts) const
     std::optional<int> opening = variantFormWhole(openingQuantity);
     if (isPack || (opening && *opening < 1))
         opening.reset();
-    const std::optional<double> tare =
-        weighed && !tareWeight.trimmed().isEmpty() ? variantFormNumber(tareWeight) : std::nullopt;
+    const std::optional<double> tare = weighed ? typedVariantTare(tareWeight).value : std::nullopt;
     const std::optional<qint64> unitPrice = variantFormCents(weightUnitPrice);
     AddVariantRequest request({
         .title = title.trimmed(),

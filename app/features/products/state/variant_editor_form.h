@@ -36,10 +36,13 @@ struct VariantFormErrors {
     std::optional<QString> parent;
     std::optional<QString> packSize;
     std::optional<QString> unitPrice;
+    std::optional<QString> opening;
+    std::optional<QString> tare;
 
     bool any() const
     {
-        return title || price || cost || packagingCost || parent || packSize || unitPrice;
+        return title || price || cost || packagingCost || parent || packSize || unitPrice ||
+               opening || tare;
     }
 };
 

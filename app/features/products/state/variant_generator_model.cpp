@@ -283,19 +283,26 @@ void VariantGeneratorModel::setSku(int at, const QString &text)
 QList<GeneratedVariant> VariantGeneratorModel::generated() const
 {
     QList<GeneratedVariant> out;
-    ParseOptions options;
-    options.maxDecimals = -1;
     for (const Row &r : m_rows) {
         if (r.exists || !r.selected)
             continue;
-        const std::optional<double> price = parseDecimal(r.price.trimmed(), options);
-        const double value = price && *price <= kMaxMoneyAmount ? *price : 0;
-        if (value < 0)
-            continue;
-        out.append(GeneratedVariant{r.label(), toCents(value), r.sku.trimmed(), r.option1,
-                                    r.option2, r.option3});
+        // priceProblem() holds an unreadable price back before this is asked for.
+        out.append(GeneratedVariant{r.label(), typedVariantCents(r.price).value_or(0),
+                                    r.sku.trimmed(), r.option1, r.option2, r.option3});
     }
     return out;
+}
+
+std::optional<QString> VariantGeneratorModel::priceProblem() const
+{
+    for (const Row &r : m_rows) {
+        if (r.exists || !r.selected || r.price.trimmed().isEmpty())
+            continue;
+        const TypedDecimal price = readTypedDecimal(r.price, typedUnitCostRule());
+        if (!price.scaled)
+            return r.label() + u": "_s + price.problem;
+    }
+    return std::nullopt;
 }
 
 QSet<QString> draftCombinationKeys(const QList<VariantDraft> &drafts)
@@ -310,14 +317,11 @@ QSet<QString> draftCombinationKeys(const QList<VariantDraft> &drafts)
 
 qint64 draftDefaultPriceCents(const QList<VariantDraft> &drafts)
 {
-    ParseOptions options;
-    options.maxDecimals = -1;
+    // Read as the draft's own body reads its price.
     for (const VariantDraft &draft : drafts) {
-        if (draft.price.trimmed().isEmpty())
-            continue;
-        const double price = parseDecimal(draft.price.trimmed(), options).value_or(0);
-        if (price > 0 && price <= kMaxMoneyAmount)
-            return toCents(price);
+        const std::optional<qint64> cents = typedVariantCents(draft.price);
+        if (cents && *cents > 0)
+            return *cents;
     }
     return 0;
 }

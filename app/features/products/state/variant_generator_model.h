@@ -88,6 +88,9 @@ public:
     bool canGenerate() const { return selectedNewRowCount() > 0; }
     // The new, selected rows in order; an unreadable price is 0.
     QList<GeneratedVariant> generated() const;
+    // The first new, selected row whose typed price does not read, with why ("S: Enter a
+    // number."); none when every one reads or is blank.
+    std::optional<QString> priceProblem() const;
 
 Q_SIGNALS:
     void selectionChanged();

@@ -107,13 +107,14 @@ StockAdjustForm::StockAdjustForm(QString variantId, QString locationId, double o
 
 std::optional<double> StockAdjustForm::entered() const
 {
-    ParseOptions options;
-    options.maxDecimals = -1;
-    options.allowNegative = true;
-    const std::optional<double> value = parseDecimal(quantityText.trimmed(), options);
-    if (!value || std::fabs(*value) > double(kMaxLineQuantity))
+    // To the millionth a stock figure is shown in, signed for an adjustment.
+    constexpr int decimals = 6;
+    TypedDecimalRule rule = typedQuantityRule(decimals);
+    rule.allowNegative = true;
+    const std::optional<qint64> scaled = readTypedDecimal(quantityText, rule).scaled;
+    if (!scaled)
         return std::nullopt;
-    return value;
+    return typedDecimalToReal(*scaled, decimals);
 }
 
 double StockAdjustForm::preview() const

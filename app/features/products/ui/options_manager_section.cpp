@@ -13,6 +13,7 @@
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/show_modal.h"
+#include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtWidgets/QCheckBox>
@@ -249,6 +250,10 @@ GenerateVariantsDialog::GenerateVariantsDialog(const QList<QStringList> &valueLi
                             u"Generate"_s, this);
     m_generate->setObjectName(u"generateVariantsGenerate"_s);
     connect(m_generate, &QPushButton::clicked, this, [this] {
+        if (const std::optional<QString> problem = m_model->priceProblem()) {
+            SnackBar::show(this, *problem);
+            return;
+        }
         m_result = m_model->generated();
         accept();
     });

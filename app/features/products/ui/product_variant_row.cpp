@@ -253,6 +253,7 @@ void VariantRow::rebuild()
 
     m_baseUnit = m_sellingUnit = m_priceUnit = m_tareUnit = nullptr;
     m_plu = m_tare = nullptr;
+    m_tareError = nullptr;
     if (m_draft.sellByUnit) {
         const QStringList family = m_draft.compatibleUnits();
         m_baseUnit = variantRowUnits({}, m_draft.baseUnitCode, u"variantBaseUnit"_s, m_body);
@@ -290,6 +291,9 @@ void VariantRow::rebuild()
             column->addWidget(variantRowPair(
                 labelledVariantField(u"Tare"_s, m_tare, QString(), m_body),
                 labelledVariantField(u"Tare Unit"_s, m_tareUnit, QString(), m_body), m_body));
+            m_tareError = fieldErrorLabel(m_body);
+            m_tareError->setObjectName(u"variantTareError"_s);
+            column->addWidget(m_tareError);
         }
     }
 
@@ -363,7 +367,14 @@ bool VariantRow::validate()
     m_costError->setText(costValid ? QString() : u"Enter a valid cost"_s);
     m_costError->setVisible(!costValid);
     setStyleProperty(m_cost, "error", !costValid);
-    return priceValid && costValid;
+    // A weighed tare the body would leave out is named under it.
+    const bool tareValid = m_draft.tareIsValid();
+    if (m_tare && m_tareError) {
+        m_tareError->setText(typedVariantTare(m_draft.tareValue).problem.value_or(QString()));
+        m_tareError->setVisible(!tareValid);
+        setStyleProperty(m_tare, "error", !tareValid);
+    }
+    return priceValid && costValid && tareValid;
 }
 
 QCoro::Task<> VariantRow::pickImage()

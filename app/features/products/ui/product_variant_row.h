@@ -107,6 +107,7 @@ private:
     UnitDropdown *m_priceUnit = nullptr;
     QLineEdit *m_plu = nullptr;
     QLineEdit *m_tare = nullptr;
+    QLabel *m_tareError = nullptr;
     UnitDropdown *m_tareUnit = nullptr;
     QLineEdit *m_sku = nullptr;
     QLineEdit *m_barcode = nullptr;

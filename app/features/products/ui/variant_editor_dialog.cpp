@@ -420,6 +420,7 @@ void VariantEditorDialog::build()
         variantEditorField(u"Opening qty (default location)"_s, m_opening, QString(), content);
     m_openingLabel = m_openingBox->findChild<QLabel *>();
     column->addWidget(m_openingBox);
+    errorLabelFor(m_opening);
 
     m_policy = new InventoryPolicyDropdown(u"variantEditorPolicy"_s, content);
     m_policy->onChosen([this](const QString &policy) { m_form.inventoryPolicy = policy; });
@@ -536,6 +537,7 @@ void VariantEditorDialog::build()
     connect(m_tare, &QLineEdit::textChanged, this,
             [this](const QString &t) { m_form.tareWeight = t; });
     tare->addWidget(variantEditorField(u"Tare"_s, m_tare, QString(), m_tareRow), 1);
+    errorLabelFor(m_tare);
     m_tareUnit = new UnitDropdown(u"variantEditorTareUnit"_s, m_tareRow);
     m_tareUnit->onChosen([this](const QString &code) { m_form.setTareUnitCode(code); });
     tare->addWidget(variantEditorCombo(u"Tare Unit"_s, m_tareUnit, m_tareRow), 1);
@@ -642,10 +644,15 @@ void VariantEditorDialog::syncCostingNotice()
 void VariantEditorDialog::showErrors(const VariantFormErrors &errors)
 {
     const std::vector<std::pair<QWidget *, std::optional<QString>>> fields{
-        {m_title, errors.title},        {m_price, errors.price},
-        {m_cost, errors.cost},          {m_packaging, errors.packagingCost},
-        {m_parent, errors.parent},      {m_packSize, errors.packSize},
-        {m_unitPrice, errors.unitPrice}};
+        {m_title, errors.title},
+        {m_price, errors.price},
+        {m_cost, errors.cost},
+        {m_packaging, errors.packagingCost},
+        {m_parent, errors.parent},
+        {m_packSize, errors.packSize},
+        {m_unitPrice, errors.unitPrice},
+        {m_opening, errors.opening},
+        {m_tare, errors.tare}};
     for (const auto &[field, message] : fields) {
         QLabel *label = m_errors.value(field);
         label->setText(message.value_or(QString()));

@@ -142,6 +142,36 @@ TEST(InventoryLocationDraftTest, TheEditorSendsEveryKeyTrimmedAndPickupFieldsOnl
     EXPECT_EQ(inventoryLocationsCountText(0), u"Showing 1 to 0 of 0 results"_s);
 }
 
+TEST(InventoryLocationDraftTest, APreparationTimeThatDoesNotReadIsRefusedWhilePickupIsOn)
+{
+    InventoryLocationDraft draft = InventoryLocationDraft::from(std::nullopt);
+    draft.name = u"Warehouse"_s;
+    const struct {
+        const char *leadTime;
+        std::optional<const char *> problem;
+    } cases[] = {
+        {"20", std::nullopt},
+        {"", std::nullopt},
+        {"12.5", "Enter a whole number."},
+        {"soon", "Enter a number."},
+        {"-5", "Enter 0 or more."},
+        {"99999999999", "Enter 1000000000 or less."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.leadTime);
+        draft.pickupLeadTime = QString::fromLatin1(c.leadTime);
+        draft.pickupEnabled = true;
+        const std::optional<QString> problem =
+            c.problem ? std::optional(QString::fromLatin1(*c.problem)) : std::nullopt;
+        EXPECT_EQ(draft.pickupLeadTimeProblem(), problem);
+        EXPECT_EQ(draft.canSubmit(), !problem.has_value());
+        // With pickup off the field is not sent, so nothing in it holds the editor back.
+        draft.pickupEnabled = false;
+        EXPECT_EQ(draft.pickupLeadTimeProblem(), std::nullopt);
+        EXPECT_TRUE(draft.canSubmit());
+    }
+}
+
 TEST_F(InventoryLocationWritesTest, ACreateRefusedOnceIsRetriedWithTheSameKeyAndListedOnce)
 {
     session->set(staffSession(u"11"_s, u"501"_s, {}));

@@ -305,6 +305,34 @@ TEST_F(InventorySettingsScreensTest, TheEditorNeedsANameAndReturnsTheRecord)
     EXPECT_TRUE(edit.pickupSettings()->isVisibleTo(&edit));
 }
 
+TEST_F(InventorySettingsScreensTest, APreparationTimeThatDoesNotReadIsNamedUnderItAndHeldBack)
+{
+    InventoryLocationEditorDialog editor(Json{{"name", "Depot"}, {"pickup_enabled", true}});
+    QLineEdit *lead = editor.field(u"Typical Preparation Time (minutes)"_s);
+    ASSERT_NE(lead, nullptr);
+    QLabel *error = lead->parentWidget()->findChild<QLabel *>(u"dialogFieldError"_s);
+    for (QWidget *up = lead->parentWidget(); !error && up; up = up->parentWidget())
+        error = up->findChild<QLabel *>(u"dialogFieldError"_s, Qt::FindDirectChildrenOnly);
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(editor.submitButton()->isEnabled());
+
+    lead->setText(u"12.5"_s);
+    EXPECT_FALSE(error->isHidden());
+    EXPECT_EQ(error->text(), u"Enter a whole number."_s);
+    EXPECT_FALSE(editor.submitButton()->isEnabled()) << "never sent as no time at all";
+    editor.pickupSwitch()->click(); // off: the time is not sent, so it holds nothing back
+    EXPECT_TRUE(error->isHidden());
+    EXPECT_TRUE(editor.submitButton()->isEnabled());
+    editor.pickupSwitch()->click();
+    EXPECT_FALSE(editor.submitButton()->isEnabled());
+
+    lead->setText(u"20"_s);
+    EXPECT_TRUE(error->isHidden());
+    QTest::mouseClick(editor.submitButton(), Qt::LeftButton);
+    ASSERT_TRUE(editor.result().has_value());
+    EXPECT_EQ(fieldOf(*editor.result(), "pickup_lead_time_minutes"), Json(20));
+}
+
 TEST_F(InventorySettingsScreensTest, ALocationIsCreatedFromTheEditorAndDeletedAfterTheQuestion)
 {
     open();

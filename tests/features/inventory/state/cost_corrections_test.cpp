@@ -106,6 +106,14 @@ TEST(CostCorrectionDraftsTest, FiguresReadAsSentAndWriteWithoutTrailingZeros)
     EXPECT_EQ(costCorrectionMicrosText(-12'000'000), u"-12"_s);
     EXPECT_EQ(costCorrectionMicrosText(0), u"0"_s);
     EXPECT_EQ(costCorrectionMicrosText(std::nullopt), u"unknown"_s);
+    // A pack's quantity as the preview sent it: its figure when it reads, else its text.
+    const std::pair<std::optional<QString>, QString> packs[] = {
+        {std::nullopt, u"?"_s}, {u"12"_s, u"12"_s},   {u" 2.50 "_s, u"2.5"_s},
+        {u"abc"_s, u"abc"_s},   {u"inf"_s, u"inf"_s}, {u"0.1234567"_s, u"0.1234567"_s},
+    };
+    for (const auto &[sent, shown] : packs)
+        EXPECT_EQ(costCorrectionPackQuantityText(sent), shown)
+            << sent.value_or(u"none"_s).toStdString();
 
     const CostCorrectionPreview preview = CostCorrectionPreview::fromJson(Json{
         {"data",

@@ -57,6 +57,8 @@ TEST(InventoryAdjustSheetRule, TheButtonFollowsEveryConditionAndThePreviewItsMod
         {"infinity", ready(Mode::adjust, u"inf"_s), false, 5},
         {"not a number by name", ready(Mode::set, u"nan"_s), false, 5},
         {"grouped digits", ready(Mode::set, u"1,000"_s), false, 5},
+        {"a seventh decimal", ready(Mode::adjust, u"0.0000001"_s), false, 5},
+        {"past a billion", ready(Mode::set, u"1000000001"_s), false, 5},
         {"a write on its way", busy, false, 6},
         {"settings not loaded", unloaded, false, 6},
         {"tracking without a batch", tracking, false, 6},

@@ -66,12 +66,20 @@ TEST(ReceiveFormTextsTest, DecimalsAreTrimmedAndMoneyIsGroupedAfterTheCode)
 TEST(ReceiveFormTextsTest, TypedQuantitiesAndCostsGoThroughTheOneParser)
 {
     const std::pair<const char *, std::optional<double>> quantities[] = {
-        {"0", std::nullopt},      {"-1", std::nullopt},
-        {"abc", std::nullopt},    {"inf", std::nullopt},
-        {"nan", std::nullopt},    {"1,000", std::nullopt},
-        {"", std::nullopt},       {"12.", 12.0},
-        {" 1.5 ", 1.5},           {"3", 3.0},
+        {"0", std::nullopt},
+        {"-1", std::nullopt},
+        {"abc", std::nullopt},
+        {"inf", std::nullopt},
+        {"nan", std::nullopt},
+        {"1,000", std::nullopt},
+        {"", std::nullopt},
+        {"12.", 12.0},
+        {" 1.5 ", 1.5},
+        {"3", 3.0},
         {"0.0000001", 0.0000001},
+        // Past a billion, or past the billionth the line's value is kept to.
+        {"1000000000.5", std::nullopt},
+        {"0.0000000001", std::nullopt},
     };
     for (const auto &[typed, expected] : quantities)
         EXPECT_EQ(receive_form::lineQuantity(QString::fromLatin1(typed)), expected) << typed;
@@ -200,6 +208,42 @@ TEST(ReceiveFormRequestTest, TheBodyHoldsEveryKeyWithEmptyOnesAsNull)
               R"({"variant_id":"V1","quantity":1.5,"unit_cost":12.5,"batch_number":"B1",)"
               R"("lot_number":"L1","expiration_date":"2027-01-31","manufactured_date":null,)"
               R"("supplier_batch_number":null}]})");
+}
+
+TEST(ReceiveFormRequestTest, ALineIsRefusedWithTheReasonOfTheFirstFieldThatDoesNotRead)
+{
+    PickedVariant tee;
+    tee.variantId = u"V1"_s;
+    tee.stockUnitCode = u"pcs"_s;
+    const struct {
+        const char *quantity;
+        const char *cost;
+        std::optional<const char *> problem;
+        std::optional<std::int64_t> micros;
+    } cases[] = {
+        {"3", "", std::nullopt, std::nullopt},
+        {"3", "12.5", std::nullopt, 12'500'000},
+        {"0", "", "Enter a quantity above 0.", std::nullopt},
+        {"abc", "12.5", "Quantity: Enter a number.", std::nullopt},
+        {"1000000001", "", "Quantity: Enter 1000000000 or less.", std::nullopt},
+        {"0.0000000001", "", "Quantity: Use at most 9 decimals.", std::nullopt},
+        // A cost typed but unreadable is no reason to receive the line without one.
+        {"3", ".", "Unit cost: Enter a number.", std::nullopt},
+        {"3", "1000000000.5", "Unit cost: Enter 1000000000 or less.", std::nullopt},
+        {"3", "99999999999999999999", "Unit cost: Enter 1000000000 or less.", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.quantity + std::string(" / ") + c.cost);
+        const receive_form::LineInput input{QString::fromLatin1(c.quantity),
+                                            QString::fromLatin1(c.cost)};
+        const std::optional<QString> problem = receive_form::lineProblem(input);
+        EXPECT_EQ(problem, c.problem ? std::optional(QString::fromLatin1(*c.problem))
+                                     : std::optional<QString>());
+        const std::optional<DraftLine> line = receive_form::lineFrom(input, tee, std::nullopt);
+        ASSERT_EQ(line.has_value(), !c.problem.has_value());
+        if (line)
+            EXPECT_EQ(line->unitCostMicros, c.micros);
+    }
 }
 
 // A pack bought at 5.00 for 12 costs 0.416667 a piece: the body carries what was typed, and

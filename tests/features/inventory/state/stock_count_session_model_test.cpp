@@ -30,9 +30,25 @@ TEST(StockCountSessionModelTest, ATypedCountIsAFiniteNumberNotBelowZero)
     const struct {
         const char *typed;
         std::optional<double> read;
-    } cases[] = {{"0", 0.0},  {"2.5", 2.5},  {" 8 ", 8.0}, {"0.125", 0.125}, {"-1", {}},
-                 {"+1", {}},  {"abc", {}},   {"", {}},     {"   ", {}},      {"inf", {}},
-                 {"nan", {}}, {"1,000", {}}, {"1e3", {}},  {"1.2.3", {}}};
+    } cases[] = {{"0", 0.0},
+                 {"2.5", 2.5},
+                 {" 8 ", 8.0},
+                 {"0.125", 0.125},
+                 {"-1", {}},
+                 {"+1", {}},
+                 {"abc", {}},
+                 {"", {}},
+                 {"   ", {}},
+                 {"inf", {}},
+                 {"nan", {}},
+                 {"1,000", {}},
+                 {"1e3", {}},
+                 {"1.2.3", {}},
+                 // Counts are kept to the millionth and within a billion, never cut to fit.
+                 {"0.000001", 0.000001},
+                 {"0.0000001", {}},
+                 {"1000000000", 1e9},
+                 {"1000000001", {}}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         EXPECT_EQ(parseCountQuantity(QString::fromLatin1(c.typed)), c.read);

@@ -110,7 +110,12 @@ TEST(StockTransferRecordsTest, OutstandingQuantitiesAreExactDecimals)
                  {"abc", std::nullopt},
                  {"1e2", std::nullopt},
                  {"inf", std::nullopt},
-                 {"0.0000001", std::nullopt}};
+                 {"0.0000001", std::nullopt},
+                 // Large ones keep every decimal; past the stock bound they are refused.
+                 {"999999999999.999999", "999999999999.999999"},
+                 {"123456789012.654321", "123456789012.654321"},
+                 {"1000000000000", "1000000000000"},
+                 {"1000000000000.000001", std::nullopt}};
     for (const auto &c : typed) {
         SCOPED_TRACE(c.typed);
         const std::optional<TransferQuantity> read =

@@ -239,6 +239,26 @@ TEST(VariantDraftTest, InputAndValidity)
         costed.costPrice = QString::fromLatin1(typed);
         EXPECT_EQ(costed.costIsValid(), valid) << typed;
     }
+    // A weighed draft's tare the same: one that does not read is refused, not left out.
+    const std::pair<const char *, std::optional<double>> tares[] = {{"", std::nullopt},
+                                                                    {" 0.05 ", 0.05},
+                                                                    {"5", 5.0},
+                                                                    {"0.1.2", std::nullopt},
+                                                                    {"0.0000001", std::nullopt},
+                                                                    {"-1", std::nullopt},
+                                                                    {"inf", std::nullopt}};
+    for (const auto &[typed, sent] : tares) {
+        VariantDraft weighedTare = editorDraft("3");
+        weighedTare.sellByUnit = true;
+        weighedTare.setBaseUnitCode(u"kg"_s);
+        weighedTare.tareValue = QString::fromLatin1(typed);
+        const bool blank = QString::fromLatin1(typed).trimmed().isEmpty();
+        EXPECT_EQ(weighedTare.tareIsValid(), blank || sent.has_value()) << typed;
+        EXPECT_EQ(weighedTare.toInput().tareValue(), sent) << typed;
+        // Off a weighed item the tare is not sent, so it holds nothing back.
+        weighedTare.setBaseUnitCode(u"each"_s);
+        EXPECT_TRUE(weighedTare.tareIsValid()) << typed;
+    }
 
     VariantDraft liquid;
     liquid.setBaseUnitCode(u"l"_s);

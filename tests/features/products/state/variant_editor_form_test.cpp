@@ -166,6 +166,56 @@ TEST(VariantEditorFormTest, TheChecksNameEachFieldThatFails)
     }
 }
 
+// A figure that does not read is named beside its field, never sent as 0 or left out.
+TEST(VariantEditorFormTest, AFigureThatDoesNotReadIsNamedNotSentAsZeroOrLeftOut)
+{
+    struct Case {
+        const char *what;
+        std::function<void(VariantEditorForm &)> change;
+        std::optional<QString> VariantFormErrors::*field;
+        const char *message; // none: passes
+    };
+    const std::vector<Case> cases{
+        {"price past the shop's range", [](auto &f) { f.price = u"1000000001"_s; },
+         &VariantFormErrors::price, "Enter a valid price"},
+        {"cost past the shop's range", [](auto &f) { f.costPrice = u"1000000001"_s; },
+         &VariantFormErrors::cost, "Enter a valid cost"},
+        {"unit price past the shop's range", [](auto &f) { f.weightUnitPrice = u"1000000001"_s; },
+         &VariantFormErrors::unitPrice, "Required for unit items"},
+        {"opening stock past a billion", [](auto &f) { f.openingQuantity = u"99999999999"_s; },
+         &VariantFormErrors::opening, "Enter 1000000000 or less."},
+        {"opening stock of 12", [](auto &f) { f.openingQuantity = u"12"_s; },
+         &VariantFormErrors::opening, nullptr},
+        {"a tare of two points", [](auto &f) { f.tareWeight = u"0.1.2"_s; },
+         &VariantFormErrors::tare, "Enter a number."},
+        {"a tare of a seventh decimal", [](auto &f) { f.tareWeight = u"0.0000001"_s; },
+         &VariantFormErrors::tare, "Use at most 6 decimals."},
+        {"a tare of 0.05", [](auto &f) { f.tareWeight = u"0.05"_s; }, &VariantFormErrors::tare,
+         nullptr},
+        {"a tare off a weighed item",
+         [](auto &f) {
+             f.tareWeight = u"0.1.2"_s;
+             f.setBaseUnitCode(u"each"_s);
+         },
+         &VariantFormErrors::tare, nullptr},
+    };
+    for (const Case &c : cases) {
+        VariantEditorForm form(std::nullopt, {}, {});
+        form.title = u"Rope"_s;
+        form.price = u"3"_s;
+        form.sellByUnit = true;
+        form.weightUnitPrice = u"2.5"_s;
+        form.setBaseUnitCode(u"kg"_s);
+        c.change(form);
+        const VariantFormErrors errors = form.validate();
+        if (c.message)
+            EXPECT_EQ(errors.*c.field, QString::fromUtf8(c.message)) << c.what;
+        else
+            EXPECT_EQ(errors.*c.field, std::nullopt) << c.what;
+        EXPECT_EQ(errors.any(), c.message != nullptr) << c.what;
+    }
+}
+
 TEST(VariantEditorFormTest, ADerivedCostNeedsThePackItWasChosenFor)
 {
     VariantEditorForm form(std::nullopt, {}, {parent()});

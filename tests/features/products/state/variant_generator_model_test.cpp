@@ -112,6 +112,38 @@ TEST(VariantGeneratorModelTest, PricesAreTypedDigitsAndUnreadableOnesGenerateAtZ
                   "unit_price":null,"tare_value":null,"tare_unit_code":null})"));
 }
 
+TEST(VariantGeneratorModelTest, AnUnreadablePriceHoldsTheGenerationBackWithItsReason)
+{
+    VariantGeneratorModel model({{u"S"_s, u"M"_s}}, {}, 1000);
+    const auto price = [&model](int row, const char *typed) {
+        model.setData(model.index(row, VariantGeneratorModel::priceColumn),
+                      QString::fromLatin1(typed), Qt::EditRole);
+    };
+    const struct {
+        const char *typed;
+        std::optional<const char *> problem;
+    } cases[] = {
+        {"12.5", std::nullopt},
+        {"", std::nullopt},
+        {"1.2.3", "S: Enter a number."},
+        {".", "S: Enter a number."},
+        {"1000000001", "S: Enter 1000000000 or less."},
+        {"1.0000001", "S: Use at most 6 decimals."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        price(0, c.typed);
+        EXPECT_EQ(model.priceProblem(),
+                  c.problem ? std::optional(QString::fromLatin1(*c.problem)) : std::nullopt);
+    }
+    // An unticked row is not generated, so its price holds nothing back.
+    model.setData(model.index(0, VariantGeneratorModel::labelColumn), int(Qt::Unchecked),
+                  Qt::CheckStateRole);
+    EXPECT_EQ(model.priceProblem(), std::nullopt);
+    price(1, "abc.");
+    EXPECT_EQ(model.priceProblem(), u"M: Enter a number."_s);
+}
+
 TEST(VariantGeneratorModelTest, TheMessageCountsWhatWasGeneratedAndSkipped)
 {
     EXPECT_EQ(generationMessage(2, 1), "Generated 2, skipped 1 (already exists?)");

@@ -108,6 +108,11 @@ TEST(VariantStockFormTest, TheSheetCountsFromOnHand)
         {StockMutationMode::set, "0", 5, 0, true},
         {StockMutationMode::set, "-1", 5, -1, false},
         {StockMutationMode::set, "2.5", 5, 2.5, true},
+        // Kept to the millionth and the line's bound, never cut to fit.
+        {StockMutationMode::adjust, "0.000001", 5, 5.000001, true},
+        {StockMutationMode::adjust, "0.0000001", 5, 5, false},
+        {StockMutationMode::set, "1000000", 5, 1000000, true},
+        {StockMutationMode::set, "1000000.5", 5, 5, false},
     };
     for (const Case &c : cases) {
         const StockAdjustForm form = sheet(c.mode, c.text, c.onHand);

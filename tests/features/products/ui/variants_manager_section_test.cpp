@@ -381,6 +381,24 @@ TEST_F(VariantSectionsTest, AddedUnitItemsSendTheirUnitsAndAWeighedOneItsTare)
     EXPECT_EQ(fieldOf(weighed, "tare_unit_code"), "kg");
 }
 
+TEST_F(VariantSectionsTest, TheEditorNamesAnOpeningStockItCannotSendBesideIt)
+{
+    signIn(demo::kMartId);
+    showVariants("p-8");
+    ASSERT_TRUE(waitUntil([&] { return section->tiles().size() == 3; }));
+    section->tasks().start(section->openEditor(std::nullopt), u"add"_s);
+    VariantEditorDialog *dialog = waitForEditor();
+    dialog->titleField()->setText(u"Single"_s);
+    dialog->priceField()->setText(u"10"_s);
+    dialog->openingField()->setText(u"99999999999"_s);
+    dialog->saveButton()->click();
+    EXPECT_EQ(dialog->errorOf(dialog->openingField()), "Enter 1000000000 or less.");
+    EXPECT_TRUE(dialog->isVisible()) << "never saved without the stock typed";
+    dialog->openingField()->setText(u"12"_s);
+    dialog->saveButton()->click();
+    EXPECT_EQ(dialog->errorOf(dialog->openingField()), QString());
+}
+
 TEST_F(VariantSectionsTest, TheEditorRefusesBadPackSizesALonelyDerivedCostAndLargeImages)
 {
     signIn(demo::kMartId); // derived pack costs on
