@@ -59,12 +59,12 @@ TEST_F(OrderProofsDemoRoutesTest, APartialRefundOfTheDemoOrderIsRecordedOnce)
 {
     const QString orderId = QStringLiteral("ord-1001");
     const QList<RefundLineItem> lines{{QStringLiteral("line-1"), 1, true}};
-    EXPECT_EQ(await(orders.previewRefundCents(orderId, lines)), 4500);
+    EXPECT_EQ(await(orders.previewRefundCents(orderId, lines)), 4815);
     for (int attempt = 0; attempt < 2; ++attempt)
         await(orders.refundOrder({.orderId = orderId,
                                   .lines = lines,
                                   .reason = QStringLiteral("Wrong item"),
-                                  .amount = Money::fromCents(4500),
+                                  .amount = Money::fromCents(4815),
                                   .idempotencyKey = QStringLiteral("refund-key")}));
     const std::optional<OrderModel> after = await(orders.getOrder(orderId));
     EXPECT_EQ(after->financialStatus(), "partially_refunded");
