@@ -8,7 +8,8 @@
 // otherwise. A repeated Idempotency-Key answers the first result and records nothing new, as
 // the real server does. A refund is kept against its order: a refund transaction on the order
 // and a completed refund return holding the units it gave back (served with the order's
-// return requests), and a refund beyond what is left of the order or of a line is refused.
+// return requests), and a refund beyond what is left of the order or of a line is refused. The
+// book's orders carry the store's GST on their lines, and a line's refund gives back its share.
 
 #include "support/demo_clock.h"
 #include "support/demo_marketing_book.h"
@@ -82,8 +83,27 @@ Json demoOrderLine(const char *id, const char *title, double price, double quant
             {"title", title},
             {"price", price},
             {"quantity", quantity},
-            {"subtotal", price * quantity},
+            {"subtotal", centsToDouble(toCents(price * quantity))},
+            {"taxable", true},
             {"fulfillment_status", nullptr}};
+}
+
+// The order's lines, its shipping and the store's GST on its lines (none on the shipping), as
+// the server writes an order's figures.
+void demoSetOrderTotals(Json &order, Json lines, std::int64_t shippingCents)
+{
+    std::int64_t linesCents = 0;
+    for (const Json &line : lines)
+        linesCents += toCents(DoubleConverter::fromJson(json::member(line, "subtotal")));
+    const std::int64_t gst = demoStoreGstCents(linesCents);
+    order["line_items"] = std::move(lines);
+    order["subtotal_price"] = centsToDouble(linesCents);
+    order["total_discounts"] = 0.0;
+    order["total_shipping"] = centsToDouble(shippingCents);
+    order["total_tax"] = centsToDouble(gst);
+    order["tax_rate"] = double(kDemoStoreGstPercent);
+    order["taxes_included"] = false;
+    order["total_price"] = centsToDouble(linesCents + shippingCents + gst);
 }
 
 // The book's older orders, oldest first: numbers 955 to 1000, about seven hours apart before
@@ -130,7 +150,22 @@ Json demoOlderOrders()
         Json lines =
             Json::array({demoOrderLine((id + "-l1").c_str(), first.title, first.price, quantity),
                          demoOrderLine((id + "-l2").c_str(), second.title, second.price, 1)});
-        double total = first.price * quantity + second.price;
+        if (i == 12) { // a weighed line drawn from two batches
+            Json weighed = demoOrderLine((id + "-l3").c_str(), "Fresh reef fish", 120.0, 1.5);
+            weighed["sold_by_weight"] = true;
+            weighed["entered_quantity"] = 1.5;
+            weighed["entered_unit_code"] = "kg";
+            weighed["batch_allocations"] = {
+                {{"id", "alloc-1"},
+                 {"batch_id", "batch-77"},
+                 {"quantity", 0.5},
+                 {"batch", {{"id", "batch-77"}, {"batch_number", "FISH-1207"}}}},
+                {{"id", "alloc-2"},
+                 {"batch_id", "batch-78"},
+                 {"quantity", 1.0},
+                 {"batch", {{"id", "batch-78"}, {"batch_number", "FISH-1209"}}}}};
+            lines.push_back(weighed);
+        }
         std::string status = financial[i % 6];
         if (kind == 0 && (status == "pending" || status == "on_credit"))
             status = "paid"; // the till takes the money there and then
@@ -153,6 +188,7 @@ Json demoOlderOrders()
                       {"processed_at", created.toStdString()},
                       {"created_at", created.toStdString()},
                       {"updated_at", created.toStdString()}};
+        std::int64_t shipping = 0;
         if (kind == 0) {
             order["fulfillment_status"] = "fulfilled";
             order["is_fulfilled"] = true;
@@ -162,17 +198,20 @@ Json demoOlderOrders()
             order["is_fulfilled"] = state == "fulfilled";
             order["fulfillment_type"] = i % 2 ? "shipping" : "pickup";
             if (i % 2) {
-                order["total_shipping"] = 25.0;
-                total += 25.0;
+                shipping = 2500;
                 order["shipping_address"] = {{"first_name", names[i % 8]},
                                              {"address1", "Majeedhee Magu " + std::to_string(i)},
                                              {"city", "Male"},
                                              {"country", "Maldives"}};
             }
         }
+        demoSetOrderTotals(order, std::move(lines), shipping);
+        const std::int64_t totalCents = toCents(DoubleConverter::fromJson(order["total_price"]));
+        const double total = centsToDouble(totalCents);
         order["transactions"] = Json::array();
         if (status != "pending" && status != "on_credit") {
-            const double paidAmount = status == "partially_paid" ? total / 2 : total;
+            const double paidAmount =
+                status == "partially_paid" ? centsToDouble(totalCents / 2) : total;
             order["transactions"].push_back({{"id", id + "-t1"},
                                              {"kind", "sale"},
                                              {"status", "success"},
@@ -196,20 +235,22 @@ Json demoOlderOrders()
             order["is_paid"] = false;
             order["closed_at"] = created.toStdString();
             break;
-        case 8: // part of it refunded
+        case 8: { // its second line refunded, with its share of the tax
+            const std::int64_t back = toCents(second.price) + demoBookLineTaxes(order).value(1);
             order["financial_status"] = "partially_refunded";
             order["transactions"].push_back({{"id", id + "-t3"},
                                              {"kind", "refund"},
                                              {"status", "success"},
                                              {"gateway", gateway},
-                                             {"amount", second.price}});
+                                             {"amount", centsToDouble(back)}});
             break;
+        }
         case 10: // a claim on the customer's insurance pays part of it
             order["insurance_claim"] = {{"id", "claim-965"},
                                         {"payer_name", "Allied Insurance"},
                                         {"claim_reference", "AIC-2026-0419"},
                                         {"status", "submitted"},
-                                        {"expected_amount", total * 0.8},
+                                        {"expected_amount", centsToDouble(totalCents * 8 / 10)},
                                         {"approved_amount", nullptr}};
             // The insurer has paid a first part; the rest is outstanding.
             order["transactions"].push_back({{"id", id + "-t4"},
@@ -218,37 +259,17 @@ Json demoOlderOrders()
                                              {"gateway", "insurance"},
                                              {"amount", 50.0}});
             break;
-        case 12: { // a weighed line drawn from two batches
-            Json weighed = demoOrderLine((id + "-l3").c_str(), "Fresh reef fish", 120.0, 1.5);
-            weighed["sold_by_weight"] = true;
-            weighed["entered_quantity"] = 1.5;
-            weighed["entered_unit_code"] = "kg";
-            weighed["batch_allocations"] = {
-                {{"id", "alloc-1"},
-                 {"batch_id", "batch-77"},
-                 {"quantity", 0.5},
-                 {"batch", {{"id", "batch-77"}, {"batch_number", "FISH-1207"}}}},
-                {{"id", "alloc-2"},
-                 {"batch_id", "batch-78"},
-                 {"quantity", 1.0},
-                 {"batch", {{"id", "batch-78"}, {"batch_number", "FISH-1209"}}}}};
-            lines.push_back(weighed);
-            total += 180.0;
-            // Paid in full, the fish with the rest.
-            if (!order["transactions"].empty())
-                order["transactions"][0]["amount"] = total;
-            break;
-        }
         case 13: { // an online order served from two locations
             const Json floor = {{"id", "loc-11-main"}, {"name", "Main floor"}};
             const Json back = {{"id", "loc-11-back"}, {"name", "Back store"}};
-            lines[0]["location_id"] = "loc-11-main";
-            lines[0]["location"] = floor;
-            lines[1]["location_id"] = "loc-11-back";
-            lines[1]["location"] = back;
+            Json &served = order["line_items"];
+            served[0]["location_id"] = "loc-11-main";
+            served[0]["location"] = floor;
+            served[1]["location_id"] = "loc-11-back";
+            served[1]["location"] = back;
             order["fulfillment_status"] = "partial";
             order["is_fulfilled"] = false;
-            lines[0]["fulfillment_status"] = "fulfilled";
+            served[0]["fulfillment_status"] = "fulfilled";
             break;
         }
         case 18: // the card was charged 20.00 more than the order's total
@@ -263,10 +284,6 @@ Json demoOlderOrders()
         default:
             break;
         }
-        order["line_items"] = lines;
-        order["subtotal_price"] =
-            total - DoubleConverter::fromJson(json::member(order, "total_shipping"));
-        order["total_price"] = total;
         orders.push_back(std::move(order));
     }
     return orders;
@@ -291,16 +308,9 @@ Json demoSeedOrders()
                  {"financial_status", "paid"},
                  {"is_paid", true},
                  {"currency", "MVR"},
-                 {"subtotal_price", 150.0},
-                 {"total_price", 150.0},
                  {"source_name", "pos"},
                  {"is_pos_order", true},
                  {"fulfillment_status", "fulfilled"},
-                 {"line_items",
-                  {demoOrderLine("line-1", "Coconut oil 500 ml", 45.0, 2),
-                   demoOrderLine("line-2", "Tuna can", 30.0, 2)}},
-                 {"transactions",
-                  {{{"id", "tx-1"}, {"kind", "sale"}, {"gateway", "cash"}, {"amount", 150.0}}}},
                  {"staff_id", "501"},
                  {"staff_name", "Mariyam Shareef"},
                  {"processed_at", demoOrderWallClock(-1, QTime(9, 12))},
@@ -311,18 +321,21 @@ Json demoSeedOrders()
                    {"order_name", "#1002"},
                    {"financial_status", "pending"},
                    {"currency", "MVR"},
-                   {"subtotal_price", 80.0},
-                   {"total_shipping", 20.0},
-                   {"total_price", 100.0},
                    {"source_name", "web"},
                    {"fulfillment_type", "shipping"},
                    {"shipping_address",
                     {{"first_name", "Hassan"}, {"address", "Boduthakurufaanu Magu 3\nMale"}}},
-                   {"line_items", {demoOrderLine("line-3", "Rice 5 kg", 80.0, 1)}},
                    {"staff_id", "501"},
                    {"staff_name", "Mariyam Shareef"},
                    {"created_at", demoOrderWallClock(0, QTime(7, 40))},
                    {"updated_at", demoOrderWallClock(0, QTime(7, 40))}};
+    demoSetOrderTotals(paid,
+                       Json::array({demoOrderLine("line-1", "Coconut oil 500 ml", 45.0, 2),
+                                    demoOrderLine("line-2", "Tuna can", 30.0, 2)}),
+                       0);
+    paid["transactions"] = Json::array(
+        {{{"id", "tx-1"}, {"kind", "sale"}, {"gateway", "cash"}, {"amount", paid["total_price"]}}});
+    demoSetOrderTotals(online, Json::array({demoOrderLine("line-3", "Rice 5 kg", 80.0, 1)}), 2000);
     Json book = demoTillHistoryAtStart();
     for (Json &order : demoOlderOrders())
         book.push_back(std::move(order));
@@ -925,45 +938,69 @@ std::int64_t demoWholeUnits(const Json &line)
 
 struct DemoRefundLines {
     Json lines = Json::array(); // the return's lines
-    double amount = 0;          // at the lines' prices
+    double price = 0;           // the lines at their prices
+    double amount = 0;          // and with their share of the order's tax
     std::optional<FakeResponse> refusal;
 };
 
-// The asked lines at their prices, or every unit left without lines; refused when a line is
-// unknown or asks for more units than it has left.
+// The asked lines at their prices with their units' share of the order's tax, or every unit
+// left without lines; refused when a line is unknown or asks for more units than it has left.
 DemoRefundLines demoRefundLines(const DemoOrderBook &book, const Json &order, const Json &asked,
                                 bool restock)
 {
     DemoRefundLines out;
     const QString orderId = json::toQString(json::member(order, "id"));
-    const auto add = [&](const Json &line, std::int64_t units) {
+    const Json &items = json::member(order, "line_items");
+    const QList<std::int64_t> taxes = demoBookLineTaxes(order);
+    std::int64_t priceCents = 0;
+    std::int64_t amountCents = 0;
+    const auto add = [&](std::size_t at, std::int64_t units) {
+        const Json &line = items[at];
         const double price = DoubleConverter::fromJson(json::member(line, "price"));
-        out.amount += price * double(units);
+        const double quantity = DoubleConverter::fromJson(json::member(line, "quantity"));
+        const std::int64_t cents = toCents(price * double(units));
+        // Counted up to the units already given back, so the line's last unit takes what
+        // rounding left of its tax.
+        const double lineTax = double(taxes.value(qsizetype(at)));
+        const std::int64_t before = demoRefundedUnits(book, orderId, json::member(line, "id"));
+        const auto taxOf = [&](std::int64_t given) {
+            return quantity > 0 ? std::llround(lineTax * double(given) / quantity) : 0;
+        };
+        const std::int64_t tax = taxOf(before + units) - taxOf(before);
+        priceCents += cents;
+        amountCents += cents + tax;
         out.lines.push_back({{"id", "rfl-" + std::to_string(out.lines.size() + 1)},
                              {"order_line_item_id", json::member(line, "id")},
                              {"product_title", demoOrderText(line, "title").toStdString()},
                              {"variant_title", json::member(line, "variant_title")},
                              {"quantity", units},
                              {"unit_price", price},
-                             {"total_price", price * double(units)},
-                             {"refund_amount", price * double(units)},
+                             {"total_price", centsToDouble(cents)},
+                             {"tax_amount", centsToDouble(tax)},
+                             {"refund_amount", centsToDouble(cents + tax)},
                              {"restock", restock},
                              {"restocked", restock}});
+        out.price = centsToDouble(priceCents);
+        out.amount = centsToDouble(amountCents);
     };
     if (!asked.is_array() || asked.empty()) {
-        for (const Json &line : json::member(order, "line_items")) {
+        for (std::size_t at = 0; at < items.size(); ++at) {
             const std::int64_t left =
-                demoWholeUnits(line) - demoRefundedUnits(book, orderId, json::member(line, "id"));
+                demoWholeUnits(items[at]) -
+                demoRefundedUnits(book, orderId, json::member(items[at], "id"));
             if (left > 0)
-                add(line, left);
+                add(at, left);
         }
         return out;
     }
     for (const Json &wanted : asked) {
         const Json *found = nullptr;
-        for (const Json &line : json::member(order, "line_items")) {
-            if (json::member(line, "id") == json::member(wanted, "line_item_id"))
-                found = &line;
+        std::size_t foundAt = 0;
+        for (std::size_t at = 0; at < items.size(); ++at) {
+            if (json::member(items[at], "id") == json::member(wanted, "line_item_id")) {
+                found = &items[at];
+                foundAt = at;
+            }
         }
         const std::int64_t units = json::member(wanted, "quantity").is_number_integer()
                                        ? json::member(wanted, "quantity").get<std::int64_t>()
@@ -982,7 +1019,7 @@ DemoRefundLines demoRefundLines(const DemoOrderBook &book, const Json &order, co
                                       .toStdString()}});
             return out;
         }
-        add(*found, units);
+        add(foundAt, units);
     }
     return out;
 }
@@ -1005,11 +1042,16 @@ void demoSeedRefundReturns(DemoOrderBook &book)
         const bool whole = json::member(order, "financial_status") == "refunded";
         Json asked = Json::array();
         if (!whole) {
-            for (const Json &line : json::member(order, "line_items")) {
-                if (std::abs(DoubleConverter::fromJson(json::member(line, "subtotal")) - refunded) <
-                    0.005) {
-                    asked.push_back({{"line_item_id", json::member(line, "id")},
-                                     {"quantity", demoWholeUnits(line)}});
+            // The line the refund gave back, with its share of the tax.
+            const QList<std::int64_t> taxes = demoBookLineTaxes(order);
+            const Json &items = json::member(order, "line_items");
+            for (std::size_t at = 0; at < items.size(); ++at) {
+                const std::int64_t back =
+                    toCents(DoubleConverter::fromJson(json::member(items[at], "subtotal"))) +
+                    taxes.value(qsizetype(at));
+                if (back == toCents(refunded)) {
+                    asked.push_back({{"line_item_id", json::member(items[at], "id")},
+                                     {"quantity", demoWholeUnits(items[at])}});
                     break;
                 }
             }
@@ -1291,7 +1333,7 @@ void registerDemoOrderRoutes(FakeBackend &retail)
                      {"return_type", "refund"},
                      {"reason", json::member(body, "reason")},
                      {"currency", json::member(*order, "currency")},
-                     {"subtotal", lines.amount},
+                     {"subtotal", lines.price},
                      {"total_refund", amount},
                      {"refund_method", "original_payment"},
                      {"refund_transaction_id", transaction},

@@ -31,8 +31,6 @@ public:
     std::shared_ptr<DemoSalesBook> book = std::make_shared<DemoSalesBook>();
 };
 
-// The GST the store's tax settings hold, as it was charged on the history's sales.
-constexpr double kDemoHistoryGstPercent = 7.0;
 constexpr int kDemoHistoryFirstDay = 43; // days before today
 constexpr int kDemoHistoryLastDay = 16;
 
@@ -97,6 +95,11 @@ QDateTime demoBookMoment(const Json &value)
 
 } // namespace
 
+std::int64_t demoStoreGstCents(std::int64_t cents)
+{
+    return (cents * kDemoStoreGstPercent + 50) / 100;
+}
+
 Json demoTillHistoryAtStart()
 {
     int count = 0;
@@ -122,7 +125,7 @@ Json demoTillHistoryAtStart()
                 subtotal += demoBookCents(json::member(written, "subtotal"));
                 lines.push_back(std::move(written));
             }
-            const qint64 tax = toCents(centsToDouble(subtotal) * kDemoHistoryGstPercent / 100.0);
+            const qint64 tax = demoStoreGstCents(subtotal);
             const qint64 total = subtotal + tax;
             const DemoHistoryStaff &staff = kDemoHistoryStaff[sale % 2];
             const std::string gateway = number % 3 == 0 ? "card" : "cash";
@@ -145,7 +148,7 @@ Json demoTillHistoryAtStart()
                           {"total_discounts", 0.0},
                           {"total_shipping", 0.0},
                           {"total_tax", centsToDouble(tax)},
-                          {"tax_rate", kDemoHistoryGstPercent},
+                          {"tax_rate", double(kDemoStoreGstPercent)},
                           {"taxes_included", false},
                           {"tip_amount", 0.0},
                           {"total_price", centsToDouble(total)},
@@ -166,8 +169,7 @@ Json demoTillHistoryAtStart()
             if (number % 9 == 0) {
                 // The first line brought back the next day, its tax given back with it.
                 const qint64 line = demoBookCents(json::member(lines[0], "subtotal"));
-                const qint64 back =
-                    line + toCents(centsToDouble(line) * kDemoHistoryGstPercent / 100.0);
+                const qint64 back = line + demoStoreGstCents(line);
                 const std::string next =
                     at.addDays(1).toUTC().toString(Qt::ISODateWithMs).toStdString();
                 transactions.push_back({{"id", id + "-t2"},
@@ -177,7 +179,8 @@ Json demoTillHistoryAtStart()
                                         {"amount", centsToDouble(back)},
                                         {"reason", number % 2 ? "Damaged" : "Changed mind"},
                                         {"created_at", next}});
-                order["financial_status"] = "partially_refunded";
+                // A sale of that one line came back whole.
+                order["financial_status"] = lines.size() == 1 ? "refunded" : "partially_refunded";
                 order["updated_at"] = next;
             }
             order["transactions"] = std::move(transactions);
@@ -346,6 +349,15 @@ QList<DemoBookSale> demoBookSales(const Json &orders)
         sales.append(std::move(sale));
     }
     return sales;
+}
+
+QList<std::int64_t> demoBookLineTaxes(const Json &order)
+{
+    QList<std::int64_t> taxes;
+    for (const DemoBookSale &sale : demoBookSales(Json::array({order})))
+        for (const DemoBookLine &line : sale.lines)
+            taxes.append(line.taxCents);
+    return taxes;
 }
 
 QList<DemoBookSale> demoBookSalesOn(const QList<DemoBookSale> &sales, const QDate &from,

@@ -44,6 +44,12 @@ private:
 // route registered on it shares one.
 std::shared_ptr<DemoSalesBook> demoSalesBook(FakeBackend &retail);
 
+// The GST the demo stores' tax settings hold, in percent: every order the book starts with
+// carries it on top of its taxable lines, as the till charges it.
+inline constexpr int kDemoStoreGstPercent = 7;
+// That GST on lines worth `cents`, to the nearest cent, a half cent up.
+std::int64_t demoStoreGstCents(std::int64_t cents);
+
 // The till's sales before the order book's own orders: paid, fulfilled, at the catalogue's
 // prices with the store's GST, by its two till staff. Oldest first, the newest numbered 954.
 Json demoTillHistoryAtStart();
@@ -117,6 +123,8 @@ struct DemoBookSale {
 
 // Every order of the book, oldest first; cancelled ones are marked.
 QList<DemoBookSale> demoBookSales(const Json &orders);
+// Each line's share of the order's tax, in the order of its lines, as the reports share it.
+QList<std::int64_t> demoBookLineTaxes(const Json &order);
 // The orders counted as sales on the local days from `from` to `to`: not cancelled, of
 // `source` ("pos", "online", else both).
 QList<DemoBookSale> demoBookSalesOn(const QList<DemoBookSale> &sales, const QDate &from,

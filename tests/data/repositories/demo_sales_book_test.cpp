@@ -1,7 +1,8 @@
 // The demo retail store keeps one book of orders: two sales the till posts (one online, one as
 // an offline upload) are counted by every report of the day and by the dashboard's today,
-// every report of a period counts the same orders to the same total, and the reports speak of
-// the store's own tax rate, catalogue prices, staff and orders.
+// every report of a period counts the same orders to the same total, the reports speak of the
+// store's own tax rate, catalogue prices, staff and orders, and every order the book starts with
+// carries the GST of its lines, as the tax tab counts it.
 
 #include "data/api/endpoints/analytics_api.h"
 #include "data/api/endpoints/reports_api.h"
@@ -305,4 +306,59 @@ TEST_F(DemoSalesBookTest, TheReportsSpeakOfTheStoresOwnTaxPricesStaffAndOrders)
         if (pending.customerName())
             EXPECT_EQ(json::textOf(json::member(order, "customer_name")), *pending.customerName());
     }
+}
+
+TEST_F(DemoSalesBookTest, EveryOrderTheBookStartsWithCarriesTheGstOfItsLinesAndTheTaxTabCountsIt)
+{
+    const Json rates = json::member(data(get(u"/api/v1/tax/rates"_s)), "rates");
+    ASSERT_EQ(rates.size(), 1u);
+    const std::int64_t basisPoints =
+        std::llround(reports::asDouble(json::member(rates[0], "rate")) * 100);
+    const QDate week = today().addDays(-6);
+    const Json orders = data(get(u"/api/v1/orders"_s, {{u"per_page"_s, u"250"_s}}));
+    ASSERT_GT(orders.size(), 200u) << "the till's four weeks and the order book's fortnight";
+    std::int64_t weekTax = 0;
+    for (const Json &order : orders) {
+        SCOPED_TRACE(json::textOf(json::member(order, "order_number")).toStdString());
+        std::int64_t taxable = 0;
+        for (const Json &line : json::member(order, "line_items"))
+            if (json::member(line, "taxable") != false)
+                taxable += centsOf(line, "subtotal") - centsOf(line, "total_discount");
+        const std::int64_t gst = (taxable * basisPoints + 5000) / 10000;
+        const std::int64_t total = centsOf(order, "total_price");
+        EXPECT_GT(gst, 0);
+        EXPECT_EQ(centsOf(order, "total_tax"), gst);
+        EXPECT_EQ(json::member(order, "taxes_included"), false);
+        EXPECT_EQ(total, centsOf(order, "subtotal_price") - centsOf(order, "total_discounts") +
+                             centsOf(order, "total_shipping") + gst);
+
+        // What was paid and given back is of that total.
+        std::int64_t paid = 0;
+        std::int64_t refunded = 0;
+        for (const Json &transaction : json::member(order, "transactions"))
+            (json::member(transaction, "kind") == "refund" ? refunded : paid) +=
+                centsOf(transaction, "amount");
+        const QString status = json::textOf(json::member(order, "financial_status"));
+        if (status == u"paid"_s || status == u"refunded"_s)
+            EXPECT_GE(paid, total);
+        if (status == u"refunded"_s)
+            EXPECT_EQ(refunded, total);
+        if (status == u"partially_refunded"_s) {
+            EXPECT_GT(refunded, 0);
+            EXPECT_LT(refunded, paid);
+        }
+
+        const QDate day = QDateTime::fromString(json::textOf(json::member(order, "created_at")),
+                                                Qt::ISODateWithMs)
+                              .toLocalTime()
+                              .date();
+        if (day >= week && json::member(order, "is_cancelled") != true)
+            weekTax += centsOf(order, "total_tax");
+    }
+
+    // The tax and sales tabs of the last seven days count those orders' tax.
+    EXPECT_EQ(centsOf(json::member(report("tax-summary", week, today()), "totals"), "tax"),
+              weekTax);
+    EXPECT_EQ(centsOf(json::member(report("sales-summary", week, today()), "totals"), "total_tax"),
+              weekTax);
 }

@@ -1,6 +1,7 @@
 // The demo backend's order book for refunds and transfer proofs: the bank-transfer order's
 // pending receipt, an approval that marks the order paid, and a partial refund recorded once
-// however often it is resent with its key.
+// however often it is resent with its key, and the units of a line given back one by one with
+// their share of the tax.
 
 #include "data/api/endpoints/order_api.h"
 #include "data/api/endpoints/payment_proof_api.h"
@@ -59,12 +60,12 @@ TEST_F(OrderProofsDemoRoutesTest, APartialRefundOfTheDemoOrderIsRecordedOnce)
 {
     const QString orderId = QStringLiteral("ord-1001");
     const QList<RefundLineItem> lines{{QStringLiteral("line-1"), 1, true}};
-    EXPECT_EQ(await(orders.previewRefundCents(orderId, lines)), 4500);
+    EXPECT_EQ(await(orders.previewRefundCents(orderId, lines)), 4815);
     for (int attempt = 0; attempt < 2; ++attempt)
         await(orders.refundOrder({.orderId = orderId,
                                   .lines = lines,
                                   .reason = QStringLiteral("Wrong item"),
-                                  .amount = Money::fromCents(4500),
+                                  .amount = Money::fromCents(4815),
                                   .idempotencyKey = QStringLiteral("refund-key")}));
     const std::optional<OrderModel> after = await(orders.getOrder(orderId));
     EXPECT_EQ(after->financialStatus(), "partially_refunded");
@@ -72,4 +73,32 @@ TEST_F(OrderProofsDemoRoutesTest, APartialRefundOfTheDemoOrderIsRecordedOnce)
     for (const TransactionModel &transaction : after->transactions())
         refunds += transaction.kind() == QStringLiteral("refund");
     EXPECT_EQ(refunds, 1);
+}
+
+TEST_F(OrderProofsDemoRoutesTest, EachUnitGivenBackTakesItsShareOfTheTaxAndTheLastWhatIsLeftOfIt)
+{
+    // A till sale of 2 x coconut water 18.50 and 3 x tuna flakes 32.00 with 9.31 of GST, 2.59
+    // of it on the coconut water.
+    const QString orderId = QStringLiteral("ord-949");
+    struct Step {
+        const char *line;
+        std::int64_t units;
+        std::int64_t cents;
+    };
+    const Step steps[] = {
+        {"ord-949-l1", 1, 1980}, {"ord-949-l1", 1, 1979}, {"ord-949-l2", 3, 10272}};
+    int made = 0;
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.line);
+        const QList<RefundLineItem> lines{{QString::fromLatin1(step.line), step.units, true}};
+        EXPECT_EQ(await(orders.previewRefundCents(orderId, lines)), step.cents);
+        await(orders.refundOrder({.orderId = orderId,
+                                  .lines = lines,
+                                  .amount = Money::fromCents(step.cents),
+                                  .idempotencyKey = QStringLiteral("unit-%1").arg(++made)}));
+    }
+    const std::optional<OrderModel> after = await(orders.getOrder(orderId));
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->totalPrice().cents(), 14231);
+    EXPECT_EQ(after->financialStatus(), "refunded") << "every unit and all its tax given back";
 }

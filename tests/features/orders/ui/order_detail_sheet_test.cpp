@@ -482,7 +482,7 @@ TEST_F(OrderDetailSheetTest, ARefundShowsOnItsLineAndOnThePaymentCard)
         {.orderId = orderId,
          .lines = QList<RefundLineItem>{{QStringLiteral("ord-955-l2"), 1, true}},
          .reason = QStringLiteral("Damaged"),
-         .amount = Money::fromCents(4500),
+         .amount = Money::fromCents(4815),
          .idempotencyKey = newIdempotencyKey()}));
     const std::optional<OrderModel> order = await(repository->getOrder(orderId));
     ASSERT_TRUE(order);
@@ -491,9 +491,9 @@ TEST_F(OrderDetailSheetTest, ARefundShowsOnItsLineAndOnThePaymentCard)
     ASSERT_NE(shown, nullptr);
     const auto showsRefund = [&] {
         const QStringList texts = shown->blockTexts();
-        return texts.contains(QStringLiteral("Refunded 1 · MVR 45.00")) &&
+        return texts.contains(QStringLiteral("Refunded 1 · MVR 48.15")) &&
                texts.contains(QStringLiteral("Refunded · 1 item")) &&
-               texts.contains(QStringLiteral("- MVR 45.00"));
+               texts.contains(QStringLiteral("- MVR 48.15"));
     };
     EXPECT_TRUE(waitUntil(showsRefund)) << shown->blockTexts().join(u'|').toStdString();
     ASSERT_TRUE(waitUntil([&] { return shown->returns()->tiles().size() == 1; }));

@@ -428,12 +428,12 @@ TEST_F(RefundScreenTest, TheDemoServerHoldsOneRefundAndTheReopenedScreenOffersWh
 
     screen = open(order);
     ASSERT_TRUE(waitUntil([&] { return screen->view() == RefundScreen::View::form; }));
-    EXPECT_EQ(screen->amountLabel()->text(), "MVR 80.00") << "full: what is left";
+    EXPECT_EQ(screen->amountLabel()->text(), "MVR 85.60") << "full: what is left";
     choose(screen->partialChoice());
     EXPECT_EQ(screen->plusButton(oil), nullptr) << "the refunded unit is not offered again";
     ASSERT_NE(screen->lineRow(oil), nullptr);
     const QStringList oilTexts = shownTexts(screen->lineRow(oil));
-    EXPECT_TRUE(oilTexts.contains(QStringLiteral("Refunded 1 · MVR 45.00")))
+    EXPECT_TRUE(oilTexts.contains(QStringLiteral("Refunded 1 · MVR 48.15")))
         << oilTexts.join(u'|').toStdString();
     EXPECT_TRUE(oilTexts.contains(QStringLiteral("Nothing left to refund")));
     ASSERT_NE(screen->plusButton(rice), nullptr);

@@ -175,7 +175,7 @@ TEST_F(PosReportsTabTest, TheSummaryAndThePagedCashMovementsFollowTheirFilters)
     for (QLabel *label : window->findChildren<QLabel *>(u"kpiValue"_s))
         tiles << label->text();
     // The week's till orders of the store's book, none of them in a server session.
-    EXPECT_EQ(tiles, (QStringList{u"0"_s, u"7"_s, u"MVR 686.00"_s, u"MVR 0.00"_s, u"0"_s, u"0"_s}));
+    EXPECT_EQ(tiles, (QStringList{u"0"_s, u"7"_s, u"MVR 734.03"_s, u"MVR 0.00"_s, u"0"_s, u"0"_s}));
     ASSERT_NE(table("posTopProducts"), nullptr);
     EXPECT_EQ(table("posTopProducts")->model()->rows().value(1),
               (QStringList{u"Coconut oil 500 ml"_s, u"5"_s, u"MVR 225.00"_s}));

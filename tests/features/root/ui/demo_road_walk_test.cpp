@@ -1609,7 +1609,7 @@ TEST_F(DemoRoadWalkTest, TheManagerRefundsExchangesAndApprovesATransferProofOnTh
     ASSERT_NE(confirm, nullptr);
     const QStringList asked = shownTexts(confirm);
     EXPECT_TRUE(asked.contains(QStringLiteral("Confirm Refund")));
-    EXPECT_TRUE(asked.contains(QStringLiteral("MVR 80.00"))) << "the previewed amount";
+    EXPECT_TRUE(asked.contains(QStringLiteral("MVR 85.60"))) << "the previewed amount";
     snap(QStringLiteral("32_refund_confirm"), confirm);
     ASSERT_NO_FATAL_FAILURE(pressIn(confirm, QStringLiteral("refundConfirmButton")));
     QDialog *done = shownDialog(refund, QStringLiteral("refundDoneDialog"));
@@ -1623,7 +1623,7 @@ TEST_F(DemoRoadWalkTest, TheManagerRefundsExchangesAndApprovesATransferProofOnTh
     const QList<RecordedRequest> refunds =
         retail.requests("POST", QStringLiteral("/api/v1/orders/ord-1000/refund"));
     ASSERT_EQ(refunds.size(), 1) << "one refund recorded";
-    EXPECT_EQ(refunds.first().json().value("amount", 0.0), 80.0);
+    EXPECT_EQ(refunds.first().json().value("amount", 0.0), 85.6);
     snap(QStringLiteral("34_order_partially_refunded"), sheet->window());
     closeSheet(sheet);
 
