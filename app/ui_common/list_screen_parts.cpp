@@ -2,6 +2,7 @@
 
 #include "foundation/theme/app_theme.h"
 #include "ui_common/buttons.h"
+#include "ui_common/fitted_text.h"
 #include "ui_common/progress_ring.h"
 #include "ui_common/pull_to_refresh.h"
 #include "ui_common/theme_applier.h"
@@ -325,6 +326,34 @@ void ListRowColumn::setRows(int count, const MakeRow &make)
         row->show();
         m_rows.append(row);
     }
+}
+
+ListTileHeading makeListTileHeading(QWidget *tile, const QString &numberName,
+                                    const QString &totalName, const QString &subtitleName)
+{
+    ListTileHeading heading;
+    heading.column = new QVBoxLayout;
+    heading.column->setSpacing(3);
+    auto *first = new QHBoxLayout;
+    first->setSpacing(8);
+    heading.number = new ElidedLabel(QString(), 1, tile);
+    heading.number->setObjectName(numberName);
+    QFont bold = heading.number->font();
+    bold.setBold(true);
+    heading.number->setFont(bold);
+    first->addWidget(heading.number, 1);
+    heading.total = new QLabel(tile);
+    heading.total->setObjectName(totalName);
+    heading.total->setTextFormat(Qt::PlainText);
+    heading.total->setFont(bold);
+    heading.total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    first->addWidget(heading.total);
+    heading.column->addLayout(first);
+    heading.subtitle = new ElidedLabel(QString(), 1, tile);
+    heading.subtitle->setObjectName(subtitleName);
+    heading.subtitle->setProperty("muted", true);
+    heading.column->addWidget(heading.subtitle);
+    return heading;
 }
 
 QToolButton *makeListRowMenu(const QList<ListRowAction> &actions, const QString &name,

@@ -27,6 +27,8 @@ class QVBoxLayout;
 
 namespace kelvra {
 
+class ElidedLabel;
+
 struct ListMessagePage {
     QWidget *page = nullptr;
     QLabel *icon = nullptr;
@@ -191,6 +193,18 @@ private:
     QVBoxLayout *m_column = nullptr;
     QList<QWidget *> m_rows;
 };
+
+struct ListTileHeading {
+    QVBoxLayout *column = nullptr;
+    ElidedLabel *number = nullptr;
+    QLabel *total = nullptr;
+    ElidedLabel *subtitle = nullptr;
+};
+
+// A tile's middle column, started: the bold number cut to one line with the bold total at its
+// right, and the muted subtitle under them. The tile adds the rest and places the column.
+ListTileHeading makeListTileHeading(QWidget *tile, const QString &numberName,
+                                    const QString &totalName, const QString &subtitleName);
 
 struct ListRowAction {
     QString label;

@@ -5,6 +5,7 @@
 #include "ui_common/fitted_text.h"
 #include "ui_common/item_list_layout.h"
 #include "ui_common/line_icon.h"
+#include "ui_common/list_screen_parts.h"
 #include "ui_common/orders/order_list_tile.h"
 #include "ui_common/theme_applier.h"
 
@@ -76,27 +77,12 @@ ExpenseListTile::ExpenseListTile(QWidget *parent)
     m_avatar->setFixedSize(kExpenseAvatarSize, kExpenseAvatarSize);
     row->addWidget(m_avatar, 0, Qt::AlignVCenter);
 
-    auto *main = new QVBoxLayout;
-    main->setSpacing(3);
-    auto *first = new QHBoxLayout;
-    first->setSpacing(8);
-    m_number = new ElidedLabel(QString(), 1, this);
-    m_number->setObjectName(u"expenseNumber"_s);
-    QFont bold = m_number->font();
-    bold.setBold(true);
-    m_number->setFont(bold);
-    first->addWidget(m_number, 1);
-    m_total = new QLabel(this);
-    m_total->setObjectName(u"expenseTotal"_s);
-    m_total->setTextFormat(Qt::PlainText);
-    m_total->setFont(bold);
-    m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    first->addWidget(m_total);
-    main->addLayout(first);
-    m_subtitle = new ElidedLabel(QString(), 1, this);
-    m_subtitle->setObjectName(u"expenseVendor"_s);
-    m_subtitle->setProperty("muted", true);
-    main->addWidget(m_subtitle);
+    const ListTileHeading heading =
+        makeListTileHeading(this, u"expenseNumber"_s, u"expenseTotal"_s, u"expenseVendor"_s);
+    QVBoxLayout *main = heading.column;
+    m_number = heading.number;
+    m_total = heading.total;
+    m_subtitle = heading.subtitle;
     // The pills wrap onto a second row rather than squeeze.
     auto *pillBox = new QWidget(this);
     pillBox->setObjectName(u"expensePills"_s);

@@ -5,6 +5,7 @@
 #include "foundation/utils/clock.h"
 #include "ui_common/fitted_text.h"
 #include "ui_common/line_icon.h"
+#include "ui_common/list_screen_parts.h"
 #include "ui_common/orders/order_list_tile.h"
 #include "ui_common/theme_applier.h"
 #include "ui_common/touch_gestures.h"
@@ -149,27 +150,12 @@ QuotationListTile::QuotationListTile(const QuotationModel &quotation, QuotationR
     m_badge = new QuotationStatusBadge(this);
     row->addWidget(m_badge, 0, Qt::AlignVCenter);
 
-    auto *main = new QVBoxLayout;
-    main->setSpacing(3);
-    auto *first = new QHBoxLayout;
-    first->setSpacing(8);
-    m_number = new ElidedLabel(QString(), 1, this);
-    m_number->setObjectName(u"quotationNumber"_s);
-    QFont bold = m_number->font();
-    bold.setBold(true);
-    m_number->setFont(bold);
-    first->addWidget(m_number, 1);
-    m_total = new QLabel(this);
-    m_total->setObjectName(u"quotationTotal"_s);
-    m_total->setTextFormat(Qt::PlainText);
-    m_total->setFont(bold);
-    m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    first->addWidget(m_total);
-    main->addLayout(first);
-    m_customer = new ElidedLabel(QString(), 1, this);
-    m_customer->setObjectName(u"quotationCustomer"_s);
-    m_customer->setProperty("muted", true);
-    main->addWidget(m_customer);
+    const ListTileHeading heading = makeListTileHeading(
+        this, u"quotationNumber"_s, u"quotationTotal"_s, u"quotationCustomer"_s);
+    QVBoxLayout *main = heading.column;
+    m_number = heading.number;
+    m_total = heading.total;
+    m_customer = heading.subtitle;
     auto *pills = new QHBoxLayout;
     pills->setContentsMargins(0, 2, 0, 0);
     pills->setSpacing(6);
