@@ -1,6 +1,7 @@
 #pragma once
 // The controls the discount and gift card tabs share: the filter bar with its count, saving
 // ring and refresh button, the status and info chips, a row's actions menu, the error strip,
+// the card's top and chips, the list's body and what the tab shows of its holder's state,
 // the history dialog over one pending page, the delete question that stays open on a failure,
 // the editors' form sections and the message at the bottom of the window.
 
