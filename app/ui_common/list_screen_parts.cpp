@@ -9,6 +9,8 @@
 
 #include <QtCore/QEvent>
 #include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -326,6 +328,47 @@ void ListRowColumn::setRows(int count, const MakeRow &make)
         row->show();
         m_rows.append(row);
     }
+}
+
+ListTapRow::ListTapRow(bool keys, QWidget *parent)
+    : QFrame(parent)
+    , m_keys(keys)
+{}
+
+void ListTapRow::mousePressEvent(QMouseEvent *event)
+{
+    // Taken here so the release comes back to the row, wherever on it the press was.
+    if (event->button() == Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QFrame::mousePressEvent(event);
+}
+
+void ListTapRow::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        // A copy: the tap may bind this row anew.
+        if (const auto tap = tapAction())
+            tap();
+        event->accept();
+        return;
+    }
+    QFrame::mouseReleaseEvent(event);
+}
+
+void ListTapRow::keyPressEvent(QKeyEvent *event)
+{
+    const bool press = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                       event->key() == Qt::Key_Space;
+    if (m_keys && press) {
+        if (const auto tap = tapAction()) {
+            tap();
+            event->accept();
+            return;
+        }
+    }
+    QFrame::keyPressEvent(event);
 }
 
 ListTileHeading makeListTileHeading(QWidget *tile, const QString &numberName,

@@ -11,6 +11,7 @@
 #include <QtCore/QList>
 #include <QtCore/QMargins>
 #include <QtCore/QString>
+#include <QtWidgets/QFrame>
 #include <QtWidgets/QScrollArea>
 
 #include <functional>
@@ -192,6 +193,26 @@ public:
 private:
     QVBoxLayout *m_column = nullptr;
     QList<QWidget *> m_rows;
+};
+
+// A row that is one tap target: a left press anywhere on it is taken so that the release
+// comes back to it, and a release inside runs its tap; with `keys`, so do Return, Enter and
+// Space while it has focus.
+class ListTapRow : public QFrame {
+    Q_OBJECT
+public:
+    explicit ListTapRow(bool keys, QWidget *parent = nullptr);
+
+protected:
+    // The tap the row has now; none, a release does nothing and keys go on.
+    virtual std::function<void()> tapAction() const = 0;
+
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    bool m_keys;
 };
 
 struct ListTileHeading {

@@ -7,6 +7,7 @@
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
 #include <QtGui/QAction>
+#include <QtTest/QTest>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -221,6 +222,52 @@ TEST(ListRowColumn, RowsAreMadeAnewAndEachRowsMenuRunsItsAction)
     entries.at(1)->trigger();
     column.rowChild<QToolButton>(0, u"kitRowMenu"_s)->menu()->actions().at(0)->trigger();
     EXPECT_EQ(ran, (QStringList{u"delete b1"_s, u"edit b0"_s}));
+}
+
+namespace {
+
+class KitTapRow final : public ListTapRow {
+public:
+    using ListTapRow::ListTapRow;
+    std::function<void()> tap;
+
+protected:
+    std::function<void()> tapAction() const override { return tap; }
+};
+
+} // namespace
+
+TEST(ListTapRow, AReleaseInsideTapsAndKeysTapOnlyWhereTheRowTakesThem)
+{
+    for (const bool keys : {true, false}) {
+        QWidget screen;
+        auto *row = new KitTapRow(keys, &screen);
+        row->setFocusPolicy(Qt::StrongFocus);
+        row->setGeometry(0, 0, 200, 40);
+        int taps = 0;
+        row->tap = [&] { ++taps; };
+        screen.show();
+        row->setFocus();
+
+        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(100, 20));
+        EXPECT_EQ(taps, 1) << keys;
+        QTest::mouseClick(row, Qt::RightButton, {}, QPoint(100, 20));
+        EXPECT_EQ(taps, 1) << "the right button is no tap";
+        QTest::mousePress(row, Qt::LeftButton, {}, QPoint(100, 20));
+        QTest::mouseRelease(row, Qt::LeftButton, {}, QPoint(260, 20));
+        EXPECT_EQ(taps, 1) << "let go off the row";
+
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+            QTest::keyClick(row, key);
+        EXPECT_EQ(taps, keys ? 4 : 1) << keys;
+        QTest::keyClick(row, Qt::Key_A);
+        EXPECT_EQ(taps, keys ? 4 : 1);
+
+        row->tap = nullptr;
+        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(100, 20));
+        QTest::keyClick(row, Qt::Key_Return);
+        EXPECT_EQ(taps, keys ? 4 : 1) << "no tap, nothing runs";
+    }
 }
 
 TEST(ListTileHeading, ALongNumberIsCutWhileItsTotalStaysWholeAtItsRight)

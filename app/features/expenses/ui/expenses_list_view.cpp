@@ -5,7 +5,6 @@
 #include "ui_common/fitted_text.h"
 #include "ui_common/item_list_layout.h"
 #include "ui_common/line_icon.h"
-#include "ui_common/list_screen_parts.h"
 #include "ui_common/orders/order_list_tile.h"
 #include "ui_common/theme_applier.h"
 
@@ -65,7 +64,7 @@ QColor expenseToneColor(ExpenseTone tone, const ColorScheme &colors)
 }
 
 ExpenseListTile::ExpenseListTile(QWidget *parent)
-    : QFrame(parent)
+    : ListTapRow(false, parent)
 {
     setObjectName(u"expenseListTile"_s);
     setFocusPolicy(Qt::StrongFocus);
@@ -162,34 +161,12 @@ void ExpenseListTile::bind(const ExpenseModel &bill, const QDateTime &now,
     update();
 }
 
-void ExpenseListTile::mousePressEvent(QMouseEvent *event)
-{
-    // Taken here so the release comes back to the row, wherever on it the press was.
-    if (event->button() == Qt::LeftButton) {
-        event->accept();
-        return;
-    }
-    QFrame::mousePressEvent(event);
-}
-
-void ExpenseListTile::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        // A copy: the tap may bind this row anew.
-        if (const auto tap = m_onTap)
-            tap();
-        event->accept();
-        return;
-    }
-    QFrame::mouseReleaseEvent(event);
-}
-
 void ExpenseListTile::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     // The divider under the row.
     painter.fillRect(QRect(0, height() - 1, width(), 1), appliedTheme().colors().outlineVariant);
-    QFrame::paintEvent(event);
+    ListTapRow::paintEvent(event);
 }
 
 ExpensesListView::ExpensesListView(ExpensesListModel *model, Clock &clock, QWidget *parent)

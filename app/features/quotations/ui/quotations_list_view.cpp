@@ -5,7 +5,6 @@
 #include "foundation/utils/clock.h"
 #include "ui_common/fitted_text.h"
 #include "ui_common/line_icon.h"
-#include "ui_common/list_screen_parts.h"
 #include "ui_common/orders/order_list_tile.h"
 #include "ui_common/theme_applier.h"
 #include "ui_common/touch_gestures.h"
@@ -133,7 +132,7 @@ void QuotationStatusBadge::paintEvent(QPaintEvent *)
 
 QuotationListTile::QuotationListTile(const QuotationModel &quotation, QuotationRowLook look,
                                      Clock &clock, QWidget *parent)
-    : QFrame(parent)
+    : ListTapRow(true, parent)
 {
     setObjectName(u"quotationListTile"_s);
     setFocusPolicy(Qt::StrongFocus);
@@ -247,28 +246,6 @@ void QuotationListTile::bind(const QuotationModel &quotation, QuotationRowLook l
     update();
 }
 
-void QuotationListTile::mousePressEvent(QMouseEvent *event)
-{
-    // Taken here so the release comes back to the row, wherever on it the press was.
-    if (event->button() == Qt::LeftButton) {
-        event->accept();
-        return;
-    }
-    QFrame::mousePressEvent(event);
-}
-
-void QuotationListTile::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        // A copy: the tap may bind this row anew.
-        if (const auto tap = m_look.onTap)
-            tap();
-        event->accept();
-        return;
-    }
-    QFrame::mouseReleaseEvent(event);
-}
-
 void QuotationListTile::contextMenuEvent(QContextMenuEvent *event)
 {
     // The right click does what the long press does.
@@ -277,19 +254,7 @@ void QuotationListTile::contextMenuEvent(QContextMenuEvent *event)
         event->accept();
         return;
     }
-    QFrame::contextMenuEvent(event);
-}
-
-void QuotationListTile::keyPressEvent(QKeyEvent *event)
-{
-    if (m_look.onTap && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-                         event->key() == Qt::Key_Space)) {
-        const auto tap = m_look.onTap;
-        tap();
-        event->accept();
-        return;
-    }
-    QFrame::keyPressEvent(event);
+    ListTapRow::contextMenuEvent(event);
 }
 
 void QuotationListTile::paintEvent(QPaintEvent *event)
@@ -303,7 +268,7 @@ void QuotationListTile::paintEvent(QPaintEvent *event)
     }
     // The divider under the row.
     painter.fillRect(QRect(0, height() - 1, width(), 1), colors.outlineVariant);
-    QFrame::paintEvent(event);
+    ListTapRow::paintEvent(event);
 }
 
 // ---- view ----------------------------------------------------------------------------------
