@@ -2,12 +2,15 @@
 
 #include "foundation/theme/app_theme.h"
 #include "ui_common/buttons.h"
+#include "ui_common/fitted_text.h"
 #include "ui_common/progress_ring.h"
 #include "ui_common/pull_to_refresh.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtCore/QEvent>
 #include <QtGui/QAction>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -325,6 +328,75 @@ void ListRowColumn::setRows(int count, const MakeRow &make)
         row->show();
         m_rows.append(row);
     }
+}
+
+ListTapRow::ListTapRow(bool keys, QWidget *parent)
+    : QFrame(parent)
+    , m_keys(keys)
+{}
+
+void ListTapRow::mousePressEvent(QMouseEvent *event)
+{
+    // Taken here so the release comes back to the row, wherever on it the press was.
+    if (event->button() == Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QFrame::mousePressEvent(event);
+}
+
+void ListTapRow::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        // A copy: the tap may bind this row anew.
+        if (const auto tap = tapAction())
+            tap();
+        event->accept();
+        return;
+    }
+    QFrame::mouseReleaseEvent(event);
+}
+
+void ListTapRow::keyPressEvent(QKeyEvent *event)
+{
+    const bool press = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                       event->key() == Qt::Key_Space;
+    if (m_keys && press) {
+        if (const auto tap = tapAction()) {
+            tap();
+            event->accept();
+            return;
+        }
+    }
+    QFrame::keyPressEvent(event);
+}
+
+ListTileHeading makeListTileHeading(QWidget *tile, const QString &numberName,
+                                    const QString &totalName, const QString &subtitleName)
+{
+    ListTileHeading heading;
+    heading.column = new QVBoxLayout;
+    heading.column->setSpacing(3);
+    auto *first = new QHBoxLayout;
+    first->setSpacing(8);
+    heading.number = new ElidedLabel(QString(), 1, tile);
+    heading.number->setObjectName(numberName);
+    QFont bold = heading.number->font();
+    bold.setBold(true);
+    heading.number->setFont(bold);
+    first->addWidget(heading.number, 1);
+    heading.total = new QLabel(tile);
+    heading.total->setObjectName(totalName);
+    heading.total->setTextFormat(Qt::PlainText);
+    heading.total->setFont(bold);
+    heading.total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    first->addWidget(heading.total);
+    heading.column->addLayout(first);
+    heading.subtitle = new ElidedLabel(QString(), 1, tile);
+    heading.subtitle->setObjectName(subtitleName);
+    heading.subtitle->setProperty("muted", true);
+    heading.column->addWidget(heading.subtitle);
+    return heading;
 }
 
 QToolButton *makeListRowMenu(const QList<ListRowAction> &actions, const QString &name,

@@ -11,6 +11,7 @@
 #include <QtCore/QList>
 #include <QtCore/QMargins>
 #include <QtCore/QString>
+#include <QtWidgets/QFrame>
 #include <QtWidgets/QScrollArea>
 
 #include <functional>
@@ -26,6 +27,8 @@ class QToolButton;
 class QVBoxLayout;
 
 namespace kelvra {
+
+class ElidedLabel;
 
 struct ListMessagePage {
     QWidget *page = nullptr;
@@ -191,6 +194,38 @@ private:
     QVBoxLayout *m_column = nullptr;
     QList<QWidget *> m_rows;
 };
+
+// A row that is one tap target: a left press anywhere on it is taken so that the release
+// comes back to it, and a release inside runs its tap; with `keys`, so do Return, Enter and
+// Space while it has focus.
+class ListTapRow : public QFrame {
+    Q_OBJECT
+public:
+    explicit ListTapRow(bool keys, QWidget *parent = nullptr);
+
+protected:
+    // The tap the row has now; none, a release does nothing and keys go on.
+    virtual std::function<void()> tapAction() const = 0;
+
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    bool m_keys;
+};
+
+struct ListTileHeading {
+    QVBoxLayout *column = nullptr;
+    ElidedLabel *number = nullptr;
+    QLabel *total = nullptr;
+    ElidedLabel *subtitle = nullptr;
+};
+
+// A tile's middle column, started: the bold number cut to one line with the bold total at its
+// right, and the muted subtitle under them. The tile adds the rest and places the column.
+ListTileHeading makeListTileHeading(QWidget *tile, const QString &numberName,
+                                    const QString &totalName, const QString &subtitleName);
 
 struct ListRowAction {
     QString label;

@@ -1,11 +1,14 @@
 #include "ui_common/list_screen_parts.h"
 
+#include "ui_common/fitted_text.h"
 #include "ui_common/pull_to_refresh.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
 #include <QtGui/QAction>
+#include <QtTest/QTest>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
@@ -219,6 +222,79 @@ TEST(ListRowColumn, RowsAreMadeAnewAndEachRowsMenuRunsItsAction)
     entries.at(1)->trigger();
     column.rowChild<QToolButton>(0, u"kitRowMenu"_s)->menu()->actions().at(0)->trigger();
     EXPECT_EQ(ran, (QStringList{u"delete b1"_s, u"edit b0"_s}));
+}
+
+namespace {
+
+class KitTapRow final : public ListTapRow {
+public:
+    using ListTapRow::ListTapRow;
+    std::function<void()> tap;
+
+protected:
+    std::function<void()> tapAction() const override { return tap; }
+};
+
+} // namespace
+
+TEST(ListTapRow, AReleaseInsideTapsAndKeysTapOnlyWhereTheRowTakesThem)
+{
+    for (const bool keys : {true, false}) {
+        QWidget screen;
+        auto *row = new KitTapRow(keys, &screen);
+        row->setFocusPolicy(Qt::StrongFocus);
+        row->setGeometry(0, 0, 200, 40);
+        int taps = 0;
+        row->tap = [&] { ++taps; };
+        screen.show();
+        row->setFocus();
+
+        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(100, 20));
+        EXPECT_EQ(taps, 1) << keys;
+        QTest::mouseClick(row, Qt::RightButton, {}, QPoint(100, 20));
+        EXPECT_EQ(taps, 1) << "the right button is no tap";
+        QTest::mousePress(row, Qt::LeftButton, {}, QPoint(100, 20));
+        QTest::mouseRelease(row, Qt::LeftButton, {}, QPoint(260, 20));
+        EXPECT_EQ(taps, 1) << "let go off the row";
+
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+            QTest::keyClick(row, key);
+        EXPECT_EQ(taps, keys ? 4 : 1) << keys;
+        QTest::keyClick(row, Qt::Key_A);
+        EXPECT_EQ(taps, keys ? 4 : 1);
+
+        row->tap = nullptr;
+        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(100, 20));
+        QTest::keyClick(row, Qt::Key_Return);
+        EXPECT_EQ(taps, keys ? 4 : 1) << "no tap, nothing runs";
+    }
+}
+
+TEST(ListTileHeading, ALongNumberIsCutWhileItsTotalStaysWholeAtItsRight)
+{
+    QWidget tile;
+    auto *row = new QHBoxLayout(&tile);
+    const ListTileHeading heading =
+        makeListTileHeading(&tile, u"kitNumber"_s, u"kitTotal"_s, u"kitSubtitle"_s);
+    row->addLayout(heading.column, 1);
+    heading.number->setText(u"QT-2026-000123 for the long standing account of the harbour"_s);
+    heading.total->setText(u"MVR 1,250.00"_s);
+    heading.subtitle->setText(u"Harbour Supplies"_s);
+    tile.resize(260, 60);
+    tile.show();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(tile.findChild<ElidedLabel *>(u"kitNumber"_s), heading.number);
+    EXPECT_EQ(tile.findChild<QLabel *>(u"kitTotal"_s), heading.total);
+    EXPECT_EQ(tile.findChild<ElidedLabel *>(u"kitSubtitle"_s), heading.subtitle);
+    EXPECT_TRUE(heading.number->font().bold());
+    EXPECT_TRUE(heading.total->font().bold());
+    EXPECT_TRUE(heading.subtitle->property("muted").toBool());
+    ASSERT_EQ(heading.number->shownLines().size(), 1);
+    EXPECT_NE(heading.number->shownLines().first(), heading.number->text()) << "cut to fit";
+    EXPECT_GE(heading.total->width(), heading.total->sizeHint().width()) << "the total is whole";
+    EXPECT_LT(heading.number->geometry().right(), heading.total->geometry().left());
+    EXPECT_GT(heading.subtitle->geometry().top(), heading.number->geometry().bottom());
 }
 
 TEST(FloatingButton, StaysInsideTheScreensBottomRightAsItIsResized)

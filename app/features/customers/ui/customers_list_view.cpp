@@ -180,7 +180,7 @@ void CustomerCreditChip::paintEvent(QPaintEvent *)
 
 CustomerListTile::CustomerListTile(const CustomerModel &customer, const QString &currency,
                                    std::function<void()> onTap, QWidget *parent)
-    : QFrame(parent)
+    : ListTapRow(true, parent)
 {
     setObjectName(u"customerListTile"_s);
     setProperty("card", true);
@@ -297,38 +297,6 @@ void CustomerListTile::bind(const CustomerModel &customer, const QString &curren
     m_marketing->setPixmap(lineIconPixmap(LineIcon::mailCheck, appliedTheme().colors().primary, 16,
                                           devicePixelRatioF()));
     layout()->invalidate();
-}
-
-void CustomerListTile::mousePressEvent(QMouseEvent *event)
-{
-    // Taken here so the release comes back to the row, wherever on it the press was.
-    if (event->button() == Qt::LeftButton) {
-        event->accept();
-        return;
-    }
-    QFrame::mousePressEvent(event);
-}
-
-void CustomerListTile::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        if (m_onTap)
-            m_onTap();
-        event->accept();
-        return;
-    }
-    QFrame::mouseReleaseEvent(event);
-}
-
-void CustomerListTile::keyPressEvent(QKeyEvent *event)
-{
-    if (m_onTap && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-                    event->key() == Qt::Key_Space)) {
-        m_onTap();
-        event->accept();
-        return;
-    }
-    QFrame::keyPressEvent(event);
 }
 
 // ---- view ----------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 // after the last row while more pages may come. A shop can hold 100,000 customers.
 
 #include "data/models/customer_model.h"
+#include "ui_common/list_screen_parts.h"
 #include "ui_common/pooled_list_view.h"
 
 #include <QtCore/QAbstractListModel>
@@ -73,7 +74,7 @@ private:
     QColor m_color;
 };
 
-class CustomerListTile : public QFrame {
+class CustomerListTile : public ListTapRow {
     Q_OBJECT
 public:
     // `onTap` runs on a click anywhere on the row, or Enter / Space while it has focus; none
@@ -95,9 +96,7 @@ public:
     QLabel *marketingMark() const { return m_marketing; }
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    std::function<void()> tapAction() const override { return m_onTap; }
 
 private:
     std::function<void()> m_onTap;

@@ -64,7 +64,7 @@ QColor expenseToneColor(ExpenseTone tone, const ColorScheme &colors)
 }
 
 ExpenseListTile::ExpenseListTile(QWidget *parent)
-    : QFrame(parent)
+    : ListTapRow(false, parent)
 {
     setObjectName(u"expenseListTile"_s);
     setFocusPolicy(Qt::StrongFocus);
@@ -76,27 +76,12 @@ ExpenseListTile::ExpenseListTile(QWidget *parent)
     m_avatar->setFixedSize(kExpenseAvatarSize, kExpenseAvatarSize);
     row->addWidget(m_avatar, 0, Qt::AlignVCenter);
 
-    auto *main = new QVBoxLayout;
-    main->setSpacing(3);
-    auto *first = new QHBoxLayout;
-    first->setSpacing(8);
-    m_number = new ElidedLabel(QString(), 1, this);
-    m_number->setObjectName(u"expenseNumber"_s);
-    QFont bold = m_number->font();
-    bold.setBold(true);
-    m_number->setFont(bold);
-    first->addWidget(m_number, 1);
-    m_total = new QLabel(this);
-    m_total->setObjectName(u"expenseTotal"_s);
-    m_total->setTextFormat(Qt::PlainText);
-    m_total->setFont(bold);
-    m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    first->addWidget(m_total);
-    main->addLayout(first);
-    m_subtitle = new ElidedLabel(QString(), 1, this);
-    m_subtitle->setObjectName(u"expenseVendor"_s);
-    m_subtitle->setProperty("muted", true);
-    main->addWidget(m_subtitle);
+    const ListTileHeading heading =
+        makeListTileHeading(this, u"expenseNumber"_s, u"expenseTotal"_s, u"expenseVendor"_s);
+    QVBoxLayout *main = heading.column;
+    m_number = heading.number;
+    m_total = heading.total;
+    m_subtitle = heading.subtitle;
     // The pills wrap onto a second row rather than squeeze.
     auto *pillBox = new QWidget(this);
     pillBox->setObjectName(u"expensePills"_s);
@@ -176,34 +161,12 @@ void ExpenseListTile::bind(const ExpenseModel &bill, const QDateTime &now,
     update();
 }
 
-void ExpenseListTile::mousePressEvent(QMouseEvent *event)
-{
-    // Taken here so the release comes back to the row, wherever on it the press was.
-    if (event->button() == Qt::LeftButton) {
-        event->accept();
-        return;
-    }
-    QFrame::mousePressEvent(event);
-}
-
-void ExpenseListTile::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        // A copy: the tap may bind this row anew.
-        if (const auto tap = m_onTap)
-            tap();
-        event->accept();
-        return;
-    }
-    QFrame::mouseReleaseEvent(event);
-}
-
 void ExpenseListTile::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     // The divider under the row.
     painter.fillRect(QRect(0, height() - 1, width(), 1), appliedTheme().colors().outlineVariant);
-    QFrame::paintEvent(event);
+    ListTapRow::paintEvent(event);
 }
 
 ExpensesListView::ExpensesListView(ExpensesListModel *model, Clock &clock, QWidget *parent)

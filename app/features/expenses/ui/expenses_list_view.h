@@ -4,6 +4,7 @@
 
 #include "features/expenses/state/expense_screen_texts.h"
 #include "features/expenses/ui/expenses_list_model.h"
+#include "ui_common/list_screen_parts.h"
 #include "ui_common/pooled_list_view.h"
 
 #include <QtGui/QColor>
@@ -23,7 +24,7 @@ struct ColorScheme;
 // A mark's meaning in the theme's colours.
 QColor expenseToneColor(ExpenseTone tone, const ColorScheme &colors);
 
-class ExpenseListTile : public QFrame {
+class ExpenseListTile : public ListTapRow {
     Q_OBJECT
 public:
     ExpenseListTile(QWidget *parent = nullptr);
@@ -39,8 +40,7 @@ public:
     QStringList pillTexts() const;
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
+    std::function<void()> tapAction() const override { return m_onTap; }
     void paintEvent(QPaintEvent *event) override;
 
 private:

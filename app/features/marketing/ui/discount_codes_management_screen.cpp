@@ -45,14 +45,6 @@ const MarketingChoices &discountTypeFilterChoices()
     return choices;
 }
 
-QLabel *discountText(const QString &text, const char *name, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 QWidget *marketingFiltered(const QString &label, QComboBox *box, QWidget *parent)
 {
     return new MarketingField(label, box, {}, parent);
@@ -61,69 +53,47 @@ QWidget *marketingFiltered(const QString &label, QComboBox *box, QWidget *parent
 } // namespace
 
 DiscountCard::DiscountCard(QWidget *parent)
-    : QFrame(parent)
-{
-    setObjectName(u"discountCard"_s);
-    setProperty("card", true);
-    new QVBoxLayout(this);
-}
+    : MarketingCard(u"discountCard"_s, parent)
+{}
 
 void DiscountCard::bind(const AdminDiscountCode &discount, const QString &currency, Actions actions)
 {
-    delete m_body;
-    m_body = new QWidget(this);
-    layout()->addWidget(m_body);
-    auto *column = new QVBoxLayout(m_body);
-    column->setContentsMargins(4, 4, 4, 4);
-    column->setSpacing(8);
-
-    auto *head = new QHBoxLayout;
-    auto *names = new QVBoxLayout;
-    QLabel *title = discountText(discount.label(), "discountCardTitle", m_body);
-    title->setStyleSheet(u"font-weight: 700;"_s);
-    names->addWidget(title);
     const QString code = discount.code.value_or(QString());
-    QLabel *subtitle =
-        discountText(code.isEmpty() ? u"Automatic discount"_s : code, "discountCardCode", m_body);
-    subtitle->setProperty("muted", true);
-    names->addWidget(subtitle);
-    head->addLayout(names, 1);
-    head->addWidget(marketingStatusChip(discount.status, m_body), 0, Qt::AlignTop);
-    m_menu = makeListRowMenu({{u"Applications"_s, LineIcon::history, actions.applications},
-                              {u"Edit"_s, LineIcon::edit, actions.edit},
-                              {u"Delete"_s, LineIcon::bin, actions.remove}},
-                             u"marketingRowMenu"_s, m_body);
-    head->addWidget(m_menu, 0, Qt::AlignTop);
-    column->addLayout(head);
+    QVBoxLayout *column =
+        begin({.title = discount.label(),
+               .titleName = u"discountCardTitle"_s,
+               .subtitle = code.isEmpty() ? u"Automatic discount"_s : code,
+               .subtitleName = u"discountCardCode"_s,
+               .status = discount.status,
+               .actions = {{u"Applications"_s, LineIcon::history, actions.applications},
+                           {u"Edit"_s, LineIcon::edit, actions.edit},
+                           {u"Delete"_s, LineIcon::bin, actions.remove}}})
+            .first;
 
-    auto *chips = new QHBoxLayout;
-    chips->setSpacing(6);
-    const auto chip = [&](LineIcon icon, const QString &text) {
-        chips->addWidget(marketingInfoChip(icon, text, m_body));
-    };
-    chip(LineIcon::offer, discountTypeLabel(discount.type));
-    chip(LineIcon::payments, discount.displayValue());
-    chip(LineIcon::key, discountTriggerLabel(discount.trigger));
-    chip(LineIcon::collections, discountScopeLabel(discount.appliesTo));
-    chip(LineIcon::insights, discount.usageText());
+    QList<std::pair<LineIcon, QString>> chips{
+        {LineIcon::offer, discountTypeLabel(discount.type)},
+        {LineIcon::payments, discount.displayValue()},
+        {LineIcon::key, discountTriggerLabel(discount.trigger)},
+        {LineIcon::collections, discountScopeLabel(discount.appliesTo)},
+        {LineIcon::insights, discount.usageText()}};
     if (discount.minimumAmountCents)
-        chip(LineIcon::wallet,
-             u"Min "_s + formatMarketingMoney(currency, *discount.minimumAmountCents));
+        chips.append({LineIcon::wallet,
+                      u"Min "_s + formatMarketingMoney(currency, *discount.minimumAmountCents)});
     if (discount.minimumQuantity)
-        chip(LineIcon::productBox, u"Min qty "_s + QString::number(*discount.minimumQuantity));
+        chips.append(
+            {LineIcon::productBox, u"Min qty "_s + QString::number(*discount.minimumQuantity)});
     if (discount.exclusive)
-        chip(LineIcon::lock, u"Exclusive"_s);
-    chips->addStretch(1);
-    column->addLayout(chips);
+        chips.append({LineIcon::lock, u"Exclusive"_s});
+    addChips(column, chips);
 
     if (discount.startsAt || discount.endsAt) {
-        QLabel *window = discountText(formatMarketingDate(discount.startsAt) + u" to "_s +
-                                          formatMarketingDate(discount.endsAt),
-                                      "discountCardWindow", m_body);
+        QLabel *window = marketingText(formatMarketingDate(discount.startsAt) + u" to "_s +
+                                           formatMarketingDate(discount.endsAt),
+                                       u"discountCardWindow"_s, body());
         window->setProperty("muted", true);
         column->addWidget(window);
-    } // Made after the tile was shown: it shows only when told.
-    m_body->show();
+    }
+    finish();
 }
 
 QString DiscountCard::title() const
@@ -134,16 +104,6 @@ QString DiscountCard::title() const
 QString DiscountCard::subtitle() const
 {
     return marketingLabelText(this, u"discountCardCode"_s);
-}
-
-QString DiscountCard::status() const
-{
-    return marketingLabelText(this, u"marketingStatusChip"_s);
-}
-
-QStringList DiscountCard::chipTexts() const
-{
-    return marketingChipTexts(this);
 }
 
 QString DiscountCard::window() const
@@ -214,19 +174,13 @@ DiscountCodesManagementScreen::DiscountCodesManagementScreen(ProviderContainer &
                  [this, discount] { askDelete(discount); }});
         },
         this);
-    ListBodyLook look;
-    look.ring = 28;
-    look.ringWidth = 2.5;
-    look.empty = {.name = u"discountEmptyMessage"_s,
-                  .text = QString(),
-                  .icon = LineIcon::offer,
-                  .muted = true,
-                  .top = height() * 18 / 100};
-    look.refresh = [this] {
-        m_tasks.start(m_container.notifier(discountCodesManagementProvider)->refresh(),
-                      u"discount pull"_s);
-    };
-    m_body = new ListBody(look, m_list, this);
+    m_body = marketingListBody(
+        m_list, u"discountEmptyMessage"_s, QString(), LineIcon::offer, height() * 18 / 100,
+        [this] {
+            m_tasks.start(m_container.notifier(discountCodesManagementProvider)->refresh(),
+                          u"discount pull"_s);
+        },
+        this);
     m_empty = m_body->emptyLabel();
     column->addWidget(m_body, 1);
 
@@ -264,16 +218,12 @@ void DiscountCodesManagementScreen::sync()
 {
     const DiscountCodesManagementState &state =
         m_container.notifier(discountCodesManagementProvider)->state();
-    m_banner->setText(state.error.value_or(QString()));
-    m_banner->setVisible(state.error.has_value());
-    m_bar->show(state.total, state.loading, state.saving);
-    m_new->setEnabled(!state.saving);
     m_model->setRecords(state.items);
     m_empty->setText(state.searchQuery.trimmed().isEmpty()
                          ? u"No discount codes found"_s
                          : u"No discount codes match your search"_s);
-    m_body->show(!state.items.isEmpty(), state.loading);
-    m_list->rebindTiles();
+    MarketingTabFace{m_banner, m_bar, m_new, m_body, m_list}.show(
+        state.error, state.total, state.loading, state.saving, !state.items.isEmpty());
 }
 
 void DiscountCodesManagementScreen::openEditor(std::optional<AdminDiscountCode> discount)

@@ -6,6 +6,7 @@
 
 #include "data/models/marketing_management_models.h"
 #include "features/marketing/ui/marketing_admin_list.h"
+#include "features/marketing/ui/marketing_admin_widgets.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
 
@@ -26,7 +27,7 @@ class MarketingFilterBar;
 class ProviderContainer;
 
 // One discount's card.
-class DiscountCard : public QFrame {
+class DiscountCard : public MarketingCard {
     Q_OBJECT
 public:
     explicit DiscountCard(QWidget *parent = nullptr);
@@ -40,15 +41,7 @@ public:
 
     QString title() const;
     QString subtitle() const;
-    QString status() const;
-    // The chips' texts, in order.
-    QStringList chipTexts() const;
     QString window() const;
-    QToolButton *menuButton() const { return m_menu; }
-
-private:
-    QWidget *m_body = nullptr;
-    QToolButton *m_menu = nullptr;
 };
 
 class DiscountCodesManagementScreen : public QWidget {

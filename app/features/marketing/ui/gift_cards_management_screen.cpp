@@ -43,77 +43,43 @@ const MarketingChoices &giftCardStatusFilterChoices()
     return choices;
 }
 
-QLabel *giftCardText(const QString &text, const char *name, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
 } // namespace
 
 GiftCardCard::GiftCardCard(QWidget *parent)
-    : QFrame(parent)
-{
-    setObjectName(u"giftCardCard"_s);
-    setProperty("card", true);
-    new QVBoxLayout(this);
-}
+    : MarketingCard(u"giftCardCard"_s, parent)
+{}
 
 void GiftCardCard::bind(const AdminGiftCard &card, Actions actions)
 {
-    delete m_body;
-    m_body = new QWidget(this);
-    layout()->addWidget(m_body);
-    auto *column = new QVBoxLayout(m_body);
-    column->setContentsMargins(4, 4, 4, 4);
-    column->setSpacing(8);
-    auto *head = new QHBoxLayout;
-    auto *names = new QVBoxLayout;
-    QLabel *code = giftCardText(card.code, "giftCardCode", m_body);
-    code->setStyleSheet(u"font-weight: 700;"_s);
-    code->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    names->addWidget(code);
-    QLabel *owner = giftCardText(card.customerLabel.value_or(u"No customer assigned"_s),
-                                 "giftCardOwner", m_body);
-    owner->setProperty("muted", true);
-    names->addWidget(owner);
-    head->addLayout(names, 1);
-    head->addWidget(marketingStatusChip(card.status, m_body), 0, Qt::AlignTop);
     const bool disabled = card.status == u"disabled"_s;
-    m_menu =
-        makeListRowMenu({{u"Transactions"_s, LineIcon::history, actions.transactions},
-                         {u"Adjust balance"_s, LineIcon::tune, actions.adjust},
-                         {u"Edit"_s, LineIcon::edit, actions.edit},
-                         {disabled ? u"Enable"_s : u"Disable"_s,
-                          disabled ? LineIcon::checkCircle : LineIcon::blocked, actions.toggle},
-                         {u"Delete"_s, LineIcon::bin, actions.remove}},
-                        u"marketingRowMenu"_s, m_body);
-    head->addWidget(m_menu, 0, Qt::AlignTop);
-    column->addLayout(head);
-    auto *chips = new QHBoxLayout;
-    chips->setSpacing(6);
-    chips->addWidget(marketingInfoChip(
-        LineIcon::wallet, u"Balance "_s + formatMarketingMoney(card.currency, card.balanceCents),
-        m_body));
-    chips->addWidget(marketingInfoChip(
-        LineIcon::giftCard,
-        u"Initial "_s + formatMarketingMoney(card.currency, card.initialValueCents), m_body));
-    chips->addWidget(marketingInfoChip(
-        LineIcon::schedule,
-        card.expiresAt ? u"Expires "_s + formatMarketingDate(card.expiresAt) : u"Never expires"_s,
-        m_body));
-    chips->addStretch(1);
-    column->addLayout(chips);
+    const auto [column, code] =
+        begin({.title = card.code,
+               .titleName = u"giftCardCode"_s,
+               .subtitle = card.customerLabel.value_or(u"No customer assigned"_s),
+               .subtitleName = u"giftCardOwner"_s,
+               .status = card.status,
+               .actions = {{u"Transactions"_s, LineIcon::history, actions.transactions},
+                           {u"Adjust balance"_s, LineIcon::tune, actions.adjust},
+                           {u"Edit"_s, LineIcon::edit, actions.edit},
+                           {disabled ? u"Enable"_s : u"Disable"_s,
+                            disabled ? LineIcon::checkCircle : LineIcon::blocked, actions.toggle},
+                           {u"Delete"_s, LineIcon::bin, actions.remove}}});
+    code->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    addChips(
+        column,
+        {{LineIcon::wallet, u"Balance "_s + formatMarketingMoney(card.currency, card.balanceCents)},
+         {LineIcon::giftCard,
+          u"Initial "_s + formatMarketingMoney(card.currency, card.initialValueCents)},
+         {LineIcon::schedule, card.expiresAt ? u"Expires "_s + formatMarketingDate(card.expiresAt)
+                                             : u"Never expires"_s}});
     if (card.note && !card.note->isEmpty()) {
-        QLabel *note = giftCardText(*card.note, "giftCardNote", m_body);
+        QLabel *note = marketingText(*card.note, u"giftCardNote"_s, body());
         note->setProperty("muted", true);
         note->setWordWrap(true);
         note->setMaximumHeight(note->fontMetrics().lineSpacing() * 2 + 2);
         column->addWidget(note);
-    } // Made after the tile was shown: it shows only when told.
-    m_body->show();
+    }
+    finish();
 }
 
 QString GiftCardCard::code() const
@@ -124,16 +90,6 @@ QString GiftCardCard::code() const
 QString GiftCardCard::owner() const
 {
     return marketingLabelText(this, u"giftCardOwner"_s);
-}
-
-QString GiftCardCard::status() const
-{
-    return marketingLabelText(this, u"marketingStatusChip"_s);
-}
-
-QStringList GiftCardCard::chipTexts() const
-{
-    return marketingChipTexts(this);
 }
 
 QString GiftCardCard::note() const
@@ -186,7 +142,7 @@ GiftCardAdjusterDialog::GiftCardAdjusterDialog(ProviderContainer &container, Adm
     auto *amountRow = new QWidget(this);
     auto *amountLine = new QHBoxLayout(amountRow);
     amountLine->setContentsMargins(0, 0, 0, 0);
-    amountLine->addWidget(giftCardText(m_card.currency, "giftCardAdjustPrefix", amountRow));
+    amountLine->addWidget(marketingText(m_card.currency, u"giftCardAdjustPrefix"_s, amountRow));
     m_amount->setObjectName(u"giftCardAdjustAmount"_s);
     m_amount->setValidator(
         new QRegularExpressionValidator(QRegularExpression(u"[0-9.]*"_s), m_amount));
@@ -292,19 +248,13 @@ GiftCardsManagementScreen::GiftCardsManagementScreen(ProviderContainer &containe
                        [this, card] { askDelete(card); }});
         },
         this);
-    ListBodyLook look;
-    look.ring = 28;
-    look.ringWidth = 2.5;
-    look.empty = {.name = u"giftCardEmptyMessage"_s,
-                  .text = u"No gift cards found"_s,
-                  .icon = LineIcon::giftCard,
-                  .muted = true,
-                  .top = 80};
-    look.refresh = [this] {
-        m_tasks.start(m_container.notifier(giftCardsManagementProvider)->refresh(),
-                      u"gift card pull"_s);
-    };
-    m_body = new ListBody(look, m_list, this);
+    m_body = marketingListBody(
+        m_list, u"giftCardEmptyMessage"_s, u"No gift cards found"_s, LineIcon::giftCard, 80,
+        [this] {
+            m_tasks.start(m_container.notifier(giftCardsManagementProvider)->refresh(),
+                          u"gift card pull"_s);
+        },
+        this);
     m_empty = m_body->emptyLabel();
     column->addWidget(m_body, 1);
 
@@ -342,13 +292,9 @@ void GiftCardsManagementScreen::sync()
 {
     const GiftCardsManagementState &state =
         m_container.notifier(giftCardsManagementProvider)->state();
-    m_banner->setText(state.error.value_or(QString()));
-    m_banner->setVisible(state.error.has_value());
-    m_bar->show(state.total, state.loading, state.saving);
-    m_new->setEnabled(!state.saving);
     m_model->setRecords(state.items);
-    m_body->show(!state.items.isEmpty(), state.loading);
-    m_list->rebindTiles();
+    MarketingTabFace{m_banner, m_bar, m_new, m_body, m_list}.show(
+        state.error, state.total, state.loading, state.saving, !state.items.isEmpty());
 }
 
 void GiftCardsManagementScreen::openEditor(std::optional<AdminGiftCard> card)

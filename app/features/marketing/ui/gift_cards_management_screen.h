@@ -6,6 +6,7 @@
 
 #include "data/models/marketing_management_models.h"
 #include "features/marketing/ui/marketing_admin_list.h"
+#include "features/marketing/ui/marketing_admin_widgets.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
 
@@ -28,7 +29,7 @@ class ListBody;
 class MarketingFilterBar;
 class ProviderContainer;
 
-class GiftCardCard : public QFrame {
+class GiftCardCard : public MarketingCard {
     Q_OBJECT
 public:
     explicit GiftCardCard(QWidget *parent = nullptr);
@@ -44,14 +45,7 @@ public:
 
     QString code() const;
     QString owner() const;
-    QString status() const;
-    QStringList chipTexts() const;
     QString note() const;
-    QToolButton *menuButton() const { return m_menu; }
-
-private:
-    QWidget *m_body = nullptr;
-    QToolButton *m_menu = nullptr;
 };
 
 // "Credit" or "Debit", the amount in the card's currency and the reason; "Apply" sends them

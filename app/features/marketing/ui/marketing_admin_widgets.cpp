@@ -2,6 +2,7 @@
 
 #include "data/api/editor_write.h"
 #include "features/marketing/state/marketing_admin_texts.h"
+#include "features/marketing/ui/marketing_admin_list.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/async/task_scope.h"
@@ -195,6 +196,14 @@ QStringList marketingChipTexts(const QWidget *root)
     return texts;
 }
 
+QLabel *marketingText(const QString &text, const QString &name, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
 QString marketingStoreCurrency(ProviderContainer &container)
 {
     const AuthState session = container.read(sessionContextProvider);
@@ -214,6 +223,88 @@ QLabel *marketingErrorBanner(QWidget *parent)
     banner->setContentsMargins(16, 10, 16, 10);
     banner->hide();
     return banner;
+}
+
+MarketingCard::MarketingCard(const QString &name, QWidget *parent)
+    : QFrame(parent)
+{
+    setObjectName(name);
+    setProperty("card", true);
+    new QVBoxLayout(this);
+}
+
+QString MarketingCard::status() const
+{
+    return marketingLabelText(this, u"marketingStatusChip"_s);
+}
+
+QStringList MarketingCard::chipTexts() const
+{
+    return marketingChipTexts(this);
+}
+
+std::pair<QVBoxLayout *, QLabel *> MarketingCard::begin(const Top &top)
+{
+    delete m_body;
+    m_body = new QWidget(this);
+    layout()->addWidget(m_body);
+    auto *column = new QVBoxLayout(m_body);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->setSpacing(8);
+
+    auto *head = new QHBoxLayout;
+    auto *names = new QVBoxLayout;
+    QLabel *title = marketingText(top.title, top.titleName, m_body);
+    title->setStyleSheet(u"font-weight: 700;"_s);
+    names->addWidget(title);
+    QLabel *subtitle = marketingText(top.subtitle, top.subtitleName, m_body);
+    subtitle->setProperty("muted", true);
+    names->addWidget(subtitle);
+    head->addLayout(names, 1);
+    head->addWidget(marketingStatusChip(top.status, m_body), 0, Qt::AlignTop);
+    m_menu = makeListRowMenu(top.actions, u"marketingRowMenu"_s, m_body);
+    head->addWidget(m_menu, 0, Qt::AlignTop);
+    column->addLayout(head);
+    return {column, title};
+}
+
+void MarketingCard::addChips(QVBoxLayout *column, const QList<std::pair<LineIcon, QString>> &chips)
+{
+    auto *row = new QHBoxLayout;
+    row->setSpacing(6);
+    for (const auto &[icon, text] : chips)
+        row->addWidget(marketingInfoChip(icon, text, m_body));
+    row->addStretch(1);
+    column->addLayout(row);
+}
+
+void MarketingCard::finish()
+{
+    // Made after the tile was shown: it shows only when told.
+    m_body->show();
+}
+
+ListBody *marketingListBody(MarketingListView *list, const QString &emptyName,
+                            const QString &emptyText, LineIcon icon, int top,
+                            std::function<void()> refresh, QWidget *parent)
+{
+    ListBodyLook look;
+    look.ring = 28;
+    look.ringWidth = 2.5;
+    look.empty = {.name = emptyName, .text = emptyText, .icon = icon, .muted = true, .top = top};
+    look.refresh = std::move(refresh);
+    return new ListBody(look, list, parent);
+}
+
+void MarketingTabFace::show(const std::optional<QString> &error, std::int64_t total, bool loading,
+                            bool saving, bool hasRows) const
+{
+    banner->setText(error.value_or(QString()));
+    banner->setVisible(error.has_value());
+    bar->show(total, loading, saving);
+    newButton->setEnabled(!saving);
+    body->show(hasRows, loading);
+    list->rebindTiles();
 }
 
 MarketingFormSection::MarketingFormSection(const QString &title, QList<QWidget *> children,

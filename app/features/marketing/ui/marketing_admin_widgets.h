@@ -1,10 +1,12 @@
 #pragma once
 // The controls the discount and gift card tabs share: the filter bar with its count, saving
 // ring and refresh button, the status and info chips, a row's actions menu, the error strip,
+// the card's top and chips, the list's body and what the tab shows of its holder's state,
 // the history dialog over one pending page, the delete question that stays open on a failure,
 // the editors' form sections and the message at the bottom of the window.
 
 #include "features/marketing/state/marketing_admin_forms.h"
+#include "ui_common/list_screen_parts.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
@@ -15,16 +17,20 @@
 
 #include <exception>
 #include <functional>
+#include <utility>
 
 class QBoxLayout;
 class QComboBox;
 class QGridLayout;
 class QLabel;
+class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 
 namespace kelvra {
 
-enum class LineIcon;
+class ListBody;
+class MarketingListView;
 class ProgressRing;
 class ProviderContainer;
 
@@ -35,6 +41,9 @@ void marketingSnack(QWidget *anchor, ProviderContainer &container, const QString
 QString marketingLabelText(const QWidget *root, const QString &name);
 // The info chips' texts under `root`, in order.
 QStringList marketingChipTexts(const QWidget *root);
+
+// A plain-text label of that name.
+QLabel *marketingText(const QString &text, const QString &name, QWidget *parent);
 
 // The selected store's currency, else "MVR".
 QString marketingStoreCurrency(ProviderContainer &container);
@@ -71,6 +80,58 @@ QFrame *marketingInfoChip(LineIcon icon, const QString &text, QWidget *parent = 
 
 // A strip in the error colours.
 QLabel *marketingErrorBanner(QWidget *parent = nullptr);
+
+// A tab's card, built afresh on each bind: along the top the bold title over the muted
+// subtitle, the status chip and the actions menu; under them the info chips.
+class MarketingCard : public QFrame {
+    Q_OBJECT
+public:
+    QString status() const;
+    // The chips' texts, in order.
+    QStringList chipTexts() const;
+    QToolButton *menuButton() const { return m_menu; }
+
+protected:
+    MarketingCard(const QString &name, QWidget *parent);
+
+    struct Top {
+        QString title;
+        QString titleName;
+        QString subtitle;
+        QString subtitleName;
+        QString status;
+        QList<ListRowAction> actions;
+    };
+    // Puts a new body with that top in place of the last one; gives the body's column and
+    // the title.
+    std::pair<QVBoxLayout *, QLabel *> begin(const Top &top);
+    void addChips(QVBoxLayout *column, const QList<std::pair<LineIcon, QString>> &chips);
+    void finish();
+    QWidget *body() const { return m_body; }
+
+private:
+    QWidget *m_body = nullptr;
+    QToolButton *m_menu = nullptr;
+};
+
+// The tab's body over its list: a small ring while the first page loads, a muted empty line
+// with `icon` `top` px down, and a pull that runs `refresh`.
+ListBody *marketingListBody(MarketingListView *list, const QString &emptyName,
+                            const QString &emptyText, LineIcon icon, int top,
+                            std::function<void()> refresh, QWidget *parent);
+
+// What a tab shows of its holder's state around its rows: the error on the banner, the count
+// and rings on the bar, "New …" off while saving, and the list's face.
+struct MarketingTabFace {
+    QLabel *banner = nullptr;
+    MarketingFilterBar *bar = nullptr;
+    QPushButton *newButton = nullptr;
+    ListBody *body = nullptr;
+    MarketingListView *list = nullptr;
+
+    void show(const std::optional<QString> &error, std::int64_t total, bool loading, bool saving,
+              bool hasRows) const;
+};
 
 // A titled group whose children sit in two columns from 620 px wide, else in one.
 class MarketingFormSection : public QFrame {

@@ -132,7 +132,7 @@ void QuotationStatusBadge::paintEvent(QPaintEvent *)
 
 QuotationListTile::QuotationListTile(const QuotationModel &quotation, QuotationRowLook look,
                                      Clock &clock, QWidget *parent)
-    : QFrame(parent)
+    : ListTapRow(true, parent)
 {
     setObjectName(u"quotationListTile"_s);
     setFocusPolicy(Qt::StrongFocus);
@@ -149,27 +149,12 @@ QuotationListTile::QuotationListTile(const QuotationModel &quotation, QuotationR
     m_badge = new QuotationStatusBadge(this);
     row->addWidget(m_badge, 0, Qt::AlignVCenter);
 
-    auto *main = new QVBoxLayout;
-    main->setSpacing(3);
-    auto *first = new QHBoxLayout;
-    first->setSpacing(8);
-    m_number = new ElidedLabel(QString(), 1, this);
-    m_number->setObjectName(u"quotationNumber"_s);
-    QFont bold = m_number->font();
-    bold.setBold(true);
-    m_number->setFont(bold);
-    first->addWidget(m_number, 1);
-    m_total = new QLabel(this);
-    m_total->setObjectName(u"quotationTotal"_s);
-    m_total->setTextFormat(Qt::PlainText);
-    m_total->setFont(bold);
-    m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    first->addWidget(m_total);
-    main->addLayout(first);
-    m_customer = new ElidedLabel(QString(), 1, this);
-    m_customer->setObjectName(u"quotationCustomer"_s);
-    m_customer->setProperty("muted", true);
-    main->addWidget(m_customer);
+    const ListTileHeading heading = makeListTileHeading(
+        this, u"quotationNumber"_s, u"quotationTotal"_s, u"quotationCustomer"_s);
+    QVBoxLayout *main = heading.column;
+    m_number = heading.number;
+    m_total = heading.total;
+    m_customer = heading.subtitle;
     auto *pills = new QHBoxLayout;
     pills->setContentsMargins(0, 2, 0, 0);
     pills->setSpacing(6);
@@ -261,28 +246,6 @@ void QuotationListTile::bind(const QuotationModel &quotation, QuotationRowLook l
     update();
 }
 
-void QuotationListTile::mousePressEvent(QMouseEvent *event)
-{
-    // Taken here so the release comes back to the row, wherever on it the press was.
-    if (event->button() == Qt::LeftButton) {
-        event->accept();
-        return;
-    }
-    QFrame::mousePressEvent(event);
-}
-
-void QuotationListTile::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        // A copy: the tap may bind this row anew.
-        if (const auto tap = m_look.onTap)
-            tap();
-        event->accept();
-        return;
-    }
-    QFrame::mouseReleaseEvent(event);
-}
-
 void QuotationListTile::contextMenuEvent(QContextMenuEvent *event)
 {
     // The right click does what the long press does.
@@ -291,19 +254,7 @@ void QuotationListTile::contextMenuEvent(QContextMenuEvent *event)
         event->accept();
         return;
     }
-    QFrame::contextMenuEvent(event);
-}
-
-void QuotationListTile::keyPressEvent(QKeyEvent *event)
-{
-    if (m_look.onTap && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-                         event->key() == Qt::Key_Space)) {
-        const auto tap = m_look.onTap;
-        tap();
-        event->accept();
-        return;
-    }
-    QFrame::keyPressEvent(event);
+    ListTapRow::contextMenuEvent(event);
 }
 
 void QuotationListTile::paintEvent(QPaintEvent *event)
@@ -317,7 +268,7 @@ void QuotationListTile::paintEvent(QPaintEvent *event)
     }
     // The divider under the row.
     painter.fillRect(QRect(0, height() - 1, width(), 1), colors.outlineVariant);
-    QFrame::paintEvent(event);
+    ListTapRow::paintEvent(event);
 }
 
 // ---- view ----------------------------------------------------------------------------------

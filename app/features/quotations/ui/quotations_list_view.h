@@ -6,6 +6,7 @@
 // pills and a chevron; a tap opens or selects, a long press or a right click selects.
 
 #include "data/models/quotation_model.h"
+#include "ui_common/list_screen_parts.h"
 #include "ui_common/pooled_list_view.h"
 
 #include <QtCore/QAbstractListModel>
@@ -67,7 +68,7 @@ struct QuotationRowLook {
     std::function<void()> onLongPress;
 };
 
-class QuotationListTile : public QFrame {
+class QuotationListTile : public ListTapRow {
     Q_OBJECT
 public:
     QuotationListTile(const QuotationModel &quotation, QuotationRowLook look, Clock &clock,
@@ -88,10 +89,8 @@ public:
     QLabel *chevron() const { return m_chevron; }
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
+    std::function<void()> tapAction() const override { return m_look.onTap; }
     void contextMenuEvent(QContextMenuEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
