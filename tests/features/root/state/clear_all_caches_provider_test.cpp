@@ -91,8 +91,8 @@ TEST_F(ClearAllCachesTest, ForgetsTheStoreAndKeepsTheDeviceAndTheOutbox)
     for (const QString &key : kept)
         EXPECT_TRUE(cached(key).has_value()) << key.toStdString();
     EXPECT_EQ(rowCount(*database(), "products"), "0");
-    EXPECT_EQ(rowCount(*database(), "catalogue_products"), "0");
-    EXPECT_EQ(rowCount(*database(), "catalogue_codes"), "0");
+    // The store's catalogue stays for its next session; another store's finds it dropped.
+    EXPECT_EQ(rowCount(*database(), "catalogue_products"), "1");
     EXPECT_EQ(rowCount(*database(), "customers"), "0");
     EXPECT_EQ(await(database()->syncQueueDao().getPendingItems()).size(), 1u);
     for (const char *key : {"staff_cache", "staff_cache_attempts", "selected_location_id"})
