@@ -26,11 +26,16 @@ std::optional<QString> productCatalogueOwnerOf(const SessionContext &session)
     const std::optional<StoreModel> &store = session.selectedStore();
     if (!store || store->id().isEmpty())
         return std::nullopt;
-    return storeBackendName(session.selectedStoreBackend().value_or(StoreBackend::retail)) +
-           QLatin1Char(':') + store->id();
+    return productCatalogueOwner(session.selectedStoreBackend().value_or(StoreBackend::retail),
+                                 store->id());
 }
 
 } // namespace
+
+QString productCatalogueOwner(StoreBackend backend, const QString &storeId)
+{
+    return storeBackendName(backend) + QLatin1Char(':') + storeId;
+}
 
 const Provider<std::shared_ptr<ProductRepository>> productRepositoryProvider(
     [](Ref &ref) {

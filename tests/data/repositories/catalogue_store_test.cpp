@@ -457,12 +457,12 @@ TEST_F(CatalogueStoreTest, TheCopyServesItsOwnStoreAndNoOther)
             << "dropped, not hidden";
     }
 
-    // A copy kept before copies had owners (emptied at every sign-out) is the signed-in
-    // store's, and from then on its alone.
+    // A copy kept before copies had owners could be any store's: the first store to read it
+    // finds it dropped, whatever the device last said was signed in.
     await(database->run([](SqliteConnection &c) { CatalogueDao::drop(c); }));
     storeCatalogue(*database, catalogueStoreRange(1, 20));
-    EXPECT_TRUE(await(makeIndex(QStringLiteral("retail:s1"))->findAnyForm(QStringLiteral("p1"))));
-    EXPECT_FALSE(await(makeIndex(QStringLiteral("retail:s2"))->findAnyForm(QStringLiteral("p1"))));
+    EXPECT_FALSE(await(makeIndex(QStringLiteral("retail:s1"))->findAnyForm(QStringLiteral("p1"))));
+    EXPECT_TRUE(storedCatalogueIds(*database).isEmpty());
 }
 
 // The child of the trial below: renames every product and adds more, and is killed half-way

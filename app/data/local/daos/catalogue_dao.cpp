@@ -192,14 +192,11 @@ bool CatalogueDao::claim(SqliteConnection &connection, const QString &owner, con
     const SqlValue stored = connection.queryValue(
         QStringLiteral("SELECT \"data\" FROM \"cache_entries\" WHERE \"key\" = ?"),
         {cache_keys::catalogueOwner});
-    // Tables without an owner are the ones a version before this kept, emptied at every
-    // sign-out and change of store: what they hold is the signed-in store's, which claims them.
-    if (isNull(stored)) {
-        if (!owner.isEmpty())
-            CacheDao::set(connection, cache_keys::catalogueOwner, owner, std::nullopt, now);
-        return false;
-    }
-    if (fromSql<QString>(stored, QStringLiteral("catalogue.owner")) == owner)
+    // No row is the empty owner's. Tables kept before owners were could be any store's, so a
+    // store finds them dropped like another's, never takes them for its own.
+    const QString holder =
+        isNull(stored) ? QString() : fromSql<QString>(stored, QStringLiteral("catalogue.owner"));
+    if (holder == owner)
         return false;
     connection.transaction([&](SqliteConnection &inner) {
         emptyCatalogueTables(inner);

@@ -62,8 +62,8 @@ public:
 
     // The tables belong to one store (its owner text, kept in a row beside them). Every read
     // and write of them claims them first: tables holding another owner's products are
-    // dropped (see drop), so no store ever reads another's; tables without an owner become
-    // the claimer's. True when they were dropped.
+    // dropped (see drop), so no store ever reads another's. Tables without an owner row are
+    // the empty owner's. True when they were dropped.
     static bool claim(SqliteConnection &connection, const QString &owner, const QDateTime &now);
     // Empties both tables whole, without writing each freed page again, and forgets their
     // owner; outside a transaction the write-ahead log is then emptied as well.
