@@ -4,17 +4,22 @@
 #include "data/local/database/app_database.h"
 #include "support/async_test.h"
 
+#include <QtCore/QDateTime>
+
 #include <vector>
 
 namespace kelvra::test {
 
-void storeCatalogue(AppDatabase &database, const Json &products)
+void storeCatalogue(AppDatabase &database, const Json &products, const QString &owner)
 {
     std::vector<CatalogueDao::StoredProduct> rows;
     for (const Json &product : products)
         rows.push_back(CatalogueDao::storedFormOf(ProductModel::fromJson(product)));
-    await(database.run(
-        [rows](SqliteConnection &connection) { CatalogueDao::put(connection, rows); }));
+    await(database.run([rows, owner](SqliteConnection &connection) {
+        if (!owner.isEmpty())
+            CatalogueDao::claim(connection, owner, QDateTime::fromSecsSinceEpoch(0, Qt::UTC));
+        CatalogueDao::put(connection, rows);
+    }));
 }
 
 QStringList storedCatalogueIds(AppDatabase &database)

@@ -12,8 +12,9 @@ class AppDatabase;
 
 namespace kelvra::test {
 
-// Stores each element of the JSON array as a product, in its order (as a save would).
-void storeCatalogue(AppDatabase &database, const Json &products);
+// Stores each element of the JSON array as a product, in its order (as a save would), under
+// `owner` (see CatalogueDao::claim; empty: tables without an owner row).
+void storeCatalogue(AppDatabase &database, const Json &products, const QString &owner = {});
 // The ids of the stored products in catalogue order.
 QStringList storedCatalogueIds(AppDatabase &database);
 // The stored product's JSON text, empty when there is none.

@@ -36,6 +36,8 @@ inline QString restaurantOfflineSale(const QString &restaurantId, const QString 
 // Catalogue and customers.
 inline const QString productsAll = QStringLiteral("products_all");
 inline const QString collections = QStringLiteral("collections");
+// Whose products the catalogue tables hold (CatalogueDao::claim).
+inline const QString catalogueOwner = QStringLiteral("catalogue_owner");
 inline const QString collectionProductsPrefix = QStringLiteral("collection_products_");
 inline QString collectionProducts(const QString &collectionId)
 {

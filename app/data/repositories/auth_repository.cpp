@@ -4,6 +4,7 @@
 #include "data/api/endpoints/kelvra_auth_api.h"
 #include "data/api/request_failure.h"
 #include "data/local/daos/cache_dao.h"
+#include "data/local/daos/catalogue_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
 #include "data/repositories/staff_pin_cache.h"
@@ -175,6 +176,8 @@ QCoro::Task<> AuthRepository::saveStore(StoreModel store)
 
     if (changed) {
         co_await m_database->cacheDao().clearStoreCache();
+        co_await m_database->run(
+            [](SqliteConnection &connection) { CatalogueDao::drop(connection); });
         co_await m_pinCache->clear();
     }
 }

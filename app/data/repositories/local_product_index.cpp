@@ -40,11 +40,24 @@ QString localProductStatusFilter(const QString &status)
     return status == QLatin1String("all") ? QString() : status.toLower();
 }
 
+// The catalogue's key-value rows (the collections, their members, the sync times), never the
+// products' own tables.
+void removeLocalProductSessionRows(SqliteConnection &connection)
+{
+    CacheDao::remove(connection, cache_keys::productsAll);
+    CacheDao::remove(connection, cache_keys::collections);
+    CacheDao::removeByPrefix(connection, cache_keys::collectionProductsPrefix);
+    CacheDao::remove(connection, cache_keys::productsLastSyncedAt);
+    CacheDao::remove(connection, cache_keys::collectionsLastSyncedAt);
+}
+
 } // namespace
 
-LocalProductIndex::LocalProductIndex(std::shared_ptr<AppDatabase> database, Clock &clock)
+LocalProductIndex::LocalProductIndex(std::shared_ptr<AppDatabase> database, Clock &clock,
+                                     std::optional<QString> owner)
     : m_database(std::move(database))
     , m_clock(clock)
+    , m_owner(std::move(owner))
 {}
 
 LocalProductIndex::~LocalProductIndex()
@@ -83,7 +96,11 @@ void LocalProductIndex::startLoading()
 
 QCoro::Task<std::shared_ptr<ProductCatalogue>> LocalProductIndex::loadFromLocalCopy()
 {
+    if (!m_owner)
+        co_return std::make_shared<ProductCatalogue>();
     auto database = m_database;
+    const QString owner = *m_owner;
+    const QDateTime now = m_clock.now();
     std::vector<QCoro::Task<std::vector<ProductCatalogue::Loaded>>> decoding;
     std::vector<std::vector<ProductCatalogue::Loaded>> parts;
     // Slices read but not yet decoded hold their rows' text: no more of them than the pool
@@ -97,7 +114,10 @@ QCoro::Task<std::shared_ptr<ProductCatalogue>> LocalProductIndex::loadFromLocalC
             parts.push_back(co_await std::move(decoding[parts.size()]));
         std::vector<CatalogueDao::Row> rows;
         try {
-            auto read = database->run([after](SqliteConnection &connection) {
+            // Claimed at every slice: a store that took the copy meanwhile ends this load.
+            auto read = database->run([after, owner, now](SqliteConnection &connection) {
+                if (CatalogueDao::claim(connection, owner, now))
+                    return std::vector<CatalogueDao::Row>();
                 return CatalogueDao::slice(connection, after, kLocalProductIndexSlice);
             });
             rows = co_await std::move(read);
@@ -192,6 +212,14 @@ QCoro::Task<> LocalProductIndex::save(bool withCollections)
     // Saves queue behind each other and behind clears; each takes what changed since the one
     // before it, so a burst of merges costs one write of those products.
     auto write = m_writes.run([self, withCollections]() -> QCoro::Task<> {
+        if (!self->m_owner) {
+            // Memory alone: nothing is written, nor kept waiting to be.
+            self->m_unsaved.clear();
+            self->m_unsavedOrder.clear();
+            self->m_removed.clear();
+            self->m_unsavedCollections.clear();
+            co_return;
+        }
         if (!self->m_products || (self->m_unsavedOrder.isEmpty() && self->m_removed.isEmpty() &&
                                   (!withCollections || self->m_unsavedCollections.isEmpty())))
             co_return;
@@ -220,7 +248,9 @@ QCoro::Task<> LocalProductIndex::save(bool withCollections)
         try {
             // One transaction: a crash leaves the copy as it was before or after this save.
             auto store = self->m_database->transaction(
-                [stored, removed, collections, now](SqliteConnection &connection) {
+                [stored, removed, collections, now,
+                 owner = *self->m_owner](SqliteConnection &connection) {
+                    CatalogueDao::claim(connection, owner, now);
                     for (const QString &id : removed)
                         CatalogueDao::remove(connection, id);
                     CatalogueDao::put(connection, stored);
@@ -312,10 +342,15 @@ QCoro::Task<qsizetype> LocalProductIndex::count()
         co_return m_products->size();
     std::int64_t stored = 0;
     try {
-        auto database = m_database;
-        auto read = database->run(
-            [](SqliteConnection &connection) { return CatalogueDao::count(connection); });
-        stored = co_await std::move(read);
+        if (m_owner) {
+            auto database = m_database;
+            auto read = database->run(
+                [owner = *m_owner, now = m_clock.now()](SqliteConnection &connection) {
+                    CatalogueDao::claim(connection, owner, now);
+                    return CatalogueDao::count(connection);
+                });
+            stored = co_await std::move(read);
+        }
     } catch (...) {
         stored = 0;
     }
@@ -334,11 +369,14 @@ QCoro::Task<std::optional<BarcodeLookupResult>> LocalProductIndex::lookupCodeAny
     try {
         auto database = m_database;
         // Asked before the load begins, so the worker answers it first.
-        auto read = database->run([code](SqliteConnection &connection) {
-            if (auto byCode = CatalogueDao::lookupCode(connection, code, false))
-                return byCode;
-            return CatalogueDao::lookupCode(connection, code, true);
-        });
+        auto read = database->run(
+            [code, owner = m_owner, now = m_clock.now()](SqliteConnection &connection) {
+                if (!owner || CatalogueDao::claim(connection, *owner, now))
+                    return std::optional<CatalogueDao::CodeRow>();
+                if (auto byCode = CatalogueDao::lookupCode(connection, code, false))
+                    return byCode;
+                return CatalogueDao::lookupCode(connection, code, true);
+            });
         startLoading();
         hit = co_await std::move(read);
     } catch (...) {
@@ -370,18 +408,20 @@ LocalProductIndex::pageWithStatusAnyForm(QString status, qsizetype from, qsizety
         auto database = m_database;
         // Read and parsed on the database's thread: a page's stored forms parse in tens of
         // milliseconds, which the register's first tiles would otherwise wait for.
-        auto read = database->run(
-            [filter = localProductStatusFilter(status), from, count](SqliteConnection &c) {
-                QList<ProductModel> page;
-                for (const QByteArray &row : CatalogueDao::page(c, filter, from, count)) {
-                    try {
-                        page.append(CatalogueDao::productOf(row));
-                    } catch (...) {
-                        // An unreadable product is left out of its page.
-                    }
-                }
+        auto read = database->run([filter = localProductStatusFilter(status), from, count,
+                                   owner = m_owner, now = m_clock.now()](SqliteConnection &c) {
+            QList<ProductModel> page;
+            if (!owner || CatalogueDao::claim(c, *owner, now))
                 return page;
-            });
+            for (const QByteArray &row : CatalogueDao::page(c, filter, from, count)) {
+                try {
+                    page.append(CatalogueDao::productOf(row));
+                } catch (...) {
+                    // An unreadable product is left out of its page.
+                }
+            }
+            return page;
+        });
         startLoading();
         out = co_await std::move(read);
     } catch (...) {
@@ -411,9 +451,12 @@ QCoro::Task<std::optional<ProductModel>> LocalProductIndex::findAnyForm(QString 
     std::optional<QByteArray> row;
     try {
         auto database = m_database;
-        auto read = database->run([productId](SqliteConnection &connection) {
-            return CatalogueDao::find(connection, productId);
-        });
+        auto read = database->run(
+            [productId, owner = m_owner, now = m_clock.now()](SqliteConnection &connection) {
+                if (!owner || CatalogueDao::claim(connection, *owner, now))
+                    return std::optional<QByteArray>();
+                return CatalogueDao::find(connection, productId);
+            });
         startLoading();
         row = co_await std::move(read);
     } catch (...) {
@@ -460,22 +503,52 @@ QCoro::Task<> LocalProductIndex::clear()
     co_await std::move(removal);
 }
 
+QCoro::Task<> LocalProductIndex::release()
+{
+    auto self = shared_from_this();
+    // What comes in from now on is stale; saves queued before this run first and keep what the
+    // session brought in for the next one.
+    ++m_clearEpoch;
+    m_mergedAt.reset();
+    auto letGo = m_writes.run([self]() -> QCoro::Task<> {
+        self->m_owner.reset();
+        releaseInThreadPool(std::move(self->m_products));
+        self->m_cachedCollectionIndex.clear();
+        self->m_unsaved.clear();
+        self->m_unsavedOrder.clear();
+        self->m_removed.clear();
+        self->m_unsavedCollections.clear();
+        co_return;
+    });
+    co_await std::move(letGo);
+    auto removal = removeSessionCopies(m_database);
+    co_await std::move(removal);
+}
+
 QCoro::Task<> LocalProductIndex::removeLocalCopies(std::shared_ptr<AppDatabase> database)
 {
     try {
         auto remove = database->run([](SqliteConnection &connection) {
             CatalogueDao::clear(connection);
-            CacheDao::remove(connection, cache_keys::productsAll);
-            CacheDao::remove(connection, cache_keys::collections);
-            CacheDao::removeByPrefix(connection, cache_keys::collectionProductsPrefix);
-            CacheDao::remove(connection, cache_keys::productsLastSyncedAt);
-            CacheDao::remove(connection, cache_keys::collectionsLastSyncedAt);
+            removeLocalProductSessionRows(connection);
         });
         co_await std::move(remove);
     } catch (...) {
         // A failure ends the removals; the next clear tries again.
     }
 }
+
+QCoro::Task<> LocalProductIndex::removeSessionCopies(std::shared_ptr<AppDatabase> database)
+{
+    try {
+        auto remove = database->run(
+            [](SqliteConnection &connection) { removeLocalProductSessionRows(connection); });
+        co_await std::move(remove);
+    } catch (...) {
+        // The rows are small and the next clear tries again.
+    }
+}
+
 // ---- what memory holds
 
 QList<ProductModel> LocalProductIndex::all() const

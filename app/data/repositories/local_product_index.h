@@ -3,7 +3,8 @@
 // first arrival (a ProductCatalogue), and its local copy in the catalogue's own tables
 // (CatalogueDao, one row per product) with one key-value row of product ids per collection.
 // It answers the device's searches, pages, finds and code lookups; it never talks to a
-// server. Only clear (sign-out, store change) removes the copy.
+// server. The copy belongs to one store (CatalogueDao::claim): another store's index finds
+// it dropped, never read; a sign-out only lets it go (release), and clear removes it.
 //
 // The copy is read in slices and decoded on the thread pool, and callers that find memory
 // empty at the same time share that one load; a merge made meanwhile is never replaced by it.
@@ -39,7 +40,10 @@ class Clock;
 
 class LocalProductIndex : public std::enable_shared_from_this<LocalProductIndex> {
 public:
-    LocalProductIndex(std::shared_ptr<AppDatabase> database, Clock &clock);
+    // `owner`: the store whose copy this is; without one memory alone holds the catalogue and
+    // the copy is left as it is.
+    LocalProductIndex(std::shared_ptr<AppDatabase> database, Clock &clock,
+                      std::optional<QString> owner = QString());
     ~LocalProductIndex();
     LocalProductIndex(const LocalProductIndex &) = delete;
     LocalProductIndex &operator=(const LocalProductIndex &) = delete;
@@ -84,9 +88,15 @@ public:
     void dropMemory();
     // Drops memory and removes the copies; a load begun before it brings nothing back.
     QCoro::Task<> clear();
+    // Drops memory and leaves the copy to the store's next session: once the saves queued
+    // before it have run, this index neither reads nor writes the copy again.
+    QCoro::Task<> release();
     // The removals of clear alone, for a run that has not built the index: the copies of the
     // products and collections and their sync times.
     static QCoro::Task<> removeLocalCopies(std::shared_ptr<AppDatabase> database);
+    // The removals of release alone: the collections' rows and the sync times, never the
+    // products.
+    static QCoro::Task<> removeSessionCopies(std::shared_ptr<AppDatabase> database);
 
     // ---- what memory holds (nothing before a load): synchronous, no I/O
     bool isLoaded() const { return m_products != nullptr; }
@@ -122,6 +132,8 @@ private:
 
     std::shared_ptr<AppDatabase> m_database;
     Clock &m_clock;
+    // Reset by release: the copy is no longer this index's to use.
+    std::optional<QString> m_owner;
 
     // Null until loaded or merged, and again after a drop or clear.
     std::shared_ptr<ProductCatalogue> m_products;

@@ -89,12 +89,13 @@ QList<ProductModel> productRepoSlice(const QList<ProductModel> &list, qsizetype 
 
 ProductRepository::ProductRepository(std::shared_ptr<ProductApi> api,
                                      std::shared_ptr<AppDatabase> database, OnlineCheck isOnline,
-                                     Clock &clock, CodeLookup codeLookup)
+                                     Clock &clock, CodeLookup codeLookup,
+                                     std::optional<QString> catalogueOwner)
     : m_api(std::move(api))
     , m_database(std::move(database))
     , m_isOnline(std::move(isOnline))
     , m_clock(clock)
-    , m_index(std::make_shared<LocalProductIndex>(m_database, clock))
+    , m_index(std::make_shared<LocalProductIndex>(m_database, clock, std::move(catalogueOwner)))
     , m_scan(std::make_shared<ProductScanLookup>(m_api, m_index, m_isOnline, clock,
                                                  std::move(codeLookup)))
     , m_writes(std::make_shared<ProductWrites>(m_api, m_index))
@@ -695,9 +696,23 @@ QCoro::Task<> ProductRepository::clearCache()
     co_await m_index->clear();
 }
 
+QCoro::Task<> ProductRepository::release()
+{
+    auto self = shared_from_this();
+    m_collections.reset();
+    m_collectionsFetchedAt.reset();
+    m_fullListingAt.reset();
+    co_await m_index->release();
+}
+
 QCoro::Task<> ProductRepository::removeLocalCopies(std::shared_ptr<AppDatabase> database)
 {
     return LocalProductIndex::removeLocalCopies(std::move(database));
+}
+
+QCoro::Task<> ProductRepository::removeSessionCopies(std::shared_ptr<AppDatabase> database)
+{
+    return LocalProductIndex::removeSessionCopies(std::move(database));
 }
 
 void ProductRepository::clearProductsCache()

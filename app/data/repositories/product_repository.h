@@ -3,10 +3,11 @@
 // that ask the server when online and fall back to the device's catalogue, scans and writes.
 // Reads never report a server failure: they answer from memory or the local copy. Everything
 // the server sends is merged into the device's catalogue (LocalProductIndex), so neither a
-// write nor a refresh empties the offline catalogue — only clearCache (sign-out, store change)
-// removes it, and a full listing (preloadProducts) removes what the server no longer lists. Scans
-// are ProductScanLookup's, writes ProductWrites'; this class composes them. Always held by a
-// shared_ptr: a running operation keeps the repository alive to its end.
+// write nor a refresh empties the offline catalogue — a sign-out leaves it to the store's next
+// session (release), another store finds it dropped, clearCache removes it, and a full listing
+// (preloadProducts) removes what the server no longer lists. Scans are ProductScanLookup's,
+// writes ProductWrites'; this class composes them. Always held by a shared_ptr: a running
+// operation keeps the repository alive to its end.
 
 #include "data/api/endpoints/product_api.h"
 #include "data/models/product_model.h"
@@ -63,8 +64,10 @@ public:
     using CodeLookup = ProductScanLookup::CodeLookup;
 
     // Without a code lookup, ProductApi::lookupProduct is asked and runs to its end.
+    // `catalogueOwner`: the store whose device catalogue this is (see LocalProductIndex).
     ProductRepository(std::shared_ptr<ProductApi> api, std::shared_ptr<AppDatabase> database,
-                      OnlineCheck isOnline, Clock &clock, CodeLookup codeLookup = {});
+                      OnlineCheck isOnline, Clock &clock, CodeLookup codeLookup = {},
+                      std::optional<QString> catalogueOwner = QString());
 
     // The code lookup over a retail client, cancellable.
     static CodeLookup cancellableCodeLookup(std::shared_ptr<ApiClient> client);
@@ -142,8 +145,12 @@ public:
     // ---- clearing
     // Drops memory and removes the local copies; the location is kept.
     QCoro::Task<> clearCache();
+    // Drops memory and leaves the device catalogue to the store's next session (a sign-out).
+    QCoro::Task<> release();
     // The removals of clearCache alone, for a run that has not built the repository.
     static QCoro::Task<> removeLocalCopies(std::shared_ptr<AppDatabase> database);
+    // The removals of release alone, the same way.
+    static QCoro::Task<> removeSessionCopies(std::shared_ptr<AppDatabase> database);
     // Drops the memory product list only.
     void clearProductsCache();
 

@@ -24,7 +24,10 @@
 #include "support/in_memory_secure_store.h"
 #include "support/json_fields.h"
 #include "support/record_printers.h"
+#include "support/stored_catalogue.h"
 
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -603,6 +606,55 @@ TEST_F(AuthRepositoryTest, StaffAbilitiesReadOnlyTheTexts)
             store->erase(StorageKeys::staffAbilities);
         EXPECT_EQ(await(repo().getStaffAbilities()), c.abilities);
     }
+}
+
+// The catalogue stays for its own store and goes on a change of store, at the cost of its
+// tables' roots: not every page of it written again to the write-ahead log.
+TEST_F(AuthRepositoryTest, AnotherStoreDropsTheCatalogueWithoutALogOfItsSize)
+{
+    Json products = Json::array();
+    for (int n = 0; n < 4000; ++n) {
+        const std::string number = std::to_string(n);
+        products.push_back(Json{{"id", "p" + number},
+                                {"title", "Item " + number + " " + std::string(600, 'x')},
+                                {"variants", Json::array({Json{{"id", "v" + number},
+                                                               {"title", "Default"},
+                                                               {"price", 1.5},
+                                                               {"barcode", "B" + number}}})}});
+    }
+    await(repo().saveStore(StoreModel({.id = "s1", .name = "Male Mart"})));
+    storeCatalogue(database(), products);
+    await(database().run([](SqliteConnection &c) {
+        c.queryValue(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }));
+    const qint64 databaseSize = QFileInfo(database().path()).size();
+    ASSERT_GT(databaseSize, 2'000'000);
+    // Bytes this process has handed to the system to write (a checkpoint would hide a log
+    // that was written whole and then cut).
+    const auto written = [] {
+        QFile io(QStringLiteral("/proc/self/io"));
+        if (!io.open(QIODevice::ReadOnly))
+            return qint64(0);
+        for (const QByteArray &line : io.readAll().split('\n')) {
+            if (line.startsWith("wchar:"))
+                return line.mid(6).trimmed().toLongLong();
+        }
+        return qint64(0);
+    };
+
+    await(repo().saveStore(StoreModel({.id = "s1", .name = "Male Mart"})));
+    EXPECT_EQ(storedCatalogueIds(database()).size(), 4000);
+
+    const qint64 writtenBefore = written();
+    await(repo().saveStore(StoreModel({.id = "s2", .name = "Hulhu Mart"})));
+    EXPECT_LT(written() - writtenBefore, databaseSize / 10);
+    EXPECT_TRUE(storedCatalogueIds(database()).isEmpty());
+    EXPECT_EQ(await(database().run([](SqliteConnection &c) {
+                  return std::get<std::int64_t>(
+                      c.queryValue(QStringLiteral("SELECT COUNT(*) FROM \"catalogue_codes\"")));
+              })),
+              0);
+    EXPECT_LT(QFileInfo(database().path() + QStringLiteral("-wal")).size(), databaseSize / 10);
 }
 
 TEST_F(AuthRepositoryTest, LogoutClearsLocallyEvenWhenEveryCallFails)

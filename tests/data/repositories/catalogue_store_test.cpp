@@ -9,6 +9,7 @@
 #include "data/api/http_connection.h"
 #include "data/api/interceptors/error_interceptor.h"
 #include "data/local/daos/cache_dao.h"
+#include "data/local/daos/catalogue_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/repositories/product_repository.h"
 #include "support/async_test.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <memory>
 
 using namespace kelvra;
@@ -101,9 +103,9 @@ protected:
         return std::make_shared<AppDatabase>(dir.path() + QStringLiteral("/pos.sqlite"), options);
     }
 
-    std::shared_ptr<LocalProductIndex> makeIndex()
+    std::shared_ptr<LocalProductIndex> makeIndex(QString owner = {})
     {
-        return std::make_shared<LocalProductIndex>(database, clock);
+        return std::make_shared<LocalProductIndex>(database, clock, std::move(owner));
     }
 
     std::shared_ptr<ProductRepository> makeRepository(bool online)
@@ -391,7 +393,7 @@ TEST_F(CatalogueStoreTest, ARefreshThatFailsLeavesTheCopyAndMemoryAsTheyWere)
 TEST_F(CatalogueStoreTest, AStoreChangeAndTheClearRemoveEveryStoredProduct)
 {
     storeCatalogue(*database, catalogueStoreRange(1, 20));
-    await(database->cacheDao().clearStoreCache());
+    await(database->run([](SqliteConnection &c) { CatalogueDao::drop(c); }));
     EXPECT_TRUE(storedCatalogueIds(*database).isEmpty());
     EXPECT_FALSE(await(makeIndex()->lookupCodeAnyForm(QStringLiteral("B1"))));
 
@@ -408,6 +410,59 @@ TEST_F(CatalogueStoreTest, AStoreChangeAndTheClearRemoveEveryStoredProduct)
                       c.queryValue(QStringLiteral("SELECT COUNT(*) FROM \"catalogue_codes\"")));
               })),
               0);
+}
+
+// The copy belongs to the store whose products it holds. That store finds it again after a
+// session lets it go; another store, or a copy from before stores were told apart, finds
+// nothing by any way of reading it, and what it found nothing in is gone rather than hidden.
+TEST_F(CatalogueStoreTest, TheCopyServesItsOwnStoreAndNoOther)
+{
+    const struct {
+        const char *label;
+        std::function<bool(LocalProductIndex &)> seesAny;
+    } reads[] = {
+        {"load",
+         [](LocalProductIndex &index) {
+             await(index.ensureLoaded());
+             return !index.isEmpty();
+         }},
+        {"count", [](LocalProductIndex &index) { return await(index.count()) > 0; }},
+        {"scan",
+         [](LocalProductIndex &index) {
+             return await(index.lookupCodeAnyForm(QStringLiteral("B1"))).has_value();
+         }},
+        {"page",
+         [](LocalProductIndex &index) {
+             return !await(index.pageWithStatusAnyForm(QStringLiteral("all"), 0, 50)).isEmpty();
+         }},
+        {"find",
+         [](LocalProductIndex &index) {
+             return await(index.findAnyForm(QStringLiteral("p1"))).has_value();
+         }},
+        {"holds", [](LocalProductIndex &index) { return !await(index.holdsNothing()); }},
+    };
+    for (const auto &read : reads) {
+        SCOPED_TRACE(read.label);
+        const auto session = makeIndex(QStringLiteral("retail:s1"));
+        await(session->merge(catalogueStoreModels(catalogueStoreRange(1, 20))));
+        await(session->release());
+        // A page that comes in after the session let go is not written for it.
+        await(session->merge(catalogueStoreModels(catalogueStoreRange(30, 31))));
+        EXPECT_EQ(storedCatalogueIds(*database).size(), 20);
+
+        EXPECT_TRUE(read.seesAny(*makeIndex(QStringLiteral("retail:s1")))) << "the same store";
+        EXPECT_FALSE(read.seesAny(*makeIndex(QStringLiteral("retail:s2"))));
+        EXPECT_TRUE(storedCatalogueIds(*database).isEmpty());
+        EXPECT_FALSE(read.seesAny(*makeIndex(QStringLiteral("retail:s1"))))
+            << "dropped, not hidden";
+    }
+
+    // A copy kept before copies had owners could be any store's: the first store to read it
+    // finds it dropped, whatever the device last said was signed in.
+    await(database->run([](SqliteConnection &c) { CatalogueDao::drop(c); }));
+    storeCatalogue(*database, catalogueStoreRange(1, 20));
+    EXPECT_FALSE(await(makeIndex(QStringLiteral("retail:s1"))->findAnyForm(QStringLiteral("p1"))));
+    EXPECT_TRUE(storedCatalogueIds(*database).isEmpty());
 }
 
 // The child of the trial below: renames every product and adds more, and is killed half-way

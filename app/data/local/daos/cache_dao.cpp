@@ -1,7 +1,6 @@
 #include "data/local/daos/cache_dao.h"
 
 #include "data/local/cache_keys.h"
-#include "data/local/daos/catalogue_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/tables/cache_table.h"
 #include "data/local/tables/table_writer.h"
@@ -182,23 +181,20 @@ QMap<QString, QString> CacheDao::entriesWithPrefix(SqliteConnection &connection,
 void CacheDao::clearStoreCache(SqliteConnection &connection)
 {
     // Receipt-printer settings, the scanner and scale settings and the restaurant journals
-    // outlive a store or a sign-in.
+    // outlive a store or a sign-in. So does the catalogue, in its own tables under its owner's
+    // row: it is the store's, for its next session, and another store finds it dropped.
     const QString sql =
-        QStringLiteral("DELETE FROM \"cache_entries\" WHERE \"key\" NOT IN (?, ?, ?, ?, ?) "
+        QStringLiteral("DELETE FROM \"cache_entries\" WHERE \"key\" NOT IN (?, ?, ?, ?, ?, ?) "
                        "AND \"key\" NOT LIKE ? AND \"key\" NOT LIKE ? "
                        "AND \"key\" NOT LIKE ?");
     const QString any = QStringLiteral("%");
-    // The catalogue's own tables belong to the store as its cache entry did.
-    connection.transaction([&](SqliteConnection &inner) {
-        noteChange(inner,
-                   inner.execute(
-                       sql, {cache_keys::thermalPrinterConfig, cache_keys::autoPrintReceipt,
-                             cache_keys::invoicePrinterProfile, cache_keys::scannerConfig,
-                             cache_keys::scaleConfig, cache_keys::restaurantPrintJobsPrefix + any,
-                             cache_keys::restaurantPrintProfilePrefix + any,
-                             cache_keys::restaurantOfflinePrefix + any}));
-        CatalogueDao::clear(inner);
-    });
+    noteChange(connection, connection.execute(
+                               sql, {cache_keys::thermalPrinterConfig, cache_keys::autoPrintReceipt,
+                                     cache_keys::invoicePrinterProfile, cache_keys::scannerConfig,
+                                     cache_keys::scaleConfig, cache_keys::catalogueOwner,
+                                     cache_keys::restaurantPrintJobsPrefix + any,
+                                     cache_keys::restaurantPrintProfilePrefix + any,
+                                     cache_keys::restaurantOfflinePrefix + any}));
 }
 
 } // namespace kelvra

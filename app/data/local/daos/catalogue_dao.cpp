@@ -1,5 +1,7 @@
 #include "data/local/daos/catalogue_dao.h"
 
+#include "data/local/cache_keys.h"
+#include "data/local/daos/cache_dao.h"
 #include "data/local/database/sqlite_connection.h"
 #include "data/local/database/sqlite_statement.h"
 #include "foundation/errors/exceptions.h"
@@ -39,6 +41,41 @@ QByteArray catalogueBytesOf(const SqlValue &value)
     if (const auto *text = std::get_if<QString>(&value))
         return text->toUtf8();
     return QByteArray();
+}
+
+// Both tables emptied whole (a DELETE without a condition frees their pages as they are).
+// This SQLite zeroes what it deletes (secure delete), which for a large catalogue writes every
+// page of it once more, through the write-ahead log: a catalogue holds no secret, so its pages
+// are freed without that, and the file's setting is put back for everything else.
+void emptyCatalogueTables(SqliteConnection &connection)
+{
+    const SqlValue setting = connection.queryValue(QStringLiteral("PRAGMA main.secure_delete"));
+    const std::int64_t before = isNull(setting) ? 1 : std::get<std::int64_t>(setting);
+    connection.queryValue(QStringLiteral("PRAGMA main.secure_delete = FAST"));
+    const auto restore = [&] {
+        connection.queryValue(QStringLiteral("PRAGMA main.secure_delete = %1").arg(before));
+    };
+    try {
+        const int codes = connection.execute(QStringLiteral("DELETE FROM \"catalogue_codes\""));
+        const int products =
+            connection.execute(QStringLiteral("DELETE FROM \"catalogue_products\""));
+        if (codes > 0)
+            connection.markChanged(kCatalogueCodesTable);
+        if (products > 0)
+            connection.markChanged(kCatalogueProductsTable);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
+
+// The log a drop leaves is handed back to the file and cut to nothing, when no transaction
+// of a caller is open (a checkpoint cannot run inside one).
+void checkpointAfterCatalogueDrop(SqliteConnection &connection)
+{
+    if (connection.transactionDepth() == 0)
+        connection.queryValue(QStringLiteral("PRAGMA main.wal_checkpoint(TRUNCATE)"));
 }
 
 } // namespace
@@ -147,14 +184,38 @@ void CatalogueDao::remove(SqliteConnection &connection, const QString &productId
 
 void CatalogueDao::clear(SqliteConnection &connection)
 {
-    connection.transaction([](SqliteConnection &inner) {
-        const int codes = inner.execute(QStringLiteral("DELETE FROM \"catalogue_codes\""));
-        const int products = inner.execute(QStringLiteral("DELETE FROM \"catalogue_products\""));
-        if (codes > 0)
-            inner.markChanged(kCatalogueCodesTable);
-        if (products > 0)
-            inner.markChanged(kCatalogueProductsTable);
+    connection.transaction([](SqliteConnection &inner) { emptyCatalogueTables(inner); });
+}
+
+bool CatalogueDao::claim(SqliteConnection &connection, const QString &owner, const QDateTime &now)
+{
+    const SqlValue stored = connection.queryValue(
+        QStringLiteral("SELECT \"data\" FROM \"cache_entries\" WHERE \"key\" = ?"),
+        {cache_keys::catalogueOwner});
+    // No row is the empty owner's. Tables kept before owners were could be any store's, so a
+    // store finds them dropped like another's, never takes them for its own.
+    const QString holder =
+        isNull(stored) ? QString() : fromSql<QString>(stored, QStringLiteral("catalogue.owner"));
+    if (holder == owner)
+        return false;
+    connection.transaction([&](SqliteConnection &inner) {
+        emptyCatalogueTables(inner);
+        if (owner.isEmpty())
+            CacheDao::remove(inner, cache_keys::catalogueOwner);
+        else
+            CacheDao::set(inner, cache_keys::catalogueOwner, owner, std::nullopt, now);
     });
+    checkpointAfterCatalogueDrop(connection);
+    return true;
+}
+
+void CatalogueDao::drop(SqliteConnection &connection)
+{
+    connection.transaction([](SqliteConnection &inner) {
+        emptyCatalogueTables(inner);
+        CacheDao::remove(inner, cache_keys::catalogueOwner);
+    });
+    checkpointAfterCatalogueDrop(connection);
 }
 
 std::int64_t CatalogueDao::count(SqliteConnection &connection)

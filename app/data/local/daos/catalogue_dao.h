@@ -8,6 +8,7 @@
 #include "data/models/product_model.h"
 
 #include <QtCore/QByteArray>
+#include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QString>
 
@@ -58,6 +59,15 @@ public:
     static void put(SqliteConnection &connection, const std::vector<StoredProduct> &products);
     static void remove(SqliteConnection &connection, const QString &productId);
     static void clear(SqliteConnection &connection);
+
+    // The tables belong to one store (its owner text, kept in a row beside them). Every read
+    // and write of them claims them first: tables holding another owner's products are
+    // dropped (see drop), so no store ever reads another's. Tables without an owner row are
+    // the empty owner's. True when they were dropped.
+    static bool claim(SqliteConnection &connection, const QString &owner, const QDateTime &now);
+    // Empties both tables whole, without writing each freed page again, and forgets their
+    // owner; outside a transaction the write-ahead log is then emptied as well.
+    static void drop(SqliteConnection &connection);
 
     static std::int64_t count(SqliteConnection &connection);
     // Up to `limit` products after the place `afterSeq`, in catalogue order.

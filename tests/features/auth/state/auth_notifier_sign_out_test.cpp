@@ -7,13 +7,16 @@
 #include "data/local/daos/sync_queue_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/local/database/database_provider.h"
+#include "data/local/database_probe.h"
 #include "data/repositories/auth_repository.h"
 #include "data/repositories/platform_repository.h"
+#include "data/repositories/product_repository.h"
 #include "data/repositories/restaurant_platform_repository.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/ref.h"
 #include "session/clear_all_caches_provider.h"
+#include "session/entries/product_repository_provider.h"
 #include "support/failure_of.h"
 #include "support/log_capture.h"
 #include "support/record_printers.h"
@@ -155,6 +158,60 @@ TEST_F(SessionActionsTest, SignOutWhoseCacheClearFailsEndsSignedOutWithTheReason
                          .errorMessage = "The local cache could not be emptied."}));
     EXPECT_FALSE(store->contains("auth_token"));
     EXPECT_TRUE(log.all().contains("[Auth] Cache clear after sign-out failed: "));
+}
+
+// A shared till signs out and in again all day: its store's catalogue is there before the
+// refresh, which asks the server again and writes nothing for unchanged products. Another
+// store signed in on the same till never sees any of it.
+TEST_F(SessionActionsTest, TheCatalogueOutlivesASignOutForItsOwnStoreOnly)
+{
+    Json products = Json::array();
+    for (int n = 1; n <= 150; ++n) {
+        const std::string number = std::to_string(n);
+        products.push_back(Json{{"id", "p" + number},
+                                {"title", "Item " + number},
+                                {"status", "active"},
+                                {"variants", Json::array({Json{{"id", "v" + number},
+                                                               {"title", "Default"},
+                                                               {"price", 1.5},
+                                                               {"barcode", "B" + number}}})}});
+    }
+    const QString listing = QStringLiteral("/api/v1/products");
+    retail.onJson("GET", listing, Json{{"data", products}, {"meta", Json{{"last_page", 1}}}});
+    const auto rowChanges = [this] {
+        return await(database()->run([](SqliteConnection &c) {
+            return std::get<std::int64_t>(c.queryValue(QStringLiteral("SELECT total_changes()")));
+        }));
+    };
+    const AuthState otherStore({.status = AuthStatus::staffLoggedIn,
+                                .user = UserModel({.id = "u1", .name = "Mina"}),
+                                .selectedStore = StoreModel({.id = "s2", .name = "Hulhu Mart"}),
+                                .staff = StaffModel({.id = "st1", .name = "Ali"}),
+                                .selectedStoreBackend = StoreBackend::retail});
+    const auto online = [this] {
+        const auto connectivity = container.read(connectivityServiceProvider);
+        return waitUntil([&] { return connectivity->isOnline(); });
+    };
+    seedSignedInDevice();
+    auto holder = startAt(retailStaffSession());
+    ASSERT_TRUE(online());
+    await(container.read(productRepositoryProvider)->preloadProducts());
+    ASSERT_EQ(await(container.read(productRepositoryProvider)->getCachedProductCount()), 150);
+
+    await(holder->logout());
+    holder = startAt(retailStaffSession());
+    const auto repository = container.read(productRepositoryProvider);
+    EXPECT_EQ(await(repository->getCachedProductCount()), 150) << "before the refresh";
+    ASSERT_TRUE(online());
+    const std::int64_t before = rowChanges();
+    await(repository->preloadProducts());
+    EXPECT_EQ(retail.count("GET", listing), 2);
+    EXPECT_LT(rowChanges() - before, 10) << "an unchanged catalogue is not written again";
+
+    await(holder->logout());
+    holder = startAt(otherStore);
+    EXPECT_EQ(await(container.read(productRepositoryProvider)->getCachedProductCount()), 0);
+    EXPECT_EQ(rowCount(*database(), "catalogue_products"), "0");
 }
 
 TEST_F(SessionActionsTest, RetailLockHandsTheTillBackToThePinScreen)

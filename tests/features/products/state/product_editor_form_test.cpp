@@ -36,6 +36,8 @@ protected:
     ProductEditorFormTest()
     {
         overrideAuth(container, retailStaffSession({"products:write"}));
+        keep = container.listen(productCrudControllerProvider,
+                                [](const ProductCrudState *, const ProductCrudState &) {});
         seed({{"auth_token", "demo-token"}});
         registerDemoCatalogueRoutes(retail);
         auto connectivity = container.read(connectivityServiceProvider);
@@ -57,8 +59,9 @@ protected:
         return paths;
     }
 
-    Subscription keep = container.listen(productCrudControllerProvider,
-                                         [](const ProductCrudState *, const ProductCrudState &) {});
+    // Made once the session is in place: the catalogue the controller reads is the session
+    // store's.
+    Subscription keep;
 };
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "foundation/state/provider_container.h"
 #include "foundation/utils/format/formatting.h"
 #include "services/connectivity_service.h"
+#include "session/entries/product_repository_provider.h"
 #include "support/session_restore_fixture.h"
 #include "support/stored_catalogue.h"
 #include "support/test_auth_notifier.h"
@@ -137,7 +138,9 @@ protected:
 
     void putCatalogue(const Json &products)
     {
-        storeCatalogue(*container.read(databaseProvider), products);
+        // Kept under the session's store, as the register's own saves keep it.
+        storeCatalogue(*container.read(databaseProvider), products,
+                       productCatalogueOwner(StoreBackend::retail, QStringLiteral("s1")));
     }
 
     std::unique_ptr<RegisterScanController> makeController()

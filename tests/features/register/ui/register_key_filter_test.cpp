@@ -15,6 +15,7 @@
 #include "features/settings/state/barcode_settings_provider.h"
 #include "foundation/state/provider_container.h"
 #include "services/connectivity_service.h"
+#include "session/entries/product_repository_provider.h"
 #include "support/session_restore_fixture.h"
 #include "support/stored_catalogue.h"
 #include "support/test_auth_notifier.h"
@@ -92,7 +93,9 @@ protected:
                                                      {"price", 2.0},
                                                      {"inventory_quantity", 9},
                                                      {"barcode", "5555555"}}})}}});
-        storeCatalogue(*container.read(databaseProvider), products);
+        // Kept under the session's store, as the register's own saves keep it.
+        storeCatalogue(*container.read(databaseProvider), products,
+                       productCatalogueOwner(StoreBackend::retail, QStringLiteral("s1")));
         auto connectivity = container.read(connectivityServiceProvider);
         EXPECT_TRUE(waitUntil([&] { return connectivity->isOnline(); }));
 

@@ -73,7 +73,14 @@ TEST_F(ClearAllCachesTest, ForgetsTheStoreAndKeepsTheDeviceAndTheOutbox)
     for (const QString &key : removed + kept)
         await(database()->cacheDao().set(key, "{}"));
     sql("INSERT INTO products (id, sku, name, price_in_cents) VALUES (1, 'A', 'Apple', 100)");
-    storeCatalogue(*database(), Json::array({Json{{"id", "p1"}, {"title", "Apple"}}}));
+    storeCatalogue(
+        *database(),
+        Json::array(
+            {Json{{"id", "p1"},
+                  {"title", "Apple"},
+                  {"variants",
+                   Json::array({Json{{"id", "v1"}, {"title", "Default"}, {"barcode", "B1"}}})}}}),
+        productCatalogueOwner(StoreBackend::retail, QStringLiteral("s1")));
     sql("INSERT INTO customers (id, first_name, email, sync_status) "
         "VALUES (1, 'Ann', 'ann@example.com', 'pending')");
     await(database()->syncQueueDao().enqueue("order", "local-1", "create", "{}"));
@@ -91,8 +98,10 @@ TEST_F(ClearAllCachesTest, ForgetsTheStoreAndKeepsTheDeviceAndTheOutbox)
     for (const QString &key : kept)
         EXPECT_TRUE(cached(key).has_value()) << key.toStdString();
     EXPECT_EQ(rowCount(*database(), "products"), "0");
-    EXPECT_EQ(rowCount(*database(), "catalogue_products"), "0");
-    EXPECT_EQ(rowCount(*database(), "catalogue_codes"), "0");
+    // The store's catalogue stays for its next session; another store's finds it dropped.
+    EXPECT_EQ(rowCount(*database(), "catalogue_products"), "1");
+    EXPECT_EQ(rowCount(*database(), "catalogue_codes"), "1");
+    EXPECT_EQ(cached("catalogue_owner"), QStringLiteral("retail:s1"));
     EXPECT_EQ(rowCount(*database(), "customers"), "0");
     EXPECT_EQ(await(database()->syncQueueDao().getPendingItems()).size(), 1u);
     for (const char *key : {"staff_cache", "staff_cache_attempts", "selected_location_id"})
