@@ -5,16 +5,28 @@
 #include "foundation/utils/network_access.h"
 #include "support/async_test.h"
 
+#include <QtCore/QDebug>
 #include <QtCore/QElapsedTimer>
 
+#include <algorithm>
 #include <chrono>
 
 namespace kelvra::test {
 
+namespace {
+
+// What a settle once waited out in vain: a reply or pool job that never ends in this process.
+// Later settles count it as quiet instead of paying the whole wait again in every test.
+int g_stuckReplies = 0;
+int g_stuckPoolJobs = 0;
+
+} // namespace
+
 void settleStartedWork(const std::function<bool()> &alsoQuiet)
 {
     const auto nothingOut = [&alsoQuiet] {
-        return repliesInFlight() == 0 && workThreadPool().activeThreadCount() == 0 &&
+        return repliesInFlight() <= g_stuckReplies &&
+               workThreadPool().activeThreadCount() <= g_stuckPoolJobs &&
                (!alsoQuiet || alsoQuiet());
     };
     // A task a live screen or holder keeps for its lifetime (a watch, a wait for a signal)
@@ -44,8 +56,15 @@ void settleStartedWork(const std::function<bool()> &alsoQuiet)
         drainEvents(20);
         tasksSeen = -1;
         if (waitUntil(quiet, std::chrono::seconds(2)))
-            break;
+            return;
     }
+    const int replies = repliesInFlight();
+    const int poolJobs = workThreadPool().activeThreadCount();
+    qWarning("settleStartedWork: gave up waiting with %d replies in flight, %d pool jobs and "
+             "%d background tasks; a test before this one left them running",
+             replies, poolJobs, runningBackgroundTasks());
+    g_stuckReplies = std::max(g_stuckReplies, replies);
+    g_stuckPoolJobs = std::max(g_stuckPoolJobs, poolJobs);
 }
 
 } // namespace kelvra::test
