@@ -72,11 +72,87 @@ std::int64_t refundableUnits(const LineItemModel &line)
     return static_cast<std::int64_t>(std::floor(quantity + 1e-9));
 }
 
+namespace {
+
+// a / b rounded half away from zero, for b > 0.
+std::int64_t dividedHalfAway(std::int64_t a, std::int64_t b)
+{
+    const std::int64_t whole = a / b;
+    const std::int64_t rest = a % b;
+    if (2 * (rest < 0 ? -rest : rest) >= b)
+        return whole + (a < 0 ? -1 : 1);
+    return whole;
+}
+
+} // namespace
+
+QHash<QString, std::int64_t> orderLineTaxCents(const OrderModel &order)
+{
+    QHash<QString, std::int64_t> shares;
+    const std::int64_t tax = order.totalTaxCents();
+    if (tax <= 0)
+        return shares;
+    struct Share {
+        const LineItemModel *line;
+        std::int64_t net;
+    };
+    QList<Share> lines;
+    std::int64_t lineDiscounts = 0;
+    std::int64_t linesNet = 0;
+    for (const LineItemModel &line : order.lineItems()) {
+        lines.append(
+            {&line, std::max<std::int64_t>(0, line.subtotalCents() - line.totalDiscountCents())});
+        lineDiscounts += line.totalDiscountCents();
+        linesNet += lines.back().net;
+    }
+    // What the order took off beyond its lines' own, shared by their value.
+    std::int64_t orderDiscount =
+        std::max<std::int64_t>(0, order.totalDiscountsCents() - lineDiscounts);
+    for (qsizetype i = 0; i < lines.size() && orderDiscount > 0 && linesNet > 0; ++i) {
+        const std::int64_t net = lines[i].net;
+        const std::int64_t share =
+            i == lines.size() - 1 ? orderDiscount : orderDiscount * net / linesNet;
+        lines[i].net -= share;
+        orderDiscount -= share;
+        linesNet -= net;
+    }
+    std::int64_t taxable = 0;
+    for (const Share &share : lines) {
+        if (share.line->taxable())
+            taxable += share.net;
+    }
+    std::int64_t taxLeft = tax;
+    for (const Share &share : lines) {
+        if (!share.line->taxable() || taxable <= 0)
+            continue;
+        const std::int64_t lineTax = taxLeft * share.net / taxable;
+        shares.insert(share.line->id(), lineTax);
+        taxLeft -= lineTax;
+        taxable -= share.net;
+    }
+    return shares;
+}
+
+std::int64_t refundUnitsTaxCents(std::int64_t lineTaxCents, double quantity, std::int64_t before,
+                                 std::int64_t units)
+{
+    // The line's quantity in thousandths, so a weighed line's unit takes its part by weight.
+    const std::int64_t thousandths =
+        std::isfinite(quantity) ? static_cast<std::int64_t>(std::llround(quantity * 1000)) : 0;
+    if (thousandths <= 0 || lineTaxCents == 0 || units <= 0)
+        return 0;
+    const auto upTo = [&](std::int64_t given) {
+        return dividedHalfAway(lineTaxCents * given * 1000, thousandths);
+    };
+    return upTo(before + units) - upTo(before);
+}
+
 RefundForm::RefundForm(OrderModel order, RefundEligibility eligibility,
                        QList<ReturnRequestModel> returns)
     : m_order(std::move(order))
     , m_eligibility(std::move(eligibility))
     , m_held(orderLineReturns(returns))
+    , m_lineTax(orderLineTaxCents(m_order))
 {}
 
 std::int64_t RefundForm::offeredUnits(const QString &lineId) const
@@ -163,9 +239,17 @@ std::int64_t RefundForm::amountCents() const
     if (m_full)
         return m_eligibility.refundableCents;
     Money sum;
-    for (const LineItemModel &item : m_order.lineItems())
-        sum += Money::fromCents(item.priceCents()) * count(item.id());
-    return sum.cents();
+    for (const LineItemModel &item : m_order.lineItems()) {
+        const std::int64_t units = count(item.id());
+        if (units <= 0)
+            continue;
+        sum += Money::fromCents(item.priceCents()) * units;
+        // A price that holds its tax gives it back with the price.
+        if (!m_order.taxesIncluded())
+            sum += Money::fromCents(refundUnitsTaxCents(m_lineTax.value(item.id()), item.quantity(),
+                                                        held(item.id()).refundedUnits, units));
+    }
+    return std::min<std::int64_t>(sum.cents(), m_eligibility.refundableCents);
 }
 
 QList<RefundLineItem> RefundForm::lines() const

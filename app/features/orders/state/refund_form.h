@@ -41,6 +41,15 @@ QString refundCustomerText(const OrderModel &order);
 QString refundQuantityText(double quantity);
 // Whole units of a line: a weighed 1.5 kg line offers 1, never 2.
 std::int64_t refundableUnits(const LineItemModel &line);
+// The tax each line carries, by line id: the order's tax shared over its taxable lines by their
+// value after discounts (the order's own discount shared first), each share rounded down and
+// the last taxable line taking what is left, so the shares add up to the order's tax.
+QHash<QString, std::int64_t> orderLineTaxCents(const OrderModel &order);
+// The tax `units` more units of a line give back after `before` went back: counted up to the
+// units given back, so the line's last unit takes what rounding left and the whole line comes
+// back to its tax to the cent.
+std::int64_t refundUnitsTaxCents(std::int64_t lineTaxCents, double quantity, std::int64_t before,
+                                 std::int64_t units);
 
 class RefundForm {
 public:
@@ -78,7 +87,9 @@ public:
     void increase(const QString &lineId);
     void decrease(const QString &lineId);
 
-    // Full: what is left to refund; partial: unit price times units over the chosen lines.
+    // Full: what is left to refund; partial: over the chosen lines, unit price times units
+    // with the units' share of the line's tax (none when the prices hold it), never more than
+    // is left: what the server refunds for them.
     std::int64_t amountCents() const;
     // The chosen units above 0, in the order they were first chosen, with the restock choice.
     QList<RefundLineItem> lines() const;
@@ -96,6 +107,7 @@ private:
     OrderModel m_order;
     RefundEligibility m_eligibility;
     QHash<QString, OrderLineReturns> m_held;
+    QHash<QString, std::int64_t> m_lineTax;
     bool m_full = true;
     std::optional<QString> m_reason;
     QString m_customReason;

@@ -201,3 +201,71 @@ TEST(RefundFormTest, AHeldRequestShowsItsChoices)
     EXPECT_TRUE(form.isFullRefund());
     EXPECT_EQ(form.selectedReason(), QStringLiteral("Wrong item"));
 }
+
+namespace {
+
+// Rice 2 × 40.10, water 5.00 untaxed, oil 3 × 10.00 under 7 % GST: 7.71 on 110.20, of which
+// the rice carries 5.61 and the oil 2.10 (shared by their value, as the server shares it).
+Json refundFormTaxedOrder(bool included)
+{
+    const auto line = [](const char *id, const char *title, double price, int quantity,
+                         bool taxable) {
+        return Json{{"id", id},           {"title", title},
+                    {"price", price},     {"quantity", quantity},
+                    {"taxable", taxable}, {"subtotal", price * quantity}};
+    };
+    return {{"id", "O2"},
+            {"financial_status", "paid"},
+            {"is_paid", true},
+            {"currency", "MVR"},
+            {"subtotal_price", 115.2},
+            {"total_tax", 7.71},
+            {"taxes_included", included},
+            {"total_price", included ? 115.2 : 122.91},
+            {"line_items",
+             Json::array({line("L1", "Rice", 40.1, 2, true), line("L2", "Water", 5, 1, false),
+                          line("L3", "Oil", 10, 3, true)})}};
+}
+
+} // namespace
+
+TEST(RefundFormTest, ChosenUnitsComeWithTheirShareOfTheLinesTax)
+{
+    struct Case {
+        const char *name;
+        bool included;
+        int riceGivenBack;     // units of rice an earlier refund already gave back
+        double refundedBefore; // what the order's refunds gave back
+        QList<std::pair<const char *, int>> chosen;
+        std::int64_t cents;
+    };
+    const Case cases[] = {
+        {"one unit of a two-unit line takes half its tax, rounded", false, 0, 0, {{"L1", 1}}, 4291},
+        {"the last unit takes what rounding left", false, 1, 42.91, {{"L1", 1}}, 4290},
+        {"the whole line comes back to the cent", false, 0, 0, {{"L1", 2}}, 8581},
+        {"a line without tax is its price", false, 0, 0, {{"L2", 1}}, 500},
+        {"lines add up", false, 0, 0, {{"L2", 1}, {"L3", 3}}, 3710},
+        {"a price that includes its tax is the price", true, 0, 0, {{"L1", 1}}, 4010},
+        {"never more than the order has left", false, 0, 100, {{"L1", 2}}, 2291},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Json order = refundFormTaxedOrder(c.included);
+        QList<ReturnRequestModel> returns;
+        if (c.refundedBefore > 0) {
+            order["financial_status"] = "partially_refunded";
+            order["transactions"] = {
+                {{"kind", "refund"}, {"status", "success"}, {"amount", c.refundedBefore}}};
+        }
+        if (c.riceGivenBack > 0)
+            returns << ReturnRequestModel::fromJson(
+                refundFormReturn("completed", "refund", "L1", c.riceGivenBack, c.refundedBefore));
+        const OrderModel read = OrderModel::fromJson(order);
+        RefundForm form(read, RefundService::checkRefundEligibility(read), returns);
+        form.setFullRefund(false);
+        for (const auto &[lineId, units] : c.chosen)
+            for (int i = 0; i < units; ++i)
+                form.increase(QString::fromLatin1(lineId));
+        EXPECT_EQ(form.amountCents(), c.cents);
+    }
+}

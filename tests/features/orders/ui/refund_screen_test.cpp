@@ -463,6 +463,25 @@ TEST_F(RefundScreenTest, TheDemoServerHoldsOneRefundAndTheReopenedScreenOffersWh
     EXPECT_EQ(refunds, 1) << "the server holds one refund";
 }
 
+TEST_F(RefundScreenTest, TheRunningAmountOfChosenUnitsIsWhatTheDemoServerRefunds)
+{
+    registerDemoReturnRoutes(retail);
+    registerDemoOrderRoutes(retail);
+    const QString rice = QStringLiteral("ord-1000-l1"); // 80.00 under 7 % GST
+    RefundScreen *screen = open(QStringLiteral("ord-1000"));
+    ASSERT_TRUE(waitUntil([&] { return screen->view() == RefundScreen::View::form; }));
+    choose(screen->partialChoice());
+    ASSERT_NE(screen->plusButton(rice), nullptr);
+    QTest::mouseClick(screen->plusButton(rice), Qt::LeftButton);
+    EXPECT_EQ(screen->amountLabel()->text(), "MVR 85.60") << "the unit with its tax";
+    QTest::mouseClick(screen->processButton(), Qt::LeftButton);
+    QDialog *confirmation = dialog(screen, "refundConfirmDialog");
+    ASSERT_NE(confirmation, nullptr);
+    EXPECT_TRUE(shownTexts(confirmation).contains(screen->amountLabel()->text()))
+        << shownTexts(confirmation).join(u'|').toStdString();
+    confirmation->reject();
+}
+
 TEST_F(RefundScreenTest, TheScreensWithoutAForm)
 {
     EXPECT_TRUE(container.read(builtScreensProvider).contains(QStringLiteral("RefundScreen")));

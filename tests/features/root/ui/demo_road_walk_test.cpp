@@ -1602,7 +1602,7 @@ TEST_F(DemoRoadWalkTest, TheManagerRefundsExchangesAndApprovesATransferProofOnTh
     EXPECT_FALSE(refund->plusButton(QStringLiteral("ord-1000-l1"))->isEnabled())
         << "the line holds one unit";
     QTest::mouseClick(refund->reasonChip(QStringLiteral("Defective product")), Qt::LeftButton);
-    EXPECT_EQ(refund->amountLabel()->text(), QStringLiteral("MVR 80.00"));
+    EXPECT_EQ(refund->amountLabel()->text(), QStringLiteral("MVR 85.60")) << "with its tax";
     snap(QStringLiteral("31_refund_one_unit"), refund->window());
     QTest::mouseClick(refund->processButton(), Qt::LeftButton);
     QDialog *confirm = shownDialog(refund, QStringLiteral("refundConfirmDialog"));
