@@ -603,8 +603,8 @@ InventoryLocationEditorDialog::InventoryLocationEditorDialog(const std::optional
     auto *cards = new QVBoxLayout(body);
     cards->setSpacing(12);
     const auto follow = [this] { m_submit->setEnabled(m_draft.canSubmit()); };
-    const auto field = [this, body](const QString &label, QString &text,
-                                    DialogTextFieldOptions options = DialogTextFieldOptions()) {
+    const auto field = [body](const QString &label, QString &text,
+                              DialogTextFieldOptions options = DialogTextFieldOptions()) {
         auto *editor = new QLineEdit(text);
         editor->setObjectName(label);
         if (!options.onChanged)
