@@ -769,8 +769,8 @@ bool catalogueDemoJsonInStock(const Json &product)
         return false;
     return std::any_of(variants.begin(), variants.end(), [](const Json &variant) {
         return json::member(variant, "sell_by_weight") == Json(true) ||
-               json::member(variant, "inventory_quantity").is_number() &&
-                   json::member(variant, "inventory_quantity").get<double>() > 0;
+               (json::member(variant, "inventory_quantity").is_number() &&
+                json::member(variant, "inventory_quantity").get<double>() > 0);
     });
 }
 

@@ -566,7 +566,7 @@ void registerDemoCommerceSettingsRoutes(FakeBackend &retail, DemoWriteRefusal re
                       book->created.insert(keyed, answer);
                   return FakeResponse::json(201, answer);
               });
-    for (const QByteArray method : {QByteArray("PUT"), QByteArray("DELETE")}) {
+    for (const QByteArray &method : {QByteArray("PUT"), QByteArray("DELETE")}) {
         retail.on(
             method, QStringLiteral("/api/v1/shipping/zones/:zoneId/rates/:rateId"),
             [book, zonesOf, zoneIn, refusal, method](const RecordedRequest &request,

@@ -180,18 +180,18 @@ void registerDemoRestaurantStationRoutingRoutes(FakeBackend &restaurant)
                 book->created.insert(key, answer);
             return answer;
         }));
-    restaurant.on(
-        "PUT", QStringLiteral("/api/v1/kitchen/stations/:id"),
-        demoBistroWriteRoute([book, backend](const Json &body, const RouteParams &params) {
-            Json *station = demoStationFind(*book, params.value("id"));
-            if (!station)
-                return FakeResponse::json(404, Json{{"message", "Station not found."}});
-            Json changed = *station;
-            if (std::optional<FakeResponse> refusal = demoStationTake(changed, body, false))
-                return std::move(*refusal);
-            *station = changed;
-            return demoStationOk(demoStationServed(*station, Json::array()));
-        }));
+    restaurant.on("PUT", QStringLiteral("/api/v1/kitchen/stations/:id"),
+                  demoBistroWriteRoute([book](const Json &body, const RouteParams &params) {
+                      Json *station = demoStationFind(*book, params.value("id"));
+                      if (!station)
+                          return FakeResponse::json(404, Json{{"message", "Station not found."}});
+                      Json changed = *station;
+                      if (std::optional<FakeResponse> refusal =
+                              demoStationTake(changed, body, false))
+                          return std::move(*refusal);
+                      *station = changed;
+                      return demoStationOk(demoStationServed(*station, Json::array()));
+                  }));
     restaurant.on("DELETE", QStringLiteral("/api/v1/kitchen/stations/:id"),
                   demoBistroRoute([book](const RecordedRequest &, const RouteParams &params) {
                       Json kept = Json::array();

@@ -74,7 +74,8 @@ public:
     std::exception_ptr recordFailure;
     std::exception_ptr completeFailure;
     std::exception_ptr recoverFailure;
-    PreparationPrintBatchResult batch{{PreparationPrintJob{PreparationPrintStatus::submitted, {}}}};
+    PreparationPrintBatchResult batch{
+        {PreparationPrintJob{.status = PreparationPrintStatus::submitted}}};
     std::function<void()> onRecord;
     std::function<void()> onRecover;
     int recoveries = 0;

@@ -15,6 +15,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QVBoxLayout>
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -125,7 +126,7 @@ KdsScreen *KitchenDisplayPage::make(int width, int height)
 void KitchenDisplayPage::show()
 {
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
 }
 
 bool KitchenDisplayPage::isShown(int reads)

@@ -125,7 +125,7 @@ template<typename P> void ProviderContainer::invalidate(const P &provider)
 {
     if constexpr (requires { P::isFamily; }) {
         detail::EntryGraph::Batch batch(*m_graph);
-        provider.forEachMember([this](const auto &member) { invalidate(member); });
+        provider.forEachMember([this](const auto &member) { this->invalidate(member); });
     } else if (detail::Entry *entry = m_graph->find(provider.id())) {
         m_graph->invalidate(*entry);
     }

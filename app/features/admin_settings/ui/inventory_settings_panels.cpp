@@ -607,8 +607,8 @@ InventoryLocationEditorDialog::InventoryLocationEditorDialog(const std::optional
             m_leadTime->setError(m_draft.pickupLeadTimeProblem());
         m_submit->setEnabled(m_draft.canSubmit());
     };
-    const auto field = [this, body](const QString &label, QString &text,
-                                    DialogTextFieldOptions options = DialogTextFieldOptions()) {
+    const auto field = [body](const QString &label, QString &text,
+                              DialogTextFieldOptions options = DialogTextFieldOptions()) {
         auto *editor = new QLineEdit(text);
         editor->setObjectName(label);
         if (!options.onChanged)

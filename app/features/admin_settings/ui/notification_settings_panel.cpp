@@ -349,7 +349,7 @@ QWidget *NotificationSettingsPanel::channelsView()
             provider->setCurrentIndex(provider->count() - 1);
     }
     provider->setEnabled(master);
-    connect(provider, &QComboBox::activated, this, [this, provider, setPath](int index) {
+    connect(provider, &QComboBox::activated, this, [provider, setPath](int index) {
         setPath({u"sms_config"_s, u"provider"_s},
                 provider->itemData(index).toString().toStdString(), true);
     });

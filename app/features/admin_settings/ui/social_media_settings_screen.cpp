@@ -112,7 +112,6 @@ QCoro::Task<> socialMediaFirstLoad(QPointer<SocialMediaSettingsScreen> screen)
 
 SocialMediaSettingsScreen::SocialMediaSettingsScreen(ProviderContainer &container, QWidget *parent)
     : QWidget(parent)
-    , m_container(container)
 {
     setObjectName(u"socialMediaSettingsScreen"_s);
     const QPointer<SocialMediaSettingsScreen> self(this);

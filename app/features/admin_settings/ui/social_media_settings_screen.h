@@ -34,7 +34,6 @@ private:
     QWidget *content();
     void run(QCoro::Task<> step, const QString &origin);
 
-    ProviderContainer &m_container;
     std::unique_ptr<SocialMediaSettingsController> m_controller;
     QToolButton *m_refresh = nullptr;
     QStackedWidget *m_body = nullptr;

@@ -104,7 +104,7 @@ class SalesTrendCard : public SurfaceCard {
 public:
     SalesTrendCard(DashboardSalesSeries series, QString currency, QWidget *parent = nullptr);
 
-    TrendMetric metric() const { return m_metric; }
+    TrendMetric shownMetric() const { return m_metric; }
     void setMetric(TrendMetric metric);
     bool showPrevious() const { return m_showPrevious; }
     void setShowPrevious(bool show);

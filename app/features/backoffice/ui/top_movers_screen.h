@@ -52,7 +52,7 @@ public:
     void setPeriodArguments(std::optional<QDateTime> start, std::optional<QDateTime> end);
 
     const DashboardRange &range() const { return m_range; }
-    TopMoverMetric metric() const { return m_metric; }
+    TopMoverMetric rankingMetric() const { return m_metric; }
     void setMetric(TopMoverMetric metric);
     BodyState bodyState() const;
     QString currency() const;

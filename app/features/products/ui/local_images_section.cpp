@@ -77,9 +77,9 @@ ImageThumb::ImageThumb(const ProductUploadFile &file, std::function<void()> remo
 QCoro::Task<> ImageThumb::decode(QByteArray bytes)
 {
     const TaskScope::Token open = m_tasks.token();
-    const int side = kImageThumbSize * 2; // sharp on a high-density screen too
+    constexpr int side = kImageThumbSize * 2; // sharp on a high-density screen too
     auto decoding =
-        runInThreadPool([bytes = std::move(bytes), side] { return localThumbnailOf(bytes, side); });
+        runInThreadPool([bytes = std::move(bytes)] { return localThumbnailOf(bytes, side); });
     QImage picture = co_await std::move(decoding);
     if (!open)
         co_return;

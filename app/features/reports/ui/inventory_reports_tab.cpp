@@ -178,7 +178,7 @@ StockMovementsSection::StockMovementsSection(ProviderContainer &container, QWidg
     const auto show = [this] {
         m_wrap->show<std::optional<StockMovementsReport>>(
             m_container.read(reportStockMovementsProvider),
-            [this](const std::optional<StockMovementsReport> &report) -> QWidget * {
+            [](const std::optional<StockMovementsReport> &report) -> QWidget * {
                 if (!report)
                     return new QWidget;
                 const StockMovementsReport &ledger = *report;

@@ -66,7 +66,7 @@ TEST_F(CustomerApiTest, ANameIsSentAsFirstAndLastNameUnlessAFirstNameIsGiven)
 
     restaurant.on("POST", u"/api/v1/customers"_s,
                   [](const test::RecordedRequest &, const test::RouteParams &) {
-                      return test::FakeResponse{201, {}, {}};
+                      return test::FakeResponse{.status = 201};
                   });
     EXPECT_EQ(test::await(customers().create(Json{{"name", "Ann Lee"}})), Json::object());
     EXPECT_EQ(restaurant.lastRequest().json(), (Json{{"first_name", "Ann"}, {"last_name", "Lee"}}));

@@ -216,8 +216,15 @@ TEST_F(FloorPlanApiTest, UpdatesAndCreatesSendOnlyWhatIsGiven)
          R"({"floor_plan_id":"P1","name":"T2","max_capacity":4,"shape":"square"})"},
         {"a table with them",
          [](FloorPlanApi &f) -> QCoro::Task<> {
-             TableCreateFields full{u"P1"_s, u"T2"_s, 8,    u"S1"_s, TableShape::oval,
-                                    u"2"_s,  2,       true, false};
+             TableCreateFields full{.floorPlanId = u"P1"_s,
+                                    .name = u"T2"_s,
+                                    .maxCapacity = 8,
+                                    .sectionId = u"S1"_s,
+                                    .shape = TableShape::oval,
+                                    .number = u"2"_s,
+                                    .minCapacity = 2,
+                                    .isActive = true,
+                                    .isReservable = false};
              co_await f.createTable(std::move(full));
          },
          "POST", u"/api/v1/tables"_s,

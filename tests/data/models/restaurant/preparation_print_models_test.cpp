@@ -224,8 +224,8 @@ TEST(PreparationPrintBatchResultTest, EmptyBatchSucceedsAndOneUncertainJobFails)
     EXPECT_TRUE(PreparationPrintBatchResult{}.succeeded());
     EXPECT_FALSE(PreparationPrintBatchResult{}.hasFailures());
     const PreparationPrintBatchResult mixed{
-        {PreparationPrintJob{PreparationPrintStatus::submitted, {}},
-         PreparationPrintJob{PreparationPrintStatus::uncertain, {}}}};
+        {PreparationPrintJob{.status = PreparationPrintStatus::submitted},
+         PreparationPrintJob{.status = PreparationPrintStatus::uncertain}}};
     EXPECT_FALSE(mixed.succeeded());
     EXPECT_TRUE(mixed.hasFailures());
 }
@@ -246,7 +246,7 @@ TEST(PreparationDocumentTest, AbsentReadsEmptyAndOtherShapesFailWithTheirSentenc
          "Saved preparation send intents are invalid."},
     };
     for (const DocumentCase &c : cases) {
-        for (const QString text :
+        for (const QString &text :
              {QStringLiteral("{}"), QStringLiteral("[1]"), QStringLiteral("not json")}) {
             try {
                 c.read(text);

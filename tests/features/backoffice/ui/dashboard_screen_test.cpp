@@ -340,7 +340,7 @@ TEST_F(DashboardScreenTest, TheTrendRepaintsOnlyWhenItsPointChanges)
     saveSnapshot(card, QStringLiteral("dashboard_trend_without_previous"));
 
     card->ordersSegment()->click();
-    EXPECT_EQ(card->metric(), dash::TrendMetric::orders);
+    EXPECT_EQ(card->shownMetric(), dash::TrendMetric::orders);
     EXPECT_EQ(card->summary(), "75 orders · MVR 7,750.00");
     EXPECT_EQ(card->legend()->dotLabel(), "Daily orders");
     EXPECT_EQ(card->legend()->peakText(), "Peak: 12");

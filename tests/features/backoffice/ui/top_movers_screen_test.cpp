@@ -122,7 +122,7 @@ TEST_F(TopMoversTest, UnitsSoldReSortsWithoutANewRequest)
     show();
     ASSERT_TRUE(waitForState(TopMoversScreen::BodyState::list));
     QTest::mouseClick(screen->unitsSegment(), Qt::LeftButton);
-    EXPECT_EQ(screen->metric(), TopMoverMetric::units);
+    EXPECT_EQ(screen->rankingMetric(), TopMoverMetric::units);
     EXPECT_EQ(rows(), QStringList({"1 Tuna can | 40 sold | USD 380.50",
                                    "2 Rice 5kg | 12 sold | USD 1520.50",
                                    "3 Loose item | 3 sold | USD 9.00"}));

@@ -344,7 +344,7 @@ TEST_F(MarketingAdminScreensTest, ACardIssuedHereIsTakenByTheTillsGiftCardEntry)
     settle();
     ASSERT_EQ(rowOfCode(u"SHOP-75"_s), 0) << "newest first";
 
-    const auto enter = [this](GiftCardDialog &entry) {
+    const auto enter = [](GiftCardDialog &entry) {
         entry.show();
         QTest::keyClicks(entry.codeField(), u"shop-75"_s);
         entry.validateButton()->click();

@@ -202,7 +202,7 @@ TEST_F(ReportProfitProviderTest, TheRefreshReloadsEveryShownReportOfTheseTabs)
     show(reportStockMovementsProvider);
     show(reportInventoryReconciliationProvider);
     show(reportExpensesProvider);
-    const auto settled = [this] {
+    const auto settled = [] {
         drainEvents(3);
         return repliesInFlight() == 0;
     };

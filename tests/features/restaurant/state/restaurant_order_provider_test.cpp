@@ -243,9 +243,11 @@ TEST_F(CurrentOrderTest, ATicketPrintFailureLeavesTheOrderSentAndSaysNotToResend
 {
     openOrderWithLine("srv-s2");
     tickets->batch = PreparationPrintBatchResult{
-        {PreparationPrintJob{PreparationPrintStatus::submitted, {}},
-         PreparationPrintJob{PreparationPrintStatus::failed, u"Kitchen printer offline"_s},
-         PreparationPrintJob{PreparationPrintStatus::uncertain, std::nullopt}}};
+        {PreparationPrintJob{.status = PreparationPrintStatus::submitted},
+         PreparationPrintJob{.status = PreparationPrintStatus::failed,
+                             .message = u"Kitchen printer offline"_s},
+         PreparationPrintJob{.status = PreparationPrintStatus::uncertain,
+                             .message = std::nullopt}}};
     await(holder()->submitOrder());
 
     const QString notice = u"Order sent to preparation. Printing needs attention: Bad state: "

@@ -238,7 +238,7 @@ TEST_F(CashDrawerHistoryScreenTest, WhileLoadingTheOldRowsStayAndTheFiltersWait)
 {
     restaurant.onFilter(
         "GET", path(),
-        [this](const RecordedRequest &request, const RouteParams &, const FakeBackend::Next &next) {
+        [](const RecordedRequest &request, const RouteParams &, const FakeBackend::Next &next) {
             FakeResponse answer = next();
             if (request.queryValue(u"page"_s) == u"2"_s)
                 answer.delay = 3s;

@@ -345,7 +345,7 @@ TEST_F(ShiftsScreenTest, AServerSeesTheRosterWithoutTheEditingControls)
 TEST_F(ShiftsScreenTest, ACancelConfirmedAfterTheRestaurantChangedSendsNothing)
 {
     signInByPin(demo::kRestaurantManagerPin);
-    ShiftsScreen *shifts = open(900);
+    open(900);
     QFrame *waiting = todayCardOf(u"Aminath Leena"_s);
     ASSERT_NE(waiting, nullptr);
     ShiftsScreen::cardButton(waiting, u"Cancel shift"_s)->click();

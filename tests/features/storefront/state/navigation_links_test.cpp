@@ -171,7 +171,7 @@ protected:
     }
 
     FakeClock clock;
-    NavigationLinksFakeLoader fake{clock, {}};
+    NavigationLinksFakeLoader fake{.clock = clock};
     int redraws = 0;
 };
 

@@ -160,7 +160,6 @@ private:
     FloorPlanSectionsPane *m_narrowSections = nullptr;
     FloorPlanTablesPane *m_narrowTables = nullptr;
     bool m_started = false;
-    bool m_rendering = false;
     TaskScope m_tasks;
 };
 
