@@ -184,6 +184,10 @@ void LocalProductIndex::apply(const QList<ProductModel> &products,
 {
     if (!m_products)
         m_products = std::make_shared<ProductCatalogue>();
+    if (m_expectedProducts > 0) {
+        m_products->reserve(m_expectedProducts);
+        m_expectedProducts = 0;
+    }
     // Built and assigned without a wait in between: two merges never lose each other's work.
     for (qsizetype i = 0; i < products.size(); ++i) {
         const ProductModel &product = products[i];

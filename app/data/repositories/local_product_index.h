@@ -56,6 +56,9 @@ public:
     void startLoading();
     // Each product under its id (see ProductCatalogue::merge); saved unless `save` is false.
     QCoro::Task<> merge(QList<ProductModel> products, bool save = true);
+    // The number of products a download is about to bring: the next merge makes room for
+    // them at once.
+    void expectProducts(qsizetype count) { m_expectedProducts = count; }
     // Writes the products merged or removed since the last save to the copy, and the rows of
     // the collections they touched unless `withCollections` is false: a listing read page by
     // page writes each collection's row once at its end, not a longer one every page.
@@ -143,6 +146,7 @@ private:
 
     // A clear bumps it, so a load begun before the clear brings nothing back.
     std::uint64_t m_clearEpoch = 0;
+    qsizetype m_expectedProducts = 0;
     // Ids merged or removed since the last save began, and the collections they touched.
     QSet<QString> m_unsaved;
     QStringList m_unsavedOrder;

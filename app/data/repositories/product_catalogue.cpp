@@ -467,6 +467,15 @@ std::vector<ProductCatalogue::Loaded> ProductCatalogue::prepare(const QList<Prod
     return prepared;
 }
 
+void ProductCatalogue::reserve(qsizetype count)
+{
+    if (count <= m_held.size())
+        return;
+    m_positionById.reserve(count);
+    m_held.reserve(count);
+    m_search.reserve(std::size_t(count));
+}
+
 void ProductCatalogue::merge(const QList<ProductModel> &incoming)
 {
     merge(incoming, prepare(incoming));

@@ -74,6 +74,9 @@ public:
     // The products with those ids, in catalogue order; unknown ids are skipped.
     QList<ProductModel> inCatalogueOrder(const QSet<QString> &ids) const;
 
+    // Room for `count` products, made while few are held: a table grown past 65,536 ids
+    // during a download rehashes them all on the GUI thread.
+    void reserve(qsizetype count);
     // Each product under its id: an existing one is replaced in its place, a new one is
     // appended. The indexes follow.
     void merge(const QList<ProductModel> &incoming);

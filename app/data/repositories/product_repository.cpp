@@ -15,6 +15,7 @@
 
 #include <QtCore/QLoggingCategory>
 
+#include <algorithm>
 #include <exception>
 
 Q_LOGGING_CATEGORY(lcProductRepository, "kelvra.ProductRepository")
@@ -307,6 +308,12 @@ QCoro::Task<CatalogueListingOutcome> ProductRepository::preloadProducts()
         // products merged since the one before. Every few pages, not every page: each commit
         // appends every index page it touched to the write-ahead log again, so a first download
         // saved page by page wrote its catalogue nearly three times over.
+        if (page == 1 && fetched.lastPageKnown) {
+            // The server's page count is only a hint, and never room for more than a shop holds.
+            const std::int64_t pages = std::clamp<std::int64_t>(fetched.lastPage, 1, 100'000);
+            m_index->expectProducts(
+                qsizetype(std::min<std::int64_t>(pages * fetched.read.listed, 2'000'000)));
+        }
         if (!fetched.read.products.isEmpty())
             co_await m_index->merge(fetched.read.products, false);
         if (page % kPreloadPagesPerSave == 0 || !next) {
