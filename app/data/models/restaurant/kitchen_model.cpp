@@ -542,4 +542,29 @@ AllDayCount AllDayCount::fromJson(const Json &json)
     return counts;
 }
 
+QString kitchenTicketOrderTypeLabel(const KitchenTicketModel &ticket)
+{
+    switch (ticket.orderType()) {
+    case RestaurantOrderType::dineIn:
+        if (ticket.tableName() && !ticket.tableName()->isEmpty())
+            return *ticket.tableName();
+        return QStringLiteral("Dine In");
+    case RestaurantOrderType::takeout:
+        return QStringLiteral("TO GO");
+    case RestaurantOrderType::delivery:
+        return QStringLiteral("DELIVERY");
+    case RestaurantOrderType::pickup:
+        return QStringLiteral("PICKUP");
+    case RestaurantOrderType::driveThru:
+        return QStringLiteral("DRIVE-THRU");
+    case RestaurantOrderType::catering:
+        return QStringLiteral("CATERING");
+    case RestaurantOrderType::bar:
+        return QStringLiteral("BAR");
+    case RestaurantOrderType::quickService:
+        return QStringLiteral("QS");
+    }
+    return QStringLiteral("Dine In");
+}
+
 } // namespace kelvra

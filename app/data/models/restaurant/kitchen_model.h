@@ -305,6 +305,10 @@ struct AllDayCountItem {
     static AllDayCountItem fromJson(const Json &json);
 };
 
+// Where a ticket's order goes, as the kitchen reads it on its display and its paper: the
+// table's name for a dine-in order at one, else the order type in capitals ("TO GO").
+QString kitchenTicketOrderTypeLabel(const KitchenTicketModel &ticket);
+
 // The all-day counts as the backend computes them; read only.
 struct AllDayCount {
     QList<AllDayCountItem> items;

@@ -16,35 +16,9 @@ QString preparationFourDecimals(double value)
     return QString::number(value, 'f', 4);
 }
 
-// The first line of a kitchen display ticket's notes: where the order goes.
-QString kdsTicketOrderTypeLabel(const KitchenTicketModel &ticket)
-{
-    switch (ticket.orderType()) {
-    case RestaurantOrderType::dineIn:
-        if (ticket.tableName() && !ticket.tableName()->isEmpty())
-            return *ticket.tableName();
-        return u"Dine In"_s;
-    case RestaurantOrderType::takeout:
-        return u"TO GO"_s;
-    case RestaurantOrderType::delivery:
-        return u"DELIVERY"_s;
-    case RestaurantOrderType::pickup:
-        return u"PICKUP"_s;
-    case RestaurantOrderType::driveThru:
-        return u"DRIVE-THRU"_s;
-    case RestaurantOrderType::catering:
-        return u"CATERING"_s;
-    case RestaurantOrderType::bar:
-        return u"BAR"_s;
-    case RestaurantOrderType::quickService:
-        return u"QS"_s;
-    }
-    return u"Dine In"_s;
-}
-
 QString kdsTicketNotes(const KitchenTicketModel &ticket)
 {
-    QStringList lines{kdsTicketOrderTypeLabel(ticket)};
+    QStringList lines{kitchenTicketOrderTypeLabel(ticket)};
     if (ticket.serverName() && !ticket.serverName()->isEmpty())
         lines << u"Server: "_s + *ticket.serverName();
     if (ticket.isRush())

@@ -87,26 +87,7 @@ KdsStatusBarLook kdsStatusBarLook(KitchenTicketStatus status)
 
 QString kdsOrderTypeLabel(const KitchenTicketModel &ticket)
 {
-    switch (ticket.orderType()) {
-    case RestaurantOrderType::dineIn:
-        return ticket.tableName() && !ticket.tableName()->isEmpty() ? *ticket.tableName()
-                                                                    : u"Dine In"_s;
-    case RestaurantOrderType::takeout:
-        return u"TO GO"_s;
-    case RestaurantOrderType::delivery:
-        return u"DELIVERY"_s;
-    case RestaurantOrderType::pickup:
-        return u"PICKUP"_s;
-    case RestaurantOrderType::driveThru:
-        return u"DRIVE-THRU"_s;
-    case RestaurantOrderType::catering:
-        return u"CATERING"_s;
-    case RestaurantOrderType::bar:
-        return u"BAR"_s;
-    case RestaurantOrderType::quickService:
-        return u"QS"_s;
-    }
-    return QString();
+    return kitchenTicketOrderTypeLabel(ticket);
 }
 
 QString kdsItemCountText(const KitchenTicketModel &ticket)
