@@ -279,6 +279,18 @@ CollectionPreviewResult CollectionPreviewResult::fromJson(const Json &json)
     return CollectionPreviewResult(matched, std::move(sample));
 }
 
+QStringList CollectionPreviewResult::sampleTitles() const
+{
+    QStringList titles;
+    titles.reserve(m_sample.size());
+    for (const Json &entry : m_sample) {
+        const Json &title = json::member(entry, "title");
+        titles.append(title.is_string() ? QString::fromStdString(title.get<std::string>())
+                                        : QString());
+    }
+    return titles;
+}
+
 CollectionAdminPage CollectionAdminPage::fromAnswer(const Json &answer)
 {
     CollectionAdminPage page;

@@ -9,6 +9,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QList>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 #include <QtCore/QUrl>
 
 #include <cstdint>
@@ -144,6 +145,8 @@ public:
 
     std::int64_t matchedCount() const { return m_matchedCount; }
     const QList<Json> &sample() const { return m_sample; }
+    // Each sampled product's "title" as shown, or an empty text where it has none.
+    QStringList sampleTitles() const;
 
 private:
     std::int64_t m_matchedCount;

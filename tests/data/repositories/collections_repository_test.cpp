@@ -219,9 +219,11 @@ TEST_F(CollectionsRepositoryTest, WritesSendTheirBodiesToTheGivenId)
     EXPECT_EQ(backend.lastRequest().path, QStringLiteral("/api/v1/collections/c-2/products"));
     EXPECT_EQ(backend.lastRequest().body, R"({"product_ids":["p1"]})");
 
-    backend.onJson(
-        "POST", QStringLiteral("/api/v1/collections/preview-rules"),
-        Json{{"data", {{"matched_count", 3.7}, {"sample", Json::array({Json{{"id", "p"}}, 1})}}}});
+    backend.onJson("POST", QStringLiteral("/api/v1/collections/preview-rules"),
+                   Json{{"data",
+                         {{"matched_count", 3.7},
+                          {"sample", Json::array({Json{{"id", "p"}}, 1, Json{{"title", "Sun hat"}},
+                                                  Json{{"title", 7}}})}}}});
     const CollectionPreviewResult preview = await(repository.preview(
         true,
         {CollectionRule(QStringLiteral("tag"), QStringLiteral("equals"), QStringLiteral("sun"))}));
@@ -229,7 +231,9 @@ TEST_F(CollectionsRepositoryTest, WritesSendTheirBodiesToTheGivenId)
         backend.lastRequest().body,
         R"({"rules":[{"column":"tag","relation":"equals","value":"sun"}],"disjunctive":true,"limit":10})");
     EXPECT_EQ(preview.matchedCount(), 3);
-    EXPECT_EQ(preview.sample().size(), 1);
+    EXPECT_EQ(preview.sample().size(), 3) << "the entry that is no object is left out";
+    EXPECT_EQ(preview.sampleTitles(),
+              (QStringList{QString(), QStringLiteral("Sun hat"), QString()}));
 }
 
 TEST_F(CollectionsRepositoryTest, CountsUnwrapOrFail)

@@ -250,13 +250,10 @@ void CollectionPreviewPanel::setResult(const CollectionPreviewResult &result)
     for (QLabel *line : std::as_const(m_samples))
         delete line;
     m_samples.clear();
-    m_sampleHeading->setVisible(!result.sample().isEmpty());
-    for (qsizetype at = 0; at < result.sample().size() && at < 5; ++at) {
-        const Json &entry = result.sample()[at];
-        const QString title =
-            entry.is_object() && entry.contains("title") && entry.at("title").is_string()
-                ? QString::fromStdString(entry.at("title").get<std::string>())
-                : u"—"_s;
+    const QStringList titles = result.sampleTitles();
+    m_sampleHeading->setVisible(!titles.isEmpty());
+    for (qsizetype at = 0; at < titles.size() && at < 5; ++at) {
+        const QString title = titles[at].isEmpty() ? u"—"_s : titles[at];
         QLabel *line = plainLabel(u"• "_s + title, this);
         line->setObjectName(u"collectionPreviewSample"_s);
         line->setMinimumWidth(0);

@@ -404,6 +404,12 @@ SectionFormSource sectionFormSource(const QString &type, bool schemaFieldsEmpty,
     return SectionFormSource::basic;
 }
 
+SectionFormSource sectionFormSource(const SectionFormCopy &copy, const Json &schemaFields)
+{
+    return sectionFormSource(copy.type, !schemaFields.is_array() || schemaFields.empty(),
+                             copy.settings.empty());
+}
+
 const QList<SectionFieldGroup> &sectionFormGroups(SectionFormSource source, const QString &type)
 {
     static const QList<SectionFieldGroup> none;

@@ -114,6 +114,8 @@ enum class SectionFormSource { schema, hero, footer, commerce, inferred, basic }
 // First match: schema fields, hero, footer, a known commerce type, settings present, basic.
 SectionFormSource sectionFormSource(const QString &type, bool schemaFieldsEmpty,
                                     bool settingsEmpty);
+// The same, from a copy and its schema's "fields" (no list, or an empty one: none).
+SectionFormSource sectionFormSource(const SectionFormCopy &copy, const Json &schemaFields);
 // The groups a built-in source draws (empty for schema and inferred, drawn elsewhere).
 const QList<SectionFieldGroup> &sectionFormGroups(SectionFormSource source, const QString &type);
 

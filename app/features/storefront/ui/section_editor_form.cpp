@@ -81,8 +81,7 @@ SectionEditorForm::SectionEditorForm(const SectionEditorFormInput &input,
 {
     setObjectName(u"sectionEditorForm"_s);
     // Chosen once: a basic form stays in place after its first value is stored.
-    m_source = sectionFormSource(m_copy.type, !input.fields.is_array() || input.fields.empty(),
-                                 m_copy.settings.empty());
+    m_source = sectionFormSource(m_copy, input.fields);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
