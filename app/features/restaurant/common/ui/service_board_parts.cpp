@@ -6,10 +6,13 @@
 #include "ui_common/plain_label.h"
 #include "ui_common/theme_applier.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QListView>
+#include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolButton>
 
@@ -103,6 +106,51 @@ ServiceBoardHeader addServiceBoardHeader(QWidget *screen, QVBoxLayout *column, c
     figuresRow->addWidget(header.figures);
     column->addLayout(figuresRow);
     return header;
+}
+
+void showServiceBoardState(const ServiceBoardHeader &header, bool loading,
+                           const std::optional<QString> &error)
+{
+    showRefreshing(header.refresh, header.refreshRing, loading);
+    header.error->setVisible(error.has_value());
+    header.error->text()->setText(error.value_or(QString()));
+}
+
+void ServiceBoardPages::setRows(int tab, QList<ServiceBoardRow> rows) const
+{
+    const ServiceBoardPage &page = pages.at(tab);
+    page.model->setRows(std::move(rows));
+    page.body->setCurrentIndex(page.model->rowCount() == 0 ? 1 : 0);
+}
+
+ServiceBoardPages makeServiceBoardPages(QTabBar *tabs, const QList<ServiceBoardTabPage> &tabPages,
+                                        QObject *receiver,
+                                        std::function<void(const QString &, int)> stepChosen,
+                                        QWidget *parent)
+{
+    ServiceBoardPages made;
+    made.stack = new QStackedWidget(parent);
+    for (const ServiceBoardTabPage &tabPage : tabPages) {
+        const ServiceBoardPage page =
+            makeServiceBoardPage(tabPage.name, tabPage.emptyText, made.stack);
+        QObject::connect(page.delegate, &ServiceBoardDelegate::stepChosen, receiver, stepChosen);
+        made.stack->addWidget(page.body);
+        made.pages.append(page);
+    }
+    QObject::connect(tabs, &QTabBar::currentChanged, made.stack, &QStackedWidget::setCurrentIndex);
+    return made;
+}
+
+void loadServiceBoardSoon(QWidget *screen, std::function<void()> load)
+{
+    QPointer<QWidget> alive(screen);
+    QMetaObject::invokeMethod(
+        screen,
+        [alive, load = std::move(load)] {
+            if (alive)
+                load();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace kelvra

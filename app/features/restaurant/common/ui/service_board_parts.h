@@ -1,11 +1,16 @@
 #pragma once
 // Parts the restaurant's service boards share: the tinted status chip (the status text in its
 // colour on a 15 % tint of it, rounded) and the figures bar (three equal columns, each a large
-// bold value over its small label, on the theme's primary-container colour).
+// bold value over its small label, on the theme's primary-container colour), the header of a
+// board's page and the card lists under its tabs.
+
+#include "features/restaurant/common/ui/service_board_list.h"
 
 #include <QtWidgets/QFrame>
 
 #include <array>
+#include <functional>
+#include <optional>
 
 class QFontMetrics;
 class QLabel;
@@ -57,5 +62,28 @@ struct ServiceBoardHeader {
 };
 ServiceBoardHeader addServiceBoardHeader(QWidget *screen, QVBoxLayout *column, const QString &page,
                                          const QString &title, const QStringList &tabs);
+// Shows the board's refresh as running while it loads, and its error band with the error.
+void showServiceBoardState(const ServiceBoardHeader &header, bool loading,
+                           const std::optional<QString> &error);
+
+// One page under a board's tab: its list's object name and the text shown when it is empty.
+struct ServiceBoardTabPage {
+    QString name;
+    QString emptyText;
+};
+// The pages under a board's tabs, in a stack that the tabs turn.
+struct ServiceBoardPages {
+    QStackedWidget *stack = nullptr;
+    QList<ServiceBoardPage> pages;
+    // A tab's rows in its list, or its empty text in place of a list without any.
+    void setRows(int tab, QList<ServiceBoardRow> rows) const;
+};
+// One page a tab, each page's chosen steps sent to `stepChosen` while `receiver` lives.
+ServiceBoardPages makeServiceBoardPages(QTabBar *tabs, const QList<ServiceBoardTabPage> &tabPages,
+                                        QObject *receiver,
+                                        std::function<void(const QString &, int)> stepChosen,
+                                        QWidget *parent);
+// Runs `load` from the event loop, once the screen being built is shown; not if it is gone.
+void loadServiceBoardSoon(QWidget *screen, std::function<void()> load);
 
 } // namespace kelvra

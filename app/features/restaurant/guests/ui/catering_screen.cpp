@@ -81,43 +81,22 @@ CateringScreen::CateringScreen(ProviderContainer &container, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    const ServiceBoardHeader header = addServiceBoardHeader(
-        this, column, u"catering"_s, u"Catering"_s, {u"Upcoming"_s, u"All Events"_s});
-    m_refresh = header.refresh;
-    m_refreshRing = header.refreshRing;
-    m_tabs = header.tabs;
-    m_error = header.error;
-    m_figures = header.figures;
-    connect(m_refresh, &QToolButton::clicked, this,
+    m_header = addServiceBoardHeader(this, column, u"catering"_s, u"Catering"_s,
+                                     {u"Upcoming"_s, u"All Events"_s});
+    connect(m_header.refresh, &QToolButton::clicked, this,
             [this] { m_tasks.start(holder()->load(), u"catering load"_s); });
-    connect(m_error->closeButton(), &QToolButton::clicked, this,
+    connect(m_header.error->closeButton(), &QToolButton::clicked, this,
             [this] { holder()->clearError(); });
-
-    m_pages = new QStackedWidget(this);
-    const QString names[] = {u"cateringUpcoming"_s, u"cateringAllEvents"_s};
-    for (int tab = 0; tab < 2; ++tab) {
-        const ServiceBoardPage page = makeServiceBoardPage(names[tab], u"No events"_s, m_pages);
-        m_bodies.at(tab) = page.body;
-        m_lists.at(tab) = page.list;
-        m_models.at(tab) = page.model;
-        m_empty.at(tab) = page.empty;
-        connect(page.delegate, &ServiceBoardDelegate::stepChosen, this, &CateringScreen::runStep);
-        m_pages->addWidget(m_bodies.at(tab));
-    }
-    connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
-    column->addWidget(m_pages, 1);
+    m_pages = makeServiceBoardPages(
+        m_header.tabs,
+        {{u"cateringUpcoming"_s, u"No events"_s}, {u"cateringAllEvents"_s, u"No events"_s}}, this,
+        [this](const QString &id, int code) { runStep(id, code); }, this);
+    column->addWidget(m_pages.stack, 1);
 
     m_state = m_container.listen(
         cateringProvider, [this](const CateringState *, const CateringState &) { present(); });
     present();
-    QPointer<CateringScreen> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self] {
-            if (self)
-                self->m_tasks.start(self->holder()->load(), u"catering load"_s);
-        },
-        Qt::QueuedConnection);
+    loadServiceBoardSoon(this, [this] { m_tasks.start(holder()->load(), u"catering load"_s); });
 }
 
 CateringScreen::~CateringScreen()
@@ -133,24 +112,21 @@ std::shared_ptr<CateringNotifier> CateringScreen::holder() const
 
 QRect CateringScreen::stepRect(Tab tab, int row, const QString &label) const
 {
-    return ServiceBoardDelegate::stepRect(m_lists.at(tab), row, label);
+    return ServiceBoardDelegate::stepRect(list(tab), row, label);
 }
 
 void CateringScreen::present()
 {
     const CateringState state = m_container.read(cateringProvider);
     const std::optional<QString> currency = m_container.read(selectedRestaurantCurrencyProvider);
-    showRefreshing(m_refresh, m_refreshRing, state.isLoading);
-    m_error->setVisible(state.error.has_value());
-    m_error->text()->setText(state.error.value_or(QString()));
-    m_figures->setVisible(!state.stats.empty);
-    m_figures->setFigures({{{state.stats.eventsText(state.events.size()), u"Events"_s},
-                            {cateringMoneyText(state.stats.revenueCents, currency), u"Revenue"_s},
-                            {QString::number(state.upcoming.size()), u"Upcoming"_s}}});
-    m_models.at(upcomingTab)->setRows(eventRows(state.upcoming, currency));
-    m_models.at(allEventsTab)->setRows(eventRows(state.events, currency));
-    for (int tab = 0; tab < 2; ++tab)
-        m_bodies.at(tab)->setCurrentIndex(m_models.at(tab)->rowCount() == 0 ? 1 : 0);
+    showServiceBoardState(m_header, state.isLoading, state.error);
+    m_header.figures->setVisible(!state.stats.empty);
+    m_header.figures->setFigures(
+        {{{state.stats.eventsText(state.events.size()), u"Events"_s},
+          {cateringMoneyText(state.stats.revenueCents, currency), u"Revenue"_s},
+          {QString::number(state.upcoming.size()), u"Upcoming"_s}}});
+    m_pages.setRows(upcomingTab, eventRows(state.upcoming, currency));
+    m_pages.setRows(allEventsTab, eventRows(state.events, currency));
 }
 
 void CateringScreen::runStep(const QString &id, int code)

@@ -181,47 +181,24 @@ DeliveryOpsScreen::DeliveryOpsScreen(ProviderContainer &container, QWidget *pare
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    const ServiceBoardHeader header =
-        addServiceBoardHeader(this, column, u"deliveryOps"_s, u"Delivery Ops"_s,
-                              {u"Deliveries"_s, u"Drivers"_s, u"Zones"_s});
-    m_refresh = header.refresh;
-    m_refreshRing = header.refreshRing;
-    m_tabs = header.tabs;
-    m_error = header.error;
-    m_figures = header.figures;
-    connect(m_refresh, &QToolButton::clicked, this,
+    m_header = addServiceBoardHeader(this, column, u"deliveryOps"_s, u"Delivery Ops"_s,
+                                     {u"Deliveries"_s, u"Drivers"_s, u"Zones"_s});
+    connect(m_header.refresh, &QToolButton::clicked, this,
             [this] { m_tasks.start(holder()->load(), u"delivery load"_s); });
-    connect(m_error->closeButton(), &QToolButton::clicked, this,
+    connect(m_header.error->closeButton(), &QToolButton::clicked, this,
             [this] { holder()->clearError(); });
-
-    m_pages = new QStackedWidget(this);
-    const QString names[] = {u"deliveryOpsDeliveries"_s, u"deliveryOpsDrivers"_s,
-                             u"deliveryOpsZones"_s};
-    const QString empties[] = {u"No deliveries"_s, u"No drivers"_s, u"No zones configured"_s};
-    for (int tab = 0; tab < 3; ++tab) {
-        const ServiceBoardPage page = makeServiceBoardPage(names[tab], empties[tab], m_pages);
-        m_bodies.at(tab) = page.body;
-        m_lists.at(tab) = page.list;
-        m_models.at(tab) = page.model;
-        m_empty.at(tab) = page.empty;
-        connect(page.delegate, &ServiceBoardDelegate::stepChosen, this,
-                &DeliveryOpsScreen::runStep);
-        m_pages->addWidget(m_bodies.at(tab));
-    }
-    connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
-    column->addWidget(m_pages, 1);
+    m_pages = makeServiceBoardPages(
+        m_header.tabs,
+        {{u"deliveryOpsDeliveries"_s, u"No deliveries"_s},
+         {u"deliveryOpsDrivers"_s, u"No drivers"_s},
+         {u"deliveryOpsZones"_s, u"No zones configured"_s}},
+        this, [this](const QString &id, int code) { runStep(id, code); }, this);
+    column->addWidget(m_pages.stack, 1);
 
     m_state = m_container.listen(
         deliveryProvider, [this](const DeliveryState *, const DeliveryState &) { present(); });
     present();
-    QPointer<DeliveryOpsScreen> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self] {
-            if (self)
-                self->m_tasks.start(self->holder()->load(), u"delivery load"_s);
-        },
-        Qt::QueuedConnection);
+    loadServiceBoardSoon(this, [this] { m_tasks.start(holder()->load(), u"delivery load"_s); });
 }
 
 DeliveryOpsScreen::~DeliveryOpsScreen()
@@ -237,24 +214,20 @@ std::shared_ptr<DeliveryNotifier> DeliveryOpsScreen::holder() const
 
 QRect DeliveryOpsScreen::stepRect(int row, const QString &label) const
 {
-    return ServiceBoardDelegate::stepRect(m_lists.at(deliveriesTab), row, label);
+    return ServiceBoardDelegate::stepRect(list(deliveriesTab), row, label);
 }
 
 void DeliveryOpsScreen::present()
 {
     const DeliveryState state = m_container.read(deliveryProvider);
-    showRefreshing(m_refresh, m_refreshRing, state.isLoading);
-    m_error->setVisible(state.error.has_value());
-    m_error->text()->setText(state.error.value_or(QString()));
-    m_figures->setFigures({{{state.stats.activeText(state.deliveries.size()), u"Active"_s},
-                            {state.stats.completedTodayText(), u"Completed today"_s},
-                            {state.stats.averageTimeText(), u"Avg time"_s}}});
+    showServiceBoardState(m_header, state.isLoading, state.error);
+    m_header.figures->setFigures({{{state.stats.activeText(state.deliveries.size()), u"Active"_s},
+                                   {state.stats.completedTodayText(), u"Completed today"_s},
+                                   {state.stats.averageTimeText(), u"Avg time"_s}}});
     DeliveryTabRows rows = deliveryTabRows(state);
-    m_models.at(deliveriesTab)->setRows(std::move(rows.deliveries));
-    m_models.at(driversTab)->setRows(std::move(rows.drivers));
-    m_models.at(zonesTab)->setRows(std::move(rows.zones));
-    for (int tab = 0; tab < 3; ++tab)
-        m_bodies.at(tab)->setCurrentIndex(m_models.at(tab)->rowCount() == 0 ? 1 : 0);
+    m_pages.setRows(deliveriesTab, std::move(rows.deliveries));
+    m_pages.setRows(driversTab, std::move(rows.drivers));
+    m_pages.setRows(zonesTab, std::move(rows.zones));
 }
 
 void DeliveryOpsScreen::runStep(const QString &id, int code)

@@ -3,6 +3,7 @@
 // availability and the zones with their fees, in three tabs under the board's figures.
 
 #include "features/restaurant/common/ui/service_board_list.h"
+#include "features/restaurant/common/ui/service_board_parts.h"
 #include "features/restaurant/guests/state/delivery_provider.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
@@ -57,13 +58,13 @@ public:
     explicit DeliveryOpsScreen(ProviderContainer &container, QWidget *parent = nullptr);
     ~DeliveryOpsScreen() override;
 
-    QTabBar *tabs() const { return m_tabs; }
-    QListView *list(Tab tab) const { return m_lists.at(tab); }
-    ServiceBoardModel *model(Tab tab) const { return m_models.at(tab); }
-    QLabel *emptyText(Tab tab) const { return m_empty.at(tab); }
-    FiguresBar *figures() const { return m_figures; }
-    RestaurantErrorBand *errorBand() const { return m_error; }
-    QToolButton *refreshButton() const { return m_refresh; }
+    QTabBar *tabs() const { return m_header.tabs; }
+    QListView *list(Tab tab) const { return m_pages.pages.at(tab).list; }
+    ServiceBoardModel *model(Tab tab) const { return m_pages.pages.at(tab).model; }
+    QLabel *emptyText(Tab tab) const { return m_pages.pages.at(tab).empty; }
+    FiguresBar *figures() const { return m_header.figures; }
+    RestaurantErrorBand *errorBand() const { return m_header.error; }
+    QToolButton *refreshButton() const { return m_header.refresh; }
     // Where the row's step button of that label stands in the list's viewport; empty when the
     // row offers none.
     QRect stepRect(int row, const QString &label) const;
@@ -75,16 +76,8 @@ private:
     void runStep(const QString &id, int code);
 
     ProviderContainer &m_container;
-    QToolButton *m_refresh = nullptr;
-    ProgressRing *m_refreshRing = nullptr;
-    RestaurantErrorBand *m_error = nullptr;
-    FiguresBar *m_figures = nullptr;
-    QTabBar *m_tabs = nullptr;
-    QStackedWidget *m_pages = nullptr;
-    std::array<QStackedWidget *, 3> m_bodies{};
-    std::array<QListView *, 3> m_lists{};
-    std::array<ServiceBoardModel *, 3> m_models{};
-    std::array<QLabel *, 3> m_empty{};
+    ServiceBoardHeader m_header;
+    ServiceBoardPages m_pages;
     Subscription m_state;
     TaskScope m_tasks;
 };

@@ -100,34 +100,20 @@ WasteReductionScreen::WasteReductionScreen(ProviderContainer &container, QWidget
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    const ServiceBoardHeader header = addServiceBoardHeader(
-        this, column, u"waste"_s, u"Waste Reduction"_s, {u"Recommendations"_s, u"Analyses"_s});
-    m_refresh = header.refresh;
-    m_refreshRing = header.refreshRing;
-    m_tabs = header.tabs;
-    m_error = header.error;
-    m_figures = header.figures;
-    connect(m_refresh, &QToolButton::clicked, this,
+    m_header = addServiceBoardHeader(this, column, u"waste"_s, u"Waste Reduction"_s,
+                                     {u"Recommendations"_s, u"Analyses"_s});
+    connect(m_header.refresh, &QToolButton::clicked, this,
             [this] { m_tasks.start(holder()->load(), u"waste load"_s); });
-    connect(m_error->closeButton(), &QToolButton::clicked, this,
+    connect(m_header.error->closeButton(), &QToolButton::clicked, this,
             [this] { holder()->clearError(); });
-
-    m_pages = new QStackedWidget;
-    const QString names[] = {u"wasteRecommendations"_s, u"wasteAnalyses"_s};
-    const QString empties[] = {u"No recommendations yet"_s, u"No analyses"_s};
-    for (int tab = 0; tab < 2; ++tab) {
-        const ServiceBoardPage page = makeServiceBoardPage(names[tab], empties[tab], m_pages);
-        m_bodies.at(tab) = page.body;
-        m_lists.at(tab) = page.list;
-        m_models.at(tab) = page.model;
-        m_empty.at(tab) = page.empty;
-        connect(page.delegate, &ServiceBoardDelegate::stepChosen, this,
-                &WasteReductionScreen::runStep);
-        m_pages->addWidget(m_bodies.at(tab));
-    }
-    connect(m_tabs, &QTabBar::currentChanged, m_pages, &QStackedWidget::setCurrentIndex);
+    m_pages = makeServiceBoardPages(
+        m_header.tabs,
+        {{u"wasteRecommendations"_s, u"No recommendations yet"_s},
+         {u"wasteAnalyses"_s, u"No analyses"_s}},
+        this, [this](const QString &id, int code) { runStep(id, code); }, nullptr);
     m_gate = new RestaurantDataGate(
-        false, false, [this] { m_tasks.start(holder()->load(), u"waste load"_s); }, m_pages, this);
+        false, false, [this] { m_tasks.start(holder()->load(), u"waste load"_s); }, m_pages.stack,
+        this);
     column->addWidget(m_gate, 1);
 
     m_state = m_container.listen(
@@ -150,14 +136,7 @@ WasteReductionScreen::~WasteReductionScreen()
 
 void WasteReductionScreen::loadAfterFrame()
 {
-    QPointer<WasteReductionScreen> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self] {
-            if (self)
-                self->m_tasks.start(self->holder()->load(), u"waste load"_s);
-        },
-        Qt::QueuedConnection);
+    loadServiceBoardSoon(this, [this] { m_tasks.start(holder()->load(), u"waste load"_s); });
 }
 
 std::shared_ptr<WasteReductionNotifier> WasteReductionScreen::holder() const
@@ -167,25 +146,21 @@ std::shared_ptr<WasteReductionNotifier> WasteReductionScreen::holder() const
 
 QRect WasteReductionScreen::stepRect(Tab tab, int row, const QString &label) const
 {
-    return ServiceBoardDelegate::stepRect(m_lists.at(tab), row, label);
+    return ServiceBoardDelegate::stepRect(list(tab), row, label);
 }
 
 void WasteReductionScreen::present()
 {
     const WasteReductionState state = m_container.read(wasteReductionProvider);
     const std::optional<QString> currency = m_container.read(selectedRestaurantCurrencyProvider);
-    showRefreshing(m_refresh, m_refreshRing, state.isLoading);
-    m_error->setVisible(state.error.has_value());
-    m_error->text()->setText(state.error.value_or(QString()));
-    m_figures->setVisible(!state.stats.empty());
+    showServiceBoardState(m_header, state.isLoading, state.error);
+    m_header.figures->setVisible(!state.stats.empty());
     const std::array<WasteFigure, 3> figures = wasteFigures(state.stats, currency);
-    m_figures->setFigures({{{figures[0].value, figures[0].label},
-                            {figures[1].value, figures[1].label},
-                            {figures[2].value, figures[2].label}}});
-    m_models.at(recommendationsTab)->setRows(recommendationRows(state.recommendations));
-    m_models.at(analysesTab)->setRows(analysisRows(state.analyses));
-    for (int tab = 0; tab < 2; ++tab)
-        m_bodies.at(tab)->setCurrentIndex(m_models.at(tab)->rowCount() == 0 ? 1 : 0);
+    m_header.figures->setFigures({{{figures[0].value, figures[0].label},
+                                   {figures[1].value, figures[1].label},
+                                   {figures[2].value, figures[2].label}}});
+    m_pages.setRows(recommendationsTab, recommendationRows(state.recommendations));
+    m_pages.setRows(analysesTab, analysisRows(state.analyses));
     m_gate->setFlags(state.isLoading, state.hasLoaded);
 }
 

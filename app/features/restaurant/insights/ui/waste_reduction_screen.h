@@ -3,6 +3,7 @@
 // recommendations with the step each status allows, and the analyses the server has run.
 // Loads after its first frame and again after every change of the selected restaurant.
 
+#include "features/restaurant/common/ui/service_board_parts.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
 
@@ -34,14 +35,14 @@ public:
     explicit WasteReductionScreen(ProviderContainer &container, QWidget *parent = nullptr);
     ~WasteReductionScreen() override;
 
-    QTabBar *tabs() const { return m_tabs; }
-    QListView *list(Tab tab) const { return m_lists.at(tab); }
-    ServiceBoardModel *model(Tab tab) const { return m_models.at(tab); }
-    QLabel *emptyText(Tab tab) const { return m_empty.at(tab); }
-    FiguresBar *figures() const { return m_figures; }
-    RestaurantErrorBand *errorBand() const { return m_error; }
+    QTabBar *tabs() const { return m_header.tabs; }
+    QListView *list(Tab tab) const { return m_pages.pages.at(tab).list; }
+    ServiceBoardModel *model(Tab tab) const { return m_pages.pages.at(tab).model; }
+    QLabel *emptyText(Tab tab) const { return m_pages.pages.at(tab).empty; }
+    FiguresBar *figures() const { return m_header.figures; }
+    RestaurantErrorBand *errorBand() const { return m_header.error; }
     RestaurantDataGate *gate() const { return m_gate; }
-    QToolButton *refreshButton() const { return m_refresh; }
+    QToolButton *refreshButton() const { return m_header.refresh; }
     // Where the row's control of that label stands in the tab's viewport; empty when none.
     QRect stepRect(Tab tab, int row, const QString &label) const;
     const TaskScope &tasks() const { return m_tasks; }
@@ -53,17 +54,9 @@ private:
     void loadAfterFrame();
 
     ProviderContainer &m_container;
-    QToolButton *m_refresh = nullptr;
-    ProgressRing *m_refreshRing = nullptr;
-    RestaurantErrorBand *m_error = nullptr;
-    FiguresBar *m_figures = nullptr;
-    QTabBar *m_tabs = nullptr;
-    QStackedWidget *m_pages = nullptr;
+    ServiceBoardHeader m_header;
+    ServiceBoardPages m_pages;
     RestaurantDataGate *m_gate = nullptr;
-    std::array<QStackedWidget *, 2> m_bodies{};
-    std::array<QListView *, 2> m_lists{};
-    std::array<ServiceBoardModel *, 2> m_models{};
-    std::array<QLabel *, 2> m_empty{};
     Subscription m_state;
     Subscription m_restaurant;
     TaskScope m_tasks;
