@@ -9,7 +9,8 @@
 // the real server does. A refund is kept against its order: a refund transaction on the order
 // and a completed refund return holding the units it gave back (served with the order's
 // return requests), and a refund beyond what is left of the order or of a line is refused. The
-// book's orders carry the store's GST on their lines, and a line's refund gives back its share.
+// book's orders carry the store's GST on their lines, and a line's refund gives back its share;
+// where an order's prices include the tax, a line gives back its price, the share inside it.
 
 #include "support/demo_clock.h"
 #include "support/demo_marketing_book.h"
@@ -939,9 +940,16 @@ std::int64_t demoWholeUnits(const Json &line)
 struct DemoRefundLines {
     Json lines = Json::array(); // the return's lines
     double price = 0;           // the lines at their prices
-    double amount = 0;          // and with their share of the order's tax
+    double amount = 0;          // what they give back, their share of the order's tax in it
     std::optional<FakeResponse> refusal;
 };
+
+// What a line's units give back: their price, and their share of the tax on top of it unless
+// the order's prices already hold the tax.
+std::int64_t demoRefundBackCents(const Json &order, std::int64_t priceCents, std::int64_t taxCents)
+{
+    return json::member(order, "taxes_included") == true ? priceCents : priceCents + taxCents;
+}
 
 // The asked lines at their prices with their units' share of the order's tax, or every unit
 // left without lines; refused when a line is unknown or asks for more units than it has left.
@@ -967,8 +975,9 @@ DemoRefundLines demoRefundLines(const DemoOrderBook &book, const Json &order, co
             return quantity > 0 ? std::llround(lineTax * double(given) / quantity) : 0;
         };
         const std::int64_t tax = taxOf(before + units) - taxOf(before);
+        const std::int64_t back = demoRefundBackCents(order, cents, tax);
         priceCents += cents;
-        amountCents += cents + tax;
+        amountCents += back;
         out.lines.push_back({{"id", "rfl-" + std::to_string(out.lines.size() + 1)},
                              {"order_line_item_id", json::member(line, "id")},
                              {"product_title", demoOrderText(line, "title").toStdString()},
@@ -977,7 +986,7 @@ DemoRefundLines demoRefundLines(const DemoOrderBook &book, const Json &order, co
                              {"unit_price", price},
                              {"total_price", centsToDouble(cents)},
                              {"tax_amount", centsToDouble(tax)},
-                             {"refund_amount", centsToDouble(cents + tax)},
+                             {"refund_amount", centsToDouble(back)},
                              {"restock", restock},
                              {"restocked", restock}});
         out.price = centsToDouble(priceCents);
@@ -1046,9 +1055,9 @@ void demoSeedRefundReturns(DemoOrderBook &book)
             const QList<std::int64_t> taxes = demoBookLineTaxes(order);
             const Json &items = json::member(order, "line_items");
             for (std::size_t at = 0; at < items.size(); ++at) {
-                const std::int64_t back =
-                    toCents(DoubleConverter::fromJson(json::member(items[at], "subtotal"))) +
-                    taxes.value(qsizetype(at));
+                const std::int64_t back = demoRefundBackCents(
+                    order, toCents(DoubleConverter::fromJson(json::member(items[at], "subtotal"))),
+                    taxes.value(qsizetype(at)));
                 if (back == toCents(refunded)) {
                     asked.push_back({{"line_item_id", json::member(items[at], "id")},
                                      {"quantity", demoWholeUnits(items[at])}});

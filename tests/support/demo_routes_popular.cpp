@@ -35,7 +35,7 @@ QList<PopularDemoSeller> popularDemoSellers(const QList<DemoBookSale> &book)
                 continue;
             if (!at.contains(line.productId)) {
                 at.insert(line.productId, sellers.size());
-                sellers.append(PopularDemoSeller{line.productId});
+                sellers.append(PopularDemoSeller{.productId = line.productId});
             }
             PopularDemoSeller &seller = sellers[at.value(line.productId)];
             seller.quantitySold += line.quantity;

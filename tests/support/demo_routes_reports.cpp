@@ -121,7 +121,7 @@ QList<DemoReportDay> demoReportDays(const DemoReportBook &book)
 {
     QList<DemoReportDay> days;
     for (QDate date = book.period.from; date <= book.period.to; date = date.addDays(1))
-        days.append(DemoReportDay{date});
+        days.append(DemoReportDay{.date = date});
     for (const DemoBookSale &sale : book.sales) {
         DemoReportDay &day = days[book.period.from.daysTo(sale.day())];
         ++day.orders;
@@ -290,8 +290,10 @@ QList<DemoReportProduct> demoReportProducts(const DemoReportBook &book, bool byV
                 byVariant ? product + u'|' + line.variantId + u'|' + line.variantTitle : product;
             if (!at.contains(key)) {
                 at.insert(key, products.size());
-                products.append(
-                    DemoReportProduct{line.productId, line.title, line.variantTitle, line.sku});
+                products.append(DemoReportProduct{.productId = line.productId,
+                                                  .title = line.title,
+                                                  .variantTitle = line.variantTitle,
+                                                  .sku = line.sku});
             }
             DemoReportProduct &row = products[at.value(key)];
             row.orders.insert(sale.id);
@@ -376,9 +378,11 @@ Json demoSalesByProduct(const DemoReportBook &book)
                 continue;
             const Json &variant = json::member(product, "variants")[0];
             products.append(DemoReportProduct{
-                id, json::textOf(json::member(product, "title")),
-                byVariant ? json::textOf(json::member(variant, "title")) : QString(),
-                json::textOf(json::member(variant, "sku"))});
+                .productId = id,
+                .title = json::textOf(json::member(product, "title")),
+                .variantTitle =
+                    byVariant ? json::textOf(json::member(variant, "title")) : QString(),
+                .sku = json::textOf(json::member(variant, "sku"))});
         }
     }
     QList<Json> all;

@@ -24,12 +24,16 @@ struct DemoReturnsState {
     int nextProofId = 1;
 };
 
-Json demoReturnLine(const char *id, const char *returnId, const char *title, int quantity,
-                    const char *condition, double price)
+// One line of a return on a line of "ord-1001": its units at the line's price and their share
+// of the order's 7 % GST, added to the price as the order's prices leave the tax out.
+Json demoReturnLine(const char *id, const char *returnId, const char *orderLineId,
+                    const char *title, int quantity, const char *condition, double price,
+                    double tax)
 {
+    const double total = price * quantity;
     return Json{{"id", id},
                 {"return_id", returnId},
-                {"order_line_item_id", std::string("li-") + id},
+                {"order_line_item_id", orderLineId},
                 {"variant_id", nullptr},
                 {"product_title", title},
                 {"variant_title", nullptr},
@@ -39,14 +43,16 @@ Json demoReturnLine(const char *id, const char *returnId, const char *title, int
                 {"condition", condition},
                 {"condition_notes", nullptr},
                 {"unit_price", price},
-                {"total_price", price * quantity},
-                {"tax_amount", 0.0},
-                {"refund_amount", price * quantity},
+                {"total_price", total},
+                {"tax_amount", tax},
+                {"refund_amount", total + tax},
                 {"restock", true},
                 {"restocked", false},
                 {"restock_location_id", nullptr}};
 }
 
+// Both on the lines "ord-1001" sold: its two bottles of coconut oil (45.00 each, 6.30 of the
+// line's tax) and one of its two tuna cans (30.00, half the line's 4.20).
 QList<Json> demoSeedReturns()
 {
     return {
@@ -57,12 +63,15 @@ QList<Json> demoSeedReturns()
              {"status", "requested"},
              {"return_type", "refund"},
              {"reason", "Wrong size"},
-             {"customer_name", "Mariyam Shifa"},
+             {"customer_name", "Mariyam Ali"},
              {"currency", "MVR"},
-             {"subtotal", 240.0},
-             {"total_refund", 240.0},
+             {"subtotal", 90.0},
+             {"total_tax", 6.3},
+             {"total_refund", 96.3},
              {"created_at", demoDated("2026-12-10T09:15:00Z")},
-             {"line_items", {demoReturnLine("rl-1", "ret-1", "Linen shirt", 2, "new", 120.0)}}},
+             {"line_items",
+              {demoReturnLine("rl-1", "ret-1", "line-1", "Coconut oil 500 ml", 2, "new", 45.0,
+                              6.3)}}},
         Json{{"id", "ret-2"},
              {"return_number", "RET-0002"},
              {"order_id", "ord-1001"},
@@ -71,11 +80,13 @@ QList<Json> demoSeedReturns()
              {"return_type", "store_credit"},
              {"reason", "Damaged in transit"},
              {"currency", "MVR"},
-             {"subtotal", "85.50"},
+             {"subtotal", "30.00"},
+             {"total_tax", 2.1},
              {"restocking_fee", 5.0},
-             {"total_refund", 80.5},
+             {"total_refund", 27.1},
              {"created_at", demoDated("2026-12-12T14:40:00Z")},
-             {"line_items", {demoReturnLine("rl-2", "ret-2", "Ceramic mug", 1, "damaged", 85.5)}}},
+             {"line_items",
+              {demoReturnLine("rl-2", "ret-2", "line-2", "Tuna can", 1, "damaged", 30.0, 2.1)}}},
     };
 }
 

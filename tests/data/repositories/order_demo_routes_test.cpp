@@ -1,9 +1,13 @@
 // The demo backend's order book as the back office reads it: orders created by hand are priced
-// by the server (catalogue prices, the store's tax, the customer's name), and the list's PDF
-// export is a real document listing the orders the filters select.
+// by the server (catalogue prices, the store's tax, the customer's name), the list's PDF
+// export is a real document listing the orders the filters select, a refund of an order whose
+// prices include the tax gives back what was paid, and the seeded returns name the lines of
+// their order.
 
 #include "data/api/endpoints/listing_export_api.h"
+#include "data/api/endpoints/returns_api.h"
 #include "data/repositories/order_repository.h"
+#include "data/repositories/returns_repository.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/utils/format/formatting.h"
 #include "support/backend_session_fixture.h"
@@ -12,6 +16,8 @@
 #include <QtCore/QBuffer>
 #include <QtPdf/QPdfDocument>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace kelvra;
 using namespace kelvra::test;
@@ -51,6 +57,7 @@ protected:
     }
 
     std::shared_ptr<OrderRepository> orders() { return container.read(orderRepositoryProvider); }
+    ReturnsRepository returns{std::make_shared<ReturnsApi>(retailClient())};
     OrderDemoPdf exported(OrderExportQuery query)
     {
         query.format = u"pdf"_s;
@@ -154,4 +161,89 @@ TEST_F(OrderDemoRoutesTest, ThePdfExportListsTheOrdersTheFiltersSelect)
     EXPECT_FALSE(some.pages[0].contains(u"#1003"_s));
     EXPECT_TRUE(some.pages[0].contains(QString::number(listed.size()) + u" orders"_s));
     EXPECT_TRUE(some.pages[0].contains(formatMoneyCents(sum, u"MVR"_s)));
+}
+
+// Prices that include the tax hold the tax inside them: a line's refund gives back its price,
+// its share of the tax named inside it, and the whole order's lines give back what was paid.
+TEST_F(OrderDemoRoutesTest, ARefundOfATaxIncludedOrderReturnsWhatWasPaid)
+{
+    Json rates = await(retailClient()->get(u"/api/v1/tax/rates"_s)).body;
+    rates["data"]["taxes_included"] = true;
+    retail.onJson("GET", u"/api/v1/tax/rates"_s, rates);
+    CreateOrderRequest request;
+    request.financialStatus = u"paid"_s;
+    request.lineItems = {OrderLineItem{.variantId = u"v-8"_s, .quantity = std::int64_t{3}},
+                         OrderLineItem{.variantId = u"v-1"_s,
+                                       .quantity = std::int64_t{2},
+                                       .price = Money::fromCents(1500)}};
+    request.transactions = {
+        OrderTransaction{.amount = Money::fromCents(6600), .gateway = u"cash"_s}};
+    request.idempotencyKey = u"tax-included-1"_s;
+    const OrderModel made = await(orders()->createOrder(request));
+    ASSERT_EQ(made.totalPriceCents(), 6600) << "the tax is inside the prices";
+    ASSERT_EQ(made.totalTaxCents(), 432);
+    ASSERT_EQ(made.lineItems().size(), 2);
+    const QString cola = made.lineItems().at(0).id();
+    const QString water = made.lineItems().at(1).id();
+
+    EXPECT_EQ(await(orders()->previewRefundCents(made.id(), QList<RefundLineItem>{{cola, 3}})),
+              3600);
+    EXPECT_EQ(await(orders()->previewRefundCents(made.id(), QList<RefundLineItem>{{water, 1}})),
+              1500);
+    EXPECT_EQ(await(orders()->previewRefundCents(made.id(), std::nullopt)), 6600);
+
+    const OrderModel once =
+        await(orders()->refundOrder({.orderId = made.id(),
+                                     .lines = QList<RefundLineItem>{{cola, 3}, {water, 1}},
+                                     .amount = Money::fromCents(5100),
+                                     .idempotencyKey = u"tax-included-refund-1"_s}));
+    EXPECT_EQ(once.financialStatus(), u"partially_refunded"_s);
+    EXPECT_EQ(await(orders()->previewRefundCents(made.id(), QList<RefundLineItem>{{water, 1}})),
+              1500)
+        << "the last unit: what is left of the order";
+    const OrderModel all =
+        await(orders()->refundOrder({.orderId = made.id(),
+                                     .lines = QList<RefundLineItem>{{water, 1}},
+                                     .amount = Money::fromCents(1500),
+                                     .idempotencyKey = u"tax-included-refund-2"_s}));
+    EXPECT_EQ(all.financialStatus(), u"refunded"_s) << "6600 paid, 6600 given back";
+
+    std::int64_t refunded = 0;
+    std::int64_t taxInside = 0;
+    QStringList given;
+    const auto page = await(returns.list(made.id()));
+    for (const ReturnRequestModel &back : page.data()) {
+        for (const ReturnLineItemModel &line : back.lineItems()) {
+            refunded += line.refundAmountCents().value_or(-1);
+            taxInside += line.taxAmountCents().value_or(-1);
+            given << line.productTitle() + u" "_s + QString::number(*line.refundAmountCents()) +
+                         u" tax "_s + QString::number(*line.taxAmountCents());
+        }
+    }
+    EXPECT_EQ(given.join(u"; "_s).toStdString(),
+              "Cola 3600 tax 235; Coconut water 1500 tax 99; Coconut water 1500 tax 98");
+    EXPECT_EQ(refunded, 6600);
+    EXPECT_EQ(taxInside, 432) << "the order's tax, every cent of it inside what was given back";
+}
+
+// The returns seeded on order 1001 name its own lines, no more units than each line sold.
+TEST_F(OrderDemoRoutesTest, TheSeededReturnsNameTheirOrdersOwnLines)
+{
+    const std::optional<OrderModel> order = await(orders()->getOrder(u"ord-1001"_s));
+    ASSERT_TRUE(order);
+    const auto page = await(returns.list(u"ord-1001"_s));
+    ASSERT_GE(page.data().size(), 2);
+    for (const ReturnRequestModel &made : page.data()) {
+        ASSERT_FALSE(made.lineItems().isEmpty()) << made.id().toStdString();
+        for (const ReturnLineItemModel &line : made.lineItems()) {
+            SCOPED_TRACE(made.id().toStdString() + " " + line.orderLineItemId().toStdString());
+            const auto sold = std::find_if(
+                order->lineItems().cbegin(), order->lineItems().cend(),
+                [&line](const LineItemModel &item) { return item.id() == line.orderLineItemId(); });
+            ASSERT_NE(sold, order->lineItems().cend());
+            EXPECT_EQ(line.productTitle(), sold->title());
+            EXPECT_EQ(line.unitPriceCents(), sold->priceCents());
+            EXPECT_LE(double(line.quantity()), sold->quantity());
+        }
+    }
 }

@@ -299,8 +299,8 @@ void AddLineDialog::confirm()
                                 m_lot->text(), m_expiration->text()},
                                m_picked, m_editing);
     if (!line) {
-        if (const std::optional<QString> problem =
-                receive_form::lineProblem({m_quantity->text(), m_unitCost->text()}))
+        if (const std::optional<QString> problem = receive_form::lineProblem(
+                {.quantity = m_quantity->text(), .unitCost = m_unitCost->text()}))
             SnackBar::show(this, *problem);
         return;
     }

@@ -280,15 +280,18 @@ void VariantGeneratorModel::setSku(int at, const QString &text)
     Q_EMIT dataChanged(index(at, skuColumn), index(at, skuColumn));
 }
 
-QList<GeneratedVariant> VariantGeneratorModel::generated() const
+VariantGeneration VariantGeneratorModel::generated() const
 {
-    QList<GeneratedVariant> out;
+    VariantGeneration out;
+    // An unreadable price holds every row back: none is made at 0 in its place.
+    out.problem = priceProblem();
+    if (out.problem)
+        return out;
     for (const Row &r : m_rows) {
         if (r.exists || !r.selected)
             continue;
-        // priceProblem() holds an unreadable price back before this is asked for.
-        out.append(GeneratedVariant{r.label(), typedVariantCents(r.price).value_or(0),
-                                    r.sku.trimmed(), r.option1, r.option2, r.option3});
+        out.rows.append(GeneratedVariant{r.label(), typedVariantCents(r.price).value_or(0),
+                                         r.sku.trimmed(), r.option1, r.option2, r.option3});
     }
     return out;
 }

@@ -39,6 +39,13 @@ struct GeneratedVariant {
     bool operator==(const GeneratedVariant &) const = default;
 };
 
+// What Generate makes: the new, selected rows in order, a blank price at 0; or no row and the
+// reason when a typed price does not read ("S: Enter a number.").
+struct VariantGeneration {
+    QList<GeneratedVariant> rows;
+    std::optional<QString> problem;
+};
+
 // The add-variant body of a generated row: taxable, "deny", its options, nothing else.
 AddVariantRequest generatedVariantRequest(const GeneratedVariant &row);
 // "Generated 2, skipped 1 (already exists?)" or "Generated 3 variants".
@@ -86,8 +93,8 @@ public:
     void setPrice(int index, const QString &text);
     void setSku(int index, const QString &text);
     bool canGenerate() const { return selectedNewRowCount() > 0; }
-    // The new, selected rows in order; an unreadable price is 0.
-    QList<GeneratedVariant> generated() const;
+    // The rows to make, held back with its reason while a typed price does not read.
+    VariantGeneration generated() const;
     // The first new, selected row whose typed price does not read, with why ("S: Enter a
     // number."); none when every one reads or is blank.
     std::optional<QString> priceProblem() const;

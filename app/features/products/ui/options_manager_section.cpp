@@ -250,11 +250,12 @@ GenerateVariantsDialog::GenerateVariantsDialog(const QList<QStringList> &valueLi
                             u"Generate"_s, this);
     m_generate->setObjectName(u"generateVariantsGenerate"_s);
     connect(m_generate, &QPushButton::clicked, this, [this] {
-        if (const std::optional<QString> problem = m_model->priceProblem()) {
-            SnackBar::show(this, *problem);
+        VariantGeneration generation = m_model->generated();
+        if (generation.problem) {
+            SnackBar::show(this, *generation.problem);
             return;
         }
-        m_result = m_model->generated();
+        m_result = std::move(generation.rows);
         accept();
     });
     buttons->addWidget(m_generate);

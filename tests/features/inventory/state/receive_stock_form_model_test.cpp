@@ -191,7 +191,8 @@ TEST(ReceiveFormRequestTest, TheBodyHoldsEveryKeyWithEmptyOnesAsNull)
     EXPECT_EQ(half->stockUnitCode, u"pcs"_s);
     // No quantity above 0: no line.
     for (const char *typed : {"0", "-1", "abc"})
-        EXPECT_FALSE(receive_form::lineFrom({QString::fromLatin1(typed)}, tee, std::nullopt));
+        EXPECT_FALSE(
+            receive_form::lineFrom({.quantity = QString::fromLatin1(typed)}, tee, std::nullopt));
 
     const ReceiveStockRequest bare =
         receive_form::receiveRequest(u"L1"_s, {u"  "_s, u""_s, std::nullopt, u"\n"_s}, {*three});
@@ -234,8 +235,8 @@ TEST(ReceiveFormRequestTest, ALineIsRefusedWithTheReasonOfTheFirstFieldThatDoesN
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.quantity + std::string(" / ") + c.cost);
-        const receive_form::LineInput input{QString::fromLatin1(c.quantity),
-                                            QString::fromLatin1(c.cost)};
+        const receive_form::LineInput input{.quantity = QString::fromLatin1(c.quantity),
+                                            .unitCost = QString::fromLatin1(c.cost)};
         const std::optional<QString> problem = receive_form::lineProblem(input);
         EXPECT_EQ(problem, c.problem ? std::optional(QString::fromLatin1(*c.problem))
                                      : std::optional<QString>());

@@ -60,8 +60,8 @@ TEST(VariantGeneratorModelTest, TheFirstOptionVariesSlowestAndExistingRowsAreLoc
     EXPECT_TRUE(model.row(1).exists) << "an existing row stays checked";
     model.setSelected(2, true);
     EXPECT_FALSE(model.allNewSelected());
-    ASSERT_EQ(model.generated().size(), 1);
-    EXPECT_EQ(model.generated().front().title, "M / Red");
+    ASSERT_EQ(model.generated().rows.size(), 1);
+    EXPECT_EQ(model.generated().rows.front().title, "M / Red");
 }
 
 TEST(VariantGeneratorModelTest, KeysAndCombinationsAtTheirEdges)
@@ -87,7 +87,7 @@ TEST(VariantGeneratorModelTest, KeysAndCombinationsAtTheirEdges)
     EXPECT_FALSE(model.row(1).exists) << "a variant without values matches no row";
 }
 
-TEST(VariantGeneratorModelTest, PricesAreTypedDigitsAndUnreadableOnesGenerateAtZero)
+TEST(VariantGeneratorModelTest, PricesAreTypedDigitsAndABlankOneGeneratesAtZero)
 {
     VariantGeneratorModel model({{u"S"_s, u"M"_s, u"L"_s}}, {}, 1000);
     model.setData(model.index(0, VariantGeneratorModel::priceColumn), u"1.2.3"_s, Qt::EditRole);
@@ -95,9 +95,13 @@ TEST(VariantGeneratorModelTest, PricesAreTypedDigitsAndUnreadableOnesGenerateAtZ
     model.setData(model.index(2, VariantGeneratorModel::priceColumn), QString(), Qt::EditRole);
     model.setData(model.index(2, VariantGeneratorModel::skuColumn), u" TEE-L "_s, Qt::EditRole);
     EXPECT_EQ(model.row(1).price, "12.5") << "only digits and the point are kept";
-    const QList<GeneratedVariant> rows = model.generated();
+    EXPECT_TRUE(model.generated().rows.isEmpty()) << "an unreadable price is never made 0";
+    model.setData(model.index(0, VariantGeneratorModel::priceColumn), u"7"_s, Qt::EditRole);
+    const VariantGeneration generation = model.generated();
+    EXPECT_EQ(generation.problem, std::nullopt);
+    const QList<GeneratedVariant> &rows = generation.rows;
     ASSERT_EQ(rows.size(), 3);
-    EXPECT_EQ(rows[0].priceCents, 0);
+    EXPECT_EQ(rows[0].priceCents, 700);
     EXPECT_EQ(rows[1].priceCents, 1250);
     EXPECT_EQ(rows[2].priceCents, 0);
     EXPECT_EQ(rows[2].sku, "TEE-L");
@@ -133,15 +137,23 @@ TEST(VariantGeneratorModelTest, AnUnreadablePriceHoldsTheGenerationBackWithItsRe
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
         price(0, c.typed);
-        EXPECT_EQ(model.priceProblem(),
-                  c.problem ? std::optional(QString::fromLatin1(*c.problem)) : std::nullopt);
+        const std::optional<QString> problem =
+            c.problem ? std::optional(QString::fromLatin1(*c.problem)) : std::nullopt;
+        EXPECT_EQ(model.priceProblem(), problem);
+        // The model itself holds the generation back, whoever asks for it.
+        const VariantGeneration generation = model.generated();
+        EXPECT_EQ(generation.problem, problem);
+        EXPECT_EQ(generation.rows.size(), problem ? 0 : 2);
     }
     // An unticked row is not generated, so its price holds nothing back.
     model.setData(model.index(0, VariantGeneratorModel::labelColumn), int(Qt::Unchecked),
                   Qt::CheckStateRole);
     EXPECT_EQ(model.priceProblem(), std::nullopt);
+    EXPECT_EQ(model.generated().rows.size(), 1);
     price(1, "abc.");
     EXPECT_EQ(model.priceProblem(), u"M: Enter a number."_s);
+    EXPECT_EQ(model.generated().problem, u"M: Enter a number."_s);
+    EXPECT_TRUE(model.generated().rows.isEmpty());
 }
 
 TEST(VariantGeneratorModelTest, TheMessageCountsWhatWasGeneratedAndSkipped)

@@ -1,7 +1,7 @@
 // The item editor's rules without widgets: the start values of a new and an existing item,
 // the category preselection rule, chips and the placement line over the holder's lists, the
-// price and cost checks, the margin line, the typing rules, the Active coupling, and what
-// Save passes for a creation and for an update.
+// price and cost checks, the whole-number checks, the margin line, the typing rules, the Active
+// coupling, and what Save passes for a creation and for an update.
 
 #include "features/restaurant/menu/state/menu_item_form.h"
 
@@ -248,10 +248,45 @@ TEST(MenuItemForm, TypingRulesAndTheActiveCoupling)
     form.setActive(true);
     EXPECT_FALSE(form.isAvailable) << "turning Active on again leaves the item unavailable";
 
+    form.name = u"Soup"_s;
+    form.priceText = u"8"_s;
     form.maxPerDayText = u"99999999999"_s;
     form.caloriesText = u" 450 "_s;
-    EXPECT_EQ(form.fields().maxPerDay, std::nullopt) << "too large for the request: left out";
+    EXPECT_EQ(MenuItemForm::wholeError(form.maxPerDayText), u"Enter 2147483647 or less."_s);
+    EXPECT_FALSE(form.isValid()) << "too large for the request: refused, not left out";
+    form.maxPerDayText = u"2147483647"_s;
+    ASSERT_TRUE(form.isValid());
+    EXPECT_EQ(form.fields().maxPerDay, 2147483647);
     EXPECT_EQ(form.fields().calories, 450);
+}
+
+TEST(MenuItemForm, AWholeNumberPastAnIntIsRefusedOnEachOfItsFields)
+{
+    const std::pair<QString, std::optional<QString>> typed[] = {
+        {u""_s, std::nullopt},
+        {u" 15 "_s, std::nullopt},
+        {u"0"_s, std::nullopt},
+        {u"2147483647"_s, std::nullopt},
+        {u"2147483648"_s, u"Enter 2147483647 or less."_s},
+        {u"99999999999999999999"_s, u"Enter 2147483647 or less."_s},
+        {u"1.5"_s, u"Enter a whole number."_s},
+        {u"-3"_s, u"Enter 0 or more."_s},
+        {u"abc"_s, u"Enter a number."_s},
+    };
+    for (const auto &[text, message] : typed)
+        EXPECT_EQ(MenuItemForm::wholeError(text), message) << text.toStdString();
+
+    for (QString MenuItemForm::*field :
+         {&MenuItemForm::prepTimeText, &MenuItemForm::maxPerOrderText, &MenuItemForm::maxPerDayText,
+          &MenuItemForm::caloriesText}) {
+        MenuItemForm form(std::nullopt, MenuAdminState(), QString());
+        form.name = u"Soup"_s;
+        form.priceText = u"8"_s;
+        form.*field = u"2147483648"_s;
+        EXPECT_FALSE(form.isValid()) << (form.*field).toStdString();
+        form.*field = u"2147483647"_s;
+        EXPECT_TRUE(form.isValid());
+    }
 }
 
 TEST(MenuItemForm, CurrencyPrefixAndTheHoldersCopy)

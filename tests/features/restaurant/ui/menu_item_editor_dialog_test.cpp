@@ -3,8 +3,8 @@
 // keys that always go and nothing else, the price checks and typing rules, the live margin,
 // the placement line, the Active coupling and an update that sends emptied lists and leaves
 // cleared keys out, a reopened editor that shows the server's values, a locked editor while
-// saving, a refusal kept open as typed, no categories at all, and a restaurant switch that
-// sends nothing.
+// saving, a refusal kept open as typed, no categories at all, a whole number past an int refused
+// beside its field, and a restaurant switch that sends nothing.
 
 #include "features/restaurant/menu/ui/menu_item_editor_dialog.h"
 
@@ -264,6 +264,47 @@ TEST_F(MenuItemEditorDialogTest, WithNoCategoriesTheWarningShowsAndSaveStillWork
     dialog->saveButton()->click();
     ASSERT_TRUE(await(std::move(*opened)));
     EXPECT_FALSE(writes().first().json().contains("category_ids"));
+}
+
+TEST_F(MenuItemEditorDialogTest, AWholeNumberPastAnIntShowsItsReasonBesideItsFieldAndSendsNothing)
+{
+    load();
+    MenuItemEditorDialog *dialog = openItem(itemAt(0));
+    ASSERT_NE(dialog, nullptr);
+    const QString tooLarge = u"Enter 2147483647 or less."_s;
+    QTest::keyClicks(dialog->prepTimeField(), u"0"_s);
+    EXPECT_EQ(dialog->prepTimeField()->text(), u"180"_s);
+    dialog->prepTimeField()->setText(u"2147483648"_s);
+    QTest::keyClicks(dialog->prepTimeField(), u"0"_s);
+    EXPECT_EQ(dialog->prepTimeError()->text(), tooLarge) << "checked once touched";
+    EXPECT_TRUE(dialog->prepTimeError()->isVisibleTo(dialog));
+    dialog->prepTimeField()->clear();
+    QTest::keyClicks(dialog->prepTimeField(), u"20"_s);
+    EXPECT_FALSE(dialog->prepTimeError()->isVisibleTo(dialog));
+    // Typed in the closed advanced block: Save opens it so the reason is seen.
+    dialog->caloriesField()->setText(u"99999999999"_s);
+    EXPECT_FALSE(dialog->caloriesError()->isVisibleTo(dialog));
+    dialog->saveButton()->click();
+    EXPECT_EQ(dialog->caloriesError()->text(), tooLarge);
+    EXPECT_TRUE(dialog->advancedBox()->isVisibleTo(dialog));
+    EXPECT_TRUE(dialog->caloriesError()->isVisibleTo(dialog));
+    EXPECT_FALSE(dialog->maxPerOrderError()->isVisibleTo(dialog));
+    EXPECT_FALSE(dialog->maxPerDayError()->isVisibleTo(dialog));
+    drainEvents();
+    EXPECT_TRUE(writes().isEmpty()) << "a figure past an int is never left out of a save";
+    EXPECT_TRUE(dialog->isVisible());
+
+    dialog->caloriesField()->clear();
+    QTest::keyClicks(dialog->caloriesField(), u"450"_s);
+    EXPECT_FALSE(dialog->caloriesError()->isVisibleTo(dialog));
+    dialog->maxPerDayField()->setText(u"2147483647"_s);
+    dialog->saveButton()->click();
+    ASSERT_TRUE(await(std::move(*opened)));
+    ASSERT_EQ(writes().size(), 1);
+    const Json body = writes().first().json();
+    EXPECT_EQ(body.at("prep_time_minutes"), 20);
+    EXPECT_EQ(body.at("calories"), 450);
+    EXPECT_EQ(body.at("max_per_day"), 2147483647);
 }
 
 TEST_F(MenuItemEditorDialogTest, ARestaurantSwitchWhileOpenSendsNothingAndSaysSo)

@@ -31,11 +31,16 @@ std::optional<Money> menuItemMoney(const QString &text)
     return Money::fromCents(*cents.scaled);
 }
 
-// A whole number that fits an int; none when blank or not one.
+// A count the request carries as an int: a larger one is refused at its field, never sent cut.
+TypedDecimal menuItemWholeRead(const QString &text)
+{
+    return readTypedDecimal(text, typedWholeRule(std::numeric_limits<int>::max()));
+}
+
+// None when blank (or refused: wholeError keeps a refused one from being saved).
 std::optional<int> menuItemWhole(const QString &text)
 {
-    const TypedDecimal whole = readTypedDecimal(
-        text, {.decimals = 0, .allowNegative = true, .maxWhole = std::numeric_limits<int>::max()});
+    const TypedDecimal whole = menuItemWholeRead(text);
     if (!whole.scaled)
         return std::nullopt;
     return static_cast<int>(*whole.scaled);
@@ -269,9 +274,21 @@ std::optional<QString> MenuItemForm::costError(const QString &text)
     return std::nullopt;
 }
 
+std::optional<QString> MenuItemForm::wholeError(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
+    const TypedDecimal whole = menuItemWholeRead(text);
+    if (whole.scaled)
+        return std::nullopt;
+    return whole.problem;
+}
+
 bool MenuItemForm::isValid() const
 {
-    return !nameError(name) && !priceError(priceText) && !costError(costText);
+    return !nameError(name) && !priceError(priceText) && !costError(costText) &&
+           !wholeError(prepTimeText) && !wholeError(maxPerOrderText) &&
+           !wholeError(maxPerDayText) && !wholeError(caloriesText);
 }
 
 std::optional<double> MenuItemForm::margin() const

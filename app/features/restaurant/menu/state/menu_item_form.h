@@ -113,6 +113,9 @@ public:
     static std::optional<QString> nameError(const QString &text);
     static std::optional<QString> priceError(const QString &text);
     static std::optional<QString> costError(const QString &text);
+    // A whole-number field (prep time, limits, calories): blank is none; past what the
+    // request's int holds it is refused, not left out.
+    static std::optional<QString> wholeError(const QString &text);
     bool isValid() const;
 
     // (price - cost) / price in percent, when the price is above 0 and the cost a number.

@@ -212,7 +212,7 @@ MenuItemEditorDialog::MenuItemEditorDialog(QWidget *parent, ProviderContainer &c
     column->addWidget(menuItemSectionHeading(u"Kitchen & dietary"_s, body));
     m_prepTime = menuItemLine(m_form.prepTimeText, u"menuItemPrepTime"_s, body, u"e.g. 15"_s);
     whole(m_prepTime);
-    addMenuDialogField(column, u"Prep time (minutes)"_s, m_prepTime);
+    addMenuDialogField(column, u"Prep time (minutes)"_s, m_prepTime, QString(), &m_prepTimeError);
     QLabel *dietaryCaption = plainLabel(u"Dietary tags"_s, body);
     dietaryCaption->setProperty("textStyle", u"labelMedium"_s);
     column->addWidget(dietaryCaption);
@@ -285,11 +285,13 @@ MenuItemEditorDialog::MenuItemEditorDialog(QWidget *parent, ProviderContainer &c
                                u"Blank = unlimited"_s);
     whole(m_maxPerOrder);
     whole(m_maxPerDay);
-    addMenuDialogField(menuItemCell(limits), u"Max per order"_s, m_maxPerOrder);
-    addMenuDialogField(menuItemCell(limits), u"Max per day"_s, m_maxPerDay);
+    addMenuDialogField(menuItemCell(limits), u"Max per order"_s, m_maxPerOrder, QString(),
+                       &m_maxPerOrderError);
+    addMenuDialogField(menuItemCell(limits), u"Max per day"_s, m_maxPerDay, QString(),
+                       &m_maxPerDayError);
     m_calories = menuItemLine(m_form.caloriesText, u"menuItemCalories"_s, m_advanced);
     whole(m_calories);
-    addMenuDialogField(advanced, u"Calories"_s, m_calories);
+    addMenuDialogField(advanced, u"Calories"_s, m_calories, QString(), &m_caloriesError);
     advanced->addWidget(menuItemSectionHeading(u"Tags"_s, m_advanced));
     m_tags = menuItemLine(m_form.tagsText, u"menuItemTags"_s, m_advanced, u"spicy, new, popular"_s);
     addMenuDialogField(advanced, u"Tags"_s, m_tags, u"Comma-separated free-form tags"_s);
@@ -343,6 +345,16 @@ MenuItemEditorDialog::MenuItemEditorDialog(QWidget *parent, ProviderContainer &c
         m_costTouched = true;
         showChecks();
     });
+    const auto checkedOnEdit = [this](QLineEdit *field, bool *touched) {
+        connect(field, &QLineEdit::textEdited, this, [this, touched] {
+            *touched = true;
+            showChecks();
+        });
+    };
+    checkedOnEdit(m_prepTime, &m_prepTimeTouched);
+    checkedOnEdit(m_maxPerOrder, &m_maxPerOrderTouched);
+    checkedOnEdit(m_maxPerDay, &m_maxPerDayTouched);
+    checkedOnEdit(m_calories, &m_caloriesTouched);
     connect(m_price, &QLineEdit::textChanged, this, &MenuItemEditorDialog::showMargin);
     connect(m_cost, &QLineEdit::textChanged, this, &MenuItemEditorDialog::showMargin);
     connect(m_name, &QLineEdit::returnPressed, this, [this] { m_description->setFocus(); });
@@ -385,6 +397,15 @@ void MenuItemEditorDialog::showChecks()
                         m_priceTouched ? MenuItemForm::priceError(m_form.priceText) : std::nullopt);
     showMenuDialogError(m_costError, m_cost,
                         m_costTouched ? MenuItemForm::costError(m_form.costText) : std::nullopt);
+    const auto whole = [](bool touched, const QString &text) {
+        return touched ? MenuItemForm::wholeError(text) : std::nullopt;
+    };
+    showMenuDialogError(m_prepTimeError, m_prepTime, whole(m_prepTimeTouched, m_form.prepTimeText));
+    showMenuDialogError(m_maxPerOrderError, m_maxPerOrder,
+                        whole(m_maxPerOrderTouched, m_form.maxPerOrderText));
+    showMenuDialogError(m_maxPerDayError, m_maxPerDay,
+                        whole(m_maxPerDayTouched, m_form.maxPerDayText));
+    showMenuDialogError(m_caloriesError, m_calories, whole(m_caloriesTouched, m_form.caloriesText));
 }
 
 void MenuItemEditorDialog::showMargin()
@@ -427,7 +448,13 @@ void MenuItemEditorDialog::setAdvancedOpen(bool open)
 bool MenuItemEditorDialog::readyToSave()
 {
     m_nameTouched = m_priceTouched = m_costTouched = true;
+    m_prepTimeTouched = m_maxPerOrderTouched = m_maxPerDayTouched = m_caloriesTouched = true;
     showChecks();
+    // A refused figure in the closed advanced block is shown, not saved past unseen.
+    for (QLabel *error : {m_maxPerOrderError, m_maxPerDayError, m_caloriesError}) {
+        if (!error->isHidden() && !m_advancedOpen)
+            setAdvancedOpen(true);
+    }
     // A photo still uploading or being made would be left out of what is saved.
     return m_form.isValid() && !m_photos->controller().isBusy();
 }

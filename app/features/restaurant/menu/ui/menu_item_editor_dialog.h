@@ -53,6 +53,7 @@ public:
     QPushButton *categoryChip(const QString &id) const { return m_categoryChips.value(id); }
     QLabel *placementLabel() const { return m_placement; }
     QLineEdit *prepTimeField() const { return m_prepTime; }
+    QLabel *prepTimeError() const { return m_prepTimeError; }
     QPushButton *dietaryChip(const QString &value) const { return m_dietaryChips.value(value); }
     QLineEdit *allergensField() const { return m_allergens; }
     QCheckBox *kitchenSwitch() const { return m_kitchen; }
@@ -67,7 +68,10 @@ public:
     QLineEdit *barcodeField() const { return m_barcode; }
     QLineEdit *maxPerOrderField() const { return m_maxPerOrder; }
     QLineEdit *maxPerDayField() const { return m_maxPerDay; }
+    QLabel *maxPerOrderError() const { return m_maxPerOrderError; }
+    QLabel *maxPerDayError() const { return m_maxPerDayError; }
     QLineEdit *caloriesField() const { return m_calories; }
+    QLabel *caloriesError() const { return m_caloriesError; }
     QLineEdit *tagsField() const { return m_tags; }
     MenuItemPhotoSection *photoSection() const { return m_photos; }
 
@@ -91,6 +95,10 @@ private:
     bool m_nameTouched = false;
     bool m_priceTouched = false;
     bool m_costTouched = false;
+    bool m_prepTimeTouched = false;
+    bool m_maxPerOrderTouched = false;
+    bool m_maxPerDayTouched = false;
+    bool m_caloriesTouched = false;
 
     QLineEdit *m_name = nullptr;
     QLabel *m_nameError = nullptr;
@@ -106,6 +114,7 @@ private:
     QHash<QString, QPushButton *> m_categoryChips;
     QLabel *m_placement = nullptr;
     QLineEdit *m_prepTime = nullptr;
+    QLabel *m_prepTimeError = nullptr;
     QHash<QString, QPushButton *> m_dietaryChips;
     QLineEdit *m_allergens = nullptr;
     QCheckBox *m_kitchen = nullptr;
@@ -121,6 +130,9 @@ private:
     QLineEdit *m_maxPerOrder = nullptr;
     QLineEdit *m_maxPerDay = nullptr;
     QLineEdit *m_calories = nullptr;
+    QLabel *m_caloriesError = nullptr;
+    QLabel *m_maxPerOrderError = nullptr;
+    QLabel *m_maxPerDayError = nullptr;
     QLineEdit *m_tags = nullptr;
     MenuItemPhotoSection *m_photos = nullptr;
 };
