@@ -19,6 +19,62 @@ namespace {
 constexpr PathBuilder<1> kMetaConnectionPath{"metaConnection",
                                              "/api/v1/integrations/meta/connections/{state}"};
 
+// Where each record kind lives: its list, then each record's path by id (none for redirects).
+struct AdminSettingsRecordPaths {
+    AdminSettingsRecord record;
+    PathTemplate list;
+    const PathTemplate *member;
+};
+
+constexpr AdminSettingsRecordPaths kAdminSettingsRecordPaths[] = {
+    {AdminSettingsRecord::storefrontPage,
+     {"pages", "/api/v1/pages", 0},
+     &ApiConstants::storefrontPage},
+    {AdminSettingsRecord::taxRate, {"taxRates", "/api/v1/tax/rates", 0}, &ApiConstants::taxRate},
+    {AdminSettingsRecord::shippingZone,
+     {"shippingZones", "/api/v1/shipping/zones", 0},
+     &ApiConstants::shippingZone},
+    {AdminSettingsRecord::shippingRate, ApiConstants::shippingZoneRates,
+     &ApiConstants::shippingZoneRate},
+    {AdminSettingsRecord::inventoryLocation,
+     {"inventoryLocations", "/api/v1/inventory/locations", 0},
+     &ApiConstants::inventoryLocation},
+    {AdminSettingsRecord::staff, {"staff", "/api/v1/staff", 0}, &ApiConstants::staffMember},
+    {AdminSettingsRecord::storeCurrency,
+     {"storeCurrencies", "/api/v1/currencies/store", 0},
+     &ApiConstants::storeCurrency},
+    {AdminSettingsRecord::metaAccount,
+     {"metaAccounts", "/api/v1/integrations/meta/accounts", 0},
+     &ApiConstants::metaAccount},
+    {AdminSettingsRecord::redirect, {"redirects", "/api/v1/redirects", 0}, nullptr},
+};
+
+const AdminSettingsRecordPaths &adminSettingsRecordPaths(AdminSettingsRecord record)
+{
+    for (const AdminSettingsRecordPaths &paths : kAdminSettingsRecordPaths) {
+        if (paths.record == record)
+            return paths;
+    }
+    throw std::invalid_argument("Unknown settings record.");
+}
+
+// `pattern` with `ids` in its places, checked before any request exists.
+QString adminSettingsBuildPath(const PathTemplate *pattern, const AdminSettingsRecordIds &ids)
+{
+    if (!pattern)
+        throw std::invalid_argument("This settings record has no path of its own.");
+    if (ids.size() != pattern->arity())
+        throw std::invalid_argument("Wrong number of ids for a settings record path.");
+    switch (ids.size()) {
+    case 0:
+        return pattern->build({});
+    case 1:
+        return pattern->build({ids.at(0)});
+    default:
+        return pattern->build({ids.at(0), ids.at(1)});
+    }
+}
+
 bool givenText(const std::optional<QString> &value)
 {
     return value && !value->isEmpty();
@@ -103,6 +159,17 @@ QString adminSettingsDocumentPath(AdminSettingsDocument document)
         return u"/api/v1/ai-images/settings"_s;
     }
     throw std::invalid_argument("Unknown settings document.");
+}
+
+QString adminSettingsRecordListPath(AdminSettingsRecord record,
+                                    const AdminSettingsRecordIds &parentIds)
+{
+    return adminSettingsBuildPath(&adminSettingsRecordPaths(record).list, parentIds);
+}
+
+QString adminSettingsRecordPath(AdminSettingsRecord record, const AdminSettingsRecordIds &ids)
+{
+    return adminSettingsBuildPath(adminSettingsRecordPaths(record).member, ids);
 }
 
 AdminSettingsApi::AdminSettingsApi(std::shared_ptr<ApiClient> client)
@@ -224,6 +291,126 @@ QCoro::Task<Json> AdminSettingsApi::composeAiImageFromReference(QString productI
     co_return co_await std::move(call);
 }
 
+// ---- the records ----
+
+QCoro::Task<Json> AdminSettingsApi::listRecords(AdminSettingsRecord record,
+                                                AdminSettingsRecordIds parentIds,
+                                                AdminSettingsQuery query)
+{
+    const QString path = adminSettingsRecordListPath(record, parentIds);
+    co_return co_await get(path, std::move(query));
+}
+
+QCoro::Task<Json> AdminSettingsApi::getRecord(AdminSettingsRecord record,
+                                              AdminSettingsRecordIds ids)
+{
+    const QString path = adminSettingsRecordPath(record, ids);
+    co_return co_await get(path);
+}
+
+QCoro::Task<Json> AdminSettingsApi::createRecord(AdminSettingsRecord record,
+                                                 AdminSettingsRecordIds parentIds, Json body,
+                                                 AdminSettingsToken elevatedToken,
+                                                 QString idempotencyKey)
+{
+    const QString path = adminSettingsRecordListPath(record, parentIds);
+    co_return co_await postKeyed(path, std::move(body), std::move(elevatedToken),
+                                 std::move(idempotencyKey));
+}
+
+QCoro::Task<Json> AdminSettingsApi::updateRecord(AdminSettingsRecord record,
+                                                 AdminSettingsRecordIds ids, Json body,
+                                                 AdminSettingsToken elevatedToken)
+{
+    const QString path = adminSettingsRecordPath(record, ids);
+    co_return co_await put(path, std::move(body), std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::deleteRecord(AdminSettingsRecord record,
+                                                 AdminSettingsRecordIds ids,
+                                                 AdminSettingsToken elevatedToken)
+{
+    const QString path = adminSettingsRecordPath(record, ids);
+    co_return co_await del(path, std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::listStorefrontPages()
+{
+    return listRecords(AdminSettingsRecord::storefrontPage);
+}
+
+QCoro::Task<Json> AdminSettingsApi::createStorefrontPage(Json page,
+                                                         AdminSettingsToken elevatedToken,
+                                                         QString idempotencyKey)
+{
+    return createRecord(AdminSettingsRecord::storefrontPage, {}, std::move(page),
+                        std::move(elevatedToken), std::move(idempotencyKey));
+}
+
+QCoro::Task<Json> AdminSettingsApi::updateStorefrontPage(QString pageId, Json page,
+                                                         AdminSettingsToken elevatedToken)
+{
+    return updateRecord(AdminSettingsRecord::storefrontPage, {pageId}, std::move(page),
+                        std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::deleteStorefrontPage(QString pageId,
+                                                         AdminSettingsToken elevatedToken)
+{
+    return deleteRecord(AdminSettingsRecord::storefrontPage, {pageId}, std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::updateMetaAccount(QString accountId, Json update,
+                                                      AdminSettingsToken elevatedToken)
+{
+    return updateRecord(AdminSettingsRecord::metaAccount, {accountId}, std::move(update),
+                        std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::disconnectMetaAccount(QString accountId,
+                                                          AdminSettingsToken elevatedToken)
+{
+    return deleteRecord(AdminSettingsRecord::metaAccount, {accountId}, std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::createTaxRate(Json rate, AdminSettingsToken elevatedToken,
+                                                  QString idempotencyKey)
+{
+    return createRecord(AdminSettingsRecord::taxRate, {}, std::move(rate), std::move(elevatedToken),
+                        std::move(idempotencyKey));
+}
+
+QCoro::Task<Json> AdminSettingsApi::updateTaxRate(QString rateId, Json rate,
+                                                  AdminSettingsToken elevatedToken)
+{
+    return updateRecord(AdminSettingsRecord::taxRate, {rateId}, std::move(rate),
+                        std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::deleteTaxRate(QString rateId, AdminSettingsToken elevatedToken)
+{
+    return deleteRecord(AdminSettingsRecord::taxRate, {rateId}, std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::deleteShippingZoneRate(QString zoneId, QString rateId,
+                                                           AdminSettingsToken elevatedToken)
+{
+    return deleteRecord(AdminSettingsRecord::shippingRate, {zoneId, rateId},
+                        std::move(elevatedToken));
+}
+
+QCoro::Task<Json> AdminSettingsApi::listRedirects(AdminSettingsQuery query)
+{
+    return listRecords(AdminSettingsRecord::redirect, {}, std::move(query));
+}
+
+QCoro::Task<Json> AdminSettingsApi::createRedirect(Json redirect, AdminSettingsToken elevatedToken,
+                                                   QString idempotencyKey)
+{
+    return createRecord(AdminSettingsRecord::redirect, {}, std::move(redirect),
+                        std::move(elevatedToken), std::move(idempotencyKey));
+}
+
 // ---- the sections' other calls ----
 
 QCoro::Task<Json>
@@ -301,33 +488,6 @@ QCoro::Task<Json> AdminSettingsApi::deleteTheme(QString themeId, AdminSettingsTo
     return del(path, std::move(elevatedToken));
 }
 
-QCoro::Task<Json> AdminSettingsApi::listStorefrontPages()
-{
-    return get(u"/api/v1/pages"_s);
-}
-
-QCoro::Task<Json> AdminSettingsApi::createStorefrontPage(Json page,
-                                                         AdminSettingsToken elevatedToken,
-                                                         QString idempotencyKey)
-{
-    return postKeyed(u"/api/v1/pages"_s, std::move(page), std::move(elevatedToken),
-                     std::move(idempotencyKey));
-}
-
-QCoro::Task<Json> AdminSettingsApi::updateStorefrontPage(QString pageId, Json page,
-                                                         AdminSettingsToken elevatedToken)
-{
-    const QString path = ApiConstants::storefrontPage(pageId);
-    co_return co_await put(path, std::move(page), std::move(elevatedToken));
-}
-
-QCoro::Task<Json> AdminSettingsApi::deleteStorefrontPage(QString pageId,
-                                                         AdminSettingsToken elevatedToken)
-{
-    const QString path = ApiConstants::storefrontPage(pageId);
-    co_return co_await del(path, std::move(elevatedToken));
-}
-
 QCoro::Task<Json> AdminSettingsApi::getMenuSettings(std::optional<QString> themeId)
 {
     AdminSettingsQuery query;
@@ -388,11 +548,6 @@ QCoro::Task<Json> AdminSettingsApi::listSocialAccounts()
     return get(u"/api/v1/settings/social-accounts"_s);
 }
 
-QCoro::Task<Json> AdminSettingsApi::listMetaAccounts()
-{
-    return get(u"/api/v1/integrations/meta/accounts"_s);
-}
-
 QCoro::Task<Json> AdminSettingsApi::listMetaPosts(AdminSettingsQuery query)
 {
     return get(u"/api/v1/integrations/meta/posts"_s, std::move(query));
@@ -422,124 +577,9 @@ QCoro::Task<Json> AdminSettingsApi::selectMetaPages(Json choice, AdminSettingsTo
                 std::move(choice));
 }
 
-QCoro::Task<Json> AdminSettingsApi::updateMetaAccount(QString accountId, Json update,
-                                                      AdminSettingsToken elevatedToken)
-{
-    const QString path = ApiConstants::metaAccount(accountId);
-    co_return co_await put(path, std::move(update), std::move(elevatedToken));
-}
-
-QCoro::Task<Json> AdminSettingsApi::disconnectMetaAccount(QString accountId,
-                                                          AdminSettingsToken elevatedToken)
-{
-    const QString path = ApiConstants::metaAccount(accountId);
-    co_return co_await del(path, std::move(elevatedToken));
-}
-
-QCoro::Task<Json> AdminSettingsApi::listTaxRates()
-{
-    return get(u"/api/v1/tax/rates"_s);
-}
-
-QCoro::Task<Json> AdminSettingsApi::createTaxRate(Json rate, AdminSettingsToken elevatedToken,
-                                                  QString idempotencyKey)
-{
-    return postKeyed(u"/api/v1/tax/rates"_s, std::move(rate), std::move(elevatedToken),
-                     std::move(idempotencyKey));
-}
-
-QCoro::Task<Json> AdminSettingsApi::updateTaxRate(QString rateId, Json rate,
-                                                  AdminSettingsToken elevatedToken)
-{
-    const QString path = ApiConstants::taxRate(rateId);
-    co_return co_await put(path, std::move(rate), std::move(elevatedToken));
-}
-
-QCoro::Task<Json> AdminSettingsApi::deleteTaxRate(QString rateId, AdminSettingsToken elevatedToken)
-{
-    const QString path = ApiConstants::taxRate(rateId);
-    co_return co_await del(path, std::move(elevatedToken));
-}
-
-QCoro::Task<Json> AdminSettingsApi::listShippingZones()
-{
-    return get(u"/api/v1/shipping/zones"_s);
-}
-
-QCoro::Task<Json> AdminSettingsApi::createShippingZone(Json zone, AdminSettingsToken elevatedToken,
-                                                       QString idempotencyKey)
-{
-    return postKeyed(u"/api/v1/shipping/zones"_s, std::move(zone), std::move(elevatedToken),
-                     std::move(idempotencyKey));
-}
-
-QCoro::Task<Json> AdminSettingsApi::updateShippingZone(QString zoneId, Json zone,
-                                                       AdminSettingsToken elevatedToken)
-{
-    const QString path = ApiConstants::shippingZone(zoneId);
-    co_return co_await put(path, std::move(zone), std::move(elevatedToken));
-}
-
-QCoro::Task<Json> AdminSettingsApi::deleteShippingZone(QString zoneId,
-                                                       AdminSettingsToken elevatedToken)
-{
-    const QString path = ApiConstants::shippingZone(zoneId);
-    co_return co_await del(path, std::move(elevatedToken));
-}
-
-QCoro::Task<Json> AdminSettingsApi::listShippingZoneRates(QString zoneId)
-{
-    const QString path = ApiConstants::shippingZoneRates(zoneId);
-    co_return co_await get(path);
-}
-
-QCoro::Task<Json> AdminSettingsApi::createShippingZoneRate(QString zoneId, Json rate,
-                                                           AdminSettingsToken elevatedToken,
-                                                           QString idempotencyKey)
-{
-    const QString path = ApiConstants::shippingZoneRates(zoneId);
-    co_return co_await postKeyed(path, std::move(rate), std::move(elevatedToken),
-                                 std::move(idempotencyKey));
-}
-
-QCoro::Task<Json> AdminSettingsApi::updateShippingZoneRate(QString zoneId, QString rateId,
-                                                           Json rate,
-                                                           AdminSettingsToken elevatedToken)
-{
-    const QString path = ApiConstants::shippingZoneRate(zoneId, rateId);
-    co_return co_await put(path, std::move(rate), std::move(elevatedToken));
-}
-
-QCoro::Task<Json> AdminSettingsApi::deleteShippingZoneRate(QString zoneId, QString rateId,
-                                                           AdminSettingsToken elevatedToken)
-{
-    const QString path = ApiConstants::shippingZoneRate(zoneId, rateId);
-    co_return co_await del(path, std::move(elevatedToken));
-}
-
 QCoro::Task<Json> AdminSettingsApi::listCurrencies()
 {
     return get(u"/api/v1/currencies"_s);
-}
-
-QCoro::Task<Json> AdminSettingsApi::listStoreCurrencies()
-{
-    return get(u"/api/v1/currencies/store"_s);
-}
-
-QCoro::Task<Json> AdminSettingsApi::attachStoreCurrency(Json currency,
-                                                        AdminSettingsToken elevatedToken,
-                                                        QString idempotencyKey)
-{
-    return postKeyed(u"/api/v1/currencies/store"_s, std::move(currency), std::move(elevatedToken),
-                     std::move(idempotencyKey));
-}
-
-QCoro::Task<Json> AdminSettingsApi::updateStoreCurrency(QString currencyCode, Json currency,
-                                                        AdminSettingsToken elevatedToken)
-{
-    const QString path = ApiConstants::storeCurrency(currencyCode);
-    co_return co_await put(path, std::move(currency), std::move(elevatedToken));
 }
 
 QCoro::Task<Json> AdminSettingsApi::setDefaultStoreCurrency(QString currencyCode,
@@ -549,86 +589,15 @@ QCoro::Task<Json> AdminSettingsApi::setDefaultStoreCurrency(QString currencyCode
                 Json{{"currency_code", currencyCode.toStdString()}});
 }
 
-QCoro::Task<Json> AdminSettingsApi::removeStoreCurrency(QString currencyCode,
-                                                        AdminSettingsToken elevatedToken)
-{
-    const QString path = ApiConstants::storeCurrency(currencyCode);
-    co_return co_await del(path, std::move(elevatedToken));
-}
-
-QCoro::Task<Json> AdminSettingsApi::listInventoryLocations()
-{
-    return get(u"/api/v1/inventory/locations"_s);
-}
-
-QCoro::Task<Json> AdminSettingsApi::getInventoryLocation(QString locationId)
-{
-    const QString path = ApiConstants::inventoryLocation(locationId);
-    co_return co_await get(path);
-}
-
 QCoro::Task<Json> AdminSettingsApi::getInventoryLocationLevels(QString locationId)
 {
     const QString path = ApiConstants::inventoryByLocation(locationId);
     co_return co_await get(path, {{u"per_page"_s, u"100"_s}, {u"status"_s, u"all"_s}});
 }
 
-QCoro::Task<Json> AdminSettingsApi::createInventoryLocation(Json location,
-                                                            AdminSettingsToken elevatedToken,
-                                                            QString idempotencyKey)
-{
-    return postKeyed(u"/api/v1/inventory/locations"_s, std::move(location),
-                     std::move(elevatedToken), std::move(idempotencyKey));
-}
-
-QCoro::Task<Json> AdminSettingsApi::updateInventoryLocation(QString locationId, Json location,
-                                                            AdminSettingsToken elevatedToken)
-{
-    const QString path = ApiConstants::inventoryLocation(locationId);
-    co_return co_await put(path, std::move(location), std::move(elevatedToken));
-}
-
-QCoro::Task<Json> AdminSettingsApi::deleteInventoryLocation(QString locationId,
-                                                            AdminSettingsToken elevatedToken)
-{
-    const QString path = ApiConstants::inventoryLocation(locationId);
-    co_return co_await del(path, std::move(elevatedToken));
-}
-
-QCoro::Task<Json> AdminSettingsApi::listStaff(AdminSettingsQuery query)
-{
-    return get(u"/api/v1/staff"_s, std::move(query));
-}
-
 QCoro::Task<Json> AdminSettingsApi::getCurrentStaff()
 {
     return get(u"/api/v1/staff/current"_s);
-}
-
-QCoro::Task<Json> AdminSettingsApi::getStaff(QString staffId)
-{
-    const QString path = ApiConstants::staffMember(staffId);
-    co_return co_await get(path);
-}
-
-QCoro::Task<Json> AdminSettingsApi::createStaff(Json staff, AdminSettingsToken elevatedToken,
-                                                QString idempotencyKey)
-{
-    return postKeyed(u"/api/v1/staff"_s, std::move(staff), std::move(elevatedToken),
-                     std::move(idempotencyKey));
-}
-
-QCoro::Task<Json> AdminSettingsApi::updateStaff(QString staffId, Json staff,
-                                                AdminSettingsToken elevatedToken)
-{
-    const QString path = ApiConstants::staffMember(staffId);
-    co_return co_await put(path, std::move(staff), std::move(elevatedToken));
-}
-
-QCoro::Task<Json> AdminSettingsApi::deleteStaff(QString staffId, AdminSettingsToken elevatedToken)
-{
-    const QString path = ApiConstants::staffMember(staffId);
-    co_return co_await del(path, std::move(elevatedToken));
 }
 
 QCoro::Task<Json> AdminSettingsApi::setStaffPin(QString staffId, QString pin,
@@ -643,18 +612,6 @@ QCoro::Task<Json> AdminSettingsApi::removeStaffPin(QString staffId,
 {
     const QString path = ApiConstants::staffPin(staffId);
     co_return co_await del(path, std::move(elevatedToken));
-}
-
-QCoro::Task<Json> AdminSettingsApi::listRedirects(AdminSettingsQuery query)
-{
-    return get(u"/api/v1/redirects"_s, std::move(query));
-}
-
-QCoro::Task<Json> AdminSettingsApi::createRedirect(Json redirect, AdminSettingsToken elevatedToken,
-                                                   QString idempotencyKey)
-{
-    return postKeyed(u"/api/v1/redirects"_s, std::move(redirect), std::move(elevatedToken),
-                     std::move(idempotencyKey));
 }
 
 QCoro::Task<Json> AdminSettingsApi::postKeyed(QString path, Json body,

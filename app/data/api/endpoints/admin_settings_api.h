@@ -72,6 +72,28 @@ enum class AdminSettingsDocument {
 // The document's path: "/api/v1/settings/general", "/api/v1/tax/settings", ...
 QString adminSettingsDocumentPath(AdminSettingsDocument document);
 
+// The records the sections keep one at a time: each kind has a list path, where a new record
+// is posted, and a path of each record below it (a shipping rate's below its zone's).
+enum class AdminSettingsRecord {
+    storefrontPage,
+    taxRate,
+    shippingZone,
+    shippingRate,
+    inventoryLocation,
+    staff,
+    storeCurrency,
+    metaAccount,
+    redirect,
+};
+// The ids on a record's path, outermost first ({rateId}, {zoneId, rateId}); a list takes the
+// ids of the record it lies under, none for most.
+using AdminSettingsRecordIds = QList<QString>;
+// The kind's list path and a record's path; every id becomes one encoded segment. A wrong count
+// of ids, or a record path of a kind without one (redirects), throws std::invalid_argument.
+QString adminSettingsRecordListPath(AdminSettingsRecord record,
+                                    const AdminSettingsRecordIds &parentIds = {});
+QString adminSettingsRecordPath(AdminSettingsRecord record, const AdminSettingsRecordIds &ids);
+
 class AdminSettingsApi {
 public:
     explicit AdminSettingsApi(std::shared_ptr<ApiClient> client);
@@ -91,6 +113,20 @@ public:
     // getDocument gives it.
     QCoro::Task<Json> composeAiImageFromReference(QString productId,
                                                   AiComposeFromReference request);
+
+    // A record kind's calls, at the paths above; a path that cannot be built fails the call
+    // before anything is sent. A non-empty `idempotencyKey` goes as the Idempotency-Key header,
+    // so a create sent again after an uncertain answer or a refused approval makes one record.
+    QCoro::Task<Json> listRecords(AdminSettingsRecord record, AdminSettingsRecordIds parentIds = {},
+                                  AdminSettingsQuery query = {});
+    QCoro::Task<Json> getRecord(AdminSettingsRecord record, AdminSettingsRecordIds ids);
+    QCoro::Task<Json> createRecord(AdminSettingsRecord record, AdminSettingsRecordIds parentIds,
+                                   Json body, AdminSettingsToken elevatedToken = std::nullopt,
+                                   QString idempotencyKey = QString());
+    QCoro::Task<Json> updateRecord(AdminSettingsRecord record, AdminSettingsRecordIds ids,
+                                   Json body, AdminSettingsToken elevatedToken = std::nullopt);
+    QCoro::Task<Json> deleteRecord(AdminSettingsRecord record, AdminSettingsRecordIds ids,
+                                   AdminSettingsToken elevatedToken = std::nullopt);
 
     // The other calls of the sections. Every call answers the body as `body` reads it.
     // The general document with its pictures: JSON without files; else a form: the settings
@@ -115,16 +151,6 @@ public:
     QCoro::Task<Json> activateTheme(QString themeId,
                                     AdminSettingsToken elevatedToken = std::nullopt);
     QCoro::Task<Json> deleteTheme(QString themeId, AdminSettingsToken elevatedToken = std::nullopt);
-    // The storefront's content pages: GET "/api/v1/pages" (never with a token), the create
-    // (a non-empty key goes as the Idempotency-Key header), the update and the delete.
-    QCoro::Task<Json> listStorefrontPages();
-    QCoro::Task<Json> createStorefrontPage(Json page,
-                                           AdminSettingsToken elevatedToken = std::nullopt,
-                                           QString idempotencyKey = QString());
-    QCoro::Task<Json> updateStorefrontPage(QString pageId, Json page,
-                                           AdminSettingsToken elevatedToken = std::nullopt);
-    QCoro::Task<Json> deleteStorefrontPage(QString pageId,
-                                           AdminSettingsToken elevatedToken = std::nullopt);
     // The theme editor's documents and writes. Every theme and section id is one encoded
     // segment; the answer is read as `body` gives it.
     QCoro::Task<Json> getTheme(QString themeId);
@@ -178,7 +204,6 @@ public:
     QCoro::Task<Json> processAbandonedCarts();
     QCoro::Task<Json> listAbandonedCarts(AdminSettingsQuery query);
     QCoro::Task<Json> listSocialAccounts();
-    QCoro::Task<Json> listMetaAccounts();
     QCoro::Task<Json> listMetaPosts(AdminSettingsQuery query);
     // The Meta integration's writes and its sign-in. GET ".../meta/connect" with "client"
     // "native": the sign-in address and its "state", both hidden in the request log.
@@ -188,73 +213,44 @@ public:
     QCoro::Task<Json> getMetaConnectionStatus(QString state);
     // POST ".../meta/select-pages" with {"connection_id", "pages": [{"id", "type"}]}.
     QCoro::Task<Json> selectMetaPages(Json choice, AdminSettingsToken elevatedToken = std::nullopt);
-    // PUT or DELETE ".../meta/accounts/{id}"; the update is {"is_active"}.
+    QCoro::Task<Json> listCurrencies();
+    QCoro::Task<Json> setDefaultStoreCurrency(QString currencyCode,
+                                              AdminSettingsToken elevatedToken = std::nullopt);
+    // "per_page" 100 then "status" "all".
+    QCoro::Task<Json> getInventoryLocationLevels(QString locationId);
+    QCoro::Task<Json> getCurrentStaff();
+    QCoro::Task<Json> setStaffPin(QString staffId, QString pin,
+                                  AdminSettingsToken elevatedToken = std::nullopt);
+    QCoro::Task<Json> removeStaffPin(QString staffId,
+                                     AdminSettingsToken elevatedToken = std::nullopt);
+
+    // The record calls by the names the storefront's pages screen and the Meta integration
+    // call them; the storefront pages' list never carries a token.
+    QCoro::Task<Json> listStorefrontPages();
+    QCoro::Task<Json> createStorefrontPage(Json page,
+                                           AdminSettingsToken elevatedToken = std::nullopt,
+                                           QString idempotencyKey = QString());
+    QCoro::Task<Json> updateStorefrontPage(QString pageId, Json page,
+                                           AdminSettingsToken elevatedToken = std::nullopt);
+    QCoro::Task<Json> deleteStorefrontPage(QString pageId,
+                                           AdminSettingsToken elevatedToken = std::nullopt);
+    // The update is {"is_active"}.
     QCoro::Task<Json> updateMetaAccount(QString accountId, Json update,
                                         AdminSettingsToken elevatedToken = std::nullopt);
     QCoro::Task<Json> disconnectMetaAccount(QString accountId,
                                             AdminSettingsToken elevatedToken = std::nullopt);
-    QCoro::Task<Json> listTaxRates();
-    // A non-empty key goes as the Idempotency-Key header, as on every create below.
     QCoro::Task<Json> createTaxRate(Json rate, AdminSettingsToken elevatedToken = std::nullopt,
                                     QString idempotencyKey = QString());
     QCoro::Task<Json> updateTaxRate(QString rateId, Json rate,
                                     AdminSettingsToken elevatedToken = std::nullopt);
     QCoro::Task<Json> deleteTaxRate(QString rateId,
                                     AdminSettingsToken elevatedToken = std::nullopt);
-    QCoro::Task<Json> listShippingZones();
-    QCoro::Task<Json> createShippingZone(Json zone, AdminSettingsToken elevatedToken = std::nullopt,
-                                         QString idempotencyKey = QString());
-    QCoro::Task<Json> updateShippingZone(QString zoneId, Json zone,
-                                         AdminSettingsToken elevatedToken = std::nullopt);
-    QCoro::Task<Json> deleteShippingZone(QString zoneId,
-                                         AdminSettingsToken elevatedToken = std::nullopt);
-    QCoro::Task<Json> listShippingZoneRates(QString zoneId);
-    QCoro::Task<Json> createShippingZoneRate(QString zoneId, Json rate,
-                                             AdminSettingsToken elevatedToken = std::nullopt,
-                                             QString idempotencyKey = QString());
-    QCoro::Task<Json> updateShippingZoneRate(QString zoneId, QString rateId, Json rate,
-                                             AdminSettingsToken elevatedToken = std::nullopt);
     QCoro::Task<Json> deleteShippingZoneRate(QString zoneId, QString rateId,
                                              AdminSettingsToken elevatedToken = std::nullopt);
-    QCoro::Task<Json> listCurrencies();
-    QCoro::Task<Json> listStoreCurrencies();
-    QCoro::Task<Json> attachStoreCurrency(Json currency,
-                                          AdminSettingsToken elevatedToken = std::nullopt,
-                                          QString idempotencyKey = QString());
-    QCoro::Task<Json> updateStoreCurrency(QString currencyCode, Json currency,
-                                          AdminSettingsToken elevatedToken = std::nullopt);
-    QCoro::Task<Json> setDefaultStoreCurrency(QString currencyCode,
-                                              AdminSettingsToken elevatedToken = std::nullopt);
-    QCoro::Task<Json> removeStoreCurrency(QString currencyCode,
-                                          AdminSettingsToken elevatedToken = std::nullopt);
-    QCoro::Task<Json> listInventoryLocations();
-    QCoro::Task<Json> getInventoryLocation(QString locationId);
-    // "per_page" 100 then "status" "all".
-    QCoro::Task<Json> getInventoryLocationLevels(QString locationId);
-    QCoro::Task<Json> createInventoryLocation(Json location,
-                                              AdminSettingsToken elevatedToken = std::nullopt,
-                                              QString idempotencyKey = QString());
-    QCoro::Task<Json> updateInventoryLocation(QString locationId, Json location,
-                                              AdminSettingsToken elevatedToken = std::nullopt);
-    QCoro::Task<Json> deleteInventoryLocation(QString locationId,
-                                              AdminSettingsToken elevatedToken = std::nullopt);
-    QCoro::Task<Json> listStaff(AdminSettingsQuery query);
-    QCoro::Task<Json> getCurrentStaff();
-    QCoro::Task<Json> getStaff(QString staffId);
-    // A non-empty key goes as the Idempotency-Key header.
-    QCoro::Task<Json> createStaff(Json staff, AdminSettingsToken elevatedToken = std::nullopt,
-                                  QString idempotencyKey = QString());
-    QCoro::Task<Json> updateStaff(QString staffId, Json staff,
-                                  AdminSettingsToken elevatedToken = std::nullopt);
-    QCoro::Task<Json> deleteStaff(QString staffId, AdminSettingsToken elevatedToken = std::nullopt);
-    QCoro::Task<Json> setStaffPin(QString staffId, QString pin,
-                                  AdminSettingsToken elevatedToken = std::nullopt);
-    QCoro::Task<Json> removeStaffPin(QString staffId,
-                                     AdminSettingsToken elevatedToken = std::nullopt);
     QCoro::Task<Json> listRedirects(AdminSettingsQuery query);
-    // A non-empty key goes as the Idempotency-Key header.
     QCoro::Task<Json> createRedirect(Json redirect, AdminSettingsToken elevatedToken = std::nullopt,
                                      QString idempotencyKey = QString());
+
     QCoro::Task<Json> getPosAppConfig();
     QCoro::Task<Json> getBarcodeSettings();
     // No body and never a step-up token.

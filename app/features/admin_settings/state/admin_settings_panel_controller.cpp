@@ -48,9 +48,16 @@ AdminSettingsSectionReads adminSettingsSectionReads(AdminSettingsSection section
     using S = AdminSettingsSection;
     using D = AdminSettingsDocument;
     using A = AdminSettingsApi;
+    using R = AdminSettingsRecord;
     // The first page of a list, 25 to a page.
     const auto firstPage = [](QCoro::Task<Json> (A::*list)(AdminSettingsQuery)) {
         return [list](A &api) { return (api.*list)({{u"per_page"_s, u"25"_s}}); };
+    };
+    const auto firstRecords = [](R record) {
+        return [record](A &api) { return api.listRecords(record, {}, {{u"per_page"_s, u"25"_s}}); };
+    };
+    const auto records = [](R record) {
+        return [record](A &api) { return api.listRecords(record); };
     };
     switch (section) {
     case S::general:
@@ -79,15 +86,15 @@ AdminSettingsSectionReads adminSettingsSectionReads(AdminSettingsSection section
     case S::social:
         return {std::nullopt, &A::listSocialAccounts, {}};
     case S::tax:
-        return {D::tax, {}, &A::listTaxRates};
+        return {D::tax, {}, records(R::taxRate)};
     case S::currencies:
-        return {std::nullopt, &A::listStoreCurrencies, &A::listCurrencies};
+        return {std::nullopt, records(R::storeCurrency), &A::listCurrencies};
     case S::inventory:
         return {D::inventory, {}, {}};
     case S::staff:
-        return {std::nullopt, firstPage(&A::listStaff), &A::getCurrentStaff};
+        return {std::nullopt, firstRecords(R::staff), &A::getCurrentStaff};
     case S::redirects:
-        return {std::nullopt, firstPage(&A::listRedirects), {}};
+        return {std::nullopt, firstRecords(R::redirect), {}};
     case S::aiImages:
         return {D::aiImages, {}, {}};
     case S::posConfig:
@@ -228,7 +235,7 @@ AdminSettingsPanelController::loadSection(std::shared_ptr<AdminSettingsApi> api,
     }
     case S::shipping: {
         // The rates of the zone kept selected, read after the zones.
-        Json zones = co_await api->listShippingZones();
+        Json zones = co_await api->listRecords(AdminSettingsRecord::shippingZone);
         stillHere();
         const Json current = json::member(m_state.sectionData, "selected_zone_id");
         const std::optional<QString> selected = selectedShippingZoneId(
@@ -236,12 +243,12 @@ AdminSettingsPanelController::loadSection(std::shared_ptr<AdminSettingsApi> api,
             current.is_null() ? std::nullopt : std::optional<QString>(settingsScalarText(current)));
         if (!selected)
             co_return LoadResult{std::move(zones), std::nullopt};
-        Json rates = co_await api->listShippingZoneRates(*selected);
+        Json rates = co_await api->listRecords(AdminSettingsRecord::shippingRate, {*selected});
         co_return LoadResult{std::move(zones), std::move(rates)};
     }
     case S::inventory: {
         Json settings = co_await api->getDocument(AdminSettingsDocument::inventory);
-        Json locations = co_await api->listInventoryLocations();
+        Json locations = co_await api->listRecords(AdminSettingsRecord::inventoryLocation);
         const int threshold = inventoryLowStockThreshold(settings);
         const QList<Json> rows = inventoryEntries(locations);
         QList<Json> enriched;

@@ -126,12 +126,7 @@ public:
     // The record writes of the section views, each under its permission; those that reload
     // the section after success do so after the snack bar.
     QCoro::Task<AdminSettingsWriteOutcome> runTaxRateMutation(Write write, QString successMessage);
-    QCoro::Task<> runStaffMutation(Write write, QString successMessage,
-                                   std::function<QCoro::Task<>()> onSuccess = {});
-    QCoro::Task<> runCurrencyMutation(Write write, QString successMessage);
     QCoro::Task<> runNotificationMutation(Write write, QString successMessage);
-    QCoro::Task<> runInventoryMutation(Write write, QString successMessage);
-    QCoro::Task<AdminSettingsWriteOutcome> runShippingMutation(Write write, QString successMessage);
     // True after a successful write; its answer's "store" map becomes the section data.
     QCoro::Task<bool>
     runStorefrontMutation(Write write, QString successMessage,
@@ -175,14 +170,37 @@ public:
     // The store slug of the payment webhooks: the selected store's, else the section's.
     std::optional<QString> paymentStoreSlug() const;
 
-    // The tax section's rate writes under "tax:write"; a create carries the editor's key (one
-    // made for this call without one), kept through the retry after a refused approval and
-    // after an uncertain outcome, and new only for a body the server refused for certain. A
-    // rate without an id is left alone.
+    // The records of the section views, one row a kind in admin_settings_record_writes.cpp:
+    // each write goes under its kind's permission, shows its kind's text and reloads the
+    // section. A create carries the editor's key (one made for this call without one), kept
+    // through the retry after a refused approval and after an uncertain outcome, and new only
+    // for a body the server refused for certain. A record, or a parent, without an id is left
+    // alone; a write the panel does not offer for the kind fails with std::invalid_argument.
+    QCoro::Task<AdminSettingsWriteOutcome> createRecord(AdminSettingsRecord record,
+                                                        AdminSettingsRecordIds parentIds, Json body,
+                                                        std::shared_ptr<RetryKey<Json>> key = {});
+    QCoro::Task<AdminSettingsWriteOutcome> updateRecord(AdminSettingsRecord record,
+                                                        AdminSettingsRecordIds ids, Json body);
+    QCoro::Task<AdminSettingsWriteOutcome> deleteRecord(AdminSettingsRecord record,
+                                                        AdminSettingsRecordIds ids);
+
+    // The same writes by their kinds' names. A committed tax rate write refreshes what the
+    // selling side holds of the tax rules.
     QCoro::Task<AdminSettingsWriteOutcome> createTaxRate(Json body,
                                                          std::shared_ptr<RetryKey<Json>> key = {});
     QCoro::Task<AdminSettingsWriteOutcome> updateTaxRate(QString rateId, Json body);
     QCoro::Task<> deleteTaxRate(QString rateId);
+    QCoro::Task<AdminSettingsWriteOutcome>
+    createShippingZone(Json body, std::shared_ptr<RetryKey<Json>> key = {});
+    QCoro::Task<> deleteShippingZone(QString zoneId);
+    QCoro::Task<AdminSettingsWriteOutcome>
+    createShippingRate(QString zoneId, Json body, std::shared_ptr<RetryKey<Json>> key = {});
+    QCoro::Task<> createInventoryLocation(Json body);
+    QCoro::Task<> updateInventoryLocation(QString locationId, Json body);
+    QCoro::Task<> deleteInventoryLocation(QString locationId);
+    QCoro::Task<> deleteStaff(QString staffId);
+    // A redirect's notice stays 4 s.
+    QCoro::Task<> createRedirect(Json redirect);
 
     // The currencies section's Save: each row attached or updated in order, then the default.
     // A rate that reads as no number is refused before anything is sent; after a refusal and a
@@ -192,42 +210,22 @@ public:
     QCoro::Task<> removeStoreCurrency(Json row);
 
     // The shipping section: a zone chosen (its rates shown only once they arrive, so no rate
-    // action can reach another zone), and the zone and rate writes under "shipping:write",
-    // each create under its editor's key as a rate's is. A write to a record without an id is
-    // left alone.
+    // action can reach another zone).
     QCoro::Task<> selectShippingZone(QString zoneId);
-    QCoro::Task<AdminSettingsWriteOutcome>
-    createShippingZone(Json body, std::shared_ptr<RetryKey<Json>> key = {});
-    QCoro::Task<AdminSettingsWriteOutcome> updateShippingZone(QString zoneId, Json body);
-    QCoro::Task<> deleteShippingZone(QString zoneId);
-    QCoro::Task<AdminSettingsWriteOutcome>
-    createShippingRate(QString zoneId, Json body, std::shared_ptr<RetryKey<Json>> key = {});
-    QCoro::Task<AdminSettingsWriteOutcome> updateShippingRate(QString zoneId, QString rateId,
-                                                              Json body);
-    QCoro::Task<> deleteShippingRate(QString zoneId, QString rateId);
 
-    // The staff section's writes under "staff:write". A create carries one Idempotency-Key for
-    // this confirmation, kept through the retry, then runs `followUp` (the sign-up advice). An
-    // update sends the member without the PIN instructions, then sets or removes the PIN; a
-    // retry after a refused approval sends both again. A member without an id is left alone.
+    // The staff section's other writes under "staff:write". A create carries one
+    // Idempotency-Key for this confirmation, kept through the retry, then runs `followUp` (the
+    // sign-up advice). An update sends the member without the PIN instructions, then sets or
+    // removes the PIN; a retry after a refused approval sends both again. A member without an
+    // id is left alone.
     QCoro::Task<> createStaff(Json body, std::function<QCoro::Task<>()> followUp = {});
     QCoro::Task<> updateStaff(QString staffId, Json editorResult);
-    QCoro::Task<> deleteStaff(QString staffId);
     // The member read afresh before editing: busy meanwhile; a failed read shows its error and
     // gives the listed copy back.
     QCoro::Task<Json> readStaffForEdit(Json listed);
-    // The inventory section's location writes under "inventory:write"; a create carries one
-    // Idempotency-Key for this confirmation, kept through the retry. Before an edit the
-    // location is read again: its answer, or the row itself when the read fails (the banner
-    // then shows why). A location without an id is left alone.
-    QCoro::Task<> createInventoryLocation(Json body);
+    // Before an inventory location's edit it is read again: its answer, or the row itself when
+    // the read fails (the banner then shows why).
     QCoro::Task<std::optional<Json>> inventoryLocationToEdit(Json row);
-    QCoro::Task<> updateInventoryLocation(QString locationId, Json body);
-    QCoro::Task<> deleteInventoryLocation(QString locationId);
-
-    // Adds a redirect under "redirects:write"; one Idempotency-Key for this confirmation,
-    // kept through the retry after a refusal. Reloads after success.
-    QCoro::Task<> createRedirect(Json redirect);
 
     // Change callbacks of the section views.
     void mergeIntoSection(const Json &changes);
@@ -269,6 +267,10 @@ private:
                                                        QString successMessage, AfterWrite after,
                                                        std::function<QCoro::Task<>()> onSuccess,
                                                        std::chrono::milliseconds noticeFor = {});
+    // A record write under its kind's rules, with `message` on success.
+    QCoro::Task<AdminSettingsWriteOutcome>
+    runRecordMutation(AdminSettingsRecord record, Write write, QString message,
+                      std::function<QCoro::Task<>()> onSuccess = {});
     // A create under `key` (a fresh one without): the key it went under is kept for the next
     // try unless the server refused this body for certain.
     QCoro::Task<AdminSettingsWriteOutcome>
@@ -297,6 +299,11 @@ AdminSettingsPanelController::Write adminSettingsWrite(Method method, Given... g
         return std::invoke(method, *api, given..., std::move(token));
     };
 }
+
+// A record kind's snack bar text after a write of it; a step the panel does not offer for the
+// kind throws std::invalid_argument.
+enum class AdminSettingsRecordStep { created, updated, deleted };
+QString adminSettingsRecordNotice(AdminSettingsRecord record, AdminSettingsRecordStep step);
 
 // The text form of a failure for the error banner.
 QString adminSettingsFailureText(std::exception_ptr failure);

@@ -1,6 +1,6 @@
 // The steps every record write of the panel controller shares: the permission or a step-up
 // approval, the write with its retry after a refusal, the snack bar, what follows a success,
-// and the outcome a dialog that stays open reads.
+// and the outcome a dialog that stays open reads; and the record kinds' rules, one row a kind.
 
 #include "data/api/endpoints/admin_settings_api_provider.h"
 #include "data/api/request_failure.h"
@@ -8,7 +8,9 @@
 #include "features/admin_settings/state/admin_settings_panel_controller.h"
 #include "foundation/state/provider_container.h"
 
+#include <algorithm>
 #include <exception>
+#include <stdexcept>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -55,7 +57,96 @@ QMap<QString, QString> adminSettingsFieldErrors(std::exception_ptr failure)
     return out;
 }
 
+// What a record kind's writes go under: the permission, the snack bar texts, how long they
+// show, and whether a committed write changes what the till charges.
+struct AdminSettingsRecordRules {
+    AdminSettingsRecord record;
+    const char16_t *permission;
+    const char16_t *created;
+    const char16_t *updated;
+    const char16_t *deleted;
+    std::chrono::milliseconds noticeFor{};
+    bool refreshesTaxRules = false;
+};
+
+// A step a kind has no text for is not one the panel offers.
+constexpr AdminSettingsRecordRules kAdminSettingsRecordRules[] = {
+    {AdminSettingsRecord::taxRate,
+     u"tax:write",
+     u"Tax rate created",
+     u"Tax rate updated",
+     u"Tax rate deleted",
+     {},
+     true},
+    {AdminSettingsRecord::shippingZone, u"shipping:write", u"Shipping zone created",
+     u"Shipping zone updated", u"Shipping zone deleted"},
+    {AdminSettingsRecord::shippingRate, u"shipping:write", u"Shipping rate created",
+     u"Shipping rate updated", u"Shipping rate deleted"},
+    {AdminSettingsRecord::inventoryLocation, u"inventory:write", u"Inventory location created",
+     u"Inventory location updated", u"Inventory location deleted"},
+    {AdminSettingsRecord::staff, u"staff:write", u"Staff member created", u"Staff member updated",
+     u"Staff member deleted"},
+    {AdminSettingsRecord::storeCurrency, u"currency:write", nullptr, nullptr, u"Currency removed"},
+    {AdminSettingsRecord::redirect, u"redirects:write", u"Redirect created", nullptr, nullptr,
+     std::chrono::seconds(4)},
+};
+
+const AdminSettingsRecordRules &adminSettingsRecordRules(AdminSettingsRecord record)
+{
+    const auto *found = std::find_if(
+        std::begin(kAdminSettingsRecordRules), std::end(kAdminSettingsRecordRules),
+        [record](const AdminSettingsRecordRules &rules) { return rules.record == record; });
+    if (found == std::end(kAdminSettingsRecordRules))
+        throw std::invalid_argument("The panel writes no such record.");
+    return *found;
+}
+
+// The text after `step`; a step without one is a fault of the caller.
+QString adminSettingsRecordText(const char16_t *text)
+{
+    if (!text)
+        throw std::invalid_argument("The panel offers no such write of this record.");
+    return QString::fromUtf16(text);
+}
+
+bool adminSettingsIdsGiven(const AdminSettingsRecordIds &ids)
+{
+    return std::none_of(ids.cbegin(), ids.cend(),
+                        [](const QString &id) { return id.trimmed().isEmpty(); });
+}
+
+// The write, then the selling side's tax rules emptied and loaded again; a failing refresh
+// leaves the committed write a success.
+QCoro::Task<Json> adminSettingsWriteThenTaxRefresh(ProviderContainer *container,
+                                                   AdminSettingsPanelController::Write write,
+                                                   std::shared_ptr<AdminSettingsApi> api,
+                                                   std::optional<QString> token)
+{
+    auto writing = write(std::move(api), std::move(token));
+    Json answer = co_await std::move(writing);
+    try {
+        auto refresh = refreshAfterAdminSettingsSave(*container, AdminSettingsSection::tax);
+        co_await std::move(refresh);
+    } catch (...) {
+    }
+    co_return answer;
+}
+
 } // namespace
+
+QString adminSettingsRecordNotice(AdminSettingsRecord record, AdminSettingsRecordStep step)
+{
+    const AdminSettingsRecordRules &rules = adminSettingsRecordRules(record);
+    switch (step) {
+    case AdminSettingsRecordStep::created:
+        return adminSettingsRecordText(rules.created);
+    case AdminSettingsRecordStep::updated:
+        return adminSettingsRecordText(rules.updated);
+    case AdminSettingsRecordStep::deleted:
+        break;
+    }
+    return adminSettingsRecordText(rules.deleted);
+}
 
 std::unique_ptr<StepUpWriteAccess>
 AdminSettingsPanelController::writeAccess(const QString &permission, bool retryRefused) const
@@ -153,20 +244,79 @@ QCoro::Task<AdminSettingsWriteOutcome> AdminSettingsPanelController::runKeyedCre
     co_return outcome;
 }
 
-QCoro::Task<>
-AdminSettingsPanelController::runStaffMutation(Write write, QString successMessage,
-                                               std::function<QCoro::Task<>()> onSuccess)
+QCoro::Task<AdminSettingsWriteOutcome>
+AdminSettingsPanelController::runRecordMutation(AdminSettingsRecord record, Write write,
+                                                QString message,
+                                                std::function<QCoro::Task<>()> onSuccess)
 {
-    auto running = runMutation(u"staff:write"_s, std::move(write), std::move(successMessage),
-                               AfterWrite::reload, std::move(onSuccess));
-    co_await std::move(running);
+    const AdminSettingsRecordRules &rules = adminSettingsRecordRules(record);
+    if (rules.refreshesTaxRules) {
+        // A committed write changes what the till charges: its tax rules are read again, as
+        // after a settings save, whether or not the panel is still there.
+        ProviderContainer *container = &m_container;
+        write = [container, write = std::move(write)](std::shared_ptr<AdminSettingsApi> api,
+                                                      std::optional<QString> token) {
+            return adminSettingsWriteThenTaxRefresh(container, write, std::move(api),
+                                                    std::move(token));
+        };
+    }
+    auto running =
+        runMutation(QString::fromUtf16(rules.permission), std::move(write), std::move(message),
+                    AfterWrite::reload, std::move(onSuccess), rules.noticeFor);
+    co_return co_await std::move(running);
 }
 
-QCoro::Task<> AdminSettingsPanelController::runCurrencyMutation(Write write, QString successMessage)
+QCoro::Task<AdminSettingsWriteOutcome>
+AdminSettingsPanelController::createRecord(AdminSettingsRecord record,
+                                           AdminSettingsRecordIds parentIds, Json body,
+                                           std::shared_ptr<RetryKey<Json>> key)
 {
-    auto running = runMutation(u"currency:write"_s, std::move(write), std::move(successMessage),
-                               AfterWrite::reload, {});
-    co_await std::move(running);
+    if (!adminSettingsIdsGiven(parentIds))
+        co_return AdminSettingsWriteOutcome{};
+    const QString message = adminSettingsRecordNotice(record, AdminSettingsRecordStep::created);
+    // The retry after a refused approval is the same write, under the same key.
+    auto running = runKeyedCreate(
+        std::move(key), body, [this, record, parentIds, body, message](QString sentKey) {
+            return runRecordMutation(
+                record,
+                [record, parentIds, body, sentKey](std::shared_ptr<AdminSettingsApi> api,
+                                                   std::optional<QString> token) {
+                    return api->createRecord(record, parentIds, body, std::move(token), sentKey);
+                },
+                message);
+        });
+    co_return co_await std::move(running);
+}
+
+QCoro::Task<AdminSettingsWriteOutcome>
+AdminSettingsPanelController::updateRecord(AdminSettingsRecord record, AdminSettingsRecordIds ids,
+                                           Json body)
+{
+    if (!adminSettingsIdsGiven(ids))
+        co_return AdminSettingsWriteOutcome{};
+    auto running = runRecordMutation(
+        record, adminSettingsWrite(&AdminSettingsApi::updateRecord, record, ids, std::move(body)),
+        adminSettingsRecordNotice(record, AdminSettingsRecordStep::updated));
+    co_return co_await std::move(running);
+}
+
+QCoro::Task<AdminSettingsWriteOutcome>
+AdminSettingsPanelController::deleteRecord(AdminSettingsRecord record, AdminSettingsRecordIds ids)
+{
+    if (!adminSettingsIdsGiven(ids))
+        co_return AdminSettingsWriteOutcome{};
+    auto running =
+        runRecordMutation(record, adminSettingsWrite(&AdminSettingsApi::deleteRecord, record, ids),
+                          adminSettingsRecordNotice(record, AdminSettingsRecordStep::deleted));
+    co_return co_await std::move(running);
+}
+
+QCoro::Task<AdminSettingsWriteOutcome>
+AdminSettingsPanelController::runTaxRateMutation(Write write, QString successMessage)
+{
+    auto running = runRecordMutation(AdminSettingsRecord::taxRate, std::move(write),
+                                     std::move(successMessage));
+    co_return co_await std::move(running);
 }
 
 QCoro::Task<> AdminSettingsPanelController::runNotificationMutation(Write write,
@@ -175,22 +325,6 @@ QCoro::Task<> AdminSettingsPanelController::runNotificationMutation(Write write,
     auto running = runMutation(u"settings:write"_s, std::move(write), std::move(successMessage),
                                AfterWrite::nothing, {});
     co_await std::move(running);
-}
-
-QCoro::Task<> AdminSettingsPanelController::runInventoryMutation(Write write,
-                                                                 QString successMessage)
-{
-    auto running = runMutation(u"inventory:write"_s, std::move(write), std::move(successMessage),
-                               AfterWrite::reload, {});
-    co_await std::move(running);
-}
-
-QCoro::Task<AdminSettingsWriteOutcome>
-AdminSettingsPanelController::runShippingMutation(Write write, QString successMessage)
-{
-    auto running = runMutation(u"shipping:write"_s, std::move(write), std::move(successMessage),
-                               AfterWrite::reload, {});
-    co_return co_await std::move(running);
 }
 
 QCoro::Task<bool> AdminSettingsPanelController::runStorefrontMutation(Write write,
@@ -202,17 +336,74 @@ QCoro::Task<bool> AdminSettingsPanelController::runStorefrontMutation(Write writ
     co_return (co_await std::move(running)).saved;
 }
 
+// ---- the records by their kinds' names ----
+
+QCoro::Task<AdminSettingsWriteOutcome>
+AdminSettingsPanelController::createTaxRate(Json body, std::shared_ptr<RetryKey<Json>> key)
+{
+    return createRecord(AdminSettingsRecord::taxRate, {}, std::move(body), std::move(key));
+}
+
+QCoro::Task<AdminSettingsWriteOutcome> AdminSettingsPanelController::updateTaxRate(QString rateId,
+                                                                                   Json body)
+{
+    return updateRecord(AdminSettingsRecord::taxRate, {rateId}, std::move(body));
+}
+
+QCoro::Task<> AdminSettingsPanelController::deleteTaxRate(QString rateId)
+{
+    auto running = deleteRecord(AdminSettingsRecord::taxRate, {rateId});
+    co_await std::move(running);
+}
+
+QCoro::Task<AdminSettingsWriteOutcome>
+AdminSettingsPanelController::createShippingZone(Json body, std::shared_ptr<RetryKey<Json>> key)
+{
+    return createRecord(AdminSettingsRecord::shippingZone, {}, std::move(body), std::move(key));
+}
+
+QCoro::Task<> AdminSettingsPanelController::deleteShippingZone(QString zoneId)
+{
+    auto running = deleteRecord(AdminSettingsRecord::shippingZone, {zoneId});
+    co_await std::move(running);
+}
+
+QCoro::Task<AdminSettingsWriteOutcome>
+AdminSettingsPanelController::createShippingRate(QString zoneId, Json body,
+                                                 std::shared_ptr<RetryKey<Json>> key)
+{
+    return createRecord(AdminSettingsRecord::shippingRate, {zoneId}, std::move(body),
+                        std::move(key));
+}
+
+QCoro::Task<> AdminSettingsPanelController::createInventoryLocation(Json body)
+{
+    auto running = createRecord(AdminSettingsRecord::inventoryLocation, {}, std::move(body));
+    co_await std::move(running);
+}
+
+QCoro::Task<> AdminSettingsPanelController::updateInventoryLocation(QString locationId, Json body)
+{
+    auto running =
+        updateRecord(AdminSettingsRecord::inventoryLocation, {locationId}, std::move(body));
+    co_await std::move(running);
+}
+
+QCoro::Task<> AdminSettingsPanelController::deleteInventoryLocation(QString locationId)
+{
+    auto running = deleteRecord(AdminSettingsRecord::inventoryLocation, {locationId});
+    co_await std::move(running);
+}
+
+QCoro::Task<> AdminSettingsPanelController::deleteStaff(QString staffId)
+{
+    auto running = deleteRecord(AdminSettingsRecord::staff, {staffId});
+    co_await std::move(running);
+}
+
 QCoro::Task<> AdminSettingsPanelController::createRedirect(Json redirect)
 {
-    // Made once for this confirmation: the retry after a refusal is the same write.
-    const QString key = newIdempotencyKey();
-    auto running = runMutation(
-        u"redirects:write"_s,
-        [redirect = std::move(redirect), key](std::shared_ptr<AdminSettingsApi> api,
-                                              std::optional<QString> token) {
-            return api->createRedirect(redirect, std::move(token), key);
-        },
-        u"Redirect created"_s, AfterWrite::reload, {}, std::chrono::seconds(4));
+    auto running = createRecord(AdminSettingsRecord::redirect, {}, std::move(redirect));
     co_await std::move(running);
 }
 

@@ -30,9 +30,11 @@ QCoro::Task<Json> adminSettingsSendCurrencies(CurrencySavePlan plan,
     // A retry after a refusal goes on from the refused step: what went before is saved.
     for (; progress->next < plan.steps.size(); ++progress->next) {
         const CurrencySaveStep &step = plan.steps.at(progress->next);
-        auto sending = step.attach ? api->attachStoreCurrency(step.body, token,
-                                                              progress->keys.value(step.code))
-                                   : api->updateStoreCurrency(step.code, step.body, token);
+        auto sending = step.attach
+                           ? api->createRecord(AdminSettingsRecord::storeCurrency, {}, step.body,
+                                               token, progress->keys.value(step.code))
+                           : api->updateRecord(AdminSettingsRecord::storeCurrency, {step.code},
+                                               step.body, token);
         answer = co_await std::move(sending);
     }
     if (!plan.defaultCode.isEmpty() && !progress->defaultSent) {
@@ -58,7 +60,8 @@ QCoro::Task<> AdminSettingsPanelController::saveCurrencies()
         if (step.attach)
             progress->keys.insert(step.code, newIdempotencyKey());
     }
-    auto running = runCurrencyMutation(
+    auto running = runRecordMutation(
+        AdminSettingsRecord::storeCurrency,
         [plan = std::move(plan), progress](std::shared_ptr<AdminSettingsApi> api,
                                            std::optional<QString> token) {
             return adminSettingsSendCurrencies(plan, progress, std::move(api), std::move(token));
@@ -80,8 +83,7 @@ QCoro::Task<> AdminSettingsPanelController::removeStoreCurrency(Json row)
             replaceSection(withoutCurrencyRow(m_state.sectionData, index));
         co_return;
     }
-    auto running = runCurrencyMutation(
-        adminSettingsWrite(&AdminSettingsApi::removeStoreCurrency, code), u"Currency removed"_s);
+    auto running = deleteRecord(AdminSettingsRecord::storeCurrency, {code});
     co_await std::move(running);
 }
 

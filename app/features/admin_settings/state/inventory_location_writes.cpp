@@ -1,5 +1,4 @@
-// The inventory section's location writes of the panel controller, and the location read
-// again before an edit.
+// The inventory section's location read again before an edit; its writes are record writes.
 
 #include "data/api/endpoints/admin_settings_api_provider.h"
 #include "features/admin_settings/state/admin_settings_panel_controller.h"
@@ -8,22 +7,7 @@
 
 #include <utility>
 
-using namespace Qt::StringLiterals;
-
 namespace kelvra {
-
-QCoro::Task<> AdminSettingsPanelController::createInventoryLocation(Json body)
-{
-    // Made once for this confirmation: the retry after a refusal is the same write.
-    const QString key = newIdempotencyKey();
-    auto running = runInventoryMutation(
-        [body = std::move(body), key](std::shared_ptr<AdminSettingsApi> api,
-                                      std::optional<QString> token) {
-            return api->createInventoryLocation(body, std::move(token), key);
-        },
-        u"Inventory location created"_s);
-    co_await std::move(running);
-}
 
 QCoro::Task<std::optional<Json>> AdminSettingsPanelController::inventoryLocationToEdit(Json row)
 {
@@ -41,7 +25,7 @@ QCoro::Task<std::optional<Json>> AdminSettingsPanelController::inventoryLocation
     std::optional<QString> error;
     try {
         const std::shared_ptr<AdminSettingsApi> api = m_container.read(adminSettingsApiProvider);
-        auto reading = api->getInventoryLocation(locationId);
+        auto reading = api->getRecord(AdminSettingsRecord::inventoryLocation, {locationId});
         location = editablePayload(co_await std::move(reading));
     } catch (...) {
         error = adminSettingsFailureText(std::current_exception());
@@ -54,26 +38,6 @@ QCoro::Task<std::optional<Json>> AdminSettingsPanelController::inventoryLocation
         state.busy = false;
     });
     co_return location;
-}
-
-QCoro::Task<> AdminSettingsPanelController::updateInventoryLocation(QString locationId, Json body)
-{
-    if (locationId.trimmed().isEmpty())
-        co_return;
-    auto running = runInventoryMutation(
-        adminSettingsWrite(&AdminSettingsApi::updateInventoryLocation, locationId, std::move(body)),
-        u"Inventory location updated"_s);
-    co_await std::move(running);
-}
-
-QCoro::Task<> AdminSettingsPanelController::deleteInventoryLocation(QString locationId)
-{
-    if (locationId.trimmed().isEmpty())
-        co_return;
-    auto running = runInventoryMutation(
-        adminSettingsWrite(&AdminSettingsApi::deleteInventoryLocation, locationId),
-        u"Inventory location deleted"_s);
-    co_await std::move(running);
 }
 
 } // namespace kelvra

@@ -220,7 +220,7 @@ QCoro::Task<> SocialMediaSettingsController::refresh()
     });
     try {
         const std::shared_ptr<AdminSettingsApi> api = m_container.read(adminSettingsApiProvider);
-        auto listing = api->listMetaAccounts();
+        auto listing = api->listRecords(AdminSettingsRecord::metaAccount);
         const Json answer = co_await std::move(listing);
         if (!life || !current(generation))
             co_return;

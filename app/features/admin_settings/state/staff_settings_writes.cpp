@@ -19,7 +19,7 @@ namespace {
 QCoro::Task<Json> sendStaffUpdate(std::shared_ptr<AdminSettingsApi> api, QString staffId,
                                   StaffUpdatePlan plan, std::optional<QString> token)
 {
-    auto updating = api->updateStaff(staffId, plan.body, token);
+    auto updating = api->updateRecord(AdminSettingsRecord::staff, {staffId}, plan.body, token);
     Json answer = co_await std::move(updating);
     if (plan.pin == StaffUpdatePlan::Pin::set) {
         auto setting = api->setStaffPin(staffId, plan.newPin, token);
@@ -38,12 +38,14 @@ QCoro::Task<> AdminSettingsPanelController::createStaff(Json body,
 {
     // Made once for this confirmation: the retry after a refusal is the same write.
     const QString key = newIdempotencyKey();
-    auto running = runStaffMutation(
+    auto running = runRecordMutation(
+        AdminSettingsRecord::staff,
         [body = std::move(body), key](std::shared_ptr<AdminSettingsApi> api,
                                       std::optional<QString> token) {
-            return api->createStaff(body, std::move(token), key);
+            return api->createRecord(AdminSettingsRecord::staff, {}, body, std::move(token), key);
         },
-        u"Staff member created"_s, std::move(followUp));
+        adminSettingsRecordNotice(AdminSettingsRecord::staff, AdminSettingsRecordStep::created),
+        std::move(followUp));
     co_await std::move(running);
 }
 
@@ -52,21 +54,13 @@ QCoro::Task<> AdminSettingsPanelController::updateStaff(QString staffId, Json ed
     if (staffId.trimmed().isEmpty())
         co_return;
     StaffUpdatePlan plan = StaffUpdatePlan::from(std::move(editorResult));
-    auto running = runStaffMutation(
+    auto running = runRecordMutation(
+        AdminSettingsRecord::staff,
         [staffId, plan = std::move(plan)](std::shared_ptr<AdminSettingsApi> api,
                                           std::optional<QString> token) {
             return sendStaffUpdate(std::move(api), staffId, plan, std::move(token));
         },
-        u"Staff member updated"_s);
-    co_await std::move(running);
-}
-
-QCoro::Task<> AdminSettingsPanelController::deleteStaff(QString staffId)
-{
-    if (staffId.trimmed().isEmpty())
-        co_return;
-    auto running = runStaffMutation(adminSettingsWrite(&AdminSettingsApi::deleteStaff, staffId),
-                                    u"Staff member deleted"_s);
+        adminSettingsRecordNotice(AdminSettingsRecord::staff, AdminSettingsRecordStep::updated));
     co_await std::move(running);
 }
 
@@ -84,7 +78,7 @@ QCoro::Task<Json> AdminSettingsPanelController::readStaffForEdit(Json listed)
     std::exception_ptr failure;
     try {
         const std::shared_ptr<AdminSettingsApi> api = m_container.read(adminSettingsApiProvider);
-        auto reading = api->getStaff(staffId);
+        auto reading = api->getRecord(AdminSettingsRecord::staff, {staffId});
         const Json answer = co_await std::move(reading);
         member = editablePayload(answer);
     } catch (...) {

@@ -105,6 +105,66 @@ LineIcon adminSettingsSectionIcon(AdminSettingsSection section)
     return LineIcon::settings;
 }
 
+// The records the panel edits in a dialog and deletes after a question, one row a kind: the
+// record's id, its editor (none: the kind opens its own), the delete question and the noun of
+// its tasks.
+using AdminSettingsRecordEditor = QCoro::Task<> (*)(QPointer<QWidget> owner,
+                                                    AdminSettingsPanelController *controller,
+                                                    const std::optional<Json> &record,
+                                                    AdminSettingsRecordWrite write);
+
+struct AdminSettingsPanelRecord {
+    AdminSettingsRecord record;
+    QString (*id)(const Json &record);
+    AdminSettingsRecordEditor editor;
+    const char16_t *deleteTitle;
+    QString (*deleteQuestion)(const Json &record);
+    const char16_t *task;
+};
+
+template<class Dialog>
+QCoro::Task<>
+adminSettingsRecordEditor(QPointer<QWidget> owner, AdminSettingsPanelController *controller,
+                          const std::optional<Json> &record, AdminSettingsRecordWrite write)
+{
+    Dialog *dialog = nullptr;
+    if constexpr (std::is_same_v<Dialog, ShippingRateEditorDialog>)
+        dialog = new Dialog(record, controller->storeCurrency(), owner->window());
+    else
+        dialog = new Dialog(record, owner->window());
+    return editAdminSettingsRecord(owner, dialog, std::move(write));
+}
+
+constexpr AdminSettingsPanelRecord kAdminSettingsPanelRecords[] = {
+    {AdminSettingsRecord::taxRate, &taxRateId, &adminSettingsRecordEditor<TaxRateEditorDialog>,
+     u"Delete Tax Rate", &taxRateDeleteQuestion, u"tax rate"},
+    {AdminSettingsRecord::shippingZone, &shippingId,
+     &adminSettingsRecordEditor<ShippingZoneEditorDialog>, u"Delete Shipping Zone",
+     &shippingZoneDeleteQuestion, u"zone"},
+    {AdminSettingsRecord::shippingRate, &shippingId,
+     &adminSettingsRecordEditor<ShippingRateEditorDialog>, u"Delete Shipping Rate",
+     &shippingRateDeleteQuestion, u"rate"},
+    {AdminSettingsRecord::inventoryLocation, &inventoryLocationId, nullptr,
+     u"Delete Inventory Location", &inventoryLocationDeleteQuestion, u"location"},
+};
+
+const AdminSettingsPanelRecord &adminSettingsPanelRecord(AdminSettingsRecord record)
+{
+    for (const AdminSettingsPanelRecord &row : kAdminSettingsPanelRecords) {
+        if (row.record == record)
+            return row;
+    }
+    throw std::invalid_argument("The panel edits no such record.");
+}
+
+// A delete once asked: the controller's write, its outcome left to the banner and snack bar.
+QCoro::Task<> adminSettingsDeleteRecord(AdminSettingsPanelController *controller,
+                                        AdminSettingsRecord record, AdminSettingsRecordIds ids)
+{
+    auto deleting = controller->deleteRecord(record, std::move(ids));
+    co_await std::move(deleting);
+}
+
 } // namespace
 
 AdminSettingsPanel::AdminSettingsPanel(ProviderContainer &container, AdminSettingsSection section,
@@ -311,14 +371,19 @@ void AdminSettingsPanel::clearViews()
     replaceIn(m_viewHost, nullptr);
     replaceIn(m_secondaryHost, nullptr);
     m_slugField = nullptr;
+    forgetViews();
+    m_brandShown.reset();
+    m_secondaryShown.reset();
+}
+
+void AdminSettingsPanel::forgetViews()
+{
     m_form = nullptr;
     m_payment = nullptr;
     m_tax = nullptr;
     m_currencies = nullptr;
     m_storefront = nullptr;
-    m_brandShown.reset();
     m_viewShown.reset();
-    m_secondaryShown.reset();
 }
 
 void AdminSettingsPanel::renderBody()
@@ -491,11 +556,7 @@ void AdminSettingsPanel::renderView()
     using S = AdminSettingsSection;
     if (state.sectionData.empty()) {
         if (m_viewShown != Json("empty")) {
-            m_form = nullptr;
-            m_payment = nullptr;
-            m_tax = nullptr;
-            m_currencies = nullptr;
-            m_storefront = nullptr;
+            forgetViews();
             m_viewShown = Json("empty");
             replaceIn(m_viewHost, makeEmptyPanel());
         }
@@ -510,11 +571,7 @@ void AdminSettingsPanel::renderView()
     case S::menu:
     case S::abandonedCart: {
         if (!m_form) {
-            m_payment = nullptr;
-            m_tax = nullptr;
-            m_currencies = nullptr;
-            m_storefront = nullptr;
-            m_viewShown.reset();
+            forgetViews();
             m_form = new SettingsForm(
                 QString(), [this](Json values) { m_controller->mergeIntoSection(values); },
                 [this](const QString &path, const std::optional<QString> &error) {
@@ -529,11 +586,7 @@ void AdminSettingsPanel::renderView()
     case S::storefront: {
         const Json presets = state.secondaryData ? *state.secondaryData : Json::object();
         if (!m_storefront) {
-            m_form = nullptr;
-            m_payment = nullptr;
-            m_tax = nullptr;
-            m_currencies = nullptr;
-            m_viewShown.reset();
+            forgetViews();
             m_storefront = new StorefrontSetupPanel(m_container, state.sectionData, presets,
                                                     state.busy, storefrontActions());
             replaceIn(m_viewHost, m_storefront);
@@ -544,11 +597,7 @@ void AdminSettingsPanel::renderView()
     }
     case S::payment: {
         if (!m_payment) {
-            m_form = nullptr;
-            m_tax = nullptr;
-            m_currencies = nullptr;
-            m_storefront = nullptr;
-            m_viewShown.reset();
+            forgetViews();
             m_payment = new PaymentSettingsPanel(
                 [this](Json values) { m_controller->replaceSection(std::move(values)); });
             replaceIn(m_viewHost, m_payment);
@@ -559,11 +608,7 @@ void AdminSettingsPanel::renderView()
     }
     case S::tax: {
         if (!m_tax) {
-            m_form = nullptr;
-            m_payment = nullptr;
-            m_currencies = nullptr;
-            m_storefront = nullptr;
-            m_viewShown.reset();
+            forgetViews();
             m_tax = new TaxSettingsPanel(
                 [this](Json values) { m_controller->replaceSection(std::move(values)); });
             replaceIn(m_viewHost, m_tax);
@@ -573,11 +618,7 @@ void AdminSettingsPanel::renderView()
     }
     case S::currencies: {
         if (!m_currencies) {
-            m_form = nullptr;
-            m_payment = nullptr;
-            m_tax = nullptr;
-            m_storefront = nullptr;
-            m_viewShown.reset();
+            forgetViews();
             m_currencies = new CurrencySettingsPanel;
             replaceIn(m_viewHost, m_currencies);
         }
@@ -620,11 +661,7 @@ void AdminSettingsPanel::renderView()
         {"rates", state.section == S::shipping ? state.secondaryData.value_or(Json()) : Json()}};
     if (m_viewShown == shown)
         return;
-    m_form = nullptr;
-    m_payment = nullptr;
-    m_tax = nullptr;
-    m_currencies = nullptr;
-    m_storefront = nullptr;
+    forgetViews();
     m_viewShown = shown;
     replaceIn(m_viewHost, sectionView(nullptr));
 }
@@ -679,12 +716,7 @@ void AdminSettingsPanel::renderInventory()
 {
     const AdminSettingsPanelState &state = m_controller->state();
     if (!m_inventory || m_inventory->isHidden()) {
-        m_form = nullptr;
-        m_payment = nullptr;
-        m_tax = nullptr;
-        m_currencies = nullptr;
-        m_storefront = nullptr;
-        m_viewShown.reset();
+        forgetViews();
         m_inventory = new InventorySettingsPanel;
         replaceIn(m_viewHost, m_inventory);
     }
@@ -696,18 +728,10 @@ void AdminSettingsPanel::renderInventory()
         };
     }
     if (!state.busy) {
-        actions.create = [this] {
-            m_controller->tasks().start(editInventoryLocation(std::nullopt),
-                                        u"[AdminSettings] new location"_s);
-        };
-        actions.edit = [this](Json location) {
-            m_controller->tasks().start(editInventoryLocation(std::move(location)),
-                                        u"[AdminSettings] edit location"_s);
-        };
-        actions.remove = [this](Json location) {
-            m_controller->tasks().start(deleteInventoryLocation(std::move(location)),
-                                        u"[AdminSettings] delete location"_s);
-        };
+        RecordActions locations = recordActions(AdminSettingsRecord::inventoryLocation);
+        actions.create = std::move(locations.create);
+        actions.edit = std::move(locations.edit);
+        actions.remove = std::move(locations.remove);
     }
     m_inventory->setInputs(state.sectionData, state.secondaryData.value_or(Json::object()),
                            std::move(actions));
@@ -726,32 +750,15 @@ QCoro::Task<> AdminSettingsPanel::editInventoryLocation(std::optional<Json> loca
         if (!self || !shown)
             co_return;
     }
-    auto *dialog = new InventoryLocationEditorDialog(shown, window());
-    const QPointer<InventoryLocationEditorDialog> held(dialog);
-    co_await showModal(dialog);
-    std::optional<Json> body;
-    if (held) {
-        body = held->result();
-        held->deleteLater();
-    }
+    auto asking = askAdminSettingsRecord(new InventoryLocationEditorDialog(shown, window()));
+    const std::optional<Json> body = co_await std::move(asking);
     if (!self || !body)
         co_return;
-    auto writing = location ? m_controller->updateInventoryLocation(locationId, *body)
-                            : m_controller->createInventoryLocation(*body);
+    auto writing =
+        location ? m_controller->updateRecord(AdminSettingsRecord::inventoryLocation, {locationId},
+                                              *body)
+                 : m_controller->createRecord(AdminSettingsRecord::inventoryLocation, {}, *body);
     co_await std::move(writing);
-}
-
-QCoro::Task<> AdminSettingsPanel::deleteInventoryLocation(Json location)
-{
-    const QString locationId = inventoryLocationId(location);
-    if (locationId.isEmpty())
-        co_return;
-    AdminSettingsPanelController *controller = m_controller.get();
-    auto deleting = confirmAdminSettingsRecord(
-        this, u"Delete Inventory Location"_s, inventoryLocationDeleteQuestion(location),
-        u"Delete"_s,
-        [controller, locationId] { return controller->deleteInventoryLocation(locationId); });
-    co_await std::move(deleting);
 }
 
 NotificationSettingsPanel *AdminSettingsPanel::notificationPanel() const
@@ -782,12 +789,7 @@ void AdminSettingsPanel::renderNotifications()
         };
     }
     if (!notificationPanel()) {
-        m_form = nullptr;
-        m_payment = nullptr;
-        m_tax = nullptr;
-        m_currencies = nullptr;
-        m_storefront = nullptr;
-        m_viewShown.reset();
+        forgetViews();
         m_notifications = new NotificationSettingsPanel(actions);
         replaceIn(m_viewHost, m_notifications);
     } else {
@@ -824,46 +826,12 @@ QCoro::Task<> AdminSettingsPanel::pickBrandAsset(BrandAssetKind kind)
 QCoro::Task<> AdminSettingsPanel::addRedirect()
 {
     const QPointer<AdminSettingsPanel> self(this);
-    auto *dialog = new RedirectEditorDialog(window());
-    const QPointer<RedirectEditorDialog> held(dialog);
-    co_await showModal(dialog);
-    std::optional<Json> body;
-    if (held) {
-        body = held->result();
-        held->deleteLater();
-    }
+    auto asking = askAdminSettingsRecord(new RedirectEditorDialog(window()));
+    const std::optional<Json> body = co_await std::move(asking);
     if (!self || !body)
         co_return;
-    auto creating = m_controller->createRedirect(*body);
+    auto creating = m_controller->createRecord(AdminSettingsRecord::redirect, {}, *body);
     co_await std::move(creating);
-}
-
-QCoro::Task<> AdminSettingsPanel::editTaxRate(std::optional<Json> rate)
-{
-    const QString rateId = rate ? taxRateId(*rate) : QString();
-    if (rate && rateId.isEmpty())
-        co_return;
-    AdminSettingsPanelController *controller = m_controller.get();
-    auto opening = editAdminSettingsRecord(
-        this, new TaxRateEditorDialog(rate, window()),
-        [controller, editing = rate.has_value(), rateId](Json body,
-                                                         std::shared_ptr<RetryKey<Json>> key) {
-            return editing ? controller->updateTaxRate(rateId, std::move(body))
-                           : controller->createTaxRate(std::move(body), std::move(key));
-        });
-    co_await std::move(opening);
-}
-
-QCoro::Task<> AdminSettingsPanel::deleteTaxRate(Json rate)
-{
-    const QString rateId = taxRateId(rate);
-    if (rateId.isEmpty())
-        co_return;
-    AdminSettingsPanelController *controller = m_controller.get();
-    auto deleting = confirmAdminSettingsRecord(
-        this, u"Delete Tax Rate"_s, taxRateDeleteQuestion(rate), u"Delete"_s,
-        [controller, rateId] { return controller->deleteTaxRate(rateId); });
-    co_await std::move(deleting);
 }
 
 QCoro::Task<> AdminSettingsPanel::removeCurrency(Json row)
@@ -878,60 +846,64 @@ QCoro::Task<> AdminSettingsPanel::removeCurrency(Json row)
     co_await std::move(removing);
 }
 
-QCoro::Task<> AdminSettingsPanel::editShippingZone(std::optional<Json> zone)
+AdminSettingsPanel::RecordActions
+AdminSettingsPanel::recordActions(AdminSettingsRecord record, AdminSettingsRecordIds parentIds)
 {
-    const QString zoneId = zone ? shippingId(*zone) : QString();
-    if (zone && zoneId.isEmpty())
+    const QString noun = QString::fromUtf16(adminSettingsPanelRecord(record).task);
+    RecordActions actions;
+    actions.create = [this, record, parentIds, noun] {
+        m_controller->tasks().start(editRecord(record, parentIds, std::nullopt),
+                                    u"[AdminSettings] new "_s + noun);
+    };
+    actions.edit = [this, record, parentIds, noun](Json row) {
+        m_controller->tasks().start(editRecord(record, parentIds, std::move(row)),
+                                    u"[AdminSettings] edit "_s + noun);
+    };
+    actions.remove = [this, record, parentIds, noun](Json row) {
+        m_controller->tasks().start(deleteRecord(record, parentIds, std::move(row)),
+                                    u"[AdminSettings] delete "_s + noun);
+    };
+    return actions;
+}
+
+QCoro::Task<> AdminSettingsPanel::editRecord(AdminSettingsRecord record,
+                                             AdminSettingsRecordIds parentIds,
+                                             std::optional<Json> row)
+{
+    const AdminSettingsPanelRecord &kind = adminSettingsPanelRecord(record);
+    if (!kind.editor) {
+        auto opening = editInventoryLocation(std::move(row));
+        co_await std::move(opening);
+        co_return;
+    }
+    const QString id = row ? kind.id(*row) : QString();
+    if (row && id.isEmpty())
         co_return;
     AdminSettingsPanelController *controller = m_controller.get();
-    auto opening = editAdminSettingsRecord(
-        this, new ShippingZoneEditorDialog(zone, window()),
-        [controller, editing = zone.has_value(), zoneId](Json body,
-                                                         std::shared_ptr<RetryKey<Json>> key) {
-            return editing ? controller->updateShippingZone(zoneId, std::move(body))
-                           : controller->createShippingZone(std::move(body), std::move(key));
+    auto opening = kind.editor(
+        this, controller, row,
+        [controller, record, parentIds, id](Json body, std::shared_ptr<RetryKey<Json>> key) {
+            return id.isEmpty()
+                       ? controller->createRecord(record, parentIds, std::move(body),
+                                                  std::move(key))
+                       : controller->updateRecord(record, parentIds + AdminSettingsRecordIds{id},
+                                                  std::move(body));
         });
     co_await std::move(opening);
 }
 
-QCoro::Task<> AdminSettingsPanel::deleteShippingZone(Json zone)
+QCoro::Task<> AdminSettingsPanel::deleteRecord(AdminSettingsRecord record,
+                                               AdminSettingsRecordIds parentIds, Json row)
 {
-    const QString zoneId = shippingId(zone);
-    if (zoneId.isEmpty())
+    const AdminSettingsPanelRecord &kind = adminSettingsPanelRecord(record);
+    const QString id = kind.id(row);
+    if (id.isEmpty())
         co_return;
     AdminSettingsPanelController *controller = m_controller.get();
+    const AdminSettingsRecordIds ids = parentIds + AdminSettingsRecordIds{id};
     auto deleting = confirmAdminSettingsRecord(
-        this, u"Delete Shipping Zone"_s, shippingZoneDeleteQuestion(zone), u"Delete"_s,
-        [controller, zoneId] { return controller->deleteShippingZone(zoneId); });
-    co_await std::move(deleting);
-}
-
-QCoro::Task<> AdminSettingsPanel::editShippingRate(QString zoneId, std::optional<Json> rate)
-{
-    const QString rateId = rate ? shippingId(*rate) : QString();
-    if (rate && rateId.isEmpty())
-        co_return;
-    AdminSettingsPanelController *controller = m_controller.get();
-    auto opening = editAdminSettingsRecord(
-        this, new ShippingRateEditorDialog(rate, controller->storeCurrency(), window()),
-        [controller, editing = rate.has_value(), zoneId,
-         rateId](Json body, std::shared_ptr<RetryKey<Json>> key) {
-            return editing
-                       ? controller->updateShippingRate(zoneId, rateId, std::move(body))
-                       : controller->createShippingRate(zoneId, std::move(body), std::move(key));
-        });
-    co_await std::move(opening);
-}
-
-QCoro::Task<> AdminSettingsPanel::deleteShippingRate(QString zoneId, Json rate)
-{
-    const QString rateId = shippingId(rate);
-    if (rateId.isEmpty())
-        co_return;
-    AdminSettingsPanelController *controller = m_controller.get();
-    auto deleting = confirmAdminSettingsRecord(
-        this, u"Delete Shipping Rate"_s, shippingRateDeleteQuestion(rate), u"Delete"_s,
-        [controller, zoneId, rateId] { return controller->deleteShippingRate(zoneId, rateId); });
+        this, QString::fromUtf16(kind.deleteTitle), kind.deleteQuestion(row), u"Delete"_s,
+        [controller, record, ids] { return adminSettingsDeleteRecord(controller, record, ids); });
     co_await std::move(deleting);
 }
 
@@ -944,36 +916,20 @@ QWidget *AdminSettingsPanel::shippingView()
             m_controller->tasks().start(m_controller->selectShippingZone(std::move(id)),
                                         u"[AdminSettings] select zone"_s);
         };
-        actions.createZone = [this] {
-            m_controller->tasks().start(editShippingZone(std::nullopt),
-                                        u"[AdminSettings] new zone"_s);
-        };
-        actions.updateZone = [this](Json zone) {
-            m_controller->tasks().start(editShippingZone(std::move(zone)),
-                                        u"[AdminSettings] edit zone"_s);
-        };
-        actions.deleteZone = [this](Json zone) {
-            m_controller->tasks().start(deleteShippingZone(std::move(zone)),
-                                        u"[AdminSettings] delete zone"_s);
-        };
+        RecordActions zones = recordActions(AdminSettingsRecord::shippingZone);
+        actions.createZone = std::move(zones.create);
+        actions.updateZone = std::move(zones.edit);
+        actions.deleteZone = std::move(zones.remove);
         // The rate actions go to the zone whose rates are shown, and only while they are.
         const Json selected = state.sectionData.is_object()
                                   ? state.sectionData.value("selected_zone_id", Json())
                                   : Json();
         if (state.secondaryData && selected.is_string()) {
             const QString zoneId = QString::fromStdString(selected.get<std::string>());
-            actions.createRate = [this, zoneId] {
-                m_controller->tasks().start(editShippingRate(zoneId, std::nullopt),
-                                            u"[AdminSettings] new rate"_s);
-            };
-            actions.updateRate = [this, zoneId](Json rate) {
-                m_controller->tasks().start(editShippingRate(zoneId, std::move(rate)),
-                                            u"[AdminSettings] edit rate"_s);
-            };
-            actions.deleteRate = [this, zoneId](Json rate) {
-                m_controller->tasks().start(deleteShippingRate(zoneId, std::move(rate)),
-                                            u"[AdminSettings] delete rate"_s);
-            };
+            RecordActions rates = recordActions(AdminSettingsRecord::shippingRate, {zoneId});
+            actions.createRate = std::move(rates.create);
+            actions.updateRate = std::move(rates.edit);
+            actions.deleteRate = std::move(rates.remove);
         }
     }
     return new ShippingSettingsPanel(state.sectionData, state.secondaryData,
@@ -985,18 +941,10 @@ QWidget *AdminSettingsPanel::taxRatesView()
     const AdminSettingsPanelState &state = m_controller->state();
     TaxRatesPanelActions actions;
     if (!state.busy) {
-        actions.create = [this] {
-            m_controller->tasks().start(editTaxRate(std::nullopt),
-                                        u"[AdminSettings] new tax rate"_s);
-        };
-        actions.edit = [this](Json rate) {
-            m_controller->tasks().start(editTaxRate(std::move(rate)),
-                                        u"[AdminSettings] edit tax rate"_s);
-        };
-        actions.remove = [this](Json rate) {
-            m_controller->tasks().start(deleteTaxRate(std::move(rate)),
-                                        u"[AdminSettings] delete tax rate"_s);
-        };
+        RecordActions rates = recordActions(AdminSettingsRecord::taxRate);
+        actions.create = std::move(rates.create);
+        actions.edit = std::move(rates.edit);
+        actions.remove = std::move(rates.remove);
     }
     return new TaxRatesPanel(state.secondaryData.value_or(Json::object()), std::move(actions));
 }

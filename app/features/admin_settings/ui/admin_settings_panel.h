@@ -9,6 +9,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QtCore/QList>
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
@@ -37,6 +38,7 @@ class InventorySettingsPanel;
 class StorefrontSetupPanel;
 struct StorefrontSetupActions;
 enum class BrandAssetKind;
+enum class AdminSettingsRecord;
 
 class AdminSettingsPanel : public QWidget {
     Q_OBJECT
@@ -71,21 +73,25 @@ private:
     void clearViews();
     QCoro::Task<> pickBrandAsset(BrandAssetKind kind);
     QCoro::Task<> addRedirect();
-    // The tax section's rate flows: the editor (none to create), the delete question.
-    QCoro::Task<> editTaxRate(std::optional<Json> rate);
-    QCoro::Task<> deleteTaxRate(Json rate);
+    // The section views' pointers let go, before another view takes their place.
+    void forgetViews();
+    // A record list's actions, each started as a task of the panel: the editor (none to
+    // create), the editor of a listed record, the delete question. `parentIds` are those of
+    // the record the list lies under (a shipping rate's zone).
+    struct RecordActions {
+        std::function<void()> create;
+        std::function<void(Json)> edit;
+        std::function<void(Json)> remove;
+    };
+    RecordActions recordActions(AdminSettingsRecord record, QList<QString> parentIds = {});
+    QCoro::Task<> editRecord(AdminSettingsRecord record, QList<QString> parentIds,
+                             std::optional<Json> row);
+    QCoro::Task<> deleteRecord(AdminSettingsRecord record, QList<QString> parentIds, Json row);
     QWidget *taxRatesView();
     QCoro::Task<> removeCurrency(Json row);
-    // The shipping section's zone and rate flows (none to create).
-    QCoro::Task<> editShippingZone(std::optional<Json> zone);
-    QCoro::Task<> deleteShippingZone(Json zone);
-    QCoro::Task<> editShippingRate(QString zoneId, std::optional<Json> rate);
-    QCoro::Task<> deleteShippingRate(QString zoneId, Json rate);
     QWidget *shippingView();
-    // The inventory section's location flows: the editor (none to create; an edit reads the
-    // location first), the delete question.
+    // An inventory location's editor reads the location first.
     QCoro::Task<> editInventoryLocation(std::optional<Json> location);
-    QCoro::Task<> deleteInventoryLocation(Json location);
     void renderInventory();
     StorefrontSetupActions storefrontActions();
     QCoro::Task<> removeStorefrontDomain();

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace kelvra {
 
@@ -41,6 +42,20 @@ QCoro::Task<> editAdminSettingsRecord(QPointer<QWidget> owner, Dialog *dialog,
     co_await showModal(dialog);
     if (held)
         held->deleteLater();
+}
+
+// Shows `dialog` (one with `result`) until it closes, then lets it go: the record it was left
+// with, none when it was cancelled or went.
+template<class Dialog> QCoro::Task<std::optional<Json>> askAdminSettingsRecord(Dialog *dialog)
+{
+    const QPointer<Dialog> held(dialog);
+    co_await showModal(dialog);
+    std::optional<Json> record;
+    if (held) {
+        record = held->result();
+        held->deleteLater();
+    }
+    co_return record;
 }
 
 // Asks `question` under `title` with a destructive `button` and "Cancel"; `act` runs only on

@@ -3,6 +3,7 @@
 #include "features/admin_settings/state/admin_settings_panel_controller.h"
 #include "features/admin_settings/state/notification_settings_rules.h"
 #include "features/admin_settings/state/notification_template_writes.h"
+#include "features/admin_settings/ui/admin_settings_record_steps.h"
 #include "foundation/html/safe_html_document.h"
 #include "ui_common/buttons.h"
 #include "ui_common/confirm_dialog.h"
@@ -181,14 +182,9 @@ QCoro::Task<> sendTestNotification(QPointer<QWidget> panel,
     const AdminSettingsPanelState &state = controller->state();
     const Json types = state.secondaryData.value_or(Json::object());
     const bool sms = notificationSmsChannelEnabled(state.sectionData);
-    auto *dialog = new NotificationTestDialog(notificationTestTypes(types), sms, panel);
-    const QPointer<NotificationTestDialog> held(dialog);
-    co_await showModal(dialog);
-    std::optional<Json> chosen;
-    if (held) {
-        chosen = held->result();
-        held->deleteLater();
-    }
+    auto asking = askAdminSettingsRecord(
+        new NotificationTestDialog(notificationTestTypes(types), sms, panel));
+    const std::optional<Json> chosen = co_await std::move(asking);
     if (!chosen || !panel)
         co_return;
     auto running = controller->runNotificationMutation(notificationTestWrite(*chosen),

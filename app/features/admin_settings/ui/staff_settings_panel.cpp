@@ -2,6 +2,7 @@
 
 #include "features/admin_settings/state/admin_settings_panel_controller.h"
 #include "features/admin_settings/ui/admin_settings_blocks.h"
+#include "features/admin_settings/ui/admin_settings_record_steps.h"
 #include "foundation/config/env_config.h"
 #include "foundation/theme/app_theme.h"
 #include "ui_common/buttons.h"
@@ -497,14 +498,9 @@ QCoro::Task<> createStaffMember(QPointer<QWidget> panel, AdminSettingsPanelContr
 {
     if (!panel)
         co_return;
-    auto *dialog = new StaffMemberEditorDialog(std::nullopt, staffAuthService(), panel->window());
-    const QPointer<StaffMemberEditorDialog> held(dialog);
-    co_await showModal(dialog);
-    std::optional<Json> body;
-    if (held) {
-        body = held->result();
-        held->deleteLater();
-    }
+    auto asking = askAdminSettingsRecord(
+        new StaffMemberEditorDialog(std::nullopt, staffAuthService(), panel->window()));
+    const std::optional<Json> body = co_await std::move(asking);
     if (!panel || !body)
         co_return;
     const StaffMemberView created = staffMemberView(*body);
@@ -527,14 +523,9 @@ QCoro::Task<> editStaffMember(QPointer<QWidget> panel, AdminSettingsPanelControl
     const Json fresh = co_await std::move(reading);
     if (!panel)
         co_return;
-    auto *dialog = new StaffMemberEditorDialog(fresh, staffAuthService(), panel->window());
-    const QPointer<StaffMemberEditorDialog> held(dialog);
-    co_await showModal(dialog);
-    std::optional<Json> result;
-    if (held) {
-        result = held->result();
-        held->deleteLater();
-    }
+    auto asking = askAdminSettingsRecord(
+        new StaffMemberEditorDialog(fresh, staffAuthService(), panel->window()));
+    const std::optional<Json> result = co_await std::move(asking);
     if (!panel || !result)
         co_return;
     auto updating = controller->updateStaff(staffId, *result);
@@ -548,14 +539,10 @@ QCoro::Task<> deleteStaffMember(QPointer<QWidget> panel, AdminSettingsPanelContr
     if (!panel || staffId.isEmpty())
         co_return;
     const QString name = staffMemberView(member).name.trimmed();
-    auto asking = confirm(panel->window(), u"Delete Staff Member"_s,
-                          u"Remove "_s + (name.isEmpty() ? u"this staff member"_s : name) +
-                              u" from this store?"_s,
-                          u"Delete"_s, u"Cancel"_s, /*destructive=*/true);
-    const bool yes = co_await std::move(asking);
-    if (!panel || !yes)
-        co_return;
-    auto deleting = controller->deleteStaff(staffId);
+    auto deleting = confirmAdminSettingsRecord(
+        panel, u"Delete Staff Member"_s,
+        u"Remove "_s + (name.isEmpty() ? u"this staff member"_s : name) + u" from this store?"_s,
+        u"Delete"_s, [controller, staffId] { return controller->deleteStaff(staffId); });
     co_await std::move(deleting);
 }
 
