@@ -488,14 +488,15 @@ void ProductCatalogue::merge(const QList<ProductModel> &incoming, std::vector<Lo
     for (qsizetype i = 0; i < incoming.size(); ++i) {
         const ProductModel &product = incoming[i];
         Loaded &ready = prepared[std::size_t(i)];
-        // Sent again as it is held: its entry, codes and collections stand.
-        if (holdsAsIs(ready)) {
-            keepRecord(ready.stored.id, product);
+        // Sent again as it is held: its entry, codes and collections stand, and so does a
+        // record made of it.
+        if (holdsAsIs(ready))
             continue;
-        }
         Held held = takeHeld(ready);
-        // What arrived is what the next page or scan shows: kept as it came.
-        keepRecord(held.id, product);
+        // A record made of the form before is stale; the new one is made when asked for. The
+        // record that arrived is not kept: a download's pages would leave thousands of whole
+        // records from their answers alive beside the packed forms.
+        forgetRecord(held.id);
         const auto found = m_positionById.constFind(held.id);
         if (found == m_positionById.constEnd()) {
             const qsizetype at = m_held.size();
