@@ -113,15 +113,16 @@ TEST_F(AdminSettingsApiTest, EveryAnswerComesBackAsAnObject)
 TEST_F(AdminSettingsApiTest, IdsTravelAsOneEncodedSegmentAndAnEmptyOneSendsNothing)
 {
     retail.onJson("*", u"/api/v1/*"_s, Json{{"data", Json::object()}});
-    await(api().updateTaxRate(u"a/b"_s, Json::object()));
+    await(api().updateRecord(AdminSettingsRecord::taxRate, {u"a/b"_s}, Json::object()));
     EXPECT_EQ(retail.lastRequest().rawPath, "/api/v1/tax/rates/a%2Fb");
-    await(api().deleteShippingZoneRate(u"z 1"_s, u"r?2"_s));
+    await(api().deleteRecord(AdminSettingsRecord::shippingRate, {u"z 1"_s, u"r?2"_s}));
     EXPECT_EQ(retail.lastRequest().rawPath, "/api/v1/shipping/zones/z%201/rates/r%3F2");
     await(api().setStaffPin(u"s/1"_s, u"1234"_s));
     EXPECT_EQ(retail.lastRequest().rawPath, "/api/v1/staff/s%2F1/pin");
 
     retail.clearRequests();
-    EXPECT_THROW(std::rethrow_exception(failureOf(api().deleteTaxRate(QString()))),
+    EXPECT_THROW(std::rethrow_exception(
+                     failureOf(api().deleteRecord(AdminSettingsRecord::taxRate, {QString()}))),
                  InvalidPathArgument);
     EXPECT_THROW(std::rethrow_exception(failureOf(api().deleteNotificationTemplate(u".."_s))),
                  InvalidPathArgument);

@@ -54,12 +54,14 @@ TEST_F(AdminSettingsMetaApiTest, EachCallGoesToItsPathWithItsBodyAndOnlyWritesCa
          R"({"connection_id":"c-1","pages":[{"id":"ig-1","type":"instagram"}]})", "Bearer T2"},
         {"update",
          [&] {
-             return api().updateMetaAccount(u"7/8"_s, Json{{"is_active", false}});
+             return api().updateRecord(AdminSettingsRecord::metaAccount, {u"7/8"_s},
+                                       Json{{"is_active", false}});
          },
          "PUT", "/api/v1/integrations/meta/accounts/7%2F8", "", R"({"is_active":false})",
          "Bearer session-bearer"},
-        {"disconnect", [&] { return api().disconnectMetaAccount(u"9"_s, u"T3"_s); }, "DELETE",
-         "/api/v1/integrations/meta/accounts/9", "", "", "Bearer T3"},
+        {"disconnect",
+         [&] { return api().deleteRecord(AdminSettingsRecord::metaAccount, {u"9"_s}, u"T3"_s); },
+         "DELETE", "/api/v1/integrations/meta/accounts/9", "", "", "Bearer T3"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -75,7 +77,8 @@ TEST_F(AdminSettingsMetaApiTest, EachCallGoesToItsPathWithItsBodyAndOnlyWritesCa
     retail.clearRequests();
     EXPECT_THROW(std::rethrow_exception(failureOf(api().getMetaConnectionStatus(QString()))),
                  InvalidPathArgument);
-    EXPECT_THROW(std::rethrow_exception(failureOf(api().disconnectMetaAccount(u".."_s))),
+    EXPECT_THROW(std::rethrow_exception(
+                     failureOf(api().deleteRecord(AdminSettingsRecord::metaAccount, {u".."_s}))),
                  InvalidPathArgument);
     drainEvents();
     EXPECT_TRUE(retail.requests().isEmpty());

@@ -167,7 +167,8 @@ TEST_F(DemoAdminSettingsRoutesTest, PaymentSecretsAreAnsweredMaskedAndKeptWhenSe
 
 TEST_F(DemoAdminSettingsRoutesTest, RedirectsComeInPagesAndACreateIsKeyed)
 {
-    const Json first = await(api().listRedirects({{u"per_page"_s, u"25"_s}}));
+    const Json first =
+        await(api().listRecords(AdminSettingsRecord::redirect, {}, {{u"per_page"_s, u"25"_s}}));
     EXPECT_EQ(fieldOf(first, "data").size(), 25u);
     EXPECT_EQ(fieldOf(first, "meta"), (Json{{"current_page", 1},
                                             {"last_page", 2},
@@ -175,25 +176,34 @@ TEST_F(DemoAdminSettingsRoutesTest, RedirectsComeInPagesAndACreateIsKeyed)
                                             {"from", 1},
                                             {"to", 25},
                                             {"total", 40}}));
-    EXPECT_EQ(
-        fieldOf(await(api().listRedirects({{u"per_page"_s, u"25"_s}, {u"page"_s, u"2"_s}})), "data")
-            .size(),
-        15u);
+    EXPECT_EQ(fieldOf(await(api().listRecords(AdminSettingsRecord::redirect, {},
+                                              {{u"per_page"_s, u"25"_s}, {u"page"_s, u"2"_s}})),
+                      "data")
+                  .size(),
+              15u);
 
     const Json redirect{{"old_path", "/old"},
                         {"new_path", "/new"},
                         {"redirect_type", "temporary"},
                         {"is_active", true}};
-    EXPECT_EQ(failureStatus(failureOf(api().createRedirect(redirect, std::nullopt, u"k1"_s))), 403);
+    EXPECT_EQ(failureStatus(failureOf(api().createRecord(AdminSettingsRecord::redirect, {},
+                                                         redirect, std::nullopt, u"k1"_s))),
+              403);
     const QString token = approve(Json::array({"redirects:write"}));
-    const Json created = await(api().createRedirect(redirect, token, u"k1"_s));
+    const Json created =
+        await(api().createRecord(AdminSettingsRecord::redirect, {}, redirect, token, u"k1"_s));
     EXPECT_EQ(fieldOf(fieldOf(created, "data"), "http_code"), Json(302));
-    EXPECT_EQ(await(api().createRedirect(redirect, token, u"k1"_s)), created)
+    EXPECT_EQ(
+        await(api().createRecord(AdminSettingsRecord::redirect, {}, redirect, token, u"k1"_s)),
+        created)
         << "the same key answers the first result";
-    const Json after = await(api().listRedirects({{u"per_page"_s, u"25"_s}}));
+    const Json after =
+        await(api().listRecords(AdminSettingsRecord::redirect, {}, {{u"per_page"_s, u"25"_s}}));
     EXPECT_EQ(fieldOf(fieldOf(after, "meta"), "total"), Json(41));
     EXPECT_EQ(fieldOf(fieldOf(after, "data")[0], "old_path"), Json("/old"));
-    EXPECT_EQ(failureStatus(failureOf(api().createRedirect(redirect, token, u"k2"_s))), 422);
+    EXPECT_EQ(failureStatus(failureOf(
+                  api().createRecord(AdminSettingsRecord::redirect, {}, redirect, token, u"k2"_s))),
+              422);
 }
 
 TEST_F(DemoAdminSettingsRoutesTest, ThePaymentSecretsNeverReachTheRequestLog)

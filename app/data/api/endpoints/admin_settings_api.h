@@ -224,33 +224,6 @@ public:
     QCoro::Task<Json> removeStaffPin(QString staffId,
                                      AdminSettingsToken elevatedToken = std::nullopt);
 
-    // The record calls by the names the storefront's pages screen and the Meta integration
-    // call them; the storefront pages' list never carries a token.
-    QCoro::Task<Json> listStorefrontPages();
-    QCoro::Task<Json> createStorefrontPage(Json page,
-                                           AdminSettingsToken elevatedToken = std::nullopt,
-                                           QString idempotencyKey = QString());
-    QCoro::Task<Json> updateStorefrontPage(QString pageId, Json page,
-                                           AdminSettingsToken elevatedToken = std::nullopt);
-    QCoro::Task<Json> deleteStorefrontPage(QString pageId,
-                                           AdminSettingsToken elevatedToken = std::nullopt);
-    // The update is {"is_active"}.
-    QCoro::Task<Json> updateMetaAccount(QString accountId, Json update,
-                                        AdminSettingsToken elevatedToken = std::nullopt);
-    QCoro::Task<Json> disconnectMetaAccount(QString accountId,
-                                            AdminSettingsToken elevatedToken = std::nullopt);
-    QCoro::Task<Json> createTaxRate(Json rate, AdminSettingsToken elevatedToken = std::nullopt,
-                                    QString idempotencyKey = QString());
-    QCoro::Task<Json> updateTaxRate(QString rateId, Json rate,
-                                    AdminSettingsToken elevatedToken = std::nullopt);
-    QCoro::Task<Json> deleteTaxRate(QString rateId,
-                                    AdminSettingsToken elevatedToken = std::nullopt);
-    QCoro::Task<Json> deleteShippingZoneRate(QString zoneId, QString rateId,
-                                             AdminSettingsToken elevatedToken = std::nullopt);
-    QCoro::Task<Json> listRedirects(AdminSettingsQuery query);
-    QCoro::Task<Json> createRedirect(Json redirect, AdminSettingsToken elevatedToken = std::nullopt,
-                                     QString idempotencyKey = QString());
-
     QCoro::Task<Json> getPosAppConfig();
     QCoro::Task<Json> getBarcodeSettings();
     // No body and never a step-up token.

@@ -513,7 +513,8 @@ QCoro::Task<> SocialMediaSettingsController::toggleAccount(Json account)
     const Json body{{"is_active", !(active.is_boolean() && active.get<bool>())}};
     auto saving = mutate(
         [id, body](std::shared_ptr<AdminSettingsApi> api, std::optional<QString> token) {
-            return api->updateMetaAccount(id, body, std::move(token));
+            return api->updateRecord(AdminSettingsRecord::metaAccount, {id}, body,
+                                     std::move(token));
         },
         false);
     co_await std::move(saving);
@@ -535,7 +536,7 @@ QCoro::Task<> SocialMediaSettingsController::disconnect(Json account)
     const QString id = socialMediaIdText(json::member(account, "id"));
     auto removing = mutate(
         [id](std::shared_ptr<AdminSettingsApi> api, std::optional<QString> token) {
-            return api->disconnectMetaAccount(id, std::move(token));
+            return api->deleteRecord(AdminSettingsRecord::metaAccount, {id}, std::move(token));
         },
         false);
     co_await std::move(removing);

@@ -63,7 +63,7 @@ QCoro::Task<> StorefrontPagesController::load()
     std::optional<QList<Json>> pages;
     std::exception_ptr failure;
     try {
-        auto reading = api->listStorefrontPages();
+        auto reading = api->listRecords(AdminSettingsRecord::storefrontPage);
         const Json answer = co_await std::move(reading);
         pages = storefrontMaps(json::member(answer, "data"));
     } catch (...) {
@@ -124,12 +124,14 @@ QCoro::Task<StorefrontPageSaveOutcome> StorefrontPagesController::save(QString p
     if (creating) {
         request = [body, idempotencyKey](std::shared_ptr<AdminSettingsApi> api,
                                          std::optional<QString> token) {
-            return api->createStorefrontPage(body, std::move(token), idempotencyKey);
+            return api->createRecord(AdminSettingsRecord::storefrontPage, {}, body,
+                                     std::move(token), idempotencyKey);
         };
     } else {
         request = [pageId, body](std::shared_ptr<AdminSettingsApi> api,
                                  std::optional<QString> token) {
-            return api->updateStorefrontPage(pageId, body, std::move(token));
+            return api->updateRecord(AdminSettingsRecord::storefrontPage, {pageId}, body,
+                                     std::move(token));
         };
     }
     auto running = write(std::move(request), creating ? u"Page created"_s : u"Page saved"_s);
@@ -152,7 +154,7 @@ QCoro::Task<bool> StorefrontPagesController::remove(Json page)
     const QString id = json::toQString(json::member(page, "id"));
     auto running = write(
         [id](std::shared_ptr<AdminSettingsApi> api, std::optional<QString> token) {
-            return api->deleteStorefrontPage(id, std::move(token));
+            return api->deleteRecord(AdminSettingsRecord::storefrontPage, {id}, std::move(token));
         },
         u"Page deleted"_s);
     const Written ended = co_await std::move(running);

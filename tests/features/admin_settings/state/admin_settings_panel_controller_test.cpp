@@ -323,7 +323,8 @@ TEST_F(AdminSettingsPanelControllerTest,
     AdminSettingsPanelController &controller = open(Section::tax);
     run(controller.runTaxRateMutation(
         [](std::shared_ptr<AdminSettingsApi> api, std::optional<QString> token) {
-            return api->updateTaxRate(u"r1"_s, Json{{"rate", 8}}, std::move(token));
+            return api->updateRecord(AdminSettingsRecord::taxRate, {u"r1"_s}, Json{{"rate", 8}},
+                                     std::move(token));
         },
         u"Tax rate updated"_s));
     const QList<RecordedRequest> writes = retail.requests("PUT", u"/api/v1/tax/rates/:id"_s);

@@ -67,7 +67,8 @@ public:
     {
         const std::shared_ptr<AdminSettingsApi> api = container.read(adminSettingsApiProvider);
         return writer.run<Json>([api](std::optional<QString> token) {
-            return api->createTaxRate(Json{{"name", "GST"}}, std::move(token));
+            return api->createRecord(AdminSettingsRecord::taxRate, {}, Json{{"name", "GST"}},
+                                     std::move(token));
         });
     }
 

@@ -3,6 +3,7 @@
 #include "data/api/request_failure.h"
 #include "data/repositories/restaurant/floor_plan_repository.h"
 #include "features/restaurant/common/state/restaurant_change_signals_provider.h"
+#include "features/restaurant/common/state/restaurant_selection.h"
 #include "foundation/constants/storage_keys.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
@@ -230,24 +231,12 @@ FloorPlanState FloorPlanState::copyWith(const Changes &changes) const
 
 std::optional<FloorPlanModel> FloorPlanState::selectedFloorPlan() const
 {
-    if (!selectedFloorPlanId)
-        return std::nullopt;
-    for (const FloorPlanModel &plan : floorPlans) {
-        if (plan.id() == *selectedFloorPlanId)
-            return plan;
-    }
-    return std::nullopt;
+    return restaurantSelected(floorPlans, selectedFloorPlanId);
 }
 
 std::optional<TableModel> FloorPlanState::selectedTable() const
 {
-    if (!selectedTableId)
-        return std::nullopt;
-    for (const TableModel &table : tables) {
-        if (table.id() == *selectedTableId)
-            return table;
-    }
-    return std::nullopt;
+    return restaurantSelected(tables, selectedTableId);
 }
 
 // ---- holder ------------------------------------------------------------------------------

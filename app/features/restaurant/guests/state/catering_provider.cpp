@@ -1,6 +1,5 @@
 #include "features/restaurant/guests/state/catering_provider.h"
 
-#include "data/api/failure_sentence.h"
 #include "data/api/restaurant/catering_api.h"
 #include "data/api/restaurant/catering_api_provider.h"
 #include "foundation/state/provider_container.h"
@@ -75,40 +74,21 @@ CateringNotifier::CateringNotifier(std::shared_ptr<CateringApi> api, RestaurantI
 
 QCoro::Task<> CateringNotifier::load()
 {
-    const LifeToken life = lifeToken();
-    const LatestLoad::Ticket ticket = m_loads.begin();
-    const std::optional<QString> restaurant = m_restaurantId();
-    CateringState loading = state();
-    loading.isLoading = true;
-    loading.error.reset();
-    setState(std::move(loading));
-    const auto api = m_api;
-    std::exception_ptr failure;
-    auto listing = settle(api->list(), failure, Json::object());
-    auto coming = settle(api->upcoming(), failure, Json::object());
-    auto counting = settle(api->stats(), failure, Json::object());
-    const Json events = co_await std::move(listing);
-    const Json upcoming = co_await std::move(coming);
-    const Json stats = co_await std::move(counting);
-    if (!life || !m_loads.isLatest(ticket))
-        co_return;
-    CateringState done = state();
-    done.isLoading = false;
-    if (m_restaurantId() != restaurant) {
-        // The answers are another restaurant's: none of them lands.
-        setState(std::move(done));
-        co_return;
-    }
-    if (failure) {
-        done.error = failureSentence(failure);
-    } else {
-        done.events = eventsOf(events);
-        done.upcoming = eventsOf(upcoming);
-        done.stats =
-            CateringFigures::fromJson(serviceboard::asMap(serviceboard::dataOr(stats, "stats")));
-        done.restaurantId = restaurant;
-    }
-    setState(std::move(done));
+    return loadBoard([](CateringApi &api, std::exception_ptr &failure) -> QCoro::Task<Fill> {
+        auto listing = settle(api.list(), failure, Json::object());
+        auto coming = settle(api.upcoming(), failure, Json::object());
+        auto counting = settle(api.stats(), failure, Json::object());
+        Json events = co_await std::move(listing);
+        Json upcoming = co_await std::move(coming);
+        Json stats = co_await std::move(counting);
+        co_return [events = std::move(events), upcoming = std::move(upcoming),
+                   stats = std::move(stats)](CateringState &done) {
+            done.events = eventsOf(events);
+            done.upcoming = eventsOf(upcoming);
+            done.stats = CateringFigures::fromJson(
+                serviceboard::asMap(serviceboard::dataOr(stats, "stats")));
+        };
+    });
 }
 
 QCoro::Task<bool> CateringNotifier::confirm(QString id)

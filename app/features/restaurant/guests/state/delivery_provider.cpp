@@ -1,6 +1,5 @@
 #include "features/restaurant/guests/state/delivery_provider.h"
 
-#include "data/api/failure_sentence.h"
 #include "data/api/restaurant/delivery_api.h"
 #include "data/api/restaurant/delivery_api_provider.h"
 #include "foundation/state/provider_container.h"
@@ -66,43 +65,24 @@ DeliveryNotifier::DeliveryNotifier(std::shared_ptr<DeliveryApi> api, RestaurantI
 
 QCoro::Task<> DeliveryNotifier::load()
 {
-    const LifeToken life = lifeToken();
-    const LatestLoad::Ticket ticket = m_loads.begin();
-    const std::optional<QString> restaurant = m_restaurantId();
-    DeliveryState loading = state();
-    loading.isLoading = true;
-    loading.error.reset();
-    setState(std::move(loading));
-    const auto api = m_api;
-    std::exception_ptr failure;
-    auto listing = settle(api->list(), failure, Json::object());
-    auto driving = settle(api->listDrivers(), failure, Json::object());
-    auto zoning = settle(api->listZones(), failure, Json::object());
-    auto counting = settle(api->stats(), failure, Json::object());
-    const Json deliveries = co_await std::move(listing);
-    const Json drivers = co_await std::move(driving);
-    const Json zones = co_await std::move(zoning);
-    const Json stats = co_await std::move(counting);
-    if (!life || !m_loads.isLatest(ticket))
-        co_return;
-    DeliveryState done = state();
-    done.isLoading = false;
-    if (m_restaurantId() != restaurant) {
-        // The answers are another restaurant's: none of them lands.
-        setState(std::move(done));
-        co_return;
-    }
-    if (failure) {
-        done.error = failureSentence(failure);
-    } else {
-        DeliveryBoard board = DeliveryBoard::fromAnswers(deliveries, drivers, zones, stats);
-        done.deliveries = std::move(board.deliveries);
-        done.drivers = std::move(board.drivers);
-        done.zones = std::move(board.zones);
-        done.stats = std::move(board.stats);
-        done.restaurantId = restaurant;
-    }
-    setState(std::move(done));
+    return loadBoard([](DeliveryApi &api, std::exception_ptr &failure) -> QCoro::Task<Fill> {
+        auto listing = settle(api.list(), failure, Json::object());
+        auto driving = settle(api.listDrivers(), failure, Json::object());
+        auto zoning = settle(api.listZones(), failure, Json::object());
+        auto counting = settle(api.stats(), failure, Json::object());
+        Json deliveries = co_await std::move(listing);
+        Json drivers = co_await std::move(driving);
+        Json zones = co_await std::move(zoning);
+        Json stats = co_await std::move(counting);
+        co_return [deliveries = std::move(deliveries), drivers = std::move(drivers),
+                   zones = std::move(zones), stats = std::move(stats)](DeliveryState &done) {
+            DeliveryBoard board = DeliveryBoard::fromAnswers(deliveries, drivers, zones, stats);
+            done.deliveries = std::move(board.deliveries);
+            done.drivers = std::move(board.drivers);
+            done.zones = std::move(board.zones);
+            done.stats = std::move(board.stats);
+        };
+    });
 }
 
 QCoro::Task<bool> DeliveryNotifier::markPickedUp(QString id)

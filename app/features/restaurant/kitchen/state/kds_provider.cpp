@@ -4,6 +4,7 @@
 #include "data/api/restaurant/kitchen_api.h"
 #include "features/restaurant/common/state/kds_device_printing.h"
 #include "features/restaurant/common/state/restaurant_change_signals_provider.h"
+#include "features/restaurant/common/state/restaurant_selection.h"
 #include "foundation/config/env_config.h"
 #include "foundation/config/env_config_provider.h"
 #include "foundation/errors/exceptions.h"
@@ -108,13 +109,7 @@ KdsState KdsState::copyWith(const Changes &changes) const
 
 std::optional<KitchenStationModel> KdsState::selectedStation() const
 {
-    if (!selectedStationId)
-        return std::nullopt;
-    for (const KitchenStationModel &station : stations) {
-        if (station.id() == *selectedStationId)
-            return station;
-    }
-    return std::nullopt;
+    return restaurantSelected(stations, selectedStationId);
 }
 
 QList<KitchenTicketModel> KdsState::activeTickets() const

@@ -1,6 +1,7 @@
 #include "features/restaurant/menu/state/restaurant_menu_provider.h"
 
 #include "data/repositories/restaurant/menu_repository.h"
+#include "features/restaurant/common/state/restaurant_selection.h"
 #include "features/sessions/state/session_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
@@ -145,13 +146,7 @@ RestaurantMenuState RestaurantMenuState::copyWith(const Changes &changes) const
 
 std::optional<RestaurantMenuModel> RestaurantMenuState::selectedMenu() const
 {
-    if (!selectedMenuId)
-        return std::nullopt;
-    for (const RestaurantMenuModel &menu : menus) {
-        if (menu.id() == *selectedMenuId)
-            return menu;
-    }
-    return std::nullopt;
+    return restaurantSelected(menus, selectedMenuId);
 }
 
 QList<MenuCategoryModel> RestaurantMenuState::categories() const
@@ -167,11 +162,7 @@ std::optional<MenuCategoryModel> RestaurantMenuState::selectedCategory() const
     const auto menu = selectedMenu();
     if (!menu)
         return std::nullopt;
-    for (const MenuCategoryModel &category : menu->categories()) {
-        if (category.id() == *selectedCategoryId)
-            return category;
-    }
-    return std::nullopt;
+    return restaurantSelected(menu->categories(), selectedCategoryId);
 }
 
 QList<MenuItemModel> RestaurantMenuState::categoryItems() const

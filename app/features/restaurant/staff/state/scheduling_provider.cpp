@@ -2,6 +2,7 @@
 
 #include "data/api/uncertain_outcome.h"
 #include "data/repositories/restaurant/scheduling_repository.h"
+#include "features/restaurant/common/state/restaurant_load_collect.h"
 #include "features/restaurant/staff/state/scheduling_access_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
@@ -16,24 +17,6 @@
 using namespace Qt::StringLiterals;
 
 namespace kelvra {
-
-namespace {
-
-// Awaits `call` into `into` unless an earlier one already failed; the first failure is kept.
-template<class T>
-QCoro::Task<> schedulingCollect(QCoro::Task<T> call, T &into, std::exception_ptr &failure)
-{
-    try {
-        T answer = co_await std::move(call);
-        if (!failure)
-            into = std::move(answer);
-    } catch (...) {
-        if (!failure)
-            failure = std::current_exception();
-    }
-}
-
-} // namespace
 
 SchedulingState SchedulingState::copyWith(const Changes &changes) const
 {
@@ -124,13 +107,13 @@ QCoro::Task<> SchedulingNotifier::load()
     done.templates.emplace();
     done.violations.emplace();
     std::exception_ptr failure;
-    co_await schedulingCollect(std::move(listCall), *done.openShifts, failure);
-    co_await schedulingCollect(std::move(availableCall), *done.availableForMe, failure);
-    co_await schedulingCollect(std::move(timeOffCall), *done.timeOff, failure);
-    co_await schedulingCollect(std::move(pendingCall), pending, failure);
-    co_await schedulingCollect(std::move(swapsCall), *done.swaps, failure);
-    co_await schedulingCollect(std::move(templatesCall), *done.templates, failure);
-    co_await schedulingCollect(std::move(violationsCall), *done.violations, failure);
+    co_await collectRestaurantAnswer(std::move(listCall), *done.openShifts, failure);
+    co_await collectRestaurantAnswer(std::move(availableCall), *done.availableForMe, failure);
+    co_await collectRestaurantAnswer(std::move(timeOffCall), *done.timeOff, failure);
+    co_await collectRestaurantAnswer(std::move(pendingCall), pending, failure);
+    co_await collectRestaurantAnswer(std::move(swapsCall), *done.swaps, failure);
+    co_await collectRestaurantAnswer(std::move(templatesCall), *done.templates, failure);
+    co_await collectRestaurantAnswer(std::move(violationsCall), *done.violations, failure);
     // A newer load, another restaurant or a gone holder: this answer is nobody's any more.
     if (!stillFor(life, restaurantId) || !m_loads.isLatest(ticket))
         co_return;

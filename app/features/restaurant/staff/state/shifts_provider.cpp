@@ -1,5 +1,6 @@
 #include "features/restaurant/staff/state/shifts_provider.h"
 
+#include "features/restaurant/common/state/restaurant_load_collect.h"
 #include "features/restaurant/staff/state/scheduling_access_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
@@ -70,17 +71,8 @@ QCoro::Task<> ShiftsNotifier::load()
     QList<ShiftRecord> listAnswer;
     QList<ShiftRecord> todayAnswer;
     std::exception_ptr failure;
-    try {
-        listAnswer = co_await std::move(listing);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    try {
-        todayAnswer = co_await std::move(todaying);
-    } catch (...) {
-        if (!failure)
-            failure = std::current_exception();
-    }
+    co_await collectRestaurantAnswer(std::move(listing), listAnswer, failure);
+    co_await collectRestaurantAnswer(std::move(todaying), todayAnswer, failure);
     if (!life || !m_loads.isLatest(ticket))
         co_return;
 

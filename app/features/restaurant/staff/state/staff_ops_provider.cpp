@@ -2,6 +2,7 @@
 
 #include "data/api/uncertain_outcome.h"
 #include "data/repositories/restaurant/staff_ops_repository.h"
+#include "features/restaurant/common/state/restaurant_load_collect.h"
 #include "features/restaurant/staff/state/scheduling_access_provider.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/state/provider_container.h"
@@ -16,24 +17,6 @@
 using namespace Qt::StringLiterals;
 
 namespace kelvra {
-
-namespace {
-
-// Awaits `call` into `into` unless an earlier one already failed; the first failure is kept.
-template<class T>
-QCoro::Task<> staffOpsCollect(QCoro::Task<T> call, T &into, std::exception_ptr &failure)
-{
-    try {
-        T answer = co_await std::move(call);
-        if (!failure)
-            into = std::move(answer);
-    } catch (...) {
-        if (!failure)
-            failure = std::current_exception();
-    }
-}
-
-} // namespace
 
 StaffOpsNotifier::StaffOpsNotifier(std::shared_ptr<StaffOpsRepository> repository,
                                    std::optional<QString> restaurantId)
@@ -82,13 +65,13 @@ QCoro::Task<> StaffOpsNotifier::load()
     QList<StaffTask> tasks;
     std::optional<int> unread;
     std::exception_ptr failure;
-    co_await staffOpsCollect(std::move(certificationsCall), certifications, failure);
-    co_await staffOpsCollect(std::move(expiringCall), expiring, failure);
-    co_await staffOpsCollect(std::move(documentsCall), documents, failure);
-    co_await staffOpsCollect(std::move(announcementsCall), announcements, failure);
-    co_await staffOpsCollect(std::move(inboxCall), messages, failure);
-    co_await staffOpsCollect(std::move(tasksCall), tasks, failure);
-    co_await staffOpsCollect(std::move(unreadCall), unread, failure);
+    co_await collectRestaurantAnswer(std::move(certificationsCall), certifications, failure);
+    co_await collectRestaurantAnswer(std::move(expiringCall), expiring, failure);
+    co_await collectRestaurantAnswer(std::move(documentsCall), documents, failure);
+    co_await collectRestaurantAnswer(std::move(announcementsCall), announcements, failure);
+    co_await collectRestaurantAnswer(std::move(inboxCall), messages, failure);
+    co_await collectRestaurantAnswer(std::move(tasksCall), tasks, failure);
+    co_await collectRestaurantAnswer(std::move(unreadCall), unread, failure);
     if (!life || !m_loads.isLatest(ticket))
         co_return;
 

@@ -1,5 +1,6 @@
 #include "features/restaurant/staff/state/time_clock_provider.h"
 
+#include "features/restaurant/common/state/restaurant_load_collect.h"
 #include "features/restaurant/staff/state/scheduling_access_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/state/ref.h"
@@ -50,17 +51,8 @@ QCoro::Task<> TimeClockNotifier::load(TimeClockEntriesQuery query)
     TimeEntryPage page;
     QList<TeamMemberStatus> team;
     std::exception_ptr failure;
-    try {
-        page = co_await std::move(entriesCall);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    try {
-        team = co_await std::move(statusCall);
-    } catch (...) {
-        if (!failure)
-            failure = std::current_exception();
-    }
+    co_await collectRestaurantAnswer(std::move(entriesCall), page, failure);
+    co_await collectRestaurantAnswer(std::move(statusCall), team, failure);
     if (!life || !m_loads.isLatest(ticket))
         co_return;
 
