@@ -2,6 +2,7 @@
 
 #include "features/restaurant/common/ui/restaurant_data_gate.h"
 #include "features/restaurant/common/ui/restaurant_error_band.h"
+#include "features/restaurant/common/ui/restaurant_screen_loads.h"
 #include "features/restaurant/staff/state/schedule_label.h"
 #include "features/restaurant/staff/state/scheduling_access_provider.h"
 #include "features/restaurant/staff/state/shifts_provider.h"
@@ -298,22 +299,11 @@ ShiftsScreen::ShiftsScreen(ProviderContainer &container, QWidget *parent)
                            [this](const AsyncValue<QList<RestaurantStaffModel>> *,
                                   const AsyncValue<QList<RestaurantStaffModel>> &) { render(); });
     // A new restaurant brings a new holder: the current week after the frame that shows it.
-    m_restaurantWatch = m_container.listen(
-        selectedRestaurantIdProvider,
-        [this](const std::optional<QString> *previous, const std::optional<QString> &next) {
-            if (previous && *previous == next)
-                return;
-            QTimer::singleShot(0, this, [this] {
-                if (isVisible())
-                    selectWeek(today());
-            });
-        });
+    m_restaurantWatch =
+        reloadOnRestaurantChange(m_container, this, [this] { selectWeek(today()); });
     render();
     // After the first frame.
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible())
-            selectWeek(today());
-    });
+    loadOnceShown(this, [this] { selectWeek(today()); });
 }
 
 ShiftsScreen::~ShiftsScreen()

@@ -1,13 +1,13 @@
 #include "features/restaurant/staff/ui/staff_management_screen.h"
 
 #include "features/restaurant/common/ui/restaurant_error_band.h"
+#include "features/restaurant/common/ui/restaurant_screen_loads.h"
 #include "features/restaurant/staff/state/staff_provider.h"
 #include "features/restaurant/staff/ui/staff_dialogs.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/theme/material_palette.h"
 #include "foundation/utils/clock_provider.h"
-#include "session/entries/restaurant_context_provider.h"
 #include "session/session_context.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
@@ -22,7 +22,6 @@
 #include "ui_common/widgets/card_column.h"
 
 #include <QtCore/QPointer>
-#include <QtCore/QTimer>
 #include <QtGui/QResizeEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QComboBox>
@@ -261,21 +260,9 @@ StaffManagementScreen::StaffManagementScreen(ProviderContainer &container, QWidg
 
     m_stateWatch = m_container.listen(staffProvider,
                                       [this](const StaffState *, const StaffState &) { render(); });
-    m_restaurantWatch = m_container.listen(
-        selectedRestaurantIdProvider,
-        [this](const std::optional<QString> *previous, const std::optional<QString> &next) {
-            if (previous && *previous == next)
-                return;
-            QTimer::singleShot(0, this, [this] {
-                if (isVisible())
-                    load();
-            });
-        });
+    m_restaurantWatch = reloadOnRestaurantChange(m_container, this, [this] { load(); });
     render();
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible())
-            load();
-    });
+    loadOnceShown(this, [this] { load(); });
 }
 
 StaffManagementScreen::~StaffManagementScreen()
