@@ -2,8 +2,10 @@
 
 #include "foundation/state/provider_container.h"
 #include "session/entries/restaurant_context_provider.h"
+#include "ui_common/progress_ring.h"
 
 #include <QtCore/QTimer>
+#include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QWidget>
 
 #include <optional>
@@ -30,6 +32,18 @@ Subscription reloadOnRestaurantChange(ProviderContainer &container, QWidget *scr
                                     return;
                                 loadOnceShown(screen, load);
                             });
+}
+
+QWidget *makeLoadingPage(QWidget *parent, const QString &name)
+{
+    auto *page = new QWidget(parent);
+    if (!name.isEmpty())
+        page->setObjectName(name);
+    auto *column = new QVBoxLayout(page);
+    column->addStretch(1);
+    column->addWidget(new ProgressRing(32, 3.0, QColor(), page), 0, Qt::AlignCenter);
+    column->addStretch(1);
+    return page;
 }
 
 } // namespace kelvra

@@ -5,6 +5,8 @@
 
 #include "foundation/state/subscription.h"
 
+#include <QtCore/QString>
+
 #include <functional>
 
 class QWidget;
@@ -19,5 +21,9 @@ void loadOnceShown(QWidget *screen, std::function<void()> load);
 // for as long as the subscription is kept.
 [[nodiscard]] Subscription reloadOnRestaurantChange(ProviderContainer &container, QWidget *screen,
                                                     std::function<void()> load);
+
+// The page a screen shows while it loads: the busy ring in its middle, a child of `parent`
+// (the stack it goes in), named `name` when one is given.
+QWidget *makeLoadingPage(QWidget *parent, const QString &name = QString());
 
 } // namespace kelvra

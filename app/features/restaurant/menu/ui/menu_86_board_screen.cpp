@@ -1,5 +1,6 @@
 #include "features/restaurant/menu/ui/menu_86_board_screen.h"
 
+#include "features/restaurant/common/ui/restaurant_screen_loads.h"
 #include "features/restaurant/menu/state/menu_86_board_model.h"
 #include "features/restaurant/menu/state/menu_admin_provider.h"
 #include "foundation/state/provider_container.h"
@@ -367,12 +368,7 @@ Menu86BoardScreen::Menu86BoardScreen(ProviderContainer &container, QWidget *pare
     outer->addLayout(searchRow);
 
     m_content = new QStackedWidget(this);
-    m_loading = new QWidget(m_content);
-    m_loading->setObjectName(u"menu86Loading"_s);
-    auto *loadingColumn = new QVBoxLayout(m_loading);
-    loadingColumn->addStretch(1);
-    loadingColumn->addWidget(new ProgressRing(32, 3.0, QColor(), m_loading), 0, Qt::AlignCenter);
-    loadingColumn->addStretch(1);
+    m_loading = makeLoadingPage(m_content, u"menu86Loading"_s);
     m_content->addWidget(m_loading);
 
     m_rows = new Menu86BoardRows(this);

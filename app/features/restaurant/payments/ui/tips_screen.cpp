@@ -15,7 +15,6 @@
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
-#include "ui_common/progress_ring.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
@@ -171,12 +170,7 @@ TipsScreen::TipsScreen(ProviderContainer &container, QWidget *parent)
     m_tabs->setDocumentMode(true);
 
     m_tipsPages = new QStackedWidget;
-    m_tipsLoading = new QWidget(m_tipsPages);
-    auto *loadingColumn = new QVBoxLayout(m_tipsLoading);
-    loadingColumn->addStretch(1);
-    loadingColumn->addWidget(new ProgressRing(32, 3.0, QColor(), m_tipsLoading), 0,
-                             Qt::AlignCenter);
-    loadingColumn->addStretch(1);
+    m_tipsLoading = makeLoadingPage(m_tipsPages);
     m_tipsPages->addWidget(m_tipsLoading);
     m_tipsEmpty = tipsCentredText(u"tipsEmpty"_s, m_tipsPages);
     m_tipsEmpty->setText(tipsEmptyMessage());

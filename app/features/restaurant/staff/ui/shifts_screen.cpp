@@ -20,7 +20,6 @@
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
-#include "ui_common/progress_ring.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/theme_applier.h"
 #include "ui_common/widgets/card_column.h"
@@ -143,12 +142,7 @@ ShiftsScreen::ShiftsScreen(ProviderContainer &container, QWidget *parent)
 
     // Today.
     m_todayPages = new QStackedWidget;
-    m_todayLoading = new QWidget(m_todayPages);
-    auto *loadingColumn = new QVBoxLayout(m_todayLoading);
-    loadingColumn->addStretch(1);
-    loadingColumn->addWidget(new ProgressRing(32, 3.0, QColor(), m_todayLoading), 0,
-                             Qt::AlignCenter);
-    loadingColumn->addStretch(1);
+    m_todayLoading = makeLoadingPage(m_todayPages);
     m_todayPages->addWidget(m_todayLoading);
     m_todayEmpty = emptyView(
         u"No shifts scheduled for today"_s,

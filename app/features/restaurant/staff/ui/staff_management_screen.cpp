@@ -15,7 +15,6 @@
 #include "ui_common/divider.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
-#include "ui_common/progress_ring.h"
 #include "ui_common/pull_to_refresh.h"
 #include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
@@ -203,12 +202,7 @@ StaffManagementScreen::StaffManagementScreen(ProviderContainer &container, QWidg
     outer->addLayout(filterRow);
 
     m_body = new QStackedWidget(this);
-    m_loading = new QWidget(m_body);
-    m_loading->setObjectName(u"staffLoading"_s);
-    auto *loadingColumn = new QVBoxLayout(m_loading);
-    loadingColumn->addStretch(1);
-    loadingColumn->addWidget(new ProgressRing(32, 3.0, QColor(), m_loading), 0, Qt::AlignCenter);
-    loadingColumn->addStretch(1);
+    m_loading = makeLoadingPage(m_body, u"staffLoading"_s);
     m_body->addWidget(m_loading);
 
     m_list = CardColumn::scrolling(m_body, m_column, u"staffList"_s, QMargins(16, 8, 16, 88));
