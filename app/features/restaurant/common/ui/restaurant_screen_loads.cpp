@@ -2,14 +2,19 @@
 
 #include "foundation/state/provider_container.h"
 #include "session/entries/restaurant_context_provider.h"
+#include "ui_common/app_bar.h"
+#include "ui_common/line_icon.h"
 #include "ui_common/progress_ring.h"
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QBoxLayout>
+#include <QtWidgets/QToolButton>
 #include <QtWidgets/QWidget>
 
 #include <optional>
 #include <utility>
+
+using namespace Qt::StringLiterals;
 
 namespace kelvra {
 
@@ -44,6 +49,14 @@ QWidget *makeLoadingPage(QWidget *parent, const QString &name)
     column->addWidget(new ProgressRing(32, 3.0, QColor(), page), 0, Qt::AlignCenter);
     column->addStretch(1);
     return page;
+}
+
+QToolButton *addRefreshButton(AppBar *bar, const QString &name)
+{
+    return bar->addButton({.objectName = name,
+                           .icon = LineIcon::refresh,
+                           .toolTip = u"Refresh"_s,
+                           .mutedWhenDisabled = true});
 }
 
 } // namespace kelvra

@@ -9,10 +9,12 @@
 
 #include <functional>
 
+class QToolButton;
 class QWidget;
 
 namespace kelvra {
 
+class AppBar;
 class ProviderContainer;
 
 // Runs `load` from the event loop, if `screen` is shown by then.
@@ -25,5 +27,8 @@ void loadOnceShown(QWidget *screen, std::function<void()> load);
 // The page a screen shows while it loads: the busy ring in its middle, a child of `parent`
 // (the stack it goes in), named `name` when one is given.
 QWidget *makeLoadingPage(QWidget *parent, const QString &name = QString());
+
+// The app bar's refresh button, named `name` and greyed while a load holds it disabled.
+QToolButton *addRefreshButton(AppBar *bar, const QString &name);
 
 } // namespace kelvra

@@ -328,10 +328,7 @@ Menu86BoardScreen::Menu86BoardScreen(ProviderContainer &container, QWidget *pare
     m_soldOutOnly->setCheckable(true);
     m_soldOutOnly->setMinimumHeight(32);
     bar->addWidget(m_soldOutOnly);
-    m_refresh = bar->addButton({.objectName = u"menu86Refresh"_s,
-                                .icon = LineIcon::refresh,
-                                .toolTip = u"Refresh"_s,
-                                .mutedWhenDisabled = true});
+    m_refresh = addRefreshButton(bar, u"menu86Refresh"_s);
     m_refreshRing = addRefreshRing(m_refresh, u"menu86Refreshing"_s);
     outer->addWidget(bar);
 

@@ -1,6 +1,7 @@
 #include "features/restaurant/menu/ui/menu_management_screen.h"
 
 #include "features/restaurant/common/state/restaurant_image_headers_provider.h"
+#include "features/restaurant/common/ui/restaurant_screen_loads.h"
 #include "features/restaurant/menu/state/menu_admin_provider.h"
 #include "features/restaurant/menu/ui/menu_import_screen.h"
 #include "features/restaurant/menu/ui/menu_item_editor_dialog.h"
@@ -265,10 +266,7 @@ MenuManagementScreen::MenuManagementScreen(ProviderContainer &container, QWidget
                                    .icon = LineIcon::uploadFile,
                                    .toolTip = u"Bulk menu creation"_s,
                                    .mutedWhenDisabled = true});
-    m_refresh = bar->addButton({.objectName = u"menuRefresh"_s,
-                                .icon = LineIcon::refresh,
-                                .toolTip = u"Refresh"_s,
-                                .mutedWhenDisabled = true});
+    m_refresh = addRefreshButton(bar, u"menuRefresh"_s);
     m_refreshRing = addRefreshRing(m_refresh, u"menuRefreshLoading"_s);
     bar->addSpacing(8);
     outer->addWidget(bar);

@@ -114,10 +114,7 @@ TipsScreen::TipsScreen(ProviderContainer &container, QWidget *parent)
 
     auto *bar = new AppBar(this, {.margins = {16, 8, 8, 8}});
     bar->addTitle(u"Tips"_s);
-    m_refresh = bar->addButton({.objectName = u"tipsRefresh"_s,
-                                .icon = LineIcon::refresh,
-                                .toolTip = u"Refresh"_s,
-                                .mutedWhenDisabled = true});
+    m_refresh = addRefreshButton(bar, u"tipsRefresh"_s);
     m_refreshRing = addRefreshRing(m_refresh, u"tipsRefreshing"_s);
     outer->addWidget(bar);
 

@@ -3,6 +3,7 @@
 #include "data/models/restaurant/restaurant_concept.h"
 #include "features/restaurant/common/state/restaurant_service_profile_provider.h"
 #include "features/restaurant/common/state/restaurant_settings_provider.h"
+#include "features/restaurant/common/ui/restaurant_screen_loads.h"
 #include "features/restaurant/settings/state/restaurant_platform_config_provider.h"
 #include "features/restaurant/settings/state/restaurant_profile_form.h"
 #include "features/restaurant/settings/ui/restaurant_pricing_settings_panel.h"
@@ -339,10 +340,7 @@ RestaurantSettingsScreen::RestaurantSettingsScreen(
 
     auto *bar = new AppBar(this, {.margins = {16, 8, 8, 8}});
     bar->addTitle(u"Restaurant Settings"_s);
-    m_refresh = bar->addButton({.objectName = u"restaurantSettingsRefresh"_s,
-                                .icon = LineIcon::refresh,
-                                .toolTip = u"Refresh"_s,
-                                .mutedWhenDisabled = true});
+    m_refresh = addRefreshButton(bar, u"restaurantSettingsRefresh"_s);
     m_refreshRing = addRefreshRing(m_refresh, u"restaurantSettingsLoading"_s);
     outer->addWidget(bar);
 

@@ -143,10 +143,7 @@ SchedulingScreen::SchedulingScreen(ProviderContainer &container, QWidget *parent
 
     auto *bar = new AppBar(this, {.margins = {16, 8, 8, 8}});
     bar->addTitle(u"Scheduling"_s);
-    m_refresh = bar->addButton({.objectName = u"schedulingRefresh"_s,
-                                .icon = LineIcon::refresh,
-                                .toolTip = u"Refresh"_s,
-                                .mutedWhenDisabled = true});
+    m_refresh = addRefreshButton(bar, u"schedulingRefresh"_s);
     m_refreshRing = addRefreshRing(m_refresh, u"schedulingRefreshing"_s);
     outer->addWidget(bar);
 

@@ -120,10 +120,7 @@ ShiftsScreen::ShiftsScreen(ProviderContainer &container, QWidget *parent)
                                    .icon = LineIcon::plus,
                                    .toolTip = u"Create shift"_s,
                                    .mutedWhenDisabled = true});
-    m_refresh = bar->addButton({.objectName = u"shiftsRefresh"_s,
-                                .icon = LineIcon::refresh,
-                                .toolTip = u"Refresh"_s,
-                                .mutedWhenDisabled = true});
+    m_refresh = addRefreshButton(bar, u"shiftsRefresh"_s);
     m_refreshRing = addRefreshRing(m_refresh, u"shiftsRefreshing"_s);
     outer->addWidget(bar);
 

@@ -144,10 +144,7 @@ StaffManagementScreen::StaffManagementScreen(ProviderContainer &container, QWidg
 
     auto *bar = new AppBar(this, {.margins = {16, 8, 8, 8}});
     bar->addTitle(u"Staff Management"_s);
-    m_refresh = bar->addButton({.objectName = u"staffRefresh"_s,
-                                .icon = LineIcon::refresh,
-                                .toolTip = u"Refresh"_s,
-                                .mutedWhenDisabled = true});
+    m_refresh = addRefreshButton(bar, u"staffRefresh"_s);
     m_refreshRing = addRefreshRing(m_refresh, u"staffRefreshing"_s);
     outer->addWidget(bar);
 

@@ -154,10 +154,7 @@ StaffOpsScreen::StaffOpsScreen(ProviderContainer &container, QWidget *parent)
     auto *bar = new AppBar(this, {.margins = {16, 8, 8, 0}});
     bar->addTitle(u"Staff Ops"_s);
     bar->addStretch(1);
-    m_refresh = bar->addButton({.objectName = u"staffOpsRefresh"_s,
-                                .icon = LineIcon::refresh,
-                                .toolTip = u"Refresh"_s,
-                                .mutedWhenDisabled = true});
+    m_refresh = addRefreshButton(bar, u"staffOpsRefresh"_s);
     m_refreshRing = addRefreshRing(m_refresh, u"staffOpsRefreshing"_s);
     outer->addWidget(bar);
 
