@@ -1,5 +1,6 @@
 #include "features/restaurant/common/ui/document_preview_dialog.h"
 
+#include "features/restaurant/common/ui/restaurant_pdf_save.h"
 #include "foundation/errors/exceptions.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/file_save.h"
@@ -9,12 +10,10 @@
 #include "ui_common/printing/pdf_print_dialog.h"
 #include "ui_common/save_file_dialog.h"
 #include "ui_common/show_modal.h"
-#include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QEvent>
-#include <QtCore/QFileInfo>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtPdf/QPdfDocument>
@@ -176,28 +175,11 @@ QCoro::Task<> RestaurantDocumentPreviewDialog::runSave()
     const std::optional<QString> chosen = co_await std::move(asking);
     if (!open || !self)
         co_return;
-    std::optional<QString> failure;
-    std::optional<QString> saved;
-    if (chosen) {
-        // Only the chosen folder counts, and a file already there stays as it was: the
-        // document goes in under a clean name of its own, "check_7 (1).pdf" when taken.
-        const QFileInfo place(*chosen);
-        const QString name = cleanFileName(place.fileName(), kDocumentPreviewPdfExtension);
-        try {
-            saved = saveUniqueFile(place.absolutePath(), name, m_pdf);
-        } catch (const AppException &error) {
-            failure = error.message();
-        }
-    }
+    const PdfSaveOutcome outcome =
+        savePdfInChosenFolder(chosen, m_pdf, kDocumentPreviewPdfExtension);
     m_saving = false;
     refresh();
-    if (failure) {
-        SnackBarOptions options;
-        options.tone = SnackBarTone::error;
-        SnackBar::show(this, *failure, options);
-    } else if (saved) {
-        SnackBar::show(this, u"Document saved as "_s + QFileInfo(*saved).fileName());
-    }
+    showPdfSaveOutcome(this, outcome, u"Document saved as "_s);
 }
 
 void RestaurantDocumentPreviewDialog::printWithSystemDialog()

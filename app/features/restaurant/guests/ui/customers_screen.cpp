@@ -2,6 +2,7 @@
 
 #include "data/api/uncertain_outcome.h"
 #include "features/restaurant/common/ui/restaurant_error_band.h"
+#include "features/restaurant/common/ui/service_board_parts.h"
 #include "features/restaurant/guests/state/customers_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
@@ -476,14 +477,7 @@ CustomersScreen::CustomersScreen(ProviderContainer &container, QWidget *parent)
     m_state = m_container.listen(
         customersProvider, [this](const CustomersState *, const CustomersState &) { present(); });
     present();
-    QPointer<CustomersScreen> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self] {
-            if (self)
-                self->m_tasks.start(self->holder()->load(), u"customers load"_s);
-        },
-        Qt::QueuedConnection);
+    loadServiceBoardSoon(this, [this] { m_tasks.start(holder()->load(), u"customers load"_s); });
 }
 
 CustomersScreen::~CustomersScreen()

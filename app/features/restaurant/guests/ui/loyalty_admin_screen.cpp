@@ -1,6 +1,7 @@
 #include "features/restaurant/guests/ui/loyalty_admin_screen.h"
 
 #include "features/restaurant/common/ui/restaurant_error_band.h"
+#include "features/restaurant/common/ui/service_board_parts.h"
 #include "features/restaurant/guests/state/restaurant_loyalty_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
@@ -157,14 +158,7 @@ LoyaltyAdminScreen::LoyaltyAdminScreen(ProviderContainer &container, QWidget *pa
         restaurantLoyaltyProvider,
         [this](const RestaurantLoyaltyState *, const RestaurantLoyaltyState &) { present(); });
     present();
-    QPointer<LoyaltyAdminScreen> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self] {
-            if (self)
-                self->m_tasks.start(self->holder()->load(), u"loyalty load"_s);
-        },
-        Qt::QueuedConnection);
+    loadServiceBoardSoon(this, [this] { m_tasks.start(holder()->load(), u"loyalty load"_s); });
 }
 
 LoyaltyAdminScreen::~LoyaltyAdminScreen()

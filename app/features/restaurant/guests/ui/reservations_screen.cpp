@@ -1,5 +1,6 @@
 #include "features/restaurant/guests/ui/reservations_screen.h"
 
+#include "features/restaurant/common/ui/service_board_parts.h"
 #include "features/restaurant/floor/state/floor_plan_provider.h"
 #include "features/restaurant/guests/state/reservations_provider.h"
 #include "features/restaurant/guests/state/seat_prompt_tables.h"
@@ -293,14 +294,7 @@ ReservationsScreen::ReservationsScreen(ProviderContainer &container, QWidget *pa
                                                         const ReservationsState &) { present(); });
     present();
     // Each visit loads afresh, after the first frame.
-    QPointer<ReservationsScreen> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self] {
-            if (self)
-                self->refreshAll();
-        },
-        Qt::QueuedConnection);
+    loadServiceBoardSoon(this, [this] { refreshAll(); });
 }
 
 ReservationsScreen::~ReservationsScreen()

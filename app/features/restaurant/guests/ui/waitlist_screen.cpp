@@ -1,6 +1,7 @@
 #include "features/restaurant/guests/ui/waitlist_screen.h"
 
 #include "features/restaurant/common/ui/restaurant_error_band.h"
+#include "features/restaurant/common/ui/service_board_parts.h"
 #include "features/restaurant/guests/state/waitlist_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
@@ -139,14 +140,7 @@ WaitlistScreen::WaitlistScreen(ProviderContainer &container, QWidget *parent)
     m_state = m_container.listen(
         waitlistProvider, [this](const WaitlistState *, const WaitlistState &) { present(); });
     present();
-    QPointer<WaitlistScreen> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self] {
-            if (self)
-                self->m_tasks.start(self->holder()->load(), u"waitlist load"_s);
-        },
-        Qt::QueuedConnection);
+    loadServiceBoardSoon(this, [this] { m_tasks.start(holder()->load(), u"waitlist load"_s); });
 }
 
 WaitlistScreen::~WaitlistScreen()

@@ -2,6 +2,7 @@
 
 #include "features/restaurant/common/ui/document_preview_dialog.h"
 #include "features/restaurant/common/ui/email_receipt_dialog.h"
+#include "features/restaurant/common/ui/restaurant_screen_loads.h"
 #include "features/restaurant/history/state/order_history_controller.h"
 #include "features/restaurant/history/ui/order_history_screen.h"
 #include "foundation/state/provider_container.h"
@@ -12,7 +13,6 @@
 #include "ui_common/divider.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
-#include "ui_common/progress_ring.h"
 #include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
 
@@ -128,12 +128,7 @@ void OrderHistoryDetailsScreen::build()
     outer->addWidget(bar);
 
     m_body = new QStackedWidget(this);
-    m_loadingPage = new QWidget(m_body);
-    m_loadingPage->setObjectName(u"orderHistoryDetailsLoading"_s);
-    auto *loading = new QVBoxLayout(m_loadingPage);
-    loading->addStretch(1);
-    loading->addWidget(new ProgressRing(32, 3.0, QColor(), m_loadingPage), 0, Qt::AlignCenter);
-    loading->addStretch(1);
+    m_loadingPage = makeLoadingPage(m_body, u"orderHistoryDetailsLoading"_s);
     m_body->addWidget(m_loadingPage);
 
     m_errorPage = new QWidget(m_body);

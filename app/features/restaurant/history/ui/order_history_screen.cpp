@@ -1,5 +1,6 @@
 #include "features/restaurant/history/ui/order_history_screen.h"
 
+#include "features/restaurant/common/ui/restaurant_screen_loads.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/clock_provider.h"
@@ -9,7 +10,6 @@
 #include "ui_common/divider.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
-#include "ui_common/progress_ring.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/tap_frame.h"
 #include "ui_common/theme_applier.h"
@@ -250,12 +250,7 @@ void OrderHistoryScreen::build()
 
     m_list = new QStackedWidget(this);
     m_list->setObjectName(u"orderHistoryList"_s);
-    m_loadingPage = new QWidget(m_list);
-    m_loadingPage->setObjectName(u"orderHistoryLoading"_s);
-    auto *loading = new QVBoxLayout(m_loadingPage);
-    loading->addStretch(1);
-    loading->addWidget(new ProgressRing(32, 3.0, QColor(), m_loadingPage), 0, Qt::AlignCenter);
-    loading->addStretch(1);
+    m_loadingPage = makeLoadingPage(m_list, u"orderHistoryLoading"_s);
     m_list->addWidget(m_loadingPage);
 
     m_errorPage = new QWidget(m_list);

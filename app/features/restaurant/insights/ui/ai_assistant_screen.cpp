@@ -2,6 +2,7 @@
 
 #include "features/restaurant/common/ui/restaurant_error_band.h"
 #include "features/restaurant/common/ui/service_board_list.h"
+#include "features/restaurant/common/ui/service_board_parts.h"
 #include "features/restaurant/insights/state/ai_provider.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
@@ -13,7 +14,6 @@
 #include "ui_common/theme_applier.h"
 
 #include <QtCore/QEasingCurve>
-#include <QtCore/QPointer>
 #include <QtCore/QPropertyAnimation>
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
@@ -401,14 +401,7 @@ void AiAssistantScreen::showEvent(QShowEvent *event)
         return;
     m_shownOnce = true;
     // After the first frame; the holder outlives the page, so a later opening loads again.
-    QPointer<AiAssistantScreen> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self] {
-            if (self)
-                self->loadInsights();
-        },
-        Qt::QueuedConnection);
+    loadServiceBoardSoon(this, [this] { loadInsights(); });
 }
 
 void AiAssistantScreen::loadInsights()

@@ -1,5 +1,7 @@
 #include "features/restaurant/menu/ui/menu_86_board_screen.h"
 
+#include "features/restaurant/common/ui/restaurant_error_band.h"
+#include "features/restaurant/common/ui/restaurant_screen_loads.h"
 #include "features/restaurant/menu/state/menu_86_board_model.h"
 #include "features/restaurant/menu/state/menu_admin_provider.h"
 #include "foundation/state/provider_container.h"
@@ -65,11 +67,6 @@ QList<Menu86BoardRow> menu86BoardRowsOf(const QList<Menu86BoardSection> &section
                          section.tiles.mid(first, columns)});
     }
     return rows;
-}
-
-QString menu86BannerStyle(const ColorScheme &colors)
-{
-    return u"QFrame#menu86Error { background-color: %1; }"_s.arg(colors.error.name());
 }
 
 // A flat card that is one tap target: the name (two lines at most), the price without a
@@ -327,33 +324,14 @@ Menu86BoardScreen::Menu86BoardScreen(ProviderContainer &container, QWidget *pare
     m_soldOutOnly->setCheckable(true);
     m_soldOutOnly->setMinimumHeight(32);
     bar->addWidget(m_soldOutOnly);
-    m_refresh = bar->addButton({.objectName = u"menu86Refresh"_s,
-                                .icon = LineIcon::refresh,
-                                .toolTip = u"Refresh"_s,
-                                .mutedWhenDisabled = true});
+    m_refresh = addRefreshButton(bar, u"menu86Refresh"_s);
     m_refreshRing = addRefreshRing(m_refresh, u"menu86Refreshing"_s);
     outer->addWidget(bar);
 
-    m_banner = new QFrame(this);
-    m_banner->setObjectName(u"menu86Error"_s);
-    m_banner->setStyleSheet(menu86BannerStyle(colors));
-    auto *bannerRow = new QHBoxLayout(m_banner);
-    bannerRow->setContentsMargins(16, 8, 8, 8);
-    auto *bannerIcon = new QLabel(m_banner);
-    bannerIcon->setPixmap(lineIconPixmap(LineIcon::error, colors.onError, 20, devicePixelRatioF()));
-    bannerRow->addWidget(bannerIcon);
-    m_bannerText = plainLabel(QString(), m_banner);
-    m_bannerText->setObjectName(u"menu86ErrorText"_s);
-    m_bannerText->setWordWrap(true);
-    m_bannerText->setStyleSheet(u"color: %1;"_s.arg(colors.onError.name()));
-    bannerRow->addWidget(m_bannerText, 1);
-    m_bannerClose = new QToolButton(m_banner);
-    m_bannerClose->setObjectName(u"menu86ErrorClose"_s);
-    m_bannerClose->setIcon(lineIcon(LineIcon::close, colors.onError));
-    m_bannerClose->setAutoRaise(true);
-    m_bannerClose->setToolTip(u"Close"_s);
-    bannerRow->addWidget(m_bannerClose);
-    m_banner->hide();
+    auto *band = new RestaurantErrorBand(u"menu86"_s, this);
+    m_banner = band;
+    m_bannerText = band->text();
+    m_bannerClose = band->closeButton();
     outer->addWidget(m_banner);
 
     auto *searchRow = new QHBoxLayout;
@@ -367,12 +345,7 @@ Menu86BoardScreen::Menu86BoardScreen(ProviderContainer &container, QWidget *pare
     outer->addLayout(searchRow);
 
     m_content = new QStackedWidget(this);
-    m_loading = new QWidget(m_content);
-    m_loading->setObjectName(u"menu86Loading"_s);
-    auto *loadingColumn = new QVBoxLayout(m_loading);
-    loadingColumn->addStretch(1);
-    loadingColumn->addWidget(new ProgressRing(32, 3.0, QColor(), m_loading), 0, Qt::AlignCenter);
-    loadingColumn->addStretch(1);
+    m_loading = makeLoadingPage(m_content, u"menu86Loading"_s);
     m_content->addWidget(m_loading);
 
     m_rows = new Menu86BoardRows(this);

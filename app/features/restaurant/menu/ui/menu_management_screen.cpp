@@ -1,6 +1,8 @@
 #include "features/restaurant/menu/ui/menu_management_screen.h"
 
 #include "features/restaurant/common/state/restaurant_image_headers_provider.h"
+#include "features/restaurant/common/ui/restaurant_error_band.h"
+#include "features/restaurant/common/ui/restaurant_screen_loads.h"
 #include "features/restaurant/menu/state/menu_admin_provider.h"
 #include "features/restaurant/menu/ui/menu_import_screen.h"
 #include "features/restaurant/menu/ui/menu_item_editor_dialog.h"
@@ -265,35 +267,15 @@ MenuManagementScreen::MenuManagementScreen(ProviderContainer &container, QWidget
                                    .icon = LineIcon::uploadFile,
                                    .toolTip = u"Bulk menu creation"_s,
                                    .mutedWhenDisabled = true});
-    m_refresh = bar->addButton({.objectName = u"menuRefresh"_s,
-                                .icon = LineIcon::refresh,
-                                .toolTip = u"Refresh"_s,
-                                .mutedWhenDisabled = true});
+    m_refresh = addRefreshButton(bar, u"menuRefresh"_s);
     m_refreshRing = addRefreshRing(m_refresh, u"menuRefreshLoading"_s);
     bar->addSpacing(8);
     outer->addWidget(bar);
 
-    m_banner = new QFrame(this);
-    m_banner->setObjectName(u"menuManagementError"_s);
-    m_banner->setStyleSheet(
-        u"QFrame#menuManagementError { background-color: %1; }"_s.arg(colors.error.name()));
-    auto *bannerRow = new QHBoxLayout(m_banner);
-    bannerRow->setContentsMargins(16, 8, 8, 8);
-    auto *bannerIcon = new QLabel(m_banner);
-    bannerIcon->setPixmap(lineIconPixmap(LineIcon::error, colors.onError, 20, devicePixelRatioF()));
-    bannerRow->addWidget(bannerIcon);
-    m_bannerText = plainLabel(QString(), m_banner);
-    m_bannerText->setObjectName(u"menuManagementErrorText"_s);
-    m_bannerText->setWordWrap(true);
-    m_bannerText->setStyleSheet(u"color: %1;"_s.arg(colors.onError.name()));
-    bannerRow->addWidget(m_bannerText, 1);
-    m_bannerClose = new QToolButton(m_banner);
-    m_bannerClose->setObjectName(u"menuManagementErrorClose"_s);
-    m_bannerClose->setIcon(lineIcon(LineIcon::close, colors.onError));
-    m_bannerClose->setAutoRaise(true);
-    m_bannerClose->setToolTip(u"Close"_s);
-    bannerRow->addWidget(m_bannerClose);
-    m_banner->hide();
+    auto *band = new RestaurantErrorBand(u"menuManagement"_s, this);
+    m_banner = band;
+    m_bannerText = band->text();
+    m_bannerClose = band->closeButton();
     outer->addWidget(m_banner);
 
     m_filterBar = new QWidget(this);

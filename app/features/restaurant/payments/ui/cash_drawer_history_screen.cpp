@@ -1,13 +1,13 @@
 #include "features/restaurant/payments/ui/cash_drawer_history_screen.h"
 
 #include "features/restaurant/common/state/cash_drawer_provider.h"
+#include "features/restaurant/common/ui/restaurant_screen_loads.h"
 #include "features/restaurant/payments/state/cash_drawer_force_close_form.h"
 #include "features/restaurant/payments/ui/cash_report_dialog.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
-#include "session/entries/restaurant_context_provider.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
 #include "ui_common/date_range_dialog.h"
@@ -18,7 +18,6 @@
 #include "ui_common/tap_frame.h"
 #include "ui_common/theme_applier.h"
 
-#include <QtCore/QTimer>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
@@ -304,16 +303,7 @@ CashDrawerHistoryScreen::CashDrawerHistoryScreen(ProviderContainer &container,
     ui.changed = [this] { render(); };
     ui.shown = [this] { return isVisible(); };
     m_controller = std::make_unique<CashDrawerHistoryController>(container, std::move(ui));
-    m_restaurantWatch = m_container.listen(
-        selectedRestaurantIdProvider,
-        [this](const std::optional<QString> *previous, const std::optional<QString> &next) {
-            if (previous && *previous == next)
-                return;
-            QTimer::singleShot(0, this, [this] {
-                if (isVisible())
-                    loadDrawer();
-            });
-        });
+    m_restaurantWatch = reloadOnRestaurantChange(m_container, this, [this] { loadDrawer(); });
 
     const ColorScheme &colors = appliedTheme().colors();
     auto *outer = new QVBoxLayout(this);
@@ -457,9 +447,7 @@ void CashDrawerHistoryScreen::showEvent(QShowEvent *event)
         return;
     m_started = true;
     // After the first frame, if still shown.
-    QTimer::singleShot(0, this, [this] {
-        if (!isVisible())
-            return;
+    loadOnceShown(this, [this] {
         m_controller->reload();
         loadDrawer();
     });

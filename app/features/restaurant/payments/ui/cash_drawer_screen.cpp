@@ -1,5 +1,6 @@
 #include "features/restaurant/payments/ui/cash_drawer_screen.h"
 
+#include "features/restaurant/common/ui/restaurant_screen_loads.h"
 #include "features/restaurant/payments/state/cash_report.h"
 #include "features/restaurant/payments/ui/cash_drawer_activity_list.h"
 #include "features/restaurant/payments/ui/cash_drawer_dialogs.h"
@@ -138,10 +139,7 @@ void CashDrawerScreen::showEvent(QShowEvent *event)
         return;
     m_started = true;
     // After the first frame.
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible())
-            load();
-    });
+    loadOnceShown(this, [this] { load(); });
 }
 
 QPushButton *CashDrawerScreen::filterChip(CashDrawerActivityFilter filter) const

@@ -1,11 +1,10 @@
 #include "features/restaurant/payments/ui/cash_report_dialog.h"
 
 #include "features/restaurant/common/state/cash_drawer_provider.h"
-#include "foundation/errors/exceptions.h"
+#include "features/restaurant/common/ui/restaurant_pdf_save.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/async/thread_pool_run.h"
-#include "foundation/utils/file_save.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
@@ -16,7 +15,6 @@
 #include "ui_common/theme_applier.h"
 
 #include <QtCore/QBuffer>
-#include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
 #include <QtPdf/QPdfDocument>
 #include <QtPdfWidgets/QPdfView>
@@ -222,27 +220,10 @@ QCoro::Task<> CashReportDialog::runSave()
     const std::optional<QString> chosen = co_await std::move(asking);
     if (!open || !self)
         co_return;
-    std::optional<QString> failure;
-    std::optional<QString> saved;
-    if (chosen) {
-        // Only the chosen folder counts, and a file already there stays as it was.
-        const QFileInfo place(*chosen);
-        const QString name = cleanFileName(place.fileName(), kCashReportPdfExtension);
-        try {
-            saved = saveUniqueFile(place.absolutePath(), name, pdf);
-        } catch (const AppException &error) {
-            failure = error.message();
-        }
-    }
+    const PdfSaveOutcome outcome = savePdfInChosenFolder(chosen, pdf, kCashReportPdfExtension);
     m_saving = false;
     refresh();
-    if (failure) {
-        SnackBarOptions options;
-        options.tone = SnackBarTone::error;
-        SnackBar::show(this, *failure, options);
-    } else if (saved) {
-        SnackBar::show(this, u"Report saved as "_s + QFileInfo(*saved).fileName());
-    }
+    showPdfSaveOutcome(this, outcome, u"Report saved as "_s);
 }
 
 void CashReportDialog::refresh()

@@ -3,26 +3,24 @@
 #include "features/restaurant/common/ui/restaurant_data_gate.h"
 #include "features/restaurant/common/ui/restaurant_day_picker.h"
 #include "features/restaurant/common/ui/restaurant_error_band.h"
+#include "features/restaurant/common/ui/restaurant_screen_loads.h"
 #include "features/restaurant/payments/state/tips_provider.h"
 #include "features/restaurant/payments/state/tips_screen_model.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/clock.h"
 #include "foundation/utils/clock_provider.h"
-#include "session/entries/restaurant_context_provider.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
-#include "ui_common/progress_ring.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
 #include "ui_common/widgets/card_column.h"
 
 #include <QtCore/QPointer>
-#include <QtCore/QTimer>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QCalendarWidget>
 #include <QtWidgets/QDialog>
@@ -116,10 +114,7 @@ TipsScreen::TipsScreen(ProviderContainer &container, QWidget *parent)
 
     auto *bar = new AppBar(this, {.margins = {16, 8, 8, 8}});
     bar->addTitle(u"Tips"_s);
-    m_refresh = bar->addButton({.objectName = u"tipsRefresh"_s,
-                                .icon = LineIcon::refresh,
-                                .toolTip = u"Refresh"_s,
-                                .mutedWhenDisabled = true});
+    m_refresh = addRefreshButton(bar, u"tipsRefresh"_s);
     m_refreshRing = addRefreshRing(m_refresh, u"tipsRefreshing"_s);
     outer->addWidget(bar);
 
@@ -172,12 +167,7 @@ TipsScreen::TipsScreen(ProviderContainer &container, QWidget *parent)
     m_tabs->setDocumentMode(true);
 
     m_tipsPages = new QStackedWidget;
-    m_tipsLoading = new QWidget(m_tipsPages);
-    auto *loadingColumn = new QVBoxLayout(m_tipsLoading);
-    loadingColumn->addStretch(1);
-    loadingColumn->addWidget(new ProgressRing(32, 3.0, QColor(), m_tipsLoading), 0,
-                             Qt::AlignCenter);
-    loadingColumn->addStretch(1);
+    m_tipsLoading = makeLoadingPage(m_tipsPages);
     m_tipsPages->addWidget(m_tipsLoading);
     m_tipsEmpty = tipsCentredText(u"tipsEmpty"_s, m_tipsPages);
     m_tipsEmpty->setText(tipsEmptyMessage());
@@ -207,22 +197,10 @@ TipsScreen::TipsScreen(ProviderContainer &container, QWidget *parent)
     m_stateWatch = m_container.listen(tipsProvider,
                                       [this](const TipsState *, const TipsState &) { render(); });
     // A new restaurant brings a new holder: it loads after the frame that shows it.
-    m_restaurantWatch = m_container.listen(
-        selectedRestaurantIdProvider,
-        [this](const std::optional<QString> *previous, const std::optional<QString> &next) {
-            if (previous && *previous == next)
-                return;
-            QTimer::singleShot(0, this, [this] {
-                if (isVisible())
-                    load();
-            });
-        });
+    m_restaurantWatch = reloadOnRestaurantChange(m_container, this, [this] { load(); });
     render();
     // After the first frame.
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible())
-            load();
-    });
+    loadOnceShown(this, [this] { load(); });
 }
 
 TipsScreen::~TipsScreen()

@@ -3,6 +3,8 @@
 #include "data/models/restaurant/restaurant_concept.h"
 #include "features/restaurant/common/state/restaurant_service_profile_provider.h"
 #include "features/restaurant/common/state/restaurant_settings_provider.h"
+#include "features/restaurant/common/ui/restaurant_error_band.h"
+#include "features/restaurant/common/ui/restaurant_screen_loads.h"
 #include "features/restaurant/settings/state/restaurant_platform_config_provider.h"
 #include "features/restaurant/settings/state/restaurant_profile_form.h"
 #include "features/restaurant/settings/ui/restaurant_pricing_settings_panel.h"
@@ -332,41 +334,20 @@ RestaurantSettingsScreen::RestaurantSettingsScreen(
     , m_timePicker(restaurantHoursSystemTimePicker())
 {
     setObjectName(u"restaurantSettingsScreen"_s);
-    const ColorScheme &colors = appliedTheme().colors();
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
     auto *bar = new AppBar(this, {.margins = {16, 8, 8, 8}});
     bar->addTitle(u"Restaurant Settings"_s);
-    m_refresh = bar->addButton({.objectName = u"restaurantSettingsRefresh"_s,
-                                .icon = LineIcon::refresh,
-                                .toolTip = u"Refresh"_s,
-                                .mutedWhenDisabled = true});
+    m_refresh = addRefreshButton(bar, u"restaurantSettingsRefresh"_s);
     m_refreshRing = addRefreshRing(m_refresh, u"restaurantSettingsLoading"_s);
     outer->addWidget(bar);
 
-    m_banner = new QFrame(this);
-    m_banner->setObjectName(u"restaurantSettingsError"_s);
-    m_banner->setStyleSheet(
-        u"QFrame#restaurantSettingsError { background-color: %1; }"_s.arg(colors.error.name()));
-    auto *bannerRow = new QHBoxLayout(m_banner);
-    bannerRow->setContentsMargins(16, 8, 8, 8);
-    auto *bannerIcon = new QLabel(m_banner);
-    bannerIcon->setPixmap(lineIconPixmap(LineIcon::error, colors.onError, 20, devicePixelRatioF()));
-    bannerRow->addWidget(bannerIcon);
-    m_bannerText = plainLabel(QString(), m_banner);
-    m_bannerText->setObjectName(u"restaurantSettingsErrorText"_s);
-    m_bannerText->setWordWrap(true);
-    m_bannerText->setStyleSheet(u"color: %1;"_s.arg(colors.onError.name()));
-    bannerRow->addWidget(m_bannerText, 1);
-    m_bannerClose = new QToolButton(m_banner);
-    m_bannerClose->setObjectName(u"restaurantSettingsErrorClose"_s);
-    m_bannerClose->setIcon(lineIcon(LineIcon::close, colors.onError));
-    m_bannerClose->setAutoRaise(true);
-    m_bannerClose->setToolTip(u"Close"_s);
-    bannerRow->addWidget(m_bannerClose);
-    m_banner->hide();
+    auto *band = new RestaurantErrorBand(u"restaurantSettings"_s, this);
+    m_banner = band;
+    m_bannerText = band->text();
+    m_bannerClose = band->closeButton();
     outer->addWidget(m_banner);
 
     m_tabs = new QTabWidget(this);

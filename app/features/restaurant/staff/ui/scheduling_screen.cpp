@@ -2,6 +2,7 @@
 
 #include "features/restaurant/common/ui/restaurant_data_gate.h"
 #include "features/restaurant/common/ui/restaurant_error_band.h"
+#include "features/restaurant/common/ui/restaurant_screen_loads.h"
 #include "features/restaurant/staff/state/scheduling_access_provider.h"
 #include "features/restaurant/staff/state/scheduling_provider.h"
 #include "features/restaurant/staff/state/scheduling_screen_model.h"
@@ -25,7 +26,6 @@
 #include "ui_common/widgets/card_column.h"
 
 #include <QtCore/QPointer>
-#include <QtCore/QTimer>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QFrame>
@@ -143,10 +143,7 @@ SchedulingScreen::SchedulingScreen(ProviderContainer &container, QWidget *parent
 
     auto *bar = new AppBar(this, {.margins = {16, 8, 8, 8}});
     bar->addTitle(u"Scheduling"_s);
-    m_refresh = bar->addButton({.objectName = u"schedulingRefresh"_s,
-                                .icon = LineIcon::refresh,
-                                .toolTip = u"Refresh"_s,
-                                .mutedWhenDisabled = true});
+    m_refresh = addRefreshButton(bar, u"schedulingRefresh"_s);
     m_refreshRing = addRefreshRing(m_refresh, u"schedulingRefreshing"_s);
     outer->addWidget(bar);
 
@@ -208,22 +205,10 @@ SchedulingScreen::SchedulingScreen(ProviderContainer &container, QWidget *parent
         schedulingManagerProvider,
         [this](const AsyncValue<bool> *, const AsyncValue<bool> &) { render(); });
     // A new restaurant brings a new holder: it loads after the frame that shows it.
-    m_restaurantWatch = m_container.listen(
-        selectedRestaurantIdProvider,
-        [this](const std::optional<QString> *previous, const std::optional<QString> &next) {
-            if (previous && *previous == next)
-                return;
-            QTimer::singleShot(0, this, [this] {
-                if (isVisible())
-                    load();
-            });
-        });
+    m_restaurantWatch = reloadOnRestaurantChange(m_container, this, [this] { load(); });
     render();
     // After the first frame.
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible())
-            load();
-    });
+    loadOnceShown(this, [this] { load(); });
 }
 
 SchedulingScreen::~SchedulingScreen()

@@ -2,6 +2,7 @@
 
 #include "features/restaurant/common/ui/restaurant_data_gate.h"
 #include "features/restaurant/common/ui/restaurant_error_band.h"
+#include "features/restaurant/common/ui/restaurant_screen_loads.h"
 #include "features/restaurant/staff/state/schedule_label.h"
 #include "features/restaurant/staff/state/scheduling_access_provider.h"
 #include "features/restaurant/staff/state/shifts_provider.h"
@@ -19,7 +20,6 @@
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
-#include "ui_common/progress_ring.h"
 #include "ui_common/show_modal.h"
 #include "ui_common/theme_applier.h"
 #include "ui_common/widgets/card_column.h"
@@ -120,10 +120,7 @@ ShiftsScreen::ShiftsScreen(ProviderContainer &container, QWidget *parent)
                                    .icon = LineIcon::plus,
                                    .toolTip = u"Create shift"_s,
                                    .mutedWhenDisabled = true});
-    m_refresh = bar->addButton({.objectName = u"shiftsRefresh"_s,
-                                .icon = LineIcon::refresh,
-                                .toolTip = u"Refresh"_s,
-                                .mutedWhenDisabled = true});
+    m_refresh = addRefreshButton(bar, u"shiftsRefresh"_s);
     m_refreshRing = addRefreshRing(m_refresh, u"shiftsRefreshing"_s);
     outer->addWidget(bar);
 
@@ -142,12 +139,7 @@ ShiftsScreen::ShiftsScreen(ProviderContainer &container, QWidget *parent)
 
     // Today.
     m_todayPages = new QStackedWidget;
-    m_todayLoading = new QWidget(m_todayPages);
-    auto *loadingColumn = new QVBoxLayout(m_todayLoading);
-    loadingColumn->addStretch(1);
-    loadingColumn->addWidget(new ProgressRing(32, 3.0, QColor(), m_todayLoading), 0,
-                             Qt::AlignCenter);
-    loadingColumn->addStretch(1);
+    m_todayLoading = makeLoadingPage(m_todayPages);
     m_todayPages->addWidget(m_todayLoading);
     m_todayEmpty = emptyView(
         u"No shifts scheduled for today"_s,
@@ -298,22 +290,11 @@ ShiftsScreen::ShiftsScreen(ProviderContainer &container, QWidget *parent)
                            [this](const AsyncValue<QList<RestaurantStaffModel>> *,
                                   const AsyncValue<QList<RestaurantStaffModel>> &) { render(); });
     // A new restaurant brings a new holder: the current week after the frame that shows it.
-    m_restaurantWatch = m_container.listen(
-        selectedRestaurantIdProvider,
-        [this](const std::optional<QString> *previous, const std::optional<QString> &next) {
-            if (previous && *previous == next)
-                return;
-            QTimer::singleShot(0, this, [this] {
-                if (isVisible())
-                    selectWeek(today());
-            });
-        });
+    m_restaurantWatch =
+        reloadOnRestaurantChange(m_container, this, [this] { selectWeek(today()); });
     render();
     // After the first frame.
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible())
-            selectWeek(today());
-    });
+    loadOnceShown(this, [this] { selectWeek(today()); });
 }
 
 ShiftsScreen::~ShiftsScreen()

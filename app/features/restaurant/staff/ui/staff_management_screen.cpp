@@ -1,13 +1,13 @@
 #include "features/restaurant/staff/ui/staff_management_screen.h"
 
 #include "features/restaurant/common/ui/restaurant_error_band.h"
+#include "features/restaurant/common/ui/restaurant_screen_loads.h"
 #include "features/restaurant/staff/state/staff_provider.h"
 #include "features/restaurant/staff/ui/staff_dialogs.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/theme/material_palette.h"
 #include "foundation/utils/clock_provider.h"
-#include "session/entries/restaurant_context_provider.h"
 #include "session/session_context.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
@@ -15,14 +15,12 @@
 #include "ui_common/divider.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/plain_label.h"
-#include "ui_common/progress_ring.h"
 #include "ui_common/pull_to_refresh.h"
 #include "ui_common/snack_bar.h"
 #include "ui_common/theme_applier.h"
 #include "ui_common/widgets/card_column.h"
 
 #include <QtCore/QPointer>
-#include <QtCore/QTimer>
 #include <QtGui/QResizeEvent>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QComboBox>
@@ -146,10 +144,7 @@ StaffManagementScreen::StaffManagementScreen(ProviderContainer &container, QWidg
 
     auto *bar = new AppBar(this, {.margins = {16, 8, 8, 8}});
     bar->addTitle(u"Staff Management"_s);
-    m_refresh = bar->addButton({.objectName = u"staffRefresh"_s,
-                                .icon = LineIcon::refresh,
-                                .toolTip = u"Refresh"_s,
-                                .mutedWhenDisabled = true});
+    m_refresh = addRefreshButton(bar, u"staffRefresh"_s);
     m_refreshRing = addRefreshRing(m_refresh, u"staffRefreshing"_s);
     outer->addWidget(bar);
 
@@ -204,12 +199,7 @@ StaffManagementScreen::StaffManagementScreen(ProviderContainer &container, QWidg
     outer->addLayout(filterRow);
 
     m_body = new QStackedWidget(this);
-    m_loading = new QWidget(m_body);
-    m_loading->setObjectName(u"staffLoading"_s);
-    auto *loadingColumn = new QVBoxLayout(m_loading);
-    loadingColumn->addStretch(1);
-    loadingColumn->addWidget(new ProgressRing(32, 3.0, QColor(), m_loading), 0, Qt::AlignCenter);
-    loadingColumn->addStretch(1);
+    m_loading = makeLoadingPage(m_body, u"staffLoading"_s);
     m_body->addWidget(m_loading);
 
     m_list = CardColumn::scrolling(m_body, m_column, u"staffList"_s, QMargins(16, 8, 16, 88));
@@ -261,21 +251,9 @@ StaffManagementScreen::StaffManagementScreen(ProviderContainer &container, QWidg
 
     m_stateWatch = m_container.listen(staffProvider,
                                       [this](const StaffState *, const StaffState &) { render(); });
-    m_restaurantWatch = m_container.listen(
-        selectedRestaurantIdProvider,
-        [this](const std::optional<QString> *previous, const std::optional<QString> &next) {
-            if (previous && *previous == next)
-                return;
-            QTimer::singleShot(0, this, [this] {
-                if (isVisible())
-                    load();
-            });
-        });
+    m_restaurantWatch = reloadOnRestaurantChange(m_container, this, [this] { load(); });
     render();
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible())
-            load();
-    });
+    loadOnceShown(this, [this] { load(); });
 }
 
 StaffManagementScreen::~StaffManagementScreen()

@@ -2,12 +2,12 @@
 
 #include "features/restaurant/common/ui/restaurant_data_gate.h"
 #include "features/restaurant/common/ui/restaurant_error_band.h"
+#include "features/restaurant/common/ui/restaurant_screen_loads.h"
 #include "features/restaurant/staff/state/staff_ops_provider.h"
 #include "features/restaurant/staff/state/staff_ops_screen_model.h"
 #include "features/restaurant/staff/ui/announcement_editor_dialog.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
-#include "session/entries/restaurant_context_provider.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/buttons.h"
 #include "ui_common/line_icon.h"
@@ -17,7 +17,6 @@
 #include "ui_common/widgets/card_column.h"
 
 #include <QtCore/QEvent>
-#include <QtCore/QTimer>
 #include <QtWidgets/QBoxLayout>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QLabel>
@@ -155,10 +154,7 @@ StaffOpsScreen::StaffOpsScreen(ProviderContainer &container, QWidget *parent)
     auto *bar = new AppBar(this, {.margins = {16, 8, 8, 0}});
     bar->addTitle(u"Staff Ops"_s);
     bar->addStretch(1);
-    m_refresh = bar->addButton({.objectName = u"staffOpsRefresh"_s,
-                                .icon = LineIcon::refresh,
-                                .toolTip = u"Refresh"_s,
-                                .mutedWhenDisabled = true});
+    m_refresh = addRefreshButton(bar, u"staffOpsRefresh"_s);
     m_refreshRing = addRefreshRing(m_refresh, u"staffOpsRefreshing"_s);
     outer->addWidget(bar);
 
@@ -239,22 +235,10 @@ StaffOpsScreen::StaffOpsScreen(ProviderContainer &container, QWidget *parent)
     m_stateWatch = m_container.listen(
         staffOpsProvider, [this](const StaffOpsState *, const StaffOpsState &) { render(); });
     // A new restaurant brings a new holder: it loads after the frame that shows it.
-    m_restaurantWatch = m_container.listen(
-        selectedRestaurantIdProvider,
-        [this](const std::optional<QString> *previous, const std::optional<QString> &next) {
-            if (previous && *previous == next)
-                return;
-            QTimer::singleShot(0, this, [this] {
-                if (isVisible())
-                    load();
-            });
-        });
+    m_restaurantWatch = reloadOnRestaurantChange(m_container, this, [this] { load(); });
     render();
     // After the first frame.
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible())
-            load();
-    });
+    loadOnceShown(this, [this] { load(); });
 }
 
 StaffOpsScreen::~StaffOpsScreen()

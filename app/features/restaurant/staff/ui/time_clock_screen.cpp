@@ -1,6 +1,7 @@
 #include "features/restaurant/staff/ui/time_clock_screen.h"
 
 #include "features/restaurant/common/ui/restaurant_data_gate.h"
+#include "features/restaurant/common/ui/restaurant_screen_loads.h"
 #include "features/restaurant/staff/state/scheduling_access_provider.h"
 #include "features/restaurant/staff/state/time_clock_provider.h"
 #include "features/restaurant/staff/state/time_clock_text.h"
@@ -591,12 +592,7 @@ void TimeClockScreen::buildReview(QVBoxLayout *outer)
     auto *access = new QStackedWidget(this);
     access->setObjectName(u"timeClockAccess"_s);
 
-    m_accessSpinner = new QWidget(access);
-    auto *spinnerColumn = new QVBoxLayout(m_accessSpinner);
-    spinnerColumn->addStretch(1);
-    spinnerColumn->addWidget(new ProgressRing(32, 3.0, QColor(), m_accessSpinner), 0,
-                             Qt::AlignCenter);
-    spinnerColumn->addStretch(1);
+    m_accessSpinner = makeLoadingPage(access);
     access->addWidget(m_accessSpinner);
 
     m_accessFailure = new QWidget(access);

@@ -1,0 +1,34 @@
+#pragma once
+// When a restaurant screen loads its holder: after the frame that first shows it, and again
+// after the chosen restaurant changes to another one, which brings a new holder. Either load
+// runs only while the screen is shown, and not once it is gone.
+
+#include "foundation/state/subscription.h"
+
+#include <QtCore/QString>
+
+#include <functional>
+
+class QToolButton;
+class QWidget;
+
+namespace kelvra {
+
+class AppBar;
+class ProviderContainer;
+
+// Runs `load` from the event loop, if `screen` is shown by then.
+void loadOnceShown(QWidget *screen, std::function<void()> load);
+// Runs `load` as loadOnceShown does after each change of the chosen restaurant to another one,
+// for as long as the subscription is kept.
+[[nodiscard]] Subscription reloadOnRestaurantChange(ProviderContainer &container, QWidget *screen,
+                                                    std::function<void()> load);
+
+// The page a screen shows while it loads: the busy ring in its middle, a child of `parent`
+// (the stack it goes in), named `name` when one is given.
+QWidget *makeLoadingPage(QWidget *parent, const QString &name = QString());
+
+// The app bar's refresh button, named `name` and greyed while a load holds it disabled.
+QToolButton *addRefreshButton(AppBar *bar, const QString &name);
+
+} // namespace kelvra
