@@ -23,6 +23,7 @@
 #include "ui_common/bottom_sheet.h"
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/keyed_host.h"
+#include "ui_common/line_icon.h"
 #include "ui_common/product_image.h"
 #include "ui_common/router/router_view.h"
 #include "ui_common/router/screen_registry.h"
@@ -544,6 +545,31 @@ TEST_F(InventoryPagedListTest, APageSwappedOnScreenShowsEachRowInOrder)
         EXPECT_FALSE(list->emptyLabel()->isVisible());
         EXPECT_EQ(list->pagerLabel()->text(), u"Page %1 of 3 · 18 records"_s.arg(page));
     }
+}
+
+TEST_F(InventoryPagedListTest, AnAdjustmentRowsIconFollowsTheTheme)
+{
+    const AppTheme before = appliedTheme();
+    const InventoryAdjustment adjustment =
+        InventoryAdjustment::fromJson(Json{{"id", "A1"}, {"variant_id", "V1"}});
+    QWidget parent;
+    const auto iconOf = [&] {
+        QWidget *row = inventoryAdjustmentRow(&parent, adjustment, {});
+        const QList<QLabel *> labels = row->findChildren<QLabel *>();
+        for (QLabel *label : labels)
+            if (!label->pixmap().isNull())
+                return label->pixmap().toImage();
+        return QImage();
+    };
+    // Drawn for the theme shown, each time as if drawn anew.
+    for (const AppTheme *theme : {&AppTheme::light(), &AppTheme::dark(), &AppTheme::light()}) {
+        applyTheme(*qApp, *theme);
+        const QImage expected =
+            lineIconPixmap(LineIcon::history, theme->colors().onSurfaceVariant, 24, 1.0).toImage();
+        EXPECT_EQ(iconOf(), expected);
+        EXPECT_EQ(iconOf(), expected) << "the second row's";
+    }
+    applyTheme(*qApp, before);
 }
 
 // --- The overview ---------------------------------------------------------------------------
