@@ -3,17 +3,21 @@
 // search texts) is built once per change of the levels or the catalogue, outside the timing;
 // build_ms reports it. BM_InventoryLevelsSearch is one keystroke with the low-stock view on,
 // BM_InventoryLevelsSort one sort by "On hand"; ms is per keystroke or sort (aim: under 16).
-// BM_InventoryPagedListPage is one move to the next page of 50 adjustments, drawn.
+// BM_InventoryPagedListPage is one move to the next page of 50 adjustments, drawn in the light
+// theme.
 
 #include "features/inventory/state/inventory_levels_model.h"
 #include "features/inventory/ui/inventory_paged_list.h"
 #include "features/inventory/ui/inventory_stock_screen.h"
 #include "foundation/state/family.h"
 #include "foundation/state/provider_container.h"
+#include "foundation/theme/app_theme.h"
+#include "ui_common/theme_applier.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -144,6 +148,9 @@ const Family<int, FutureProvider<PaginatedResult<InventoryAdjustment>>> benchAdj
 
 void BM_InventoryPagedListPage(benchmark::State &state)
 {
+    // Styled as the app styles it: without the theme's sheet the rows are polished and measured
+    // by the plain style, and the figure would hang on whether a benchmark before applied it.
+    applyTheme(*qApp, AppTheme::light());
     ProviderContainer container;
     using List = InventoryPagedList<InventoryAdjustment>;
     List list(

@@ -165,6 +165,17 @@ void SalesTrendPainter::paint(QPainter &painter, const QSizeF &size) const
 {
     if (points.isEmpty())
         return;
+    if (cache)
+        cache->draw(painter, *this, size);
+    else
+        paintStatic(painter, size);
+    paintHover(painter, size);
+}
+
+void SalesTrendPainter::paintStatic(QPainter &painter, const QSizeF &size) const
+{
+    if (points.isEmpty())
+        return;
     const double width = size.width();
     const double height = size.height();
     const double w = plotWidth(width);
@@ -229,10 +240,17 @@ void SalesTrendPainter::paint(QPainter &painter, const QSizeF &size) const
         if (m == 1)
             drawTrendMarker(painter, previous.elementAt(0), previousColor, 3);
     }
+}
 
+void SalesTrendPainter::paintHover(QPainter &painter, const QSizeF &size) const
+{
     if (const std::optional<QRectF> box = readoutBox(size)) {
-        const double x = xFor(*hoverIndex, n, width);
-        const double y = yFor(valueOf(points[*hoverIndex]), top, height);
+        const int n = int(points.size());
+        const double bottom = kPlotTop + plotHeight(size.height());
+        const double x = xFor(*hoverIndex, n, size.width());
+        const double y = yFor(valueOf(points[*hoverIndex]), axisTop(), size.height());
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(withAlpha(lineColor, 0.4), 1));
         painter.drawLine(QPointF(x, kPlotTop), QPointF(x, bottom));
         painter.setPen(Qt::NoPen);
@@ -248,7 +266,55 @@ void SalesTrendPainter::paint(QPainter &painter, const QSizeF &size) const
         painter.drawText(
             QPointF(box->left() + 8, box->top() + 5 + QFontMetricsF(readoutFont()).ascent()),
             readoutText());
+        painter.restore();
     }
+}
+
+// ---- SalesTrendLayerCache -------------------------------------------------------------------
+
+bool SalesTrendLayerCache::matches(const SalesTrendPainter &painter, const QSizeF &size,
+                                   double ratio) const
+{
+    return !m_image.isNull() && m_points.isSharedWith(painter.points) &&
+           m_previousPoints.isSharedWith(painter.previousPoints) &&
+           m_metric == int(painter.metric) && m_lineColor == painter.lineColor &&
+           m_fillColor == painter.fillColor && m_previousColor == painter.previousColor &&
+           m_gridColor == painter.gridColor && m_labelColor == painter.labelColor &&
+           m_labelFont == painter.labelFont && m_size == size && m_ratio == ratio;
+}
+
+void SalesTrendLayerCache::draw(QPainter &target, const SalesTrendPainter &painter,
+                                const QSizeF &size)
+{
+    // Scaled or turned, the image would be resampled: such a paint draws the layer itself.
+    if (target.deviceTransform().type() > QTransform::TxTranslate || !target.device()) {
+        painter.paintStatic(target, size);
+        return;
+    }
+    const double ratio = target.device()->devicePixelRatioF();
+    if (!matches(painter, size, ratio)) {
+        const QSize pixels = (size * ratio).toSize();
+        m_image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_image.setDevicePixelRatio(ratio);
+        m_image.fill(Qt::transparent);
+        {
+            QPainter layer(&m_image);
+            painter.paintStatic(layer, size);
+        }
+        m_points = painter.points;
+        m_previousPoints = painter.previousPoints;
+        m_metric = int(painter.metric);
+        m_lineColor = painter.lineColor;
+        m_fillColor = painter.fillColor;
+        m_previousColor = painter.previousColor;
+        m_gridColor = painter.gridColor;
+        m_labelColor = painter.labelColor;
+        m_labelFont = painter.labelFont;
+        m_size = size;
+        m_ratio = ratio;
+        ++m_renders;
+    }
+    target.drawImage(QPointF(0, 0), m_image);
 }
 
 // ---- SalesTrendChart ----------------------------------------------------------------------
@@ -266,6 +332,7 @@ void SalesTrendChart::setPainter(SalesTrendPainter painter)
 {
     const bool repaint = painter.shouldRepaint(m_painter);
     m_painter = std::move(painter);
+    m_painter.cache = m_cache;
     if (repaint) {
         ++m_repaints;
         update();

@@ -6,9 +6,11 @@
 #include "data/models/dashboard/dashboard_records.h"
 #include "features/backoffice/ui/dashboard_parts.h"
 
+#include <QtGui/QImage>
 #include <QtGui/QPainterPath>
 #include <QtWidgets/QWidget>
 
+#include <memory>
 #include <optional>
 
 class QAbstractButton;
@@ -19,6 +21,37 @@ enum class TrendMetric { revenue, orders };
 
 // Dashes of 5 with gaps of 4 along each contour of `path`, the pattern restarting per contour.
 QPainterPath dashPath(const QPainterPath &path);
+
+struct SalesTrendPainter;
+
+// The chart without its hover read-out (grid, labels, lines), drawn once into an image and
+// reused while what it shows, the size and the pixel ratio stay the same: a pointer move then
+// costs a copy of the image and the read-out alone.
+class SalesTrendLayerCache {
+public:
+    // Draws `painter`'s static part at `size`, from the image when it still matches.
+    void draw(QPainter &target, const SalesTrendPainter &painter, const QSizeF &size);
+    // How many times the static part was drawn anew.
+    int renders() const { return m_renders; }
+
+private:
+    bool matches(const SalesTrendPainter &painter, const QSizeF &size, double ratio) const;
+
+    QImage m_image;
+    // What the image shows; the lists are held so their identity stays theirs.
+    QList<DashboardSalesPoint> m_points;
+    QList<DashboardSalesPoint> m_previousPoints;
+    int m_metric = -1;
+    QColor m_lineColor;
+    QColor m_fillColor;
+    QColor m_previousColor;
+    QColor m_gridColor;
+    QColor m_labelColor;
+    QFont m_labelFont;
+    QSizeF m_size;
+    double m_ratio = 0;
+    int m_renders = 0;
+};
 
 // The inputs one paint of the chart draws; a repaint is due when a compared one changes.
 struct SalesTrendPainter {
@@ -33,11 +66,16 @@ struct SalesTrendPainter {
     QFont labelFont;
     std::optional<int> hoverIndex;
     QString currency;
+    // Where the static part is kept between paints; none draws it every time.
+    std::shared_ptr<SalesTrendLayerCache> cache;
 
     // Another points list (by identity), or another metric, hover index or line and fill
     // colours.
     bool shouldRepaint(const SalesTrendPainter &old) const;
     void paint(QPainter &painter, const QSizeF &size) const;
+    // The two layers paint() draws: everything but the read-out, and the read-out.
+    void paintStatic(QPainter &painter, const QSizeF &size) const;
+    void paintHover(QPainter &painter, const QSizeF &size) const;
     double valueOf(const DashboardSalesPoint &point) const;
     double axisTop() const;
     // The hover read-out's text and box, when the hover index is on a point.
@@ -54,6 +92,7 @@ public:
     explicit SalesTrendChart(QWidget *parent = nullptr);
     void setPainter(SalesTrendPainter painter);
     const SalesTrendPainter &painter() const { return m_painter; }
+    const SalesTrendLayerCache &layerCache() const { return *m_cache; }
     // How many times the chart asked to be drawn again.
     int repaints() const { return m_repaints; }
     std::function<void(QPointF)> onHover;
@@ -68,6 +107,7 @@ protected:
 
 private:
     SalesTrendPainter m_painter;
+    std::shared_ptr<SalesTrendLayerCache> m_cache = std::make_shared<SalesTrendLayerCache>();
     int m_repaints = 0;
     bool m_dragging = false;
     bool m_dragged = false;

@@ -141,6 +141,10 @@ void InventoryPagedListFrame::showFailure(const QString &text)
 
 void InventoryPagedListFrame::showPage(const QList<QWidget *> &rows, const PaginatedMeta &meta)
 {
+    // The rows are swapped out of sight and shown in one pass: in a shown list, each deleted or
+    // added row would lay out and repaint the rows around it again.
+    const bool shown = !m_rowsHost->isHidden();
+    m_rowsHost->hide();
     for (QWidget *old : std::as_const(m_rows))
         delete old;
     m_rows.clear();
@@ -157,9 +161,15 @@ void InventoryPagedListFrame::showPage(const QList<QWidget *> &rows, const Pagin
         if (!m_rows.isEmpty())
             m_rowsColumn->insertWidget(at++, divider(m_rowsHost));
         m_rowsColumn->insertWidget(at++, row);
+        // Made while the list was shown, a row waits for its own show, as the layout would give
+        // it; one its builder hid stays hidden.
+        if (!(row->isHidden() && row->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+            row->show();
         m_rows.append(row);
     }
     m_empty->setVisible(m_rows.isEmpty());
+    if (shown)
+        m_rowsHost->show();
     m_pager->setText(
         u"Page %1 of %2 · %3 records"_s.arg(m_page).arg(meta.lastPage()).arg(meta.total()));
     m_previous->setEnabled(m_page >= 2);

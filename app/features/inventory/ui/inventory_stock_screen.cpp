@@ -660,6 +660,24 @@ QCoro::Task<ReportExportBytes> InventoryLevelsTab::exportFile(QString format)
     co_return co_await std::move(exporting);
 }
 
+namespace {
+
+// Every row of a page shows the same icon: it is drawn once per colour and pixel ratio.
+QPixmap adjustmentRowIcon(const QColor &color, qreal ratio)
+{
+    static QPixmap drawn;
+    static QRgb drawnColor = 0;
+    static qreal drawnRatio = 0;
+    if (drawn.isNull() || drawnColor != color.rgba() || drawnRatio != ratio) {
+        drawn = lineIconPixmap(LineIcon::history, color, 24, ratio);
+        drawnColor = color.rgba();
+        drawnRatio = ratio;
+    }
+    return drawn;
+}
+
+} // namespace
+
 QWidget *inventoryAdjustmentRow(QWidget *parent, const InventoryAdjustment &adjustment,
                                 std::function<void()> onTap)
 {
@@ -670,8 +688,7 @@ QWidget *inventoryAdjustmentRow(QWidget *parent, const InventoryAdjustment &adju
     auto *line = new QHBoxLayout(frame);
     line->setContentsMargins(16, 8, 16, 8);
     auto *icon = new QLabel(frame);
-    icon->setPixmap(
-        lineIconPixmap(LineIcon::history, colors.onSurfaceVariant, 24, frame->devicePixelRatioF()));
+    icon->setPixmap(adjustmentRowIcon(colors.onSurfaceVariant, frame->devicePixelRatioF()));
     line->addWidget(icon);
     auto *texts = new QVBoxLayout;
     QLabel *title = plainLabel(adjustmentRowTitle(adjustment), frame);

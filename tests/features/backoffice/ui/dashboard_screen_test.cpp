@@ -347,6 +347,82 @@ TEST_F(DashboardScreenTest, TheTrendRepaintsOnlyWhenItsPointChanges)
     EXPECT_EQ(card->chart()->painter().axisTop(), 20);
 }
 
+TEST_F(DashboardScreenTest, TheTrendDrawsItsChartOnceForManyMovesAndAgainWhenItChanges)
+{
+    const kelvra::test::ScopedTimeZone zone("UTC");
+    Json current = Json::array();
+    Json previous = Json::array();
+    for (int day = 0; day < 10; ++day) {
+        current.push_back({{"date", QDate(2025, 5, 1 + day).toString(Qt::ISODate).toStdString()},
+                           {"revenue", 100 + day * 150},
+                           {"orders", 3 + day}});
+        previous.push_back({{"date", QDate(2025, 4, 21 + day).toString(Qt::ISODate).toStdString()},
+                            {"revenue", 4000 - day * 300},
+                            {"orders", 12 - day}});
+    }
+    const DashboardSalesSeries series = DashboardSalesSeries::fromJson(
+        Json{{"current", current}, {"previous", previous}}, QDateTime());
+    auto *card = place(new dash::SalesTrendCard(series, QStringLiteral("MVR")), 640, 360);
+    dash::SalesTrendChart *chart = card->chart();
+    const auto drawn = [&](const dash::SalesTrendPainter &painter) {
+        QImage image(chart->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter canvas(&image);
+        painter.paint(canvas, QSizeF(chart->size()));
+        return image;
+    };
+    // The chart's painting against one that draws every layer itself: pixels apart by more
+    // than rounding.
+    const auto differences = [&] {
+        dash::SalesTrendPainter direct = chart->painter();
+        direct.cache.reset();
+        const QImage expected = drawn(direct);
+        const QImage actual = drawn(chart->painter());
+        int count = 0;
+        for (int y = 0; y < expected.height(); ++y) {
+            for (int x = 0; x < expected.width(); ++x) {
+                const QColor a = expected.pixelColor(x, y);
+                const QColor b = actual.pixelColor(x, y);
+                count += std::abs(a.red() - b.red()) > 2 || std::abs(a.green() - b.green()) > 2 ||
+                                 std::abs(a.blue() - b.blue()) > 2
+                             ? 1
+                             : 0;
+            }
+        }
+        return count;
+    };
+    const auto hoverAt = [&](int index) {
+        card->updateHover(QPointF(dashboard_trend::xFor(index, 10, chart->width()), 80));
+    };
+
+    hoverAt(2);
+    EXPECT_EQ(differences(), 0);
+    const int renders = chart->layerCache().renders();
+    for (int index : {4, 7}) {
+        hoverAt(index);
+        EXPECT_EQ(differences(), 0) << index;
+    }
+    EXPECT_EQ(chart->layerCache().renders(), renders) << "the moves reuse the drawn chart";
+    EXPECT_EQ(chart->painter().readoutText(), "May 8 · MVR 1,150.00");
+
+    card->ordersSegment()->click();
+    EXPECT_EQ(card->hoverIndex(), 7);
+    EXPECT_EQ(chart->painter().readoutText(), "May 8 · 10 orders");
+    EXPECT_EQ(differences(), 0) << "the orders' lines, not the revenue's";
+    EXPECT_EQ(chart->layerCache().renders(), renders + 1);
+
+    card->legend()->previousToggle()->click();
+    drainEvents();
+    EXPECT_EQ(differences(), 0) << "without the dashed line";
+
+    holder->resize(900, 360);
+    card->setGeometry(0, 0, 900, 360);
+    drainEvents();
+    hoverAt(3);
+    EXPECT_EQ(chart->painter().readoutText(), "May 4 · 6 orders");
+    EXPECT_EQ(differences(), 0) << "at the new width";
+}
+
 TEST_F(DashboardScreenTest, ALonePointOfTheTrendIsDrawn)
 {
     const kelvra::test::ScopedTimeZone zone("UTC");

@@ -17,10 +17,13 @@
 #include "features/inventory/ui/inventory_stock_screen.h"
 #include "features/navigation/state/app_router.h"
 #include "foundation/router/router.h"
+#include "foundation/state/family.h"
+#include "foundation/state/future_provider.h"
 #include "support/widget_snapshot.h"
 #include "ui_common/bottom_sheet.h"
 #include "ui_common/confirm_dialog.h"
 #include "ui_common/keyed_host.h"
+#include "ui_common/line_icon.h"
 #include "ui_common/product_image.h"
 #include "ui_common/router/router_view.h"
 #include "ui_common/router/screen_registry.h"
@@ -499,6 +502,74 @@ TEST_F(InventoryPagedListTest, ALateAnswerForTheFilterLeftBehindDrawsNothing)
     drainEvents();
     ASSERT_EQ(list->rows().size(), 2);
     EXPECT_EQ(qobject_cast<QLabel *>(list->rows()[0])->text(), u"A80"_s);
+}
+
+// Pages ready as soon as they are asked for, as a page loaded before is: the list swaps its rows
+// while it is on screen, with no loading between.
+const Family<int, FutureProvider<PaginatedResult<InventoryAdjustment>>> readyAdjustmentPages(
+    [](Ref &, const int &page) -> QCoro::Task<PaginatedResult<InventoryAdjustment>> {
+        QList<InventoryAdjustment> rows;
+        for (int i = 0; i < 3 + page; ++i)
+            rows << InventoryAdjustment::fromJson(
+                Json{{"id", "P" + std::to_string(page) + "-" + std::to_string(i)},
+                     {"variant_id", "V1"}});
+        co_return PaginatedResult<InventoryAdjustment>(std::move(rows), PaginatedMeta(page, 3, 18));
+    });
+
+TEST_F(InventoryPagedListTest, APageSwappedOnScreenShowsEachRowInOrder)
+{
+    const auto row = [](QWidget *parent, const InventoryAdjustment &adjustment) -> QWidget * {
+        return new QLabel(adjustment.id(), parent);
+    };
+    List *list = hold(new List(
+        container, u"ready"_s,
+        [](int page) -> const List::PageEntry & { return readyAdjustmentPages(page); }, row,
+        u"No adjustments"_s));
+    ASSERT_TRUE(settled(list));
+    for (int page : {2, 3}) {
+        list->nextButton()->click();
+        ASSERT_TRUE(waitUntil([&] {
+            return list->page() == page && !list->isLoadingShown() &&
+                   list->rows().size() == 3 + page;
+        }));
+        drainEvents();
+        int below = -1;
+        for (int i = 0; i < list->rows().size(); ++i) {
+            QWidget *shown = list->rows()[i];
+            EXPECT_EQ(qobject_cast<QLabel *>(shown)->text(), u"P%1-%2"_s.arg(page).arg(i));
+            EXPECT_TRUE(shown->isVisible()) << page << ":" << i;
+            EXPECT_GT(shown->height(), 0) << page << ":" << i;
+            EXPECT_GT(shown->geometry().top(), below) << page << ":" << i;
+            below = shown->geometry().bottom();
+        }
+        EXPECT_FALSE(list->emptyLabel()->isVisible());
+        EXPECT_EQ(list->pagerLabel()->text(), u"Page %1 of 3 · 18 records"_s.arg(page));
+    }
+}
+
+TEST_F(InventoryPagedListTest, AnAdjustmentRowsIconFollowsTheTheme)
+{
+    const AppTheme before = appliedTheme();
+    const InventoryAdjustment adjustment =
+        InventoryAdjustment::fromJson(Json{{"id", "A1"}, {"variant_id", "V1"}});
+    QWidget parent;
+    const auto iconOf = [&] {
+        QWidget *row = inventoryAdjustmentRow(&parent, adjustment, {});
+        const QList<QLabel *> labels = row->findChildren<QLabel *>();
+        for (QLabel *label : labels)
+            if (!label->pixmap().isNull())
+                return label->pixmap().toImage();
+        return QImage();
+    };
+    // Drawn for the theme shown, each time as if drawn anew.
+    for (const AppTheme *theme : {&AppTheme::light(), &AppTheme::dark(), &AppTheme::light()}) {
+        applyTheme(*qApp, *theme);
+        const QImage expected =
+            lineIconPixmap(LineIcon::history, theme->colors().onSurfaceVariant, 24, 1.0).toImage();
+        EXPECT_EQ(iconOf(), expected);
+        EXPECT_EQ(iconOf(), expected) << "the second row's";
+    }
+    applyTheme(*qApp, before);
 }
 
 // --- The overview ---------------------------------------------------------------------------
