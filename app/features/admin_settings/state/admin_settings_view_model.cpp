@@ -1,6 +1,7 @@
 #include "features/admin_settings/state/admin_settings_view_model.h"
 
 #include "data/api/interceptors/request_log.h"
+#include "features/admin_settings/state/settings_form_model.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QHash>
@@ -17,23 +18,10 @@ namespace {
 
 const QString kSettingsMask = u"••••••••"_s;
 
-// The text form of a value; none for null and absent.
-std::optional<QString> settingsText(const Json &map, const char *key)
-{
-    if (!map.is_object())
-        return std::nullopt;
-    const auto found = map.find(key);
-    if (found == map.end() || found->is_null())
-        return std::nullopt;
-    if (found->is_string())
-        return QString::fromStdString(found->get<std::string>());
-    return QString::fromStdString(found->dump());
-}
-
 QString settingsTextOr(const Json &map, std::initializer_list<const char *> keys)
 {
     for (const char *key : keys) {
-        if (std::optional<QString> text = settingsText(map, key))
+        if (std::optional<QString> text = settingsOptionalText(map, key))
             return *text;
     }
     return QString();
@@ -247,11 +235,12 @@ NotificationLogsView notificationLogsView(const Json &sectionData)
     view.total = settingsWholeNumber(meta, "total");
     for (const Json &entry : settingsObjects(sectionData, "data")) {
         NotificationLogRow row;
-        const std::optional<QString> created = settingsText(entry, "created_at");
-        row.when = formatNotificationLogTime(created ? created : settingsText(entry, "sent_at"));
+        const std::optional<QString> created = settingsOptionalText(entry, "created_at");
+        row.when =
+            formatNotificationLogTime(created ? created : settingsOptionalText(entry, "sent_at"));
         row.type = settingsTextOr(entry, {"notification_label", "notification_type"});
         row.channel = settingsTextOr(entry, {"channel_label", "channel"});
-        const std::optional<QString> status = settingsText(entry, "status");
+        const std::optional<QString> status = settingsOptionalText(entry, "status");
         row.status = notificationStatusLabel(status);
         row.tone = notificationStatusTone(status);
         row.recipient = settingsTextOr(entry, {"recipient"});
@@ -259,7 +248,7 @@ NotificationLogsView notificationLogsView(const Json &sectionData)
             row.recipient = u"—"_s;
         row.detail = u"—"_s;
         for (const char *key : {"error_message", "subject"}) {
-            const std::optional<QString> text = settingsText(entry, key);
+            const std::optional<QString> text = settingsOptionalText(entry, key);
             if (text && !text->trimmed().isEmpty()) {
                 row.detail = *text;
                 break;

@@ -67,6 +67,12 @@ QString currencyRowCode(const Json &row)
     return currencyText(row, "currency_code");
 }
 
+Json currencyShownRate(const Json &row, bool isDefault)
+{
+    const Json rate = currencyMember(row, "exchange_rate");
+    return rate.is_null() && isDefault ? Json(1) : rate;
+}
+
 std::optional<QString> defaultCurrencyFromRows(const QList<Json> &rows)
 {
     for (const Json &row : rows) {

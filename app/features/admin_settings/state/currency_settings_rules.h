@@ -18,6 +18,8 @@ namespace kelvra {
 QList<Json> currencyRows(const Json &sectionData);
 // "code", else "currency_code"; empty when neither.
 QString currencyRowCode(const Json &row);
+// The rate a row's field shows: "exchange_rate", else 1 for the default currency, else null.
+Json currencyShownRate(const Json &row, bool isDefault);
 // The code of the first row marked default.
 std::optional<QString> defaultCurrencyFromRows(const QList<Json> &rows);
 // "default_currency" when not blank, else the default row's, else "MVR".

@@ -659,4 +659,127 @@ Json RedirectDraft::toJson() const
                 {"is_active", active}};
 }
 
+Json adminSettingsValue(const Json &map, const char *key)
+{
+    if (!map.is_object())
+        return Json();
+    const auto found = map.find(key);
+    return found == map.end() ? Json() : *found;
+}
+
+Json settingsMapOf(const Json &value)
+{
+    return value.is_object() ? value : Json::object();
+}
+
+Json settingsMapAt(const Json &map, const char *key)
+{
+    return settingsMapOf(adminSettingsValue(map, key));
+}
+
+Json settingsListOf(const Json &value)
+{
+    return value.is_array() ? value : Json::array();
+}
+
+QList<Json> settingsMapsAt(const Json &map, const char *key)
+{
+    return settingsMapList(adminSettingsValue(map, key));
+}
+
+Json settingsWithChanges(const Json &map, const Json &changes)
+{
+    Json next = settingsMapOf(map);
+    if (changes.is_object()) {
+        for (const auto &[key, value] : changes.items())
+            next[key] = value;
+    }
+    return next;
+}
+
+QString settingsText(const Json &map, const char *key)
+{
+    return settingsTextOr(map, key, QString());
+}
+
+QString settingsTextOr(const Json &map, const char *key, const QString &fallback)
+{
+    const Json value = adminSettingsValue(map, key);
+    return value.is_null() ? fallback : settingsScalarText(value);
+}
+
+std::optional<QString> settingsOptionalText(const Json &map, const char *key)
+{
+    const Json value = adminSettingsValue(map, key);
+    if (value.is_null())
+        return std::nullopt;
+    return settingsScalarText(value);
+}
+
+QString settingsTextOrNumber(const Json &map, const char *key)
+{
+    const Json value = adminSettingsValue(map, key);
+    if (value.is_string())
+        return QString::fromStdString(value.get<std::string>());
+    if (value.is_number())
+        return QString::fromStdString(value.dump());
+    return QString();
+}
+
+std::optional<QString> settingsString(const Json &map, const char *key)
+{
+    const Json value = adminSettingsValue(map, key);
+    if (!value.is_string())
+        return std::nullopt;
+    return QString::fromStdString(value.get<std::string>());
+}
+
+bool settingsHas(const Json &map, const char *key)
+{
+    return !adminSettingsValue(map, key).is_null();
+}
+
+bool settingsIsOn(const Json &value)
+{
+    return value.is_boolean() && value.get<bool>();
+}
+
+bool settingsFlag(const Json &map, const char *key)
+{
+    return settingsIsOn(adminSettingsValue(map, key));
+}
+
+std::optional<bool> settingsBool(const Json &map, const char *key)
+{
+    const Json value = adminSettingsValue(map, key);
+    if (!value.is_boolean())
+        return std::nullopt;
+    return value.get<bool>();
+}
+
+Json settingsListWithout(const Json &list, qsizetype index)
+{
+    Json next = settingsListOf(list);
+    if (index >= 0 && index < static_cast<qsizetype>(next.size()))
+        next.erase(next.begin() + index);
+    return next;
+}
+
+Json settingsListWith(const Json &list, const QString &text)
+{
+    Json next = settingsListOf(list);
+    next.push_back(text.toStdString());
+    return next;
+}
+
+std::optional<QList<SettingsGroupEntry>> settingsGroupEntries(const Json &value)
+{
+    if (!value.is_object() || value.empty())
+        return std::nullopt;
+    QList<SettingsGroupEntry> out;
+    for (const auto &[key, entry] : value.items())
+        out.append({settingsKeyLabel(QString::fromStdString(key)), settingsDisplayValue(entry)});
+    return out;
+}
+
 } // namespace kelvra

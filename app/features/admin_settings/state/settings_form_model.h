@@ -3,7 +3,8 @@
 // only draw: which field each entry gets (by key, dotted path and value type), its label and
 // help text, the fixed option lists with a stored value kept selectable, read-only texts, the
 // scalar field's rules and what an edit passes on; the custom-field definitions, the store
-// address slug, the payment webhook addresses and the redirect list's texts.
+// address slug, the payment webhook addresses and the redirect list's texts; and the typed
+// reads of a section map that every settings panel shows from.
 
 #include "foundation/utils/json.h"
 
@@ -192,5 +193,57 @@ struct RedirectDraft {
     bool canSubmit() const;
     Json toJson() const;
 };
+
+// Typed reads of a settings section map, so the panels never look into the JSON themselves: a
+// missing key, a null and a document that is no map all read as absent, and each reader says
+// what absent turns into.
+
+// A member of a section document, or null when it is missing or the document is no map.
+Json adminSettingsValue(const Json &map, const char *key);
+// The value when it is a map, else an empty map: the document a panel edits and sends back.
+Json settingsMapOf(const Json &value);
+// The member when it is a map, else an empty map.
+Json settingsMapAt(const Json &map, const char *key);
+// The value when it is a list, else an empty list.
+Json settingsListOf(const Json &value);
+// The maps of the list at `key`, others left out; none when it is no list.
+QList<Json> settingsMapsAt(const Json &map, const char *key);
+
+// The map with each entry of `changes` laid over it; a map of nothing but the changes when it
+// is no map.
+Json settingsWithChanges(const Json &map, const Json &changes);
+
+// The member as text (settingsScalarText's), empty when absent or null.
+QString settingsText(const Json &map, const char *key);
+// The member as text, `fallback` when absent or null (an empty text is kept).
+QString settingsTextOr(const Json &map, const char *key, const QString &fallback);
+// The member as text, none when absent or null.
+std::optional<QString> settingsOptionalText(const Json &map, const char *key);
+// A text as is and a number as written; empty for anything else.
+QString settingsTextOrNumber(const Json &map, const char *key);
+// The member when it is a text; none for anything else, a number too.
+std::optional<QString> settingsString(const Json &map, const char *key);
+// Present and not null.
+bool settingsHas(const Json &map, const char *key);
+
+// The boolean true, and nothing else, is on.
+bool settingsIsOn(const Json &value);
+bool settingsFlag(const Json &map, const char *key);
+// The member when it is a boolean; none otherwise.
+std::optional<bool> settingsBool(const Json &map, const char *key);
+
+// A list's edits from the chips: the list without item `index` (an index past it changes
+// nothing), or with the text added; anything but a list starts as an empty one.
+Json settingsListWithout(const Json &list, qsizetype index);
+Json settingsListWith(const Json &list, const QString &text);
+
+// The entries of a map that is not empty, each key's label (settingsKeyLabel's) with its
+// read-only text (settingsDisplayValue's); none for an empty map or anything else.
+struct SettingsGroupEntry {
+    QString label;
+    QString shown;
+    bool operator==(const SettingsGroupEntry &) const = default;
+};
+std::optional<QList<SettingsGroupEntry>> settingsGroupEntries(const Json &value);
 
 } // namespace kelvra

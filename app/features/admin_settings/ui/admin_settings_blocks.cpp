@@ -114,14 +114,6 @@ QLabel *adminSettingsIcon(LineIcon icon, const QColor &color, QWidget *parent, i
 
 } // namespace
 
-Json adminSettingsValue(const Json &map, const char *key)
-{
-    if (!map.is_object())
-        return Json();
-    const auto found = map.find(key);
-    return found == map.end() ? Json() : *found;
-}
-
 QLabel *adminSettingsMuted(const QString &text, QWidget *parent)
 {
     QLabel *label = styledPlainLabel(text, u"bodySmall"_s, parent);

@@ -5,6 +5,7 @@
 // card). None keeps a value: each shows what it is given and reports changes by callback.
 
 #include "features/admin_settings/state/admin_settings_panel_controller.h"
+#include "features/admin_settings/state/settings_form_model.h"
 #include "foundation/utils/async/task_scope.h"
 #include "foundation/utils/json.h"
 #include "ui_common/line_icon.h"
@@ -198,9 +199,6 @@ private:
     bool m_running = false;
     TaskScope m_tasks;
 };
-
-// A member of a section document, or null when it is missing or the document is no map.
-Json adminSettingsValue(const Json &map, const char *key);
 
 // A small muted text that wraps: the help, empty and count lines of the section views.
 QLabel *adminSettingsMuted(const QString &text, QWidget *parent);

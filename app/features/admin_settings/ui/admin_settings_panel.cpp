@@ -460,12 +460,7 @@ void AdminSettingsPanel::renderBody()
 void AdminSettingsPanel::renderGeneral()
 {
     const AdminSettingsPanelState &state = m_controller->state();
-    const auto text = [&state](const char *key) {
-        const Json &data = state.sectionData;
-        if (!data.is_object() || !data.contains(key))
-            return QString();
-        return settingsScalarText(data.at(key));
-    };
+    const auto text = [&state](const char *key) { return settingsText(state.sectionData, key); };
     // The brand tiles hold no text being typed: made again when what they show changed.
     const auto pending = [](const std::optional<AdminSettingsUploadFile> &file) {
         return file ? Json{{"name", file->fileName.toStdString()}, {"size", file->bytes.size()}}
@@ -921,12 +916,9 @@ QWidget *AdminSettingsPanel::shippingView()
         actions.updateZone = std::move(zones.edit);
         actions.deleteZone = std::move(zones.remove);
         // The rate actions go to the zone whose rates are shown, and only while they are.
-        const Json selected = state.sectionData.is_object()
-                                  ? state.sectionData.value("selected_zone_id", Json())
-                                  : Json();
-        if (state.secondaryData && selected.is_string()) {
-            const QString zoneId = QString::fromStdString(selected.get<std::string>());
-            RecordActions rates = recordActions(AdminSettingsRecord::shippingRate, {zoneId});
+        const std::optional<QString> zoneId = settingsString(state.sectionData, "selected_zone_id");
+        if (state.secondaryData && zoneId) {
+            RecordActions rates = recordActions(AdminSettingsRecord::shippingRate, {*zoneId});
             actions.createRate = std::move(rates.create);
             actions.updateRate = std::move(rates.edit);
             actions.deleteRate = std::move(rates.remove);

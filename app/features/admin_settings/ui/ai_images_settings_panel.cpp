@@ -20,25 +20,6 @@ namespace kelvra {
 
 namespace {
 
-const Json &aiSetting(const Json &data, const char *key)
-{
-    static const Json none;
-    if (!data.is_object())
-        return none;
-    const auto found = data.find(key);
-    return found == data.end() ? none : *found;
-}
-
-QString aiSettingText(const Json &data, const char *key)
-{
-    const Json &value = aiSetting(data, key);
-    if (value.is_string())
-        return QString::fromStdString(value.get<std::string>());
-    if (value.is_number())
-        return QString::fromStdString(value.dump());
-    return QString();
-}
-
 QLabel *aiSmall(const QString &text, QWidget *parent)
 {
     QLabel *label = styledPlainLabel(text, u"bodySmall"_s, parent);
@@ -88,14 +69,14 @@ AiImagesSettingsPanel::AiImagesSettingsPanel(ProviderContainer &container, const
                                              std::function<void(Json)> onChanged, QWidget *parent)
     : QWidget(parent)
     , m_container(container)
-    , m_data(sectionData.is_object() ? sectionData : Json::object())
+    , m_data(settingsMapOf(sectionData))
     , m_onChanged(std::move(onChanged))
 {
     setObjectName(u"aiImagesSettingsPanel"_s);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    const bool enabled = aiSetting(m_data, "enabled") == Json(true);
+    const bool enabled = settingsFlag(m_data, "enabled");
     auto *toggle = new PaymentSwitchRow(
         u"Enable AI image generation"_s, u"Compose product photos from a picture of the product."_s,
         enabled,
@@ -111,7 +92,7 @@ AiImagesSettingsPanel::AiImagesSettingsPanel(ProviderContainer &container, const
         u"Fair use allows 100 images per calendar month, with no overage charges. Generation "
         u"pauses at the allowance and resumes next month. Contact support if you need help."_s,
         this));
-    if (enabled && aiSetting(m_data, "can_generate") == Json(false)) {
+    if (enabled && settingsBool(m_data, "can_generate") == false) {
         QLabel *paused =
             aiSmall(u"AI image generation is paused under the fair-use policy."_s, this);
         paused->setObjectName(u"aiImagesPaused"_s);
@@ -198,7 +179,8 @@ void AiImagesSettingsPanel::showDefaults()
     for (const auto &selector : selectors) {
         const std::string key = selector.key;
         auto *dropdown = new AiDropdown(
-            selector.label, selector.icon, selector.options, aiSettingText(m_data, selector.key),
+            selector.label, selector.icon, selector.options,
+            settingsTextOrNumber(m_data, selector.key),
             [this, key](QString id) {
                 if (!m_onChanged)
                     return;

@@ -233,10 +233,8 @@ void CurrencySettingsPanel::rebuild()
             QList<Json> latest = currencyRows(now);
             if (index >= latest.size())
                 return;
-            Json next = latest.at(index);
-            for (const auto &[key, value] : changes.items())
-                next[key] = value;
-            const Json replaced = replaceCurrency(now, index, next);
+            const Json replaced =
+                replaceCurrency(now, index, settingsWithChanges(latest.at(index), changes));
             if (rebuilds) {
                 m_reported.reset();
                 if (m_actions.change)
@@ -254,9 +252,7 @@ void CurrencySettingsPanel::rebuild()
                       true);
             },
             tile));
-        Json rate = adminSettingsValue(row, "exchange_rate");
-        if (rate.is_null() && isDefault)
-            rate = 1;
+        const Json rate = currencyShownRate(row, isDefault);
         PaymentTextFieldOptions rateOptions;
         rateOptions.helperText = u"Rate against default currency"_s;
         auto *rateField = new PaymentTextField(

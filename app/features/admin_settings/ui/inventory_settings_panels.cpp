@@ -74,18 +74,7 @@ const QList<InventoryChoice> &inventoryPickingStrategies()
 
 Json inventorySettingsMap(const Json &values)
 {
-    const Json settings = adminSettingsValue(values, "settings");
-    return settings.is_object() ? settings : Json::object();
-}
-
-QString inventoryShownText(const Json &value)
-{
-    return value.is_null() ? QString() : settingsScalarText(value);
-}
-
-std::optional<QString> inventoryOptionalText(const Json &value)
-{
-    return value.is_null() ? std::nullopt : std::optional<QString>(settingsScalarText(value));
+    return settingsMapAt(values, "settings");
 }
 
 // A labelled drop-down of the choices with an optional helper below.
@@ -175,7 +164,7 @@ InventoryCostingMethodField::InventoryCostingMethodField(std::function<void(QStr
 
 void InventoryCostingMethodField::setMethod(const Json &method)
 {
-    const QString value = inventoryShownText(method);
+    const QString value = settingsScalarText(method);
     const auto &methods = inventoryCostingMethods();
     qsizetype index = 0;
     for (qsizetype i = 0; i < methods.size(); ++i) {
@@ -240,12 +229,8 @@ InventoryLocationsPanel::InventoryLocationsPanel(const QList<Json> &locations,
             grid->addWidget(styledPlainLabel(headings[c], u"labelMedium"_s, table), 0, c);
         int row = 1;
         for (const Json &location : locations) {
-            grid->addWidget(
-                plainLabel(inventoryShownText(adminSettingsValue(location, "name")), table), row,
-                0);
-            grid->addWidget(
-                plainLabel(inventoryShownText(adminSettingsValue(location, "city")), table), row,
-                1);
+            grid->addWidget(plainLabel(settingsText(location, "name"), table), row, 0);
+            grid->addWidget(plainLabel(settingsText(location, "city"), table), row, 1);
             grid->addWidget(new BooleanStatusIcon(adminSettingsValue(location, "is_active"), table),
                             row, 2);
             grid->addWidget(new BooleanStatusIcon(
@@ -444,11 +429,11 @@ InventorySettingsPanel::InventorySettingsPanel(QWidget *parent)
         if (std::optional<Json> next = chooseInventoryCostPolicy(m_values, value))
             report(std::move(*next));
         else // ignored: the stored policy stays shown
-            inventorySetCombo(m_policy, inventoryShownText(adminSettingsValue(
-                                            inventorySettingsMap(m_values),
-                                            "inventory_cost_policy")) == u"weighted_average"_s
-                                            ? u"weighted_average"_s
-                                            : u"legacy_batch_first"_s);
+            inventorySetCombo(m_policy,
+                              settingsText(inventorySettingsMap(m_values),
+                                           "inventory_cost_policy") == u"weighted_average"_s
+                                  ? u"weighted_average"_s
+                                  : u"legacy_batch_first"_s);
     });
     m_policyCard = new PaymentGatewaySection(
         LineIcon::wallet, u"Inventory valuation policy"_s,
@@ -503,12 +488,11 @@ InventorySettingsPanel::InventorySettingsPanel(QWidget *parent)
 void InventorySettingsPanel::setInputs(const Json &values, const Json &locations,
                                        InventorySettingsActions actions)
 {
-    m_values = values.is_object() ? values : Json::object();
+    m_values = settingsMapOf(values);
     m_actions = std::move(actions);
     const Json settings = inventorySettingsMap(m_values);
     const auto number = [&settings](const char *key, int shown) {
-        const Json value = adminSettingsValue(settings, key);
-        return value.is_null() ? QString::number(shown) : settingsScalarText(value);
+        return settingsTextOr(settings, key, QString::number(shown));
     };
     // A field being typed in keeps its text: the value came from it.
     const auto setNumber = [](QLineEdit *editor, const QString &text, int fallback) {
@@ -519,36 +503,33 @@ void InventorySettingsPanel::setInputs(const Json &values, const Json &locations
     setNumber(m_low, number("low_stock_threshold", 10), 10);
     setNumber(m_out, number("out_of_stock_threshold", 0), 0);
     setNumber(m_expiration, number("expiration_warning_days", 30), 30);
-    const bool batchOn = adminSettingsValue(settings, "batch_tracking_enabled") == Json(true);
+    const bool batchOn = settingsFlag(settings, "batch_tracking_enabled");
     {
         const QSignalBlocker quiet(m_batch);
         m_batch->setChecked(batchOn);
     }
     m_batchFields->setVisible(batchOn);
-    const QString strategy =
-        inventoryShownText(adminSettingsValue(settings, "batch_picking_strategy"));
+    const QString strategy = settingsText(settings, "batch_picking_strategy");
     inventorySetCombo(m_picking, strategy.isEmpty() ? u"fefo"_s : strategy);
     const Json method = adminSettingsValue(settings, "costing_method");
     m_costing->setMethod(method);
-    const Json policy = adminSettingsValue(settings, "inventory_cost_policy");
-    const QString storedPolicy = inventoryShownText(policy);
+    const std::optional<QString> policy = settingsOptionalText(settings, "inventory_cost_policy");
+    const std::optional<QString> methodText = settingsOptionalText(settings, "costing_method");
+    const QString storedPolicy = policy.value_or(QString());
     inventorySetCombo(m_policy, storedPolicy == u"weighted_average"_s ? storedPolicy
                                                                       : u"legacy_batch_first"_s);
     // Weighted average is offered only with WAC costing or when already stored.
-    const bool weightedOffered =
-        inventoryShownText(method) == u"wac"_s || storedPolicy == u"weighted_average"_s;
+    const bool weightedOffered = methodText == u"wac"_s || storedPolicy == u"weighted_average"_s;
     if (auto *model = qobject_cast<QStandardItemModel *>(m_policy->model()))
         model->item(1)->setEnabled(weightedOffered);
-    m_policyText->setText(inventoryCostPolicyDescription(inventoryOptionalText(policy),
-                                                         inventoryOptionalText(method)));
-    m_policyCard->setVisible(adminSettingsValue(adminSettingsValue(m_values, "capabilities"),
-                                                "inventory_cost_policy") == Json(true));
+    m_policyText->setText(inventoryCostPolicyDescription(policy, methodText));
+    m_policyCard->setVisible(
+        settingsFlag(adminSettingsValue(m_values, "capabilities"), "inventory_cost_policy"));
     {
         const QSignalBlocker quiet(m_notify);
-        m_notify->setChecked(adminSettingsValue(settings, "notify_low_stock") != Json(false));
+        m_notify->setChecked(settingsBool(settings, "notify_low_stock").value_or(true));
     }
-    const QString email =
-        inventoryShownText(adminSettingsValue(settings, "inventory_notification_email"));
+    const QString email = settingsText(settings, "inventory_notification_email");
     if (m_email && (!m_email->hasFocus() || m_email->text().trimmed() != email))
         inventorySetLine(m_email, email);
     m_save->setEnabled(static_cast<bool>(m_actions.save));

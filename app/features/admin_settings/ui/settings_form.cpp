@@ -126,7 +126,7 @@ public:
     }
     void update(const SettingsFieldRule &, const Json &value) override
     {
-        const bool active = value.is_boolean() && value.get<bool>();
+        const bool active = settingsIsOn(value);
         const ColorScheme &colors = appliedTheme().colors();
         const QColor tone = active ? kSettingsGreen : colors.error;
         m_tile->setPixmap(lineIconPixmap(active ? LineIcon::check : LineIcon::pause, tone, 22,
@@ -179,15 +179,15 @@ public:
             return;
         m_value = value;
         clearLayout(m_bodyLayout);
-        if (value.is_object() && !value.empty()) {
-            for (const auto &[key, entry] : value.items()) {
+        if (const auto entries = settingsGroupEntries(value)) {
+            for (const SettingsGroupEntry &entry : *entries) {
                 auto *tile = new QWidget(m_body);
                 tile->setMinimumWidth(160);
                 tile->setMaximumWidth(260);
                 auto *texts = new QVBoxLayout(tile);
                 texts->setContentsMargins(10, 8, 10, 8);
-                texts->addWidget(formMuted(settingsKeyLabel(QString::fromStdString(key)), tile));
-                QLabel *shown = plainLabel(settingsDisplayValue(entry), tile);
+                texts->addWidget(formMuted(entry.label, tile));
+                QLabel *shown = plainLabel(entry.shown, tile);
                 shown->setWordWrap(true);
                 shown->setMaximumHeight(shown->fontMetrics().lineSpacing() * 3);
                 texts->addWidget(shown);
@@ -253,7 +253,7 @@ public:
     void update(const SettingsFieldRule &, const Json &value) override
     {
         const QSignalBlocker quiet(m_toggle);
-        m_toggle->setChecked(value.is_boolean() && value.get<bool>());
+        m_toggle->setChecked(settingsIsOn(value));
     }
 
 private:
@@ -343,12 +343,8 @@ public:
             chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
             chip->setLayoutDirection(Qt::RightToLeft);
             chip->setProperty("chip", true);
-            connect(chip, &QToolButton::clicked, this, [this, i] {
-                Json next = m_value.is_array() ? m_value : Json::array();
-                if (i < static_cast<qsizetype>(next.size()))
-                    next.erase(next.begin() + i);
-                m_emit(std::move(next));
-            });
+            connect(chip, &QToolButton::clicked, this,
+                    [this, i] { m_emit(settingsListWithout(m_value, i)); });
             m_chipsLayout->addWidget(chip);
         }
     }
@@ -381,8 +377,7 @@ private:
             const QString text = m_input->text().trimmed();
             if (text.isEmpty())
                 return;
-            Json next = m_value.is_array() ? m_value : Json::array();
-            next.push_back(text.toStdString());
+            Json next = settingsListWith(m_value, text);
             m_input->clear();
             m_emit(std::move(next));
         };
@@ -622,8 +617,7 @@ SettingsForm::~SettingsForm() = default;
 void SettingsForm::changeEntry(const QString &key, Json value)
 {
     // Edits land on the latest document, also before it comes back from the panel.
-    if (!m_values.is_object())
-        m_values = Json::object();
+    m_values = settingsMapOf(m_values);
     m_values[key.toStdString()] = std::move(value);
     if (m_onChanged)
         m_onChanged(m_values);
@@ -649,7 +643,7 @@ void SettingsForm::setValues(const Json &values)
 
 void SettingsForm::apply(const Json &values)
 {
-    m_values = values.is_object() ? values : Json::object();
+    m_values = settingsMapOf(values);
     const QStringList order = settingsOrderedKeys(m_values);
     // Fields whose key went.
     for (auto it = m_entries.begin(); it != m_entries.end();) {

@@ -41,8 +41,7 @@ QLabel *shippingChip(const QString &text, QWidget *parent)
 
 QString shippingName(const Json &map)
 {
-    const Json name = adminSettingsValue(map, "name");
-    return name.is_null() ? QString() : settingsScalarText(name);
+    return settingsText(map, "name");
 }
 
 // A card: header (icon, title, optional subtitle, the "New" button), then the rows or the
@@ -123,9 +122,9 @@ ShippingSettingsPanel::ShippingSettingsPanel(const Json &sectionData,
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(16);
     const QList<Json> zones = shippingEntries(sectionData);
-    const Json stored = adminSettingsValue(sectionData, "selected_zone_id");
-    QString selectedId = stored.is_null() ? QString() : settingsScalarText(stored);
-    if (stored.is_null() && !zones.isEmpty())
+    const std::optional<QString> stored = settingsOptionalText(sectionData, "selected_zone_id");
+    QString selectedId = stored.value_or(QString());
+    if (!stored && !zones.isEmpty())
         selectedId = shippingId(zones.front());
     std::optional<Json> selectedZone;
     for (const Json &zone : zones) {
@@ -167,9 +166,8 @@ ShippingSettingsPanel::ShippingSettingsPanel(const Json &sectionData,
                         [select = actions.selectZone, id] { select(id); });
             grid->addWidget(name, row, 0);
             grid->addWidget(plainLabel(shippingZoneCountriesLabel(zone), table), row, 1);
-            const Json count = adminSettingsValue(zone, "rates_count");
-            grid->addWidget(
-                shippingChip(count.is_null() ? u"0"_s : settingsScalarText(count), table), row, 2);
+            grid->addWidget(shippingChip(settingsTextOr(zone, "rates_count", u"0"_s), table), row,
+                            2);
             grid->addWidget(
                 new BooleanStatusIcon(adminSettingsValue(zone, "is_rest_of_world"), table), row, 3);
             grid->addLayout(adminSettingsRowButtons(table, u"shippingZone"_s, zone,

@@ -64,30 +64,6 @@ QLabel *panelChip(const QString &text, QWidget *parent)
     return chip;
 }
 
-QString panelText(const Json &map, const char *key)
-{
-    if (!map.is_object())
-        return QString();
-    const auto found = map.find(key);
-    return found == map.end() ? QString() : settingsScalarText(*found);
-}
-
-bool panelSwitchOn(const Json &map, const char *key)
-{
-    if (!map.is_object())
-        return false;
-    const auto found = map.find(key);
-    return found != map.end() && *found == Json(true);
-}
-
-Json panelMap(const Json &map, const char *key)
-{
-    if (!map.is_object())
-        return Json::object();
-    const auto found = map.find(key);
-    return found != map.end() && found->is_object() ? *found : Json::object();
-}
-
 // The brand assets' size and the previews' cap: a picture larger than this is not fetched.
 // Made on first use and kept by the application, so it goes before the application does.
 ProductImageLoader *brandPreviewLoader()
@@ -361,7 +337,7 @@ void PaymentSettingsPanel::setValues(const Json &values, const std::optional<QSt
 {
     if (m_built && values == m_values && storeSlug == m_slug && domain == m_domain)
         return;
-    m_values = values.is_object() ? values : Json::object();
+    m_values = settingsMapOf(values);
     m_slug = storeSlug;
     m_domain = std::move(domain);
     build();
@@ -387,10 +363,7 @@ void PaymentSettingsPanel::replaceGateway(const char *member, Json map)
 
 void PaymentSettingsPanel::updateGateway(const char *member, const Json &changes)
 {
-    Json map = panelMap(m_values, member);
-    for (const auto &[key, value] : changes.items())
-        map[key] = value;
-    replaceGateway(member, std::move(map));
+    replaceGateway(member, settingsWithChanges(settingsMapAt(m_values, member), changes));
 }
 
 namespace {
@@ -444,17 +417,17 @@ void PaymentSettingsPanel::build()
     column->setSpacing(12);
     const auto switchRow = [this](const char *member, const char *key, const QString &label,
                                   const QString &description) {
-        const Json map = panelMap(m_values, member);
-        return new PaymentSwitchRow(label, description, panelSwitchOn(map, key),
+        const Json map = settingsMapAt(m_values, member);
+        return new PaymentSwitchRow(label, description, settingsFlag(map, key),
                                     [this, member, key](bool on) {
                                         updateGateway(member, Json{{key, on}});
                                     });
     };
     const auto textField = [this](const char *member, const char *key, const QString &label,
                                   PaymentTextFieldOptions options) {
-        const Json map = panelMap(m_values, member);
+        const Json map = settingsMapAt(m_values, member);
         auto *field = new PaymentTextField(
-            label, map.contains(key) ? map.at(key) : Json(),
+            label, adminSettingsValue(map, key),
             [this, member, key](QString text) {
                 updateGateway(member, Json{{key, text.toStdString()}});
             },
@@ -514,19 +487,13 @@ void PaymentSettingsPanel::build()
         m_body));
 
     // Bank transfer with its accounts.
-    const Json transfer = panelMap(m_values, "bank_transfer");
-    QList<Json> accounts;
-    if (transfer.contains("accounts") && transfer.at("accounts").is_array()) {
-        for (const Json &account : transfer.at("accounts")) {
-            if (account.is_object())
-                accounts.append(account);
-        }
-    }
+    const Json transfer = settingsMapAt(m_values, "bank_transfer");
+    const QList<Json> accounts = settingsMapsAt(transfer, "accounts");
     const auto setAccounts = [this](QList<Json> next, bool rebuild) {
         Json list = Json::array();
         for (Json &account : next)
             list.push_back(std::move(account));
-        Json map = panelMap(m_values, "bank_transfer");
+        Json map = settingsMapAt(m_values, "bank_transfer");
         map["accounts"] = std::move(list);
         Json values = m_values;
         values["bank_transfer"] = std::move(map);
@@ -566,7 +533,7 @@ void PaymentSettingsPanel::build()
         auto *tileColumn = new QVBoxLayout(tile);
         auto *tileHeader = new QHBoxLayout;
         tileHeader->addWidget(panelIcon(LineIcon::bank, colors.primary, tile));
-        const QString bank = panelText(account, "bank_name").trimmed();
+        const QString bank = settingsText(account, "bank_name").trimmed();
         QLabel *heading = plainLabel(bank.isEmpty() ? u"Bank Account"_s : bank, tile);
         heading->setObjectName(u"bankAccountHeading"_s);
         tileHeader->addWidget(heading, 1);
@@ -586,14 +553,8 @@ void PaymentSettingsPanel::build()
         auto *flow = new FlowLayout(fields, 16, 12);
         // Patches this account in the latest list, so edits of several fields add up.
         const auto patch = [this, index, setAccounts](const char *key, Json value) {
-            const Json map = panelMap(m_values, "bank_transfer");
-            QList<Json> latest;
-            if (map.contains("accounts") && map.at("accounts").is_array()) {
-                for (const Json &entry : map.at("accounts")) {
-                    if (entry.is_object())
-                        latest.append(entry);
-                }
-            }
+            QList<Json> latest =
+                settingsMapsAt(settingsMapAt(m_values, "bank_transfer"), "accounts");
             if (index >= latest.size())
                 return;
             latest[index][key] = std::move(value);
@@ -604,7 +565,7 @@ void PaymentSettingsPanel::build()
             options.hintText = hint;
             const bool names = QLatin1String(key) == QLatin1String("bank_name");
             auto *field = new PaymentTextField(
-                label, account.contains(key) ? account.at(key) : Json(),
+                label, adminSettingsValue(account, key),
                 [patch, key, names, shown = QPointer<QLabel>(heading)](QString text) {
                     // The heading follows the bank's name as it is typed.
                     if (names && shown)
@@ -628,7 +589,7 @@ void PaymentSettingsPanel::build()
                     patch("currency", Json(code.toStdString()));
             },
             fields);
-        const QString code = panelText(account, "currency");
+        const QString code = settingsText(account, "currency");
         currency->setCurrent(code.isEmpty() ? u"MVR"_s : code, settingsCurrencyOptions());
         currency->setFixedWidth(300);
         flow->addWidget(currency);
@@ -637,7 +598,7 @@ void PaymentSettingsPanel::build()
     }
     const auto transferSwitch = new PaymentSwitchRow(
         u"Enable Bank Transfer"_s, u"Show bank account details for manual transfer"_s,
-        panelSwitchOn(transfer, "enabled"), [this](bool on) {
+        settingsFlag(transfer, "enabled"), [this](bool on) {
             updateGateway("bank_transfer", Json{{"enabled", on}});
         });
     column->addWidget(new PaymentGatewaySection(

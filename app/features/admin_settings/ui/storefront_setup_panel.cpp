@@ -1,5 +1,6 @@
 #include "features/admin_settings/ui/storefront_setup_panel.h"
 
+#include "features/admin_settings/state/settings_form_model.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/colour_text.h"
 #include "ui_common/buttons.h"
@@ -484,8 +485,7 @@ QWidget *StorefrontSetupPanel::domainStep()
         };
         const QString statusLine =
             u"DNS "_s + orPending("origin_status") + u" \u00b7 SSL "_s + orPending("ssl_status");
-        const bool actionRequired =
-            domain.contains("action_required") && !domain.at("action_required").is_null();
+        const bool actionRequired = settingsHas(domain, "action_required");
         const QString name = storefrontText(domain, "name");
         column->addWidget(storefrontStatusTile(
             LineIcon::monitor, name.isEmpty() ? u"Custom domain"_s : name,
@@ -526,17 +526,11 @@ QWidget *StorefrontSetupPanel::domainStep()
         u"Add both records at your DNS provider. For the root (@), enable CNAME flattening or "
         u"ALIAS/ANAME support when required."_s,
         page));
-    const Json &records =
-        setup.contains("dns_instructions") ? setup.at("dns_instructions") : Json::array();
-    if (records.is_array()) {
-        for (const Json &record : records) {
-            if (!record.is_object())
-                continue;
-            const QString type = storefrontText(record, "type");
-            column->addWidget(storefrontDnsRow(type.isEmpty() ? u"CNAME"_s : type,
-                                               storefrontText(record, "name"),
-                                               storefrontText(record, "value"), page));
-        }
+    for (const Json &record : settingsMapsAt(setup, "dns_instructions")) {
+        const QString type = storefrontText(record, "type");
+        column->addWidget(storefrontDnsRow(type.isEmpty() ? u"CNAME"_s : type,
+                                           storefrontText(record, "name"),
+                                           storefrontText(record, "value"), page));
     }
     return page;
 }
@@ -551,14 +545,7 @@ QWidget *StorefrontSetupPanel::designStep()
         m_content, &column);
     const ColorScheme &colors = appliedTheme().colors();
     const Json data = storefrontMap(m_presets, "data");
-    const Json presets = data.contains("presets") ? data.at("presets") : Json();
-    QList<Json> cards;
-    if (presets.is_array()) {
-        for (const Json &preset : presets) {
-            if (preset.is_object())
-                cards.append(preset);
-        }
-    }
+    const QList<Json> cards = settingsMapsAt(data, "presets");
     if (!cards.isEmpty()) {
         column->addWidget(styledPlainLabel(u"Themes"_s, u"titleMedium"_s, page));
         QList<QFrame *> made;
@@ -771,10 +758,7 @@ QWidget *StorefrontSetupPanel::launchStep()
     }
 
     auto *links = new QHBoxLayout;
-    const QString editor =
-        setup.contains("advanced_theme_url") && setup.at("advanced_theme_url").is_string()
-            ? storefrontText(setup, "advanced_theme_url")
-            : QString();
+    const QString editor = settingsString(setup, "advanced_theme_url").value_or(QString());
     if (!editor.isEmpty()) {
         QPushButton *open =
             makeButton(ButtonKind::outlined, lineIcon(LineIcon::send, colors.primary),

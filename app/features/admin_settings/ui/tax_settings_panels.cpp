@@ -39,7 +39,7 @@ QLabel *taxIcon(LineIcon icon, const QColor &color, QWidget *parent, int size = 
 
 BooleanStatusIcon::BooleanStatusIcon(const Json &value, QWidget *parent)
     : QLabel(parent)
-    , m_on(value == Json(true))
+    , m_on(settingsIsOn(value))
 {
     setObjectName(m_on ? u"statusOn"_s : u"statusOff"_s);
     setFixedSize(20, 20);
@@ -147,19 +147,16 @@ TaxSettingsPanel::TaxSettingsPanel(std::function<void(Json)> onChanged, QWidget 
 
 void TaxSettingsPanel::setValues(const Json &sectionData)
 {
-    m_data = sectionData.is_object() ? sectionData : Json::object();
+    m_data = settingsMapOf(sectionData);
     const auto setSwitch = [this](QCheckBox *toggle, const char *key) {
         const QSignalBlocker quiet(toggle);
-        toggle->setChecked(adminSettingsValue(m_data, key) == Json(true));
+        toggle->setChecked(settingsFlag(m_data, key));
     };
     setSwitch(m_included, "taxes_included");
     setSwitch(m_shipping, "tax_shipping");
     setSwitch(m_euB2b, "tax_exempt_eu_b2b");
-    const Json country = adminSettingsValue(m_data, "tax_country_code");
-    m_country->setCode(country.is_null() ? std::nullopt
-                                         : std::optional<QString>(settingsScalarText(country)));
-    const Json vat = adminSettingsValue(m_data, "tax_vat_number");
-    const QString vatText = vat.is_null() ? QString() : settingsScalarText(vat);
+    m_country->setCode(settingsOptionalText(m_data, "tax_country_code"));
+    const QString vatText = settingsText(m_data, "tax_vat_number");
     // The text being typed stays where it is.
     if (m_vat && m_vat->text() != vatText) {
         const QSignalBlocker quiet(m_vat);
@@ -221,9 +218,7 @@ TaxRatesPanel::TaxRatesPanel(const Json &ratesAnswer, TaxRatesPanelActions actio
         grid->addWidget(styledPlainLabel(headings[c], u"labelMedium"_s, table), 0, c);
     int row = 1;
     for (const Json &rate : rates) {
-        const Json name = adminSettingsValue(rate, "name");
-        grid->addWidget(plainLabel(name.is_null() ? QString() : settingsScalarText(name), table),
-                        row, 0);
+        grid->addWidget(plainLabel(settingsText(rate, "name"), table), row, 0);
         grid->addWidget(plainLabel(taxRatePercentText(rate), table), row, 1);
         grid->addWidget(plainLabel(taxRateLocation(rate), table), row, 2);
         grid->addWidget(new BooleanStatusIcon(adminSettingsValue(rate, "shipping_taxable"), table),
@@ -349,8 +344,7 @@ TaxRateEditorDialog::TaxRateEditorDialog(const std::optional<Json> &rate, QWidge
 
 QString taxRateDeleteQuestion(const Json &rate)
 {
-    const Json name = adminSettingsValue(rate, "name");
-    const QString shown = name.is_null() ? QString() : settingsScalarText(name).trimmed();
+    const QString shown = settingsText(rate, "name").trimmed();
     return u"Delete "_s + (shown.isEmpty() ? u"this tax rate"_s : shown) + u'?';
 }
 

@@ -238,6 +238,11 @@ QString noticeCount(const Json &value)
 
 } // namespace
 
+QStringList reportMapNotices(const Json &report)
+{
+    return report.is_object() ? reportDataNotices(report) : QStringList();
+}
+
 QStringList reportDataNotices(const Json &report)
 {
     const Json &data = asMap(json::member(report, "data"));

@@ -52,6 +52,8 @@ QString humanizeGateway(const QString &key);
 
 // The warnings an answer carries about estimated costs and cut previews, in order.
 QStringList reportDataNotices(const Json &report);
+// A report's notices as reportDataNotices tells them; none when the answer is no map.
+QStringList reportMapNotices(const Json &report);
 
 // The bar chart's layout in a box `width` wide and `height` tall.
 struct SeriesBarLayout {

@@ -301,11 +301,6 @@ void ReportsAsyncWrap::showLoading()
     replace(box);
 }
 
-void ReportsAsyncWrap::showContent(QWidget *content, const Json *report)
-{
-    showContent(content, report ? reportDataNotices(*report) : QStringList());
-}
-
 void ReportsAsyncWrap::showContent(QWidget *content, const QStringList &notices)
 {
     m_shownOnce = true;

@@ -77,17 +77,16 @@ public:
             // A report read into a record brings its notices along.
             if constexpr (requires(const T &read) { read.notices; }) {
                 showContent(build(value.value()), value.value().notices);
+            } else if constexpr (std::is_same_v<T, Json>) {
+                QWidget *content = build(value.value());
+                showContent(content, reportMapNotices(value.value()));
             } else {
-                const Json *report = nullptr;
-                if constexpr (std::is_same_v<T, Json>)
-                    report = value.value().is_object() ? &value.value() : nullptr;
-                showContent(build(value.value()), report);
+                showContent(build(value.value()), QStringList());
             }
         }
     }
 
     void showLoading();
-    void showContent(QWidget *content, const Json *report);
     void showContent(QWidget *content, const QStringList &notices);
     void showFailure(std::exception_ptr failure);
     QWidget *content() const { return m_content; }

@@ -143,3 +143,23 @@ TEST(CurrencySettingsRulesTest, OnlyARowNeverSavedIsLocal)
     EXPECT_EQ(codesOf(without), QStringList{u"MVR"_s});
     EXPECT_EQ(without.at("default_currency"), Json("MVR"));
 }
+
+TEST(CurrencySettingsRulesTest, ARowShowsItsStoredRateElseOneForTheDefaultCurrency)
+{
+    struct Case {
+        const char *name;
+        Json row;
+        bool isDefault;
+        Json shown;
+    };
+    const Case cases[] = {
+        {"a stored rate", Json{{"exchange_rate", "15.42"}}, false, "15.42"},
+        {"a stored rate of the default", Json{{"exchange_rate", 2}}, true, 2},
+        {"none, the default", Json{{"code", "MVR"}}, true, 1},
+        {"null, the default", Json{{"exchange_rate", nullptr}}, true, 1},
+        {"none, another currency", Json{{"code", "USD"}}, false, Json()},
+        {"a row that is no map", Json("USD"), true, 1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(currencyShownRate(c.row, c.isDefault), c.shown) << c.name;
+}

@@ -371,3 +371,137 @@ TEST(SettingsFormModel, RedirectCountsCodesAndBody)
         draft.toJson().dump(),
         R"({"old_path":"/old","new_path":"/new","redirect_type":"temporary","is_active":true})");
 }
+
+TEST(SettingsFormModel, SectionReadersTellAMissingKeyANullAndANoMapDocumentAsAbsent)
+{
+    struct Case {
+        const char *name;
+        Json map;
+        const char *key;
+        QString text;
+        QString textOr; // with the fallback "-"
+        std::optional<QString> optional;
+        QString textOrNumber;
+        std::optional<QString> string;
+        bool has;
+    };
+    const Case cases[] = {
+        {"a text", Json{{"k", "Main"}}, "k", u"Main"_s, u"Main"_s, u"Main"_s, u"Main"_s, u"Main"_s,
+         true},
+        {"an empty text is kept", Json{{"k", ""}}, "k", QString(), QString(), QString(), QString(),
+         QString(), true},
+        {"missing", Json{{"other", "x"}}, "k", QString(), u"-"_s, std::nullopt, QString(),
+         std::nullopt, false},
+        {"null", Json{{"k", nullptr}}, "k", QString(), u"-"_s, std::nullopt, QString(),
+         std::nullopt, false},
+        {"a number where text is expected", Json{{"k", 12}}, "k", u"12"_s, u"12"_s, u"12"_s,
+         u"12"_s, std::nullopt, true},
+        {"a real as written", Json{{"k", 1.5}}, "k", u"1.5"_s, u"1.5"_s, u"1.5"_s, u"1.5"_s,
+         std::nullopt, true},
+        {"a boolean is text to the form, nothing to a picker", Json{{"k", true}}, "k", u"true"_s,
+         u"true"_s, u"true"_s, QString(), std::nullopt, true},
+        {"a list document", Json::array({Json{{"k", "x"}}}), "k", QString(), u"-"_s, std::nullopt,
+         QString(), std::nullopt, false},
+        {"a text document", Json("k"), "k", QString(), u"-"_s, std::nullopt, QString(),
+         std::nullopt, false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(settingsText(c.map, c.key), c.text) << c.name;
+        EXPECT_EQ(settingsTextOr(c.map, c.key, u"-"_s), c.textOr) << c.name;
+        EXPECT_EQ(settingsOptionalText(c.map, c.key), c.optional) << c.name;
+        EXPECT_EQ(settingsTextOrNumber(c.map, c.key), c.textOrNumber) << c.name;
+        EXPECT_EQ(settingsString(c.map, c.key), c.string) << c.name;
+        EXPECT_EQ(settingsHas(c.map, c.key), c.has) << c.name;
+    }
+}
+
+TEST(SettingsFormModel, OnlyTheBooleanTrueIsOnAndOnlyABooleanIsOne)
+{
+    struct Case {
+        const char *name;
+        Json value;
+        bool on;
+        std::optional<bool> boolean;
+    };
+    const Case cases[] = {
+        {"true", true, true, true},
+        {"false", false, false, false},
+        {"missing", Json(), false, std::nullopt},
+        {"the text true", "true", false, std::nullopt},
+        {"the number 1", 1, false, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        const Json map = c.value.is_null() ? Json::object() : Json{{"k", c.value}};
+        EXPECT_EQ(settingsIsOn(c.value), c.on) << c.name;
+        EXPECT_EQ(settingsFlag(map, "k"), c.on) << c.name;
+        EXPECT_EQ(settingsBool(map, "k"), c.boolean) << c.name;
+    }
+    EXPECT_FALSE(settingsFlag(Json::array({true}), "k"));
+}
+
+TEST(SettingsFormModel, SectionMapsAndListsReadAnythingElseAsEmpty)
+{
+    const Json section{{"gateway", {{"enabled", true}}},
+                       {"plain", "text"},
+                       {"accounts", Json::array({Json{{"bank_name", "BML"}}, "loose", 3,
+                                                 Json{{"bank_name", "MIB"}}})},
+                       {"none", nullptr}};
+    EXPECT_EQ(settingsMapAt(section, "gateway"), (Json{{"enabled", true}}));
+    EXPECT_EQ(settingsMapAt(section, "plain"), Json::object());
+    EXPECT_EQ(settingsMapAt(section, "missing"), Json::object());
+    EXPECT_EQ(settingsMapAt(Json::array(), "gateway"), Json::object());
+    EXPECT_EQ(settingsMapOf(section), section);
+    EXPECT_EQ(settingsMapOf(Json()), Json::object());
+    EXPECT_EQ(settingsMapOf(Json::array({1})), Json::object());
+
+    const QList<Json> accounts = settingsMapsAt(section, "accounts");
+    ASSERT_EQ(accounts.size(), 2);
+    EXPECT_EQ(settingsText(accounts.at(0), "bank_name"), u"BML"_s);
+    EXPECT_EQ(settingsText(accounts.at(1), "bank_name"), u"MIB"_s);
+    EXPECT_TRUE(settingsMapsAt(section, "gateway").isEmpty());
+    EXPECT_TRUE(settingsMapsAt(section, "none").isEmpty());
+    EXPECT_TRUE(settingsMapsAt(Json(), "accounts").isEmpty());
+}
+
+TEST(SettingsFormModel, ChipEditsOfAListKeepTheOthersAndStartANoListEmpty)
+{
+    struct Case {
+        const char *name;
+        Json list;
+        qsizetype removed;
+        Json without;
+        Json with; // with "new" added
+    };
+    const Case cases[] = {
+        {"the middle item", Json::array({"a", "b", "c"}), 1, Json::array({"a", "c"}),
+         Json::array({"a", "b", "c", "new"})},
+        {"an index past the end", Json::array({"a"}), 1, Json::array({"a"}),
+         Json::array({"a", "new"})},
+        {"a negative index", Json::array({"a"}), -1, Json::array({"a"}), Json::array({"a", "new"})},
+        {"null", Json(), 0, Json::array(), Json::array({"new"})},
+        {"a map", Json{{"a", 1}}, 0, Json::array(), Json::array({"new"})},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(settingsListWithout(c.list, c.removed), c.without) << c.name;
+        EXPECT_EQ(settingsListWith(c.list, u"new"_s), c.with) << c.name;
+    }
+}
+
+TEST(SettingsFormModel, ChangesLayOverTheMapAndAGroupListsItsEntries)
+{
+    EXPECT_EQ(settingsWithChanges(Json{{"a", 1}, {"b", 2}}, Json{{"b", 3}, {"c", nullptr}}),
+              (Json{{"a", 1}, {"b", 3}, {"c", nullptr}}));
+    EXPECT_EQ(settingsWithChanges(Json("x"), Json{{"a", 1}}), (Json{{"a", 1}}));
+    EXPECT_EQ(settingsWithChanges(Json{{"a", 1}}, Json::array({1})), (Json{{"a", 1}}));
+
+    // In the document's order, each with its label and read-only text.
+    const auto entries = settingsGroupEntries(Json{{"postal_code", 20026}, {"city", nullptr}});
+    ASSERT_TRUE(entries);
+    EXPECT_EQ(*entries, (QList<SettingsGroupEntry>{
+                            {u"Postal Code"_s, settingsDisplayValue(20026)},
+                            {u"City"_s, settingsDisplayValue(Json())},
+                        }));
+    EXPECT_FALSE(settingsGroupEntries(Json::object()));
+    EXPECT_FALSE(settingsGroupEntries(Json::array({1})));
+    EXPECT_FALSE(settingsGroupEntries(Json()));
+}

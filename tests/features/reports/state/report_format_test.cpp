@@ -144,6 +144,15 @@ TEST(ReportFormatTest, NoticesTellEstimatedCostsAndCutPreviews)
         EXPECT_EQ(reportDataNotices(c.report), c.notices) << c.name;
 }
 
+TEST(ReportFormatTest, AnAnswerThatIsNoMapCarriesNoNotices)
+{
+    const Json truncated{{"data", {{"is_truncated", true}}}};
+    EXPECT_EQ(reportMapNotices(truncated), reportDataNotices(truncated));
+    EXPECT_FALSE(reportMapNotices(truncated).isEmpty());
+    for (const Json &answer : {Json(), Json::array({truncated}), Json("truncated")})
+        EXPECT_TRUE(reportMapNotices(answer).isEmpty()) << answer.dump();
+}
+
 TEST(ReportFormatTest, BarChartGeometry)
 {
     QList<double> values;
