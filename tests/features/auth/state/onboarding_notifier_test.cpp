@@ -226,15 +226,17 @@ TEST_F(OnboardingNotifierTest, TheCreateKeepsItsKeyAcrossRetriesUntilTheFormChan
     for (const Case &c : cases) {
         SCOPED_TRACE(c.kind);
         FakeBackend &backend = *c.backend;
-        // The first attempt is made by the server, but its answer comes too late.
-        int attempts = 0;
-        backend.onFilter("POST", c.path,
-                         [&attempts](const RecordedRequest &, const RouteParams &,
-                                     const FakeBackend::Next &next) {
-                             FakeResponse answer = next();
-                             return ++attempts == 1 ? answer.withDelay(std::chrono::seconds(61))
-                                                    : answer;
-                         });
+        // The first create is made by the server, but its answers come too late: a retry the
+        // client makes on its own is late too. Late by minutes on the test's clock, which moves
+        // on a minute a step: an answer due just past the client's limit could come in the same
+        // step as the limit and win on a slow machine.
+        bool late = true;
+        backend.onFilter(
+            "POST", c.path,
+            [&late](const RecordedRequest &, const RouteParams &, const FakeBackend::Next &next) {
+                FakeResponse answer = next();
+                return late ? answer.withDelay(std::chrono::minutes(10)) : answer;
+            });
         const QString slug = QString::fromLatin1(c.kind) + u"-shop"_s;
         onboarding()->updateStoreForm(
             {.name = u"Reef Shop"_s, .slug = slug, .storeType = QString::fromLatin1(c.kind)});
@@ -252,6 +254,7 @@ TEST_F(OnboardingNotifierTest, TheCreateKeepsItsKeyAcrossRetriesUntilTheFormChan
         EXPECT_TRUE(shape.match(first).hasMatch()) << first.toStdString();
 
         // Same values again: still the same create.
+        late = false;
         onboarding()->updateStoreForm({.slug = slug});
         EXPECT_TRUE(await(onboarding()->createStore()));
         EXPECT_EQ(QString::fromUtf8(backend.lastRequest().header("idempotency-key")), first);
