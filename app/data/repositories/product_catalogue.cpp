@@ -474,6 +474,7 @@ void ProductCatalogue::reserve(qsizetype count)
     m_positionById.reserve(count);
     m_held.reserve(count);
     m_search.reserve(std::size_t(count));
+    m_searchIndex.reserve(count);
 }
 
 void ProductCatalogue::merge(const QList<ProductModel> &incoming)

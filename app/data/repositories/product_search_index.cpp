@@ -441,6 +441,14 @@ void ProductSearchIndex::renumberTitles()
     }
 }
 
+void ProductSearchIndex::reserve(qsizetype count)
+{
+    if (count <= m_slotById.size())
+        return;
+    m_slotById.reserve(count);
+    m_chunks.reserve((std::size_t(count) + kChunkSize - 1) / kChunkSize);
+}
+
 void ProductSearchIndex::put(EntryPtr entry)
 {
     m_version = nextVersion();

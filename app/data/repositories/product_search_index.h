@@ -74,6 +74,8 @@ public:
     // Entries with distinct ids, in any order; their signatures are worked out side by side.
     explicit ProductSearchIndex(const std::vector<EntryPtr> &entries);
 
+    // Room for `count` entries, so the id table is not rehashed as a download fills it.
+    void reserve(qsizetype count);
     // The entry replaces the one with its id, or joins the index.
     void put(EntryPtr entry);
     // False when no entry has that id.
