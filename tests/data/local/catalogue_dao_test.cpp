@@ -1,5 +1,5 @@
 // The device's catalogue rows: a put on its own is one transaction, and a put inside a caller's
-// transaction is part of it.
+// transaction is part of it; a row's stored form leaves out the nulls.
 
 #include "data/local/daos/catalogue_dao.h"
 #include "data/local/database/app_database.h"
@@ -72,4 +72,37 @@ TEST(CatalogueDaoTest, APutInsideATransactionIsPartOfItAndGoesWithItsRollback)
         EXPECT_EQ(test::rowCount(db, QStringLiteral("catalogue_products")), c.products);
         EXPECT_EQ(test::rowCount(db, QStringLiteral("catalogue_codes")), c.codes);
     }
+}
+
+// Null members are left out of the stored form, in a product and in its variants alike, the
+// others keep their order, and the product reads back as it was.
+TEST(CatalogueDaoTest, TheStoredFormLeavesOutNullsAndKeepsTheOrderOfTheRest)
+{
+    const ProductModel product = ProductModel::fromJson(
+        Json{{"id", "p1"},
+             {"title", "Tea"},
+             {"vendor", nullptr},
+             {"status", "active"},
+             {"variants", Json::array({Json{{"id", "v1"},
+                                            {"title", "Cup"},
+                                            {"price", 2.5},
+                                            {"sku", nullptr},
+                                            {"barcode", "4001"}},
+                                       Json{{"id", "v2"}, {"title", "Pot"}, {"price", 6}}})}});
+    const QByteArray data = CatalogueDao::storedFormOf(product).data;
+    EXPECT_FALSE(data.contains("null")) << data.toStdString();
+    const Json stored = Json::parse(data.toStdString());
+    Json expected = product.toJson();
+    const auto withoutNulls = [](Json &object) {
+        Json kept = Json::object();
+        for (auto &[key, value] : object.items())
+            if (!value.is_null())
+                kept[key] = value;
+        object = kept;
+    };
+    withoutNulls(expected);
+    for (Json &variant : expected["variants"])
+        withoutNulls(variant);
+    EXPECT_EQ(stored, expected);
+    EXPECT_EQ(ProductModel::fromJson(stored), product);
 }

@@ -16,18 +16,22 @@ namespace {
 const QString kCatalogueProductsTable = QStringLiteral("catalogue_products");
 const QString kCatalogueCodesTable = QStringLiteral("catalogue_codes");
 
-// Null members read as missing ones, so they are not stored: a third of the bytes.
+// Null members read as missing ones, so they are not stored: a third of the bytes. The kept
+// members move into a new object in their order (an erase shifts every member after it, once a
+// null: the packing of a whole download paid that for every product).
 void dropCatalogueNulls(Json &value)
 {
     if (value.is_object()) {
-        for (auto it = value.begin(); it != value.end();) {
-            if (it.value().is_null()) {
-                it = value.erase(it);
-            } else {
-                dropCatalogueNulls(it.value());
-                ++it;
-            }
+        auto &members = value.get_ref<Json::object_t &>();
+        Json::object_t kept;
+        kept.reserve(members.size());
+        for (auto &member : members) {
+            if (member.second.is_null())
+                continue;
+            dropCatalogueNulls(member.second);
+            kept.emplace_back(member.first, std::move(member.second));
         }
+        members = std::move(kept);
     } else if (value.is_array()) {
         for (Json &element : value)
             dropCatalogueNulls(element);
