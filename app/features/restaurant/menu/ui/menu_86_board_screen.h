@@ -39,9 +39,7 @@ public:
     QPushButton *soldOutOnlyChip() const { return m_soldOutOnly; }
     QToolButton *refreshButton() const { return m_refresh; }
     ProgressRing *refreshRing() const { return m_refreshRing; }
-    QFrame *errorBanner() const { return m_banner; }
-    QLabel *errorText() const { return m_banner->text(); }
-    QToolButton *errorClose() const { return m_banner->closeButton(); }
+    RestaurantErrorBand *errorBanner() const { return m_banner; }
     QLineEdit *searchField() const { return m_search; }
     QLabel *emptyLabel() const { return m_empty; }
     QWidget *loadingPage() const { return m_loading; }

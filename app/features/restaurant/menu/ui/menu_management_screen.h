@@ -67,9 +67,7 @@ public:
     QToolButton *refreshButton() const { return m_refresh; }
     QToolButton *bulkImportButton() const { return m_bulkImport; }
     QPushButton *newItemButton() const { return m_newItem; }
-    QFrame *errorBanner() const { return m_banner; }
-    QLabel *errorText() const { return m_banner->text(); }
-    QToolButton *errorClose() const { return m_banner->closeButton(); }
+    RestaurantErrorBand *errorBanner() const { return m_banner; }
     QLineEdit *searchField() const { return m_search; }
     QComboBox *menuField() const { return m_menuField; }
     QComboBox *categoryField() const { return m_categoryField; }

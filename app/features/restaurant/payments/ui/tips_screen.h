@@ -39,9 +39,7 @@ public:
     ~TipsScreen() override;
 
     QToolButton *refreshButton() const { return m_refresh; }
-    QFrame *errorBand() const { return m_band; }
-    QLabel *errorText() const { return m_band->text(); }
-    QToolButton *errorClose() const { return m_band->closeButton(); }
+    RestaurantErrorBand *errorBand() const { return m_band; }
     QPushButton *fromButton() const { return m_from; }
     QPushButton *toButton() const { return m_to; }
     QFrame *summaryCard() const { return m_summary; }

@@ -101,9 +101,7 @@ public:
     QTabWidget *tabs() const { return m_tabs; }
     QToolButton *refreshButton() const { return m_refresh; }
     ProgressRing *refreshRing() const { return m_refreshRing; }
-    QFrame *errorBanner() const { return m_banner; }
-    QLabel *errorText() const { return m_banner->text(); }
-    QToolButton *errorClose() const { return m_banner->closeButton(); }
+    RestaurantErrorBand *errorBanner() const { return m_banner; }
     QPushButton *editProfileButton() const { return m_editProfile; }
     QPushButton *editHoursButton() const { return m_editHours; }
     RestaurantPricingSettingsPanel *pricingPanel() const { return m_pricing; }

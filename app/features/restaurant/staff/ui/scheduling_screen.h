@@ -44,9 +44,7 @@ public:
     ~SchedulingScreen() override;
 
     QToolButton *refreshButton() const { return m_refresh; }
-    QFrame *errorBand() const { return m_band; }
-    QLabel *errorText() const { return m_band->text(); }
-    QToolButton *errorClose() const { return m_band->closeButton(); }
+    RestaurantErrorBand *errorBand() const { return m_band; }
     SchedulingAccessNotice *accessNotice() const { return m_notice; }
     RestaurantDataGate *gate() const { return m_gate; }
     QTabWidget *tabs() const { return m_tabs; }

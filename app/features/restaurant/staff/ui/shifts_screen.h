@@ -52,9 +52,7 @@ public:
     QToolButton *refreshButton() const { return m_refresh; }
     QPushButton *createButton() const { return m_create; }
     QToolButton *createIconButton() const { return m_createIcon; }
-    QFrame *errorBand() const { return m_band; }
-    QLabel *errorText() const { return m_band->text(); }
-    QToolButton *errorClose() const { return m_band->closeButton(); }
+    RestaurantErrorBand *errorBand() const { return m_band; }
     SchedulingAccessNotice *accessNotice() const { return m_access; }
     QPushButton *weekButton() const { return m_weekButton; }
     QToolButton *previousWeekButton() const { return m_previousWeek; }

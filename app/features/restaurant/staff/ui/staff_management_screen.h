@@ -39,9 +39,7 @@ public:
     ~StaffManagementScreen() override;
 
     QToolButton *refreshButton() const { return m_refresh; }
-    QFrame *errorBand() const { return m_band; }
-    QLabel *errorText() const { return m_band->text(); }
-    QToolButton *errorClose() const { return m_band->closeButton(); }
+    RestaurantErrorBand *errorBand() const { return m_band; }
     QWidget *summaryCards() const { return m_summaryCards; }
     QLabel *summaryLine() const { return m_summaryLine; }
     QComboBox *filterBox() const { return m_filter; }

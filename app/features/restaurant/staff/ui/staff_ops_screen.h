@@ -44,9 +44,7 @@ public:
     ~StaffOpsScreen() override;
 
     QToolButton *refreshButton() const { return m_refresh; }
-    QFrame *errorBand() const { return m_band; }
-    QLabel *errorText() const { return m_band->text(); }
-    QToolButton *errorClose() const { return m_band->closeButton(); }
+    RestaurantErrorBand *errorBand() const { return m_band; }
     RestaurantDataGate *gate() const { return m_gate; }
     QTabBar *tabBar() const { return m_tabBar; }
     void showTab(Tab tab);
