@@ -35,6 +35,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace kelvra;
 using namespace kelvra::test;
 
@@ -91,6 +93,25 @@ protected:
         holder->show();
         drainEvents();
         return widget;
+    }
+    // A 640 x 360 trend card in MVR of the ten days from 1 May 2025 (revenue 100 rising by 150 a
+    // day, 3 orders rising by one) against the ten days before, each as `previousDay` gives it.
+    dash::SalesTrendCard *placeTenDayTrend(const std::function<Json(int day)> &previousDay)
+    {
+        Json current = Json::array();
+        Json previous = Json::array();
+        for (int day = 0; day < 10; ++day) {
+            current.push_back(
+                {{"date", QDate(2025, 5, 1 + day).toString(Qt::ISODate).toStdString()},
+                 {"revenue", 100 + day * 150},
+                 {"orders", 3 + day}});
+            Json before = {{"date", QDate(2025, 4, 21 + day).toString(Qt::ISODate).toStdString()}};
+            before.update(previousDay(day));
+            previous.push_back(std::move(before));
+        }
+        const DashboardSalesSeries series = DashboardSalesSeries::fromJson(
+            Json{{"current", current}, {"previous", previous}}, QDateTime());
+        return place(new dash::SalesTrendCard(series, QStringLiteral("MVR")), 640, 360);
     }
     QString snackText() const
     {
@@ -299,18 +320,7 @@ TEST_F(DashboardScreenTest, ChangeChipsCompareOnlyTheCurrentColumnWithThePreviou
 TEST_F(DashboardScreenTest, TheTrendRepaintsOnlyWhenItsPointChanges)
 {
     const kelvra::test::ScopedTimeZone zone("UTC");
-    Json current = Json::array();
-    Json previous = Json::array();
-    for (int day = 0; day < 10; ++day) {
-        current.push_back({{"date", QDate(2025, 5, 1 + day).toString(Qt::ISODate).toStdString()},
-                           {"revenue", 100 + day * 150},
-                           {"orders", 3 + day}});
-        previous.push_back({{"date", QDate(2025, 4, 21 + day).toString(Qt::ISODate).toStdString()},
-                            {"revenue", 4000}});
-    }
-    const DashboardSalesSeries series = DashboardSalesSeries::fromJson(
-        Json{{"current", current}, {"previous", previous}}, QDateTime());
-    auto *card = place(new dash::SalesTrendCard(series, QStringLiteral("MVR")), 640, 360);
+    auto *card = placeTenDayTrend([](int) { return Json{{"revenue", 4000}}; });
     EXPECT_EQ(card->summary(), "MVR 7,750.00 · 75 orders");
     EXPECT_EQ(card->legend()->peakText(), "Peak: MVR 1,450.00");
     EXPECT_EQ(card->chart()->painter().axisTop(), 5000) << "the previous period's 4000 counts";
@@ -350,19 +360,9 @@ TEST_F(DashboardScreenTest, TheTrendRepaintsOnlyWhenItsPointChanges)
 TEST_F(DashboardScreenTest, TheTrendDrawsItsChartOnceForManyMovesAndAgainWhenItChanges)
 {
     const kelvra::test::ScopedTimeZone zone("UTC");
-    Json current = Json::array();
-    Json previous = Json::array();
-    for (int day = 0; day < 10; ++day) {
-        current.push_back({{"date", QDate(2025, 5, 1 + day).toString(Qt::ISODate).toStdString()},
-                           {"revenue", 100 + day * 150},
-                           {"orders", 3 + day}});
-        previous.push_back({{"date", QDate(2025, 4, 21 + day).toString(Qt::ISODate).toStdString()},
-                            {"revenue", 4000 - day * 300},
-                            {"orders", 12 - day}});
-    }
-    const DashboardSalesSeries series = DashboardSalesSeries::fromJson(
-        Json{{"current", current}, {"previous", previous}}, QDateTime());
-    auto *card = place(new dash::SalesTrendCard(series, QStringLiteral("MVR")), 640, 360);
+    auto *card = placeTenDayTrend([](int day) {
+        return Json{{"revenue", 4000 - day * 300}, {"orders", 12 - day}};
+    });
     dash::SalesTrendChart *chart = card->chart();
     const auto drawn = [&](const dash::SalesTrendPainter &painter) {
         QImage image(chart->size(), QImage::Format_ARGB32_Premultiplied);

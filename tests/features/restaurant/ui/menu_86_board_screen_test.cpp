@@ -191,11 +191,11 @@ TEST_F(Menu86BoardScreenTest, ATapFlipsAnItemAndSaysSoForTwoSeconds)
                   FakeResponse::json(422, Json{{"message", "Locked by the kitchen"}}));
     QTest::mouseClick(tile("I1"), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return board->errorBanner()->isVisible(); }));
-    EXPECT_EQ(board->errorText()->text(), u"Exception: Locked by the kitchen"_s);
+    EXPECT_EQ(board->errorBanner()->text()->text(), u"Exception: Locked by the kitchen"_s);
     EXPECT_TRUE(shownSoldOut("I1")) << "a refused flip leaves the tile as it was";
     EXPECT_TRUE(shownSnack(board).isEmpty());
     saveSnapshot(board, u"menu_86_board_refused"_s);
-    board->errorClose()->click();
+    board->errorBanner()->closeButton()->click();
     EXPECT_FALSE(board->errorBanner()->isVisible());
     EXPECT_FALSE(container.read(menuAdminProvider).error);
 }

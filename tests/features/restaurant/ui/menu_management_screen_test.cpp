@@ -462,7 +462,7 @@ TEST_F(MenuManagementScreenTest, AnOpenBulkOutcomeKeepsTheSelectionUntilARefresh
     ASSERT_NE(bulk, nullptr);
     bulk->confirmButton()->click();
     ASSERT_TRUE(waitUntil([&] { return settled() && page->errorBanner()->isVisible(); }));
-    EXPECT_EQ(page->errorText()->text(), MenuAdminNotifier::mayHaveDeletedMessage());
+    EXPECT_EQ(page->errorBanner()->text()->text(), MenuAdminNotifier::mayHaveDeletedMessage());
     EXPECT_TRUE(page->controller().selectionMode());
     EXPECT_EQ(page->controller().selection().size(), 4);
     EXPECT_TRUE(page->refreshFirstLabel()->isVisible());

@@ -1,6 +1,6 @@
 // When a restaurant screen loads: once after it is first shown, again after the chosen
 // restaurant changes to another one, and not while it is hidden, for the same restaurant, or
-// once it is gone.
+// once it is gone; a screen that asks to load while hidden too still waits for the frame.
 
 #include "features/restaurant/common/ui/restaurant_screen_loads.h"
 
@@ -47,18 +47,31 @@ protected:
 TEST_F(RestaurantScreenLoadsTest, TheFirstLoadWaitsForTheFrameAndOnlyForAShownScreen)
 {
     screen->show();
-    loadOnceShown(screen.get(), [this] { ++loads; });
+    loadSoon(screen.get(), WhenHidden::skip, [this] { ++loads; });
     EXPECT_EQ(loads, 0) << "not while the screen is being built";
     drainEvents();
     EXPECT_EQ(loads, 1);
 
     screen->hide();
-    loadOnceShown(screen.get(), [this] { ++loads; });
+    loadSoon(screen.get(), WhenHidden::skip, [this] { ++loads; });
     drainEvents();
     EXPECT_EQ(loads, 1) << "a hidden screen does not load";
 
     screen->show();
-    loadOnceShown(screen.get(), [this] { ++loads; });
+    loadSoon(screen.get(), WhenHidden::skip, [this] { ++loads; });
+    screen.reset();
+    drainEvents();
+    EXPECT_EQ(loads, 1) << "a screen gone before the frame does not load";
+}
+
+TEST_F(RestaurantScreenLoadsTest, ALoadAskedForWhileHiddenWaitsForTheFrameAndTheScreen)
+{
+    loadSoon(screen.get(), WhenHidden::load, [this] { ++loads; });
+    EXPECT_EQ(loads, 0) << "not while the screen is being built";
+    drainEvents();
+    EXPECT_EQ(loads, 1) << "a screen never shown loads all the same";
+
+    loadSoon(screen.get(), WhenHidden::load, [this] { ++loads; });
     screen.reset();
     drainEvents();
     EXPECT_EQ(loads, 1) << "a screen gone before the frame does not load";

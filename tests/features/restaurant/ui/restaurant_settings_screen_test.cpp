@@ -181,13 +181,13 @@ TEST_F(RestaurantSettingsScreenTest, ShowsNothingLoadedUntilTheFirstLoadAndBanne
             clock.advance(std::chrono::seconds(1));
         return screen->errorBanner()->isVisible();
     }));
-    EXPECT_TRUE(screen->errorText()->text().contains(u"Settings missing"_s))
-        << screen->errorText()->text().toStdString();
-    EXPECT_FALSE(screen->errorText()->text().startsWith(u"Exception: "_s));
+    EXPECT_TRUE(screen->errorBanner()->text()->text().contains(u"Settings missing"_s))
+        << screen->errorBanner()->text()->text().toStdString();
+    EXPECT_FALSE(screen->errorBanner()->text()->text().startsWith(u"Exception: "_s));
     EXPECT_TRUE(screen->refreshButton()->isEnabled());
     EXPECT_FALSE(screen->refreshRing()->isVisible());
     saveSnapshot(screen.get(), u"restaurant_settings_load_failed"_s);
-    screen->errorClose()->click();
+    screen->errorBanner()->closeButton()->click();
     EXPECT_FALSE(screen->errorBanner()->isVisible());
     EXPECT_FALSE(container.read(restaurantSettingsProvider).error);
 }
@@ -334,8 +334,8 @@ TEST_F(RestaurantSettingsScreenTest, FeatureSwitchesWriteOneKeyEach)
     restaurant.onJson("PUT", kSettingsScreenSettings, Json{{"message", "Plan limit reached"}}, 422);
     page->capabilitySwitch(u"delivery"_s)->click();
     ASSERT_TRUE(waitUntil([&] { return page->errorBanner()->isVisible() && settled(); }));
-    EXPECT_TRUE(page->errorText()->text().contains(u"Plan limit reached"_s))
-        << page->errorText()->text().toStdString();
+    EXPECT_TRUE(page->errorBanner()->text()->text().contains(u"Plan limit reached"_s))
+        << page->errorBanner()->text()->text().toStdString();
     EXPECT_TRUE(page->capabilitySwitch(u"delivery"_s)->isChecked());
 }
 

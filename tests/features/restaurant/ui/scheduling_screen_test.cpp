@@ -307,8 +307,9 @@ TEST_F(SchedulingScreenTest, AServerClaimsAndWithdrawsButSeesNoManagerControls)
         SchedulingScreen::cardButton(card(SchedulingScreen::timeOffTab, u"to-1"_s), u"Approve"_s),
         Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return settled() && page->errorBand()->isVisible(); }));
-    EXPECT_EQ(page->errorText()->text(), u"Only an owner or manager can change schedules."_s);
-    QTest::mouseClick(page->errorClose(), Qt::LeftButton);
+    EXPECT_EQ(page->errorBand()->text()->text(),
+              u"Only an owner or manager can change schedules."_s);
+    QTest::mouseClick(page->errorBand()->closeButton(), Qt::LeftButton);
     EXPECT_FALSE(page->errorBand()->isVisible());
 }
 
@@ -467,7 +468,7 @@ TEST_F(SchedulingScreenTest, AFirstLoadThatFailsOffersRetryAndTheErrorBand)
     screen->resize(1000, 700);
     screen->show();
     ASSERT_TRUE(waitUntil([&] { return screen->errorBand()->isVisible(); }));
-    EXPECT_EQ(screen->errorText()->text(), u"Swaps are down."_s);
+    EXPECT_EQ(screen->errorBand()->text()->text(), u"Swaps are down."_s);
     EXPECT_EQ(screen->gate()->face(), RestaurantDataGate::Face::empty);
     saveSnapshot(screen.get(), u"scheduling_screen_failed"_s);
     restaurant.onJson("GET", u"/api/v1/shift-swaps"_s, Json{{"data", Json::array()}});

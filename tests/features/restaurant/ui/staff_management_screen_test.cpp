@@ -274,7 +274,7 @@ TEST_F(StaffManagementScreenTest, AFailedFirstLoadShowsItsErrorAboveTheEmptyView
                            FakeResponse::json(200, Json{{"data", Json::array()}})});
     StaffManagementScreen *page = open();
     EXPECT_TRUE(page->errorBand()->isVisible());
-    EXPECT_EQ(page->errorText()->text(), u"Staff service is resting."_s);
+    EXPECT_EQ(page->errorBand()->text()->text(), u"Staff service is resting."_s);
     EXPECT_TRUE(page->emptyView()->isVisible());
     EXPECT_EQ(page->emptyTitle()->text(), u"No staff members yet"_s);
     EXPECT_EQ(page->emptyLine()->text(), u"Add your first staff member to get started"_s);

@@ -292,10 +292,10 @@ TEST_F(StaffOpsScreenTest, WithoutARestaurantTheBannerSaysSoAndTheGateOffersARet
     screen->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
     ASSERT_TRUE(waitUntil([&] { return screen->errorBand()->isVisible(); }));
-    EXPECT_EQ(screen->errorText()->text(), u"Select a restaurant to continue."_s);
+    EXPECT_EQ(screen->errorBand()->text()->text(), u"Select a restaurant to continue."_s);
     EXPECT_EQ(screen->gate()->face(), RestaurantDataGate::Face::empty);
     EXPECT_FALSE(screen->badge(StaffOpsTab::messages)->isVisible());
-    QTest::mouseClick(screen->errorClose(), Qt::LeftButton);
+    QTest::mouseClick(screen->errorBand()->closeButton(), Qt::LeftButton);
     drainEvents();
     EXPECT_FALSE(screen->errorBand()->isVisible());
 }

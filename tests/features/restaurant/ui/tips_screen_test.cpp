@@ -130,10 +130,10 @@ TEST_F(TipsScreenTest, ShowsTheWeekUpToTodayAndSaysWhenAPeriodHasNoTips)
     const int asked = restaurant.count("GET", u"/api/v1/tips"_s);
     tips->applyPickedDay(true, QDate(2026, 11, 25));
     ASSERT_TRUE(waitUntil([&] { return tips->errorBand()->isVisible(); }));
-    EXPECT_EQ(tips->errorText()->text(), u"From date must be on or before To date."_s);
+    EXPECT_EQ(tips->errorBand()->text()->text(), u"From date must be on or before To date."_s);
     EXPECT_EQ(tips->fromButton()->text(), u"From: 2026-11-01"_s);
     EXPECT_EQ(restaurant.count("GET", u"/api/v1/tips"_s), asked);
-    tips->errorClose()->click();
+    tips->errorBand()->closeButton()->click();
     EXPECT_FALSE(tips->errorBand()->isVisible());
 }
 
@@ -198,7 +198,7 @@ TEST_F(TipsScreenTest, APoolWithoutAllocationsCannotBeDistributed)
     EXPECT_FALSE(await(container.notifier(tipsProvider)->distributePool(u"pool-lunch"_s)));
     drainEvents();
     EXPECT_TRUE(tips->errorBand()->isVisible());
-    EXPECT_EQ(tips->errorText()->text(),
+    EXPECT_EQ(tips->errorBand()->text()->text(),
               u"This pool needs staff allocations before it can be distributed."_s);
     EXPECT_EQ(restaurant.count("POST", kTipsDistributePath), 0);
     saveSnapshot(tips, u"tips_pool_needs_allocations"_s);

@@ -39,6 +39,12 @@ RestaurantErrorBand::RestaurantErrorBand(const QString &page, QWidget *parent)
     hide();
 }
 
+void RestaurantErrorBand::showError(const std::optional<QString> &error)
+{
+    setVisible(error.has_value());
+    m_text->setText(error.value_or(QString()));
+}
+
 } // namespace kelvra
 
 #include "moc_restaurant_error_band.cpp"

@@ -5,6 +5,8 @@
 
 #include <QtWidgets/QFrame>
 
+#include <optional>
+
 class QLabel;
 class QToolButton;
 
@@ -17,6 +19,8 @@ public:
 
     QLabel *text() const { return m_text; }
     QToolButton *closeButton() const { return m_close; }
+    // Shown with `error`'s text while there is one, hidden with none.
+    void showError(const std::optional<QString> &error);
 
 private:
     QLabel *m_text = nullptr;

@@ -18,11 +18,11 @@ using namespace Qt::StringLiterals;
 
 namespace kelvra {
 
-void loadOnceShown(QWidget *screen, std::function<void()> load)
+void loadSoon(QWidget *screen, WhenHidden hidden, std::function<void()> load)
 {
     // The screen is the timer's context: a screen gone before the frame cancels the load.
-    QTimer::singleShot(0, screen, [screen, load = std::move(load)] {
-        if (screen->isVisible())
+    QTimer::singleShot(0, screen, [screen, load = std::move(load), hidden] {
+        if (hidden == WhenHidden::load || screen->isVisible())
             load();
     });
 }
@@ -35,7 +35,7 @@ Subscription reloadOnRestaurantChange(ProviderContainer &container, QWidget *scr
                                                              const std::optional<QString> &next) {
                                 if (previous && *previous == next)
                                     return;
-                                loadOnceShown(screen, load);
+                                loadSoon(screen, WhenHidden::skip, load);
                             });
 }
 

@@ -1,12 +1,12 @@
 #include "features/restaurant/common/ui/service_board_parts.h"
 
 #include "features/restaurant/common/ui/restaurant_error_band.h"
+#include "features/restaurant/common/ui/restaurant_screen_loads.h"
 #include "foundation/theme/app_theme.h"
 #include "ui_common/app_bar.h"
 #include "ui_common/plain_label.h"
 #include "ui_common/theme_applier.h"
 
-#include <QtCore/QPointer>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 #include <QtWidgets/QBoxLayout>
@@ -90,7 +90,7 @@ ServiceBoardHeader addServiceBoardHeader(QWidget *screen, QVBoxLayout *column, c
     bar->setObjectName(page + u"AppBar"_s);
     bar->addTitle(title);
     bar->addStretch(1);
-    header.refresh = bar->addButton({page + u"Refresh"_s, LineIcon::refresh, u"Refresh"_s});
+    header.refresh = addRefreshButton(bar, page + u"Refresh"_s);
     header.refreshRing = addRefreshRing(header.refresh, page + u"RefreshRing"_s);
     column->addWidget(bar);
     header.tabs = new QTabBar(screen);
@@ -112,8 +112,7 @@ void showServiceBoardState(const ServiceBoardHeader &header, bool loading,
                            const std::optional<QString> &error)
 {
     showRefreshing(header.refresh, header.refreshRing, loading);
-    header.error->setVisible(error.has_value());
-    header.error->text()->setText(error.value_or(QString()));
+    header.error->showError(error);
 }
 
 void ServiceBoardPages::setRows(int tab, QList<ServiceBoardRow> rows) const
@@ -139,18 +138,6 @@ ServiceBoardPages makeServiceBoardPages(QTabBar *tabs, const QList<ServiceBoardT
     }
     QObject::connect(tabs, &QTabBar::currentChanged, made.stack, &QStackedWidget::setCurrentIndex);
     return made;
-}
-
-void loadServiceBoardSoon(QWidget *screen, std::function<void()> load)
-{
-    QPointer<QWidget> alive(screen);
-    QMetaObject::invokeMethod(
-        screen,
-        [alive, load = std::move(load)] {
-            if (alive)
-                load();
-        },
-        Qt::QueuedConnection);
 }
 
 } // namespace kelvra

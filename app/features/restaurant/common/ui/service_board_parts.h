@@ -83,7 +83,5 @@ ServiceBoardPages makeServiceBoardPages(QTabBar *tabs, const QList<ServiceBoardT
                                         QObject *receiver,
                                         std::function<void(const QString &, int)> stepChosen,
                                         QWidget *parent);
-// Runs `load` from the event loop, once the screen being built is shown; not if it is gone.
-void loadServiceBoardSoon(QWidget *screen, std::function<void()> load);
 
 } // namespace kelvra

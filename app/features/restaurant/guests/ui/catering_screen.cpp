@@ -1,6 +1,7 @@
 #include "features/restaurant/guests/ui/catering_screen.h"
 
 #include "features/restaurant/common/ui/restaurant_error_band.h"
+#include "features/restaurant/common/ui/restaurant_screen_loads.h"
 #include "features/restaurant/common/ui/service_board_list.h"
 #include "features/restaurant/common/ui/service_board_parts.h"
 #include "features/restaurant/guests/state/catering_provider.h"
@@ -96,7 +97,8 @@ CateringScreen::CateringScreen(ProviderContainer &container, QWidget *parent)
     m_state = m_container.listen(
         cateringProvider, [this](const CateringState *, const CateringState &) { present(); });
     present();
-    loadServiceBoardSoon(this, [this] { m_tasks.start(holder()->load(), u"catering load"_s); });
+    loadSoon(this, WhenHidden::load,
+             [this] { m_tasks.start(holder()->load(), u"catering load"_s); });
 }
 
 CateringScreen::~CateringScreen()

@@ -2,6 +2,7 @@
 
 #include "data/api/uncertain_outcome.h"
 #include "features/restaurant/common/ui/restaurant_error_band.h"
+#include "features/restaurant/common/ui/restaurant_screen_loads.h"
 #include "features/restaurant/common/ui/service_board_parts.h"
 #include "features/restaurant/guests/state/customers_provider.h"
 #include "foundation/state/provider_container.h"
@@ -364,7 +365,7 @@ CustomersScreen::CustomersScreen(ProviderContainer &container, QWidget *parent)
     });
     m_title = bar->addTitle(u"Customers"_s);
     bar->addStretch(1);
-    m_refresh = bar->addButton({u"customersRefresh"_s, LineIcon::refresh, u"Refresh"_s});
+    m_refresh = addRefreshButton(bar, u"customersRefresh"_s);
     connect(m_refresh, &QToolButton::clicked, this,
             [this] { m_tasks.start(holder()->load(), u"customers load"_s); });
     m_refreshRing = addRefreshRing(m_refresh, u"customersRefreshRing"_s);
@@ -403,11 +404,7 @@ CustomersScreen::CustomersScreen(ProviderContainer &container, QWidget *parent)
             [this] { m_tasks.start(holder()->load(m_search->text()), u"customers search"_s); });
     listColumn->addWidget(m_search);
     m_listBody = new QStackedWidget(m_listPane);
-    auto *ring = new ProgressRing(28, 3.0, QColor(), m_listBody);
-    auto *ringPage = new QWidget(m_listBody);
-    auto *ringLayout = new QVBoxLayout(ringPage);
-    ringLayout->addWidget(ring, 0, Qt::AlignCenter);
-    m_listBody->addWidget(ringPage);
+    m_listBody->addWidget(makeLoadingPage(m_listBody));
     m_list = new QListView(m_listBody);
     m_list->setObjectName(u"customersList"_s);
     m_model = new RestaurantCustomersListModel(m_list);
@@ -436,11 +433,7 @@ CustomersScreen::CustomersScreen(ProviderContainer &container, QWidget *parent)
     auto *detailColumn = new QVBoxLayout(m_detail);
     detailColumn->setContentsMargins(0, 0, 0, 0);
     m_detailBody = new QStackedWidget(m_detail);
-    auto *detailRingPage = new QWidget(m_detailBody);
-    auto *detailRingLayout = new QVBoxLayout(detailRingPage);
-    detailRingLayout->addWidget(new ProgressRing(28, 3.0, QColor(), detailRingPage), 0,
-                                Qt::AlignCenter);
-    m_detailBody->addWidget(detailRingPage);
+    m_detailBody->addWidget(makeLoadingPage(m_detailBody));
     auto *nobody = new QWidget(m_detailBody);
     auto *nobodyLayout = new QVBoxLayout(nobody);
     nobodyLayout->addStretch(1);
@@ -477,7 +470,8 @@ CustomersScreen::CustomersScreen(ProviderContainer &container, QWidget *parent)
     m_state = m_container.listen(
         customersProvider, [this](const CustomersState *, const CustomersState &) { present(); });
     present();
-    loadServiceBoardSoon(this, [this] { m_tasks.start(holder()->load(), u"customers load"_s); });
+    loadSoon(this, WhenHidden::load,
+             [this] { m_tasks.start(holder()->load(), u"customers load"_s); });
 }
 
 CustomersScreen::~CustomersScreen()
@@ -532,8 +526,7 @@ void CustomersScreen::present()
 {
     const CustomersState state = m_container.read(customersProvider);
     showRefreshing(m_refresh, m_refreshRing, state.isLoading);
-    m_error->setVisible(state.error.has_value());
-    m_error->text()->setText(state.error.value_or(QString()));
+    m_error->showError(state.error);
     const QString selectedId = state.selected ? state.selected->id.value_or(QString()) : QString();
     m_model->setCustomers(state.customers, selectedId);
     m_listBody->setCurrentIndex(state.customers.isEmpty() ? (state.isLoading ? 0 : 2) : 1);

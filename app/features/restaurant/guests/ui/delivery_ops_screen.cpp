@@ -1,6 +1,7 @@
 #include "features/restaurant/guests/ui/delivery_ops_screen.h"
 
 #include "features/restaurant/common/ui/restaurant_error_band.h"
+#include "features/restaurant/common/ui/restaurant_screen_loads.h"
 #include "features/restaurant/common/ui/service_board_list.h"
 #include "features/restaurant/common/ui/service_board_parts.h"
 #include "features/restaurant/guests/state/delivery_provider.h"
@@ -198,7 +199,8 @@ DeliveryOpsScreen::DeliveryOpsScreen(ProviderContainer &container, QWidget *pare
     m_state = m_container.listen(
         deliveryProvider, [this](const DeliveryState *, const DeliveryState &) { present(); });
     present();
-    loadServiceBoardSoon(this, [this] { m_tasks.start(holder()->load(), u"delivery load"_s); });
+    loadSoon(this, WhenHidden::load,
+             [this] { m_tasks.start(holder()->load(), u"delivery load"_s); });
 }
 
 DeliveryOpsScreen::~DeliveryOpsScreen()

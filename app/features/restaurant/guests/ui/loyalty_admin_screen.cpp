@@ -1,6 +1,7 @@
 #include "features/restaurant/guests/ui/loyalty_admin_screen.h"
 
 #include "features/restaurant/common/ui/restaurant_error_band.h"
+#include "features/restaurant/common/ui/restaurant_screen_loads.h"
 #include "features/restaurant/common/ui/service_board_parts.h"
 #include "features/restaurant/guests/state/restaurant_loyalty_provider.h"
 #include "foundation/state/provider_container.h"
@@ -124,7 +125,7 @@ LoyaltyAdminScreen::LoyaltyAdminScreen(ProviderContainer &container, QWidget *pa
     bar->setObjectName(u"loyaltyAdminAppBar"_s);
     bar->addTitle(u"Loyalty"_s);
     bar->addStretch(1);
-    m_refresh = bar->addButton({u"loyaltyAdminRefresh"_s, LineIcon::refresh, u"Refresh"_s});
+    m_refresh = addRefreshButton(bar, u"loyaltyAdminRefresh"_s);
     connect(m_refresh, &QToolButton::clicked, this,
             [this] { m_tasks.start(holder()->load(), u"loyalty load"_s); });
     m_refreshRing = addRefreshRing(m_refresh, u"loyaltyAdminRefreshRing"_s);
@@ -158,7 +159,8 @@ LoyaltyAdminScreen::LoyaltyAdminScreen(ProviderContainer &container, QWidget *pa
         restaurantLoyaltyProvider,
         [this](const RestaurantLoyaltyState *, const RestaurantLoyaltyState &) { present(); });
     present();
-    loadServiceBoardSoon(this, [this] { m_tasks.start(holder()->load(), u"loyalty load"_s); });
+    loadSoon(this, WhenHidden::load,
+             [this] { m_tasks.start(holder()->load(), u"loyalty load"_s); });
 }
 
 LoyaltyAdminScreen::~LoyaltyAdminScreen()
@@ -177,8 +179,7 @@ void LoyaltyAdminScreen::present()
     const RestaurantLoyaltyState state = m_container.read(restaurantLoyaltyProvider);
     const ColorScheme &colors = appliedTheme().colors();
     showRefreshing(m_refresh, m_refreshRing, state.isLoading);
-    m_error->setVisible(state.error.has_value());
-    m_error->text()->setText(state.error.value_or(QString()));
+    m_error->showError(state.error);
 
     clearCards(m_tierCards);
     if (state.tiers.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "features/restaurant/guests/ui/reservations_screen.h"
 
+#include "features/restaurant/common/ui/restaurant_screen_loads.h"
 #include "features/restaurant/common/ui/service_board_parts.h"
 #include "features/restaurant/floor/state/floor_plan_provider.h"
 #include "features/restaurant/guests/state/reservations_provider.h"
@@ -294,7 +295,7 @@ ReservationsScreen::ReservationsScreen(ProviderContainer &container, QWidget *pa
                                                         const ReservationsState &) { present(); });
     present();
     // Each visit loads afresh, after the first frame.
-    loadServiceBoardSoon(this, [this] { refreshAll(); });
+    loadSoon(this, WhenHidden::load, [this] { refreshAll(); });
 }
 
 ReservationsScreen::~ReservationsScreen()

@@ -1,6 +1,7 @@
 #include "features/restaurant/guests/ui/waitlist_screen.h"
 
 #include "features/restaurant/common/ui/restaurant_error_band.h"
+#include "features/restaurant/common/ui/restaurant_screen_loads.h"
 #include "features/restaurant/common/ui/service_board_parts.h"
 #include "features/restaurant/guests/state/waitlist_provider.h"
 #include "foundation/state/provider_container.h"
@@ -98,7 +99,7 @@ WaitlistScreen::WaitlistScreen(ProviderContainer &container, QWidget *parent)
     auto *bar = new AppBar(this);
     bar->setObjectName(u"waitlistAppBar"_s);
     bar->addTitle(u"Waitlist"_s);
-    m_refresh = bar->addButton({u"waitlistRefresh"_s, LineIcon::refresh, u"Refresh"_s});
+    m_refresh = addRefreshButton(bar, u"waitlistRefresh"_s);
     connect(m_refresh, &QToolButton::clicked, this,
             [this] { m_tasks.start(holder()->load(), u"waitlist load"_s); });
     m_refreshRing = addRefreshRing(m_refresh, u"waitlistRefreshRing"_s);
@@ -140,7 +141,8 @@ WaitlistScreen::WaitlistScreen(ProviderContainer &container, QWidget *parent)
     m_state = m_container.listen(
         waitlistProvider, [this](const WaitlistState *, const WaitlistState &) { present(); });
     present();
-    loadServiceBoardSoon(this, [this] { m_tasks.start(holder()->load(), u"waitlist load"_s); });
+    loadSoon(this, WhenHidden::load,
+             [this] { m_tasks.start(holder()->load(), u"waitlist load"_s); });
 }
 
 WaitlistScreen::~WaitlistScreen()
@@ -169,8 +171,7 @@ void WaitlistScreen::present()
 {
     const WaitlistState state = m_container.read(waitlistProvider);
     showRefreshing(m_refresh, m_refreshRing, state.isLoading);
-    m_error->setVisible(state.error.has_value());
-    m_error->text()->setText(state.error.value_or(QString()));
+    m_error->showError(state.error);
     while (m_cards->count() > 1) {
         QLayoutItem *item = m_cards->takeAt(0);
         if (QWidget *widget = item->widget()) {

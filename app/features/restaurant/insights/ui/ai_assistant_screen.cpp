@@ -1,6 +1,7 @@
 #include "features/restaurant/insights/ui/ai_assistant_screen.h"
 
 #include "features/restaurant/common/ui/restaurant_error_band.h"
+#include "features/restaurant/common/ui/restaurant_screen_loads.h"
 #include "features/restaurant/common/ui/service_board_list.h"
 #include "features/restaurant/common/ui/service_board_parts.h"
 #include "features/restaurant/insights/state/ai_provider.h"
@@ -401,7 +402,7 @@ void AiAssistantScreen::showEvent(QShowEvent *event)
         return;
     m_shownOnce = true;
     // After the first frame; the holder outlives the page, so a later opening loads again.
-    loadServiceBoardSoon(this, [this] { loadInsights(); });
+    loadSoon(this, WhenHidden::load, [this] { loadInsights(); });
 }
 
 void AiAssistantScreen::loadInsights()
@@ -490,8 +491,7 @@ QRect AiAssistantScreen::dismissRect(QListView *list, int row) const
 void AiAssistantScreen::present()
 {
     const AiState state = m_container.read(aiProvider);
-    m_chatError->setVisible(state.error.has_value());
-    m_chatError->text()->setText(state.error.value_or(QString()));
+    m_chatError->showError(state.error);
     m_conversationModel->setMessages(state.messages);
     m_chatBody->setCurrentWidget(state.messages.isEmpty() ? m_emptyChat : m_conversation);
     m_send->setVisible(!state.isSending);

@@ -3,6 +3,7 @@
 #include "features/restaurant/common/ui/restaurant_data_gate.h"
 #include "features/restaurant/common/ui/restaurant_day_picker.h"
 #include "features/restaurant/common/ui/restaurant_error_band.h"
+#include "features/restaurant/common/ui/restaurant_screen_loads.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/clock.h"
@@ -16,7 +17,6 @@
 #include "ui_common/progress_ring.h"
 #include "ui_common/theme_applier.h"
 
-#include <QtCore/QPointer>
 #include <QtGui/QFontInfo>
 #include <QtGui/QPainter>
 #include <QtWidgets/QBoxLayout>
@@ -231,7 +231,7 @@ AnalyticsDashboardScreen::AnalyticsDashboardScreen(ProviderContainer &container,
     bar->setObjectName(u"analyticsAppBar"_s);
     bar->addTitle(u"Analytics"_s);
     bar->addStretch(1);
-    m_refresh = bar->addButton({u"analyticsRefresh"_s, LineIcon::refresh, u"Refresh"_s});
+    m_refresh = addRefreshButton(bar, u"analyticsRefresh"_s);
     m_refreshRing = addRefreshRing(m_refresh, u"analyticsRefreshRing"_s);
     connect(m_refresh, &QToolButton::clicked, this,
             [this] { m_tasks.start(holder()->load(), u"analytics load"_s); });
@@ -286,14 +286,8 @@ AnalyticsDashboardScreen::~AnalyticsDashboardScreen()
 
 void AnalyticsDashboardScreen::loadAfterFrame()
 {
-    QPointer<AnalyticsDashboardScreen> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self] {
-            if (self)
-                self->m_tasks.start(self->holder()->load(), u"analytics load"_s);
-        },
-        Qt::QueuedConnection);
+    loadSoon(this, WhenHidden::load,
+             [this] { m_tasks.start(holder()->load(), u"analytics load"_s); });
 }
 
 std::shared_ptr<AnalyticsNotifier> AnalyticsDashboardScreen::holder() const
@@ -327,8 +321,7 @@ void AnalyticsDashboardScreen::present()
 {
     const AnalyticsState state = m_container.read(analyticsProvider);
     showRefreshing(m_refresh, m_refreshRing, state.isLoading);
-    m_error->setVisible(state.error.has_value());
-    m_error->text()->setText(state.error.value_or(QString()));
+    m_error->showError(state.error);
     m_from->setText(u"From: "_s + state.range.startDate);
     m_to->setText(u"To: "_s + state.range.endDate);
     m_gate->setFlags(state.isLoading, state.hasLoaded);

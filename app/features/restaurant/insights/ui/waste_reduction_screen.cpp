@@ -2,6 +2,7 @@
 
 #include "features/restaurant/common/ui/restaurant_data_gate.h"
 #include "features/restaurant/common/ui/restaurant_error_band.h"
+#include "features/restaurant/common/ui/restaurant_screen_loads.h"
 #include "features/restaurant/common/ui/service_board_list.h"
 #include "features/restaurant/common/ui/service_board_parts.h"
 #include "features/restaurant/insights/state/waste_reduction_provider.h"
@@ -136,7 +137,7 @@ WasteReductionScreen::~WasteReductionScreen()
 
 void WasteReductionScreen::loadAfterFrame()
 {
-    loadServiceBoardSoon(this, [this] { m_tasks.start(holder()->load(), u"waste load"_s); });
+    loadSoon(this, WhenHidden::load, [this] { m_tasks.start(holder()->load(), u"waste load"_s); });
 }
 
 std::shared_ptr<WasteReductionNotifier> WasteReductionScreen::holder() const

@@ -1,6 +1,7 @@
 #include "features/restaurant/inventory/ui/food_safety_screen.h"
 
 #include "features/restaurant/common/ui/restaurant_error_band.h"
+#include "features/restaurant/common/ui/restaurant_screen_loads.h"
 #include "foundation/state/provider_container.h"
 #include "foundation/theme/app_theme.h"
 #include "foundation/utils/json.h"
@@ -180,7 +181,7 @@ FoodSafetyScreen::FoodSafetyScreen(ProviderContainer &container, QWidget *parent
     bar->setObjectName(u"foodSafetyAppBar"_s);
     bar->addTitle(u"Food Safety"_s);
     bar->addStretch(1);
-    m_refresh = bar->addButton({u"foodSafetyRefresh"_s, LineIcon::refresh, u"Refresh"_s});
+    m_refresh = addRefreshButton(bar, u"foodSafetyRefresh"_s);
     connect(m_refresh, &QToolButton::clicked, this,
             [this] { m_tasks.start(holder()->load(), u"food safety load"_s); });
     m_refreshRing = addRefreshRing(m_refresh, u"foodSafetyRefreshRing"_s);
@@ -242,14 +243,8 @@ FoodSafetyScreen::FoodSafetyScreen(ProviderContainer &container, QWidget *parent
         m_container.listen(foodSafetyProvider,
                            [this](const FoodSafetyState *, const FoodSafetyState &) { present(); });
     present();
-    QPointer<FoodSafetyScreen> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self] {
-            if (self)
-                self->m_tasks.start(self->holder()->load(), u"food safety load"_s);
-        },
-        Qt::QueuedConnection);
+    loadSoon(this, WhenHidden::load,
+             [this] { m_tasks.start(holder()->load(), u"food safety load"_s); });
 }
 
 FoodSafetyScreen::~FoodSafetyScreen()
@@ -273,8 +268,7 @@ void FoodSafetyScreen::present()
     const FoodSafetyState state = m_container.read(foodSafetyProvider);
     showRefreshing(m_refresh, m_refreshRing, state.isLoading);
     m_refresh->setEnabled(!state.isLoading);
-    m_error->setVisible(state.error.has_value());
-    m_error->text()->setText(state.error.value_or(QString()));
+    m_error->showError(state.error);
     const ColorScheme &colors = appliedTheme().colors();
     if (!m_built || state.temperatures != m_shown.temperatures) {
         QList<ServiceBoardRow> rows;

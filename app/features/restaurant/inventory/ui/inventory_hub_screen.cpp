@@ -1,6 +1,7 @@
 #include "features/restaurant/inventory/ui/inventory_hub_screen.h"
 
 #include "features/restaurant/common/ui/restaurant_error_band.h"
+#include "features/restaurant/common/ui/restaurant_screen_loads.h"
 #include "features/restaurant/inventory/state/purchase_order_forms.h"
 #include "features/restaurant/inventory/state/restaurant_inventory_forms.h"
 #include "features/restaurant/inventory/ui/inventory_hub_dialogs.h"
@@ -205,14 +206,8 @@ InventoryHubScreen::InventoryHubScreen(ProviderContainer &container, QWidget *pa
         restaurantInventoryProvider,
         [this](const RestaurantInventoryState *, const RestaurantInventoryState &) { present(); });
     present();
-    QPointer<InventoryHubScreen> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self] {
-            if (self)
-                self->m_tasks.start(self->holder()->load(), u"inventory load"_s);
-        },
-        Qt::QueuedConnection);
+    loadSoon(this, WhenHidden::load,
+             [this] { m_tasks.start(holder()->load(), u"inventory load"_s); });
 }
 
 InventoryHubScreen::~InventoryHubScreen()
@@ -323,8 +318,7 @@ void InventoryHubScreen::present()
     const RestaurantInventoryState state = m_container.read(restaurantInventoryProvider);
     showRefreshing(m_refresh, m_refreshRing, state.isLoading);
     m_refresh->setEnabled(!state.isLoading);
-    m_error->setVisible(state.error.has_value());
-    m_error->text()->setText(state.error.value_or(QString()));
+    m_error->showError(state.error);
     m_count->setEnabled(!state.isSaving);
     for (QPushButton *button : m_new)
         if (button)

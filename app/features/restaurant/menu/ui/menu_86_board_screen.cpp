@@ -328,10 +328,7 @@ Menu86BoardScreen::Menu86BoardScreen(ProviderContainer &container, QWidget *pare
     m_refreshRing = addRefreshRing(m_refresh, u"menu86Refreshing"_s);
     outer->addWidget(bar);
 
-    auto *band = new RestaurantErrorBand(u"menu86"_s, this);
-    m_banner = band;
-    m_bannerText = band->text();
-    m_bannerClose = band->closeButton();
+    m_banner = new RestaurantErrorBand(u"menu86"_s, this);
     outer->addWidget(m_banner);
 
     auto *searchRow = new QHBoxLayout;
@@ -372,7 +369,7 @@ Menu86BoardScreen::Menu86BoardScreen(ProviderContainer &container, QWidget *pare
     outer->addWidget(m_content, 1);
 
     connect(m_refresh, &QToolButton::clicked, this, &Menu86BoardScreen::load);
-    connect(m_bannerClose, &QToolButton::clicked, this,
+    connect(m_banner->closeButton(), &QToolButton::clicked, this,
             [this] { m_container.notifier(menuAdminProvider)->clearError(); });
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_searchText = text;
@@ -450,8 +447,7 @@ void Menu86BoardScreen::showState()
     m_pill->setText(pill);
     m_pill->setVisible(!pill.isEmpty());
 
-    m_banner->setVisible(state.error.has_value());
-    m_bannerText->setText(state.error.value_or(QString()));
+    m_banner->showError(state.error);
 
     m_refresh->setEnabled(!state.isLoading);
     // The ring stands in for the icon while a load runs.

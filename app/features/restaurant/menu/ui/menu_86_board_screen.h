@@ -5,6 +5,7 @@
 // menu management screen shows the same. Grouping, order, filters and texts are in
 // menu_86_board_model.
 
+#include "features/restaurant/common/ui/restaurant_error_band.h"
 #include "foundation/state/subscription.h"
 #include "foundation/utils/async/task_scope.h"
 
@@ -38,9 +39,7 @@ public:
     QPushButton *soldOutOnlyChip() const { return m_soldOutOnly; }
     QToolButton *refreshButton() const { return m_refresh; }
     ProgressRing *refreshRing() const { return m_refreshRing; }
-    QFrame *errorBanner() const { return m_banner; }
-    QLabel *errorText() const { return m_bannerText; }
-    QToolButton *errorClose() const { return m_bannerClose; }
+    RestaurantErrorBand *errorBanner() const { return m_banner; }
     QLineEdit *searchField() const { return m_search; }
     QLabel *emptyLabel() const { return m_empty; }
     QWidget *loadingPage() const { return m_loading; }
@@ -70,9 +69,7 @@ private:
     QPushButton *m_soldOutOnly = nullptr;
     QToolButton *m_refresh = nullptr;
     ProgressRing *m_refreshRing = nullptr;
-    QFrame *m_banner = nullptr;
-    QLabel *m_bannerText = nullptr;
-    QToolButton *m_bannerClose = nullptr;
+    RestaurantErrorBand *m_banner = nullptr;
     QLineEdit *m_search = nullptr;
     QStackedWidget *m_content = nullptr;
     QWidget *m_loading = nullptr;

@@ -272,10 +272,7 @@ MenuManagementScreen::MenuManagementScreen(ProviderContainer &container, QWidget
     bar->addSpacing(8);
     outer->addWidget(bar);
 
-    auto *band = new RestaurantErrorBand(u"menuManagement"_s, this);
-    m_banner = band;
-    m_bannerText = band->text();
-    m_bannerClose = band->closeButton();
+    m_banner = new RestaurantErrorBand(u"menuManagement"_s, this);
     outer->addWidget(m_banner);
 
     m_filterBar = new QWidget(this);
@@ -369,7 +366,8 @@ MenuManagementScreen::MenuManagementScreen(ProviderContainer &container, QWidget
     connect(m_refresh, &QToolButton::clicked, this, [controller] { controller->refresh(); });
     connect(m_bulkImport, &QToolButton::clicked, this,
             [this] { m_controller->tasks().start(openImport(), u"[MenuManagement] import"_s); });
-    connect(m_bannerClose, &QToolButton::clicked, this, [controller] { controller->clearError(); });
+    connect(m_banner->closeButton(), &QToolButton::clicked, this,
+            [controller] { controller->clearError(); });
     connect(m_manageMenus, &QToolButton::clicked, this, [this] {
         m_controller->tasks().start(showMenusSheet(this, m_container), u"[MenuManagement] menus"_s);
     });
@@ -464,8 +462,7 @@ void MenuManagementScreen::showState()
         filter->setFilter(m_controller->filter(), state.categories);
     }
 
-    m_banner->setVisible(state.error.has_value());
-    m_bannerText->setText(state.error.value_or(QString()));
+    m_banner->showError(state.error);
 
     showFilters(state);
     showControls(state);

@@ -5,6 +5,7 @@
 // categories sheets and the item editor. The page keeps only view state; every read and write
 // goes through the menu administration holder, through the page's controller.
 
+#include "features/restaurant/common/ui/restaurant_error_band.h"
 #include "features/restaurant/menu/state/menu_management_controller.h"
 #include "foundation/state/subscription.h"
 
@@ -66,9 +67,7 @@ public:
     QToolButton *refreshButton() const { return m_refresh; }
     QToolButton *bulkImportButton() const { return m_bulkImport; }
     QPushButton *newItemButton() const { return m_newItem; }
-    QFrame *errorBanner() const { return m_banner; }
-    QLabel *errorText() const { return m_bannerText; }
-    QToolButton *errorClose() const { return m_bannerClose; }
+    RestaurantErrorBand *errorBanner() const { return m_banner; }
     QLineEdit *searchField() const { return m_search; }
     QComboBox *menuField() const { return m_menuField; }
     QComboBox *categoryField() const { return m_categoryField; }
@@ -118,9 +117,7 @@ private:
     QToolButton *m_bulkImport = nullptr;
     ProgressRing *m_refreshRing = nullptr;
     QPushButton *m_newItem = nullptr;
-    QFrame *m_banner = nullptr;
-    QLabel *m_bannerText = nullptr;
-    QToolButton *m_bannerClose = nullptr;
+    RestaurantErrorBand *m_banner = nullptr;
     QWidget *m_filterBar = nullptr;
     QWidget *m_searchBox = nullptr;
     QWidget *m_menuBox = nullptr;

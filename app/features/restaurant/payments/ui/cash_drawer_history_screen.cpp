@@ -447,7 +447,7 @@ void CashDrawerHistoryScreen::showEvent(QShowEvent *event)
         return;
     m_started = true;
     // After the first frame, if still shown.
-    loadOnceShown(this, [this] {
+    loadSoon(this, WhenHidden::skip, [this] {
         m_controller->reload();
         loadDrawer();
     });

@@ -139,7 +139,7 @@ void CashDrawerScreen::showEvent(QShowEvent *event)
         return;
     m_started = true;
     // After the first frame.
-    loadOnceShown(this, [this] { load(); });
+    loadSoon(this, WhenHidden::skip, [this] { load(); });
 }
 
 QPushButton *CashDrawerScreen::filterChip(CashDrawerActivityFilter filter) const

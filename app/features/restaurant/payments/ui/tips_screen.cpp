@@ -119,8 +119,6 @@ TipsScreen::TipsScreen(ProviderContainer &container, QWidget *parent)
     outer->addWidget(bar);
 
     m_band = new RestaurantErrorBand(u"tips"_s, this);
-    m_bandText = m_band->text();
-    m_bandClose = m_band->closeButton();
     outer->addWidget(m_band);
 
     auto *rangeRow = new QHBoxLayout;
@@ -187,7 +185,7 @@ TipsScreen::TipsScreen(ProviderContainer &container, QWidget *parent)
     outer->addWidget(m_gate, 1);
 
     connect(m_refresh, &QToolButton::clicked, this, &TipsScreen::load);
-    connect(m_bandClose, &QToolButton::clicked, this,
+    connect(m_band->closeButton(), &QToolButton::clicked, this,
             [this] { m_container.notifier(tipsProvider)->clearError(); });
     connect(m_from, &QPushButton::clicked, this,
             [this] { m_tasks.start(pickDay(true), u"[Tips] pick from"_s); });
@@ -200,7 +198,7 @@ TipsScreen::TipsScreen(ProviderContainer &container, QWidget *parent)
     m_restaurantWatch = reloadOnRestaurantChange(m_container, this, [this] { load(); });
     render();
     // After the first frame.
-    loadOnceShown(this, [this] { load(); });
+    loadSoon(this, WhenHidden::skip, [this] { load(); });
 }
 
 TipsScreen::~TipsScreen()
@@ -255,8 +253,7 @@ void TipsScreen::render()
 {
     const TipsState state = m_container.read(tipsProvider);
 
-    m_band->setVisible(state.error.has_value());
-    m_bandText->setText(state.error.value_or(QString()));
+    m_band->showError(state.error);
 
     showRefreshing(m_refresh, m_refreshRing, state.isLoading);
 

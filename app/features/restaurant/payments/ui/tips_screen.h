@@ -39,9 +39,7 @@ public:
     ~TipsScreen() override;
 
     QToolButton *refreshButton() const { return m_refresh; }
-    QFrame *errorBand() const { return m_band; }
-    QLabel *errorText() const { return m_bandText; }
-    QToolButton *errorClose() const { return m_bandClose; }
+    RestaurantErrorBand *errorBand() const { return m_band; }
     QPushButton *fromButton() const { return m_from; }
     QPushButton *toButton() const { return m_to; }
     QFrame *summaryCard() const { return m_summary; }
@@ -76,8 +74,6 @@ private:
     QToolButton *m_refresh = nullptr;
     ProgressRing *m_refreshRing = nullptr;
     RestaurantErrorBand *m_band = nullptr;
-    QLabel *m_bandText = nullptr;
-    QToolButton *m_bandClose = nullptr;
     QPushButton *m_from = nullptr;
     QPushButton *m_to = nullptr;
     QFrame *m_summary = nullptr;

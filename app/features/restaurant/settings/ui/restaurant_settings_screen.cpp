@@ -344,10 +344,7 @@ RestaurantSettingsScreen::RestaurantSettingsScreen(
     m_refreshRing = addRefreshRing(m_refresh, u"restaurantSettingsLoading"_s);
     outer->addWidget(bar);
 
-    auto *band = new RestaurantErrorBand(u"restaurantSettings"_s, this);
-    m_banner = band;
-    m_bannerText = band->text();
-    m_bannerClose = band->closeButton();
+    m_banner = new RestaurantErrorBand(u"restaurantSettings"_s, this);
     outer->addWidget(m_banner);
 
     m_tabs = new QTabWidget(this);
@@ -376,7 +373,7 @@ RestaurantSettingsScreen::RestaurantSettingsScreen(
     outer->addWidget(m_tabs, 1);
 
     connect(m_refresh, &QToolButton::clicked, this, &RestaurantSettingsScreen::load);
-    connect(m_bannerClose, &QToolButton::clicked, this,
+    connect(m_banner->closeButton(), &QToolButton::clicked, this,
             [this] { m_container.notifier(restaurantSettingsProvider)->clearError(); });
 
     m_settingsWatch = m_container.listen(restaurantSettingsProvider,
@@ -470,8 +467,7 @@ void RestaurantSettingsScreen::showState()
     const bool loadEnded = m_wasLoading && !state.isLoading && !state.error;
     m_wasLoading = state.isLoading;
 
-    m_banner->setVisible(state.error.has_value());
-    m_bannerText->setText(state.error.value_or(QString()));
+    m_banner->showError(state.error);
 
     showProfile(state);
     showHours(state);

@@ -3,6 +3,7 @@
 // the pricing form, each a tab drawn from the restaurant settings state. Every write goes
 // through that state's holder; the page keeps no data of its own beyond what is shown.
 
+#include "features/restaurant/common/ui/restaurant_error_band.h"
 #include "features/restaurant/settings/state/restaurant_hours_form.h"
 #include "features/restaurant/settings/ui/preparation_printer_settings_screen.h"
 #include "features/restaurant/settings/ui/restaurant_pricing_settings_panel.h"
@@ -100,9 +101,7 @@ public:
     QTabWidget *tabs() const { return m_tabs; }
     QToolButton *refreshButton() const { return m_refresh; }
     ProgressRing *refreshRing() const { return m_refreshRing; }
-    QFrame *errorBanner() const { return m_banner; }
-    QLabel *errorText() const { return m_bannerText; }
-    QToolButton *errorClose() const { return m_bannerClose; }
+    RestaurantErrorBand *errorBanner() const { return m_banner; }
     QPushButton *editProfileButton() const { return m_editProfile; }
     QPushButton *editHoursButton() const { return m_editHours; }
     RestaurantPricingSettingsPanel *pricingPanel() const { return m_pricing; }
@@ -156,9 +155,7 @@ private:
 
     QToolButton *m_refresh = nullptr;
     ProgressRing *m_refreshRing = nullptr;
-    QFrame *m_banner = nullptr;
-    QLabel *m_bannerText = nullptr;
-    QToolButton *m_bannerClose = nullptr;
+    RestaurantErrorBand *m_banner = nullptr;
     QTabWidget *m_tabs = nullptr;
     QVBoxLayout *m_profileHost = nullptr;
     QVBoxLayout *m_hoursHost = nullptr;

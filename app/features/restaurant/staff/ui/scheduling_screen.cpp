@@ -151,8 +151,6 @@ SchedulingScreen::SchedulingScreen(ProviderContainer &container, QWidget *parent
     outer->addWidget(m_notice);
 
     m_band = new RestaurantErrorBand(u"scheduling"_s, this);
-    m_bandText = m_band->text();
-    m_bandClose = m_band->closeButton();
     outer->addWidget(m_band);
 
     m_tabs = new QTabWidget;
@@ -196,7 +194,7 @@ SchedulingScreen::SchedulingScreen(ProviderContainer &container, QWidget *parent
     outer->addWidget(m_gate, 1);
 
     connect(m_refresh, &QToolButton::clicked, this, &SchedulingScreen::load);
-    connect(m_bandClose, &QToolButton::clicked, this,
+    connect(m_band->closeButton(), &QToolButton::clicked, this,
             [this] { m_container.notifier(schedulingProvider)->clearError(); });
 
     m_stateWatch = m_container.listen(
@@ -208,7 +206,7 @@ SchedulingScreen::SchedulingScreen(ProviderContainer &container, QWidget *parent
     m_restaurantWatch = reloadOnRestaurantChange(m_container, this, [this] { load(); });
     render();
     // After the first frame.
-    loadOnceShown(this, [this] { load(); });
+    loadSoon(this, WhenHidden::skip, [this] { load(); });
 }
 
 SchedulingScreen::~SchedulingScreen()
@@ -264,8 +262,7 @@ void SchedulingScreen::load()
 void SchedulingScreen::render()
 {
     const SchedulingState state = m_container.read(schedulingProvider);
-    m_band->setVisible(state.error.has_value());
-    m_bandText->setText(state.error.value_or(QString()));
+    m_band->showError(state.error);
     showRefreshing(m_refresh, m_refreshRing, state.isLoading);
     m_gate->setFlags(state.isLoading, state.hasLoaded);
     renderBadges();

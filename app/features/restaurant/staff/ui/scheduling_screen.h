@@ -44,9 +44,7 @@ public:
     ~SchedulingScreen() override;
 
     QToolButton *refreshButton() const { return m_refresh; }
-    QFrame *errorBand() const { return m_band; }
-    QLabel *errorText() const { return m_bandText; }
-    QToolButton *errorClose() const { return m_bandClose; }
+    RestaurantErrorBand *errorBand() const { return m_band; }
     SchedulingAccessNotice *accessNotice() const { return m_notice; }
     RestaurantDataGate *gate() const { return m_gate; }
     QTabWidget *tabs() const { return m_tabs; }
@@ -99,8 +97,6 @@ private:
     ProgressRing *m_refreshRing = nullptr;
     SchedulingAccessNotice *m_notice = nullptr;
     RestaurantErrorBand *m_band = nullptr;
-    QLabel *m_bandText = nullptr;
-    QToolButton *m_bandClose = nullptr;
     RestaurantDataGate *m_gate = nullptr;
     QTabWidget *m_tabs = nullptr;
     QList<SchedulingTabPage> m_pages;

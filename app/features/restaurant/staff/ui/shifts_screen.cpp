@@ -129,8 +129,6 @@ ShiftsScreen::ShiftsScreen(ProviderContainer &container, QWidget *parent)
     outer->addWidget(m_access);
 
     m_band = new RestaurantErrorBand(u"shifts"_s, this);
-    m_bandText = m_band->text();
-    m_bandClose = m_band->closeButton();
     outer->addWidget(m_band);
 
     m_tabs = new QTabWidget;
@@ -238,7 +236,7 @@ ShiftsScreen::ShiftsScreen(ProviderContainer &container, QWidget *parent)
     m_weekPage->installEventFilter(this);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this] { renderWeek(); });
     connect(m_refresh, &QToolButton::clicked, this, &ShiftsScreen::load);
-    connect(m_bandClose, &QToolButton::clicked, this,
+    connect(m_band->closeButton(), &QToolButton::clicked, this,
             [this] { m_container.notifier(shiftsProvider)->clearError(); });
     auto create = [this] {
         // Today's tab plans today; the roster's tab lets the rule choose.
@@ -294,7 +292,7 @@ ShiftsScreen::ShiftsScreen(ProviderContainer &container, QWidget *parent)
         reloadOnRestaurantChange(m_container, this, [this] { selectWeek(today()); });
     render();
     // After the first frame.
-    loadOnceShown(this, [this] { selectWeek(today()); });
+    loadSoon(this, WhenHidden::skip, [this] { selectWeek(today()); });
 }
 
 ShiftsScreen::~ShiftsScreen()
@@ -695,8 +693,7 @@ QFrame *ShiftsScreen::shiftCard(const ShiftRecord &shift, bool attendance, QWidg
 void ShiftsScreen::render()
 {
     const ShiftsState state = m_container.read(shiftsProvider);
-    m_band->setVisible(state.error.has_value());
-    m_bandText->setText(state.error.value_or(QString()));
+    m_band->showError(state.error);
     showRefreshing(m_refresh, m_refreshRing, state.isLoading);
     m_gate->setFlags(state.isLoading, state.hasLoaded);
     renderCreate();

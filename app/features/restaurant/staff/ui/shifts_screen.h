@@ -52,9 +52,7 @@ public:
     QToolButton *refreshButton() const { return m_refresh; }
     QPushButton *createButton() const { return m_create; }
     QToolButton *createIconButton() const { return m_createIcon; }
-    QFrame *errorBand() const { return m_band; }
-    QLabel *errorText() const { return m_bandText; }
-    QToolButton *errorClose() const { return m_bandClose; }
+    RestaurantErrorBand *errorBand() const { return m_band; }
     SchedulingAccessNotice *accessNotice() const { return m_access; }
     QPushButton *weekButton() const { return m_weekButton; }
     QToolButton *previousWeekButton() const { return m_previousWeek; }
@@ -119,8 +117,6 @@ private:
     QToolButton *m_createIcon = nullptr;
     SchedulingAccessNotice *m_access = nullptr;
     RestaurantErrorBand *m_band = nullptr;
-    QLabel *m_bandText = nullptr;
-    QToolButton *m_bandClose = nullptr;
     RestaurantDataGate *m_gate = nullptr;
     QTabWidget *m_tabs = nullptr;
 

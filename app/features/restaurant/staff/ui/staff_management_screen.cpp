@@ -149,8 +149,6 @@ StaffManagementScreen::StaffManagementScreen(ProviderContainer &container, QWidg
     outer->addWidget(bar);
 
     m_band = new RestaurantErrorBand(u"staff"_s, this);
-    m_bandText = m_band->text();
-    m_bandClose = m_band->closeButton();
     outer->addWidget(m_band);
 
     m_summaryHolder = new QWidget(this);
@@ -240,7 +238,7 @@ StaffManagementScreen::StaffManagementScreen(ProviderContainer &container, QWidg
     m_add->raise();
 
     connect(m_refresh, &QToolButton::clicked, this, &StaffManagementScreen::refresh);
-    connect(m_bandClose, &QToolButton::clicked, this,
+    connect(m_band->closeButton(), &QToolButton::clicked, this,
             [this] { m_container.notifier(staffProvider)->clearError(); });
     connect(m_filter, &QComboBox::activated, this, [this](int index) {
         if (index >= 0 && index < allStaffFilters().size())
@@ -253,7 +251,7 @@ StaffManagementScreen::StaffManagementScreen(ProviderContainer &container, QWidg
                                       [this](const StaffState *, const StaffState &) { render(); });
     m_restaurantWatch = reloadOnRestaurantChange(m_container, this, [this] { load(); });
     render();
-    loadOnceShown(this, [this] { load(); });
+    loadSoon(this, WhenHidden::skip, [this] { load(); });
 }
 
 StaffManagementScreen::~StaffManagementScreen()
@@ -339,8 +337,7 @@ void StaffManagementScreen::render()
 {
     const StaffState state = m_container.read(staffProvider);
 
-    m_band->setVisible(state.error.has_value());
-    m_bandText->setText(state.error.value_or(QString()));
+    m_band->showError(state.error);
 
     showRefreshing(m_refresh, m_refreshRing, state.isLoading);
 

@@ -39,9 +39,7 @@ public:
     ~StaffManagementScreen() override;
 
     QToolButton *refreshButton() const { return m_refresh; }
-    QFrame *errorBand() const { return m_band; }
-    QLabel *errorText() const { return m_bandText; }
-    QToolButton *errorClose() const { return m_bandClose; }
+    RestaurantErrorBand *errorBand() const { return m_band; }
     QWidget *summaryCards() const { return m_summaryCards; }
     QLabel *summaryLine() const { return m_summaryLine; }
     QComboBox *filterBox() const { return m_filter; }
@@ -90,8 +88,6 @@ private:
     QToolButton *m_refresh = nullptr;
     ProgressRing *m_refreshRing = nullptr;
     RestaurantErrorBand *m_band = nullptr;
-    QLabel *m_bandText = nullptr;
-    QToolButton *m_bandClose = nullptr;
     QWidget *m_summaryHolder = nullptr;
     QWidget *m_summaryCards = nullptr;
     QList<QLabel *> m_summaryValues;

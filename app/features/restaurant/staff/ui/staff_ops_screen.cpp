@@ -174,8 +174,6 @@ StaffOpsScreen::StaffOpsScreen(ProviderContainer &container, QWidget *parent)
     outer->addLayout(tabRow);
 
     m_band = new RestaurantErrorBand(u"staffOps"_s, this);
-    m_bandText = m_band->text();
-    m_bandClose = m_band->closeButton();
     outer->addWidget(m_band);
 
     m_tabPages = new QStackedWidget;
@@ -227,7 +225,7 @@ StaffOpsScreen::StaffOpsScreen(ProviderContainer &container, QWidget *parent)
 
     connect(m_tabBar, &QTabBar::currentChanged, m_tabPages, &QStackedWidget::setCurrentIndex);
     connect(m_refresh, &QToolButton::clicked, this, &StaffOpsScreen::load);
-    connect(m_bandClose, &QToolButton::clicked, this,
+    connect(m_band->closeButton(), &QToolButton::clicked, this,
             [this] { m_container.notifier(staffOpsProvider)->clearError(); });
     connect(m_newAnnouncement, &QPushButton::clicked, this,
             [this] { m_tasks.start(openEditor(), u"[Staff ops] new announcement"_s); });
@@ -238,7 +236,7 @@ StaffOpsScreen::StaffOpsScreen(ProviderContainer &container, QWidget *parent)
     m_restaurantWatch = reloadOnRestaurantChange(m_container, this, [this] { load(); });
     render();
     // After the first frame.
-    loadOnceShown(this, [this] { load(); });
+    loadSoon(this, WhenHidden::skip, [this] { load(); });
 }
 
 StaffOpsScreen::~StaffOpsScreen()
@@ -310,8 +308,7 @@ void StaffOpsScreen::render()
 {
     const StaffOpsState state = m_container.read(staffOpsProvider);
 
-    m_band->setVisible(state.error.has_value());
-    m_bandText->setText(state.error.value_or(QString()));
+    m_band->showError(state.error);
 
     showRefreshing(m_refresh, m_refreshRing, state.isLoading);
 

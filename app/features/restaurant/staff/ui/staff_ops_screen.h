@@ -44,9 +44,7 @@ public:
     ~StaffOpsScreen() override;
 
     QToolButton *refreshButton() const { return m_refresh; }
-    QFrame *errorBand() const { return m_band; }
-    QLabel *errorText() const { return m_bandText; }
-    QToolButton *errorClose() const { return m_bandClose; }
+    RestaurantErrorBand *errorBand() const { return m_band; }
     RestaurantDataGate *gate() const { return m_gate; }
     QTabBar *tabBar() const { return m_tabBar; }
     void showTab(Tab tab);
@@ -92,8 +90,6 @@ private:
     ProgressRing *m_refreshRing = nullptr;
     QTabBar *m_tabBar = nullptr;
     RestaurantErrorBand *m_band = nullptr;
-    QLabel *m_bandText = nullptr;
-    QToolButton *m_bandClose = nullptr;
     RestaurantDataGate *m_gate = nullptr;
     QStackedWidget *m_tabPages = nullptr;
     QWidget *m_announcementsHolder = nullptr;
