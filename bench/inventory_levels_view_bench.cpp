@@ -4,7 +4,7 @@
 // build_ms reports it. BM_InventoryLevelsSearch is one keystroke with the low-stock view on,
 // BM_InventoryLevelsSort one sort by "On hand"; ms is per keystroke or sort (aim: under 16).
 // BM_InventoryPagedListPage is one move to the next page of 50 adjustments, drawn in the light
-// theme.
+// theme into the rows of the page before, as the adjustments tab draws it.
 
 #include "features/inventory/state/inventory_levels_model.h"
 #include "features/inventory/ui/inventory_paged_list.h"
@@ -160,6 +160,10 @@ void BM_InventoryPagedListPage(benchmark::State &state)
             return inventoryAdjustmentRow(parent, adjustment, {});
         },
         QStringLiteral("No adjustments"));
+    // As the adjustments tab does: the next page fills the rows on screen again.
+    list.setItemRefill([](QWidget *row, const InventoryAdjustment &adjustment) {
+        return refillInventoryAdjustmentRow(row, adjustment, {});
+    });
     list.resize(900, 700);
     list.show();
     QCoreApplication::processEvents();

@@ -12,6 +12,9 @@ class TapFrame final : public QFrame {
 public:
     TapFrame(std::function<void()> onTap, QWidget *parent = nullptr);
 
+    // For a frame filled again with another record.
+    void setOnTap(std::function<void()> onTap) { m_onTap = std::move(onTap); }
+
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 

@@ -9,6 +9,7 @@
 #include "ui_common/pull_to_refresh.h"
 #include "ui_common/theme_applier.h"
 
+#include <QtCore/QSet>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -145,27 +146,35 @@ void InventoryPagedListFrame::showPage(const QList<QWidget *> &rows, const Pagin
     // added row would lay out and repaint the rows around it again.
     const bool shown = !m_rowsHost->isHidden();
     m_rowsHost->hide();
+    QList<QWidget *> next;
+    next.reserve(rows.size());
+    for (QWidget *row : rows)
+        if (row)
+            next.append(row);
+    const QSet<QWidget *> kept(next.cbegin(), next.cend());
     for (QWidget *old : std::as_const(m_rows))
-        delete old;
-    m_rows.clear();
-    // Rows and their dividers sit between the empty text and the closing stretch.
-    while (m_rowsColumn->count() > 2) {
-        QLayoutItem *item = m_rowsColumn->takeAt(1);
-        delete item->widget();
-        delete item;
-    }
+        if (!kept.contains(old))
+            delete old;
+    // Rows and their dividers sit between the empty text and the closing stretch; the kept
+    // ones go back in the new order, and a divider is made only where the page has more rows.
+    while (m_rowsColumn->count() > 2)
+        delete m_rowsColumn->takeAt(1);
+    const qsizetype dividers = qMax<qsizetype>(0, next.size() - 1);
+    while (m_dividers.size() > dividers)
+        delete m_dividers.takeLast();
+    while (m_dividers.size() < dividers)
+        m_dividers.append(divider(m_rowsHost));
+    m_rows = next;
     int at = 1;
-    for (QWidget *row : rows) {
-        if (!row)
-            continue;
-        if (!m_rows.isEmpty())
-            m_rowsColumn->insertWidget(at++, divider(m_rowsHost));
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        QWidget *row = m_rows[i];
+        if (i > 0)
+            m_rowsColumn->insertWidget(at++, m_dividers[i - 1]);
         m_rowsColumn->insertWidget(at++, row);
         // Made while the list was shown, a row waits for its own show, as the layout would give
         // it; one its builder hid stays hidden.
         if (!(row->isHidden() && row->testAttribute(Qt::WA_WState_ExplicitShowHide)))
             row->show();
-        m_rows.append(row);
     }
     m_empty->setVisible(m_rows.isEmpty());
     if (shown)

@@ -46,7 +46,8 @@ protected:
 
     void showLoading();
     void showFailure(const QString &text);
-    // `rows` are made under the frame's list; null entries are skipped.
+    // `rows` are made under the frame's list or are rows of the page shown, kept; the rows
+    // left out are deleted. Null entries are skipped.
     void showPage(const QList<QWidget *> &rows, const PaginatedMeta &meta);
     QWidget *rowParent() const { return m_rowsHost; }
 
@@ -63,6 +64,7 @@ private:
     QAbstractButton *m_previous = nullptr;
     QAbstractButton *m_next = nullptr;
     QList<QWidget *> m_rows;
+    QList<QWidget *> m_dividers;
 };
 
 template<class T> class InventoryPagedList final : public InventoryPagedListFrame {
@@ -71,6 +73,8 @@ public:
     using PageProvider = std::function<const PageEntry &(int page)>;
     using ItemBuilder = std::function<QWidget *(QWidget *parent, const T &item)>;
     using PageWatch = std::function<void(const AsyncValue<PaginatedResult<T>> &)>;
+    // Fills a row drawn before with another item; false when the row cannot show it.
+    using ItemRefill = std::function<bool(QWidget *row, const T &item)>;
 
     InventoryPagedList(ProviderContainer &container, QString filterKey, PageProvider pageProvider,
                        ItemBuilder itemBuilder, QString emptyText, QWidget *parent = nullptr)
@@ -85,6 +89,10 @@ public:
 
     // Told each new value of the page shown, before it is drawn.
     void setPageWatch(PageWatch watch) { m_pageWatch = std::move(watch); }
+
+    // With a refill, a new page fills the rows on screen again and builds only those it lacks:
+    // a row made anew is styled and laid out from nothing, which costs far more than new text.
+    void setItemRefill(ItemRefill refill) { m_itemRefill = std::move(refill); }
 
     // A key unequal to the last goes back to page 1; an equal one keeps the page.
     void setFilter(QString filterKey, PageProvider pageProvider)
@@ -137,10 +145,16 @@ private:
             showLoading();
             return;
         }
+        const QList<QWidget *> drawn = this->rows();
         QList<QWidget *> rows;
         rows.reserve(result->data().size());
-        for (const T &item : result->data())
-            rows.append(m_itemBuilder(rowParent(), item));
+        for (const T &item : result->data()) {
+            const qsizetype at = rows.size();
+            if (m_itemRefill && at < drawn.size() && m_itemRefill(drawn[at], item))
+                rows.append(drawn[at]);
+            else
+                rows.append(m_itemBuilder(rowParent(), item));
+        }
         showPage(rows, result->meta());
     }
 
@@ -149,6 +163,7 @@ private:
     PageProvider m_pageProvider;
     ItemBuilder m_itemBuilder;
     PageWatch m_pageWatch;
+    ItemRefill m_itemRefill;
     const PageEntry *m_entry = nullptr;
     Subscription m_watch;
 };

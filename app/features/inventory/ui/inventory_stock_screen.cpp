@@ -681,30 +681,53 @@ QPixmap adjustmentRowIcon(const QColor &color, qreal ratio)
 QWidget *inventoryAdjustmentRow(QWidget *parent, const InventoryAdjustment &adjustment,
                                 std::function<void()> onTap)
 {
-    auto *frame = new TapFrame(std::move(onTap), parent);
+    auto *frame = new TapFrame({}, parent);
     frame->setObjectName(u"adjustmentRow"_s);
     frame->setCursor(Qt::PointingHandCursor);
-    const ColorScheme &colors = appliedTheme().colors();
     auto *line = new QHBoxLayout(frame);
     line->setContentsMargins(16, 8, 16, 8);
     auto *icon = new QLabel(frame);
-    icon->setPixmap(adjustmentRowIcon(colors.onSurfaceVariant, frame->devicePixelRatioF()));
+    icon->setObjectName(u"adjustmentIcon"_s);
     line->addWidget(icon);
     auto *texts = new QVBoxLayout;
-    QLabel *title = plainLabel(adjustmentRowTitle(adjustment), frame);
+    QLabel *title = plainLabel(QString(), frame);
     title->setObjectName(u"adjustmentTitle"_s);
     texts->addWidget(title);
-    QLabel *subtitle =
-        styledPlainLabel(adjustmentHistorySubtitle(adjustment), u"bodySmall"_s, frame);
+    QLabel *subtitle = styledPlainLabel(QString(), u"bodySmall"_s, frame);
     subtitle->setObjectName(u"adjustmentSubtitle"_s);
     subtitle->setProperty("muted", true);
     texts->addWidget(subtitle);
     line->addLayout(texts, 1);
-    QLabel *when =
-        styledPlainLabel(adjustment.createdAt().value_or(QString()), u"bodySmall"_s, frame);
+    QLabel *when = styledPlainLabel(QString(), u"bodySmall"_s, frame);
     when->setObjectName(u"adjustmentTime"_s);
     line->addWidget(when);
+    refillInventoryAdjustmentRow(frame, adjustment, std::move(onTap));
     return frame;
+}
+
+bool refillInventoryAdjustmentRow(QWidget *row, const InventoryAdjustment &adjustment,
+                                  std::function<void()> onTap)
+{
+    auto *frame = dynamic_cast<TapFrame *>(row);
+    if (!frame || frame->objectName() != u"adjustmentRow"_s)
+        return false;
+    auto *icon = frame->findChild<QLabel *>(u"adjustmentIcon"_s, Qt::FindDirectChildrenOnly);
+    auto *title = frame->findChild<QLabel *>(u"adjustmentTitle"_s, Qt::FindDirectChildrenOnly);
+    auto *subtitle =
+        frame->findChild<QLabel *>(u"adjustmentSubtitle"_s, Qt::FindDirectChildrenOnly);
+    auto *when = frame->findChild<QLabel *>(u"adjustmentTime"_s, Qt::FindDirectChildrenOnly);
+    if (!icon || !title || !subtitle || !when)
+        return false;
+    // The theme may have changed since the row was made.
+    const QPixmap pixmap =
+        adjustmentRowIcon(appliedTheme().colors().onSurfaceVariant, frame->devicePixelRatioF());
+    if (icon->pixmap().cacheKey() != pixmap.cacheKey())
+        icon->setPixmap(pixmap);
+    title->setText(adjustmentRowTitle(adjustment));
+    subtitle->setText(adjustmentHistorySubtitle(adjustment));
+    when->setText(adjustment.createdAt().value_or(QString()));
+    frame->setOnTap(std::move(onTap));
+    return true;
 }
 
 InventoryAdjustmentsTab::InventoryAdjustmentsTab(ProviderContainer &container, QWidget *parent)
@@ -720,19 +743,25 @@ InventoryAdjustmentsTab::InventoryAdjustmentsTab(ProviderContainer &container, Q
                 return adjustmentsProvider(AdjustmentsFilter{locationId, page, 50});
             };
     };
-    const auto row = [this](QWidget *parent, const InventoryAdjustment &adjustment) -> QWidget * {
+    const auto tapOf = [this](const InventoryAdjustment &adjustment) {
         QPointer<InventoryAdjustmentsTab> self(this);
-        return inventoryAdjustmentRow(parent, adjustment, [self, adjustment] {
+        return [self, adjustment] {
             if (!self)
                 return;
             QDialog *dialog = makeDetailDialog(adjustment, self);
             dialog->setAttribute(Qt::WA_DeleteOnClose);
             showModal(dialog);
-        });
+        };
+    };
+    const auto row = [tapOf](QWidget *parent, const InventoryAdjustment &adjustment) -> QWidget * {
+        return inventoryAdjustmentRow(parent, adjustment, tapOf(adjustment));
     };
     const std::optional<QString> location = m_container.read(inventoryLocationIdProvider);
     m_list = new InventoryPagedList<InventoryAdjustment>(
         m_container, locationKey(location), pages(location), row, u"No adjustments"_s, this);
+    m_list->setItemRefill([tapOf](QWidget *shown, const InventoryAdjustment &adjustment) {
+        return refillInventoryAdjustmentRow(shown, adjustment, tapOf(adjustment));
+    });
     column->addWidget(m_list);
     m_locationWatch = m_container.listen(inventoryLocationIdProvider, [this, pages](auto, auto) {
         const std::optional<QString> now = m_container.read(inventoryLocationIdProvider);

@@ -140,6 +140,10 @@ private:
 // tap runs `onTap`.
 QWidget *inventoryAdjustmentRow(QWidget *parent, const InventoryAdjustment &adjustment,
                                 std::function<void()> onTap);
+// Shows `adjustment` in a row the function above made, tapped to `onTap`; false for any other
+// widget.
+bool refillInventoryAdjustmentRow(QWidget *row, const InventoryAdjustment &adjustment,
+                                  std::function<void()> onTap);
 
 class InventoryAdjustmentsTab : public QWidget {
     Q_OBJECT

@@ -35,6 +35,7 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -568,6 +569,154 @@ TEST_F(InventoryPagedListTest, AnAdjustmentRowsIconFollowsTheTheme)
             lineIconPixmap(LineIcon::history, theme->colors().onSurfaceVariant, 24, 1.0).toImage();
         EXPECT_EQ(iconOf(), expected);
         EXPECT_EQ(iconOf(), expected) << "the second row's";
+    }
+    applyTheme(*qApp, before);
+}
+
+// Adjustments of a history page as the server sends them: page 1 has three, page 2 four and
+// page 3 two, so moving on refills every row drawn, makes one more, then drops two.
+InventoryAdjustment historyAdjustment(int page, int i)
+{
+    const std::string id = std::to_string(page) + "-" + std::to_string(i);
+    return InventoryAdjustment::fromJson(
+        Json{{"id", "P" + id},
+             {"variant_id", "V" + id},
+             {"product_title", "Item " + id},
+             {"reason", i % 2 ? "damaged" : "received"},
+             {"quantity_before", 10},
+             {"quantity_adjusted", i % 2 ? -page : page},
+             {"quantity_after", i % 2 ? 10 - page : 10 + page},
+             {"created_at", "2026-12-2" + id.substr(0, 1) + "T09:00:00Z"}});
+}
+
+int historyPageSize(int page)
+{
+    return page == 1 ? 3 : page == 2 ? 4 : 2;
+}
+
+const Family<int, FutureProvider<PaginatedResult<InventoryAdjustment>>> readyHistoryPages(
+    [](Ref &, const int &page) -> QCoro::Task<PaginatedResult<InventoryAdjustment>> {
+        QList<InventoryAdjustment> rows;
+        for (int i = 0; i < historyPageSize(page); ++i)
+            rows << historyAdjustment(page, i);
+        co_return PaginatedResult<InventoryAdjustment>(std::move(rows), PaginatedMeta(page, 3, 9));
+    });
+
+TEST_F(InventoryPagedListTest, ARowDrawnAgainShowsAndOpensItsNewAdjustment)
+{
+    QStringList opened;
+    const auto tapOf = [&opened](const InventoryAdjustment &adjustment) {
+        return [&opened, id = adjustment.id()] { opened << id; };
+    };
+    List *list = hold(new List(
+        container, u"ready"_s,
+        [](int page) -> const List::PageEntry & { return readyHistoryPages(page); },
+        [&](QWidget *parent, const InventoryAdjustment &adjustment) {
+            return inventoryAdjustmentRow(parent, adjustment, tapOf(adjustment));
+        },
+        u"No adjustments"_s));
+    list->setItemRefill([&](QWidget *row, const InventoryAdjustment &adjustment) {
+        return refillInventoryAdjustmentRow(row, adjustment, tapOf(adjustment));
+    });
+    ASSERT_TRUE(settled(list));
+    QList<QWidget *> before = list->rows();
+    for (int page : {2, 3}) {
+        list->nextButton()->click();
+        ASSERT_TRUE(waitUntil([&] {
+            return list->page() == page && !list->isLoadingShown() &&
+                   list->rows().size() == historyPageSize(page);
+        }));
+        drainEvents();
+        const QList<QWidget *> rows = list->rows();
+        // The rows drawn before are filled again rather than made anew.
+        const qsizetype kept = qMin(before.size(), rows.size());
+        EXPECT_EQ(rows.mid(0, kept), before.mid(0, kept)) << page;
+        int below = -1;
+        for (int i = 0; i < rows.size(); ++i) {
+            const InventoryAdjustment expected = historyAdjustment(page, i);
+            QWidget *row = rows[i];
+            EXPECT_EQ(row->findChild<QLabel *>(u"adjustmentTitle"_s)->text(),
+                      adjustmentRowTitle(expected));
+            EXPECT_EQ(row->findChild<QLabel *>(u"adjustmentSubtitle"_s)->text(),
+                      adjustmentHistorySubtitle(expected));
+            EXPECT_EQ(row->findChild<QLabel *>(u"adjustmentTime"_s)->text(),
+                      expected.createdAt().value_or(QString()));
+            EXPECT_TRUE(row->isVisible()) << page << ":" << i;
+            EXPECT_GT(row->geometry().top(), below) << page << ":" << i;
+            below = row->geometry().bottom();
+            QTest::mouseClick(row, Qt::LeftButton);
+            EXPECT_EQ(opened.value(opened.size() - 1), expected.id()) << page << ":" << i;
+        }
+        // One divider between each two rows, and none left over from a longer page.
+        int dividers = 0;
+        for (QFrame *frame : list->findChildren<QFrame *>())
+            if (frame->property("divider") == true && frame->isVisible())
+                ++dividers;
+        EXPECT_EQ(dividers, rows.size() - 1) << page;
+        before = rows;
+    }
+}
+
+TEST_F(InventoryPagedListTest, ARefilledAdjustmentRowsIconFollowsTheTheme)
+{
+    const AppTheme before = appliedTheme();
+    applyTheme(*qApp, AppTheme::light());
+    QWidget parent;
+    QWidget *row = inventoryAdjustmentRow(&parent, historyAdjustment(1, 0), {});
+    // Refilled after a theme change, the row shows the icon as a row made anew would.
+    for (const AppTheme *theme : {&AppTheme::dark(), &AppTheme::light()}) {
+        applyTheme(*qApp, *theme);
+        ASSERT_TRUE(refillInventoryAdjustmentRow(row, historyAdjustment(2, 1), {}));
+        const QImage expected =
+            lineIconPixmap(LineIcon::history, theme->colors().onSurfaceVariant, 24, 1.0).toImage();
+        EXPECT_EQ(row->findChild<QLabel *>(u"adjustmentIcon"_s)->pixmap().toImage(), expected);
+    }
+    // A row of another kind is left for the list to build anew.
+    QLabel other(u"A1"_s, &parent);
+    EXPECT_FALSE(refillInventoryAdjustmentRow(&other, historyAdjustment(1, 0), {}));
+    applyTheme(*qApp, before);
+}
+
+TEST_F(InventoryPagedListTest, ARefilledPageLooksAsAPageBuiltAnewInBothThemes)
+{
+    const AppTheme before = appliedTheme();
+    applyTheme(*qApp, AppTheme::light());
+    // Side by side in one window: one list fills its rows again, the other builds them anew.
+    auto *host = new QWidget;
+    auto *line = new QHBoxLayout(host);
+    const auto make = [&](bool refill) {
+        auto *list = new List(
+            container, u"ready"_s,
+            [](int page) -> const List::PageEntry & { return readyHistoryPages(page); },
+            [](QWidget *parent, const InventoryAdjustment &adjustment) {
+                return inventoryAdjustmentRow(parent, adjustment, {});
+            },
+            u"No adjustments"_s, host);
+        if (refill)
+            list->setItemRefill([](QWidget *row, const InventoryAdjustment &adjustment) {
+                return refillInventoryAdjustmentRow(row, adjustment, {});
+            });
+        line->addWidget(list);
+        return list;
+    };
+    List *refilled = make(true);
+    List *anew = make(false);
+    hold(host, 1400);
+    ASSERT_TRUE(settled(refilled) && settled(anew));
+    // The second page in the light theme, the third after a switch to the dark one.
+    for (const AppTheme *theme : {&AppTheme::light(), &AppTheme::dark()}) {
+        applyTheme(*qApp, *theme);
+        const int page = refilled->page() + 1;
+        refilled->nextButton()->click();
+        anew->nextButton()->click();
+        ASSERT_TRUE(waitUntil([&] {
+            return refilled->page() == page && anew->page() == page &&
+                   refilled->rows().size() == historyPageSize(page) &&
+                   anew->rows().size() == historyPageSize(page);
+        }));
+        drainEvents();
+        ASSERT_EQ(refilled->size(), anew->size());
+        EXPECT_EQ(render(refilled), render(anew)) << theme->name().toStdString();
     }
     applyTheme(*qApp, before);
 }
