@@ -83,6 +83,12 @@ QString paymentCss(const QColor &color)
     return color.name(QColor::HexArgb);
 }
 
+void setPaymentStyleSheet(QWidget *widget, const QString &sheet)
+{
+    if (widget && widget->styleSheet() != sheet)
+        widget->setStyleSheet(sheet);
+}
+
 // ---- order card ----------------------------------------------------------------------------
 
 PaymentOrderCard::PaymentOrderCard(ProviderContainer &container, bool compact, QWidget *parent)
@@ -707,26 +713,35 @@ PaymentProgressCard::PaymentProgressCard(QWidget *parent)
     m_paid->setObjectName(u"paymentProgressPaid"_s);
     m_paid->setProperty("muted", true);
     column->addWidget(m_paid);
+    // In the tone of a sale not yet paid, as the card first shows: not styled again then.
+    restyle(false);
 }
 
-void PaymentProgressCard::refresh(const PaymentProgress &progress, const QString &currency)
+void PaymentProgressCard::restyle(bool ready)
 {
     const ColorScheme &colors = appliedTheme().colors();
-    m_ready = progress.ready;
-    const QColor tone = progress.ready ? material::green700() : colors.primary;
+    const QColor tone = ready ? material::green700() : colors.primary;
     QColor tint = tone;
     tint.setAlpha(24);
     QColor edge = tone;
     edge.setAlpha(80);
-    setStyleSheet(u"QFrame#paymentProgress { background-color: %1; border: 1px solid %2; "
-                  u"border-radius: 12px; } QLabel { background: transparent; }"
-                  u" QProgressBar { background-color: %3; border: none; border-radius: 3px; }"
-                  u" QProgressBar::chunk { background-color: %4; border-radius: 3px; }"_s.arg(
-                      paymentCss(tint), paymentCss(edge),
-                      paymentCss(colors.surfaceContainerHighest), paymentCss(tone)));
+    // Set again only when the tone changes: each setting restyles the whole card.
+    setPaymentStyleSheet(
+        this, u"QFrame#paymentProgress { background-color: %1; border: 1px solid %2; "
+              u"border-radius: 12px; } QLabel { background: transparent; }"
+              u" QProgressBar { background-color: %3; border: none; border-radius: 3px; }"
+              u" QProgressBar::chunk { background-color: %4; border-radius: 3px; }"_s.arg(
+                  paymentCss(tint), paymentCss(edge), paymentCss(colors.surfaceContainerHighest),
+                  paymentCss(tone)));
+    setPaymentStyleSheet(m_remaining, u"color: %1;"_s.arg(paymentCss(tone)));
+}
+
+void PaymentProgressCard::refresh(const PaymentProgress &progress, const QString &currency)
+{
+    m_ready = progress.ready;
+    restyle(progress.ready);
     m_title->setText(progress.ready ? u"Ready to Complete"_s : u"Amount Due"_s);
     m_remaining->setText(paymentMoney(progress.remainingCents, currency));
-    m_remaining->setStyleSheet(u"color: %1;"_s.arg(paymentCss(tone)));
     m_check->setVisible(progress.ready);
     m_totalBox->setVisible(!progress.ready);
     m_total->setText(paymentMoney(progress.totalWithTipCents, currency));

@@ -145,6 +145,8 @@ public:
     QLabel *paidLabel() const { return m_paid; }
 
 private:
+    void restyle(bool ready);
+
     bool m_ready = false;
     QLabel *m_title = nullptr;
     QLabel *m_remaining = nullptr;
@@ -160,5 +162,8 @@ QLabel *paymentText(const QString &text, const char *role, QWidget *parent);
 // Deletes every item of a layout and the widgets in it.
 void clearPaymentLayout(QLayout *layout);
 QString paymentCss(const QColor &color);
+// Gives a widget its own style sheet unless it already has that one: setting even the same
+// sheet again restyles the widget and everything in it.
+void setPaymentStyleSheet(QWidget *widget, const QString &sheet);
 
 } // namespace kelvra

@@ -58,7 +58,7 @@ PaymentScreen::PaymentScreen(ProviderContainer &container, Router &router, QWidg
     layout->setSpacing(0);
     layout->addWidget(buildTitleBar());
     m_stack = new QStackedWidget(this);
-    m_stack->addWidget(buildEmptyCart());
+    // The empty-cart page is made when the cart is first empty, or asked for.
     m_stack->addWidget(buildContent());
     layout->addWidget(m_stack, 1);
 
@@ -156,7 +156,20 @@ QWidget *PaymentScreen::buildTitleBar()
     return bar;
 }
 
-QWidget *PaymentScreen::buildEmptyCart()
+QWidget *PaymentScreen::emptyCartView()
+{
+    if (!m_empty)
+        buildEmptyCart();
+    return m_empty;
+}
+
+QPushButton *PaymentScreen::startShoppingButton()
+{
+    emptyCartView();
+    return m_startShopping;
+}
+
+void PaymentScreen::buildEmptyCart()
 {
     const ColorScheme &colors = appliedTheme().colors();
     // Made in the stack: a page moved into it after it is built is styled a second time.
@@ -186,7 +199,7 @@ QWidget *PaymentScreen::buildEmptyCart()
     });
     column->addWidget(m_startShopping, 0, Qt::AlignHCenter);
     column->addStretch(1);
-    return m_empty;
+    m_stack->addWidget(m_empty);
 }
 
 QWidget *PaymentScreen::buildContent()
@@ -204,8 +217,7 @@ QWidget *PaymentScreen::buildContent()
     // viewport styled every widget of the screen a second time.
     m_scroll->setWidget(holder);
 
-    m_orderCard = new PaymentOrderCard(m_container, false, holder);
-    m_compactCard = new PaymentOrderCard(m_container, true, holder);
+    // The order cards are made when their layout is first used, or asked for.
     m_tenderCard = new QFrame(holder);
     m_tenderCard->setObjectName(u"paymentTenderCard"_s);
     m_tenderCard->setProperty("card", true);
@@ -218,47 +230,74 @@ QWidget *PaymentScreen::buildContent()
                              .sendForPayment = [this] { sendForPayment(); }},
         m_tenderCard);
     tender->addWidget(m_tender);
-    for (QWidget *card :
-         {static_cast<QWidget *>(m_orderCard), static_cast<QWidget *>(m_compactCard),
-          static_cast<QWidget *>(m_tenderCard)}) {
-        // The two columns split the width by their stretch alone.
-        card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        m_bodyLayout->addWidget(card, 0, Qt::AlignTop);
-    }
+    // The two columns split the width by their stretch alone.
+    m_tenderCard->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_bodyLayout->addWidget(m_tenderCard, 0, Qt::AlignTop);
     return m_scroll;
+}
+
+PaymentOrderCard *PaymentScreen::orderCard()
+{
+    return card(false);
+}
+
+PaymentOrderCard *PaymentScreen::compactOrderCard()
+{
+    return card(true);
+}
+
+PaymentOrderCard *PaymentScreen::card(bool compact)
+{
+    PaymentOrderCard *&card = compact ? m_compactCard : m_orderCard;
+    if (card)
+        return card;
+    card = new PaymentOrderCard(m_container, compact, m_bodyLayout->parentWidget());
+    card->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // In the order wide card, compact card, tender card; shown in its own layout only, and
+    // drawn at the next redraw there.
+    const bool shown = compact != m_wide;
+    card->setVisible(shown);
+    m_bodyLayout->insertWidget(compact && m_orderCard ? 1 : 0, card, !compact && m_wide ? 4 : 0,
+                               Qt::AlignTop);
+    if (shown)
+        m_orderKey.clear();
+    return card;
 }
 
 void PaymentScreen::applyLayout()
 {
     const bool wide = width() >= kPaymentWideLayoutFrom;
-    if (m_layoutApplied && wide == m_wide)
-        return;
-    m_layoutApplied = true;
-    m_wide = wide;
-    m_shortcuts->setVisible(wide);
-    m_orderCard->setVisible(wide);
-    m_compactCard->setVisible(!wide);
-    if (wide) {
-        m_bodyLayout->setDirection(QBoxLayout::LeftToRight);
-        m_bodyLayout->setContentsMargins(24, 24, 24, 24);
-        m_bodyLayout->setSpacing(24);
-        m_bodyLayout->setStretch(0, 4);
-        m_bodyLayout->setStretch(1, 0);
-        m_bodyLayout->setStretch(2, 5);
-    } else {
-        m_bodyLayout->setDirection(QBoxLayout::TopToBottom);
-        m_bodyLayout->setContentsMargins(16, 16, 16, 16);
-        m_bodyLayout->setSpacing(16);
-        m_bodyLayout->setStretch(0, 0);
-        m_bodyLayout->setStretch(1, 0);
-        m_bodyLayout->setStretch(2, 0);
+    if (!m_layoutApplied || wide != m_wide) {
+        m_layoutApplied = true;
+        m_wide = wide;
+        m_shortcuts->setVisible(wide);
+        if (m_orderCard)
+            m_orderCard->setVisible(wide);
+        if (m_compactCard)
+            m_compactCard->setVisible(!wide);
+        if (wide) {
+            m_bodyLayout->setDirection(QBoxLayout::LeftToRight);
+            m_bodyLayout->setContentsMargins(24, 24, 24, 24);
+            m_bodyLayout->setSpacing(24);
+        } else {
+            m_bodyLayout->setDirection(QBoxLayout::TopToBottom);
+            m_bodyLayout->setContentsMargins(16, 16, 16, 16);
+            m_bodyLayout->setSpacing(16);
+        }
+        if (m_orderCard)
+            m_bodyLayout->setStretchFactor(m_orderCard, wide ? 4 : 0);
+        m_bodyLayout->setStretchFactor(m_tenderCard, wide ? 5 : 0);
+        m_orderKey.clear();
     }
-    m_orderKey.clear();
+    // The card of the layout in use is made at the first show: a size before it need not be
+    // the one shown.
+    if (m_shown)
+        card(!m_wide);
 }
 
 bool PaymentScreen::isShowingEmptyCart() const
 {
-    return m_stack && m_stack->currentWidget() == m_empty;
+    return m_stack && m_empty && m_stack->currentWidget() == m_empty;
 }
 
 void PaymentScreen::setLoyaltyRewardName(std::optional<QString> name)
@@ -282,7 +321,7 @@ void PaymentScreen::refresh()
     if (!m_stack || m_refreshing)
         return;
     const CartState cart = m_container.read(cartProvider);
-    m_stack->setCurrentWidget(cart.items().isEmpty() ? m_empty : m_scroll);
+    m_stack->setCurrentWidget(cart.items().isEmpty() ? emptyCartView() : m_scroll);
     if (!m_shown)
         return;
     // A redraw can change the model (the amount field's selection); one pass at a time.
@@ -309,7 +348,7 @@ void PaymentScreen::refresh()
                      .arg(model.tipPercentage().value_or(-1)));
     if (key != m_orderKey) {
         m_orderKey = key;
-        (m_wide ? m_orderCard : m_compactCard)->refresh(input);
+        card(!m_wide)->refresh(input);
     }
     m_tender->refresh(code, width());
     if (m_hooks.refreshSections)

@@ -69,12 +69,13 @@ public:
     QToolButton *backButton() const { return m_back; }
     QLabel *titleLabel() const { return m_title; }
     QWidget *shortcutsChip() const { return m_shortcuts; }
-    PaymentOrderCard *orderCard() const { return m_orderCard; }
-    PaymentOrderCard *compactOrderCard() const { return m_compactCard; }
+    // Each card, and the empty-cart page, is made when first shown or asked for.
+    PaymentOrderCard *orderCard();
+    PaymentOrderCard *compactOrderCard();
     QFrame *tenderCard() const { return m_tenderCard; }
     PaymentTenderColumn *tenderColumn() const { return m_tender; }
-    QWidget *emptyCartView() const { return m_empty; }
-    QPushButton *startShoppingButton() const { return m_startShopping; }
+    QWidget *emptyCartView();
+    QPushButton *startShoppingButton();
 
     // The current currency code: the selected store's, else "MVR".
     QString currency() const;
@@ -86,7 +87,8 @@ protected:
 
 private:
     QWidget *buildTitleBar();
-    QWidget *buildEmptyCart();
+    void buildEmptyCart();
+    PaymentOrderCard *card(bool compact);
     QWidget *buildContent();
     void applyLayout();
     void refresh();

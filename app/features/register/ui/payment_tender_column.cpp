@@ -116,14 +116,71 @@ void dropTenderItems(QLayout *layout)
     }
 }
 
-QString tenderButtonCss(const QString &name, const QColor &background, const QColor &text,
-                        const QColor &border, int width = 1)
+QString tenderButtonCss(const QString &selector, const QColor &background, const QColor &text,
+                        const QColor &border)
 {
-    return u"QPushButton#%1 { background-color: %2; color: %3; border: %5px solid %4; "
-           u"border-radius: 12px; padding: 0 12px; } QPushButton#%1 QLabel { background: "
-           u"transparent; color: %3; }"_s
-               .arg(name, paymentCss(background), paymentCss(text), paymentCss(border))
-               .arg(width);
+    return u"%1 { background-color: %2; color: %3; border: 1px solid %4; border-radius: 12px; "
+           u"padding: 0 12px; }"_s.arg(selector, paymentCss(background), paymentCss(text),
+                                       paymentCss(border));
+}
+
+QString tenderStateCss(const QString &selector, const QColor &background, const QColor &text,
+                       const QColor &border)
+{
+    return u" %1 { background-color: %2; color: %3; border: 1px solid %4; }"_s.arg(
+        selector, paymentCss(background), paymentCss(text), paymentCss(border));
+}
+
+// The column's buttons in all their states, in one sheet on the column: a sheet of each
+// button's own would polish it and what it holds apart, again at every change of state. The
+// states are the buttons' enabled state and the properties "selected" (a method), "chosen"
+// and "scrolls" (a quick amount).
+QString tenderColumnCss(const ColorScheme &colors)
+{
+    const QColor white(Qt::white);
+    const QColor green = material::green700();
+    QColor plain = colors.primary;
+    plain.setAlpha(0);
+    QColor chosen = colors.primary;
+    chosen.setAlpha(26);
+    QColor pill = white;
+    pill.setAlpha(40);
+    QColor mutedPill = colors.onSurfaceVariant;
+    mutedPill.setAlpha(40);
+    const QString method = u"QPushButton[paymentMethod=\"true\"]"_s;
+    const QString quick = u"QPushButton#paymentQuickAmount"_s;
+    QString css;
+    css += tenderButtonCss(method, colors.surface, colors.onSurface, colors.outlineVariant) +
+           u" %1 { padding: 0 4px; font-size: 13px; font-weight: 600; }"_s.arg(method) +
+           tenderStateCss(method + u"[selected=\"true\"]"_s, colors.primary, white, colors.primary);
+    css += u" %1 { background-color: %2; color: %3; border: 1px solid %4; border-radius: 10px; "
+           u"padding: 6px 14px; font-size: 15px; font-weight: 500; }"
+           u" %1[scrolls=\"true\"] { padding: 0 10px; font-size: 12px; }"
+           u" %1[chosen=\"true\"] { background-color: %5; border: 2px solid %6; "
+           u"font-weight: 700; }"_s.arg(quick, paymentCss(plain), paymentCss(colors.onSurface),
+                                        paymentCss(colors.outlineVariant), paymentCss(chosen),
+                                        paymentCss(colors.primary));
+    css += u" "_s +
+           tenderButtonCss(u"QPushButton#paymentPay"_s, colors.primary, white, colors.primary) +
+           tenderStateCss(u"QPushButton#paymentPay:disabled"_s, colors.surfaceContainerHighest,
+                          colors.onSurfaceVariant, colors.surfaceContainerHighest);
+    // A label in a disabled button is disabled too; the pill outranks the button's labels.
+    css += u" QPushButton#paymentPay QLabel { background: transparent; color: %1; }"
+           u" QPushButton#paymentPay QLabel:disabled { color: %2; }"
+           u" QPushButton#paymentPay QLabel#paymentPayPill { background-color: %3; color: %1; "
+           u"border-radius: 10px; padding: 4px 10px; }"
+           u" QPushButton#paymentPay QLabel#paymentPayPill:disabled { background-color: %4; "
+           u"color: %2; }"_s.arg(paymentCss(white), paymentCss(colors.onSurfaceVariant),
+                                 paymentCss(pill), paymentCss(mutedPill));
+    css += u" "_s +
+           tenderButtonCss(u"QPushButton#paymentAdd"_s, colors.surface, colors.primary,
+                           colors.primary) +
+           tenderStateCss(u"QPushButton#paymentAdd:disabled"_s, colors.surface,
+                          colors.onSurfaceVariant, colors.outlineVariant);
+    css += u" "_s + tenderButtonCss(u"QPushButton#paymentComplete"_s, green, white, green) +
+           tenderStateCss(u"QPushButton#paymentComplete:disabled"_s, colors.surfaceContainerHighest,
+                          colors.onSurfaceVariant, colors.surfaceContainerHighest);
+    return css;
 }
 
 } // namespace
@@ -174,6 +231,12 @@ void PaymentFlow::setItems(const QList<QWidget *> &items)
         item->ensurePolished();
         item->show();
     }
+    place(width(), true);
+    fitHeight();
+}
+
+void PaymentFlow::relayout()
+{
     place(width(), true);
     fitHeight();
 }
@@ -289,6 +352,9 @@ PaymentMethodButton::PaymentMethodButton(SplitPaymentMethod method, QString hint
     , m_hint(std::move(hint))
 {
     setObjectName(u"paymentMethod_"_s + splitPaymentGateway(method));
+    // Drawn by the column's sheet, which selects on these.
+    setProperty("paymentMethod", true);
+    setProperty("selected", false);
     setMinimumHeight(48);
     setIconSize(QSize(18, 18));
     QFont font = this->font();
@@ -305,6 +371,7 @@ void PaymentMethodButton::setSelected(bool selected)
     if (selected == m_selected)
         return;
     m_selected = selected;
+    setStyleProperty(this, "selected", selected);
     restyle();
 }
 
@@ -321,12 +388,6 @@ void PaymentMethodButton::restyle()
     const ColorScheme &colors = appliedTheme().colors();
     const QColor text = m_selected ? QColor(Qt::white) : colors.onSurface;
     setIcon(m_showIcon ? lineIcon(paymentMethodIcon(m_method), text) : QIcon());
-    QColor outline = colors.outlineVariant;
-    setStyleSheet((m_selected
-                       ? tenderButtonCss(objectName(), colors.primary, Qt::white, colors.primary)
-                       : tenderButtonCss(objectName(), colors.surface, colors.onSurface, outline)) +
-                  u" QPushButton#%1 { padding: 0 4px; font-size: 13px; font-weight: 600; }"_s.arg(
-                      objectName()));
     if (m_selected) {
         // The selected method lifts a little off the card.
         auto *shadow = new QGraphicsDropShadowEffect(this);
@@ -403,6 +464,8 @@ PaymentTenderColumn::PaymentTenderColumn(ProviderContainer &container, CheckoutM
     , m_actions(std::move(actions))
 {
     setObjectName(u"paymentTenderColumn"_s);
+    // Before the children come, so each is polished once, under it.
+    setStyleSheet(tenderColumnCss(appliedTheme().colors()));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
@@ -423,12 +486,8 @@ PaymentTenderColumn::PaymentTenderColumn(ProviderContainer &container, CheckoutM
     m_simpleChange = tenderChangeBox(u"paymentSimpleChange"_s, &m_simpleChangeAmount, this);
     column->addWidget(m_simpleChange);
 
-    column->addWidget(buildPaymentsSection());
-
-    m_changeCard = tenderChangeBox(u"paymentChangeCard"_s, &m_changeAmount, this);
-    column->addWidget(m_changeCard);
-
-    column->addWidget(buildOptionsPanel());
+    // The legs, the change of a split payment and its buttons come with the first split, the
+    // options panel with the first section: most sales need neither.
 
     m_customFields = new QFrame(this);
     m_customFields->setObjectName(u"paymentCustomFields"_s);
@@ -719,7 +778,36 @@ QWidget *PaymentTenderColumn::buildActionButtons()
     simple->addWidget(m_enterHint);
     column->addWidget(m_simpleActions);
 
-    m_splitActions = new QWidget(section);
+    m_sendForPayment =
+        makeButton(ButtonKind::outlined, u"Create Order & Send for Payment"_s, section);
+    m_sendForPayment->setObjectName(u"paymentSendForPayment"_s);
+    m_sendForPayment->setIcon(lineIcon(LineIcon::send, colors.primary, colors.outline));
+    m_sendForPayment->setFixedHeight(64);
+    m_sendForPayment->setFocusPolicy(Qt::NoFocus);
+    connect(m_sendForPayment, &QPushButton::clicked, this, [this] {
+        if (!m_model.isProcessing() && m_actions.sendForPayment)
+            m_actions.sendForPayment();
+    });
+    column->addWidget(m_sendForPayment);
+    return section;
+}
+
+void PaymentTenderColumn::buildSplitParts()
+{
+    const ColorScheme &colors = appliedTheme().colors();
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    // After the simple change preview, in the order legs, change.
+    const int at = column->indexOf(m_simpleChange) + 1;
+    QWidget *payments = buildPaymentsSection();
+    payments->hide();
+    column->insertWidget(at, payments);
+    m_changeCard = tenderChangeBox(u"paymentChangeCard"_s, &m_changeAmount, this);
+    m_changeCard->hide();
+    column->insertWidget(at + 1, m_changeCard);
+
+    QWidget *actions = m_simpleActions->parentWidget();
+    auto *actionsLayout = static_cast<QVBoxLayout *>(actions->layout());
+    m_splitActions = new QWidget(actions);
     auto *split = new QVBoxLayout(m_splitActions);
     split->setContentsMargins(0, 0, 0, 0);
     split->setSpacing(8);
@@ -755,20 +843,28 @@ QWidget *PaymentTenderColumn::buildActionButtons()
     m_cancelSplit->setFocusPolicy(Qt::NoFocus);
     connect(m_cancelSplit, &QPushButton::clicked, this, [this] { m_model.setSplitMode(false); });
     split->addWidget(m_cancelSplit, 0, Qt::AlignHCenter);
-    column->addWidget(m_splitActions);
+    m_splitActions->hide();
+    actionsLayout->insertWidget(actionsLayout->indexOf(m_simpleActions) + 1, m_splitActions);
+}
 
-    m_sendForPayment =
-        makeButton(ButtonKind::outlined, u"Create Order & Send for Payment"_s, section);
-    m_sendForPayment->setObjectName(u"paymentSendForPayment"_s);
-    m_sendForPayment->setIcon(lineIcon(LineIcon::send, colors.primary, colors.outline));
-    m_sendForPayment->setFixedHeight(64);
-    m_sendForPayment->setFocusPolicy(Qt::NoFocus);
-    connect(m_sendForPayment, &QPushButton::clicked, this, [this] {
-        if (!m_model.isProcessing() && m_actions.sendForPayment)
-            m_actions.sendForPayment();
-    });
-    column->addWidget(m_sendForPayment);
-    return section;
+void PaymentTenderColumn::ensureSplitParts()
+{
+    if (m_payments)
+        return;
+    buildSplitParts();
+    if (!m_currency.isNull())
+        refreshSplitParts(m_currency);
+}
+
+void PaymentTenderColumn::ensureOptionsPanel()
+{
+    if (m_options)
+        return;
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    QWidget *options = buildOptionsPanel();
+    options->hide();
+    column->insertWidget(column->indexOf(m_customFields), options);
+    refreshOptions();
 }
 
 void PaymentTenderColumn::addInsuranceSection(QWidget *section)
@@ -779,6 +875,7 @@ void PaymentTenderColumn::addInsuranceSection(QWidget *section)
 
 void PaymentTenderColumn::addOptionSection(QWidget *section)
 {
+    ensureOptionsPanel();
     m_optionLayout->addWidget(section);
     refreshOptions();
 }
@@ -817,6 +914,8 @@ void PaymentTenderColumn::pressPay()
 
 void PaymentTenderColumn::refresh(const QString &currency, int windowWidth)
 {
+    // A theme switched since the last redraw.
+    setPaymentStyleSheet(this, tenderColumnCss(appliedTheme().colors()));
     m_progress->refresh(paymentProgress(m_model), currency);
     refreshMethods();
     refreshAmount(currency, windowWidth);
@@ -825,12 +924,39 @@ void PaymentTenderColumn::refresh(const QString &currency, int windowWidth)
     m_simpleChange->setVisible(!split && method == SplitPaymentMethod::cash &&
                                m_model.simplePaymentChangeCents() > 0);
     m_simpleChangeAmount->setText(paymentMoney(m_model.simplePaymentChangeCents(), currency));
-    refreshPayments(currency);
-    m_changeCard->setVisible(split && m_model.changeCents() > 0);
-    m_changeAmount->setText(paymentMoney(m_model.changeCents(), currency));
+    m_currency = currency;
+    if (split)
+        ensureSplitParts();
     refreshOptions();
     m_error->setMessage(m_model.errorMessage());
     refreshActions(currency);
+    if (m_payments)
+        refreshSplitParts(currency);
+}
+
+void PaymentTenderColumn::refreshSplitParts(const QString &currency)
+{
+    const bool split = splitShown();
+    refreshPayments(currency);
+    m_changeCard->setVisible(split && m_model.changeCents() > 0);
+    m_changeAmount->setText(paymentMoney(m_model.changeCents(), currency));
+    const bool processing = m_model.isProcessing();
+    const SplitPaymentMethod method = m_model.selectedMethod();
+    const ColorScheme &colors = appliedTheme().colors();
+    m_splitActions->setVisible(split);
+    // The colours follow the enabled state in the column's sheet.
+    const bool addEnabled = m_model.canAddPayment() && m_model.remainingCents() > 0;
+    m_add->setEnabled(addEnabled);
+    m_add->setText(u"Add "_s + splitPaymentLabel(method));
+    const bool completeEnabled = m_model.canComplete();
+    m_complete->setEnabled(completeEnabled);
+    m_complete->setText(processing ? QString() : u"Complete"_s);
+    m_complete->setIcon(processing
+                            ? QIcon()
+                            : lineIcon(LineIcon::check, completeEnabled ? QColor(Qt::white)
+                                                                        : colors.onSurfaceVariant));
+    m_completeRing->setVisible(processing);
+    m_cancelSplit->setVisible(m_model.splitPaymentState().payments().isEmpty());
 }
 
 void PaymentTenderColumn::refreshMethods()
@@ -861,7 +987,7 @@ void PaymentTenderColumn::refreshAmount(const QString &currency, int windowWidth
     m_amount->setReadOnly(credit);
     m_quickHost->setVisible(!credit);
     if (!credit)
-        rebuildQuickAmounts(currency, windowWidth < kPaymentWideQuickAmountsFrom);
+        refreshQuickAmounts(currency, windowWidth < kPaymentWideQuickAmountsFrom);
     const bool reference = m_model.selectedMethod() == SplitPaymentMethod::card ||
                            m_model.selectedMethod() == SplitPaymentMethod::bankTransfer;
     const std::optional<QString> refusal = m_model.referenceRefusal();
@@ -874,41 +1000,49 @@ void PaymentTenderColumn::refreshAmount(const QString &currency, int windowWidth
     setStyleProperty(m_reference, "error", refusal.has_value());
 }
 
-void PaymentTenderColumn::rebuildQuickAmounts(const QString &currency, bool scrolls)
+void PaymentTenderColumn::refreshQuickAmounts(const QString &currency, bool scrolls)
 {
     const qint64 base =
         splitShown() ? m_model.remainingCents() : m_model.amountDueAfterCreditsCents();
+    // The buttons are made again only for other amounts; a typed amount moves the highlight.
+    const QString key = u"%1|%2|%3"_s.arg(base).arg(scrolls ? 1 : 0).arg(currency);
+    if (key != m_quickKey) {
+        m_quickKey = key;
+        rebuildQuickAmounts(base, currency, scrolls);
+    }
     const qint64 entered = m_model.enteredCents();
-    const QString key = u"%1|%2|%3|%4"_s.arg(base).arg(entered).arg(scrolls ? 1 : 0).arg(currency);
-    if (key == m_quickKey)
-        return;
-    m_quickKey = key;
+    bool moved = false;
+    for (QPushButton *button : std::as_const(m_quickButtons)) {
+        const bool chosen = button->property("amountCents").toLongLong() == entered;
+        if (button->property("chosen").toBool() == chosen)
+            continue;
+        setStyleProperty(button, "chosen", chosen);
+        moved = true;
+    }
+    // A chosen amount is drawn bolder, so wider: the row places its buttons again.
+    if (moved && m_quickFlow)
+        m_quickFlow->relayout();
+}
+
+void PaymentTenderColumn::rebuildQuickAmounts(qint64 base, const QString &currency, bool scrolls)
+{
     m_quickScrolls = scrolls;
+    m_quickButtons.clear();
+    m_quickFlow = nullptr;
     dropTenderItems(m_quickLayout);
-    const ColorScheme &colors = appliedTheme().colors();
+    const qint64 entered = m_model.enteredCents();
     QList<QWidget *> buttons;
     for (const qint64 amount : quickAmountsCents(base)) {
         const bool exact = amount == base;
-        const bool chosen = amount == entered;
         const QString label = quickAmountLabel(amount, currency);
         auto *button = new QPushButton;
         button->setObjectName(u"paymentQuickAmount"_s);
         button->setProperty("amountCents", amount);
         button->setProperty("exact", exact);
-        button->setProperty("chosen", chosen);
+        button->setProperty("chosen", amount == entered);
+        button->setProperty("scrolls", scrolls);
         button->setFocusPolicy(Qt::NoFocus);
         button->setCursor(Qt::PointingHandCursor);
-        QColor fill = colors.primary;
-        fill.setAlpha(chosen ? 26 : 0);
-        button->setStyleSheet(
-            u"QPushButton { background-color: %1; color: %2; border: %3px solid %4; "
-            u"border-radius: 10px; padding: %5; font-size: %6px; font-weight: %7; }"_s
-                .arg(paymentCss(fill), paymentCss(colors.onSurface))
-                .arg(chosen ? 2 : 1)
-                .arg(paymentCss(chosen ? colors.primary : colors.outlineVariant))
-                .arg(scrolls ? u"0 10px"_s : u"6px 14px"_s)
-                .arg(scrolls ? 12 : 15)
-                .arg(chosen ? 700 : 500));
         if (scrolls) {
             button->setText(exact ? label + u" · Exact"_s : label);
             button->setFixedHeight(40);
@@ -918,10 +1052,12 @@ void PaymentTenderColumn::rebuildQuickAmounts(const QString &currency, bool scro
         }
         connect(button, &QPushButton::clicked, this,
                 [this, amount] { m_model.setAmountText(formatAmountCents(amount)); });
+        m_quickButtons.append(button);
         buttons.append(button);
     }
+    // Made in the host, so the buttons are polished once, under the column's sheet.
     if (scrolls) {
-        auto *scroll = new QScrollArea;
+        auto *scroll = new QScrollArea(m_quickHost);
         scroll->setObjectName(u"paymentQuickAmountsScroll"_s);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -938,15 +1074,16 @@ void PaymentTenderColumn::rebuildQuickAmounts(const QString &currency, bool scro
         scroll->setWidgetResizable(true);
         m_quickLayout->addWidget(scroll);
     } else {
-        auto *flow = new PaymentFlow(8, 0, true);
+        auto *flow = new PaymentFlow(8, 0, true, m_quickHost);
         flow->setItems(buttons);
         m_quickLayout->addWidget(flow);
+        m_quickFlow = flow;
     }
 }
 
 QList<QPushButton *> PaymentTenderColumn::quickAmountButtons() const
 {
-    return m_quickHost->findChildren<QPushButton *>(u"paymentQuickAmount"_s);
+    return m_quickButtons;
 }
 
 void PaymentTenderColumn::refreshPayments(const QString &currency)
@@ -1010,8 +1147,9 @@ void PaymentTenderColumn::refreshPayments(const QString &currency)
         paymentMoney(m_model.splitPaymentState().totalSplitPaymentsCents(), currency));
 }
 
-QList<QToolButton *> PaymentTenderColumn::removeLegButtons() const
+QList<QToolButton *> PaymentTenderColumn::removeLegButtons()
 {
+    ensureSplitParts();
     QList<QToolButton *> buttons;
     for (int i = 0; i < m_legsLayout->count(); ++i) {
         if (QWidget *row = m_legsLayout->itemAt(i)->widget())
@@ -1022,6 +1160,8 @@ QList<QToolButton *> PaymentTenderColumn::removeLegButtons() const
 
 void PaymentTenderColumn::refreshOptions()
 {
+    if (!m_options)
+        return;
     // Without a section there is nothing behind the header: no panel at all.
     const bool hasSections = m_optionLayout->count() > 0;
     m_options->setVisible(hasSections);
@@ -1040,8 +1180,8 @@ void PaymentTenderColumn::refreshOptions()
     const bool any = !applied.isEmpty();
     const bool open = m_model.sections().showMoreOptions;
     m_optionsTitle->setText(any ? u"Payment Options Applied"_s : u"More Options"_s);
-    m_optionsTitle->setStyleSheet(any ? u"color: %1;"_s.arg(paymentCss(colors.primary))
-                                      : QString());
+    setPaymentStyleSheet(m_optionsTitle,
+                         any ? u"color: %1;"_s.arg(paymentCss(colors.primary)) : QString());
     m_optionsIcon->setPixmap(lineIconPixmap(any ? LineIcon::settings : LineIcon::plus,
                                             colors.primary, 20, devicePixelRatioF()));
     m_optionsSubtitle->setVisible(!open);
@@ -1054,7 +1194,8 @@ void PaymentTenderColumn::refreshOptions()
     m_optionsChevron->setPixmap(chevron);
     QColor tint = colors.primary;
     tint.setAlpha(open || any ? 22 : 0);
-    m_optionsHeader->setStyleSheet(
+    setPaymentStyleSheet(
+        m_optionsHeader,
         u"QPushButton#paymentOptionsHeader { background-color: %1; border: 1px solid %2; "
         u"border-radius: 12px; text-align: left; } QLabel { background: transparent; }"_s.arg(
             paymentCss(tint), paymentCss(colors.outlineVariant)));
@@ -1066,7 +1207,8 @@ void PaymentTenderColumn::refreshCustomFields()
     const OrderCustomFieldsState state = m_container.read(orderCustomFieldsProvider);
     const ColorScheme &colors = appliedTheme().colors();
     m_customFields->setVisible(state.hasFields());
-    m_customFields->setStyleSheet(
+    setPaymentStyleSheet(
+        m_customFields,
         u"QFrame#paymentCustomFields { background-color: %1; border: 1px solid %2; "
         u"border-radius: 12px; }"_s.arg(
             paymentCss(colors.surface),
@@ -1080,7 +1222,6 @@ void PaymentTenderColumn::refreshActions(const QString &currency)
     const bool processing = m_model.isProcessing();
     const SplitPaymentMethod method = m_model.selectedMethod();
     m_simpleActions->setVisible(!split);
-    m_splitActions->setVisible(split);
 
     const bool creditsApplied =
         (m_model.appliedGiftCard() && m_model.appliedGiftCard()->amount.cents() > 0) ||
@@ -1089,10 +1230,9 @@ void PaymentTenderColumn::refreshActions(const QString &currency)
     const bool payEnabled =
         !processing && (m_model.canCompleteSimple() ||
                         (creditsApplied && m_model.amountDueAfterCreditsCents() <= 0));
+    // The colours follow the enabled state in the column's sheet.
     m_pay->setEnabled(payEnabled);
-    const QColor payFill = payEnabled ? colors.primary : colors.surfaceContainerHighest;
     const QColor payText = payEnabled ? QColor(Qt::white) : colors.onSurfaceVariant;
-    m_pay->setStyleSheet(tenderButtonCss(u"paymentPay"_s, payFill, payText, payFill));
     m_payRing->setVisible(processing);
     m_payIcon->setVisible(!processing);
     m_payPill->setVisible(!processing);
@@ -1104,34 +1244,8 @@ void PaymentTenderColumn::refreshActions(const QString &currency)
         m_payText->setText(method == SplitPaymentMethod::credit
                                ? u"Record as Credit"_s
                                : u"Pay Now with "_s + splitPaymentLabel(method));
-    QColor pill = payText;
-    pill.setAlpha(40);
     m_payPill->setText(paymentMoney(m_model.enteredCents(), currency));
-    m_payPill->setStyleSheet(
-        u"QLabel#paymentPayPill { background-color: %1; color: %2; "
-        u"border-radius: 10px; padding: 4px 10px; }"_s.arg(paymentCss(pill), paymentCss(payText)));
     placePayBlock();
-
-    const bool addEnabled = m_model.canAddPayment() && m_model.remainingCents() > 0;
-    m_add->setEnabled(addEnabled);
-    m_add->setText(u"Add "_s + splitPaymentLabel(method));
-    m_add->setStyleSheet(tenderButtonCss(u"paymentAdd"_s, colors.surface,
-                                         addEnabled ? colors.primary : colors.onSurfaceVariant,
-                                         addEnabled ? colors.primary : colors.outlineVariant));
-    const bool completeEnabled = m_model.canComplete();
-    m_complete->setEnabled(completeEnabled);
-    m_complete->setText(processing ? QString() : u"Complete"_s);
-    m_complete->setIcon(processing
-                            ? QIcon()
-                            : lineIcon(LineIcon::check, completeEnabled ? QColor(Qt::white)
-                                                                        : colors.onSurfaceVariant));
-    m_completeRing->setVisible(processing);
-    const QColor completeFill =
-        completeEnabled ? material::green700() : colors.surfaceContainerHighest;
-    m_complete->setStyleSheet(tenderButtonCss(
-        u"paymentComplete"_s, completeFill,
-        completeEnabled ? QColor(Qt::white) : colors.onSurfaceVariant, completeFill));
-    m_cancelSplit->setVisible(m_model.splitPaymentState().payments().isEmpty());
     m_sendForPayment->setEnabled(!processing);
 }
 

@@ -12,6 +12,7 @@
 #include "data/models/split_payment_model.h"
 #include "foundation/state/subscription.h"
 
+#include <QtCore/QPointer>
 #include <QtWidgets/QFrame>
 #include <QtWidgets/QPushButton>
 
@@ -44,6 +45,8 @@ public:
     PaymentFlow(int spacing, int equalFrom, bool centred, QWidget *parent = nullptr);
 
     void setItems(const QList<QWidget *> &items);
+    // Places the items again, after one changed its size.
+    void relayout();
     const QList<QWidget *> &items() const { return m_items; }
     bool isEqualRow() const { return m_equal; }
     void setOnModeChanged(std::function<void(bool equalRow)> onChanged)
@@ -119,7 +122,11 @@ public:
     void refresh(const QString &currency, int windowWidth);
 
     QWidget *insuranceSlot() const { return m_insuranceSlot; }
-    QWidget *optionSectionsSlot() const { return m_optionSlot; }
+    QWidget *optionSectionsSlot()
+    {
+        ensureOptionsPanel();
+        return m_optionSlot;
+    }
     // Adds a section to a slot and shows the slot.
     void addInsuranceSection(QWidget *section);
     void addOptionSection(QWidget *section);
@@ -138,17 +145,19 @@ public:
     QLabel *referenceError() const { return m_referenceError; }
     QWidget *simpleChangePreview() const { return m_simpleChange; }
     QLabel *simpleChangeAmount() const { return m_simpleChangeAmount; }
-    QWidget *paymentsSection() const { return m_payments; }
-    QPushButton *clearAllButton() const { return m_clearAll; }
-    QList<QToolButton *> removeLegButtons() const;
-    QLabel *totalPaidLabel() const { return m_totalPaid; }
-    QWidget *changeCard() const { return m_changeCard; }
-    QLabel *changeAmountLabel() const { return m_changeAmount; }
-    QWidget *optionsPanel() const { return m_options; }
-    QPushButton *optionsHeader() const { return m_optionsHeader; }
-    QLabel *optionsTitle() const { return m_optionsTitle; }
-    QLabel *optionsSubtitle() const { return m_optionsSubtitle; }
-    QWidget *optionsContent() const { return m_optionsContent; }
+    // The split payment's parts and the options panel are made at their first use, or when
+    // asked for here.
+    QWidget *paymentsSection() { return splitPart(m_payments); }
+    QPushButton *clearAllButton() { return splitPart(m_clearAll); }
+    QList<QToolButton *> removeLegButtons();
+    QLabel *totalPaidLabel() { return splitPart(m_totalPaid); }
+    QWidget *changeCard() { return splitPart(m_changeCard); }
+    QLabel *changeAmountLabel() { return splitPart(m_changeAmount); }
+    QWidget *optionsPanel() { return optionsPart(m_options); }
+    QPushButton *optionsHeader() { return optionsPart(m_optionsHeader); }
+    QLabel *optionsTitle() { return optionsPart(m_optionsTitle); }
+    QLabel *optionsSubtitle() { return optionsPart(m_optionsSubtitle); }
+    QWidget *optionsContent() { return optionsPart(m_optionsContent); }
     QFrame *customFieldsCard() const { return m_customFields; }
     PaymentErrorBanner *errorBanner() const { return m_error; }
     QPushButton *splitButton() const { return m_split; }
@@ -156,9 +165,9 @@ public:
     QLabel *payLabel() const { return m_payText; }
     QLabel *payAmountPill() const { return m_payPill; }
     QLabel *enterHint() const { return m_enterHint; }
-    QPushButton *addButton() const { return m_add; }
-    QPushButton *completeButton() const { return m_complete; }
-    QPushButton *cancelSplitButton() const { return m_cancelSplit; }
+    QPushButton *addButton() { return splitPart(m_add); }
+    QPushButton *completeButton() { return splitPart(m_complete); }
+    QPushButton *cancelSplitButton() { return splitPart(m_cancelSplit); }
     QPushButton *sendForPaymentButton() const { return m_sendForPayment; }
 
     // Enter in the amount field.
@@ -175,7 +184,22 @@ private:
     QWidget *buildActionButtons();
     void refreshMethods();
     void refreshAmount(const QString &currency, int windowWidth);
-    void rebuildQuickAmounts(const QString &currency, bool scrolls);
+    void refreshQuickAmounts(const QString &currency, bool scrolls);
+    void rebuildQuickAmounts(qint64 base, const QString &currency, bool scrolls);
+    void buildSplitParts();
+    void ensureSplitParts();
+    void ensureOptionsPanel();
+    template<typename T> T *splitPart(T *&part)
+    {
+        ensureSplitParts();
+        return part;
+    }
+    template<typename T> T *optionsPart(T *&part)
+    {
+        ensureOptionsPanel();
+        return part;
+    }
+    void refreshSplitParts(const QString &currency);
     void refreshPayments(const QString &currency);
     void refreshOptions();
     void refreshCustomFields();
@@ -189,6 +213,7 @@ private:
     PaymentTenderActions m_actions;
     Subscription m_customFieldsWatch;
     QString m_quickKey;
+    QString m_currency; // of the last redraw; null before it
 
     PaymentProgressCard *m_progress = nullptr;
     QWidget *m_insuranceSlot = nullptr;
@@ -201,6 +226,8 @@ private:
     QLineEdit *m_amount = nullptr;
     QWidget *m_quickHost = nullptr;
     QVBoxLayout *m_quickLayout = nullptr;
+    QList<QPushButton *> m_quickButtons;
+    QPointer<PaymentFlow> m_quickFlow;
     bool m_quickScrolls = false;
     QWidget *m_referenceBox = nullptr;
     QLabel *m_referenceLabel = nullptr;

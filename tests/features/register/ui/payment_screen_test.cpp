@@ -21,6 +21,7 @@
 #include "foundation/config/env_config_provider.h"
 #include "foundation/router/router.h"
 #include "foundation/theme/app_theme.h"
+#include "foundation/theme/material_palette.h"
 #include "foundation/utils/async/background_task.h"
 #include "foundation/utils/card_number.h"
 #include "foundation/utils/clock_provider.h"
@@ -38,6 +39,7 @@
 #include "ui_common/product_image_viewer.h"
 #include "ui_common/theme_applier.h"
 
+#include <QtCore/QPointer>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QLabel>
@@ -309,6 +311,116 @@ TEST_F(PaymentScreenTest, QuickAmountsStartAtTheBaseMarkedExactAndFillTheField)
     drainEvents();
     EXPECT_EQ(tender().amountField()->text(), "123.45");
     EXPECT_TRUE(tender().simpleChangePreview()->isHidden());
+}
+
+// A typed amount moves the highlight to the quick amount it matches; the buttons themselves
+// stay, and the row still holds the bolder one.
+TEST_F(PaymentScreenTest, ATypedAmountMovesTheHighlightOverTheSameQuickAmounts)
+{
+    addLine(123.45);
+    open(900);
+    const QList<QPushButton *> before = tender().quickAmountButtons();
+    ASSERT_EQ(before.size(), 5);
+    QList<QPointer<QPushButton>> kept(before.cbegin(), before.cend());
+    typeAmount("150");
+    drainEvents();
+    for (const QPointer<QPushButton> &button : kept)
+        ASSERT_FALSE(button.isNull()) << "a typed amount made the quick amounts again";
+    EXPECT_EQ(tender().quickAmountButtons(), before);
+    QList<bool> chosen;
+    for (QPushButton *button : before)
+        chosen << button->property("chosen").toBool();
+    EXPECT_EQ(chosen, (QList<bool>{false, false, true, false, false}));
+    for (QPushButton *button : before) {
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+        EXPECT_LE(button->geometry().bottom(), button->parentWidget()->height());
+    }
+    // Another total makes other amounts.
+    addLine(10);
+    drainEvents();
+    EXPECT_EQ(tender().quickAmountButtons().first()->property("amountCents").toLongLong(), 13345);
+}
+
+// The method, pay, split and quick-amount buttons carry no sheet of their own (each one
+// polished apart at every change); the column's one sheet draws each of their states.
+TEST_F(PaymentScreenTest, TheTenderButtonsDrawTheirStatesFromTheColumnsSheet)
+{
+    addLine(80);
+    open(900);
+    const ColorScheme &colors = appliedTheme().colors();
+    const auto fill = [](QWidget *button) {
+        return button->grab().toImage().pixelColor(8, button->height() / 2).rgb();
+    };
+    QList<QWidget *> buttons{tender().payButton(), tender().addButton(), tender().completeButton()};
+    for (PaymentMethodButton *button : tender().methodButtons())
+        buttons << button;
+    for (QPushButton *button : tender().quickAmountButtons())
+        buttons << button;
+    for (QWidget *button : buttons)
+        EXPECT_TRUE(button->styleSheet().isEmpty()) << button->objectName().toStdString();
+
+    EXPECT_EQ(fill(method(SplitPaymentMethod::cash)), colors.primary.rgb());
+    EXPECT_EQ(fill(method(SplitPaymentMethod::card)), colors.surface.rgb());
+    EXPECT_EQ(fill(tender().payButton()), colors.primary.rgb());
+    EXPECT_EQ(tender().payAmountPill()->palette().color(QPalette::WindowText).rgb(),
+              QColor(Qt::white).rgb());
+    method(SplitPaymentMethod::card)->click();
+    drainEvents();
+    EXPECT_EQ(fill(method(SplitPaymentMethod::card)), colors.primary.rgb());
+    EXPECT_EQ(fill(method(SplitPaymentMethod::cash)), colors.surface.rgb());
+    // Credit without a customer: the pay button greys.
+    method(SplitPaymentMethod::credit)->click();
+    drainEvents();
+    ASSERT_FALSE(tender().payButton()->isEnabled());
+    EXPECT_EQ(fill(tender().payButton()), colors.surfaceContainerHighest.rgb());
+    EXPECT_EQ(tender().payAmountPill()->palette().color(QPalette::WindowText).rgb(),
+              colors.onSurfaceVariant.rgb());
+
+    method(SplitPaymentMethod::cash)->click();
+    tender().splitButton()->click();
+    drainEvents();
+    ASSERT_FALSE(tender().completeButton()->isEnabled());
+    EXPECT_EQ(fill(tender().completeButton()), colors.surfaceContainerHighest.rgb());
+    typeAmount("80");
+    tender().addButton()->click();
+    drainEvents();
+    ASSERT_TRUE(tender().completeButton()->isEnabled());
+    EXPECT_EQ(fill(tender().completeButton()), material::green700().rgb());
+}
+
+// What the first frame of a wide checkout does not show is not made for it: the compact
+// card, the empty-cart page, the split payment's parts and the options panel without a
+// section. Each comes when it is needed, in its place.
+TEST_F(PaymentScreenTest, AWideOpenMakesOnlyWhatItShows)
+{
+    addLine(123.45);
+    open(1024, 768);
+    EXPECT_EQ(screen->findChild<PaymentOrderCard *>("paymentCompactOrderCard"), nullptr);
+    EXPECT_EQ(screen->findChild<QWidget *>("paymentEmptyCart"), nullptr);
+    for (const char *part : {"paymentLegs", "paymentChangeCard", "paymentAdd", "paymentComplete",
+                             "paymentCancelSplit", "paymentOptions"})
+        EXPECT_EQ(screen->findChild<QWidget *>(part), nullptr) << part;
+
+    tender().splitButton()->click();
+    typeAmount("50");
+    tender().addButton()->click();
+    drainEvents();
+    ASSERT_TRUE(tender().paymentsSection()->isVisible());
+    const auto top = [this](QWidget *widget) { return widget->mapTo(screen.get(), QPoint()).y(); };
+    EXPECT_LT(top(tender().quickAmounts()), top(tender().paymentsSection()));
+    EXPECT_LT(top(tender().paymentsSection()), top(tender().addButton()));
+    EXPECT_LT(top(tender().addButton()), top(tender().sendForPaymentButton()));
+    EXPECT_EQ(tender().totalPaidLabel()->text(), "MVR 50.00");
+
+    screen->resize(899, 768);
+    drainEvents();
+    ASSERT_TRUE(screen->compactOrderCard()->isVisible());
+    EXPECT_FALSE(screen->orderCard()->isVisible());
+    EXPECT_LT(screen->compactOrderCard()->y(), screen->tenderCard()->y());
+    EXPECT_EQ(screen->compactOrderCard()->lineCount(), 1);
+    cart()->clearCart();
+    drainEvents();
+    EXPECT_TRUE(screen->isShowingEmptyCart());
 }
 
 TEST_F(PaymentScreenTest, TheAmountFieldKeepsOnlyAMoneyPrefix)
