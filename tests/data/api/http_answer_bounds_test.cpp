@@ -9,6 +9,7 @@
 #include "support/async_test.h"
 #include "support/fake_backend.h"
 #include "support/fake_clock.h"
+#include "support/gui_thread_cpu_watchdog.h"
 #include "support/json_fields.h"
 
 #include <QtCore/QThread>
@@ -25,44 +26,6 @@ using namespace kelvra::test;
 using namespace std::chrono_literals;
 
 namespace {
-
-double answerBoundsCpuMs(clockid_t clock)
-{
-    timespec now{};
-    clock_gettime(clock, &now);
-    return double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
-}
-
-// The most CPU time the GUI thread spent between two ticks of a short timer: the longest the
-// thread went without turning its event loop.
-class GuiThreadWatchdog {
-public:
-    GuiThreadWatchdog()
-    {
-        m_timer.setInterval(2);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
-        m_last = answerBoundsCpuMs(CLOCK_THREAD_CPUTIME_ID);
-        m_timer.start();
-    }
-    double longestMs()
-    {
-        tick();
-        m_timer.stop();
-        return m_longest;
-    }
-
-private:
-    void tick()
-    {
-        const double now = answerBoundsCpuMs(CLOCK_THREAD_CPUTIME_ID);
-        m_longest = std::max(m_longest, now - m_last);
-        m_last = now;
-    }
-
-    QTimer m_timer;
-    double m_last = 0;
-    double m_longest = 0;
-};
 
 // The loopback backend on a thread of its own, so the GUI thread carries only the client.
 class AnswerBoundsBackend {
@@ -153,15 +116,15 @@ TEST_F(HttpAnswerBoundsTest, HostileAnswersFailAsUnreadableWithoutBlockingTheGui
         SCOPED_TRACE(c.name);
         backend.on("GET", QStringLiteral("/hostile"),
                    FakeResponse::raw(200, c.body, "application/json"));
-        GuiThreadWatchdog watchdog;
-        const double processBefore = answerBoundsCpuMs(CLOCK_PROCESS_CPUTIME_ID);
+        GuiThreadCpuWatchdog watchdog;
+        const double processBefore = cpuClockMs(CLOCK_PROCESS_CPUTIME_ID);
         QString failure;
         try {
             await(client.get(QStringLiteral("/hostile")));
         } catch (const FormatException &e) {
             failure = e.message();
         }
-        const double processSpent = answerBoundsCpuMs(CLOCK_PROCESS_CPUTIME_ID) - processBefore;
+        const double processSpent = cpuClockMs(CLOCK_PROCESS_CPUTIME_ID) - processBefore;
         EXPECT_TRUE(failure.contains(c.expectedText)) << failure.toStdString();
         EXPECT_LT(watchdog.longestMs(), 50.0);
         // The whole exchange, both ends and the kernel's copies, well inside a second: the
@@ -213,7 +176,7 @@ TEST_F(HttpAnswerBoundsTest, LargeAnswersDecodeOffTheGuiThread)
     const QByteArray page = answerBoundsPage(8 * 1024 * 1024);
     backend.on("GET", QStringLiteral("/page"), FakeResponse::raw(200, page, "application/json"));
 
-    GuiThreadWatchdog watchdog;
+    GuiThreadCpuWatchdog watchdog;
     const HttpResponse answer = await(client.get(QStringLiteral("/page")), 60s);
     // Decoding this answer on the GUI thread takes several hundred milliseconds; what stays
     // there (the request log's first lines of it) must keep within a stall's limit even while

@@ -387,11 +387,19 @@ QCoro::Task<OrderMutationResult> RestaurantOrderApi::submitOrder(QString orderId
     RequestOptions options = idempotencyKey.isEmpty()
                                  ? restaurantOrderApiWriteOptions()
                                  : restaurantOrderApiKeyedOptions(idempotencyKey, "An order send");
+    // A send answers with the whole order: a banquet's hundreds of lines are decoded, read into
+    // the order and their document let go on the pool, not under the Send button's tap.
+    options.extra[kDecodeOnPoolFlag] = true;
     auto request =
         client->post(RestaurantApiEndpoints::orderSubmit(orderId), {}, std::move(options));
-    const HttpResponse response = co_await std::move(request);
-    co_return OrderMutationResult::fromJson(
-        restaurantOrderApiData(response.body, u"order submit"_s));
+    HttpResponse response = co_await std::move(request);
+    auto reading = runInThreadPool([body = std::move(response.body)]() mutable {
+        OrderMutationResult result =
+            OrderMutationResult::fromJson(restaurantOrderApiData(body, u"order submit"_s));
+        body = Json();
+        return result;
+    });
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<OrderMutationResult> RestaurantOrderApi::closeOrder(QString orderId)

@@ -15,12 +15,16 @@
 #include "foundation/errors/exceptions.h"
 #include "support/backend_session_fixture.h"
 #include "support/failure_of.h"
+#include "support/gui_thread_cpu_watchdog.h"
 #include "support/json_fields.h"
 
 #include <gtest/gtest.h>
 
+#include <QtCore/QByteArray>
+
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 using kelvra::test::fieldOf;
 using namespace Qt::StringLiterals;
@@ -52,7 +56,60 @@ protected:
     RestaurantOrderApi &orders() { return *container.read(restaurantOrderApiProvider); }
 };
 
+// A banquet's send answers with the whole order: `lines` lines, every one fired, the last one's
+// menu item `lastItem`.
+QByteArray orderApiTestSentBanquet(int lines, const char *lastItem)
+{
+    Json items = Json::array();
+    for (int i = 0; i < lines; ++i) {
+        const std::string n = std::to_string(i);
+        items.push_back(Json{{"id", "L" + n},
+                             {"order_id", "B1"},
+                             {"menu_item_id", i + 1 == lines ? std::string(lastItem) : "M" + n},
+                             {"menu_item_name", "Dish " + n},
+                             {"quantity", 1 + i % 3},
+                             {"unit_price", 12.5},
+                             {"total_price", 12.5 * (1 + i % 3)},
+                             {"created_at", "2026-12-15T08:00:00Z"},
+                             {"status", "sent"},
+                             {"is_fired", true},
+                             {"course_id", "C" + std::to_string(i % 3)},
+                             {"modifiers", Json::array({Json{{"id", "X"}, {"name", "Extra"}}})}});
+    }
+    Json order = orderApiTestOrder("B1");
+    order["status"] = "sent";
+    order["items"] = std::move(items);
+    return QByteArray::fromStdString(
+        Json{{"data", Json{{"order", std::move(order)}, {"table", nullptr}}}}.dump());
+}
+
 } // namespace
+
+// The answer to a banquet's send is read into its order on the pool: the GUI thread turns on
+// while thousands of lines are read, what arrives is whole, and an answer that cannot be read
+// still fails the send as unreadable.
+TEST_F(RestaurantOrderApiTest, ABanquetsSendAnswerIsReadOffTheGuiThread)
+{
+    constexpr int kLines = 2000;
+    restaurant.on("POST", u"/api/v1/orders/B1/submit"_s,
+                  test::FakeResponse::raw(200, orderApiTestSentBanquet(kLines, "M-last"),
+                                          "application/json"));
+    std::optional<OrderMutationResult> sent;
+    test::GuiThreadCpuWatchdog watchdog;
+    sent = test::await(orders().submitOrder(u"B1"_s, u"K-banquet"_s), std::chrono::seconds(60));
+    // Read on the GUI thread, these lines held it for hundreds of milliseconds.
+    EXPECT_LT(watchdog.longestMs(), 50.0);
+    ASSERT_EQ(sent->order.items().size(), kLines);
+    EXPECT_EQ(sent->order.items().constLast().menuItemId(), u"M-last"_s);
+    EXPECT_EQ(sent->order.items().constFirst().status(), OrderItemStatus::sent);
+    EXPECT_EQ(restaurant.lastRequest().header("idempotency-key"), "K-banquet");
+
+    QByteArray garbled = orderApiTestSentBanquet(kLines, "M-last");
+    garbled.replace(R"("quantity":3)", R"("quantity":"three")");
+    restaurant.on("POST", u"/api/v1/orders/B1/submit"_s,
+                  test::FakeResponse::raw(200, garbled, "application/json"));
+    EXPECT_THROW(test::await(orders().submitOrder(u"B1"_s, u"K-banquet"_s)), RecordFormatException);
+}
 
 TEST_F(RestaurantOrderApiTest, PresentingACheckFindsItsIdThenPresentsIt)
 {

@@ -439,6 +439,37 @@ TEST_F(CurrentOrderTest, AServerActionOfAHolderClearedMeanwhileSendsNothing)
     EXPECT_EQ(writes(), before);
 }
 
+// A send whose answer comes after a store switch or a sign-out cleared its holder: the device
+// keeps what the server did, and the holder that took its place, on another order, hears
+// nothing of it.
+TEST_F(CurrentOrderTest, ASendAnsweredAfterItsHolderWasClearedLeavesTheNextHolderAlone)
+{
+    openOrderWithLine("srv-late-send");
+    storeServerOrder(serverOrder("srv-next", "open"));
+    Json answered = serverOrders["srv-late-send"];
+    for (Json &line : answered["items"]) {
+        line["status"] = "sent";
+        line["is_fired"] = true;
+    }
+    answered["status"] = "sent";
+    restaurant.on("POST", u"/api/v1/orders/:id/submit"_s,
+                  FakeResponse::json(200, Json{{"data", {{"order", answered}}}}).withDelay(2s));
+    auto sending = holder()->submitOrder();
+    ASSERT_TRUE(
+        waitUntil([&] { return restaurant.count("POST", u"/api/v1/orders/:id/submit"_s) == 1; }));
+    container.invalidate(currentOrderProvider);
+    await(holder()->loadOrderById(u"srv-next"_s));
+    const CurrentOrderState next = current();
+    ASSERT_TRUE(next.order);
+
+    clock.advance(2s);
+    await(std::move(sending));
+    drainEvents();
+    EXPECT_EQ(current(), next);
+    ASSERT_TRUE(localOrder(u"srv-late-send"_s));
+    EXPECT_EQ(localOrder(u"srv-late-send"_s)->status(), RestaurantOrderStatus::sent);
+}
+
 TEST_F(CurrentOrderTest, ASendKeepsOneKeyUntilADefiniteAnswer)
 {
     struct Case {

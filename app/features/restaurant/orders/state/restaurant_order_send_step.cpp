@@ -2,6 +2,7 @@
 
 #include "data/repositories/restaurant/restaurant_order_state_error.h"
 #include "features/restaurant/common/state/restaurant_order_failure.h"
+#include "foundation/utils/async/thread_pool_run.h"
 #include "services/printing/restaurant/restaurant_preparation_print_service.h"
 
 #include <exception>
@@ -104,8 +105,13 @@ QCoro::Task<> CurrentOrderSendStep::submit()
     const auto repository = m_parts.repository;
     std::optional<QString> intentId;
     OrderMutationResult result;
-    // One key for these lines until a definite answer; after a restart the intent's.
-    const RetainedSendKey::Offer offer = m_pendingSend.offerFor(preparationSendFingerprint(order));
+    // One key for these lines until a definite answer; after a restart the intent's. A
+    // banquet's unsent lines are fingerprinted on the pool.
+    auto fingerprinting = runInThreadPool([order] { return preparationSendFingerprint(order); });
+    const QString fingerprint = co_await std::move(fingerprinting);
+    if (!life)
+        co_return;
+    const RetainedSendKey::Offer offer = m_pendingSend.offerFor(fingerprint);
     bool onDevice = false;
     try {
         auto recording = record(order, std::nullopt, offer.key, offer.held);
@@ -132,9 +138,17 @@ QCoro::Task<> CurrentOrderSendStep::submit()
             std::rethrow_exception(failure);
         CurrentOrderState::Changes changes;
         changes.order = result.order;
+        // No ticket to wait for: the answer ends the send, shown in one publish.
+        if (!intentId) {
+            changes.isSaving = false;
+            if (onDevice)
+                changes.localSend = localSendReport(order, QStringList());
+        }
         m_host.publish(m_host.current().copyWith(changes));
         if (result.table)
             m_floor.applyTable(*result.table);
+        if (!intentId)
+            co_return;
     } catch (...) {
         if (!life)
             co_return;
