@@ -5,10 +5,13 @@
 // process, so its own catalogue is not counted) serving the products. The child reports its
 // resident memory once the grid shows its first tiles (tiles_rss_mb); once the preload has
 // brought and merged every page and the background work has ended, this process reads the
-// child's VmRSS (rss_mb, split into anon_mb and file_mb) and VmHWM (peak_mb) from /proc.
+// child's VmRSS (rss_mb, split into anon_mb and file_mb) and VmHWM (peak_mb) from /proc; the
+// child tells how much of its heap is in use then and how much is freed but kept (glibc).
 // Arg 0: a first download into an empty database; arg 1: a relaunch over a database that
-// already holds the catalogue. A warm process would hide what the program holds beside the
-// catalogue (libraries, Qt, fonts).
+// already holds the catalogue. Args 2 and 3 are the same with a manager signed in, who lands
+// on the dashboard first, as after a sign-in, and goes from it to the register once it shows
+// its figures (dashboard_rss_mb): what the dashboard leaves behind is counted too. A warm
+// process would hide what the program holds beside the catalogue (libraries, Qt, fonts).
 
 #include "register_resident_bench.h"
 
@@ -17,6 +20,8 @@
 #include "data/models/staff_model.h"
 #include "data/models/store_model.h"
 #include "features/auth/state/auth_provider.h"
+#include "features/backoffice/ui/dashboard_screen.h"
+#include "features/navigation/state/router_provider.h"
 #include "features/register/state/offline_preload_provider.h"
 #include "features/register/ui/pos_screen.h"
 #include "features/register/ui/product_grid.h"
@@ -48,6 +53,9 @@
 
 #include <chrono>
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <memory>
 #include <optional>
 
@@ -77,7 +85,8 @@ QByteArray registerResidentStatusOf(const QString &pid)
 
 // ---- the child
 
-kelvra::AuthState registerResidentSignedIn()
+// The cashier goes straight to the register; the manager, who reads reports, to the dashboard.
+kelvra::AuthState registerResidentSignedIn(bool manager)
 {
     using namespace kelvra;
     AuthState::Fields fields;
@@ -88,9 +97,11 @@ kelvra::AuthState registerResidentSignedIn()
     store.currency = QStringLiteral("MVR");
     fields.selectedStore = StoreModel(store);
     StaffModel::Fields staff;
-    staff.id = QStringLiteral("502");
-    staff.name = QStringLiteral("Ali Hameed");
+    staff.id = manager ? QStringLiteral("501") : QStringLiteral("502");
+    staff.name = manager ? QStringLiteral("Mariyam Shareef") : QStringLiteral("Ali Hameed");
     fields.staff = StaffModel(staff);
+    if (manager)
+        fields.permissions = {QStringLiteral("reports:read")};
     return AuthState(fields);
 }
 
@@ -141,6 +152,17 @@ void registerResidentSay(const char *line)
     std::fflush(stdout);
 }
 
+// The heap's bytes in use (mapped blocks included) and freed but still held, in MiB.
+void registerResidentSayHeap()
+{
+#if defined(__GLIBC__)
+    const struct mallinfo2 heap = mallinfo2();
+    std::printf("heap %.1f %.1f\n", double(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0),
+                double(heap.fordblks) / (1024.0 * 1024.0));
+    std::fflush(stdout);
+#endif
+}
+
 } // namespace
 
 namespace kelvra::bench {
@@ -153,19 +175,23 @@ int runRegisterResidentChild(int argc, char **argv)
     }
     const QString baseUrl = QString::fromLocal8Bit(argv[2]);
     const qint64 products = QByteArray(argv[3]).toLongLong();
+    const bool dashboardFirst = argc > 4 && QByteArray(argv[4]) == "dashboard";
 
     ProviderContainer *container = nullptr;
     AppEnvironment environment;
     auto store = std::make_shared<test::InMemorySecureStore>();
-    // The demo backend's retail token for its account at the Mart, staff 502 at the till.
-    store->set(StorageKeys::authTokenRetail, QStringLiteral("demo-retail.1001.11.502"));
+    // The demo backend's retail token for its account at the Mart, the staff member at the till.
+    store->set(StorageKeys::authTokenRetail, dashboardFirst
+                                                 ? QStringLiteral("demo-retail.1001.11.501")
+                                                 : QStringLiteral("demo-retail.1001.11.502"));
     environment.secureStore = store;
     environment.windowDefinition = [] {
         return std::optional<WindowDefinition>(WindowDefinition{});
     };
-    environment.configureContainer = [&baseUrl, &container](ProviderContainer &made) {
+    environment.configureContainer = [&baseUrl, &container,
+                                      dashboardFirst](ProviderContainer &made) {
         container = &made;
-        test::overrideAuth(made, registerResidentSignedIn());
+        test::overrideAuth(made, registerResidentSignedIn(dashboardFirst));
         made.overrideProvider(requestLogEnabledProvider, [](Ref &) { return false; });
         made.overrideProvider(envConfigProvider, [&baseUrl](Ref &) {
             EnvConfig config = EnvConfig::current();
@@ -188,6 +214,27 @@ int runRegisterResidentChild(int argc, char **argv)
     RegisterResidentFirstFrame firstFrame;
     window->windowHandle()->installEventFilter(&firstFrame);
     window->show();
+
+    if (dashboardFirst) {
+        DashboardScreen *dashboard = nullptr;
+        if (!test::waitUntil(
+                [&] {
+                    return (dashboard = window->findChild<DashboardScreen *>()) &&
+                           dashboard->content() == DashboardScreen::Content::body;
+                },
+                60s)) {
+            registerResidentSay("failed: the dashboard did not show its figures");
+            return 1;
+        }
+        // What the shown figures began (their images, say) ends before the reading.
+        test::waitUntil([] { return runningBackgroundTasks() == 0; }, 10s);
+        test::waitUntil([] { return false; }, 500ms);
+        const QByteArray atDashboard = registerResidentStatusOf(QStringLiteral("self"));
+        std::printf("dashboard %.1f\n", registerResidentStatusMb(atDashboard, "VmRSS"));
+        std::fflush(stdout);
+        // Its quick way to the register.
+        container->read(routerProvider)->go(QStringLiteral("/"));
+    }
 
     PosScreen *pos = nullptr;
     if (!test::waitUntil(
@@ -225,6 +272,7 @@ int runRegisterResidentChild(int argc, char **argv)
         if (workThreadPool().activeThreadCount() == 0 && runningBackgroundTasks() == 0)
             break;
     }
+    registerResidentSayHeap();
     registerResidentSay("settled");
     // The register stays open while the parent reads this process's figures, then ends it.
     test::waitUntil([] { return false; }, std::chrono::milliseconds(kRegisterResidentTimeoutMs));
@@ -268,17 +316,20 @@ private:
 };
 
 struct RegisterResidentRun {
+    double dashboardMb = -1;
     double tilesMb = -1;
     double residentMb = -1;
     double peakMb = -1;
     double anonymousMb = -1;
     double fileMb = -1;
+    double heapUsedMb = -1;
+    double heapFreeMb = -1;
     double seconds = 0;
 };
 
 // One child from its start to its settled register; none when it did not get there.
 std::optional<RegisterResidentRun> registerResidentRunOnce(const QString &home, const QUrl &backend,
-                                                           QString *why)
+                                                           bool dashboardFirst, QString *why)
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -291,6 +342,8 @@ std::optional<RegisterResidentRun> registerResidentRunOnce(const QString &home, 
 
     QStringList arguments{QString::fromLatin1(kelvra::bench::kRegisterResidentChildFlag),
                           backend.toString(), QString::number(kRegisterResidentProducts)};
+    if (dashboardFirst)
+        arguments.append(QStringLiteral("dashboard"));
     QString program = QCoreApplication::applicationFilePath();
     // A profiler the child runs under, e.g. KELVRA_RESIDENT_CHILD_WRAPPER="heaptrack -o
     // /tmp/register": its figures are then the wrapper's, its profile the child's.
@@ -312,8 +365,15 @@ std::optional<RegisterResidentRun> registerResidentRunOnce(const QString &home, 
             break;
         said += child.readAllStandardOutput();
         for (const QByteArray &line : said.split('\n')) {
+            if (line.startsWith("dashboard "))
+                run.dashboardMb = line.mid(10).toDouble();
             if (line.startsWith("tiles "))
                 run.tilesMb = line.mid(6).toDouble();
+            if (line.startsWith("heap ")) {
+                const QList<QByteArray> figures = line.mid(5).split(' ');
+                run.heapUsedMb = figures.value(0).toDouble();
+                run.heapFreeMb = figures.value(1).toDouble();
+            }
             if (line == "settled") {
                 run.seconds = double(clock.nsecsElapsed()) / 1e9;
                 const QByteArray status =
@@ -336,7 +396,8 @@ std::optional<RegisterResidentRun> registerResidentRunOnce(const QString &home, 
 void BM_RegisterResidentFreshProcess(benchmark::State &state)
 {
     using namespace kelvra::test;
-    const bool stored = state.range(0) == 1;
+    const bool stored = (state.range(0) & 1) != 0;
+    const bool dashboardFirst = state.range(0) >= 2;
     ThreadedFakeBackend retail([](FakeBackend &backend) {
         backend.on("HEAD", QStringLiteral("/"), FakeResponse::empty(200));
         registerDemoRoutes(backend, backend, backend, kRegisterResidentProducts);
@@ -352,26 +413,34 @@ void BM_RegisterResidentFreshProcess(benchmark::State &state)
             home.installCatalogue(kRegisterResidentProducts);
         QString why;
         const std::optional<RegisterResidentRun> run =
-            registerResidentRunOnce(home.path(), retail.baseUrl(), &why);
+            registerResidentRunOnce(home.path(), retail.baseUrl(), dashboardFirst, &why);
         if (!run || run->residentMb < 0) {
             state.SkipWithError(why.toStdString().c_str());
             return;
         }
         state.SetIterationTime(run->seconds);
+        total.dashboardMb = std::max(total.dashboardMb, run->dashboardMb);
         total.tilesMb = std::max(total.tilesMb, run->tilesMb);
         total.residentMb = std::max(total.residentMb, run->residentMb);
         total.peakMb = std::max(total.peakMb, run->peakMb);
         total.anonymousMb = std::max(total.anonymousMb, run->anonymousMb);
         total.fileMb = std::max(total.fileMb, run->fileMb);
+        total.heapUsedMb = std::max(total.heapUsedMb, run->heapUsedMb);
+        total.heapFreeMb = std::max(total.heapFreeMb, run->heapFreeMb);
     }
     state.counters["products"] = kRegisterResidentProducts;
     state.counters["stored"] = stored ? 1 : 0;
+    if (dashboardFirst)
+        state.counters["dashboard_rss_mb"] = total.dashboardMb;
     state.counters["tiles_rss_mb"] = total.tilesMb;
     state.counters["rss_mb"] = total.residentMb;
     state.counters["peak_mb"] = total.peakMb;
     // Of rss_mb: the heap and other private memory, and the program's files (libraries, fonts).
     state.counters["anon_mb"] = total.anonymousMb;
     state.counters["file_mb"] = total.fileMb;
+    // Of the heap: what the program holds, and what it freed that malloc keeps.
+    state.counters["heap_used_mb"] = total.heapUsedMb;
+    state.counters["heap_free_mb"] = total.heapFreeMb;
 }
 
 } // namespace
@@ -380,6 +449,8 @@ void BM_RegisterResidentFreshProcess(benchmark::State &state)
 BENCHMARK(BM_RegisterResidentFreshProcess)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();

@@ -3,9 +3,15 @@
 #include <QtCore/QHash>
 #include <QtCore/QLineF>
 #include <QtCore/QtMath>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QIconEngine>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOption>
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace kelvra {
@@ -854,22 +860,111 @@ QPixmap lineIconPixmap(LineIcon icon, const QColor &color, int size, qreal devic
     return pixmap;
 }
 
+namespace {
+
+// Draws the icon at each size and look it is asked for, once, and keeps only those: drawn
+// ahead at every usual size, each shared icon would hold a dozen pixmaps, most never shown,
+// for as long as the program runs.
+class LineIconEngine : public QIconEngine {
+public:
+    LineIconEngine(LineIcon icon, const QColor &color, const QColor &disabled, LineIconForm form)
+        : m_icon(icon)
+        , m_color(color)
+        , m_disabled(disabled)
+        , m_form(form)
+    {}
+
+    QIconEngine *clone() const override { return new LineIconEngine(*this); }
+    QString key() const override { return QStringLiteral("kelvra-line-icon"); }
+    bool isNull() override { return false; }
+
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::max(0, std::min(size.width(), size.height()));
+        return QSize(side, side);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (const Drawn &drawn : m_drawn) {
+            if (drawn.mode == mode)
+                sizes.append(drawn.pixmap.size());
+        }
+        return sizes;
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
+    {
+        const int side = actualSize(size, mode, QIcon::Off).width();
+        if (side == 0)
+            return QPixmap();
+        for (const Drawn &drawn : m_drawn) {
+            if (drawn.mode == mode && drawn.pixmap.width() == side)
+                return drawn.pixmap;
+        }
+        QPixmap made;
+        if (mode == QIcon::Disabled && m_disabled.isValid()) {
+            made = lineIconPixmap(m_icon, m_disabled, side, 1.0, m_form);
+        } else {
+            made = lineIconPixmap(m_icon, m_color, side, 1.0, m_form);
+            // Another look without a colour of its own is the style's, as for any icon.
+            if (mode != QIcon::Normal)
+                made = styledLook(mode, made);
+        }
+        // A bound for a view that shows one icon at ever new sizes.
+        if (m_drawn.size() >= kKept)
+            m_drawn.removeFirst();
+        m_drawn.append(Drawn{mode, made});
+        return made;
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        QPixmap shown = pixmap(rect.size() * ratio, mode, state);
+        shown.setDevicePixelRatio(ratio);
+        painter->drawPixmap(rect.topLeft(), shown);
+    }
+
+private:
+    static QPixmap styledLook(QIcon::Mode mode, const QPixmap &base)
+    {
+        auto *application = qobject_cast<QApplication *>(QCoreApplication::instance());
+        if (!application)
+            return base;
+        QStyleOption option(0);
+        option.palette = QGuiApplication::palette();
+        const QPixmap styled = QApplication::style()->generatedIconPixmap(mode, base, &option);
+        return styled.isNull() ? base : styled;
+    }
+
+    struct Drawn {
+        QIcon::Mode mode;
+        QPixmap pixmap;
+    };
+    static constexpr qsizetype kKept = 8;
+
+    LineIcon m_icon;
+    QColor m_color;
+    QColor m_disabled;
+    LineIconForm m_form;
+    QList<Drawn> m_drawn;
+};
+
+} // namespace
+
 QIcon lineIcon(LineIcon icon, const QColor &color, const QColor &disabled, LineIconForm form)
 {
-    // Drawn once per icon and colours: a list's rows ask for the same few icons over and over
-    // (a cart line's buttons), and each takes a dozen pixmaps. GUI thread only, like QIcon.
+    // One icon per icon and colours, shared: a list's rows ask for the same few icons over and
+    // over (a cart line's buttons). GUI thread only, like QIcon.
     static QHash<QString, QIcon> drawn;
     const QString key = QString::number(int(icon)) + u':' + QString::number(int(form)) + u':' +
                         QString::number(color.rgba()) + u':' +
                         (disabled.isValid() ? QString::number(disabled.rgba()) : QString());
     if (const auto known = drawn.constFind(key); known != drawn.cend())
         return *known;
-    QIcon result;
-    for (const int size : {16, 20, 24, 32, 48, 64}) {
-        result.addPixmap(lineIconPixmap(icon, color, size, 1.0, form), QIcon::Normal);
-        if (disabled.isValid())
-            result.addPixmap(lineIconPixmap(icon, disabled, size, 1.0, form), QIcon::Disabled);
-    }
+    QIcon result(new LineIconEngine(icon, color, disabled, form));
     // A bound for a program that cycles colours (themes): start over rather than grow.
     if (drawn.size() >= 512)
         drawn.clear();
