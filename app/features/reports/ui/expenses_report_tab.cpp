@@ -3,12 +3,14 @@
 #include "features/reports/state/finance_report_rows.h"
 #include "features/reports/state/report_stock_provider.h"
 #include "features/reports/state/reports_provider.h"
+#include "features/reports/ui/report_tab_parts.h"
 #include "features/reports/ui/reports_toolbar.h"
 #include "ui_common/line_icon.h"
 #include "ui_common/reports_widgets.h"
 
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QPushButton>
 
 using namespace Qt::StringLiterals;
 
