@@ -1648,32 +1648,41 @@ std::function<Json(const QString &)> registerDemoCatalogueRoutes(FakeBackend &re
                                         catalogueDemoIntQuery(request, "per_page", 50)));
               });
 
-    retail.on(
-        "GET", QStringLiteral("/api/v1/collections/:id/products"),
-        [served](const RecordedRequest &request, const RouteParams &params) {
-            if (!catalogueDemoSignedIn(request))
-                return catalogueDemoFailure(401, "Unauthenticated.");
-            const QString id = params.value(QStringLiteral("id"));
-            const bool known = std::any_of(
-                catalogueDemoCollections().begin(), catalogueDemoCollections().end(),
-                [&id](const CatalogueDemoCollection &c) { return id == QLatin1String(c.id); });
-            if (!known)
-                return catalogueDemoFailure(404, "Collection not found.");
-            const QString location = request.queryValue(QStringLiteral("location_id"));
-            std::vector<int> members;
-            for (int position = 0; position < served.size(); ++position) {
-                const bool member =
-                    served.with(position, [&id](const CatalogueDemoProduct &product) {
-                        return std::any_of(product.collections.begin(), product.collections.end(),
-                                           [&id](const char *c) { return id == QLatin1String(c); });
-                    });
-                if (member)
-                    members.push_back(position);
-            }
-            return catalogueDemoPositionsPageText(
-                served, members, catalogueDemoIntQuery(request, "page", 1),
-                catalogueDemoIntQuery(request, "per_page", 50), location);
-        });
+    // A collection's members, found once: the served catalogue never changes, and walking a
+    // million products for every page made each page cost the whole catalogue.
+    const auto members = std::make_shared<std::map<QString, std::vector<int>>>();
+    retail.on("GET", QStringLiteral("/api/v1/collections/:id/products"),
+              [served, members](const RecordedRequest &request, const RouteParams &params) {
+                  if (!catalogueDemoSignedIn(request))
+                      return catalogueDemoFailure(401, "Unauthenticated.");
+                  const QString id = params.value(QStringLiteral("id"));
+                  const bool known = std::any_of(catalogueDemoCollections().begin(),
+                                                 catalogueDemoCollections().end(),
+                                                 [&id](const CatalogueDemoCollection &c) {
+                                                     return id == QLatin1String(c.id);
+                                                 });
+                  if (!known)
+                      return catalogueDemoFailure(404, "Collection not found.");
+                  const QString location = request.queryValue(QStringLiteral("location_id"));
+                  auto found = members->find(id);
+                  if (found == members->end()) {
+                      std::vector<int> listed;
+                      for (int position = 0; position < served.size(); ++position) {
+                          const bool member =
+                              served.with(position, [&id](const CatalogueDemoProduct &product) {
+                                  return std::any_of(
+                                      product.collections.begin(), product.collections.end(),
+                                      [&id](const char *c) { return id == QLatin1String(c); });
+                              });
+                          if (member)
+                              listed.push_back(position);
+                      }
+                      found = members->emplace(id, std::move(listed)).first;
+                  }
+                  return catalogueDemoPositionsPageText(
+                      served, found->second, catalogueDemoIntQuery(request, "page", 1),
+                      catalogueDemoIntQuery(request, "per_page", 50), location);
+              });
 
     registerCatalogueDemoWriteRoutes(retail, served, edits);
     return [served, edits](const QString &id) {

@@ -584,3 +584,33 @@ TEST_F(ProductDemoCatalogueTest, PagesOfAListingFollowTheWritesMadeBetweenThem)
     EXPECT_EQ(found.second, colas + 2) << "the renamed and the created product";
     EXPECT_TRUE(found.first.contains("g-150"));
 }
+
+// A collection's page, asked again after another collection's, is the same page: its members
+// in catalogue order with the whole count (the route keeps each collection's members once
+// found, and must not hand one collection's list to another).
+TEST_F(ProductDemoCatalogueTest, ACollectionAskedAgainAnswersItsOwnMembersEachTime)
+{
+    constexpr int kProducts = 3'000;
+    registerDemoCatalogueRoutes(retail, kProducts);
+    store->set(StorageKeys::authTokenRetail, QStringLiteral("demo-token"));
+    ProductApi &api = *container.read(productApiProvider);
+    const auto pageOf = [&](const char *collection) {
+        const Json answer = await(api.getCollectionProducts(collection, QStringLiteral("L1")));
+        QStringList ids;
+        for (const Json &element : fieldOf(answer, "data"))
+            ids << ProductModel::fromJson(element).id();
+        return std::make_pair(fieldOf(fieldOf(answer, "meta"), "total").get<int>(), ids);
+    };
+    // The hand-made drinks p-1 and p-7, then each generated product whose number is a multiple
+    // of 3.
+    const int members = 2 + (kProducts - demoCatalogueHandMadeCount()) / 3;
+    const auto drinks = pageOf("c-1");
+    EXPECT_EQ(drinks.first, members);
+    ASSERT_EQ(drinks.second.size(), 50);
+    EXPECT_EQ(drinks.second.mid(0, 4), (QStringList{"p-1", "p-7", "g-3", "g-6"}));
+    EXPECT_EQ(drinks.second.last(), "g-144");
+    const auto beach = pageOf("c-2");
+    EXPECT_NE(beach.second, drinks.second);
+    EXPECT_EQ(pageOf("c-1"), drinks);
+    EXPECT_EQ(pageOf("c-2"), beach);
+}
