@@ -481,13 +481,13 @@ PaymentTenderColumn::PaymentTenderColumn(ProviderContainer &container, CheckoutM
     column->addWidget(m_insuranceSlot);
 
     column->addWidget(buildMethodSection());
-    column->addWidget(buildAmountSection());
+    m_amountSection = buildAmountSection();
+    column->addWidget(m_amountSection);
 
-    m_simpleChange = tenderChangeBox(u"paymentSimpleChange"_s, &m_simpleChangeAmount, this);
-    column->addWidget(m_simpleChange);
-
-    // The legs, the change of a split payment and its buttons come with the first split, the
-    // options panel with the first section: most sales need neither.
+    // The change preview comes with the first change, the reference with the first card or
+    // transfer, the legs, the change of a split payment and its buttons with the first split,
+    // the options panel with the first section, the error banner with the first error: most
+    // sales need few of them.
 
     m_customFields = new QFrame(this);
     m_customFields->setObjectName(u"paymentCustomFields"_s);
@@ -502,12 +502,8 @@ PaymentTenderColumn::PaymentTenderColumn(ProviderContainer &container, CheckoutM
                              refreshCustomFields();
                          });
 
-    m_error = new PaymentErrorBanner(this);
-    connect(m_error, &PaymentErrorBanner::closeRequested, this,
-            [this] { m_model.setErrorMessage(std::nullopt); });
-    column->addWidget(m_error);
-
-    column->addWidget(buildActionButtons());
+    m_actionsSection = buildActionButtons();
+    column->addWidget(m_actionsSection);
     refreshCustomFields();
 }
 
@@ -602,29 +598,6 @@ QWidget *PaymentTenderColumn::buildAmountSection()
     m_quickLayout->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_quickHost);
 
-    m_referenceBox = new QWidget(section);
-    m_referenceBox->setObjectName(u"paymentReferenceBox"_s);
-    auto *reference = new QVBoxLayout(m_referenceBox);
-    reference->setContentsMargins(0, 0, 0, 0);
-    reference->setSpacing(4);
-    m_referenceLabel = paymentText(u"Reference (optional)"_s, "labelMedium", m_referenceBox);
-    m_referenceLabel->setObjectName(u"paymentReferenceLabel"_s);
-    reference->addWidget(m_referenceLabel);
-    m_reference = new QLineEdit(m_referenceBox);
-    m_reference->setObjectName(u"paymentReferenceField"_s);
-    m_reference->setPlaceholderText(u"Transaction ID or reference"_s);
-    m_reference->addAction(lineIcon(LineIcon::offer, colors.onSurfaceVariant),
-                           QLineEdit::LeadingPosition);
-    connect(m_reference, &QLineEdit::textEdited, this,
-            [this](const QString &text) { m_model.setReferenceText(text); });
-    reference->addWidget(m_reference);
-    m_referenceError = paymentText(QString(), "bodySmall", m_referenceBox);
-    m_referenceError->setObjectName(u"paymentReferenceError"_s);
-    m_referenceError->setProperty("error", true);
-    m_referenceError->setWordWrap(true);
-    m_referenceError->hide();
-    reference->addWidget(m_referenceError);
-    column->addWidget(m_referenceBox);
     return section;
 }
 
@@ -797,7 +770,7 @@ void PaymentTenderColumn::buildSplitParts()
     const ColorScheme &colors = appliedTheme().colors();
     auto *column = static_cast<QVBoxLayout *>(layout());
     // After the simple change preview, in the order legs, change.
-    const int at = column->indexOf(m_simpleChange) + 1;
+    const int at = column->indexOf(m_simpleChange ? m_simpleChange : m_amountSection) + 1;
     QWidget *payments = buildPaymentsSection();
     payments->hide();
     column->insertWidget(at, payments);
@@ -845,6 +818,92 @@ void PaymentTenderColumn::buildSplitParts()
     split->addWidget(m_cancelSplit, 0, Qt::AlignHCenter);
     m_splitActions->hide();
     actionsLayout->insertWidget(actionsLayout->indexOf(m_simpleActions) + 1, m_splitActions);
+}
+
+void PaymentTenderColumn::ensureReference()
+{
+    if (m_referenceBox)
+        return;
+    const ColorScheme &colors = appliedTheme().colors();
+    m_referenceBox = new QWidget(m_amountSection);
+    m_referenceBox->setObjectName(u"paymentReferenceBox"_s);
+    auto *reference = new QVBoxLayout(m_referenceBox);
+    reference->setContentsMargins(0, 0, 0, 0);
+    reference->setSpacing(4);
+    m_referenceLabel = paymentText(u"Reference (optional)"_s, "labelMedium", m_referenceBox);
+    m_referenceLabel->setObjectName(u"paymentReferenceLabel"_s);
+    reference->addWidget(m_referenceLabel);
+    m_reference = new QLineEdit(m_referenceBox);
+    m_reference->setObjectName(u"paymentReferenceField"_s);
+    m_reference->setPlaceholderText(u"Transaction ID or reference"_s);
+    m_reference->addAction(lineIcon(LineIcon::offer, colors.onSurfaceVariant),
+                           QLineEdit::LeadingPosition);
+    connect(m_reference, &QLineEdit::textEdited, this,
+            [this](const QString &text) { m_model.setReferenceText(text); });
+    reference->addWidget(m_reference);
+    m_referenceError = paymentText(QString(), "bodySmall", m_referenceBox);
+    m_referenceError->setObjectName(u"paymentReferenceError"_s);
+    m_referenceError->setProperty("error", true);
+    m_referenceError->setWordWrap(true);
+    m_referenceError->hide();
+    reference->addWidget(m_referenceError);
+    static_cast<QVBoxLayout *>(m_amountSection->layout())->addWidget(m_referenceBox);
+    // Next after the amount field for Tab, where it was before it was made late.
+    setTabOrder(m_amount, m_reference);
+    refreshReference();
+}
+
+void PaymentTenderColumn::refreshReference()
+{
+    if (!m_referenceBox)
+        return;
+    const bool reference = m_model.selectedMethod() == SplitPaymentMethod::card ||
+                           m_model.selectedMethod() == SplitPaymentMethod::bankTransfer;
+    const std::optional<QString> refusal = m_model.referenceRefusal();
+    // A refused reference stays in sight whatever the method, as it holds the sale up.
+    m_referenceBox->setVisible(reference || refusal);
+    if (m_reference->text() != m_model.referenceText())
+        m_reference->setText(m_model.referenceText());
+    m_referenceError->setText(refusal.value_or(QString()));
+    m_referenceError->setVisible(refusal.has_value());
+    setStyleProperty(m_reference, "error", refusal.has_value());
+}
+
+void PaymentTenderColumn::ensureSimpleChange()
+{
+    if (m_simpleChange)
+        return;
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    m_simpleChange = tenderChangeBox(u"paymentSimpleChange"_s, &m_simpleChangeAmount, this);
+    m_simpleChange->hide();
+    // Under the amount, above the legs of a split payment.
+    column->insertWidget(column->indexOf(m_amountSection) + 1, m_simpleChange);
+    refreshSimpleChange();
+}
+
+void PaymentTenderColumn::refreshSimpleChange()
+{
+    if (!m_simpleChange)
+        return;
+    m_simpleChange->setVisible(!splitShown() &&
+                               m_model.selectedMethod() == SplitPaymentMethod::cash &&
+                               m_model.simplePaymentChangeCents() > 0);
+    m_simpleChangeAmount->setText(paymentMoney(m_model.simplePaymentChangeCents(), m_currency));
+}
+
+void PaymentTenderColumn::ensureErrorBanner()
+{
+    if (m_error)
+        return;
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    m_error = new PaymentErrorBanner(this);
+    connect(m_error, &PaymentErrorBanner::closeRequested, this,
+            [this] { m_model.setErrorMessage(std::nullopt); });
+    m_error->setMessage(m_model.errorMessage());
+    column->insertWidget(column->indexOf(m_actionsSection), m_error);
+    // Before the action buttons for Tab, where it was before it was made late.
+    if (QWidget *before = m_actionsSection->previousInFocusChain())
+        setTabOrder(before, m_error);
 }
 
 void PaymentTenderColumn::ensureSplitParts()
@@ -920,15 +979,19 @@ void PaymentTenderColumn::refresh(const QString &currency, int windowWidth)
     refreshMethods();
     refreshAmount(currency, windowWidth);
     const bool split = splitShown();
-    const SplitPaymentMethod method = m_model.selectedMethod();
-    m_simpleChange->setVisible(!split && method == SplitPaymentMethod::cash &&
-                               m_model.simplePaymentChangeCents() > 0);
-    m_simpleChangeAmount->setText(paymentMoney(m_model.simplePaymentChangeCents(), currency));
     m_currency = currency;
+    if (!m_simpleChange && !split && m_model.selectedMethod() == SplitPaymentMethod::cash &&
+        m_model.simplePaymentChangeCents() > 0)
+        ensureSimpleChange();
+    else
+        refreshSimpleChange();
     if (split)
         ensureSplitParts();
     refreshOptions();
-    m_error->setMessage(m_model.errorMessage());
+    if (!m_error && m_model.errorMessage())
+        ensureErrorBanner();
+    else if (m_error)
+        m_error->setMessage(m_model.errorMessage());
     refreshActions(currency);
     if (m_payments)
         refreshSplitParts(currency);
@@ -990,14 +1053,10 @@ void PaymentTenderColumn::refreshAmount(const QString &currency, int windowWidth
         refreshQuickAmounts(currency, windowWidth < kPaymentWideQuickAmountsFrom);
     const bool reference = m_model.selectedMethod() == SplitPaymentMethod::card ||
                            m_model.selectedMethod() == SplitPaymentMethod::bankTransfer;
-    const std::optional<QString> refusal = m_model.referenceRefusal();
-    // A refused reference stays in sight whatever the method, as it holds the sale up.
-    m_referenceBox->setVisible(reference || refusal);
-    if (m_reference->text() != m_model.referenceText())
-        m_reference->setText(m_model.referenceText());
-    m_referenceError->setText(refusal.value_or(QString()));
-    m_referenceError->setVisible(refusal.has_value());
-    setStyleProperty(m_reference, "error", refusal.has_value());
+    if (!m_referenceBox && (reference || m_model.referenceRefusal()))
+        ensureReference();
+    else
+        refreshReference();
 }
 
 void PaymentTenderColumn::refreshQuickAmounts(const QString &currency, bool scrolls)

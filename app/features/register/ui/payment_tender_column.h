@@ -139,12 +139,22 @@ public:
     QWidget *quickAmounts() const { return m_quickHost; }
     QList<QPushButton *> quickAmountButtons() const;
     bool quickAmountsScroll() const { return m_quickScrolls; }
-    QWidget *referenceBox() const { return m_referenceBox; }
-    QLineEdit *referenceField() const { return m_reference; }
-    QLabel *referenceLabel() const { return m_referenceLabel; }
-    QLabel *referenceError() const { return m_referenceError; }
-    QWidget *simpleChangePreview() const { return m_simpleChange; }
-    QLabel *simpleChangeAmount() const { return m_simpleChangeAmount; }
+    // The reference box, the change preview and the error banner are made when first shown,
+    // or when asked for here.
+    QWidget *referenceBox() { return referencePart(m_referenceBox); }
+    QLineEdit *referenceField() { return referencePart(m_reference); }
+    QLabel *referenceLabel() { return referencePart(m_referenceLabel); }
+    QLabel *referenceError() { return referencePart(m_referenceError); }
+    QWidget *simpleChangePreview()
+    {
+        ensureSimpleChange();
+        return m_simpleChange;
+    }
+    QLabel *simpleChangeAmount()
+    {
+        ensureSimpleChange();
+        return m_simpleChangeAmount;
+    }
     // The split payment's parts and the options panel are made at their first use, or when
     // asked for here.
     QWidget *paymentsSection() { return splitPart(m_payments); }
@@ -159,7 +169,11 @@ public:
     QLabel *optionsSubtitle() { return optionsPart(m_optionsSubtitle); }
     QWidget *optionsContent() { return optionsPart(m_optionsContent); }
     QFrame *customFieldsCard() const { return m_customFields; }
-    PaymentErrorBanner *errorBanner() const { return m_error; }
+    PaymentErrorBanner *errorBanner()
+    {
+        ensureErrorBanner();
+        return m_error;
+    }
     QPushButton *splitButton() const { return m_split; }
     QPushButton *payButton() const { return m_pay; }
     QLabel *payLabel() const { return m_payText; }
@@ -186,6 +200,16 @@ private:
     void refreshAmount(const QString &currency, int windowWidth);
     void refreshQuickAmounts(const QString &currency, bool scrolls);
     void rebuildQuickAmounts(qint64 base, const QString &currency, bool scrolls);
+    void ensureReference();
+    void refreshReference();
+    template<typename T> T *referencePart(T *&part)
+    {
+        ensureReference();
+        return part;
+    }
+    void ensureSimpleChange();
+    void refreshSimpleChange();
+    void ensureErrorBanner();
     void buildSplitParts();
     void ensureSplitParts();
     void ensureOptionsPanel();
@@ -220,6 +244,8 @@ private:
     QVBoxLayout *m_insuranceLayout = nullptr;
     PaymentFlow *m_methodRow = nullptr;
     QList<PaymentMethodButton *> m_methodButtons;
+    QWidget *m_amountSection = nullptr;
+    QWidget *m_actionsSection = nullptr;
     QLabel *m_amountIcon = nullptr;
     QLabel *m_amountHeading = nullptr;
     QLabel *m_amountPrefix = nullptr;

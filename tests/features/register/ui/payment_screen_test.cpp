@@ -423,6 +423,50 @@ TEST_F(PaymentScreenTest, AWideOpenMakesOnlyWhatItShows)
     EXPECT_TRUE(screen->isShowingEmptyCart());
 }
 
+TEST_F(PaymentScreenTest, TheReferenceTheChangeAndTheErrorComeAtFirstNeedInTheirPlaces)
+{
+    addLine(80);
+    open(1024, 768);
+    for (const char *part : {"paymentReferenceBox", "paymentSimpleChange", "paymentErrorBanner"})
+        EXPECT_EQ(screen->findChild<QWidget *>(part), nullptr) << part;
+    const auto top = [this](QWidget *widget) { return widget->mapTo(screen.get(), QPoint()).y(); };
+
+    // The reference under the quick amounts, and next after the amount field for Tab.
+    model().setReferenceText(QStringLiteral("R-1"));
+    method(SplitPaymentMethod::card)->click();
+    drainEvents();
+    ASSERT_TRUE(tender().referenceBox()->isVisible());
+    EXPECT_EQ(tender().referenceField()->text(), "R-1");
+    EXPECT_LT(top(tender().quickAmounts()), top(tender().referenceBox()));
+    EXPECT_LT(top(tender().referenceBox()), top(tender().payButton()));
+    tender().amountField()->setFocus();
+    QTest::keyClick(tender().amountField(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), tender().referenceField());
+
+    // The change of a cash sale under the amount, above the buttons.
+    method(SplitPaymentMethod::cash)->click();
+    typeAmount("100");
+    ASSERT_TRUE(tender().simpleChangePreview()->isVisible());
+    EXPECT_EQ(tender().simpleChangeAmount()->text(), "MVR 20.00");
+    EXPECT_LT(top(tender().quickAmounts()), top(tender().simpleChangePreview()));
+    EXPECT_LT(top(tender().simpleChangePreview()), top(tender().payButton()));
+
+    // The error over the buttons, and the split legs still after the change.
+    model().setErrorMessage(QStringLiteral("Payment failed. Try again."));
+    drainEvents();
+    ASSERT_TRUE(tender().errorBanner()->isVisible());
+    EXPECT_LT(top(tender().simpleChangePreview()), top(tender().errorBanner()));
+    EXPECT_LT(top(tender().errorBanner()), top(tender().payButton()));
+    model().setErrorMessage(std::nullopt);
+    tender().splitButton()->click();
+    typeAmount("50");
+    tender().addButton()->click();
+    drainEvents();
+    ASSERT_TRUE(tender().paymentsSection()->isVisible());
+    EXPECT_LT(top(tender().quickAmounts()), top(tender().paymentsSection()));
+    EXPECT_LT(top(tender().paymentsSection()), top(tender().addButton()));
+}
+
 TEST_F(PaymentScreenTest, TheAmountFieldKeepsOnlyAMoneyPrefix)
 {
     addLine(50);
