@@ -489,13 +489,6 @@ PaymentTenderColumn::PaymentTenderColumn(ProviderContainer &container, CheckoutM
     // the options panel with the first section, the error banner with the first error: most
     // sales need few of them.
 
-    m_customFields = new QFrame(this);
-    m_customFields->setObjectName(u"paymentCustomFields"_s);
-    auto *fields = new QVBoxLayout(m_customFields);
-    fields->setContentsMargins(16, 12, 16, 12);
-    m_customFieldsForm = new OrderCustomFieldsWidget(container, m_customFields);
-    fields->addWidget(m_customFieldsForm);
-    column->addWidget(m_customFields);
     m_customFieldsWatch =
         container.listen(orderCustomFieldsProvider,
                          [this](const OrderCustomFieldsState *, const OrderCustomFieldsState &) {
@@ -891,6 +884,25 @@ void PaymentTenderColumn::refreshSimpleChange()
     m_simpleChangeAmount->setText(paymentMoney(m_model.simplePaymentChangeCents(), m_currency));
 }
 
+void PaymentTenderColumn::ensureCustomFields()
+{
+    if (m_customFields)
+        return;
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    m_customFields = new QFrame(this);
+    m_customFields->setObjectName(u"paymentCustomFields"_s);
+    m_customFields->hide();
+    auto *fields = new QVBoxLayout(m_customFields);
+    fields->setContentsMargins(16, 12, 16, 12);
+    m_customFieldsForm = new OrderCustomFieldsWidget(m_container, m_customFields);
+    fields->addWidget(m_customFieldsForm);
+    // After the options panel, above the error banner and the buttons.
+    column->insertWidget(
+        column->indexOf(m_error ? static_cast<QWidget *>(m_error) : m_actionsSection),
+        m_customFields);
+    refreshCustomFields();
+}
+
 void PaymentTenderColumn::ensureErrorBanner()
 {
     if (m_error)
@@ -922,7 +934,10 @@ void PaymentTenderColumn::ensureOptionsPanel()
     auto *column = static_cast<QVBoxLayout *>(layout());
     QWidget *options = buildOptionsPanel();
     options->hide();
-    column->insertWidget(column->indexOf(m_customFields), options);
+    QWidget *after = m_customFields ? static_cast<QWidget *>(m_customFields)
+                     : m_error      ? static_cast<QWidget *>(m_error)
+                                    : m_actionsSection;
+    column->insertWidget(column->indexOf(after), options);
     refreshOptions();
 }
 
@@ -1264,6 +1279,12 @@ void PaymentTenderColumn::refreshOptions()
 void PaymentTenderColumn::refreshCustomFields()
 {
     const OrderCustomFieldsState state = m_container.read(orderCustomFieldsProvider);
+    // The card comes with the order's first field; most shops have none.
+    if (!m_customFields) {
+        if (state.hasFields())
+            ensureCustomFields();
+        return;
+    }
     const ColorScheme &colors = appliedTheme().colors();
     m_customFields->setVisible(state.hasFields());
     setPaymentStyleSheet(

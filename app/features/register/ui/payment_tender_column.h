@@ -168,7 +168,11 @@ public:
     QLabel *optionsTitle() { return optionsPart(m_optionsTitle); }
     QLabel *optionsSubtitle() { return optionsPart(m_optionsSubtitle); }
     QWidget *optionsContent() { return optionsPart(m_optionsContent); }
-    QFrame *customFieldsCard() const { return m_customFields; }
+    QFrame *customFieldsCard()
+    {
+        ensureCustomFields();
+        return m_customFields;
+    }
     PaymentErrorBanner *errorBanner()
     {
         ensureErrorBanner();
@@ -210,6 +214,7 @@ private:
     void ensureSimpleChange();
     void refreshSimpleChange();
     void ensureErrorBanner();
+    void ensureCustomFields();
     void buildSplitParts();
     void ensureSplitParts();
     void ensureOptionsPanel();

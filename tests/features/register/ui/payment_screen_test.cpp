@@ -467,6 +467,27 @@ TEST_F(PaymentScreenTest, TheReferenceTheChangeAndTheErrorComeAtFirstNeedInTheir
     EXPECT_LT(top(tender().paymentsSection()), top(tender().addButton()));
 }
 
+TEST_F(PaymentScreenTest, TheCustomFieldCardComesWithTheFirstFieldInItsPlace)
+{
+    addLine(10);
+    open(1024, 768);
+    EXPECT_EQ(screen->findChild<QWidget *>("paymentCustomFields"), nullptr);
+
+    backend.onJson(
+        "GET", QStringLiteral("/api/v1/pos/app-config/order-fields"),
+        Json{{"data",
+              {{"custom_fields", {{{"key", "po"}, {"label", "PO number"}, {"required", true}}}}}}});
+    QCoro::waitFor(container.notifier(orderCustomFieldsProvider)->loadFields());
+    ASSERT_TRUE(waitUntil([&] {
+        auto *card = screen->findChild<QWidget *>("paymentCustomFields");
+        return card && card->isVisible();
+    }));
+    const auto top = [this](QWidget *widget) { return widget->mapTo(screen.get(), QPoint()).y(); };
+    EXPECT_LT(top(tender().quickAmounts()), top(tender().customFieldsCard()));
+    EXPECT_LT(top(tender().customFieldsCard()), top(tender().payButton()));
+    EXPECT_EQ(tender().customFieldsCard()->findChildren<QLineEdit *>().size(), 1);
+}
+
 TEST_F(PaymentScreenTest, TheAmountFieldKeepsOnlyAMoneyPrefix)
 {
     addLine(50);
