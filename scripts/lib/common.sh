@@ -75,7 +75,10 @@ kelvra_build() {
     status=${PIPESTATUS[0]}
     set -e
     end=$(date +%s)
-    [ "$status" -eq 0 ] || return "$status"
+    if [ "$status" -ne 0 ]; then
+        kelvra_disk_note "$dir"
+        return "$status"
+    fi
     kelvra_log "Build wall time: $((end - start)) s, compile steps: $(grep -c 'Building CXX object' "$log" || true)"
     kelvra_compile_steps_report "$dir/compile_steps.log"
     if command -v ccache >/dev/null 2>&1; then
@@ -87,6 +90,19 @@ kelvra_build() {
         if [ $((hits + misses)) -gt 0 ]; then
             kelvra_log "Compiler cache: $hits hits, $misses misses ($((100 * hits / (hits + misses)))% hit rate)"
         fi
+    fi
+}
+
+# A failed build on a nearly full disk says so: the linker's own word for it ("Disk full?") is
+# easy to miss among the steps, and the disk may be shared with other work.
+kelvra_disk_note() {
+    local free_mb
+    free_mb=$(df -Pm "$1" 2>/dev/null | awk 'NR == 2 { print $4 }')
+    [ -n "$free_mb" ] || return 0
+    if [ "$free_mb" -lt 2048 ]; then
+        printf '\033[1;31mkelvra: the build failed with %s MB free on the disk of %s\033[0m\n' \
+            "$free_mb" "$1" >&2
+        df -h "$1" >&2 || true
     fi
 }
 
