@@ -90,13 +90,15 @@ protected:
         start(restaurantSession(u"21"_s));
     }
 
-    ~RestaurantMenuProviderTest() override
+    // Reads left waiting on a silent backend end with the client's own time limits; what the
+    // repository asks after them is answered at once. Before the settle: it waits for replies,
+    // and would wait out its whole limit for ones only the clock ends.
+    void TearDown() override
     {
-        // Reads left waiting on a silent backend end with the client's own time limits; what
-        // the repository asks after them is answered at once.
         silent = false;
         clock.advance(2min);
         waitUntil([] { return runningBackgroundTasks() == 0; });
+        SessionHolderFixture::TearDown();
     }
 
     static AuthState restaurantSession(const QString &id)
