@@ -124,31 +124,39 @@ protected:
 
     QString someWord() { return QString::fromUtf8(kSearchIndexTestWords[random() % 30]); }
 
+    // The product as ProductModel::fromJson reads it from the generated record, built from
+    // records read once: reading 66,000 of them was most of the large catalogue's test.
     ProductModel makeProduct(int n)
     {
+        static const VariantModel::Fields variantRead =
+            VariantModel::fromJson(Json{{"id", "v"}, {"title", "Single"}, {"price", 1.0}}).fields();
+        static const ProductModel::Fields productRead =
+            ProductModel::fromJson(Json{{"id", "p"}, {"title", "t"}, {"variants", Json::array()}})
+                .fields();
         QString title;
         for (int w = 0, words = 1 + int(random() % 3); w < words; ++w)
             title += (w ? QStringLiteral(" ") : QString()) + someWord();
-        Json variants = Json::array();
+        QList<VariantModel> variants;
         for (int v = 0, count = int(random() % 3); v < count; ++v) {
-            Json variant{{"id", "v" + std::to_string(n) + "-" + std::to_string(v)},
-                         {"title", v ? "Pack" : "Single"},
-                         {"price", 1.0}};
+            VariantModel::Fields variant = variantRead;
+            variant.id = QStringLiteral("v%1-%2").arg(n).arg(v);
+            variant.title = v ? QStringLiteral("Pack") : QStringLiteral("Single");
             if (random() % 4)
-                variant["sku"] = "SK-" + std::to_string(n % 97) + "-" + std::to_string(v);
+                variant.sku = QStringLiteral("SK-%1-%2").arg(n % 97).arg(v);
             if (random() % 3)
-                variant["barcode"] = std::to_string(4000 + n * 7 + v);
-            variants.push_back(variant);
+                variant.barcode = QString::number(4000 + n * 7 + v);
+            variants << VariantModel(std::move(variant));
         }
-        Json product{{"id", "p" + std::to_string(n % 5) + std::to_string(n)},
-                     {"title", title.toStdString()},
-                     {"status", kSearchIndexTestStatuses[random() % 4]},
-                     {"variants", variants}};
+        ProductModel::Fields product = productRead;
+        product.id = QStringLiteral("p%1%2").arg(n % 5).arg(n);
+        product.title = title;
+        product.status = QString::fromUtf8(kSearchIndexTestStatuses[random() % 4]);
+        product.variants = std::move(variants);
         if (random() % 2)
-            product["vendor"] = someWord().toStdString();
+            product.vendor = someWord();
         if (random() % 3 == 0)
-            product["tags"] = Json::array({someWord().toStdString(), "tag-" + std::to_string(n)});
-        return ProductModel::fromJson(product);
+            product.tags = QStringList{someWord(), QStringLiteral("tag-%1").arg(n)};
+        return ProductModel(std::move(product));
     }
 
     QStringList queries(const QList<ProductModel> &products)
@@ -200,12 +208,13 @@ protected:
 
     void expectSameAsPlainScan(const ProductCatalogue &catalogue)
     {
-        const std::vector<PlainScanProduct> scanned = plainScanProducts(catalogue.products());
+        const QList<ProductModel> held = catalogue.products();
+        const std::vector<PlainScanProduct> scanned = plainScanProducts(held);
         const QString statuses[] = {QStringLiteral("active"), QStringLiteral("all"),
                                     QStringLiteral("ARCHIVED")};
         int compared = 0;
         int nonEmpty = 0;
-        for (const QString &query : queries(catalogue.products())) {
+        for (const QString &query : queries(held)) {
             for (const QString &status : statuses) {
                 SCOPED_TRACE("query \"" + query.toStdString() + "\" status " +
                              status.toStdString());
@@ -257,7 +266,9 @@ TEST_F(ProductSearchIndexTest, ALargeCatalogueSearchedOnSeveralThreadsAnswersAsT
     for (int n = 0; n < 66'000; ++n)
         products << makeProduct(n);
     const ProductCatalogue catalogue(products);
-    const std::vector<PlainScanProduct> scanned = plainScanProducts(catalogue.products());
+    // Over the records the catalogue was given: reading its 66,000 back would take longer
+    // than the rest of the test.
+    const std::vector<PlainScanProduct> scanned = plainScanProducts(products);
     for (const char *query : {"c", "co", "cola zero", "gin", "Zéro", "sk-12", "4007", "x"}) {
         SCOPED_TRACE(query);
         const QString text = QString::fromUtf8(query);
