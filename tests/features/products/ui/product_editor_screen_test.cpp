@@ -28,6 +28,7 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QSet>
 #include <QtCore/QUrl>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -121,6 +122,13 @@ protected:
         registerDemoCatalogueRoutes(retail);
         retail.onJson("GET", u"/api/v1/products/P1"_qs, Json{{"data", editorShirt()}});
         router = makeAppRouter({}, {}, QStringLiteral("/products"));
+        // The reads asked, noted apart from the request log, which a test clears before the
+        // write it counts. The signal comes queued, after later requests may have come in.
+        m_noting = QObject::connect(&retail, &FakeBackend::requestReceived, &retail, [this] {
+            for (const RecordedRequest &request : retail.requests())
+                if (request.method == "GET")
+                    m_asked.insert(request.path);
+        });
         auto connectivity = container.read(connectivityServiceProvider);
         EXPECT_TRUE(waitUntil([&] { return connectivity->isOnline(); }));
     }
@@ -134,6 +142,7 @@ protected:
         drainEvents();
         qApp->setStyleSheet(m_sheet);
         QApplication::setPalette(m_palette);
+        QObject::disconnect(m_noting);
     }
 
     ProductEditorScreen *show(std::optional<QString> id, std::optional<QString> source = {},
@@ -156,10 +165,9 @@ protected:
         if (!screen || !screen->form().isReady())
             return;
         waitUntil([&] {
-            return retail.count("GET", u"/api/v1/vendors/names"_qs) > 0 &&
-                   retail.count("GET", u"/api/v1/products/product-types"_qs) > 0 &&
-                   retail.count("GET", u"/api/v1/products/tags"_qs) > 0 &&
-                   retail.pendingResponses() == 0;
+            return m_asked.contains(u"/api/v1/vendors/names"_s) &&
+                   m_asked.contains(u"/api/v1/products/product-types"_s) &&
+                   m_asked.contains(u"/api/v1/products/tags"_s) && retail.pendingResponses() == 0;
         });
         drainEvents();
     }
@@ -169,6 +177,8 @@ protected:
     std::unique_ptr<ProductEditorScreen> screen;
 
 private:
+    QSet<QString> m_asked;
+    QMetaObject::Connection m_noting;
     QString m_sheet;
     QPalette m_palette;
 };
