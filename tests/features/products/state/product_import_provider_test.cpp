@@ -77,12 +77,13 @@ protected:
         return notifier;
     }
     int reads(const QString &route = kProductImportRoute) { return retail.count("GET", route); }
-    // Moves the clock and lets what it started answer.
+    // Moves the clock and lets what it started answer; an answer the backend holds for a later
+    // time on the clock is not waited for.
     void pass(std::chrono::milliseconds by)
     {
         clock.advance(by);
         drainEvents();
-        waitUntil([] { return repliesInFlight() == 0; }, 2s);
+        waitUntil([this] { return repliesInFlight() <= retail.pendingResponses(); }, 2s);
         drainEvents();
     }
 
