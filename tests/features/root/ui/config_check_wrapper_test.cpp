@@ -103,11 +103,13 @@ protected:
                 delete w;
         }
     }
+    // Sets the state and lets what it started run until it ends or waits on an open dialog,
+    // whose answer is the test's to give.
     void show(const AppConfigState &state)
     {
         gate->setState(state);
         drainEvents();
-        waitUntil([] { return runningBackgroundTasks() == 0; }, 2s);
+        waitUntil([] { return runningBackgroundTasks() <= openDialogs<QDialog>().size(); }, 2s);
         drainEvents();
     }
     int updateDialogs() { return openDialogs<AppUpdateDialog>().size(); }
