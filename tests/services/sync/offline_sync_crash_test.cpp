@@ -74,10 +74,15 @@ CrashCheck crashCheck(const QString &path)
     CrashCheck check = await(database.run([](SqliteConnection &c) {
         CrashCheck found;
         found.sales = std::get<std::int64_t>(c.queryValue(u"SELECT COUNT(*) FROM orders"_s));
+        // Lines and outbox rows counted once per sale: a count per order row reads every line
+        // again (no index holds them by their sale), and the file grows by some hundred sales
+        // a trial.
         const std::int64_t broken = std::get<std::int64_t>(c.queryValue(
-            u"SELECT COUNT(*) FROM orders o WHERE (SELECT COUNT(*) FROM order_items i "
-            "WHERE i.order_local_id = o.local_id) != ? OR (SELECT COUNT(*) FROM sync_queue q "
-            "WHERE q.entity_type = 'order' AND q.entity_local_id = o.local_id) != 1"_s,
+            u"SELECT COUNT(*) FROM orders o LEFT JOIN (SELECT order_local_id AS id, COUNT(*) "
+            "AS n FROM order_items GROUP BY order_local_id) i ON i.id = o.local_id LEFT JOIN "
+            "(SELECT entity_local_id AS id, COUNT(*) AS n FROM sync_queue WHERE entity_type = "
+            "'order' GROUP BY entity_local_id) q ON q.id = o.local_id WHERE COALESCE(i.n, 0) "
+            "!= ? OR COALESCE(q.n, 0) != 1"_s,
             {std::int64_t(kCrashSaleLines)}));
         if (broken > 0)
             found.faults << u"%1 sales without all their lines or their outbox row"_s.arg(broken);
