@@ -1,5 +1,6 @@
 // The cart as the register's screens draw it, at a 200-line sale in a 1024 by 768 window
-// offscreen: opening the payment screen (built, laid out and its first frame painted), and a
+// offscreen: opening the payment screen (built, laid out, its first frame painted and its
+// lines all in, over as many turns of the event loop as the screen takes), and a
 // scanned code becoming a painted line of the cart panel (the holder's change, the totals, the
 // saved cart's share on the GUI thread, the panel's update and the frame that shows the new
 // line). The code's lookup in the catalogue is BM_ScanBurst100kProducts' figure; here the
@@ -18,6 +19,7 @@
 #include "features/cart/state/tax_provider.h"
 #include "features/navigation/state/app_router.h"
 #include "features/register/ui/cart_panel.h"
+#include "features/register/ui/payment_order_card.h"
 #include "features/register/ui/payment_screen.h"
 #include "foundation/config/env_config_provider.h"
 #include "foundation/router/router.h"
@@ -144,10 +146,14 @@ void BM_CheckoutOpen200Lines(benchmark::State &state)
     bench::GuiThreadMeter meter;
     for (auto _ : state) {
         meter.start();
+        // The tap's turn builds and shows the checkout; the event loop's turns after it lay it
+        // out, paint its first frame and bring in the order's lines. The frame is taken once
+        // they are all in.
         auto screen = std::make_unique<PaymentScreen>(world.container, *world.router);
         screen->resize(1024, 768);
         screen->show();
-        QCoreApplication::processEvents();
+        PaymentLinesView *shown = screen->orderCard()->linesView();
+        bench::waitUntil([shown] { return !shown->isFilling(); });
         screen->render(&frame);
         meter.stop();
         benchmark::DoNotOptimize(frame.constBits());

@@ -19,6 +19,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtGui/QScreen>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QProgressBar>
@@ -133,6 +134,7 @@ PaymentOrderCard::PaymentOrderCard(ProviderContainer &container, bool compact, Q
 
     m_lines = new PaymentLinesView(compact, this);
     m_lines->setObjectName(u"paymentLines"_s);
+    connect(m_lines, &PaymentLinesView::rowsAdded, this, [this] { fitLinesScroll(); });
     if (compact) {
         column->addWidget(m_lines);
     } else {
@@ -350,6 +352,8 @@ namespace {
 constexpr int kPaymentLinePadding = 4;
 constexpr int kPaymentLineGap = 12;
 constexpr int kPaymentLineSpacing = 8;
+// Rows added per turn of the event loop past the first screenful.
+constexpr qsizetype kPaymentLinesPerSlice = 40;
 
 QFont paymentLineFont(TextStyleRole role, bool bold)
 {
@@ -365,14 +369,61 @@ PaymentLinesView::PaymentLinesView(bool compact, QWidget *parent)
     , m_compact(compact)
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_fill.setInterval(0);
+    connect(&m_fill, &QTimer::timeout, this, [this] { addSlice(); });
 }
 
 void PaymentLinesView::setLines(const CartState &cart, const QString &currency)
 {
+    m_items = cart.items();
+    m_currency = currency;
+    m_next = 0;
+    m_lines.clear();
+    m_shownTitles.clear();
+    m_pressedRow = -1;
+    addRows(rowsCoveringWindow());
+    if (isFilling())
+        m_fill.start();
+    else
+        m_fill.stop();
+}
+
+int PaymentLinesView::rowsCoveringWindow() const
+{
+    // Rows at their shortest: enough of them reach below the window whatever the titles.
     const QFontMetrics title(paymentLineFont(TextStyleRole::bodyMedium, true));
-    QList<Line> lines;
-    lines.reserve(cart.items().size());
-    for (const CartItem &item : cart.items()) {
+    const QFontMetrics detail(paymentLineFont(TextStyleRole::bodySmall, false));
+    const int thumb = m_compact ? 40 : 48;
+    const int between = m_compact ? kPaymentLineSpacing
+                                  : 2 * kPaymentLineSpacing + appliedTheme().divider().thickness;
+    const int row = 2 * kPaymentLinePadding +
+                    std::max(thumb, title.lineSpacing() + 2 + detail.lineSpacing()) + between;
+    const QWidget *shown = window();
+    int reach = shown ? shown->height() : 0;
+    if (const QScreen *display = screen(); reach <= 0 && display)
+        reach = display->availableGeometry().height();
+    return std::max(1, reach / std::max(1, row) + 1);
+}
+
+void PaymentLinesView::addSlice()
+{
+    addRows(kPaymentLinesPerSlice);
+    if (!isFilling())
+        m_fill.stop();
+    Q_EMIT rowsAdded();
+}
+
+void PaymentLinesView::addRows(qsizetype count)
+{
+    const qsizetype first = m_next;
+    const qsizetype end = std::min(m_items.size(), m_next + std::max<qsizetype>(count, 0));
+    if (first == end && first > 0)
+        return;
+    const QFontMetrics title(paymentLineFont(TextStyleRole::bodyMedium, true));
+    m_lines.reserve(m_items.size());
+    bool photos = false;
+    for (qsizetype at = first; at < end; ++at) {
+        const CartItem &item = m_items.at(at);
         Line line;
         line.title = item.displayTitle();
         qint64 amount = 0;
@@ -380,28 +431,27 @@ void PaymentLinesView::setLines(const CartState &cart, const QString &currency)
             if (item.soldByWeight() && item.weight().value_or(0) > 0)
                 line.detail =
                     item.displayQuantity() + u" × "_s +
-                    paymentMoney(item.unitPriceCents().value_or(item.priceCents()), currency);
+                    paymentMoney(item.unitPriceCents().value_or(item.priceCents()), m_currency);
             else
                 line.detail = QString::number(item.quantity()) + u" × "_s +
-                              paymentMoney(item.priceCents(), currency);
+                              paymentMoney(item.priceCents(), m_currency);
             amount = item.subtotalCents();
         } else {
-            line.detail = paymentMoney(item.priceCents(), currency) + u" × "_s +
+            line.detail = paymentMoney(item.priceCents(), m_currency) + u" × "_s +
                           QString::number(item.quantity());
             amount = item.totalCents();
         }
-        line.amount = paymentMoney(amount, currency);
-        if (item.imageUrl() && !item.imageUrl()->trimmed().isEmpty())
+        line.amount = paymentMoney(amount, m_currency);
+        if (item.imageUrl() && !item.imageUrl()->trimmed().isEmpty()) {
             line.imageUrl = *item.imageUrl();
+            photos = true;
+        }
         line.titleWidth = line.title.contains(u'\n') ? std::numeric_limits<int>::max()
                                                      : title.horizontalAdvance(line.title);
         line.amountWidth = title.horizontalAdvance(line.amount);
-        lines.append(std::move(line));
+        m_lines.append(std::move(line));
     }
-    m_lines = std::move(lines);
-    m_shownTitles.clear();
-    const bool photos = std::any_of(m_lines.cbegin(), m_lines.cend(),
-                                    [](const Line &line) { return !line.imageUrl.isEmpty(); });
+    m_next = end;
     if (photos && !m_watchingPhotos) {
         // A photo another view decoded is drawn here too.
         m_watchingPhotos = true;
@@ -415,9 +465,15 @@ void PaymentLinesView::setLines(const CartState &cart, const QString &currency)
                 });
     }
     m_geometries.clear();
-    m_pressedRow = -1;
     updateGeometry();
-    update();
+    if (first == 0) {
+        update();
+        return;
+    }
+    // The rows above stay as drawn; only where the new ones go is painted, if it shows.
+    const QRect added = rowRect(int(first));
+    if (!added.isNull())
+        update(QRect(0, added.top(), width(), height() - added.top()));
 }
 
 const PaymentLinesView::Geometry &PaymentLinesView::geometryFor(int width) const

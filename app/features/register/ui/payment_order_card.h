@@ -4,11 +4,13 @@
 // Both are redrawn from the cart and the CheckoutModel on every change. The order's lines are
 // painted by one widget, so a 200-line sale opens as fast as a short one.
 
+#include "data/models/sale/cart_state.h"
 #include "features/register/ui/payment_figures.h"
 #include "foundation/utils/async/task_scope.h"
 
 #include <QtCore/QHash>
 #include <QtCore/QSet>
+#include <QtCore/QTimer>
 #include <QtWidgets/QFrame>
 
 #include <vector>
@@ -27,6 +29,8 @@ class ProviderContainer;
 // widget per line, and only the rows in the exposed area are drawn. A tap on a photo opens the
 // viewer over it. The wide form wraps a title on two lines and shows the line total; the
 // compact one keeps it on one and shows the subtotal with "quantity × price".
+// A long order comes in slices: the rows that cover the window at once, the rest a slice per
+// turn of the event loop below them, so opening a large sale never holds the screen.
 class PaymentLinesView : public QWidget {
     Q_OBJECT
 public:
@@ -42,7 +46,10 @@ public:
     explicit PaymentLinesView(bool compact, QWidget *parent = nullptr);
 
     void setLines(const CartState &cart, const QString &currency);
+    // The rows made so far, in the cart's order.
     const QList<Line> &lines() const { return m_lines; }
+    // Rows of the order are still to come.
+    bool isFilling() const { return m_next < m_items.size(); }
     // The title as drawn in the current width, a line per entry.
     QStringList shownTitle(int row) const;
     // Where row `row` is drawn.
@@ -57,6 +64,8 @@ public:
 Q_SIGNALS:
     // Before the viewer opens (tests).
     void viewerRequested(const QStringList &urls, const QString &title);
+    // A later slice of rows came in below the others.
+    void rowsAdded();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -76,9 +85,17 @@ private:
     int titleWidth(const Line &line, int width) const;
     int rowAt(const QPoint &point) const;
     void loadImage(const QString &url);
+    int rowsCoveringWindow() const;
+    void addRows(qsizetype count);
+    void addSlice();
 
     bool m_compact;
     QList<Line> m_lines;
+    // The order being drawn and where the next slice starts in it.
+    QList<CartItem> m_items;
+    QString m_currency;
+    qsizetype m_next = 0;
+    QTimer m_fill;
     mutable std::vector<Geometry> m_geometries;
     // A cut title by row and width, for the rows drawn.
     mutable QHash<QString, QStringList> m_shownTitles;

@@ -45,6 +45,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QToolButton>
 
 using namespace kelvra;
@@ -204,6 +206,132 @@ TEST_F(PaymentScreenTest, TheOrderLinesArePaintedRowsWithTheirTextsAndPhotos)
     ASSERT_EQ(compact->lines().size(), 2);
     EXPECT_EQ(compact->lines().at(0).detail, "2 × MVR 12.50");
     EXPECT_EQ(compact->shownTitle(1).size(), 1);
+}
+
+// A long order opens with the rows its first frame shows and gets the rest after it, a slice
+// per turn of the event loop. In either form every line arrives once, in the cart's order,
+// each right below the one before, a long title on two lines in the wide form, and the list
+// reaches the last line.
+TEST_F(PaymentScreenTest, ALongOrderArrivesWholeAndInOrderAfterTheFirstFrame)
+{
+    constexpr int count = 200;
+    for (int i = 1; i <= count; ++i)
+        addLine(0.25 * i, i % 3 + 1,
+                i % 7 == 0
+                    ? QStringLiteral("Hand-woven palm leaf basket with a lid, number %1").arg(i)
+                    : QStringLiteral("Line %1").arg(i));
+    const QList<CartItem> items = cartState().items();
+    for (const int width : {1024, 899}) {
+        SCOPED_TRACE(width);
+        const bool wide = width >= kPaymentWideLayoutFrom;
+        screen = std::make_unique<PaymentScreen>(container, *router);
+        screen->resize(width, 768);
+        screen->show();
+        PaymentOrderCard *card = wide ? screen->orderCard() : screen->compactOrderCard();
+        PaymentLinesView *lines = card->linesView();
+        // The opening turn: the figures are the whole cart's, the rows cover the window.
+        EXPECT_TRUE(lines->isFilling());
+        EXPECT_LT(lines->lines().size(), count);
+        EXPECT_GT(lines->rowRect(int(lines->lines().size()) - 1).bottom(), 768);
+        EXPECT_EQ(card->itemCountLabel()->text(),
+                  QString::number(cartState().totalItems()) + QStringLiteral(" items"));
+        EXPECT_EQ(tender().payAmountPill()->text(),
+                  paymentMoney(cartState().totalCents(), QStringLiteral("MVR")));
+
+        ASSERT_TRUE(waitUntil([&] { return !lines->isFilling(); }));
+        drainEvents();
+        ASSERT_EQ(lines->lines().size(), count);
+        const int gap = lines->rowRect(1).top() - lines->rowRect(0).bottom();
+        for (int row = 0; row < count; ++row) {
+            const CartItem &item = items.at(row);
+            const PaymentLinesView::Line &line = lines->lines().at(row);
+            ASSERT_EQ(line.title, item.displayTitle()) << row;
+            ASSERT_EQ(line.amount, paymentMoney(wide ? item.totalCents() : item.subtotalCents(),
+                                                QStringLiteral("MVR")))
+                << row;
+            const bool long_ = item.displayTitle().startsWith(u"Hand");
+            ASSERT_EQ(lines->shownTitle(row).size(), wide && long_ ? 2 : 1) << row;
+            if (row > 0)
+                ASSERT_EQ(lines->rowRect(row).top() - lines->rowRect(row - 1).bottom(), gap) << row;
+        }
+        EXPECT_EQ(lines->height(), lines->rowRect(count - 1).bottom() + 1);
+        if (wide) {
+            EXPECT_EQ(card->linesScroll()->height(), 300);
+            QScrollBar *bar = card->linesScroll()->verticalScrollBar();
+            EXPECT_EQ(bar->maximum(), lines->height() - card->linesScroll()->viewport()->height());
+        }
+        screen.reset();
+    }
+}
+
+// A cart that changes while the lines still fill is drawn as it now is, with nothing left of
+// the rows of before.
+TEST_F(PaymentScreenTest, ACartChangedDuringTheFillIsDrawnAsItNowIs)
+{
+    for (int i = 1; i <= 200; ++i)
+        addLine(1.0 * i, 1, QStringLiteral("Line %1").arg(i));
+    screen = std::make_unique<PaymentScreen>(container, *router);
+    screen->resize(1024, 768);
+    screen->show();
+    PaymentLinesView *lines = screen->orderCard()->linesView();
+    ASSERT_TRUE(lines->isFilling());
+    cart()->removeItem(cartState().items().constFirst().id());
+    addLine(7, 1, QStringLiteral("Late line"));
+    ASSERT_TRUE(waitUntil([&] { return !lines->isFilling(); }));
+    drainEvents();
+    QStringList titles;
+    for (const CartItem &item : cartState().items())
+        titles << item.displayTitle();
+    QStringList shown;
+    for (const PaymentLinesView::Line &line : lines->lines())
+        shown << line.title;
+    EXPECT_EQ(shown, titles);
+    EXPECT_EQ(shown.constLast(), "Late line");
+    EXPECT_EQ(screen->orderCard()->lineCount(), 200);
+}
+
+// A pay tap in the opening turn, before the lines are all drawn, pays the cart's total: the
+// figures come from the cart, not from the rows drawn so far.
+TEST_F(PaymentScreenTest, APayTapDuringTheFillPaysTheCartsTotal)
+{
+    backend.onJson("GET", QStringLiteral("/api/v1/pos/sessions/current"),
+                   Json{{"data",
+                         {{"id", "S1"},
+                          {"opening_balance", "100.00"},
+                          {"current_balance", "100.00"},
+                          {"status", "open"}}}});
+    backend.onJson("POST", QStringLiteral("/api/v1/orders"),
+                   Json{{"data",
+                         {{"id", "5d1f0c2e-7a3b-4c9d-8e1f-000000001004"},
+                          {"order_number", 1004},
+                          {"order_name", "#1004"},
+                          {"financial_status", "paid"},
+                          {"currency", "MVR"},
+                          {"line_items", Json::array()}}}},
+                   201);
+    std::int64_t cents = 0;
+    for (int i = 1; i <= 200; ++i) {
+        addLine(0.05 * i, i % 2 + 1, QStringLiteral("Line %1").arg(i));
+        cents += 5 * i * (i % 2 + 1);
+    }
+    screen = std::make_unique<PaymentScreen>(container, *router);
+    screen->resize(1024, 768);
+    screen->show();
+    ASSERT_TRUE(screen->orderCard()->linesView()->isFilling());
+    method(SplitPaymentMethod::card)->click();
+    ASSERT_TRUE(tender().payButton()->isEnabled());
+    tender().payButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return screen->submissionUi().outcomeDialog() != nullptr; }));
+    const QList<RecordedRequest> posts = backend.requests("POST", QStringLiteral("/api/v1/orders"));
+    ASSERT_EQ(posts.size(), 1);
+    const Json transactions = posts.front().json()["transactions"];
+    ASSERT_EQ(transactions.size(), 1u);
+    EXPECT_EQ(transactions[0]["gateway"], "card");
+    EXPECT_EQ(transactions[0]["amount"], Json(double(cents) / 100));
+    EXPECT_TRUE(cartState().isEmpty());
+    screen->submissionUi().outcomeDialog()->finishAnimation();
+    screen->submissionUi().outcomeDialog()->doneButton()->click();
+    drainEvents();
 }
 
 // A long sale in a 1024 × 768 window, in both themes: the painted lines of the checkout and
