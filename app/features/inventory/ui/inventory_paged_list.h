@@ -44,7 +44,6 @@ public:
     // spent, the first at least those in view, so a long page does not hold the thread at once.
     // Unset, a page's rows are all made in the turn it lands.
     void setTurnBudget(std::chrono::nanoseconds budget) { m_turnBudget = budget; }
-    bool isPaced() const { return m_turnBudget != kUnpaced; }
 
 protected:
     InventoryPagedListFrame(QString emptyText, QWidget *parent);
@@ -70,6 +69,7 @@ protected:
     int viewHeight() const;
     // A made row's height in the list, styled as it will be shown.
     static int rowHeight(QWidget *row);
+    bool isPaced() const { return m_turnBudget != kUnpaced; }
     bool isTurnSpent(const QElapsedTimer &turn) const
     {
         return std::chrono::nanoseconds(turn.nsecsElapsed()) >= m_turnBudget;

@@ -729,15 +729,17 @@ TEST_F(InventoryPagedListTest, ARefilledPageLooksAsAPageBuiltAnewInBothThemes)
 // turn of the event loop than the one that asked.
 QAction *lateGate = nullptr;
 
-const Family<int, FutureProvider<PaginatedResult<InventoryAdjustment>>> lateHistoryPages(
-    [](Ref &, const int &page) -> QCoro::Task<PaginatedResult<InventoryAdjustment>> {
-        co_await qCoro(lateGate, &QAction::triggered);
-        QList<InventoryAdjustment> rows;
-        for (int i = 0; i < 50; ++i)
-            rows << historyAdjustment(page, i);
-        co_return PaginatedResult<InventoryAdjustment>(std::move(rows),
-                                                       PaginatedMeta(page, 3, 150));
-    });
+QCoro::Task<PaginatedResult<InventoryAdjustment>> lateHistoryPage(int page)
+{
+    co_await qCoro(lateGate, &QAction::triggered);
+    QList<InventoryAdjustment> rows;
+    for (int i = 0; i < 50; ++i)
+        rows << historyAdjustment(page, i);
+    co_return PaginatedResult<InventoryAdjustment>(std::move(rows), PaginatedMeta(page, 3, 150));
+}
+
+const Family<int, FutureProvider<PaginatedResult<InventoryAdjustment>>>
+    lateHistoryPages([](Ref &, const int &page) { return lateHistoryPage(page); });
 
 class InventoryLongPageTest : public InventoryPagedListTest {
 protected:
@@ -864,6 +866,19 @@ TEST_F(InventoryLongPageTest, APageLeftBeforeItIsWholeAddsNoneOfItsRowsToTheNext
     ASSERT_TRUE(waitUntil([&] { return list->page() == 1 && list->rows().size() == 50; }));
     drainEvents();
     expectWholePage(list, 1);
+}
+
+TEST_F(InventoryLongPageTest, TheAdjustmentsTabMakesItsFirstPageOverTurns)
+{
+    const std::optional<QString> location = container.read(inventoryLocationIdProvider);
+    container.overrideProvider(adjustmentsProvider(AdjustmentsFilter{location, 1, 50}),
+                               [](Ref &) { return lateHistoryPage(1); });
+    auto *tab = hold(new InventoryAdjustmentsTab(container));
+    qsizetype made = 0;
+    land([&] { made = tab->list()->rows().size(); });
+    EXPECT_GT(made, 0);
+    EXPECT_LT(made, 50);
+    ASSERT_TRUE(waitUntil([&] { return tab->list()->rows().size() == 50; }));
 }
 
 TEST_F(InventoryLongPageTest, AFirstPageMadeOverSeveralTurnsLooksAsOneMadeAtOnceInBothThemes)
