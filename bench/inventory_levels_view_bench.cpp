@@ -5,7 +5,11 @@
 // BM_InventoryLevelsSort one sort by "On hand"; ms is per keystroke or sort (aim: under 16).
 // BM_InventoryPagedListPage is one move to the next page of 50 adjustments, drawn in the light
 // theme into the rows of the page before, as the adjustments tab draws it.
+// BM_InventoryPagedListFirstPage is the first page of 50 adjustments arriving in a list shown
+// with its loading ring, until every row is on screen. Both report the GUI thread's CPU
+// (gui_cpu_ms) and its longest stretch of work between two sleeps (gui_block_ms, aim: under 16).
 
+#include "bench_gui_thread.h"
 #include "features/inventory/state/inventory_levels_model.h"
 #include "features/inventory/ui/inventory_paged_list.h"
 #include "features/inventory/ui/inventory_stock_screen.h"
@@ -16,9 +20,13 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QTimer>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QVBoxLayout>
 #include <benchmark/benchmark.h>
+#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotask.h>
 
 #include <memory>
 
@@ -125,25 +133,30 @@ void BM_InventoryLevelsSort(benchmark::State &state)
 BENCHMARK(BM_InventoryLevelsSort)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Pages of 50 made at once, as a loaded page is.
+PaginatedResult<InventoryAdjustment> benchAdjustmentPage(int page)
+{
+    QList<InventoryAdjustment> rows;
+    for (int i = 0; i < 50; ++i) {
+        const std::string id = std::to_string(page * 50 + i);
+        rows << InventoryAdjustment::fromJson(
+            Json{{"id", "adj-" + id},
+                 {"variant_id", "v-" + id},
+                 {"product_title", "Product " + id},
+                 {"reason", i % 2 ? "damaged" : "received"},
+                 {"quantity_before", 10},
+                 {"quantity_adjusted", i % 2 ? -3 : 6},
+                 {"quantity_after", i % 2 ? 7 : 16},
+                 {"location", {{"id", "loc-main"}, {"name", "Main floor"}}},
+                 {"user", {{"name", "Demo manager"}}},
+                 {"created_at", "2026-12-29T09:00:00Z"}});
+    }
+    return PaginatedResult<InventoryAdjustment>(std::move(rows),
+                                                PaginatedMeta(page, 1'000'000, 50'000'000));
+}
+
 const Family<int, FutureProvider<PaginatedResult<InventoryAdjustment>>> benchAdjustmentPages(
     [](Ref &, const int &page) -> QCoro::Task<PaginatedResult<InventoryAdjustment>> {
-        QList<InventoryAdjustment> rows;
-        for (int i = 0; i < 50; ++i) {
-            const std::string id = std::to_string(page * 50 + i);
-            rows << InventoryAdjustment::fromJson(
-                Json{{"id", "adj-" + id},
-                     {"variant_id", "v-" + id},
-                     {"product_title", "Product " + id},
-                     {"reason", i % 2 ? "damaged" : "received"},
-                     {"quantity_before", 10},
-                     {"quantity_adjusted", i % 2 ? -3 : 6},
-                     {"quantity_after", i % 2 ? 7 : 16},
-                     {"location", {{"id", "loc-main"}, {"name", "Main floor"}}},
-                     {"user", {{"name", "Demo manager"}}},
-                     {"created_at", "2026-12-29T09:00:00Z"}});
-        }
-        co_return PaginatedResult<InventoryAdjustment>(std::move(rows),
-                                                       PaginatedMeta(page, 1'000'000, 50'000'000));
+        co_return benchAdjustmentPage(page);
     });
 
 void BM_InventoryPagedListPage(benchmark::State &state)
@@ -166,16 +179,77 @@ void BM_InventoryPagedListPage(benchmark::State &state)
     });
     list.resize(900, 700);
     list.show();
-    QCoreApplication::processEvents();
+    bench::waitUntil([&] { return list.rows().size() == 50; });
+    bench::GuiThreadMeter meter;
     for (auto _ : state) {
         const int before = list.page();
+        meter.start();
         list.nextButton()->click();
-        while (list.page() == before || list.rows().size() != 50 || list.isLoadingShown())
-            QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        bench::waitUntil([&] {
+            return list.page() != before && list.rows().size() == 50 && !list.isLoadingShown();
+        });
+        meter.stop();
     }
+    meter.report(state);
     state.counters["rows_per_page"] = double(list.rows().size());
 }
 BENCHMARK(BM_InventoryPagedListPage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first page as the tab meets it: the list is on screen with its loading ring, the page's
+// answer lands (when the gate fires), and the rows are made from nothing.
+QTimer &benchAnswerGate()
+{
+    static QTimer gate;
+    gate.setSingleShot(true);
+    return gate;
+}
+
+const Family<int, FutureProvider<PaginatedResult<InventoryAdjustment>>> benchLateAdjustmentPages(
+    [](Ref &, const int &page) -> QCoro::Task<PaginatedResult<InventoryAdjustment>> {
+        co_await qCoro(&benchAnswerGate(), &QTimer::timeout);
+        co_return benchAdjustmentPage(page);
+    });
+
+void BM_InventoryPagedListFirstPage(benchmark::State &state)
+{
+    applyTheme(*qApp, AppTheme::light());
+    using List = InventoryPagedList<InventoryAdjustment>;
+    QWidget host;
+    auto *column = new QVBoxLayout(&host);
+    column->setContentsMargins(0, 0, 0, 0);
+    host.resize(900, 700);
+    host.show();
+    QCoreApplication::processEvents();
+    bench::GuiThreadMeter meter;
+    double rows = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ProviderContainer container;
+        auto *list = new List(
+            container, QStringLiteral("all"),
+            [](int page) -> const List::PageEntry & { return benchLateAdjustmentPages(page); },
+            [](QWidget *parent, const InventoryAdjustment &adjustment) {
+                return inventoryAdjustmentRow(parent, adjustment, {});
+            },
+            QStringLiteral("No adjustments"), &host);
+        // As the adjustments tab makes them.
+        list->setTurnBudget(kAdjustmentRowsTurnBudget);
+        column->addWidget(list);
+        bench::waitUntil([&] { return list->isVisible() && list->isLoadingShown(); });
+        state.ResumeTiming();
+        meter.start();
+        benchAnswerGate().start(0);
+        bench::waitUntil([&] { return list->rows().size() == 50 && !list->isLoadingShown(); });
+        meter.stop();
+        state.PauseTiming();
+        rows = double(list->rows().size());
+        delete list;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    meter.report(state);
+    state.counters["rows_per_page"] = rows;
+}
+BENCHMARK(BM_InventoryPagedListFirstPage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

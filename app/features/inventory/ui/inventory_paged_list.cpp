@@ -10,6 +10,8 @@
 #include "ui_common/theme_applier.h"
 
 #include <QtCore/QSet>
+#include <QtCore/QTimer>
+#include <QtGui/QScreen>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
@@ -73,6 +75,8 @@ InventoryPagedListFrame::InventoryPagedListFrame(QString emptyText, QWidget *par
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_rowsHost = new QWidget;
+    // Rows are only ever added under those shown: growing, the host repaints only what it gains.
+    m_rowsHost->setAttribute(Qt::WA_StaticContents);
     m_rowsColumn = new QVBoxLayout(m_rowsHost);
     m_rowsColumn->setContentsMargins(0, 0, 0, 0);
     m_rowsColumn->setSpacing(0);
@@ -106,6 +110,11 @@ InventoryPagedListFrame::InventoryPagedListFrame(QString emptyText, QWidget *par
     pager->addStretch();
     dataColumn->addLayout(pager);
     m_stack->addWidget(data);
+
+    m_moreRows = new QTimer(this);
+    m_moreRows->setSingleShot(true);
+    m_moreRows->setInterval(0);
+    connect(m_moreRows, &QTimer::timeout, this, [this] { makeMoreRows(); });
 }
 
 QAbstractButton *InventoryPagedListFrame::previousButton() const
@@ -127,6 +136,32 @@ void InventoryPagedListFrame::setPage(int page)
 {
     m_page = qMax(1, page);
     watchCurrentPage();
+}
+
+void InventoryPagedListFrame::scheduleMoreRows()
+{
+    m_moreRows->start();
+}
+
+void InventoryPagedListFrame::cancelMoreRows()
+{
+    m_moreRows->stop();
+}
+
+int InventoryPagedListFrame::viewHeight() const
+{
+    if (isVisible())
+        return m_stack->height();
+    const QScreen *shown = screen();
+    return shown ? shown->availableGeometry().height() : 0;
+}
+
+int InventoryPagedListFrame::rowHeight(QWidget *row)
+{
+    if (!row)
+        return 0;
+    row->ensurePolished();
+    return row->sizeHint().height();
 }
 
 void InventoryPagedListFrame::showLoading()
@@ -184,6 +219,41 @@ void InventoryPagedListFrame::showPage(const QList<QWidget *> &rows, const Pagin
     m_previous->setEnabled(m_page >= 2);
     m_next->setEnabled(meta.currentPage() < meta.lastPage());
     m_stack->setCurrentIndex(dataPage);
+}
+
+void InventoryPagedListFrame::appendRows(const QList<QWidget *> &rows)
+{
+    // The column is laid out once for them all: while it is on, each row shown would lay out
+    // every row above it again. Hiding the rows' host instead would redraw the rows in view.
+    m_rowsColumn->setEnabled(false);
+    // Under the rows shown and above the closing stretch, each after a divider.
+    int at = m_rowsColumn->count() - 1;
+    QList<QWidget *> added;
+    for (QWidget *row : rows) {
+        if (!row)
+            continue;
+        if (!m_rows.isEmpty()) {
+            QFrame *line = divider(m_rowsHost);
+            m_dividers.append(line);
+            m_rowsColumn->insertWidget(at++, line);
+            added.append(line);
+        }
+        m_rowsColumn->insertWidget(at++, row);
+        m_rows.append(row);
+        if (!(row->isHidden() && row->testAttribute(Qt::WA_WState_ExplicitShowHide)))
+            added.append(row);
+    }
+    // Shown where nothing is drawn until the column places them, below what is in view.
+    const QPoint below(0, m_rowsHost->height());
+    for (QWidget *made : std::as_const(added)) {
+        made->move(below);
+        made->show();
+    }
+    m_empty->setVisible(m_rows.isEmpty());
+    m_rowsColumn->setEnabled(true);
+    // Laid out on the layout request, after the scroll area has grown the host to hold them:
+    // laid out now, in the host's old height, the rows in view would be squeezed and redrawn.
+    m_rowsColumn->update();
 }
 
 } // namespace kelvra

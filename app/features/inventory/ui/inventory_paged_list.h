@@ -9,9 +9,11 @@
 #include "foundation/state/future_provider.h"
 #include "foundation/state/provider_container.h"
 
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QPointer>
 #include <QtWidgets/QWidget>
 
+#include <chrono>
 #include <functional>
 
 class QAbstractButton;
@@ -19,6 +21,7 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
+class QTimer;
 class QVBoxLayout;
 
 namespace kelvra {
@@ -33,9 +36,14 @@ public:
     QLabel *pagerLabel() const { return m_pager; }
     QLabel *errorLabel() const { return m_error; }
     QLabel *emptyLabel() const { return m_empty; }
-    // The drawn rows of the page shown, in order.
+    // The drawn rows of the page shown, in order; a long page gains its last ones on later turns.
     const QList<QWidget *> &rows() const { return m_rows; }
     bool isLoadingShown() const;
+
+    // The time a turn of the event loop may spend making rows: each turn makes rows until it is
+    // spent, the first at least those in view, so a long page does not hold the thread at once.
+    // Unset, a page's rows are all made in the turn it lands.
+    void setTurnBudget(std::chrono::nanoseconds budget) { m_turnBudget = budget; }
 
 protected:
     InventoryPagedListFrame(QString emptyText, QWidget *parent);
@@ -51,6 +59,22 @@ protected:
     void showPage(const QList<QWidget *> &rows, const PaginatedMeta &meta);
     QWidget *rowParent() const { return m_rowsHost; }
 
+    // Rows made under the list's row parent, added under those shown.
+    void appendRows(const QList<QWidget *> &rows);
+    // makeMoreRows runs on a later turn; cancelled by cancelMoreRows or the next page.
+    void scheduleMoreRows();
+    void cancelMoreRows();
+    virtual void makeMoreRows() = 0;
+    // The height the rows fill on screen (a screen's when the list is not shown yet).
+    int viewHeight() const;
+    // A made row's height in the list, styled as it will be shown.
+    static int rowHeight(QWidget *row);
+    bool isPaced() const { return m_turnBudget != kUnpaced; }
+    bool isTurnSpent(const QElapsedTimer &turn) const
+    {
+        return std::chrono::nanoseconds(turn.nsecsElapsed()) >= m_turnBudget;
+    }
+
 private:
     int m_page = 1;
     QStackedWidget *m_stack = nullptr;
@@ -65,6 +89,9 @@ private:
     QAbstractButton *m_next = nullptr;
     QList<QWidget *> m_rows;
     QList<QWidget *> m_dividers;
+    QTimer *m_moreRows = nullptr;
+    static constexpr std::chrono::nanoseconds kUnpaced = std::chrono::nanoseconds::max();
+    std::chrono::nanoseconds m_turnBudget = kUnpaced;
 };
 
 template<class T> class InventoryPagedList final : public InventoryPagedListFrame {
@@ -132,6 +159,8 @@ protected:
 private:
     void draw()
     {
+        m_pending.clear();
+        cancelMoreRows();
         if (!m_entry)
             return;
         const AsyncValue<PaginatedResult<T>> value = m_container.read(*m_entry);
@@ -145,17 +174,57 @@ private:
             showLoading();
             return;
         }
+        QElapsedTimer turn;
+        turn.start();
+        const QList<T> &items = result->data();
         const QList<QWidget *> drawn = this->rows();
         QList<QWidget *> rows;
-        rows.reserve(result->data().size());
-        for (const T &item : result->data()) {
-            const qsizetype at = rows.size();
-            if (m_itemRefill && at < drawn.size() && m_itemRefill(drawn[at], item))
+        rows.reserve(items.size());
+        // Rows filled again cost little and are all kept; new ones are made here only until the
+        // view is full and the turn is spent, the rest on later turns.
+        const int view = isPaced() ? viewHeight() : 0;
+        int filled = isPaced() ? -1 : 0;
+        qsizetype at = 0;
+        for (; at < items.size(); ++at) {
+            const T &item = items[at];
+            if (m_itemRefill && at < drawn.size() && m_itemRefill(drawn[at], item)) {
                 rows.append(drawn[at]);
-            else
-                rows.append(m_itemBuilder(rowParent(), item));
+                continue;
+            }
+            if (filled < 0) {
+                filled = 0;
+                for (QWidget *row : std::as_const(rows))
+                    filled += rowHeight(row);
+            }
+            if (filled >= view && isTurnSpent(turn))
+                break;
+            QWidget *row = m_itemBuilder(rowParent(), item);
+            rows.append(row);
+            if (isPaced())
+                filled += rowHeight(row);
         }
+        m_pending = items.mid(at);
         showPage(rows, result->meta());
+        if (!m_pending.isEmpty())
+            scheduleMoreRows();
+    }
+
+    void makeMoreRows() override
+    {
+        QElapsedTimer turn;
+        turn.start();
+        QList<QWidget *> rows;
+        qsizetype at = 0;
+        while (at < m_pending.size() && (at == 0 || !isTurnSpent(turn))) {
+            QWidget *row = m_itemBuilder(rowParent(), m_pending[at++]);
+            // Styled here, so the turn's budget counts it.
+            rowHeight(row);
+            rows.append(row);
+        }
+        m_pending.remove(0, at);
+        appendRows(rows);
+        if (!m_pending.isEmpty())
+            scheduleMoreRows();
     }
 
     ProviderContainer &m_container;
@@ -166,6 +235,8 @@ private:
     ItemRefill m_itemRefill;
     const PageEntry *m_entry = nullptr;
     Subscription m_watch;
+    // The items of the page shown whose rows are still to be made, in order.
+    QList<T> m_pending;
 };
 
 } // namespace kelvra

@@ -762,6 +762,7 @@ InventoryAdjustmentsTab::InventoryAdjustmentsTab(ProviderContainer &container, Q
     m_list->setItemRefill([tapOf](QWidget *shown, const InventoryAdjustment &adjustment) {
         return refillInventoryAdjustmentRow(shown, adjustment, tapOf(adjustment));
     });
+    m_list->setTurnBudget(kAdjustmentRowsTurnBudget);
     column->addWidget(m_list);
     m_locationWatch = m_container.listen(inventoryLocationIdProvider, [this, pages](auto, auto) {
         const std::optional<QString> now = m_container.read(inventoryLocationIdProvider);

@@ -14,6 +14,8 @@
 
 #include <QtWidgets/QWidget>
 
+#include <chrono>
+
 class QAbstractButton;
 class QLineEdit;
 class QMenu;
@@ -144,6 +146,10 @@ QWidget *inventoryAdjustmentRow(QWidget *parent, const InventoryAdjustment &adju
 // widget.
 bool refillInventoryAdjustmentRow(QWidget *row, const InventoryAdjustment &adjustment,
                                   std::function<void()> onTap);
+
+// The time a turn of the event loop gives to making adjustment rows: with the layout and drawing
+// that follow, a turn stays well under a frame.
+inline constexpr std::chrono::milliseconds kAdjustmentRowsTurnBudget{4};
 
 class InventoryAdjustmentsTab : public QWidget {
     Q_OBJECT

@@ -29,6 +29,7 @@
 #include "ui_common/router/screen_registry.h"
 #include "ui_common/shell/adaptive_bottom_nav_bar.h"
 
+#include <QtGui/QAction>
 #include <QtTest/QSignalSpy>
 #include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
@@ -42,11 +43,14 @@
 #include <QtWidgets/QListView>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollArea>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTableView>
 #include <QtWidgets/QToolButton>
 
 #include <gtest/gtest.h>
+#include <qcoro/qcorosignal.h>
 
 using namespace Qt::StringLiterals;
 
@@ -717,6 +721,199 @@ TEST_F(InventoryPagedListTest, ARefilledPageLooksAsAPageBuiltAnewInBothThemes)
         drainEvents();
         ASSERT_EQ(refilled->size(), anew->size());
         EXPECT_EQ(render(refilled), render(anew)) << theme->name().toStdString();
+    }
+    applyTheme(*qApp, before);
+}
+
+// A page of 50 that lands when the gate is triggered, as a server's answer lands on a later
+// turn of the event loop than the one that asked.
+QAction *lateGate = nullptr;
+
+QCoro::Task<PaginatedResult<InventoryAdjustment>> lateHistoryPage(int page)
+{
+    co_await qCoro(lateGate, &QAction::triggered);
+    QList<InventoryAdjustment> rows;
+    for (int i = 0; i < 50; ++i)
+        rows << historyAdjustment(page, i);
+    co_return PaginatedResult<InventoryAdjustment>(std::move(rows), PaginatedMeta(page, 3, 150));
+}
+
+const Family<int, FutureProvider<PaginatedResult<InventoryAdjustment>>>
+    lateHistoryPages([](Ref &, const int &page) { return lateHistoryPage(page); });
+
+class InventoryLongPageTest : public InventoryPagedListTest {
+protected:
+    InventoryLongPageTest() { lateGate = &gate; }
+    ~InventoryLongPageTest() override { lateGate = nullptr; }
+
+    // Paced as the adjustments tab paces it, or making a page's rows all in the turn it lands.
+    List *makeList(QWidget *parent = nullptr, int round = 0, bool paced = true)
+    {
+        auto *list = new List(
+            container, u"late"_s,
+            [round](int page) -> const List::PageEntry & {
+                return lateHistoryPages(round * 10 + page);
+            },
+            [this](QWidget *parent, const InventoryAdjustment &adjustment) {
+                return inventoryAdjustmentRow(parent, adjustment,
+                                              [this, id = adjustment.id()] { opened << id; });
+            },
+            u"No adjustments"_s, parent);
+        list->setItemRefill([this](QWidget *row, const InventoryAdjustment &adjustment) {
+            return refillInventoryAdjustmentRow(row, adjustment,
+                                                [this, id = adjustment.id()] { opened << id; });
+        });
+        if (paced)
+            list->setTurnBudget(kAdjustmentRowsTurnBudget);
+        return list;
+    }
+
+    // Every row of `page` in order, on screen one under the other, each opening its own
+    // adjustment, with one divider between each two.
+    void expectWholePage(List *list, int page)
+    {
+        const QList<QWidget *> rows = list->rows();
+        ASSERT_EQ(rows.size(), 50) << page;
+        int below = -1;
+        for (int i = 0; i < rows.size(); ++i) {
+            const InventoryAdjustment expected = historyAdjustment(page, i);
+            QWidget *row = rows[i];
+            EXPECT_EQ(row->findChild<QLabel *>(u"adjustmentTitle"_s)->text(),
+                      adjustmentRowTitle(expected))
+                << page << ":" << i;
+            EXPECT_EQ(row->findChild<QLabel *>(u"adjustmentSubtitle"_s)->text(),
+                      adjustmentHistorySubtitle(expected));
+            EXPECT_TRUE(row->isVisible()) << page << ":" << i;
+            EXPECT_GT(row->geometry().top(), below) << page << ":" << i;
+            below = row->geometry().bottom();
+            QTest::mouseClick(row, Qt::LeftButton);
+            EXPECT_EQ(opened.value(opened.size() - 1), expected.id()) << page << ":" << i;
+        }
+        int dividers = 0;
+        for (QFrame *frame : list->findChildren<QFrame *>())
+            if (frame->property("divider") == true && frame->isVisible())
+                ++dividers;
+        EXPECT_EQ(dividers, rows.size() - 1) << page;
+    }
+
+    // Lets the answer land and runs `seen` right after the turn it landed in, before any later.
+    void land(const std::function<void()> &seen)
+    {
+        gate.trigger();
+        // Queued behind the answer's own resumption, so it runs in the same pass of events.
+        bool ran = false;
+        QMetaObject::invokeMethod(
+            qApp,
+            [&] {
+                seen();
+                ran = true;
+            },
+            Qt::QueuedConnection);
+        ASSERT_TRUE(waitUntil([&] { return ran; }));
+    }
+
+    static int heightOf(const QList<QWidget *> &rows)
+    {
+        int height = 0;
+        for (QWidget *row : rows)
+            height += row->sizeHint().height();
+        return height;
+    }
+
+    QAction gate;
+    QStringList opened;
+};
+
+TEST_F(InventoryLongPageTest, AFirstPageShowsTheRowsInViewAtOnceAndTheRestOnLaterTurns)
+{
+    List *list = hold(makeList());
+    ASSERT_TRUE(list->isLoadingShown());
+    // The turn the answer lands in fills the view and leaves the rows below it for later.
+    QList<QWidget *> first;
+    bool loading = true;
+    land([&] {
+        first = list->rows();
+        loading = list->isLoadingShown();
+    });
+    ASSERT_FALSE(loading);
+    EXPECT_LT(first.size(), 50);
+    EXPECT_GE(heightOf(first), list->height() - list->pagerLabel()->height());
+    EXPECT_EQ(list->pagerLabel()->text(), u"Page 1 of 3 · 150 records"_s);
+    ASSERT_TRUE(waitUntil([&] { return list->rows().size() == 50; }));
+    drainEvents();
+    EXPECT_EQ(list->rows().mid(0, first.size()), first);
+    expectWholePage(list, 1);
+}
+
+TEST_F(InventoryLongPageTest, APageLeftBeforeItIsWholeAddsNoneOfItsRowsToTheNext)
+{
+    List *list = hold(makeList());
+    qsizetype made = 0;
+    land([&] { made = list->rows().size(); });
+    ASSERT_LT(made, 50);
+    list->nextButton()->click();
+    ASSERT_TRUE(list->isLoadingShown());
+    // Nothing more of page 1 is made while page 2 is on its way.
+    drainEvents();
+    EXPECT_TRUE(list->isLoadingShown());
+    EXPECT_EQ(list->rows().size(), made);
+    gate.trigger();
+    ASSERT_TRUE(waitUntil([&] { return list->rows().size() == 50; }));
+    drainEvents();
+    expectWholePage(list, 2);
+    // Page 1 again, as it was.
+    list->previousButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return list->page() == 1 && list->rows().size() == 50; }));
+    drainEvents();
+    expectWholePage(list, 1);
+}
+
+TEST_F(InventoryLongPageTest, TheAdjustmentsTabMakesItsFirstPageOverTurns)
+{
+    const std::optional<QString> location = container.read(inventoryLocationIdProvider);
+    container.overrideProvider(adjustmentsProvider(AdjustmentsFilter{location, 1, 50}),
+                               [](Ref &) { return lateHistoryPage(1); });
+    auto *tab = hold(new InventoryAdjustmentsTab(container));
+    qsizetype made = 0;
+    land([&] { made = tab->list()->rows().size(); });
+    EXPECT_GT(made, 0);
+    EXPECT_LT(made, 50);
+    ASSERT_TRUE(waitUntil([&] { return tab->list()->rows().size() == 50; }));
+}
+
+TEST_F(InventoryLongPageTest, AFirstPageMadeOverSeveralTurnsLooksAsOneMadeAtOnceInBothThemes)
+{
+    const AppTheme before = appliedTheme();
+    int round = 0;
+    for (const AppTheme *theme : {&AppTheme::light(), &AppTheme::dark()}) {
+        applyTheme(*qApp, *theme);
+        // Side by side in one window, given the same answer: one list makes its rows a turn at
+        // a time, the other all in the turn the answer lands.
+        auto *host = new QWidget;
+        auto *line = new QHBoxLayout(host);
+        List *turns = makeList(host, round);
+        List *atOnce = makeList(host, round, false);
+        line->addWidget(turns);
+        line->addWidget(atOnce);
+        hold(host, 1400);
+        land([&] {
+            EXPECT_LT(turns->rows().size(), 50);
+            EXPECT_EQ(atOnce->rows().size(), 50);
+        });
+        ASSERT_TRUE(waitUntil([&] { return turns->rows().size() == 50; }));
+        drainEvents();
+        ASSERT_EQ(turns->size(), atOnce->size());
+        const std::string name = theme->name().toStdString();
+        EXPECT_EQ(render(turns), render(atOnce)) << name;
+        // The rows made on later turns, scrolled to.
+        for (List *list : {turns, atOnce}) {
+            QScrollBar *bar = list->findChild<QScrollArea *>()->verticalScrollBar();
+            ASSERT_GT(bar->maximum(), 0) << name;
+            bar->setValue(bar->maximum());
+        }
+        drainEvents();
+        EXPECT_EQ(render(turns), render(atOnce)) << name << " scrolled";
+        ++round;
     }
     applyTheme(*qApp, before);
 }
