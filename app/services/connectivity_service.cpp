@@ -220,6 +220,7 @@ const Provider<ConnectivityService::Probe> connectivityProbeProvider(
         auto probe = std::make_shared<HeadProbe>(
             QList<QUrl>{QUrl(config.restaurantApiBaseUrl), QUrl(config.apiBaseUrl)},
             *ref.read(clockProvider));
+        ref.onDispose([probe] { probe->stop(); });
         return [probe]() -> QCoro::Task<bool> { return probe->run(); };
     },
     ProviderOptions{QStringLiteral("connectivityProbeProvider")});

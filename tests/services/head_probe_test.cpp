@@ -72,3 +72,28 @@ TEST(HeadProbeTest, ASilentTargetTimesOutAndTheNextIsTried)
     EXPECT_EQ(retail.requests().size(), 1);
     drainEvents();
 }
+
+// A probe still waiting when its owner is torn down (a sign-out, a test's end) goes no further:
+// the next target's time limit would be set on a clock that may be gone by then.
+TEST(HeadProbeTest, AProbeStoppedWhileWaitingTriesNoFurtherTarget)
+{
+    auto clock = std::make_unique<FakeClock>();
+    std::optional<RawTcpFake> silent(std::in_place);
+    silent->hang();
+    FakeBackend retail;
+    retail.on("*", "/", FakeResponse::empty(200));
+    HeadProbe probe({silent->baseUrl(), retail.baseUrl()}, *clock);
+
+    std::optional<bool> reachable;
+    auto runner = [&]() -> QCoro::Task<> { reachable = co_await probe.run(); };
+    auto running = runner();
+    ASSERT_TRUE(waitUntil([&] { return silent->receivedBytes().contains("\r\n\r\n"); }));
+    probe.stop();
+    clock.reset();
+    // The first target goes away without answering: the probe has nothing more to try.
+    silent.reset();
+    ASSERT_TRUE(waitUntil([&] { return reachable.has_value(); }));
+    EXPECT_FALSE(*reachable);
+    EXPECT_TRUE(retail.requests().isEmpty());
+    drainEvents();
+}

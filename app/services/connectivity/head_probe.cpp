@@ -64,9 +64,12 @@ QCoro::Task<bool> HeadProbe::run() const
     // Copies: the probe may outlive a call site that drops this object.
     const QList<QUrl> targets = m_targets;
     Clock &clock = m_clock;
+    const std::shared_ptr<bool> stopped = m_stopped;
     // Torn down forcibly on every way out, pending replies included.
     auto manager = std::make_unique<QNetworkAccessManager>();
     for (const QUrl &url : targets) {
+        if (*stopped)
+            co_return false;
         if (co_await answers(*manager, url, clock))
             co_return true;
     }

@@ -7,6 +7,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
+#include <memory>
 
 namespace kelvra {
 
@@ -21,12 +22,16 @@ public:
 
     const QList<QUrl> &targets() const { return m_targets; }
 
-    // True at the first target that answers; false when none does.
+    // True at the first target that answers; false when none does, or once stopped.
     QCoro::Task<bool> run() const;
+    // Its owner is going: a run under way ends at the answer it waits for, trying no further
+    // target, as the clock it would time them on may be gone.
+    void stop() { *m_stopped = true; }
 
 private:
     QList<QUrl> m_targets;
     Clock &m_clock;
+    std::shared_ptr<bool> m_stopped = std::make_shared<bool>(false);
 };
 
 } // namespace kelvra
