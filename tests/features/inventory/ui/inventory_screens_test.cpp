@@ -849,9 +849,12 @@ TEST_F(InventoryLongPageTest, APageLeftBeforeItIsWholeAddsNoneOfItsRowsToTheNext
 {
     List *list = hold(makeList());
     qsizetype made = 0;
-    land([&] { made = list->rows().size(); });
+    // The next page is asked in the turn the first lands, so no later turn of it has run.
+    land([&] {
+        made = list->rows().size();
+        list->nextButton()->click();
+    });
     ASSERT_LT(made, 50);
-    list->nextButton()->click();
     ASSERT_TRUE(list->isLoadingShown());
     // Nothing more of page 1 is made while page 2 is on its way.
     drainEvents();
