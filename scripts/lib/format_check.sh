@@ -43,10 +43,12 @@ format_check() {
 
     # One finding per drifting file is enough (--ferror-limit=1); the file names are what is
     # wanted. Anything else the tool says (an unreadable file, a bad style) is shown as it is.
+    # A run per core, a few hundred files each: one run alone was most of the checks' time.
     local output status=0
     output="$(cd "$root" && find "${dirs[@]}" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 |
         LC_ALL=C sort -z |
-        xargs -0 -r "$tool" --style=file --dry-run -Werror --ferror-limit=1 2>&1)" || status=$?
+        xargs -0 -r -n 200 -P "$(nproc)" "$tool" --style=file --dry-run -Werror \
+            --ferror-limit=1 2>&1)" || status=$?
     local drifting
     drifting="$(printf '%s\n' "$output" |
         sed -n 's/^\(.*\):[0-9][0-9]*:[0-9][0-9]*: error: code should be clang-formatted.*/\1/p' |
