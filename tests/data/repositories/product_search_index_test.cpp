@@ -70,22 +70,27 @@ std::vector<PlainScanProduct> plainScanProducts(const QList<ProductModel> &produ
     return out;
 }
 
-QStringList plainScanIds(const std::vector<PlainScanProduct> &products, const QString &query,
-                         const QString &status)
+// The plain scan's answer to one query over every status, in its order: a status's answer is
+// this list filtered, as the order is total. Matched and sorted once per query, not per status.
+struct PlainScanHit {
+    QString id;
+    QString statusLower;
+};
+
+std::vector<PlainScanHit> plainScanRanked(const std::vector<PlainScanProduct> &products,
+                                          const QString &query)
 {
     const QStringList words = productSearchWords(query);
-    const QString filter = status == QStringLiteral("all") ? QString() : status.toLower();
     const QString exactCode = query.trimmed().toLower();
     struct Hit {
         int codeFlag;
         int wordStartFlag;
         int titleRank;
-        QString titleLower;
-        QString id;
+        const PlainScanProduct *product;
     };
     std::vector<Hit> hits;
     for (const PlainScanProduct &product : products) {
-        if (words.isEmpty() || (!filter.isEmpty() && product.statusLower != filter))
+        if (words.isEmpty())
             continue;
         const bool matches = std::all_of(words.cbegin(), words.cend(), [&](const QString &word) {
             return std::any_of(product.texts.cbegin(), product.texts.cend(),
@@ -93,21 +98,37 @@ QStringList plainScanIds(const std::vector<PlainScanProduct> &products, const QS
         });
         if (!matches)
             continue;
-        hits.push_back(
-            {product.codesLower.contains(exactCode) ? 0 : 1,
-             productSearchWordsStartTitleWords(words, normalizeProductSearchText(product.title))
-                 ? 0
-                 : 1,
-             productTitleSearchRank(query, product.title), product.titleLower, product.id});
+        hits.push_back({product.codesLower.contains(exactCode) ? 0 : 1,
+                        productSearchWordsStartTitleWords(words, product.texts.first()) ? 0 : 1,
+                        productTitleSearchRank(query, product.title), &product});
     }
     std::sort(hits.begin(), hits.end(), [](const Hit &a, const Hit &b) {
-        return std::tie(a.codeFlag, a.wordStartFlag, a.titleRank, a.titleLower, a.id) <
-               std::tie(b.codeFlag, b.wordStartFlag, b.titleRank, b.titleLower, b.id);
+        return std::tie(a.codeFlag, a.wordStartFlag, a.titleRank, a.product->titleLower,
+                        a.product->id) < std::tie(b.codeFlag, b.wordStartFlag, b.titleRank,
+                                                  b.product->titleLower, b.product->id);
     });
-    QStringList ids;
+    std::vector<PlainScanHit> ranked;
+    ranked.reserve(hits.size());
     for (const Hit &hit : hits)
-        ids << hit.id;
+        ranked.push_back({hit.product->id, hit.product->statusLower});
+    return ranked;
+}
+
+QStringList plainScanIds(const std::vector<PlainScanHit> &ranked, const QString &status)
+{
+    const QString filter = status == QStringLiteral("all") ? QString() : status.toLower();
+    QStringList ids;
+    for (const PlainScanHit &hit : ranked) {
+        if (filter.isEmpty() || hit.statusLower == filter)
+            ids << hit.id;
+    }
     return ids;
+}
+
+QStringList plainScanIds(const std::vector<PlainScanProduct> &products, const QString &query,
+                         const QString &status)
+{
+    return plainScanIds(plainScanRanked(products, query), status);
 }
 
 QStringList searchIndexIds(const QList<ProductModel> &products)
@@ -215,10 +236,11 @@ protected:
         int compared = 0;
         int nonEmpty = 0;
         for (const QString &query : queries(held)) {
+            const std::vector<PlainScanHit> ranked = plainScanRanked(scanned, query);
             for (const QString &status : statuses) {
                 SCOPED_TRACE("query \"" + query.toStdString() + "\" status " +
                              status.toStdString());
-                const QStringList expected = plainScanIds(scanned, query, status);
+                const QStringList expected = plainScanIds(ranked, status);
                 ASSERT_EQ(searchIndexIds(catalogue.search(query, status)), expected);
                 // The order is total, so a limit keeps the first places of the whole answer.
                 for (qsizetype limit : {50, 3, 0})
@@ -272,8 +294,9 @@ TEST_F(ProductSearchIndexTest, ALargeCatalogueSearchedOnSeveralThreadsAnswersAsT
     for (const char *query : {"c", "co", "cola zero", "gin", "Zéro", "sk-12", "4007", "x"}) {
         SCOPED_TRACE(query);
         const QString text = QString::fromUtf8(query);
+        const std::vector<PlainScanHit> ranked = plainScanRanked(scanned, text);
         for (const QString &status : {QStringLiteral("active"), QStringLiteral("all")}) {
-            const QStringList expected = plainScanIds(scanned, text, status);
+            const QStringList expected = plainScanIds(ranked, status);
             ASSERT_FALSE(expected.isEmpty());
             EXPECT_EQ(searchIndexIds(catalogue.search(text, status, 50)), expected.mid(0, 50));
         }
