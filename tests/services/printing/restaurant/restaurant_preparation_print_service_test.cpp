@@ -536,14 +536,17 @@ TEST_F(RestaurantPreparationPrintServiceTest, SettledEntriesOlderThanThirtyDaysG
                                  batch.jobs.first().id}));
 }
 
-// A month of a busy kitchen in the journal: a thousand settled tickets a day for 31 days and
+// A month of a kitchen in the journal: settled tickets over nine hours of each of 31 days and
 // one transfer a stopped program left sending. The next ticket prints once and its repeat is
 // answered by the journal, the stopped transfer is recovered, and the write trims exactly the
-// tickets older than 30 days.
+// tickets older than 30 days. Two hundred a day span many pages of the journal's small-page
+// file; the speed at a busy kitchen's 30,000 is the preparation journal benchmark's.
 TEST_F(RestaurantPreparationPrintServiceTest, AMonthOfTicketsKeepsEveryRuleAndTrimsTheOldest)
 {
     constexpr int kDays = 31;
-    constexpr int kTicketsADay = 1000;
+    constexpr int kTicketsADay = 200;
+    // Seconds between two tickets of a day: the day's last is over eight hours after its first.
+    constexpr int kTicketGap = 30'000 / kTicketsADay;
     // A month of tickets is far more work than a usual step; a busy machine may take a while.
     constexpr auto kMonthLimit = 4 * kWorkLimit;
     const QDateTime now = clock.now();
@@ -557,9 +560,9 @@ TEST_F(RestaurantPreparationPrintServiceTest, AMonthOfTicketsKeepsEveryRuleAndTr
                                                             : PreparationPrintStatus::submitted,
                                                 std::nullopt);
             job.orderId = u"o-%1-%2"_s.arg(day).arg(n / 4);
-            job.createdAt = now.addDays(-day).addSecs(3600 + 30 * n);
+            job.createdAt = now.addDays(-day).addSecs(3600 + kTicketGap * n);
             month << job;
-            if (day == 3 && n == 500) {
+            if (day == 3 && n == kTicketsADay / 2) {
                 PreparationPrintJob stopped =
                     storedJob(u"stopped"_s, PreparationPrintStatus::sending, std::nullopt);
                 stopped.createdAt = job.createdAt;
