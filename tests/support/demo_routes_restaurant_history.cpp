@@ -312,16 +312,24 @@ FakeResponse demoHistoryPage(FakeBackend &backend, const DemoHistoryArchive &arc
     FakeResponse answer = backend.dispatch(below);
     if (answer.status != 200)
         return answer;
-    Json rows = json::member(answer.body, "data");
-    if (!rows.is_array())
-        rows = Json::array();
-    for (const Json &order : demoHistoryOrders(archive, request))
+    Json rows = Json::array();
+    if (answer.body.is_object()) {
+        const auto data = answer.body.find("data");
+        if (data != answer.body.end() && data->is_array())
+            rows = std::move(*data);
+    }
+    for (Json &order : demoHistoryOrders(archive, request))
         if (demoHistoryMatches(order, request))
-            rows.push_back(order);
-    std::stable_sort(rows.begin(), rows.end(), [](const Json &a, const Json &b) {
-        return QDateTime::fromString(json::toQString(json::member(a, "created_at")), Qt::ISODate) >
-               QDateTime::fromString(json::toQString(json::member(b, "created_at")), Qt::ISODate);
-    });
+            rows.push_back(std::move(order));
+    // Newest first, each opening time read once rather than at every comparison.
+    std::vector<std::pair<QDateTime, std::size_t>> opened;
+    opened.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        opened.emplace_back(QDateTime::fromString(
+                                json::toQString(json::member(rows[i], "created_at")), Qt::ISODate),
+                            i);
+    std::stable_sort(opened.begin(), opened.end(),
+                     [](const auto &a, const auto &b) { return a.first > b.first; });
     const int perPage =
         std::max(1, request.hasQueryItem("per_page") ? request.queryValue("per_page").toInt() : 25);
     const int total = static_cast<int>(rows.size());
@@ -329,7 +337,7 @@ FakeResponse demoHistoryPage(FakeBackend &backend, const DemoHistoryArchive &arc
     const int page = std::max(1, request.queryValue("page").toInt());
     Json served = Json::array();
     for (int i = (page - 1) * perPage; i < std::min(total, page * perPage); ++i)
-        served.push_back(rows.at(i));
+        served.push_back(std::move(rows.at(opened[std::size_t(i)].second)));
     return FakeResponse::json(200, Json{{"data", std::move(served)},
                                         {"meta",
                                          {{"current_page", page},
@@ -341,9 +349,22 @@ FakeResponse demoHistoryPage(FakeBackend &backend, const DemoHistoryArchive &arc
 std::optional<Json> demoHistoryFind(const DemoHistoryArchive &archive,
                                     const RecordedRequest &request, const QString &id)
 {
-    RecordedRequest whole = request;
-    whole.query.clear();
-    for (const Json &order : demoHistoryOrders(archive, whole))
+    // The orders of the whole archive as demoHistoryOrders serves them, only the one asked
+    // for made.
+    const QString restaurant = demoBistroRestaurantOf(request);
+    if (restaurant != QLatin1String(demo::kBistroId) || archive.first > archive.last)
+        return std::nullopt;
+    for (const DemoBistroSale &sale :
+         archive.book->archived(restaurant, archive.first, archive.last)) {
+        if (QString::fromStdString(sale.id) != id)
+            continue;
+        bool refunded = false;
+        for (const DemoBistroRefund &refund :
+             archive.book->refunds(restaurant, archive.first, archive.last))
+            refunded = refunded || refund.orderNumber == sale.number;
+        return demoHistoryOrderOf(sale, refunded);
+    }
+    for (const Json &order : archive.unpaid)
         if (json::toQString(json::member(order, "id")) == id)
             return order;
     return std::nullopt;

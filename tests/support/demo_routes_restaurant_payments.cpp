@@ -54,9 +54,14 @@ Json demoPaymentOrders(FakeBackend &backend, const RecordedRequest &asked)
     history.query.addQueryItem(QStringLiteral("per_page"), QStringLiteral("100000"));
     history.rawQuery = history.query.toString(QUrl::FullyEncoded).toUtf8();
     history.body.clear();
-    const FakeResponse answer = backend.dispatch(history);
-    const Json &data = json::member(answer.body, "data");
-    return data.is_array() ? data : Json::array();
+    FakeResponse answer = backend.dispatch(history);
+    // The whole history: taken from the answer, not copied.
+    if (answer.body.is_object()) {
+        const auto data = answer.body.find("data");
+        if (data != answer.body.end() && data->is_array())
+            return std::move(*data);
+    }
+    return Json::array();
 }
 
 Json demoPaymentTransaction(const Json &order, const Json &payment,
@@ -132,15 +137,21 @@ std::vector<DemoPaymentFound> demoPaymentAll(FakeBackend &backend, const Recorde
                                              const DemoPaymentRefunds &refunds)
 {
     std::vector<DemoPaymentFound> all;
-    const Json orders = demoPaymentOrders(backend, request);
-    for (const Json &order : orders) {
+    Json orders = demoPaymentOrders(backend, request);
+    for (Json &order : orders) {
         const Json &payments = json::member(order, "payments");
         if (!payments.is_array())
             continue;
+        const std::size_t first = all.size();
         for (const Json &payment : payments) {
             if (payment.is_object() && json::member(payment, "id").is_string())
-                all.push_back({order, demoPaymentTransaction(order, payment, refunds)});
+                all.push_back({Json(), demoPaymentTransaction(order, payment, refunds)});
         }
+        // Each payment carries its order; the last takes it, the others a copy.
+        for (std::size_t i = first; i + 1 < all.size(); ++i)
+            all[i].order = order;
+        if (all.size() > first)
+            all.back().order = std::move(order);
     }
     return all;
 }
