@@ -214,10 +214,11 @@ struct SearchIndexQueryKey {
             (head.codeSizes & codeSize) != 0 && (rank.codeBits & codeBits) == codeBits ? 0 : 1;
         const qsizetype titleSize = head.titleSize;
         int titleRank = 2;
-        // Both sizes saturate alike, so a long title still holds a long query.
+        // Both sizes saturate alike, so a long title still holds a long query; only a title of
+        // the query's size can equal it, any other at best begins with it.
         if (titleSize >= searchIndexTitleSize(size) && head.titleFirst == (this->head & 0xFFU) &&
             (rank.titleHead & headMask) == this->head)
-            titleRank = size > 4 ? 0 : (titleSize == size ? 0 : 1);
+            titleRank = titleSize == searchIndexTitleSize(size) ? 0 : 1;
         return codeFlag * kSearchIndexTitleKeys + titleRank;
     }
 };
@@ -634,15 +635,31 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
 
     // Pass two reads entries, best possible key first, and stops once the first places are
     // certain: whatever is left can only rank after them. Where the signature already tells
-    // the match and the key, the entry waits for the tie order.
+    // the match and the key, the entry waits for the tie order. With a limit, the best so far
+    // are kept in a heap, worst on top, and a product whose best possible key and tie rank come
+    // after that worst one is passed over unread: the cost follows the page, not how many
+    // products the signatures rank alike.
     std::vector<SearchIndexMatch> matches;
+    const bool bounded = limit >= 0;
+    const auto kept = std::size_t(std::max<qsizetype>(limit, 0));
+    const auto full = [&] { return bounded && matches.size() >= kept; };
+    if (bounded) {
+        qsizetype candidates = 0;
+        for (qsizetype count : counts)
+            candidates += count;
+        matches.reserve(std::min(kept, std::size_t(candidates)));
+    }
     std::array<qsizetype, kSearchIndexKeys> found{};
     qsizetype certain = 0;
-    for (int lowest = 0; lowest < kSearchIndexKeys; ++lowest) {
+    for (int lowest = 0; lowest < kSearchIndexKeys && !(bounded && kept == 0); ++lowest) {
         if (counts[std::size_t(lowest)] == 0)
             continue;
+        // Every product left can rank no better than this key: the page is settled.
+        if (full() && matches.front().key < lowest)
+            break;
         const bool rankKnown = queryKey.titleRankKnown(lowest);
-        matches.reserve(matches.size() + std::size_t(counts[std::size_t(lowest)]));
+        if (!bounded)
+            matches.reserve(matches.size() + std::size_t(counts[std::size_t(lowest)]));
         const auto wanted = std::uint8_t(lowest);
         // The key bytes are scanned for the wanted one a vector at a time: most slots of a
         // pass hold another key.
@@ -656,6 +673,11 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
             const auto slot = std::size_t(next - first);
             const Chunk &chunk = *m_chunks[slot / kChunkSize];
             const std::size_t at = slot % kChunkSize;
+            const std::uint64_t tieRank = chunk.tieRanks[at];
+            // The key is at least `lowest`: behind the worst kept, it cannot enter the page.
+            if (full() && (matches.front().key < lowest ||
+                           (matches.front().key == lowest && matches.front().tieRank < tieRank)))
+                continue;
             const Entry *entry = chunk.entries[at].get();
             if (!entry)
                 continue;
@@ -671,22 +693,29 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
                                      ? lowest % kSearchIndexTitleKeys
                                      : searchIndexTitleKey(titleQuery, words, entry->titleNorm);
             const int key = codeFlag * kSearchIndexTitleKeys + titleKey;
-            matches.push_back({key, chunk.tieRanks[at], entry});
             ++found[std::size_t(key)];
+            const SearchIndexMatch match{key, tieRank, entry};
+            if (!bounded) {
+                matches.push_back(match);
+            } else if (!full()) {
+                matches.push_back(match);
+                std::push_heap(matches.begin(), matches.end(), searchIndexBefore);
+            } else if (searchIndexBefore(match, matches.front())) {
+                std::pop_heap(matches.begin(), matches.end(), searchIndexBefore);
+                matches.back() = match;
+                std::push_heap(matches.begin(), matches.end(), searchIndexBefore);
+            }
         }
         certain += found[std::size_t(lowest)];
-        if (limit >= 0 && certain >= limit)
+        if (bounded && certain >= limit)
             break;
     }
-    // Ids are unique, so the order is total and a partial sort gives the same first places.
-    const std::size_t kept =
-        limit >= 0 ? std::min(matches.size(), std::size_t(limit)) : matches.size();
-    std::partial_sort(matches.begin(), matches.begin() + std::ptrdiff_t(kept), matches.end(),
-                      searchIndexBefore);
+    // Ids are unique, so the order is total; the heap holds the first places, in any order.
+    std::sort(matches.begin(), matches.end(), searchIndexBefore);
     QStringList ids;
-    ids.reserve(qsizetype(kept));
-    for (std::size_t i = 0; i < kept; ++i)
-        ids.append(matches[i].entry->id);
+    ids.reserve(qsizetype(matches.size()));
+    for (const SearchIndexMatch &match : matches)
+        ids.append(match.entry->id);
     return ids;
 }
 
