@@ -7,7 +7,10 @@
 // (the search on its pool thread, nothing else runs meanwhile), which a busy machine's
 // scheduling does not lengthen. `index_mb` is what the search index adds to the resident memory
 // (signatures, chunks, ids); `entries_mb` the search texts it reads, which the catalogue held
-// before the index too.
+// before the index too. The text is typed once off the clock before the timed passes:
+// `first_keystroke_ms` and `first_worst_ms` are that pass's first and slowest keystroke, which
+// pay once what building the catalogue left behind (the allocator gathering the freed records
+// at the first large request, the first records unpacked), not what a keystroke costs.
 //
 // The two-word search: "cola 16" typed the same way over the demo shop's catalogue of 100,000
 // products (the hand-made ones, then "Cola classic 16", "Chocolate classic 16031", ...), where
@@ -24,6 +27,7 @@
 #include <benchmark/benchmark.h>
 #include <qcoro/qcorotask.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <map>
@@ -110,38 +114,52 @@ double processCpuMs()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-// Every prefix of `typed` searched in turn, as the offline list asks it.
+// Every prefix of `typed` searched in turn, as the offline list asks it: each keystroke's
+// wall-clock and process CPU time added to `spent` and `cpu`.
+void typeOnce(SearchBenchCatalogue &catalogue, const QString &typed, std::vector<double> &spent,
+              std::vector<double> &cpu)
+{
+    for (qsizetype length = 1; length <= typed.size(); ++length) {
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = processCpuMs();
+        auto found = QCoro::waitFor(
+            catalogue.index->searchOffThread(typed.left(length), QStringLiteral("active"), 50));
+        benchmark::DoNotOptimize(found);
+        cpu[std::size_t(length - 1)] += processCpuMs() - cpuStart;
+        spent[std::size_t(length - 1)] +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+    }
+}
+
 void typeAheadSearch(benchmark::State &state, SearchBenchCatalogue &catalogue, const QString &typed)
 {
-    std::vector<double> spent(std::size_t(typed.size()), 0.0);
-    std::vector<double> cpu(std::size_t(typed.size()), 0.0);
-    for (auto _ : state) {
-        for (qsizetype length = 1; length <= typed.size(); ++length) {
-            const auto start = std::chrono::steady_clock::now();
-            const double cpuStart = processCpuMs();
-            auto found = QCoro::waitFor(
-                catalogue.index->searchOffThread(typed.left(length), QStringLiteral("active"), 50));
-            benchmark::DoNotOptimize(found);
-            cpu[std::size_t(length - 1)] += processCpuMs() - cpuStart;
-            spent[std::size_t(length - 1)] +=
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                    .count();
-        }
-    }
+    const auto keystrokes = std::size_t(typed.size());
+    // The catalogue's first search is typed off the clock and reported on its own: it pays
+    // what the process left behind building the catalogue, once.
+    std::vector<double> firstSpent(keystrokes, 0.0);
+    std::vector<double> firstCpu(keystrokes, 0.0);
+    typeOnce(catalogue, typed, firstSpent, firstCpu);
+    std::vector<double> spent(keystrokes, 0.0);
+    std::vector<double> cpu(keystrokes, 0.0);
+    for (auto _ : state)
+        typeOnce(catalogue, typed, spent, cpu);
+    const auto iterations = double(state.iterations());
     double worst = 0;
     double total = 0;
-    for (double ms : spent) {
-        worst = std::max(worst, ms / double(state.iterations()));
-        total += ms;
-    }
     double worstCpu = 0;
-    for (double ms : cpu)
-        worstCpu = std::max(worstCpu, ms / double(state.iterations()));
+    for (std::size_t k = 0; k < keystrokes; ++k) {
+        worst = std::max(worst, spent[k] / iterations);
+        total += spent[k];
+        worstCpu = std::max(worstCpu, cpu[k] / iterations);
+    }
     state.counters["worst_cpu_ms"] = worstCpu;
     state.counters["products"] = double(state.range(0));
     state.counters["worst_ms"] = worst;
-    state.counters["keystroke_ms"] = total / double(state.iterations() * typed.size());
-    state.counters["whole_text_ms"] = spent.back() / double(state.iterations());
+    state.counters["keystroke_ms"] = total / (iterations * double(keystrokes));
+    state.counters["whole_text_ms"] = spent.back() / iterations;
+    state.counters["first_worst_ms"] = *std::max_element(firstSpent.cbegin(), firstSpent.cend());
+    state.counters["first_keystroke_ms"] = firstSpent.front();
 }
 
 void BM_CatalogueTypeAheadSearch(benchmark::State &state)

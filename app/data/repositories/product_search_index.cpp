@@ -146,6 +146,17 @@ template<std::size_t N> bool searchIndexAny(const std::array<std::uint64_t, N> &
     return std::any_of(bits.cbegin(), bits.cend(), [](std::uint64_t b) { return b != 0; });
 }
 
+// Asks for the memory at `address` ahead of its use: a search at a large shop's size visits
+// products spread over more memory than the caches hold, and waits on each visit otherwise.
+Q_ALWAYS_INLINE void searchIndexPrefetch(const void *address)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address);
+#else
+    Q_UNUSED(address);
+#endif
+}
+
 // A title's key: 0 to 4, the title rank, when every query word begins a word of the title; 5
 // to 9, five more, when the words only occur in it or elsewhere. A product's key is the title's
 // plus 10 without an exact code: 0 is best, 19 worst.
@@ -214,10 +225,11 @@ struct SearchIndexQueryKey {
             (head.codeSizes & codeSize) != 0 && (rank.codeBits & codeBits) == codeBits ? 0 : 1;
         const qsizetype titleSize = head.titleSize;
         int titleRank = 2;
-        // Both sizes saturate alike, so a long title still holds a long query.
+        // Both sizes saturate alike, so a long title still holds a long query; only a title of
+        // the query's size can equal it, any other at best begins with it.
         if (titleSize >= searchIndexTitleSize(size) && head.titleFirst == (this->head & 0xFFU) &&
             (rank.titleHead & headMask) == this->head)
-            titleRank = size > 4 ? 0 : (titleSize == size ? 0 : 1);
+            titleRank = titleSize == searchIndexTitleSize(size) ? 0 : 1;
         return codeFlag * kSearchIndexTitleKeys + titleRank;
     }
 };
@@ -240,6 +252,20 @@ struct SearchIndexSlotPass {
             (needTriples && !searchIndexHolds(chunk.triples[i], need.triples)))
             return -1;
         return queryKey.lowestKey(head, chunk.ranks[i]);
+    }
+
+    // What lowestKey will read of that slot.
+    Q_ALWAYS_INLINE void prefetch(const ProductSearchIndex::Chunk &chunk, std::size_t i) const
+    {
+        searchIndexPrefetch(&chunk.heads[i]);
+        searchIndexPrefetch(&chunk.ranks[i]);
+        if (needPairs)
+            searchIndexPrefetch(&chunk.pairs[i]);
+        if (needTriples) {
+            searchIndexPrefetch(&chunk.triples[i]);
+            searchIndexPrefetch(reinterpret_cast<const char *>(&chunk.triples[i]) +
+                                sizeof(chunk.triples[i]) - 1);
+        }
     }
 };
 
@@ -577,13 +603,14 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
     std::array<qsizetype, kSearchIndexKeys> counts{};
     std::mutex countsMutex;
     const auto keyChunks = [&](qsizetype from, qsizetype to) {
-        std::array<qsizetype, kSearchIndexKeys> own{};
+        // Counted a word of slots at a time over four tallies: a count bumped slot after slot
+        // waits on its own last store.
+        std::array<std::array<qsizetype, kSearchIndexKeys>, 4> tallies{};
         for (auto c = std::size_t(from); c < std::size_t(to); ++c) {
             const Chunk &chunk = *m_chunks[c];
             std::uint8_t *out = keys.data() + c * kChunkSize;
-            const auto record = [&own, out](std::size_t i, int lowest) {
+            const auto record = [out](std::size_t i, int lowest) {
                 out[i] = std::uint8_t(lowest);
-                ++own[std::size_t(lowest)];
                 return std::uint64_t(1) << (i % 64);
             };
             for (std::size_t w = 0; w < kSearchIndexTrailWordsPerChunk; ++w) {
@@ -595,7 +622,19 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
                             kept |= record(i, lowest);
                     }
                 } else {
-                    // Only the products the previous query let through.
+                    // Only the products the previous query let through. Where they stand far
+                    // apart, the next word's are asked for while this word's are tested; where
+                    // they stand close, the processor's own prefetching keeps up.
+                    constexpr int kSparse = 8;
+                    const bool last = w + 1 == kSearchIndexTrailWordsPerChunk;
+                    const std::uint64_t ahead =
+                        !last || c + 1 < std::size_t(to) ? narrowing->passed[bits + 1] : 0;
+                    if (ahead != 0 && std::popcount(ahead) <= kSparse) {
+                        const Chunk &next = last ? *m_chunks[c + 1] : chunk;
+                        const std::size_t base = last ? 0 : (w + 1) * 64;
+                        for (std::uint64_t left = ahead; left != 0; left &= left - 1)
+                            slotPass.prefetch(next, base + std::size_t(std::countr_zero(left)));
+                    }
                     for (std::uint64_t left = narrowing->passed[bits]; left != 0;
                          left &= left - 1) {
                         const std::size_t i = w * 64 + std::size_t(std::countr_zero(left));
@@ -603,13 +642,18 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
                             kept |= record(i, lowest);
                     }
                 }
+                std::size_t n = 0;
+                for (std::uint64_t left = kept; left != 0; left &= left - 1)
+                    ++tallies[n++ % 4][out[w * 64 + std::size_t(std::countr_zero(left))]];
                 if (trail)
                     passed[bits] = kept;
             }
         }
         const std::lock_guard<std::mutex> lock(countsMutex);
-        for (std::size_t k = 0; k < own.size(); ++k)
-            counts[k] += own[k];
+        for (const auto &tally : tallies) {
+            for (std::size_t k = 0; k < tally.size(); ++k)
+                counts[k] += tally[k];
+        }
     };
     // Each slice of chunks writes its own keys: a large catalogue's pass is split in two, where
     // it streams far more than a thread start costs (more threads cost more to start than they
@@ -634,59 +678,116 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
 
     // Pass two reads entries, best possible key first, and stops once the first places are
     // certain: whatever is left can only rank after them. Where the signature already tells
-    // the match and the key, the entry waits for the tie order.
+    // the match and the key, the entry waits for the tie order. With a limit, the best so far
+    // are kept in a heap, worst on top, and a product whose best possible key and tie rank come
+    // after that worst one is passed over unread: the cost follows the page, not how many
+    // products the signatures rank alike.
     std::vector<SearchIndexMatch> matches;
+    const bool bounded = limit >= 0;
+    const auto kept = std::size_t(std::max<qsizetype>(limit, 0));
+    const auto full = [&] { return bounded && matches.size() >= kept; };
+    if (bounded) {
+        qsizetype candidates = 0;
+        for (qsizetype count : counts)
+            candidates += count;
+        matches.reserve(std::min(kept, std::size_t(candidates)));
+    }
     std::array<qsizetype, kSearchIndexKeys> found{};
     qsizetype certain = 0;
-    for (int lowest = 0; lowest < kSearchIndexKeys; ++lowest) {
+    for (int lowest = 0; lowest < kSearchIndexKeys && !(bounded && kept == 0); ++lowest) {
         if (counts[std::size_t(lowest)] == 0)
             continue;
+        // Every product left can rank no better than this key: the page is settled.
+        if (full() && matches.front().key < lowest)
+            break;
         const bool rankKnown = queryKey.titleRankKnown(lowest);
-        matches.reserve(matches.size() + std::size_t(counts[std::size_t(lowest)]));
+        if (!bounded)
+            matches.reserve(matches.size() + std::size_t(counts[std::size_t(lowest)]));
         const auto wanted = std::uint8_t(lowest);
         // The key bytes are scanned for the wanted one a vector at a time: most slots of a
-        // pass hold another key.
+        // pass hold another key. The slots are taken a batch at a time, in order, so that the
+        // tie ranks and entries of those ahead are asked for while one is read.
         const std::uint8_t *const first = keys.data();
         const std::uint8_t *const end = first + keys.size();
-        for (const std::uint8_t *next = first; next < end; ++next) {
-            next = static_cast<const std::uint8_t *>(
-                std::memchr(next, wanted, std::size_t(end - next)));
-            if (!next)
-                break;
-            const auto slot = std::size_t(next - first);
-            const Chunk &chunk = *m_chunks[slot / kChunkSize];
-            const std::size_t at = slot % kChunkSize;
-            const Entry *entry = chunk.entries[at].get();
-            if (!entry)
-                continue;
-            // The signature only rules texts out; the words themselves decide.
-            if (!bitsAreExact && !rankKnown &&
-                !std::all_of(wordBytes.cbegin(), wordBytes.cend(), [entry](const QByteArray &word) {
-                    return entry->searchText().contains(word);
-                }))
-                continue;
-            const int codeFlag =
-                lowest < kSearchIndexTitleKeys && holdsCode(*entry, exactCodeBytes) ? 0 : 1;
-            const int titleKey = rankKnown
-                                     ? lowest % kSearchIndexTitleKeys
-                                     : searchIndexTitleKey(titleQuery, words, entry->titleNorm);
-            const int key = codeFlag * kSearchIndexTitleKeys + titleKey;
-            matches.push_back({key, chunk.tieRanks[at], entry});
-            ++found[std::size_t(key)];
+        constexpr std::size_t kBatch = 64;
+        constexpr std::size_t kEntriesAhead = 8;
+        std::array<std::size_t, kBatch> batch{};
+        // The key is at least `lowest`: behind the worst kept, it cannot enter the page.
+        const auto behind = [&](std::uint64_t tieRank) {
+            return full() && (matches.front().key < lowest ||
+                              (matches.front().key == lowest && matches.front().tieRank < tieRank));
+        };
+        const auto tieRankAt = [this](std::size_t slot) -> const std::uint64_t & {
+            return m_chunks[slot / kChunkSize]->tieRanks[slot % kChunkSize];
+        };
+        const auto entryAt = [this](std::size_t slot) -> const EntryPtr & {
+            return m_chunks[slot / kChunkSize]->entries[slot % kChunkSize];
+        };
+        for (const std::uint8_t *next = first; next < end;) {
+            std::size_t taken = 0;
+            for (; taken < kBatch && next < end; ++next) {
+                next = static_cast<const std::uint8_t *>(
+                    std::memchr(next, wanted, std::size_t(end - next)));
+                if (!next) {
+                    next = end;
+                    break;
+                }
+                batch[taken++] = std::size_t(next - first);
+            }
+            for (std::size_t b = 0; b < taken; ++b)
+                searchIndexPrefetch(&tieRankAt(batch[b]));
+            for (std::size_t b = 0; b < taken; ++b) {
+                const auto slot = batch[b];
+                if (b + kEntriesAhead < taken && !behind(tieRankAt(batch[b + kEntriesAhead])))
+                    searchIndexPrefetch(&entryAt(batch[b + kEntriesAhead]));
+                if (b + kEntriesAhead / 2 < taken &&
+                    !behind(tieRankAt(batch[b + kEntriesAhead / 2])))
+                    searchIndexPrefetch(entryAt(batch[b + kEntriesAhead / 2]).get());
+                const Chunk &chunk = *m_chunks[slot / kChunkSize];
+                const std::size_t at = slot % kChunkSize;
+                const std::uint64_t tieRank = chunk.tieRanks[at];
+                if (behind(tieRank))
+                    continue;
+                const Entry *entry = chunk.entries[at].get();
+                if (!entry)
+                    continue;
+                // The signature only rules texts out; the words themselves decide.
+                if (!bitsAreExact && !rankKnown &&
+                    !std::all_of(wordBytes.cbegin(), wordBytes.cend(),
+                                 [entry](const QByteArray &word) {
+                                     return entry->searchText().contains(word);
+                                 }))
+                    continue;
+                const int codeFlag =
+                    lowest < kSearchIndexTitleKeys && holdsCode(*entry, exactCodeBytes) ? 0 : 1;
+                const int titleKey = rankKnown
+                                         ? lowest % kSearchIndexTitleKeys
+                                         : searchIndexTitleKey(titleQuery, words, entry->titleNorm);
+                const int key = codeFlag * kSearchIndexTitleKeys + titleKey;
+                ++found[std::size_t(key)];
+                const SearchIndexMatch match{key, tieRank, entry};
+                if (!bounded) {
+                    matches.push_back(match);
+                } else if (!full()) {
+                    matches.push_back(match);
+                    std::push_heap(matches.begin(), matches.end(), searchIndexBefore);
+                } else if (searchIndexBefore(match, matches.front())) {
+                    std::pop_heap(matches.begin(), matches.end(), searchIndexBefore);
+                    matches.back() = match;
+                    std::push_heap(matches.begin(), matches.end(), searchIndexBefore);
+                }
+            }
         }
         certain += found[std::size_t(lowest)];
-        if (limit >= 0 && certain >= limit)
+        if (bounded && certain >= limit)
             break;
     }
-    // Ids are unique, so the order is total and a partial sort gives the same first places.
-    const std::size_t kept =
-        limit >= 0 ? std::min(matches.size(), std::size_t(limit)) : matches.size();
-    std::partial_sort(matches.begin(), matches.begin() + std::ptrdiff_t(kept), matches.end(),
-                      searchIndexBefore);
+    // Ids are unique, so the order is total; the heap holds the first places, in any order.
+    std::sort(matches.begin(), matches.end(), searchIndexBefore);
     QStringList ids;
-    ids.reserve(qsizetype(kept));
-    for (std::size_t i = 0; i < kept; ++i)
-        ids.append(matches[i].entry->id);
+    ids.reserve(qsizetype(matches.size()));
+    for (const SearchIndexMatch &match : matches)
+        ids.append(match.entry->id);
     return ids;
 }
 

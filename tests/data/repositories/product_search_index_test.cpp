@@ -3,7 +3,8 @@
 // code and hitless ones, both give the same products in the same order; again after merges
 // that change texts and codes and after removals; over a catalogue large enough to be searched
 // on several threads; for queries typed one after the other, each narrowed from the search
-// before; and a snapshot keeps answering for the state it was taken in.
+// before; for a page among thousands the signatures rank alike; and a snapshot keeps answering
+// for the state it was taken in.
 
 #include "data/repositories/product_search_index.h"
 
@@ -531,4 +532,47 @@ TEST_F(ProductSearchIndexTest, TiesKeepTheTitleOrderWhenManyTitlesArriveBetweenT
     EXPECT_EQ(tieOrderIds(index), all);
     EXPECT_EQ(tieOrderIds(index, 50), all.mid(0, 50));
     EXPECT_EQ(early.search(QStringLiteral("qqtie"), {}), (QStringList{"lo", "hi"}));
+}
+
+// A page out of tens of thousands of products the signatures rank alike, many of them under
+// one title, is the plain scan's first places: also where a product's words rank it worse than
+// its signature promised (a title holding every word, but not the query, amid those beginning
+// with it), where the exact code outranks all, and where the last place of a page falls among
+// products of equal titles that only their ids order.
+TEST_F(ProductSearchIndexTest, APageAmongManyEqualCandidatesIsThePlainScansFirstPlaces)
+{
+    QList<ProductModel> products;
+    constexpr int kProducts = 30'000;
+    for (int n = 0; n < kProducts; ++n) {
+        const QString number = QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0'));
+        // A hundred and fifty titles, two hundred products each.
+        const QString size = QString::number(n % 150);
+        const QString title = n % 97 == 0 ? QStringLiteral("Cola zebra zero ") + size
+                                          : QStringLiteral("Cola zero ") + size;
+        Json product{{"id", "p" + number.toStdString()},
+                     {"title", title.toStdString()},
+                     {"status", n % 50 == 7 ? "draft" : "active"}};
+        if (n == 21'234)
+            product["variants"] = Json::array(
+                {Json{{"id", "v"}, {"title", "Single"}, {"sku", "COLA ZERO"}, {"price", 1.0}}});
+        products << ProductModel::fromJson(product);
+    }
+    std::shuffle(products.begin(), products.end(), random);
+    std::vector<ProductSearchIndex::EntryPtr> entries;
+    for (const ProductModel &product : products)
+        entries.push_back(ProductSearchIndex::entryOf(product));
+    const ProductSearchIndex index(entries);
+    const ProductSearchIndex::Snapshot snapshot = index.snapshot();
+
+    const std::vector<PlainScanProduct> scanned = plainScanProducts(products);
+    for (const char *query :
+         {"cola zero", "cola zebra", "zero 4", "cola", "cola zero 4", "cola zero 10", "zero"}) {
+        SCOPED_TRACE(query);
+        const QString text = QString::fromUtf8(query);
+        const QStringList expected = plainScanIds(scanned, text, QStringLiteral("active"));
+        ASSERT_GT(expected.size(), 250);
+        for (qsizetype limit : {1, 50, 250})
+            EXPECT_EQ(snapshot.search(text, QStringLiteral("active"), limit),
+                      expected.mid(0, limit));
+    }
 }
