@@ -2,6 +2,7 @@
 
 #include "data/models/record_format_exception.h"
 #include "foundation/errors/exceptions.h"
+#include "foundation/utils/content_digest.h"
 #include "foundation/utils/json.h"
 #include "foundation/utils/parallel_chunks.h"
 
@@ -46,9 +47,11 @@ ReadableProducts readableProductsOfAnswerList(const Json &data)
         throw FormatException(QStringLiteral("Products answer without a list"));
     out.listed = qsizetype(data.size());
     out.products.reserve(out.listed);
+    out.answerDigests.reserve(std::size_t(out.listed));
     for (const Json &element : data) {
         try {
             out.products.append(ProductModel::fromJson(element));
+            out.answerDigests.push_back(productAnswerDigest(element));
             continue;
         } catch (const RecordFormatException &) {
         } catch (const FormatException &) {
@@ -64,6 +67,17 @@ ReadableProducts readableProductsOfAnswerList(const Json &data)
             ++out.unreadableWithoutId;
     }
     return out;
+}
+
+std::uint64_t productAnswerDigest(const Json &element)
+{
+    static const std::uint64_t seed = [] {
+        const ProductModel sample(ProductModel::Fields{.images = {ProductImage()},
+                                                       .variants = {VariantModel()},
+                                                       .options = {ProductOption()}});
+        return digestOfBytes(json::dump(sample.toJson()));
+    }();
+    return digestOfJson(element, seed);
 }
 
 const Json &recordOfAnswer(const Json &answer)

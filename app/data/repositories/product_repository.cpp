@@ -315,7 +315,8 @@ QCoro::Task<CatalogueListingOutcome> ProductRepository::preloadProducts()
                 qsizetype(std::min<std::int64_t>(pages * fetched.read.listed, 2'000'000)));
         }
         if (!fetched.read.products.isEmpty())
-            co_await m_index->merge(fetched.read.products, false);
+            co_await m_index->merge(fetched.read.products, false,
+                                    std::move(fetched.read.answerDigests));
         if (page % kPreloadPagesPerSave == 0 || !next) {
             if (saving)
                 co_await std::move(*saving);
