@@ -38,6 +38,26 @@ QList<ProductModel> productsOfAnswerList(const Json &data)
     return out;
 }
 
+void readListedProduct(const Json &element, std::uint64_t answerDigest, ReadableProducts &into)
+{
+    try {
+        into.products.append(ProductModel::fromJson(element));
+        into.answerDigests.push_back(answerDigest);
+        return;
+    } catch (const RecordFormatException &) {
+    } catch (const FormatException &) {
+    } catch (const Json::exception &) {
+    }
+    ++into.unreadable;
+    // The id as the record would have read it.
+    const QString id =
+        element.is_object() ? IdConverter::fromJson(json::member(element, "id")) : QString();
+    if (!id.isEmpty())
+        into.unreadableIds.append(id);
+    else
+        ++into.unreadableWithoutId;
+}
+
 ReadableProducts readableProductsOfAnswerList(const Json &data)
 {
     ReadableProducts out;
@@ -48,28 +68,12 @@ ReadableProducts readableProductsOfAnswerList(const Json &data)
     out.listed = qsizetype(data.size());
     out.products.reserve(out.listed);
     out.answerDigests.reserve(std::size_t(out.listed));
-    for (const Json &element : data) {
-        try {
-            out.products.append(ProductModel::fromJson(element));
-            out.answerDigests.push_back(productAnswerDigest(element));
-            continue;
-        } catch (const RecordFormatException &) {
-        } catch (const FormatException &) {
-        } catch (const Json::exception &) {
-        }
-        ++out.unreadable;
-        // The id as the record would have read it.
-        const QString id =
-            element.is_object() ? IdConverter::fromJson(json::member(element, "id")) : QString();
-        if (!id.isEmpty())
-            out.unreadableIds.append(id);
-        else
-            ++out.unreadableWithoutId;
-    }
+    for (const Json &element : data)
+        readListedProduct(element, productAnswerDigest(element), out);
     return out;
 }
 
-std::uint64_t productAnswerDigest(const Json &element)
+std::uint64_t productAnswerDigestSeed()
 {
     static const std::uint64_t seed = [] {
         const ProductModel sample(ProductModel::Fields{.images = {ProductImage()},
@@ -77,7 +81,12 @@ std::uint64_t productAnswerDigest(const Json &element)
                                                        .options = {ProductOption()}});
         return digestOfBytes(json::dump(sample.toJson()));
     }();
-    return digestOfJson(element, seed);
+    return seed;
+}
+
+std::uint64_t productAnswerDigest(const Json &element)
+{
+    return digestOfBytes(json::dump(element), productAnswerDigestSeed());
 }
 
 const Json &recordOfAnswer(const Json &answer)

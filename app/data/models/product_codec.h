@@ -38,9 +38,13 @@ struct ReadableProducts {
     qsizetype listed = 0;
 };
 ReadableProducts readableProductsOfAnswerList(const Json &data);
-// The digest of a product's element of an answer, seeded with the record's own form, so a
-// build that reads products otherwise never takes another's digests for its own.
+// One element of such a list into `into`, read or left out and counted.
+void readListedProduct(const Json &element, std::uint64_t answerDigest, ReadableProducts &into);
+// The digest of a product's element of an answer as its compact text, seeded with the
+// record's own form, so a build that reads products otherwise never takes another's digests
+// for its own.
 std::uint64_t productAnswerDigest(const Json &element);
+std::uint64_t productAnswerDigestSeed();
 // The answer's "data" object; throws when it is not one.
 const Json &recordOfAnswer(const Json &answer);
 

@@ -200,6 +200,11 @@ QCoro::Task<> LocalProductIndex::merge(QList<ProductModel> products, bool save,
         co_await this->save();
 }
 
+bool LocalProductIndex::holdsAnswer(const QString &productId, std::uint64_t answerDigest) const
+{
+    return m_products && m_products->holdsAnswer(productId, answerDigest);
+}
+
 void LocalProductIndex::skipHeldAnswers(QList<ProductModel> &products,
                                         std::vector<std::uint64_t> &answerDigests) const
 {

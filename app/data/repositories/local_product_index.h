@@ -60,6 +60,9 @@ public:
     // its form is not made again, nor compared, nor written.
     QCoro::Task<> merge(QList<ProductModel> products, bool save = true,
                         std::vector<std::uint64_t> answerDigests = {});
+    // True when memory holds the product as made from an answer of that digest (see
+    // ProductCatalogue::holdsAnswer).
+    bool holdsAnswer(const QString &productId, std::uint64_t answerDigest) const;
     // The number of products a download is about to bring: the next merge makes room for
     // them at once.
     void expectProducts(qsizetype count) { m_expectedProducts = count; }
