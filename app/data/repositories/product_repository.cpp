@@ -36,6 +36,8 @@ struct ProductPreloadPage {
     // The page's text, when it was read without decoding its products: `read` then holds
     // none of them until the ones not held as sent are decoded (productPreloadDecodeChanged).
     std::shared_ptr<const ProductListingPage> text;
+    // The ids of the page's products the device holds as sent, left undecoded.
+    QStringList held;
     std::int64_t lastPage = 1;
     bool lastPageKnown = false;
     bool isList = false;
@@ -95,7 +97,7 @@ QCoro::Task<ProductPreloadPage> productPreloadPageOnce(std::shared_ptr<ProductAp
 // A page of the full listing. One that fails (no answer, a server error, an answer of the
 // wrong shape) is asked again a few times before the failure is raised: one bad moment of a
 // long download would otherwise leave every page after it unread.
-QCoro::Task<ProductPreloadPage> productPreloadPage(std::shared_ptr<ProductApi> api, int page)
+QCoro::Task<ProductPreloadPage> productPreloadPageTried(std::shared_ptr<ProductApi> api, int page)
 {
     for (int attempt = 1;; ++attempt) {
         std::exception_ptr failure;
@@ -109,6 +111,34 @@ QCoro::Task<ProductPreloadPage> productPreloadPage(std::shared_ptr<ProductApi> a
         qCInfo(lcProductRepository).noquote()
             << QStringLiteral("Catalogue page %1 failed; asking again").arg(page);
     }
+}
+
+// The page with the products the device does not hold as this very answer decoded, and the ids
+// of those it does. Part of the page's own task, so a page is decoded while the one before it
+// merges.
+QCoro::Task<ProductPreloadPage> productPreloadPage(std::shared_ptr<ProductApi> api,
+                                                   std::shared_ptr<LocalProductIndex> index,
+                                                   int page)
+{
+    ProductPreloadPage fetched = co_await productPreloadPageTried(std::move(api), page);
+    if (!fetched.text)
+        co_return fetched;
+    co_await index->ensureLoaded();
+    std::vector<std::size_t> changed;
+    const std::vector<ProductListingPage::Element> &elements = fetched.text->elements;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (!elements[i].id.isEmpty() && index->holdsAnswer(elements[i].id, elements[i].digest))
+            fetched.held.append(elements[i].id);
+        else
+            changed.push_back(i);
+    }
+    if (!changed.empty()) {
+        auto decode = runInThreadPool(
+            [text = fetched.text, changed] { return readableProductsOfPage(*text, changed); });
+        fetched.read = co_await std::move(decode);
+    }
+    fetched.text.reset();
+    co_return fetched;
 }
 
 QList<ProductModel> productRepoSlice(const QList<ProductModel> &list, qsizetype from,
@@ -287,7 +317,7 @@ QCoro::Task<CatalogueListingOutcome> ProductRepository::preloadProducts()
     }
     // One page in flight while the one before it merges: the next request leaves as soon as
     // the page before it says there is one, and its answer is read on the thread pool.
-    std::optional<QCoro::Task<ProductPreloadPage>> next = productPreloadPage(m_api, 1);
+    std::optional<QCoro::Task<ProductPreloadPage>> next = productPreloadPage(m_api, m_index, 1);
     // What the device held as active before the listing's first page came in (read while that
     // page is on its way): those the server no longer lists go once the whole listing is in.
     co_await m_index->ensureLoaded();
@@ -325,29 +355,12 @@ QCoro::Task<CatalogueListingOutcome> ProductRepository::preloadProducts()
         }
         // The next page is on its way while this one is read.
         if (page < fetched.lastPage)
-            next = productPreloadPage(m_api, page + 1);
+            next = productPreloadPage(m_api, m_index, page + 1);
         else
             wholeListing = fetched.lastPageKnown;
-        if (fetched.text) {
-            // A product held as this very answer is listed and costs nothing more; the others
-            // are decoded.
-            std::vector<std::size_t> changed;
-            const std::vector<ProductListingPage::Element> &elements = fetched.text->elements;
-            for (std::size_t i = 0; i < elements.size(); ++i) {
-                if (!elements[i].id.isEmpty() &&
-                    m_index->holdsAnswer(elements[i].id, elements[i].digest))
-                    listed.insert(elements[i].id);
-                else
-                    changed.push_back(i);
-            }
-            if (!changed.empty()) {
-                auto decode = runInThreadPool([text = fetched.text, changed] {
-                    return readableProductsOfPage(*text, changed);
-                });
-                fetched.read = co_await std::move(decode);
-            }
-            fetched.text.reset();
-        }
+        // A product held as this very answer is listed and costs nothing more.
+        for (const QString &id : std::as_const(fetched.held))
+            listed.insert(id);
         // A product left out is still listed: its copy on the device, if any, stays as it was.
         outcome.unreadable += fetched.read.unreadable;
         unnamedLeftOut = unnamedLeftOut || fetched.read.unreadableWithoutId > 0;
