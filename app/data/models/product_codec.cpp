@@ -2,6 +2,7 @@
 
 #include "data/models/record_format_exception.h"
 #include "foundation/errors/exceptions.h"
+#include "foundation/utils/content_digest.h"
 #include "foundation/utils/json.h"
 #include "foundation/utils/parallel_chunks.h"
 
@@ -37,6 +38,26 @@ QList<ProductModel> productsOfAnswerList(const Json &data)
     return out;
 }
 
+void readListedProduct(const Json &element, std::uint64_t answerDigest, ReadableProducts &into)
+{
+    try {
+        into.products.append(ProductModel::fromJson(element));
+        into.answerDigests.push_back(answerDigest);
+        return;
+    } catch (const RecordFormatException &) {
+    } catch (const FormatException &) {
+    } catch (const Json::exception &) {
+    }
+    ++into.unreadable;
+    // The id as the record would have read it.
+    const QString id =
+        element.is_object() ? IdConverter::fromJson(json::member(element, "id")) : QString();
+    if (!id.isEmpty())
+        into.unreadableIds.append(id);
+    else
+        ++into.unreadableWithoutId;
+}
+
 ReadableProducts readableProductsOfAnswerList(const Json &data)
 {
     ReadableProducts out;
@@ -46,24 +67,26 @@ ReadableProducts readableProductsOfAnswerList(const Json &data)
         throw FormatException(QStringLiteral("Products answer without a list"));
     out.listed = qsizetype(data.size());
     out.products.reserve(out.listed);
-    for (const Json &element : data) {
-        try {
-            out.products.append(ProductModel::fromJson(element));
-            continue;
-        } catch (const RecordFormatException &) {
-        } catch (const FormatException &) {
-        } catch (const Json::exception &) {
-        }
-        ++out.unreadable;
-        // The id as the record would have read it.
-        const QString id =
-            element.is_object() ? IdConverter::fromJson(json::member(element, "id")) : QString();
-        if (!id.isEmpty())
-            out.unreadableIds.append(id);
-        else
-            ++out.unreadableWithoutId;
-    }
+    out.answerDigests.reserve(std::size_t(out.listed));
+    for (const Json &element : data)
+        readListedProduct(element, productAnswerDigest(element), out);
     return out;
+}
+
+std::uint64_t productAnswerDigestSeed()
+{
+    static const std::uint64_t seed = [] {
+        const ProductModel sample(ProductModel::Fields{.images = {ProductImage()},
+                                                       .variants = {VariantModel()},
+                                                       .options = {ProductOption()}});
+        return digestOfBytes(json::dump(sample.toJson()));
+    }();
+    return seed;
+}
+
+std::uint64_t productAnswerDigest(const Json &element)
+{
+    return digestOfBytes(json::dump(element), productAnswerDigestSeed());
 }
 
 const Json &recordOfAnswer(const Json &answer)

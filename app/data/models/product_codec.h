@@ -13,7 +13,9 @@
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace kelvra {
 
@@ -25,6 +27,8 @@ QList<ProductModel> productsOfAnswerList(const Json &data);
 // id) is left out and counted: it never costs the others of its list.
 struct ReadableProducts {
     QList<ProductModel> products;
+    // One per product: the digest of the element it was read from (see productAnswerDigest).
+    std::vector<std::uint64_t> answerDigests;
     // Of each product left out, its id where it has one.
     QStringList unreadableIds;
     qsizetype unreadable = 0;
@@ -34,6 +38,13 @@ struct ReadableProducts {
     qsizetype listed = 0;
 };
 ReadableProducts readableProductsOfAnswerList(const Json &data);
+// One element of such a list into `into`, read or left out and counted.
+void readListedProduct(const Json &element, std::uint64_t answerDigest, ReadableProducts &into);
+// The digest of a product's element of an answer as its compact text, seeded with the
+// record's own form, so a build that reads products otherwise never takes another's digests
+// for its own.
+std::uint64_t productAnswerDigest(const Json &element);
+std::uint64_t productAnswerDigestSeed();
 // The answer's "data" object; throws when it is not one.
 const Json &recordOfAnswer(const Json &answer);
 

@@ -29,7 +29,7 @@ std::vector<ProductCatalogue::Loaded> decodeLocalProductSlice(std::vector<Catalo
     for (CatalogueDao::Row &row : rows) {
         // One unreadable product is left out; the rest of the catalogue stays usable.
         if (std::optional<ProductCatalogue::Loaded> loaded =
-                ProductCatalogue::loadedOf(std::move(row.data)))
+                ProductCatalogue::loadedOf(std::move(row.data), row.answerDigest))
             products.push_back(std::move(*loaded));
     }
     return products;
@@ -158,7 +158,8 @@ void LocalProductIndex::noteChanged(const QString &productId, const QStringList 
         m_unsavedCollections.insert(collectionId);
 }
 
-QCoro::Task<> LocalProductIndex::merge(QList<ProductModel> products, bool save)
+QCoro::Task<> LocalProductIndex::merge(QList<ProductModel> products, bool save,
+                                       std::vector<std::uint64_t> answerDigests)
 {
     auto self = shared_from_this();
     // A clear after this call makes what it brings stale, whenever it comes.
@@ -166,12 +167,32 @@ QCoro::Task<> LocalProductIndex::merge(QList<ProductModel> products, bool save)
     co_await ensureLoaded();
     // Merges apply in the order they were asked, each after its products' stored forms and
     // search entries were made on the pool.
-    auto apply = m_merges.run([self, products, epoch]() -> QCoro::Task<bool> {
-        auto prepare = runInThreadPool([products] { return ProductCatalogue::prepare(products); });
-        std::vector<ProductCatalogue::Loaded> prepared = co_await std::move(prepare);
+    auto apply = m_merges.run([self, products = std::move(products),
+                               answerDigests = std::move(answerDigests),
+                               epoch]() mutable -> QCoro::Task<bool> {
+        const std::shared_ptr<ProductCatalogue> held = self->m_products;
+        const QList<ProductModel> sent = products;
+        const std::vector<std::uint64_t> sentDigests = answerDigests;
+        self->skipHeldAnswers(products, answerDigests);
+        std::vector<ProductCatalogue::Loaded> prepared;
+        if (!products.isEmpty()) {
+            auto prepare = runInThreadPool([products, answerDigests] {
+                return ProductCatalogue::prepare(products, answerDigests);
+            });
+            prepared = co_await std::move(prepare);
+        }
         // What a clear made stale is not brought back.
         if (epoch != self->m_clearEpoch)
             co_return false;
+        // Memory dropped meanwhile no longer holds what was passed over: all of it goes in.
+        if (self->m_products != held && products.size() != sent.size()) {
+            products = sent;
+            auto prepare = runInThreadPool(
+                [sent, sentDigests] { return ProductCatalogue::prepare(sent, sentDigests); });
+            prepared = co_await std::move(prepare);
+            if (epoch != self->m_clearEpoch)
+                co_return false;
+        }
         self->apply(products, std::move(prepared));
         co_return true;
     });
@@ -179,11 +200,48 @@ QCoro::Task<> LocalProductIndex::merge(QList<ProductModel> products, bool save)
         co_await this->save();
 }
 
+bool LocalProductIndex::holdsAnswer(const QString &productId, std::uint64_t answerDigest) const
+{
+    return m_products && m_products->holdsAnswer(productId, answerDigest);
+}
+
+void LocalProductIndex::skipHeldAnswers(QList<ProductModel> &products,
+                                        std::vector<std::uint64_t> &answerDigests) const
+{
+    if (!m_products || answerDigests.size() != std::size_t(products.size()))
+        return;
+    // A list naming a product twice merges each in turn: kept whole.
+    QSet<QString> ids;
+    ids.reserve(products.size());
+    for (const ProductModel &product : products)
+        ids.insert(product.id());
+    if (ids.size() != products.size())
+        return;
+    QList<ProductModel> changed;
+    std::vector<std::uint64_t> changedDigests;
+    for (qsizetype i = 0; i < products.size(); ++i) {
+        const std::uint64_t digest = answerDigests[std::size_t(i)];
+        if (m_products->holdsAnswer(products[i].id(), digest))
+            continue;
+        changed.append(products[i]);
+        changedDigests.push_back(digest);
+    }
+    if (changed.size() == products.size())
+        return;
+    products = std::move(changed);
+    answerDigests = std::move(changedDigests);
+}
+
 void LocalProductIndex::apply(const QList<ProductModel> &products,
                               std::vector<ProductCatalogue::Loaded> prepared)
 {
     if (!m_products)
         m_products = std::make_shared<ProductCatalogue>();
+    if (products.isEmpty()) {
+        // Every product came as it is held.
+        m_mergedAt = m_clock.now();
+        return;
+    }
     if (m_expectedProducts > 0) {
         m_products->reserve(m_expectedProducts);
         m_expectedProducts = 0;
@@ -193,8 +251,15 @@ void LocalProductIndex::apply(const QList<ProductModel> &products,
         const ProductModel &product = products[i];
         // A product sent again as the copy holds it is not written again: a refresh of an
         // unchanged catalogue writes nothing.
-        if (m_products->holdsAsIs(prepared[std::size_t(i)]))
+        const ProductCatalogue::Loaded &ready = prepared[std::size_t(i)];
+        if (m_products->holdsAsIs(ready)) {
+            // Held as it is, from an answer not known before: its row learns the answer, so
+            // the next launch finds it unchanged without making its form.
+            if (ready.stored.answerDigest != 0 &&
+                !m_products->holdsAnswer(product.id(), ready.stored.answerDigest))
+                noteChanged(product.id(), {});
             continue;
+        }
         const std::optional<QStringList> before = m_products->collectionIdsOf(product.id());
         // A collection's row is written again only when its members change: a page sent again
         // with the same collections costs its products' rows alone.

@@ -55,7 +55,14 @@ public:
     // Starts ensureLoaded without waiting for it.
     void startLoading();
     // Each product under its id (see ProductCatalogue::merge); saved unless `save` is false.
-    QCoro::Task<> merge(QList<ProductModel> products, bool save = true);
+    // `answerDigests`, when given, one per product: the digests of the answers they were read
+    // from (digestOfJson). A product held as made from that same answer is passed over whole:
+    // its form is not made again, nor compared, nor written.
+    QCoro::Task<> merge(QList<ProductModel> products, bool save = true,
+                        std::vector<std::uint64_t> answerDigests = {});
+    // True when memory holds the product as made from an answer of that digest (see
+    // ProductCatalogue::holdsAnswer).
+    bool holdsAnswer(const QString &productId, std::uint64_t answerDigest) const;
     // The number of products a download is about to bring: the next merge makes room for
     // them at once.
     void expectProducts(qsizetype count) { m_expectedProducts = count; }
@@ -132,6 +139,9 @@ private:
     QCoro::Task<std::shared_ptr<ProductCatalogue>> loadFromLocalCopy();
     void noteChanged(const QString &productId, const QStringList &collectionsBefore);
     void apply(const QList<ProductModel> &products, std::vector<ProductCatalogue::Loaded> prepared);
+    // Leaves out of the list the products held as made from the same answers.
+    void skipHeldAnswers(QList<ProductModel> &products,
+                         std::vector<std::uint64_t> &answerDigests) const;
 
     std::shared_ptr<AppDatabase> m_database;
     Clock &m_clock;

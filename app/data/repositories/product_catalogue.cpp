@@ -142,9 +142,11 @@ QByteArray ProductCatalogue::blockOf(const std::vector<CatalogueDao::StoredCode>
     return block;
 }
 
-ProductCatalogue::Loaded ProductCatalogue::readyOf(const ProductModel &product)
+ProductCatalogue::Loaded ProductCatalogue::readyOf(const ProductModel &product,
+                                                   std::uint64_t answerDigest)
 {
     CatalogueDao::StoredProduct stored = CatalogueDao::storedFormOf(product);
+    stored.answerDigest = answerDigest;
     const QByteArray packed = catalogueTextPacker().pack(std::exchange(stored.data, {}));
     Loaded ready{
         std::move(stored), product.collectionIds(), ProductSearchIndex::entryOf(product), {}};
@@ -155,7 +157,7 @@ ProductCatalogue::Loaded ProductCatalogue::readyOf(const ProductModel &product)
 ProductCatalogue::Held ProductCatalogue::takeHeld(Loaded &ready)
 {
     return Held{std::move(ready.stored.id), std::move(ready.stored.statusLower),
-                std::move(ready.block)};
+                std::move(ready.block), ready.stored.answerDigest};
 }
 
 namespace {
@@ -184,7 +186,7 @@ QByteArray ProductCatalogue::packedOf(const Held &held)
 
 CatalogueDao::StoredProduct ProductCatalogue::storedOf(const Held &held)
 {
-    CatalogueDao::StoredProduct stored{held.id, held.statusLower, {}, {}};
+    CatalogueDao::StoredProduct stored{held.id, held.statusLower, {}, {}, held.answerDigest};
     // A copy: the form outlives the block it was read from.
     const QByteArray packed = packedOf(held);
     stored.data = QByteArray(packed.constData(), packed.size());
@@ -213,7 +215,8 @@ std::uint64_t ProductCatalogue::codeKey(QByteArrayView code)
     return hash;
 }
 
-std::optional<ProductCatalogue::Loaded> ProductCatalogue::loadedOf(QByteArray data)
+std::optional<ProductCatalogue::Loaded> ProductCatalogue::loadedOf(QByteArray data,
+                                                                   std::uint64_t answerDigest)
 {
     // The members a search, a scan and the collections read, through the readers the record
     // uses, into a record that holds only those: the stored form was written from a whole
@@ -257,6 +260,7 @@ std::optional<ProductCatalogue::Loaded> ProductCatalogue::loadedOf(QByteArray da
                                  .collectionIds = read(field::StrictTextList{}, "collection_ids")});
         Loaded loaded;
         loaded.stored = CatalogueDao::codesOf(slim);
+        loaded.stored.answerDigest = answerDigest;
         loaded.collectionIds = slim.collectionIds();
         loaded.block =
             blockOf(loaded.stored.codes, loaded.collectionIds, catalogueTextPacker().pack(data));
@@ -416,6 +420,14 @@ bool ProductCatalogue::holdsAsIs(const Loaded &ready) const
     return m_held[*found].block == ready.block;
 }
 
+bool ProductCatalogue::holdsAnswer(const QString &productId, std::uint64_t answerDigest) const
+{
+    if (answerDigest == 0)
+        return false;
+    const auto found = m_positionById.constFind(productId);
+    return found != m_positionById.constEnd() && m_held[*found].answerDigest == answerDigest;
+}
+
 std::optional<QStringList> ProductCatalogue::collectionIdsOf(const QString &productId) const
 {
     const auto found = m_positionById.constFind(productId);
@@ -458,12 +470,16 @@ bool ProductCatalogue::statusKeeps(const QString &statusLower, const QString &fi
     return filter.isEmpty() || statusLower == filter;
 }
 
-std::vector<ProductCatalogue::Loaded> ProductCatalogue::prepare(const QList<ProductModel> &products)
+std::vector<ProductCatalogue::Loaded>
+ProductCatalogue::prepare(const QList<ProductModel> &products,
+                          const std::vector<std::uint64_t> &answerDigests)
 {
     std::vector<Loaded> prepared;
     prepared.reserve(std::size_t(products.size()));
-    for (const ProductModel &product : products)
-        prepared.push_back(readyOf(product));
+    for (qsizetype i = 0; i < products.size(); ++i)
+        prepared.push_back(readyOf(products[i], std::size_t(i) < answerDigests.size()
+                                                    ? answerDigests[std::size_t(i)]
+                                                    : 0));
     return prepared;
 }
 
@@ -491,8 +507,14 @@ void ProductCatalogue::merge(const QList<ProductModel> &incoming, std::vector<Lo
         Loaded &ready = prepared[std::size_t(i)];
         // Sent again as it is held: its entry, codes and collections stand, and so does a
         // record made of it.
-        if (holdsAsIs(ready))
+        if (holdsAsIs(ready)) {
+            // The answer it came from is now known (a product held from a write's answer,
+            // or from a copy written before answers were told apart).
+            if (ready.stored.answerDigest != 0)
+                m_held[m_positionById.value(ready.stored.id)].answerDigest =
+                    ready.stored.answerDigest;
             continue;
+        }
         Held held = takeHeld(ready);
         // A record made of the form before is stale; the new one is made when asked for. The
         // record that arrived is not kept: a download's pages would leave thousands of whole
@@ -561,10 +583,11 @@ std::shared_ptr<ProductCatalogue> ProductCatalogue::without(const QSet<QString> 
     for (qsizetype i = 0; i < m_held.size(); ++i) {
         const Held &held = m_held[i];
         if (!productIds.contains(held.id))
-            kept.push_back(Loaded{CatalogueDao::StoredProduct{held.id, held.statusLower, {}, {}},
-                                  {},
-                                  m_search[std::size_t(i)],
-                                  held.block});
+            kept.push_back(Loaded{
+                CatalogueDao::StoredProduct{held.id, held.statusLower, {}, {}, held.answerDigest},
+                {},
+                m_search[std::size_t(i)],
+                held.block});
     }
     return std::make_shared<ProductCatalogue>(std::move(slices));
 }

@@ -44,8 +44,9 @@ public:
         QByteArray block;
     };
     // Reads only the members that searching, scanning and grouping use; null when those
-    // cannot be read. Pure, any thread.
-    static std::optional<Loaded> loadedOf(QByteArray data);
+    // cannot be read. `answerDigest`: the stored row's (see CatalogueDao::StoredProduct). Pure,
+    // any thread.
+    static std::optional<Loaded> loadedOf(QByteArray data, std::uint64_t answerDigest = 0);
 
     ProductCatalogue() = default;
     explicit ProductCatalogue(const QList<ProductModel> &products);
@@ -71,6 +72,9 @@ public:
     // True when the product is held exactly as `ready` would hold it: the same stored form
     // and the same collections (prepare makes `ready`).
     bool holdsAsIs(const Loaded &ready) const;
+    // True when the product is held as made from an answer of that digest (never for 0): the
+    // answer sent again is the product as held, found without making its stored form.
+    bool holdsAnswer(const QString &productId, std::uint64_t answerDigest) const;
     // The products with those ids, in catalogue order; unknown ids are skipped.
     QList<ProductModel> inCatalogueOrder(const QSet<QString> &ids) const;
 
@@ -81,8 +85,10 @@ public:
     // appended. The indexes follow.
     void merge(const QList<ProductModel> &incoming);
     // The same with the products' stored forms and entries made beforehand, on any thread
-    // (prepare); one per product, in the same order.
-    static std::vector<Loaded> prepare(const QList<ProductModel> &products);
+    // (prepare); one per product, in the same order. `answerDigests`, when given, one per
+    // product: the digests of the answers they were read from (0: none), held with them.
+    static std::vector<Loaded> prepare(const QList<ProductModel> &products,
+                                       const std::vector<std::uint64_t> &answerDigests = {});
     void merge(const QList<ProductModel> &incoming, std::vector<Loaded> prepared);
     // False when no product has that id.
     bool remove(const QString &productId);
@@ -148,13 +154,15 @@ private:
         QString id;
         QString statusLower;
         QByteArray block;
+        // Of the answer the block was made from; 0 when not known.
+        std::uint64_t answerDigest = 0;
     };
     // The codes and collections of the block, and its packed form (valid while it lives).
     static QByteArrayView keysOf(const Held &held);
     static QByteArray packedOf(const Held &held);
     static QByteArray blockOf(const std::vector<CatalogueDao::StoredCode> &codes,
                               const QStringList &collectionIds, const QByteArray &packed);
-    static Loaded readyOf(const ProductModel &product);
+    static Loaded readyOf(const ProductModel &product, std::uint64_t answerDigest = 0);
     // Moves the product's id, status and block out of `ready`.
     static Held takeHeld(Loaded &ready);
     // The stored form again (its data still packed), and the collections.

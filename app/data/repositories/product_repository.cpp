@@ -1,9 +1,11 @@
 #include "data/repositories/product_repository.h"
 
+#include "data/api/http_connection.h"
 #include "data/local/cache_keys.h"
 #include "data/local/daos/cache_dao.h"
 #include "data/local/database/app_database.h"
 #include "data/models/product_codec.h"
+#include "data/models/product_listing_page.h"
 #include "data/repositories/local_product_index.h"
 #include "data/repositories/product_lookup_unavailable_exception.h"
 #include "data/repositories/product_writes.h"
@@ -31,38 +33,71 @@ constexpr qsizetype kProductPreloadLoggedLeftOut = 20;
 
 struct ProductPreloadPage {
     ReadableProducts read;
+    // The page's text, when it was read without decoding its products: `read` then holds
+    // none of them until the ones not held as sent are decoded (productPreloadDecodeChanged).
+    std::shared_ptr<const ProductListingPage> text;
+    // The ids of the page's products the device holds as sent, left undecoded.
+    QStringList held;
     std::int64_t lastPage = 1;
     bool lastPageKnown = false;
     bool isList = false;
 };
 
+// The page's "meta" as the listing reads it: a last page that is not an integer is refused.
+void productPreloadReadMeta(const Json &meta, ProductPreloadPage &out)
+{
+    const Json &last = json::member(meta, "last_page");
+    if (last.is_null())
+        return;
+    if (!last.is_number_integer())
+        throw FormatException(QStringLiteral("last_page is not an integer"));
+    out.lastPage = last.get<std::int64_t>();
+    out.lastPageKnown = true;
+}
+
+ProductPreloadPage productPreloadRead(const HttpResponse &response)
+{
+    // What the decoding of a JSON answer refuses is refused here too: another content type,
+    // a body past an answer's size.
+    const QByteArray type = response.headers.value("content-type").toLower();
+    if (!type.contains("application/json") && !type.contains("+json"))
+        throw FormatException(QStringLiteral("The server sent no product answer body."));
+    if (response.bytes.size() > HttpConnection::kAnswerBodyLimit)
+        throw FormatException(QStringLiteral("The product answer is too large."));
+    ProductPreloadPage out;
+    if (std::optional<ProductListingPage> page = productListingPageOf(response.bytes)) {
+        out.isList = true;
+        out.read.listed = qsizetype(page->elements.size());
+        productPreloadReadMeta(page->meta, out);
+        out.text = std::make_shared<const ProductListingPage>(std::move(*page));
+        return out;
+    }
+    // A page of another shape is read whole, as any answer is.
+    const Json answer = json::parse(response.bytes);
+    if (!answer.is_object())
+        throw FormatException(QStringLiteral("The server sent no product answer body."));
+    const Json &data = json::member(answer, "data");
+    out.read = readableProductsOfAnswerList(data);
+    out.isList = data.is_array();
+    productPreloadReadMeta(json::member(answer, "meta"), out);
+    return out;
+}
+
 QCoro::Task<ProductPreloadPage> productPreloadPageOnce(std::shared_ptr<ProductApi> api, int page)
 {
-    auto request = api->getProducts(std::nullopt, ProductRepository::kPreloadPageSize,
-                                    kProductRepoActive, false, page, std::nullopt);
-    Json answer = co_await std::move(request);
-    // The page's tree is read and destroyed there too.
-    auto read = runInThreadPool([answer = std::move(answer)] {
-        ProductPreloadPage out;
-        const Json &data = json::member(answer, "data");
-        out.read = readableProductsOfAnswerList(data);
-        out.isList = data.is_array();
-        const Json &last = json::member(json::member(answer, "meta"), "last_page");
-        if (!last.is_null()) {
-            if (!last.is_number_integer())
-                throw FormatException(QStringLiteral("last_page is not an integer"));
-            out.lastPage = last.get<std::int64_t>();
-            out.lastPageKnown = true;
-        }
-        return out;
-    });
+    auto request = api->getProductsPageBytes(std::nullopt, ProductRepository::kPreloadPageSize,
+                                             kProductRepoActive, page);
+    HttpResponse response = co_await std::move(request);
+    // The page's text is read, and a tree made of it destroyed, there too.
+    auto read =
+        runInThreadPool([response = std::move(response)] { return productPreloadRead(response); });
     co_return co_await std::move(read);
 }
 
 // A page of the full listing. One that fails (no answer, a server error, an answer of the
 // wrong shape) is asked again a few times before the failure is raised: one bad moment of a
 // long download would otherwise leave every page after it unread.
-QCoro::Task<ProductPreloadPage> productPreloadPage(std::shared_ptr<ProductApi> api, int page)
+QCoro::Task<ProductPreloadPage> productPreloadPageTried(std::shared_ptr<ProductApi> api, int page)
 {
     for (int attempt = 1;; ++attempt) {
         std::exception_ptr failure;
@@ -76,6 +111,34 @@ QCoro::Task<ProductPreloadPage> productPreloadPage(std::shared_ptr<ProductApi> a
         qCInfo(lcProductRepository).noquote()
             << QStringLiteral("Catalogue page %1 failed; asking again").arg(page);
     }
+}
+
+// The page with the products the device does not hold as this very answer decoded, and the ids
+// of those it does. Part of the page's own task, so a page is decoded while the one before it
+// merges.
+QCoro::Task<ProductPreloadPage> productPreloadPage(std::shared_ptr<ProductApi> api,
+                                                   std::shared_ptr<LocalProductIndex> index,
+                                                   int page)
+{
+    ProductPreloadPage fetched = co_await productPreloadPageTried(std::move(api), page);
+    if (!fetched.text)
+        co_return fetched;
+    co_await index->ensureLoaded();
+    std::vector<std::size_t> changed;
+    const std::vector<ProductListingPage::Element> &elements = fetched.text->elements;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        if (!elements[i].id.isEmpty() && index->holdsAnswer(elements[i].id, elements[i].digest))
+            fetched.held.append(elements[i].id);
+        else
+            changed.push_back(i);
+    }
+    if (!changed.empty()) {
+        auto decode = runInThreadPool(
+            [text = fetched.text, changed] { return readableProductsOfPage(*text, changed); });
+        fetched.read = co_await std::move(decode);
+    }
+    fetched.text.reset();
+    co_return fetched;
 }
 
 QList<ProductModel> productRepoSlice(const QList<ProductModel> &list, qsizetype from,
@@ -254,7 +317,7 @@ QCoro::Task<CatalogueListingOutcome> ProductRepository::preloadProducts()
     }
     // One page in flight while the one before it merges: the next request leaves as soon as
     // the page before it says there is one, and its answer is read on the thread pool.
-    std::optional<QCoro::Task<ProductPreloadPage>> next = productPreloadPage(m_api, 1);
+    std::optional<QCoro::Task<ProductPreloadPage>> next = productPreloadPage(m_api, m_index, 1);
     // What the device held as active before the listing's first page came in (read while that
     // page is on its way): those the server no longer lists go once the whole listing is in.
     co_await m_index->ensureLoaded();
@@ -290,6 +353,14 @@ QCoro::Task<CatalogueListingOutcome> ProductRepository::preloadProducts()
             wholeListing = fetched.isList;
             break;
         }
+        // The next page is on its way while this one is read.
+        if (page < fetched.lastPage)
+            next = productPreloadPage(m_api, m_index, page + 1);
+        else
+            wholeListing = fetched.lastPageKnown;
+        // A product held as this very answer is listed and costs nothing more.
+        for (const QString &id : std::as_const(fetched.held))
+            listed.insert(id);
         // A product left out is still listed: its copy on the device, if any, stays as it was.
         outcome.unreadable += fetched.read.unreadable;
         unnamedLeftOut = unnamedLeftOut || fetched.read.unreadableWithoutId > 0;
@@ -300,10 +371,6 @@ QCoro::Task<CatalogueListingOutcome> ProductRepository::preloadProducts()
         }
         for (const ProductModel &product : fetched.read.products)
             listed.insert(product.id());
-        if (page < fetched.lastPage)
-            next = productPreloadPage(m_api, page + 1);
-        else
-            wholeListing = fetched.lastPageKnown;
         // The pages are stored as they come, while the next is on its way: a save writes the
         // products merged since the one before. Every few pages, not every page: each commit
         // appends every index page it touched to the write-ahead log again, so a first download
@@ -315,7 +382,8 @@ QCoro::Task<CatalogueListingOutcome> ProductRepository::preloadProducts()
                 qsizetype(std::min<std::int64_t>(pages * fetched.read.listed, 2'000'000)));
         }
         if (!fetched.read.products.isEmpty())
-            co_await m_index->merge(fetched.read.products, false);
+            co_await m_index->merge(fetched.read.products, false,
+                                    std::move(fetched.read.answerDigests));
         if (page % kPreloadPagesPerSave == 0 || !next) {
             if (saving)
                 co_await std::move(*saving);

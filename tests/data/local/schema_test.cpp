@@ -413,6 +413,7 @@ const std::vector<ExpectedTable> &expectedSchema()
              {"id", "TEXT", 1, nullptr, 0, kPlain},
              {"status", "TEXT", 1, nullptr, 0, kPlain},
              {"data", "TEXT", 1, nullptr, 0, kPlain},
+             {"answer_digest", "INTEGER", 0, nullptr, 0, kPlain},
          }},
         {"catalogue_codes",
          {
@@ -469,7 +470,7 @@ TEST(DatabaseSchema, FreshStartCreatesVersionFourteenFileWithNineteenEmptyTables
 
     ASSERT_TRUE(QFileInfo::exists(dbPath()));
     test::RawSqlite raw(dbPath());
-    EXPECT_EQ(raw.userVersion(), 14);
+    EXPECT_EQ(raw.userVersion(), 15);
     QStringList expectedNames;
     for (const auto &table : expectedSchema())
         if (!isSchemaJournalFileTable(table))

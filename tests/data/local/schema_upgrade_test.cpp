@@ -1,6 +1,7 @@
 // Files left by older builds: each upgrade step runs exactly when its version says so, rows
 // survive with the new columns' defaults, and a failure part-way changes nothing.
 
+#include "data/local/daos/catalogue_dao.h"
 #include "data/local/daos/preparation_print_journal_store.h"
 #include "data/local/daos/restaurant_menu_dao.h"
 #include "data/local/daos/restaurant_order_dao.h"
@@ -8,8 +9,11 @@
 #include "data/local/database/schema.h"
 #include "data/local/qt_printers.h"
 #include "data/local/raw_sqlite.h"
+#include "data/models/product_codec.h"
+#include "data/repositories/local_product_index.h"
 #include "foundation/utils/json.h"
 #include "support/async_test.h"
+#include "support/fake_clock.h"
 #include "support/temp_home.h"
 
 #include <QtCore/QFile>
@@ -58,6 +62,9 @@ const QStringList kVersionTwelveColumns{
     "restaurant_modifier_groups.record_json", "restaurant_order_items.course_id",
     "restaurant_order_items.course_name",     "restaurant_order_items.course_status",
 };
+
+// What version 15 adds: the digest of the answer each stored product was made from.
+const QStringList kVersionFifteenColumns{"catalogue_products.answer_digest"};
 
 class SchemaUpgrade : public ::testing::Test {
 protected:
@@ -219,7 +226,7 @@ TEST_F(SchemaUpgrade, VersionElevenUpgradesInPlaceAndItsRowsStillRead)
     }
     openWithTrace();
     EXPECT_EQ(createdTables(), kJournalTables);
-    EXPECT_EQ(addedColumns(), kVersionTwelveColumns);
+    EXPECT_EQ(addedColumns(), kVersionTwelveColumns + kVersionFifteenColumns);
     expectCurrentColumns();
     {
         test::RawSqlite raw(path());
@@ -251,9 +258,9 @@ TEST_F(SchemaUpgrade, VersionElevenUpgradesInPlaceAndItsRowsStillRead)
 
 TEST_F(SchemaUpgrade, CurrentAndNewerVersionsRunNoStep)
 {
-    for (const int stored : {14, 15}) {
+    for (const int stored : {15, 16}) {
         SCOPED_TRACE(stored);
-        test::createFixture(path(), 14);
+        test::createFixture(path(), 15);
         // The journal's own file as an earlier start left it.
         openWithTrace();
         test::RawSqlite(path()).exec(QStringLiteral("PRAGMA user_version = %1").arg(stored));
@@ -261,7 +268,7 @@ TEST_F(SchemaUpgrade, CurrentAndNewerVersionsRunNoStep)
         EXPECT_TRUE(createdTables().isEmpty());
         EXPECT_TRUE(addedColumns().isEmpty());
         EXPECT_EQ(traced("PRAGMA foreign_keys").size(), 1);
-        EXPECT_EQ(traced("PRAGMA user_version = ").size(), stored == 14 ? 0 : 1);
+        EXPECT_EQ(traced("PRAGMA user_version = ").size(), stored == 15 ? 0 : 1);
         EXPECT_EQ(test::RawSqlite(path()).userVersion(), Schema::kVersion);
         QFile::remove(path());
     }
@@ -379,4 +386,75 @@ TEST_F(SchemaUpgrade, VersionTenMovesTheCatalogueEntryIntoItsTablesOnce)
     // Opened again, nothing moves twice.
     openWithTrace();
     EXPECT_TRUE(traced("INSERT INTO \"catalogue_products\"").isEmpty());
+}
+
+// A catalogue stored before answers were told apart reads and sells as it did; the first
+// refresh sending the same answers teaches each row its answer once, and the next one finds
+// every product unchanged without writing.
+TEST_F(SchemaUpgrade, VersionFourteenCataloguesSellAsBeforeAndLearnTheirAnswersOnce)
+{
+    Json listed = Json::array();
+    for (int n = 1; n <= 3; ++n)
+        listed.push_back(
+            Json{{"id", "p" + std::to_string(n)},
+                 {"title", "Item " + std::to_string(n)},
+                 {"status", "active"},
+                 {"variants", Json::array({Json{{"id", "v" + std::to_string(n)},
+                                                {"title", "Default"},
+                                                {"price", 1.25 * n},
+                                                {"barcode", "B" + std::to_string(n)}}})}});
+    QList<ProductModel> products;
+    std::vector<std::uint64_t> digests;
+    for (const Json &product : listed) {
+        products << ProductModel::fromJson(product);
+        digests.push_back(productAnswerDigest(product));
+    }
+    test::createFixture(path(), 14);
+    {
+        // The rows as that version's save wrote them.
+        test::RawSqlite raw(path());
+        for (qsizetype i = 0; i < products.size(); ++i) {
+            const CatalogueDao::StoredProduct stored = CatalogueDao::storedFormOf(products[i]);
+            raw.exec(QStringLiteral("INSERT INTO catalogue_products (seq, id, status, data) "
+                                    "VALUES (%1, '%2', 'active', '%3')")
+                         .arg(i + 1)
+                         .arg(stored.id, QString::fromUtf8(stored.data)));
+            raw.exec(QStringLiteral("INSERT INTO catalogue_codes (code, seq, variant, plu_only) "
+                                    "VALUES ('B%1', %1, 0, 0)")
+                         .arg(i + 1));
+        }
+    }
+    openWithTrace();
+    EXPECT_EQ(addedColumns(), kVersionFifteenColumns);
+
+    test::FakeClock clock;
+    QMutex mutex;
+    int inserts = 0;
+    AppDatabase::Options options;
+    options.traceStatement = [&](const QString &sql) {
+        QMutexLocker lock(&mutex);
+        if (sql.startsWith(QStringLiteral("INSERT INTO \"catalogue_products\"")))
+            ++inserts;
+    };
+    const auto database = std::make_shared<AppDatabase>(path(), options);
+    const auto written = [&] {
+        QMutexLocker lock(&mutex);
+        return std::exchange(inserts, 0);
+    };
+    {
+        const auto index = std::make_shared<LocalProductIndex>(database, clock);
+        EXPECT_EQ(test::await(index->lookupCodeAnyForm(QStringLiteral("B2")))->product().id(),
+                  "p2");
+        test::await(index->ensureLoaded());
+        EXPECT_EQ(index->all(), products);
+        test::await(index->merge(products, true, digests));
+        EXPECT_EQ(written(), 3) << "each row once, to learn its answer";
+        EXPECT_EQ(index->all(), products);
+    }
+    const auto relaunched = std::make_shared<LocalProductIndex>(database, clock);
+    test::await(relaunched->merge(products, true, digests));
+    EXPECT_EQ(written(), 0);
+    EXPECT_EQ(relaunched->all(), products);
+    EXPECT_EQ(relaunched->lookupCode(QStringLiteral("B3"))->variant().formatPrice(QString()),
+              "3.75");
 }

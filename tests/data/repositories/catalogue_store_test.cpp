@@ -11,6 +11,7 @@
 #include "data/local/daos/cache_dao.h"
 #include "data/local/daos/catalogue_dao.h"
 #include "data/local/database/app_database.h"
+#include "data/models/product_codec.h"
 #include "data/repositories/product_repository.h"
 #include "support/async_test.h"
 #include "support/child_limits.h"
@@ -266,6 +267,132 @@ TEST_F(CatalogueStoreTest, ARefreshAfterARestartWritesNothingForUnchangedPages)
     await(relaunched->preloadProducts());
     EXPECT_EQ(await(relaunched->getCachedProductCount()), 300);
     EXPECT_EQ(ran(kCatalogueStoreInsert), 0);
+}
+
+// Each launch reads the file and refreshes it from the server's whole listing: what changed
+// since the launch before is written and sold from then on, what did not is left as it is.
+TEST_F(CatalogueStoreTest, ARelaunchedRefreshTakesEveryChangeAndRewritesNothingElse)
+{
+    // The listing's pages as a whole: the last one says it is the last.
+    const auto serveListing = [this](const Json &products) {
+        backend.on("GET", kCatalogueStoreProducts,
+                   [products](const RecordedRequest &request, const RouteParams &) {
+                       const int page = request.queryValue(QStringLiteral("page")).toInt();
+                       Json data = Json::array();
+                       for (int i = (page - 1) * 100;
+                            i < std::min<int>(page * 100, int(products.size())); ++i)
+                           data.push_back(products[std::size_t(i)]);
+                       return FakeResponse::json(
+                           200,
+                           Json{{"data", data},
+                                {"meta", Json{{"last_page", (int(products.size()) + 99) / 100}}}});
+                   });
+    };
+    Json listing = catalogueStoreRange(1, 250);
+    serveListing(listing);
+    await(makeRepository(true)->preloadProducts());
+    ASSERT_EQ(ran(kCatalogueStoreInsert), 250);
+
+    const QString removal = QStringLiteral("DELETE FROM \"catalogue_products\"");
+    struct Case {
+        const char *what;
+        std::function<void(Json &)> change;
+        int rowsWritten;
+        int rowsRemoved;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](Json &) {}, 0, 0},
+        {"a price", [](Json &l) { l[40]["variants"][0]["price"] = 2.75; }, 1, 0},
+        {"a name", [](Json &l) { l[150]["title"] = "Renamed"; }, 1, 0},
+        {"a barcode", [](Json &l) { l[200]["variants"][0]["barcode"] = "NEW-201"; }, 1, 0},
+        {"a product gone", [](Json &l) { l.erase(l.begin() + 10); }, 0, 1},
+        {"a product added", [](Json &l) { l.push_back(catalogueStoreJson(900)); }, 1, 0},
+        {"nothing changed since", [](Json &) {}, 0, 0},
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.what);
+        each.change(listing);
+        serveListing(listing);
+        const auto relaunched = makeRepository(true);
+        const CatalogueListingOutcome outcome = await(relaunched->preloadProducts());
+        EXPECT_FALSE(outcome.cutShort);
+        {
+            QMutexLocker lock(&m_trace->mutex);
+            const QStringList &statements = m_trace->statements;
+            EXPECT_EQ(std::count_if(statements.cbegin(), statements.cend(),
+                                    [&](const QString &sql) { return sql.startsWith(removal); }),
+                      each.rowsRemoved);
+        }
+        EXPECT_EQ(ran(kCatalogueStoreInsert), each.rowsWritten);
+        EXPECT_EQ(await(relaunched->getCachedProductCount()), qsizetype(listing.size()));
+    }
+
+    // A launch without the server sells what the last listing said, as it said it.
+    const auto offline = makeRepository(false);
+    EXPECT_EQ(await(offline->getProduct(QStringLiteral("p41")))
+                  ->variants()
+                  .front()
+                  .formatPrice(QString()),
+              "2.75");
+    EXPECT_EQ(await(offline->getProduct(QStringLiteral("p151")))->title(), "Renamed");
+    EXPECT_FALSE(await(offline->getProduct(QStringLiteral("p11"))));
+    EXPECT_EQ(await(offline->getProduct(QStringLiteral("p900")))->title(), "Item 900");
+    const std::optional<BarcodeLookupResult> scanned =
+        await(offline->lookupProductForScan(QStringLiteral("NEW-201")));
+    ASSERT_TRUE(scanned);
+    EXPECT_EQ(scanned->product().id(), "p201");
+    EXPECT_FALSE(await(offline->lookupProductForScan(QStringLiteral("B201"))));
+    EXPECT_EQ(await(offline->getProduct(QStringLiteral("p42")))->title(), "Item 42");
+}
+
+// A product is held as an answer of the listing made it until something else replaces it: a
+// write's answer, or a build that rewrote its row without knowing the answer. The listing's
+// answer sent again then replaces it, in memory and in the copy.
+TEST_F(CatalogueStoreTest, AProductReplacedSinceItsListingIsTakenFromTheListingAgain)
+{
+    const Json listed = catalogueStoreRange(1, 3);
+    const QList<ProductModel> products = catalogueStoreModels(listed);
+    std::vector<std::uint64_t> digests;
+    for (const Json &product : listed)
+        digests.push_back(productAnswerDigest(product));
+    const auto listing = [&](const std::shared_ptr<LocalProductIndex> &index) {
+        await(index->merge(products, true, digests));
+    };
+    const auto index = makeIndex();
+    listing(index);
+    ASSERT_EQ(ran(kCatalogueStoreInsert), 3);
+
+    // The register's edit, as the write's answer brought it.
+    await(index->merge(catalogueStoreModels(Json::array({catalogueStoreJson(2, "Edited")}))));
+    ASSERT_EQ(index->find(QStringLiteral("p2"))->title(), "Edited 2");
+    ran(kCatalogueStoreInsert);
+    listing(index);
+    EXPECT_EQ(ran(kCatalogueStoreInsert), 1);
+    EXPECT_EQ(index->find(QStringLiteral("p2"))->title(), "Item 2");
+    listing(index);
+    EXPECT_EQ(ran(kCatalogueStoreInsert), 0);
+
+    // The same edit across a relaunch.
+    await(index->merge(catalogueStoreModels(Json::array({catalogueStoreJson(2, "Edited")}))));
+    const auto relaunched = makeIndex();
+    listing(relaunched);
+    EXPECT_EQ(relaunched->find(QStringLiteral("p2"))->title(), "Item 2");
+
+    // A build that knew no answers wrote p3's row again, its text alone.
+    const QByteArray older = storedCatalogueProduct(*database, QStringLiteral("p1"));
+    await(database->run([older](SqliteConnection &connection) {
+        connection.execute(
+            QStringLiteral("UPDATE \"catalogue_products\" SET \"data\" = ? WHERE \"id\" = 'p3'"),
+            {QString::fromUtf8(older).replace(QStringLiteral("p1"), QStringLiteral("p3"))});
+    }));
+    const auto afterOlderBuild = makeIndex();
+    await(afterOlderBuild->ensureLoaded());
+    ASSERT_EQ(afterOlderBuild->find(QStringLiteral("p3"))->title(), "Item 1");
+    ran(kCatalogueStoreInsert);
+    listing(afterOlderBuild);
+    EXPECT_EQ(ran(kCatalogueStoreInsert), 1);
+    EXPECT_EQ(afterOlderBuild->find(QStringLiteral("p3"))->title(), "Item 3");
+    EXPECT_EQ(await(makeIndex()->findAnyForm(QStringLiteral("p3")))->title(), "Item 3");
 }
 
 TEST_F(CatalogueStoreTest, AStoredProductReadsBackAsTheSameRecordWithoutItsNullMembers)

@@ -80,6 +80,19 @@ QCoro::Task<Json> ProductApi::getProducts(std::optional<QString> locationId, int
     co_return co_await std::move(call);
 }
 
+QCoro::Task<HttpResponse> ProductApi::getProductsPageBytes(std::optional<QString> locationId,
+                                                           int perPage, QString status, int page)
+{
+    ApiClient::QueryParameters query{{QStringLiteral("page"), QString::number(page)},
+                                     {QStringLiteral("per_page"), QString::number(perPage)},
+                                     {QStringLiteral("status"), status}};
+    if (locationId)
+        query.append({QStringLiteral("location_id"), *locationId});
+    RequestOptions options(HttpHeaders{}, Json{{kResponseBytesFlag, true}});
+    auto call = m_client->get(kProductsPath, std::move(query), std::move(options));
+    co_return co_await std::move(call);
+}
+
 QCoro::Task<Json> ProductApi::searchProducts(std::optional<QString> locationId, QString query)
 {
     ApiClient::QueryParameters parameters{{QStringLiteral("q"), query},

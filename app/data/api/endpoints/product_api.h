@@ -10,6 +10,7 @@
 // answer (a 204) as success and give an empty object; the caller re-reads the product when
 // it needs one.
 
+#include "data/api/request_failure.h"
 #include "foundation/state/provider.h"
 #include "foundation/utils/json.h"
 
@@ -46,6 +47,10 @@ public:
     QCoro::Task<Json> getProducts(std::optional<QString> locationId, int perPage, QString status,
                                   bool inStock = false, int page = 1,
                                   std::optional<QString> search = std::nullopt);
+    // The same page of the list as its answer's bytes, undecoded (the catalogue download
+    // reads only what changed of it).
+    QCoro::Task<HttpResponse> getProductsPageBytes(std::optional<QString> locationId, int perPage,
+                                                   QString status, int page);
     QCoro::Task<Json> searchProducts(std::optional<QString> locationId, QString query);
     QCoro::Task<Json> getFrequentProducts();
     QCoro::Task<Json> getProduct(QString productId);

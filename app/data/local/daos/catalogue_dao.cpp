@@ -5,6 +5,7 @@
 #include "data/local/database/sqlite_connection.h"
 #include "data/local/database/sqlite_statement.h"
 #include "foundation/errors/exceptions.h"
+#include "foundation/utils/content_digest.h"
 #include "foundation/utils/json.h"
 
 #include <array>
@@ -82,6 +83,24 @@ void checkpointAfterCatalogueDrop(SqliteConnection &connection)
         connection.queryValue(QStringLiteral("PRAGMA main.wal_checkpoint(TRUNCATE)"));
 }
 
+// The answer's digest is kept bound to the text it was made from: a row whose text was written
+// again without it (by a build that did not know the column) reads as one of unknown answer,
+// never as the answer of a text it no longer holds.
+SqlValue catalogueDigestColumnOf(const CatalogueDao::StoredProduct &product)
+{
+    if (product.answerDigest == 0)
+        return SqlValue();
+    return std::int64_t(product.answerDigest ^ digestOfBytes(product.data));
+}
+
+std::uint64_t catalogueDigestOfColumn(const SqlValue &value, const QByteArray &data)
+{
+    const auto *stored = std::get_if<std::int64_t>(&value);
+    if (!stored)
+        return 0;
+    return std::uint64_t(*stored) ^ digestOfBytes(data);
+}
+
 } // namespace
 
 CatalogueDao::StoredProduct CatalogueDao::storedFormOf(const ProductModel &product)
@@ -138,11 +157,15 @@ void CatalogueDao::put(SqliteConnection &connection, const std::vector<StoredPro
             std::int64_t seq = 0;
             {
                 auto upsert = inner.prepare(QStringLiteral(
-                    "INSERT INTO \"catalogue_products\" (\"id\", \"status\", \"data\") "
-                    "VALUES (?, ?, CAST(? AS TEXT)) ON CONFLICT (\"id\") DO UPDATE SET "
-                    "\"status\" = excluded.\"status\", \"data\" = excluded.\"data\" "
+                    "INSERT INTO \"catalogue_products\" (\"id\", \"status\", \"data\", "
+                    "\"answer_digest\") VALUES (?, ?, CAST(? AS TEXT), ?) ON CONFLICT (\"id\") "
+                    "DO UPDATE SET \"status\" = excluded.\"status\", \"data\" = "
+                    "excluded.\"data\", \"answer_digest\" = excluded.\"answer_digest\" "
                     "RETURNING \"seq\""));
-                upsert.bind(1, product.id).bind(2, product.statusLower).bind(3, product.data);
+                upsert.bind(1, product.id)
+                    .bind(2, product.statusLower)
+                    .bind(3, product.data)
+                    .bind(4, catalogueDigestColumnOf(product));
                 if (!upsert.step())
                     throw FormatException(QStringLiteral("A stored product has no place"));
                 seq = std::get<std::int64_t>(upsert.value(0));
@@ -235,12 +258,14 @@ std::vector<CatalogueDao::Row> CatalogueDao::slice(SqliteConnection &connection,
     std::vector<Row> rows;
     rows.reserve(std::size_t(limit));
     auto statement = connection.prepare(
-        QStringLiteral("SELECT \"seq\", CAST(\"data\" AS BLOB) FROM \"catalogue_products\" "
-                       "WHERE \"seq\" > ? ORDER BY \"seq\" LIMIT ?"));
+        QStringLiteral("SELECT \"seq\", CAST(\"data\" AS BLOB), \"answer_digest\" FROM "
+                       "\"catalogue_products\" WHERE \"seq\" > ? ORDER BY \"seq\" LIMIT ?"));
     statement.bind(1, afterSeq).bind(2, std::int64_t(limit));
-    while (statement.step())
-        rows.push_back(
-            {std::get<std::int64_t>(statement.value(0)), catalogueBytesOf(statement.value(1))});
+    while (statement.step()) {
+        Row row{std::get<std::int64_t>(statement.value(0)), catalogueBytesOf(statement.value(1))};
+        row.answerDigest = catalogueDigestOfColumn(statement.value(2), row.data);
+        rows.push_back(std::move(row));
+    }
     return rows;
 }
 

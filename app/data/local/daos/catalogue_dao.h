@@ -27,17 +27,21 @@ public:
         int variant = 0;
         bool pluOnly = false;
     };
-    // One product as its rows hold it.
+    // One product as its rows hold it. `answerDigest`: the digest of the server's answer
+    // the JSON text was made from (digestOfJson), so a refresh sending that answer again
+    // finds the product unchanged without making its text; 0 when not known.
     struct StoredProduct {
         QString id;
         QString statusLower;
         QByteArray data;
         std::vector<StoredCode> codes;
+        std::uint64_t answerDigest = 0;
     };
-    // A product read back: its place and its JSON text.
+    // A product read back: its place, its JSON text and its answer's digest (0: not known).
     struct Row {
         std::int64_t seq = 0;
         QByteArray data;
+        std::uint64_t answerDigest = 0;
     };
     struct CodeRow {
         QByteArray data;

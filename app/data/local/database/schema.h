@@ -14,7 +14,7 @@ class SqliteConnection;
 
 class Schema {
 public:
-    static constexpr int kVersion = 14;
+    static constexpr int kVersion = 15;
 
     // Creation order of a new file.
     static const std::vector<const TableInfo *> &tables();
