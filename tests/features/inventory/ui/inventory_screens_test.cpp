@@ -606,6 +606,38 @@ const Family<int, FutureProvider<PaginatedResult<InventoryAdjustment>>> readyHis
         co_return PaginatedResult<InventoryAdjustment>(std::move(rows), PaginatedMeta(page, 3, 9));
     });
 
+// The list shows every adjustment of `page` (of `count`) in order, one under the other, each
+// opening its own (as `opened` notes the taps), with one divider between each two and none left
+// over from a longer page.
+void expectAdjustmentRowsOfPage(const InventoryPagedList<InventoryAdjustment> *list, int page,
+                                int count, const QStringList &opened)
+{
+    const QList<QWidget *> rows = list->rows();
+    ASSERT_EQ(rows.size(), count) << page;
+    int below = -1;
+    for (int i = 0; i < rows.size(); ++i) {
+        const InventoryAdjustment expected = historyAdjustment(page, i);
+        QWidget *row = rows[i];
+        EXPECT_EQ(row->findChild<QLabel *>(u"adjustmentTitle"_s)->text(),
+                  adjustmentRowTitle(expected))
+            << page << ":" << i;
+        EXPECT_EQ(row->findChild<QLabel *>(u"adjustmentSubtitle"_s)->text(),
+                  adjustmentHistorySubtitle(expected));
+        EXPECT_EQ(row->findChild<QLabel *>(u"adjustmentTime"_s)->text(),
+                  expected.createdAt().value_or(QString()));
+        EXPECT_TRUE(row->isVisible()) << page << ":" << i;
+        EXPECT_GT(row->geometry().top(), below) << page << ":" << i;
+        below = row->geometry().bottom();
+        QTest::mouseClick(row, Qt::LeftButton);
+        EXPECT_EQ(opened.value(opened.size() - 1), expected.id()) << page << ":" << i;
+    }
+    int dividers = 0;
+    for (QFrame *frame : list->findChildren<QFrame *>())
+        if (frame->property("divider") == true && frame->isVisible())
+            ++dividers;
+    EXPECT_EQ(dividers, rows.size() - 1) << page;
+}
+
 TEST_F(InventoryPagedListTest, ARowDrawnAgainShowsAndOpensItsNewAdjustment)
 {
     QStringList opened;
@@ -635,28 +667,7 @@ TEST_F(InventoryPagedListTest, ARowDrawnAgainShowsAndOpensItsNewAdjustment)
         // The rows drawn before are filled again rather than made anew.
         const qsizetype kept = qMin(before.size(), rows.size());
         EXPECT_EQ(rows.mid(0, kept), before.mid(0, kept)) << page;
-        int below = -1;
-        for (int i = 0; i < rows.size(); ++i) {
-            const InventoryAdjustment expected = historyAdjustment(page, i);
-            QWidget *row = rows[i];
-            EXPECT_EQ(row->findChild<QLabel *>(u"adjustmentTitle"_s)->text(),
-                      adjustmentRowTitle(expected));
-            EXPECT_EQ(row->findChild<QLabel *>(u"adjustmentSubtitle"_s)->text(),
-                      adjustmentHistorySubtitle(expected));
-            EXPECT_EQ(row->findChild<QLabel *>(u"adjustmentTime"_s)->text(),
-                      expected.createdAt().value_or(QString()));
-            EXPECT_TRUE(row->isVisible()) << page << ":" << i;
-            EXPECT_GT(row->geometry().top(), below) << page << ":" << i;
-            below = row->geometry().bottom();
-            QTest::mouseClick(row, Qt::LeftButton);
-            EXPECT_EQ(opened.value(opened.size() - 1), expected.id()) << page << ":" << i;
-        }
-        // One divider between each two rows, and none left over from a longer page.
-        int dividers = 0;
-        for (QFrame *frame : list->findChildren<QFrame *>())
-            if (frame->property("divider") == true && frame->isVisible())
-                ++dividers;
-        EXPECT_EQ(dividers, rows.size() - 1) << page;
+        expectAdjustmentRowsOfPage(list, page, historyPageSize(page), opened);
         before = rows;
     }
 }
@@ -768,32 +779,9 @@ protected:
         return list;
     }
 
-    // Every row of `page` in order, on screen one under the other, each opening its own
-    // adjustment, with one divider between each two.
     void expectWholePage(List *list, int page)
     {
-        const QList<QWidget *> rows = list->rows();
-        ASSERT_EQ(rows.size(), 50) << page;
-        int below = -1;
-        for (int i = 0; i < rows.size(); ++i) {
-            const InventoryAdjustment expected = historyAdjustment(page, i);
-            QWidget *row = rows[i];
-            EXPECT_EQ(row->findChild<QLabel *>(u"adjustmentTitle"_s)->text(),
-                      adjustmentRowTitle(expected))
-                << page << ":" << i;
-            EXPECT_EQ(row->findChild<QLabel *>(u"adjustmentSubtitle"_s)->text(),
-                      adjustmentHistorySubtitle(expected));
-            EXPECT_TRUE(row->isVisible()) << page << ":" << i;
-            EXPECT_GT(row->geometry().top(), below) << page << ":" << i;
-            below = row->geometry().bottom();
-            QTest::mouseClick(row, Qt::LeftButton);
-            EXPECT_EQ(opened.value(opened.size() - 1), expected.id()) << page << ":" << i;
-        }
-        int dividers = 0;
-        for (QFrame *frame : list->findChildren<QFrame *>())
-            if (frame->property("divider") == true && frame->isVisible())
-                ++dividers;
-        EXPECT_EQ(dividers, rows.size() - 1) << page;
+        expectAdjustmentRowsOfPage(list, page, 50, opened);
     }
 
     // Lets the answer land and runs `seen` right after the turn it landed in, before any later.

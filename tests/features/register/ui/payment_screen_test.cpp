@@ -80,6 +80,26 @@ protected:
         CheckoutSheetFixture::TearDown();
     }
 
+    // The till's open session and the server's booking of the sale as order `number`.
+    void answerAnOpenSessionAndTheSale(int number)
+    {
+        backend.onJson("GET", QStringLiteral("/api/v1/pos/sessions/current"),
+                       Json{{"data",
+                             {{"id", "S1"},
+                              {"opening_balance", "100.00"},
+                              {"current_balance", "100.00"},
+                              {"status", "open"}}}});
+        const std::string id = "5d1f0c2e-7a3b-4c9d-8e1f-00000000" + std::to_string(number);
+        backend.onJson("POST", QStringLiteral("/api/v1/orders"),
+                       Json{{"data",
+                             {{"id", id},
+                              {"order_number", number},
+                              {"order_name", "#" + std::to_string(number)},
+                              {"financial_status", "paid"},
+                              {"currency", "MVR"},
+                              {"line_items", Json::array()}}}},
+                       201);
+    }
     void addLine(double price, std::int64_t quantity = 1,
                  const QString &title = QStringLiteral("Linen shirt"))
     {
@@ -294,21 +314,7 @@ TEST_F(PaymentScreenTest, ACartChangedDuringTheFillIsDrawnAsItNowIs)
 // figures come from the cart, not from the rows drawn so far.
 TEST_F(PaymentScreenTest, APayTapDuringTheFillPaysTheCartsTotal)
 {
-    backend.onJson("GET", QStringLiteral("/api/v1/pos/sessions/current"),
-                   Json{{"data",
-                         {{"id", "S1"},
-                          {"opening_balance", "100.00"},
-                          {"current_balance", "100.00"},
-                          {"status", "open"}}}});
-    backend.onJson("POST", QStringLiteral("/api/v1/orders"),
-                   Json{{"data",
-                         {{"id", "5d1f0c2e-7a3b-4c9d-8e1f-000000001004"},
-                          {"order_number", 1004},
-                          {"order_name", "#1004"},
-                          {"financial_status", "paid"},
-                          {"currency", "MVR"},
-                          {"line_items", Json::array()}}}},
-                   201);
+    answerAnOpenSessionAndTheSale(1004);
     std::int64_t cents = 0;
     for (int i = 1; i <= 200; ++i) {
         addLine(0.05 * i, i % 2 + 1, QStringLiteral("Line %1").arg(i));
@@ -843,21 +849,7 @@ TEST_F(PaymentScreenTest, ACustomerShowsInTheStripAndAChangeRunsTheSectionHooks)
 
 TEST_F(PaymentScreenTest, PayNowSendsTheSaleAndShowsTheOutcome)
 {
-    backend.onJson("GET", QStringLiteral("/api/v1/pos/sessions/current"),
-                   Json{{"data",
-                         {{"id", "S1"},
-                          {"opening_balance", "100.00"},
-                          {"current_balance", "100.00"},
-                          {"status", "open"}}}});
-    backend.onJson("POST", QStringLiteral("/api/v1/orders"),
-                   Json{{"data",
-                         {{"id", "5d1f0c2e-7a3b-4c9d-8e1f-000000001003"},
-                          {"order_number", 1003},
-                          {"order_name", "#1003"},
-                          {"financial_status", "paid"},
-                          {"currency", "MVR"},
-                          {"line_items", Json::array()}}}},
-                   201);
+    answerAnOpenSessionAndTheSale(1003);
     cart()->addItemDirectly(CartItem({.id = "l1",
                                       .variantId = "v1",
                                       .productId = "12",
@@ -982,21 +974,7 @@ TEST_F(PaymentScreenTest, TheDisplayShowsTheChangeGivenUntilTheNextCartAndBlanks
         return titles;
     };
 
-    backend.onJson("GET", QStringLiteral("/api/v1/pos/sessions/current"),
-                   Json{{"data",
-                         {{"id", "S1"},
-                          {"opening_balance", "100.00"},
-                          {"current_balance", "100.00"},
-                          {"status", "open"}}}});
-    backend.onJson("POST", QStringLiteral("/api/v1/orders"),
-                   Json{{"data",
-                         {{"id", "5d1f0c2e-7a3b-4c9d-8e1f-000000001003"},
-                          {"order_number", 1003},
-                          {"order_name", "#1003"},
-                          {"financial_status", "paid"},
-                          {"currency", "MVR"},
-                          {"line_items", Json::array()}}}},
-                   201);
+    answerAnOpenSessionAndTheSale(1003);
     // An online sale: offline, with no session known yet, cash asks for a session first.
     const auto connectivity = container.read(connectivityServiceProvider);
     ASSERT_TRUE(
