@@ -52,6 +52,12 @@ if(KELVRA_SANITIZE)
     add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
         -fno-sanitize-recover=undefined,float-cast-overflow)
     add_link_options(-fsanitize=address,undefined,float-cast-overflow)
+    # No check of each pointer for null and alignment before its use: AddressSanitizer reports
+    # a dereference of null itself (a fault in the unmapped first pages, with its stack), and
+    # x86 reads misaligned values as it reads aligned ones. The two together were a sixth of
+    # a sanitized batch's compile time and over a quarter of its memory.
+    add_compile_options(-fno-sanitize=alignment,null)
+    add_link_options(-fno-sanitize=alignment,null)
     # clang's "function" check (a call through a pointer of another function type; gcc has no
     # such check) fails to assemble with coroutines in clang 14: "Cannot represent a difference
     # across sections".
