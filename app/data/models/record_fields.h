@@ -18,8 +18,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -103,6 +105,16 @@ template<class T> std::size_t hashOf(const T &value)
 
 // "UserModel.name: expected a text"
 [[noreturn]] void fail(const QString &where, const QString &problem);
+
+// No key twice in one record: its members are written without looking for an earlier one.
+template<std::size_t N> constexpr bool distinctKeys(const std::string_view (&keys)[N])
+{
+    for (std::size_t a = 0; a < N; ++a)
+        for (std::size_t b = a + 1; b < N; ++b)
+            if (keys[a] == keys[b])
+                return false;
+    return true;
+}
 
 } // namespace record
 
@@ -437,6 +449,7 @@ template<class R> struct RecordList : Plain<QList<R>> {
     static Json write(const QList<R> &value)
     {
         Json out = Json::array();
+        out.get_ref<Json::array_t &>().reserve(std::size_t(value.size()));
         for (const R &element : value)
             out.push_back(element.toJson());
         return out;
@@ -513,6 +526,8 @@ template<class R> struct RecordList : Plain<QList<R>> {
 #define KELVRA_RECORD_READ(name, key, Kind)                                                        \
     fields.name = Kind::read(::kelvra::json::member(json, key), where + QStringLiteral(key));
 #define KELVRA_RECORD_WRITE(name, key, Kind) json[key] = Kind::write(m_fields.name);
+#define KELVRA_RECORD_APPEND(name, key, Kind) members.emplace_back(key, Kind::write(m_fields.name));
+#define KELVRA_RECORD_KEY(name, key, Kind) std::string_view(key),
 
 #define KELVRA_DEFINE_RECORD_COPY(Name, FIELDS)                                                    \
     Name Name::copyWith(const Changes &changes) const                                              \
@@ -552,7 +567,13 @@ template<class R> struct RecordList : Plain<QList<R>> {
 #define KELVRA_DEFINE_RECORD_TO_JSON(Name, FIELDS)                                                 \
     ::kelvra::Json Name::toJson() const                                                            \
     {                                                                                              \
+        static constexpr std::string_view keys[] = {FIELDS(KELVRA_RECORD_KEY)};                    \
+        static_assert(::kelvra::record::distinctKeys(keys), #Name " names a key twice");           \
         ::kelvra::Json json = ::kelvra::Json::object();                                            \
-        FIELDS(KELVRA_RECORD_WRITE)                                                                \
+        /* Each member appended in place, with room for all first: a growing object copies the     \
+           members it holds, and the object's own insert looks for the key among them. */          \
+        auto &members = json.get_ref<::kelvra::Json::object_t &>();                                \
+        members.reserve(std::size(keys));                                                          \
+        FIELDS(KELVRA_RECORD_APPEND)                                                               \
         return json;                                                                               \
     }
