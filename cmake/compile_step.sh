@@ -1,7 +1,9 @@
 #!/bin/sh
 # Compiler launcher: runs the compile under /usr/bin/time and appends one line, "SECONDS
-# PEAK_KB OBJECT", to $KELVRA_COMPILE_STEPS_LOG (the build folder's compile_steps.log), so the
-# build's slowest and heaviest steps are seen when they grow (scripts/test prints them).
+# PEAK_KB OBJECT CPU_SECONDS", to $KELVRA_COMPILE_STEPS_LOG (the build folder's
+# compile_steps.log), so the build's slowest and heaviest steps are seen when they grow
+# (scripts/test prints them). The processor time is the step's own cost where it ran beside other
+# work or at a low priority (.ci/run's sanitized build), which its wall time is not.
 #
 # A precompiled header is made without the compiler cache, and beside it goes "<pch>.sum", a
 # digest of its inputs with the source and build folders left out: ccache hashes that file
@@ -26,11 +28,11 @@ case $object in
     ;;
 esac
 measure=$(mktemp)
-/usr/bin/time -f '%e %M' -o "$measure" "$@"
+/usr/bin/time -f '%e %M %U %S' -o "$measure" "$@"
 status=$?
 if [ -s "$measure" ]; then
     # One short line per write: parallel steps append to the same file.
-    printf '%s %s\n' "$(tail -n 1 "$measure")" "$object" >>"$log"
+    tail -n 1 "$measure" | awk -v object="$object" '{ printf "%s %s %s %.2f\n", $1, $2, object, $3 + $4 }' >>"$log"
 fi
 rm -f "$measure"
 if [ -n "$pch" ]; then

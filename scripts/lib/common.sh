@@ -107,14 +107,17 @@ kelvra_disk_note() {
 }
 
 # The sum of the build's compile steps, its ten slowest and the peak memory of its heaviest one,
-# from the lines "SECONDS PEAK_KB OBJECT" that cmake/compile_step.sh wrote; nothing when none ran.
+# from the lines "SECONDS PEAK_KB OBJECT CPU_SECONDS" that cmake/compile_step.sh wrote (a line
+# without the processor time counts its wall time); nothing when none ran. Slowest is by
+# processor time: a step at a low priority beside other work waits longer than it costs.
 kelvra_compile_steps_report() {
     local steps="$1"
     [ -s "$steps" ] || return 0
-    awk '{ n += $1 } END { printf "\033[1m==> Compile steps add up to %.0f s (%d steps)\033[0m\n", n, NR }' "$steps"
-    kelvra_log "Slowest compile steps (s, peak MB):"
+    awk '{ n += $1; c += (NF >= 4 ? $4 : $1) } END { printf "\033[1m==> Compile steps add up to %.0f s of processor time, %.0f s of wall time (%d steps)\033[0m\n", c, n, NR }' "$steps"
+    kelvra_log "Slowest compile steps (processor s, wall s, peak MB):"
     # awk reads to the end, so sort never meets a closed pipe (pipefail would fail the build).
-    sort -rn "$steps" | awk 'NR <= 10 { printf "    %6.1f s %6.0f MB  %s\n", $1, $2 / 1024, $3 }'
+    awk '{ print (NF >= 4 ? $4 : $1), $1, $2, $3 }' "$steps" | sort -rn |
+        awk 'NR <= 10 { printf "    %6.1f s %6.1f s %6.0f MB  %s\n", $1, $2, $3 / 1024, $4 }'
     sort -k2,2rn "$steps" |
         awk 'NR == 1 { printf "\033[1m==> Heaviest compile step: %.0f MB peak, %s\033[0m\n", $2 / 1024, $3 }'
 }
