@@ -29,16 +29,22 @@ Json catalogueDictionaryForm(Json value)
 }
 
 // Products are held packed against a dictionary of a product's keys: most of a stored
-// product's text is its members' names, repeated for every variant.
+// product's text is its members' names, repeated for every variant. zstd's fastest level
+// but one: every launch packs the whole stored catalogue again, and every record and save
+// reads a product back (at level 1 packing was the load's largest single cost).
+constexpr int kCatalogueTextPackLevel = -1;
+
 const DictionaryPacker &catalogueTextPacker()
 {
     // Never destroyed: the pool's threads may still pack while the program's statics go.
-    static const DictionaryPacker *const packer = new DictionaryPacker([] {
-        const ProductModel sample(ProductModel::Fields{.images = {ProductImage()},
-                                                       .variants = {VariantModel()},
-                                                       .options = {ProductOption()}});
-        return json::dump(catalogueDictionaryForm(sample.toJson()));
-    }());
+    static const DictionaryPacker *const packer = new DictionaryPacker(
+        [] {
+            const ProductModel sample(ProductModel::Fields{.images = {ProductImage()},
+                                                           .variants = {VariantModel()},
+                                                           .options = {ProductOption()}});
+            return json::dump(catalogueDictionaryForm(sample.toJson()));
+        }(),
+        kCatalogueTextPackLevel);
     return *packer;
 }
 
