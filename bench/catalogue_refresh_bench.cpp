@@ -29,6 +29,7 @@
 #include <malloc.h>
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 
@@ -99,10 +100,38 @@ CatalogueRefreshServer &catalogueRefreshServer(int products)
 
 struct CatalogueRefreshRun {
     double written = 0;
+    // The launch's wall time, as the benchmark counts it.
+    double ms = 0;
     qsizetype held = 0;
     // The process's resident memory before the launch and once its refresh has ended.
     double residentBeforeMb = 0;
     double residentAfterMb = 0;
+};
+
+// The first timed launch apart from the later, warm ones (the page cache and the allocator
+// already hold what the first had to fetch).
+struct CatalogueRefreshTimes {
+    double firstMs = 0;
+    double warmMs = 0;
+    int warm = 0;
+    bool any = false;
+
+    void add(double ms)
+    {
+        if (!any) {
+            firstMs = ms;
+            any = true;
+            return;
+        }
+        warmMs += ms;
+        ++warm;
+    }
+
+    void report(benchmark::State &state) const
+    {
+        state.counters["first_ms"] = firstMs;
+        state.counters["warm_ms"] = warm > 0 ? warmMs / warm : firstMs;
+    }
 };
 
 // One launch's download into the file at `path`: a new database and repository, the whole
@@ -110,6 +139,7 @@ struct CatalogueRefreshRun {
 CatalogueRefreshRun catalogueRefreshLaunch(const QString &path, CatalogueRefreshServer &server)
 {
     CatalogueRefreshRun run;
+    const auto started = std::chrono::steady_clock::now();
     run.residentBeforeMb = bench::residentMb();
     auto database = std::make_shared<AppDatabase>(path);
     auto repository = std::make_shared<ProductRepository>(
@@ -123,6 +153,8 @@ CatalogueRefreshRun catalogueRefreshLaunch(const QString &path, CatalogueRefresh
     repository.reset();
     database.reset();
     malloc_trim(0);
+    run.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+                 .count();
     return run;
 }
 
@@ -132,6 +164,7 @@ void BM_CatalogueFirstDownload(benchmark::State &state)
     CatalogueRefreshServer &server = catalogueRefreshServer(count);
     double written = 0;
     double size = 0;
+    CatalogueRefreshTimes times;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
@@ -142,6 +175,7 @@ void BM_CatalogueFirstDownload(benchmark::State &state)
         if (run.held < count)
             state.SkipWithError("the download did not bring the whole catalogue");
         written += run.written;
+        times.add(run.ms);
         size += double(QFileInfo(path).size());
         state.ResumeTiming();
     }
@@ -150,6 +184,7 @@ void BM_CatalogueFirstDownload(benchmark::State &state)
     state.counters["bytes_written"] = written / rounds;
     state.counters["db_bytes"] = size / rounds;
     state.counters["written_per_db_byte"] = size > 0 ? written / size : 0;
+    times.report(state);
 }
 BENCHMARK(BM_CatalogueFirstDownload)
     ->Arg(10'000)
@@ -168,8 +203,10 @@ void BM_CatalogueRefreshUnchanged(benchmark::State &state)
     double written = 0;
     double resident = 0;
     double held = 0;
+    CatalogueRefreshTimes times;
     for (auto _ : state) {
         const CatalogueRefreshRun run = catalogueRefreshLaunch(path, server);
+        times.add(run.ms);
         if (run.held < count)
             state.SkipWithError("the refresh lost products");
         written += run.written;
@@ -181,6 +218,7 @@ void BM_CatalogueRefreshUnchanged(benchmark::State &state)
     state.counters["bytes_written"] = written / rounds;
     state.counters["rss_mb"] = resident / rounds;
     state.counters["catalogue_rss_mb"] = held / rounds;
+    times.report(state);
 }
 BENCHMARK(BM_CatalogueRefreshUnchanged)
     ->Arg(10'000)

@@ -803,10 +803,36 @@ struct CatalogueDemoListings {
                    std::tie(other.status, other.words, other.inStockOnly);
         }
     };
+    // A page's text as it was answered, while the catalogue stays as it was: a download of a
+    // large catalogue asks every page again at each launch, and writing their text anew would
+    // cost the loopback server more than the client spends reading them.
+    struct Page {
+        Filter filter;
+        int page = 1;
+        int perPage = 1;
+        QString location;
+        std::string origin;
+        bool operator<(const Page &other) const
+        {
+            return std::tie(filter, page, perPage, location, origin) <
+                   std::tie(other.filter, other.page, other.perPage, other.location, other.origin);
+        }
+    };
     // Only the last few filters are kept.
     static constexpr std::size_t kKept = 8;
+    // Page texts past this many bytes are written each time instead of kept.
+    static constexpr qsizetype kPageBytesKept = qsizetype(1536) * 1024 * 1024;
     std::uint64_t revision = 0;
     std::map<Filter, std::shared_ptr<const std::vector<CatalogueDemoEntry>>> lists;
+    std::map<Page, QByteArray> pages;
+    qsizetype pageBytes = 0;
+
+    void clear()
+    {
+        lists.clear();
+        pages.clear();
+        pageBytes = 0;
+    }
 };
 
 FakeResponse catalogueDemoEntriesPageText(const CatalogueDemoServed &served,
@@ -1451,35 +1477,46 @@ std::function<Json(const QString &)> registerDemoCatalogueRoutes(FakeBackend &re
         }
         return matching;
     };
-    retail.on("GET", QStringLiteral("/api/v1/products"),
-              [served, edits, listings, buildListing](const RecordedRequest &request,
-                                                      const RouteParams &) {
-                  if (!catalogueDemoSignedIn(request))
-                      return catalogueDemoFailure(401, "Unauthenticated.");
-                  const QString location = request.queryValue(QStringLiteral("location_id"));
-                  const CatalogueDemoListings::Filter filter{
-                      request.queryValue(QStringLiteral("status")),
-                      catalogueDemoWords(request.queryValue(QStringLiteral("search"))),
-                      request.queryValue(QStringLiteral("in_stock")) == "true"};
-                  if (listings->revision != edits->revision ||
-                      (!listings->lists.count(filter) &&
-                       listings->lists.size() >= CatalogueDemoListings::kKept)) {
-                      listings->lists.clear();
-                      listings->revision = edits->revision;
-                  }
-                  auto &kept = listings->lists[filter];
-                  if (!kept)
-                      kept = std::make_shared<const std::vector<CatalogueDemoEntry>>(
-                          buildListing(filter));
-                  // Held here: a route called meanwhile may drop the cache.
-                  const std::shared_ptr<const std::vector<CatalogueDemoEntry>> matching = kept;
-                  const QString format = request.queryValue(QStringLiteral("format"));
-                  if (!format.isEmpty())
-                      return catalogueDemoExport(served, *matching, format);
-                  return catalogueDemoEntriesPageText(
-                      served, *matching, catalogueDemoIntQuery(request, "page", 1),
-                      catalogueDemoIntQuery(request, "per_page", 50), location);
-              });
+    retail.on(
+        "GET", QStringLiteral("/api/v1/products"),
+        [served, edits, listings, buildListing](const RecordedRequest &request,
+                                                const RouteParams &) {
+            if (!catalogueDemoSignedIn(request))
+                return catalogueDemoFailure(401, "Unauthenticated.");
+            const QString location = request.queryValue(QStringLiteral("location_id"));
+            const CatalogueDemoListings::Filter filter{
+                request.queryValue(QStringLiteral("status")),
+                catalogueDemoWords(request.queryValue(QStringLiteral("search"))),
+                request.queryValue(QStringLiteral("in_stock")) == "true"};
+            if (listings->revision != edits->revision ||
+                (!listings->lists.count(filter) &&
+                 listings->lists.size() >= CatalogueDemoListings::kKept)) {
+                listings->clear();
+                listings->revision = edits->revision;
+            }
+            auto &kept = listings->lists[filter];
+            if (!kept)
+                kept =
+                    std::make_shared<const std::vector<CatalogueDemoEntry>>(buildListing(filter));
+            // Held here: a route called meanwhile may drop the cache.
+            const std::shared_ptr<const std::vector<CatalogueDemoEntry>> matching = kept;
+            const QString format = request.queryValue(QStringLiteral("format"));
+            if (!format.isEmpty())
+                return catalogueDemoExport(served, *matching, format);
+            const CatalogueDemoListings::Page key{filter, catalogueDemoIntQuery(request, "page", 1),
+                                                  catalogueDemoIntQuery(request, "per_page", 50),
+                                                  location, catalogueDemoImageOrigin()};
+            if (const auto found = listings->pages.find(key); found != listings->pages.end())
+                return FakeResponse::raw(200, found->second, "application/json");
+            FakeResponse answer =
+                catalogueDemoEntriesPageText(served, *matching, key.page, key.perPage, location);
+            if (listings->pageBytes + answer.rawBody.size() <=
+                CatalogueDemoListings::kPageBytesKept) {
+                listings->pageBytes += answer.rawBody.size();
+                listings->pages.emplace(key, answer.rawBody);
+            }
+            return answer;
+        });
 
     retail.on("GET", QStringLiteral("/api/v1/products/search"),
               [served, edits, productJson](const RecordedRequest &request, const RouteParams &) {

@@ -40,6 +40,21 @@ QString listingElementId(listing_ondemand::parser &parser, const char *text, std
     return QString::fromUtf8(value.data(), qsizetype(value.size()));
 }
 
+// The id of an element that opens with it as a plain text (`{"id":"..."` without escapes),
+// as the page is written almost always, read off its bytes; any other element is parsed for
+// it (the page's parse already checked the text: those bytes are the id the parser reads).
+QString listingElementIdOf(listing_ondemand::parser &parser, std::string_view raw,
+                           std::size_t capacity)
+{
+    constexpr std::string_view opening = R"({"id":")";
+    if (raw.substr(0, opening.size()) == opening) {
+        const std::size_t end = raw.find_first_of(R"("\)", opening.size());
+        if (end != std::string_view::npos && raw[end] == '"')
+            return QString::fromUtf8(raw.data() + opening.size(), qsizetype(end - opening.size()));
+    }
+    return listingElementId(parser, raw.data(), raw.size(), capacity);
+}
+
 } // namespace
 
 std::uint64_t productAnswerDigestOfText(QByteArrayView text)
@@ -109,7 +124,7 @@ std::optional<ProductListingPage> productListingPageOf(QByteArray bytes)
                 ProductListingPage::Element each;
                 each.begin = qsizetype(begin);
                 each.size = qsizetype(raw.size());
-                each.id = listingElementId(elementParser, raw.data(), raw.size(), capacity - begin);
+                each.id = listingElementIdOf(elementParser, raw, capacity - begin);
                 each.digest = productAnswerDigestOfText(QByteArrayView(raw.data(), each.size));
                 page.elements.push_back(std::move(each));
             }

@@ -196,7 +196,225 @@ Json storedProductMembersFast(const QByteArray &text)
     return out;
 }
 
+// The record's field rules over the members' tree.
+ProductModel storedProductSlimOfMembers(const Json &parsed)
+{
+    const QString where = QStringLiteral("ProductModel.");
+    const auto read = [&parsed, &where]<class Kind>(Kind, const char *key) {
+        return Kind::read(json::member(parsed, key), where + QLatin1String(key));
+    };
+    QList<VariantModel> variants;
+    const Json &variantList = json::member(parsed, "variants");
+    if (!variantList.is_null() && !variantList.is_array())
+        throw FormatException(QStringLiteral("A stored product's variants are not a list"));
+    if (variantList.is_array()) {
+        variants.reserve(qsizetype(variantList.size()));
+        const QString variantWhere = QStringLiteral("VariantModel.");
+        for (const Json &variant : variantList) {
+            if (!variant.is_object())
+                throw FormatException(QStringLiteral("A stored variant is not an object"));
+            const auto text = [&variant, &variantWhere](const char *key) {
+                return field::OptionalText::read(json::member(variant, key),
+                                                 variantWhere + QLatin1String(key));
+            };
+            variants.append(VariantModel(VariantModel::Fields{
+                .title = field::Text::read(json::member(variant, "title"),
+                                           variantWhere + QLatin1String("title")),
+                .sku = text("sku"),
+                .barcode = text("barcode"),
+                .pluCode = text("plu_code")}));
+        }
+    }
+    return ProductModel(
+        ProductModel::Fields{.id = read(field::Id{}, "id"),
+                             .title = read(field::Text{}, "title"),
+                             .vendor = read(field::OptionalText{}, "vendor"),
+                             .productType = read(field::OptionalText{}, "product_type"),
+                             .status = read(field::TextOrActive{}, "status"),
+                             .tags = read(field::TextList{}, "tags"),
+                             .variants = std::move(variants),
+                             .collectionIds = read(field::StrictTextList{}, "collection_ids")});
+}
+
+QString storedSlimText(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+// A text, or null as none; any other kind is the tree reader's to judge.
+std::optional<QString> storedSlimOptionalText(ondemand::value value)
+{
+    ondemand::json_type type;
+    storedMembersCheck(value.type().get(type));
+    if (type == ondemand::json_type::null)
+        return std::nullopt;
+    if (type != ondemand::json_type::string)
+        throw StoredProductMembersFallback{};
+    std::string_view text;
+    storedMembersCheck(value.get_string().get(text));
+    return storedSlimText(text);
+}
+
+// A list of texts, or null as none.
+QStringList storedSlimTextList(ondemand::value value)
+{
+    QStringList out;
+    ondemand::json_type type;
+    storedMembersCheck(value.type().get(type));
+    if (type == ondemand::json_type::null)
+        return out;
+    if (type != ondemand::json_type::array)
+        throw StoredProductMembersFallback{};
+    ondemand::array array;
+    storedMembersCheck(value.get_array().get(array));
+    for (auto element : array) {
+        ondemand::value item;
+        storedMembersCheck(element.get(item));
+        std::string_view text;
+        if (item.get_string().get(text))
+            throw StoredProductMembersFallback{};
+        out.append(storedSlimText(text));
+    }
+    return out;
+}
+
+// Tags as field::TextList reads them: a text is split at its commas, each part trimmed and the
+// empty ones left out.
+QStringList storedSlimTags(ondemand::value value)
+{
+    ondemand::json_type type;
+    storedMembersCheck(value.type().get(type));
+    if (type != ondemand::json_type::string)
+        return storedSlimTextList(value);
+    std::string_view text;
+    storedMembersCheck(value.get_string().get(text));
+    QStringList out;
+    for (const QString &part : storedSlimText(text).split(QLatin1Char(','))) {
+        const QString trimmed = part.trimmed();
+        if (!trimmed.isEmpty())
+            out.append(trimmed);
+    }
+    return out;
+}
+
+VariantModel storedSlimVariant(ondemand::value value)
+{
+    ondemand::object members;
+    if (value.get_object().get(members))
+        throw StoredProductMembersFallback{};
+    std::optional<QString> title;
+    std::optional<QString> sku;
+    std::optional<QString> barcode;
+    std::optional<QString> pluCode;
+    for (auto member : members) {
+        std::string_view key;
+        storedMembersCheck(member.unescaped_key().get(key));
+        ondemand::value item;
+        storedMembersCheck(member.value().get(item));
+        if (key == "title")
+            title = storedSlimOptionalText(item);
+        else if (key == "sku")
+            sku = storedSlimOptionalText(item);
+        else if (key == "barcode")
+            barcode = storedSlimOptionalText(item);
+        else if (key == "plu_code")
+            pluCode = storedSlimOptionalText(item);
+    }
+    // A variant without a title is refused, which the tree reader says in its own words.
+    if (!title)
+        throw StoredProductMembersFallback{};
+    return VariantModel(VariantModel::Fields{.title = std::move(*title),
+                                             .sku = std::move(sku),
+                                             .barcode = std::move(barcode),
+                                             .pluCode = std::move(pluCode)});
+}
+
+ProductModel storedProductSlimFast(const QByteArray &text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && QChar::isSpace(uchar(text[end - 1])))
+        --end;
+    if (end == 0 || text[end - 1] != '}')
+        throw StoredProductMembersFallback{};
+    thread_local ondemand::parser parser;
+    thread_local std::string padded;
+    padded.assign(text.constData(), std::size_t(text.size()));
+    padded.resize(padded.size() + simdjson::SIMDJSON_PADDING);
+    ondemand::document document;
+    storedMembersCheck(
+        parser.iterate(padded.data(), std::size_t(text.size()), padded.size()).get(document));
+    ondemand::object object;
+    if (document.get_object().get(object))
+        throw StoredProductMembersFallback{};
+    // Each member as its last mention gives it, as the tree holds a repeated one.
+    QString id;
+    std::optional<QString> title;
+    std::optional<QString> vendor;
+    std::optional<QString> productType;
+    std::optional<QString> status;
+    QStringList tags;
+    QStringList collectionIds;
+    QList<VariantModel> variants;
+    for (auto field : object) {
+        std::string_view key;
+        storedMembersCheck(field.unescaped_key().get(key));
+        ondemand::value value;
+        storedMembersCheck(field.value().get(value));
+        if (key == "id") {
+            // A number is an id by its digits, which the tree spells best.
+            id = storedSlimOptionalText(value).value_or(QString());
+        } else if (key == "title") {
+            title = storedSlimOptionalText(value);
+        } else if (key == "vendor") {
+            vendor = storedSlimOptionalText(value);
+        } else if (key == "product_type") {
+            productType = storedSlimOptionalText(value);
+        } else if (key == "status") {
+            status = storedSlimOptionalText(value);
+        } else if (key == "tags") {
+            tags = storedSlimTags(value);
+        } else if (key == "collection_ids") {
+            collectionIds = storedSlimTextList(value);
+        } else if (key == "variants") {
+            variants.clear();
+            ondemand::json_type type;
+            storedMembersCheck(value.type().get(type));
+            if (type == ondemand::json_type::null)
+                continue;
+            ondemand::array array;
+            if (value.get_array().get(array))
+                throw StoredProductMembersFallback{};
+            for (auto element : array) {
+                ondemand::value variant;
+                storedMembersCheck(element.get(variant));
+                variants.append(storedSlimVariant(variant));
+            }
+        }
+    }
+    // Without a title the product is refused: the tree reader says why.
+    if (!title)
+        throw StoredProductMembersFallback{};
+    return ProductModel(
+        ProductModel::Fields{.id = std::move(id),
+                             .title = std::move(*title),
+                             .vendor = std::move(vendor),
+                             .productType = std::move(productType),
+                             .status = status ? std::move(*status) : field::TextOrActive::initial(),
+                             .tags = std::move(tags),
+                             .variants = std::move(variants),
+                             .collectionIds = std::move(collectionIds)});
+}
+
 } // namespace
+
+ProductModel storedProductSlim(const QByteArray &text)
+{
+    try {
+        return storedProductSlimFast(text);
+    } catch (const StoredProductMembersFallback &) {
+        return storedProductSlimOfMembers(storedProductMembers(text));
+    }
+}
 
 Json storedProductMembers(const QByteArray &text)
 {

@@ -29,16 +29,22 @@ Json catalogueDictionaryForm(Json value)
 }
 
 // Products are held packed against a dictionary of a product's keys: most of a stored
-// product's text is its members' names, repeated for every variant.
+// product's text is its members' names, repeated for every variant. zstd's fastest level
+// but one: every launch packs the whole stored catalogue again, and every record and save
+// reads a product back (at level 1 packing was the load's largest single cost).
+constexpr int kCatalogueTextPackLevel = -1;
+
 const DictionaryPacker &catalogueTextPacker()
 {
     // Never destroyed: the pool's threads may still pack while the program's statics go.
-    static const DictionaryPacker *const packer = new DictionaryPacker([] {
-        const ProductModel sample(ProductModel::Fields{.images = {ProductImage()},
-                                                       .variants = {VariantModel()},
-                                                       .options = {ProductOption()}});
-        return json::dump(catalogueDictionaryForm(sample.toJson()));
-    }());
+    static const DictionaryPacker *const packer = new DictionaryPacker(
+        [] {
+            const ProductModel sample(ProductModel::Fields{.images = {ProductImage()},
+                                                           .variants = {VariantModel()},
+                                                           .options = {ProductOption()}});
+            return json::dump(catalogueDictionaryForm(sample.toJson()));
+        }(),
+        kCatalogueTextPackLevel);
     return *packer;
 }
 
@@ -222,42 +228,7 @@ std::optional<ProductCatalogue::Loaded> ProductCatalogue::loadedOf(QByteArray da
     // uses, into a record that holds only those: the stored form was written from a whole
     // record, so the rest reads when the record is asked for.
     try {
-        const Json parsed = storedProductMembers(data);
-        const QString where = QStringLiteral("ProductModel.");
-        const auto read = [&parsed, &where]<class Kind>(Kind, const char *key) {
-            return Kind::read(json::member(parsed, key), where + QLatin1String(key));
-        };
-        QList<VariantModel> variants;
-        const Json &variantList = json::member(parsed, "variants");
-        if (!variantList.is_null() && !variantList.is_array())
-            return std::nullopt;
-        if (variantList.is_array()) {
-            variants.reserve(qsizetype(variantList.size()));
-            const QString variantWhere = QStringLiteral("VariantModel.");
-            for (const Json &variant : variantList) {
-                if (!variant.is_object())
-                    return std::nullopt;
-                const auto text = [&variant, &variantWhere](const char *key) {
-                    return field::OptionalText::read(json::member(variant, key),
-                                                     variantWhere + QLatin1String(key));
-                };
-                variants.append(VariantModel(VariantModel::Fields{
-                    .title = field::Text::read(json::member(variant, "title"),
-                                               variantWhere + QLatin1String("title")),
-                    .sku = text("sku"),
-                    .barcode = text("barcode"),
-                    .pluCode = text("plu_code")}));
-            }
-        }
-        const ProductModel slim(
-            ProductModel::Fields{.id = read(field::Id{}, "id"),
-                                 .title = read(field::Text{}, "title"),
-                                 .vendor = read(field::OptionalText{}, "vendor"),
-                                 .productType = read(field::OptionalText{}, "product_type"),
-                                 .status = read(field::TextOrActive{}, "status"),
-                                 .tags = read(field::TextList{}, "tags"),
-                                 .variants = std::move(variants),
-                                 .collectionIds = read(field::StrictTextList{}, "collection_ids")});
+        const ProductModel slim = storedProductSlim(data);
         Loaded loaded;
         loaded.stored = CatalogueDao::codesOf(slim);
         loaded.stored.answerDigest = answerDigest;

@@ -8,7 +8,8 @@ namespace kelvra {
 
 namespace {
 
-// The fastest level: nearly the ratio of the others on texts this short.
+// The fastest positive level: nearly the ratio of the others on texts this short. Levels
+// below it (zstd's fast ones) use a prepared dictionary too.
 constexpr int kDictionaryPackerLevel = 1;
 // A text this program packs is a product or a record: far below this.
 constexpr unsigned long long kDictionaryPackerLargest = 64ull * 1024 * 1024;
@@ -60,8 +61,8 @@ DictionaryPacker::DictionaryPacker(const QByteArray &dictionary, int level)
     // A prepared dictionary of a higher level keeps that level's tables for any text, far
     // larger than a short text needs.
     if (level <= kDictionaryPackerLevel)
-        m_dictionaries->compress = ZSTD_createCDict(
-            dictionary.constData(), std::size_t(dictionary.size()), kDictionaryPackerLevel);
+        m_dictionaries->compress =
+            ZSTD_createCDict(dictionary.constData(), std::size_t(dictionary.size()), level);
     m_dictionaries->decompress =
         ZSTD_createDDict(dictionary.constData(), std::size_t(dictionary.size()));
 }

@@ -27,7 +27,7 @@ TEST(DatabaseProvider, OneDatabaseInDocumentsClosedWithTheContainer)
         const auto version = test::await(database->run([](SqliteConnection &c) {
             return std::get<std::int64_t>(c.queryValue(QStringLiteral("PRAGMA user_version")));
         }));
-        EXPECT_EQ(version, 15);
+        EXPECT_EQ(version, 16);
         EXPECT_TRUE(QFileInfo::exists(database->path()));
     }
     EXPECT_TRUE(database->isClosed());

@@ -470,7 +470,7 @@ TEST(DatabaseSchema, FreshStartCreatesVersionFourteenFileWithNineteenEmptyTables
 
     ASSERT_TRUE(QFileInfo::exists(dbPath()));
     test::RawSqlite raw(dbPath());
-    EXPECT_EQ(raw.userVersion(), 15);
+    EXPECT_EQ(raw.userVersion(), 16);
     QStringList expectedNames;
     for (const auto &table : expectedSchema())
         if (!isSchemaJournalFileTable(table))

@@ -11,6 +11,7 @@
 #include "data/local/raw_sqlite.h"
 #include "data/models/product_codec.h"
 #include "data/repositories/local_product_index.h"
+#include "foundation/utils/content_digest.h"
 #include "foundation/utils/json.h"
 #include "support/async_test.h"
 #include "support/fake_clock.h"
@@ -258,9 +259,9 @@ TEST_F(SchemaUpgrade, VersionElevenUpgradesInPlaceAndItsRowsStillRead)
 
 TEST_F(SchemaUpgrade, CurrentAndNewerVersionsRunNoStep)
 {
-    for (const int stored : {15, 16}) {
+    for (const int stored : {16, 17}) {
         SCOPED_TRACE(stored);
-        test::createFixture(path(), 15);
+        test::createFixture(path(), 16);
         // The journal's own file as an earlier start left it.
         openWithTrace();
         test::RawSqlite(path()).exec(QStringLiteral("PRAGMA user_version = %1").arg(stored));
@@ -268,7 +269,7 @@ TEST_F(SchemaUpgrade, CurrentAndNewerVersionsRunNoStep)
         EXPECT_TRUE(createdTables().isEmpty());
         EXPECT_TRUE(addedColumns().isEmpty());
         EXPECT_EQ(traced("PRAGMA foreign_keys").size(), 1);
-        EXPECT_EQ(traced("PRAGMA user_version = ").size(), stored == 15 ? 0 : 1);
+        EXPECT_EQ(traced("PRAGMA user_version = ").size(), stored == 16 ? 0 : 1);
         EXPECT_EQ(test::RawSqlite(path()).userVersion(), Schema::kVersion);
         QFile::remove(path());
     }
@@ -457,4 +458,81 @@ TEST_F(SchemaUpgrade, VersionFourteenCataloguesSellAsBeforeAndLearnTheirAnswersO
     EXPECT_EQ(relaunched->all(), products);
     EXPECT_EQ(relaunched->lookupCode(QStringLiteral("B3"))->variant().formatPrice(QString()),
               "3.75");
+}
+
+TEST_F(SchemaUpgrade, VersionFifteenCataloguesKeepTheirAnswersUntilATextChangesBehindThem)
+{
+    const auto listedProduct = [](int n, const std::string &title) {
+        return Json{{"id", "p" + std::to_string(n)},
+                    {"title", title},
+                    {"status", "active"},
+                    {"variants", Json::array({Json{{"id", "v" + std::to_string(n)},
+                                                   {"title", "Default"},
+                                                   {"price", 1.25 * n},
+                                                   {"barcode", "B" + std::to_string(n)}}})}};
+    };
+    QList<ProductModel> products;
+    std::vector<std::uint64_t> digests;
+    for (int n = 1; n <= 3; ++n) {
+        const Json product = listedProduct(n, "Item " + std::to_string(n));
+        products << ProductModel::fromJson(product);
+        digests.push_back(productAnswerDigest(product));
+    }
+    test::createFixture(path(), 15);
+    {
+        // The rows as that version's save wrote them: each digest bound to its text.
+        test::RawSqlite raw(path());
+        for (qsizetype i = 0; i < products.size(); ++i) {
+            const CatalogueDao::StoredProduct stored = CatalogueDao::storedFormOf(products[i]);
+            raw.exec(QStringLiteral("INSERT INTO catalogue_products (seq, id, status, data, "
+                                    "answer_digest) VALUES (%1, '%2', 'active', '%3', %4)")
+                         .arg(i + 1)
+                         .arg(stored.id, QString::fromUtf8(stored.data))
+                         .arg(std::int64_t(digests[std::size_t(i)] ^ digestOfBytes(stored.data))));
+            raw.exec(QStringLiteral("INSERT INTO catalogue_codes (code, seq, variant, plu_only) "
+                                    "VALUES ('B%1', %1, 0, 0)")
+                         .arg(i + 1));
+        }
+    }
+    openWithTrace();
+    EXPECT_TRUE(addedColumns().isEmpty());
+    EXPECT_EQ(test::RawSqlite(path()).userVersion(), Schema::kVersion);
+
+    test::FakeClock clock;
+    QMutex mutex;
+    int inserts = 0;
+    AppDatabase::Options options;
+    options.traceStatement = [&](const QString &sql) {
+        QMutexLocker lock(&mutex);
+        if (sql.startsWith(QStringLiteral("INSERT INTO \"catalogue_products\"")))
+            ++inserts;
+    };
+    const auto written = [&] {
+        QMutexLocker lock(&mutex);
+        return std::exchange(inserts, 0);
+    };
+    // Each launch over the file merges the same listing with the same answers.
+    const auto relaunch = [&] {
+        const auto database = std::make_shared<AppDatabase>(path(), options);
+        const auto index = std::make_shared<LocalProductIndex>(database, clock);
+        test::await(index->merge(products, true, digests));
+        EXPECT_EQ(index->all(), products);
+        EXPECT_EQ(index->lookupCode(QStringLiteral("B3"))->variant().formatPrice(QString()),
+                  "3.75");
+    };
+    relaunch();
+    EXPECT_EQ(written(), 0) << "the answers the file held are known as they were";
+
+    // A build that keeps no digest writes one product's text again, as its save does.
+    const CatalogueDao::StoredProduct changed =
+        CatalogueDao::storedFormOf(ProductModel::fromJson(listedProduct(2, "Renamed")));
+    test::RawSqlite(path()).exec(
+        QStringLiteral("INSERT INTO catalogue_products (id, status, data) VALUES ('p2', "
+                       "'active', '%1') ON CONFLICT (id) DO UPDATE SET status = excluded.status, "
+                       "data = excluded.data")
+            .arg(QString::fromUtf8(changed.data)));
+    relaunch();
+    EXPECT_EQ(written(), 1) << "the changed row no longer claims the answer; the others do";
+    relaunch();
+    EXPECT_EQ(written(), 0);
 }

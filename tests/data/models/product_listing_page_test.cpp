@@ -62,6 +62,34 @@ TEST(ProductListingPageTest, ElementsAreFoundAndDigestedAsTheirTreesAre)
               productAnswerDigestOfText(json::dump(listingPageProduct("p1", "Tea!"))));
 }
 
+TEST(ProductListingPageTest, EachElementsIdIsTheTextItsTreeHolds)
+{
+    // Ids read off the element's opening bytes where it is written plainly, parsed otherwise.
+    const struct {
+        const char *element;
+        const char *id;
+    } cases[] = {
+        {R"({"id":"p1","title":"Tea"})", "p1"},
+        {R"({"id":"","title":"Tea"})", ""},
+        {R"({"id":"a\"b","title":"Tea"})", "a\"b"},
+        {R"({"id":"caf\u00e9","title":"Tea"})", "caf\xc3\xa9"},
+        {R"({"id":"back\\slash"})", "back\\slash"},
+        {R"({"title":"Tea","id":"p2"})", "p2"},
+        {R"({ "id" : "p3" })", "p3"},
+        {R"({"id":7,"title":"Tea"})", ""},
+        {R"({"idx":"p4","title":"Tea"})", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.element);
+        const std::optional<ProductListingPage> page =
+            productListingPageOf(QByteArray(R"({"data":[)") + c.element + R"(,{"id":"next"}]})");
+        ASSERT_TRUE(page);
+        ASSERT_EQ(page->elements.size(), 2u);
+        EXPECT_EQ(page->elements[0].id, QString::fromUtf8(c.id));
+        EXPECT_EQ(page->elements[1].id, QStringLiteral("next"));
+    }
+}
+
 TEST(ProductListingPageTest, ShapesTheTreeTellsApartAreLeftToIt)
 {
     const std::string product = json::dump(listingPageProduct("p1", "Tea")).toStdString();

@@ -344,6 +344,16 @@ TEST(ProductCatalogueTest, AStoredTextIndexesAsItsWholeRecordDoesOrNotAtAll)
         R"({"id":"p","title":"P","variants":[{"title":"A","plu_code":"42"},{"title":"B"}]})",
         // Past 64 bits: read from the whole tree instead.
         R"({"id":123456789012345678901234567890,"title":"Big","variants":[]})",
+        // A repeated member counts as its last mention, as in the tree.
+        R"({"id":"r","title":"First","variants":[{"title":"A","sku":"a"}],"title":"Last",)"
+        R"("variants":[{"title":"B","sku":"b","sku":"b2"}],"collection_ids":["x"],)"
+        R"("collection_ids":["y","z"]})",
+        // Tags as one text split at commas, or a list of any values, or of another kind.
+        R"({"id":"t1","title":"T","tags":" hot, ,iced ,","vendor":null,"product_type":"Tea"})",
+        R"({"id":"t2","title":"T","tags":["x",3,true,null],"vendor":"V"})",
+        R"({"id":"t3","title":"T","tags":{"a":1}})",
+        R"({"id":null,"title":"No id","variants":[{"title":"V","barcode":null,"sku":"s"}]})",
+        R"({"title":"Id missing","status":"Active","price_min":12.5,"images":[{"src":"x"}]})",
     };
     for (const QByteArray &text : texts) {
         SCOPED_TRACE(text.toStdString());
@@ -368,7 +378,14 @@ TEST(ProductCatalogueTest, AStoredTextIndexesAsItsWholeRecordDoesOrNotAtAll)
           "{\"id\":\"1\",\"title\":\"x\",\"variants\":[1]}",
           "{\"id\":\"1\",\"title\":\"x\",\"variants\":{\"a\":1}}",
           "{\"id\":\"1\",\"title\":\"x\",\"variants\":[{\"title\":\"v\",\"sku\":5}]}",
-          "{\"id\":\"1\",\"title\":\"x\"} trailing", "{\"id\":\"1\",\"title\":\"\xff\"}"}) {
+          "{\"id\":\"1\",\"title\":\"x\"} trailing", "{\"id\":\"1\",\"title\":\"\xff\"}",
+          // Members the fast reader passes to the tree, which refuses them.
+          "{\"id\":\"1\"}", "{\"id\":\"1\",\"title\":\"x\",\"title\":null}",
+          "{\"id\":\"1\",\"title\":\"x\",\"variants\":[{\"sku\":\"a\"}]}",
+          "{\"id\":\"1\",\"title\":\"x\",\"variants\":[{\"title\":null}]}",
+          "{\"id\":\"1\",\"title\":\"x\",\"collection_ids\":[1]}",
+          "{\"id\":\"1\",\"title\":\"x\",\"collection_ids\":\"a\"}",
+          "{\"id\":\"1\",\"title\":\"x\",\"status\":7}"}) {
         SCOPED_TRACE(bad);
         EXPECT_ANY_THROW(ProductModel::fromJson(json::parse(QByteArray(bad))));
         EXPECT_FALSE(ProductCatalogue::loadedOf(QByteArray(bad)));

@@ -25,7 +25,6 @@ QByteArray packerRandomBytes(qsizetype size)
 
 TEST(DictionaryPackerTest, TextsReadBackAsTheyWereAndCommonOnesShrink)
 {
-    const DictionaryPacker packer(kPackerDictionary);
     const QByteArray product =
         R"({"id":"7","title":"Cola","variants":[{"id":"7-0","title":"Single","sku":"S-7","barcode":"89","price":1.5,"requires_shipping":true},{"id":"7-1","title":"Six","sku":"S-7-6","barcode":"890","price":9,"requires_shipping":true}]})";
     const struct {
@@ -39,13 +38,19 @@ TEST(DictionaryPackerTest, TextsReadBackAsTheyWereAndCommonOnesShrink)
         {"text with zero bytes and UTF-8", QByteArray("a\0b\xc3\xa9\xf0\x9f\x8d\xba", 9)},
         {"incompressible", packerRandomBytes(100'000)},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(packer.unpack(packer.pack(c.text)), c.text);
+    // The default level, one of zstd's fast ones (a prepared dictionary too) and a higher one.
+    for (const int level : {1, -1, 3}) {
+        SCOPED_TRACE(level);
+        const DictionaryPacker packer(kPackerDictionary, level);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(packer.unpack(packer.pack(c.text)), c.text);
+        }
+        // The member names come from the dictionary: far less than the text's size.
+        EXPECT_LT(packer.pack(product).size(), product.size() / 2);
+        EXPECT_LT(packer.pack(product).size(),
+                  DictionaryPacker(QByteArray(), level).pack(product).size());
     }
-    // The member names come from the dictionary: far less than the text's size.
-    EXPECT_LT(packer.pack(product).size(), product.size() / 2);
-    EXPECT_LT(packer.pack(product).size(), DictionaryPacker(QByteArray()).pack(product).size());
 }
 
 TEST(DictionaryPackerTest, BytesItDidNotMakeAreRefused)

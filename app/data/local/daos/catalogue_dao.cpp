@@ -5,7 +5,6 @@
 #include "data/local/database/sqlite_connection.h"
 #include "data/local/database/sqlite_statement.h"
 #include "foundation/errors/exceptions.h"
-#include "foundation/utils/content_digest.h"
 #include "foundation/utils/json.h"
 
 #include <array>
@@ -83,22 +82,20 @@ void checkpointAfterCatalogueDrop(SqliteConnection &connection)
         connection.queryValue(QStringLiteral("PRAGMA main.wal_checkpoint(TRUNCATE)"));
 }
 
-// The answer's digest is kept bound to the text it was made from: a row whose text was written
-// again without it (by a build that did not know the column) reads as one of unknown answer,
-// never as the answer of a text it no longer holds.
+// The answer's digest as it is; 0 (not known) is null. The file itself forgets it when a row's
+// text changes without a digest of its own (see Schema::triggerStatements), so a digest read
+// back is always that of the text beside it, and a load need not hash every row again.
 SqlValue catalogueDigestColumnOf(const CatalogueDao::StoredProduct &product)
 {
     if (product.answerDigest == 0)
         return SqlValue();
-    return std::int64_t(product.answerDigest ^ digestOfBytes(product.data));
+    return std::int64_t(product.answerDigest);
 }
 
-std::uint64_t catalogueDigestOfColumn(const SqlValue &value, const QByteArray &data)
+std::uint64_t catalogueDigestOfColumn(const SqlValue &value)
 {
     const auto *stored = std::get_if<std::int64_t>(&value);
-    if (!stored)
-        return 0;
-    return std::uint64_t(*stored) ^ digestOfBytes(data);
+    return stored ? std::uint64_t(*stored) : 0;
 }
 
 } // namespace
@@ -263,7 +260,7 @@ std::vector<CatalogueDao::Row> CatalogueDao::slice(SqliteConnection &connection,
     statement.bind(1, afterSeq).bind(2, std::int64_t(limit));
     while (statement.step()) {
         Row row{std::get<std::int64_t>(statement.value(0)), catalogueBytesOf(statement.value(1))};
-        row.answerDigest = catalogueDigestOfColumn(statement.value(2), row.data);
+        row.answerDigest = catalogueDigestOfColumn(statement.value(2));
         rows.push_back(std::move(row));
     }
     return rows;

@@ -18,6 +18,7 @@
 #include "data/local/tables/sync_log_table.h"
 #include "data/local/tables/sync_queue_table.h"
 #include "data/models/product_codec.h"
+#include "foundation/utils/content_digest.h"
 #include "foundation/utils/log.h"
 #include "foundation/utils/parallel_chunks.h"
 
@@ -79,6 +80,43 @@ void moveSchemaCatalogueEntry(SqliteConnection &connection)
     CatalogueDao::put(connection, rows);
     connection.execute(QStringLiteral("DELETE FROM \"cache_entries\" WHERE \"key\" = ?"),
                        {cache_keys::productsAll});
+}
+
+// Up to version 15 a stored product's answer digest was kept xor the digest of its text, so
+// a text written again without it read as of unknown answer. The file now forgets a digest
+// itself when the text changes (triggerStatements): each digest is kept as it is.
+void unbindSchemaCatalogueDigests(SqliteConnection &connection)
+{
+    std::vector<std::pair<std::int64_t, SqlValue>> digests;
+    {
+        auto rows = connection.prepare(
+            QStringLiteral("SELECT \"seq\", CAST(\"data\" AS BLOB), \"answer_digest\" FROM "
+                           "\"catalogue_products\" WHERE \"answer_digest\" IS NOT NULL"));
+        while (rows.step()) {
+            const SqlValue seq = rows.value(0);
+            const SqlValue data = rows.value(1);
+            const SqlValue bound = rows.value(2);
+            const auto *place = std::get_if<std::int64_t>(&seq);
+            const auto *text = std::get_if<QByteArray>(&data);
+            const auto *digest = std::get_if<std::int64_t>(&bound);
+            if (!place)
+                continue;
+            const std::uint64_t answer =
+                digest && text ? std::uint64_t(*digest) ^ digestOfBytes(*text) : 0;
+            digests.emplace_back(*place, answer ? SqlValue(std::int64_t(answer)) : SqlValue());
+        }
+    }
+    for (const auto &[place, answer] : digests)
+        connection.execute(QStringLiteral("UPDATE \"catalogue_products\" SET \"answer_digest\" = "
+                                          "? WHERE \"seq\" = ?"),
+                           {answer, place});
+}
+
+bool triggerExists(SqliteConnection &connection, const QString &name)
+{
+    const SqlValue found = connection.queryValue(
+        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND name = ?"), {name});
+    return !isNull(found);
 }
 
 } // namespace
@@ -160,6 +198,21 @@ const QStringList &Schema::indexStatements()
     return statements;
 }
 
+// Triggers, each keeping the rows consistent whoever writes them:
+//   catalogue_products: a text changed without a new answer digest loses its digest (an
+//   older build's save writes the text alone), so no row holds a digest of another text.
+const QStringList &Schema::triggerStatements()
+{
+    static const QStringList statements{
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS \"catalogue_products_text_forgets_answer\" "
+                       "AFTER UPDATE OF \"data\" ON \"catalogue_products\" FOR EACH ROW WHEN "
+                       "NEW.\"answer_digest\" IS OLD.\"answer_digest\" AND NEW.\"data\" IS NOT "
+                       "OLD.\"data\" BEGIN UPDATE \"catalogue_products\" SET \"answer_digest\" = "
+                       "NULL WHERE \"seq\" = NEW.\"seq\"; END"),
+    };
+    return statements;
+}
+
 void Schema::upgrade(SqliteConnection &connection, int fromVersion)
 {
     createTablesSince(connection, fromVersion, 2);
@@ -192,6 +245,8 @@ void Schema::upgrade(SqliteConnection &connection, int fromVersion)
             }
         }
     }
+    if (fromVersion < 16)
+        unbindSchemaCatalogueDigests(connection);
 }
 
 void Schema::open(SqliteConnection &connection)
@@ -215,6 +270,10 @@ void Schema::open(SqliteConnection &connection)
         for (const QString &statement : indexes) {
             const QString name = statement.section(QLatin1Char('"'), 1, 1);
             if (!indexExists(c, name))
+                c.execute(statement);
+        }
+        for (const QString &statement : triggerStatements()) {
+            if (!triggerExists(c, statement.section(QLatin1Char('"'), 1, 1)))
                 c.execute(statement);
         }
         if (stored != kVersion)

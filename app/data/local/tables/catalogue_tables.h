@@ -9,8 +9,8 @@ namespace kelvra {
 // Columns of `catalogue_products`, in table order. `seq` is the product's place: an upsert by
 // id keeps it, a new product takes the next one. `status` is lower-cased for the status
 // pages; `data` is the product's JSON form without null members; `answer_digest` the digest
-// of the answer that form was made from, bound to the form (see CatalogueDao), null when not
-// known.
+// of the answer that form was made from, null when not known: the file forgets it when `data`
+// changes without a digest of its own (Schema::triggerStatements).
 #define KELVRA_CATALOGUE_PRODUCTS_COLUMNS(X)                                                       \
     X(seq, "seq", Integer, NotNull, .autoIncrement())                                              \
     X(id, "id", Text, NotNull, )                                                                   \
