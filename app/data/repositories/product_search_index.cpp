@@ -255,7 +255,7 @@ struct SearchIndexQueryKey {
         // Both sizes saturate alike, so a long title still holds a long query; only a title of
         // the query's size can equal it, any other at best begins with it.
         if (titleSize >= searchIndexTitleSize(size) && head.titleFirst == (this->head & 0xFFU) &&
-            (rank.titleHead & headMask) == this->head)
+            (head.titleHead & headMask) == this->head)
             titleRank = titleSize == searchIndexTitleSize(size) ? 0 : 1;
         return codeFlag * kSearchIndexTitleKeys + titleRank;
     }
@@ -311,7 +311,6 @@ struct SearchIndexSlotPass {
     Q_ALWAYS_INLINE void prefetch(const ProductSearchIndex::Chunk &chunk, std::size_t i) const
     {
         searchIndexPrefetch(&chunk.heads[i]);
-        searchIndexPrefetch(&chunk.ranks[i]);
         for (std::size_t n = 0; n < wordCount; ++n)
             searchIndexPrefetch(&chunk.grams[words[n]][i]);
     }
@@ -421,14 +420,18 @@ std::uint32_t ProductSearchIndex::statusNumber(const QString &statusLower)
 
 void ProductSearchIndex::Chunk::set(std::uint32_t at, const Signature &signature)
 {
-    heads[at] = {signature.chars, signature.status, signature.codeSizes,
+    heads[at] = {signature.chars,
+                 signature.titleHead,
+                 heads[at].tieRank,
+                 signature.status,
+                 signature.codeSizes,
                  searchIndexTitleSize(signature.titleSize),
                  std::uint8_t(signature.titleHead & 0xFFU)};
     for (std::size_t w = 0; w < signature.pairs.size(); ++w)
         grams[w][at] = signature.pairs[w];
     for (std::size_t w = 0; w < signature.triples.size(); ++w)
         grams[signature.pairs.size() + w][at] = signature.triples[w];
-    ranks[at] = {signature.titleHead, signature.codeBits};
+    ranks[at] = {signature.codeBits};
 }
 
 void ProductSearchIndex::Chunk::store(std::uint32_t at, const Entry &entry)
@@ -506,7 +509,7 @@ template<class Get> void ProductSearchIndex::build(std::size_t size, Get entryAt
     for (auto &[title, order] : m_titleOrder)
         order.rank = rank += spacing;
     for (std::uint32_t i = 0; i < count; ++i)
-        m_chunks[i / kChunkSize]->tieRanks[i % kChunkSize] = m_titleOf[i]->second.rank;
+        m_chunks[i / kChunkSize]->heads[i % kChunkSize].tieRank = m_titleOf[i]->second.rank;
     for (std::uint32_t i = chunks * kChunkSize; i > count; --i)
         m_freeSlots.push_back(i - 1);
 }
@@ -532,7 +535,7 @@ void ProductSearchIndex::place(std::uint32_t slot, const Entry *entry, const Sig
     else
         chunk.clear(slot % kChunkSize);
     chunk.set(slot % kChunkSize, signature);
-    chunk.tieRanks[slot % kChunkSize] = tieRank;
+    chunk.heads[slot % kChunkSize].tieRank = tieRank;
 }
 
 ProductSearchIndex::Titles::iterator ProductSearchIndex::holdTitle(QStringView titleLower)
@@ -573,7 +576,7 @@ void ProductSearchIndex::renumberTitles()
         Chunk &chunk = writableChunk(c);
         for (std::uint32_t i = 0; i < kChunkSize; ++i) {
             if (chunk.holds(i))
-                chunk.tieRanks[i] = m_titleOf[c * kChunkSize + i]->second.rank;
+                chunk.heads[i].tieRank = m_titleOf[c * kChunkSize + i]->second.rank;
         }
     }
 }
@@ -599,7 +602,7 @@ void ProductSearchIndex::put(const Entry &entry)
         const Titles::iterator before = m_titleOf[slot];
         // The same title keeps its rank; another one is held first, so that a renumbering
         // meanwhile still finds the old title held by this slot.
-        std::uint64_t tieRank = m_chunks[slot / kChunkSize]->tieRanks[slot % kChunkSize];
+        std::uint64_t tieRank = m_chunks[slot / kChunkSize]->heads[slot % kChunkSize].tieRank;
         if (before->first != titleLower) {
             const Titles::iterator title = holdTitle(titleLower);
             m_titleOf[slot] = title;
@@ -832,7 +835,7 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
                 const int settledKey = lowest - kSearchIndexTitleKeys;
                 if (settledKey >= 0 && settledKey < 2 && settled[std::size_t(settledKey)]) {
                     std::vector<std::uint64_t> &places = firstPlaces[std::size_t(settledKey)];
-                    const std::uint64_t tieRank = chunk.tieRanks[i];
+                    const std::uint64_t tieRank = chunk.heads[i].tieRank;
                     if (places.size() < pageSize) {
                         places.push_back(tieRank);
                         std::push_heap(places.begin(), places.end());
@@ -956,7 +959,7 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
                               (matches.front().key == lowest && matches.front().tieRank < tieRank));
         };
         const auto tieRankAt = [this](std::size_t slot) -> const std::uint64_t & {
-            return m_chunks[slot / kChunkSize]->tieRanks[slot % kChunkSize];
+            return m_chunks[slot / kChunkSize]->heads[slot % kChunkSize].tieRank;
         };
         for (const std::uint8_t *next = first; next < end;) {
             std::size_t taken = 0;
@@ -988,7 +991,7 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
                 }
                 const Chunk &chunk = *m_chunks[slot / kChunkSize];
                 const std::size_t at = slot % kChunkSize;
-                const std::uint64_t tieRank = chunk.tieRanks[at];
+                const std::uint64_t tieRank = chunk.heads[at].tieRank;
                 if (behind(tieRank))
                     continue;
                 if (!chunk.holds(at))

@@ -177,21 +177,23 @@ public:
         std::uint32_t status = 0;
     };
     // The signatures are kept split by what a search reads first, so that a search streams
-    // the few bytes of each product it needs: the characters and status of all, the pairs and
-    // triples of those still in the running, the rank parts of those that pass, and the tie
-    // rank of those that are ranked: a number that orders as the lower-cased titles do, equal
-    // only for equal titles, so ties are sorted without reading a title.
+    // the few bytes of each product it needs: the head of all (characters, status, what ranks
+    // the title, and the tie rank: a number that orders as the lower-cased titles do, equal
+    // only for equal titles, so ties are sorted without reading a title), the pair and triple
+    // words of those still in the running, the code bits of those whose code sizes allow an
+    // exact code. A narrowed search visits products far apart: what it reads of each is one
+    // head's half of a cache line and a word per gram word the query needs.
     struct Chunk {
-        // The rank parts are read only where these bytes leave them in question.
         struct Head {
             std::uint64_t chars = 0;
+            std::uint64_t titleHead = 0;
+            std::uint64_t tieRank = 0;
             std::uint32_t status = 0;
             std::uint16_t codeSizes = 0;
             std::uint8_t titleSize = 0;  // at most 0xFF
             std::uint8_t titleFirst = 0; // the low byte of the title's first code unit
         };
         struct Rank {
-            std::uint64_t titleHead = 0;
             std::uint64_t codeBits = 0;
         };
         // Each slot's id and text block, shared with the entry it came from: the entry's
@@ -210,7 +212,6 @@ public:
         static constexpr std::size_t kGramWords = 12;
         std::array<std::array<std::uint64_t, kChunkSize>, kGramWords> grams{};
         std::array<Rank, kChunkSize> ranks{};
-        std::array<std::uint64_t, kChunkSize> tieRanks{};
 
         bool holds(std::size_t at) const { return (held[at / 64] >> (at % 64)) & 1U; }
         QByteArrayView searchTextAt(std::size_t at) const
