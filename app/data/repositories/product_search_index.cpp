@@ -9,7 +9,6 @@
 #include <bit>
 #include <cstring>
 #include <limits>
-#include <mutex>
 
 namespace kelvra {
 
@@ -482,10 +481,12 @@ template<class Get> void ProductSearchIndex::build(std::size_t size, Get entryAt
     m_chunks.reserve(chunks);
     for (std::uint32_t c = 0; c < chunks; ++c)
         m_chunks.push_back(std::make_shared<Chunk>());
-    forEachChunk(qsizetype(count), 2000, [&](qsizetype begin, qsizetype end) {
-        for (qsizetype i = begin; i < end; ++i) {
-            const Entry &entry = entryAt(std::size_t(i));
-            Chunk &chunk = *m_chunks[std::size_t(i) / kChunkSize];
+    // Whole chunks a thread: the slots of one share the words of its held bits.
+    forEachChunk(qsizetype(chunks), 4, [&](qsizetype begin, qsizetype end) {
+        for (auto i = std::size_t(begin) * kChunkSize;
+             i < std::min<std::size_t>(std::size_t(end) * kChunkSize, count); ++i) {
+            const Entry &entry = entryAt(i);
+            Chunk &chunk = *m_chunks[i / kChunkSize];
             chunk.store(std::uint32_t(i % kChunkSize), entry);
             chunk.set(std::uint32_t(i % kChunkSize), signatureOf(entry));
         }
@@ -807,7 +808,7 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
 
     // Pass one reads signatures only: the best key each product could have, one byte a slot
     // (a candidate list of every product a one-letter query keeps would be sixteen times as
-    // much to write), and how many have each key.
+    // much to write), and which keys occur.
     constexpr std::uint8_t kNoKey = 0xFF;
     const SearchIndexSlotPass slotPass(need, queryKey, !filter.isEmpty(), wantedStatus);
     std::vector<std::uint8_t> keys(chunks * kChunkSize, kNoKey);
@@ -819,12 +820,10 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
     std::array<bool, 2> settled{};
     for (std::size_t k = 0; k < settled.size(); ++k)
         settled[k] = pageSize > 0 && queryKey.titleRankKnown(int(k));
-    std::array<qsizetype, kSearchIndexKeys> counts{};
-    std::mutex countsMutex;
+    // A bit per key that some slot holds: pass two scans only for those.
+    std::atomic<std::uint32_t> present{0};
     const auto keyChunks = [&](qsizetype from, qsizetype to) {
-        // Counted a word of slots at a time over four tallies: a count bumped slot after slot
-        // waits on its own last store.
-        std::array<std::array<qsizetype, kSearchIndexKeys>, 4> tallies{};
+        std::uint32_t seen = 0;
         // The tie ranks of the first places of each settled key so far, worst on top.
         std::array<std::vector<std::uint64_t>, 2> firstPlaces;
         for (auto c = std::size_t(from); c < std::size_t(to); ++c) {
@@ -848,6 +847,7 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
                     }
                 }
                 out[i] = std::uint8_t(lowest);
+                seen |= std::uint32_t(1) << lowest;
                 return bit;
             };
             for (std::size_t w = 0; w < kSearchIndexTrailWordsPerChunk; ++w) {
@@ -879,21 +879,11 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
                             kept |= record(i, lowest);
                     }
                 }
-                std::size_t n = 0;
-                for (std::uint64_t left = kept; left != 0; left &= left - 1) {
-                    const std::uint8_t key = out[w * 64 + std::size_t(std::countr_zero(left))];
-                    if (key != kNoKey)
-                        ++tallies[n++ % 4][key];
-                }
                 if (trail)
                     passed[bits] = kept;
             }
         }
-        const std::lock_guard<std::mutex> lock(countsMutex);
-        for (const auto &tally : tallies) {
-            for (std::size_t k = 0; k < tally.size(); ++k)
-                counts[k] += tally[k];
-        }
+        present.fetch_or(seen, std::memory_order_relaxed);
     };
     // Each slice of chunks writes its own keys: a large catalogue's pass is split in two, where
     // it streams far more than a thread start costs (more threads cost more to start than they
@@ -926,24 +916,19 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
     const bool bounded = limit >= 0;
     const auto kept = std::size_t(std::max<qsizetype>(limit, 0));
     const auto full = [&] { return bounded && matches.size() >= kept; };
-    if (bounded) {
-        qsizetype candidates = 0;
-        for (qsizetype count : counts)
-            candidates += count;
-        matches.reserve(std::min(kept, std::size_t(candidates)));
-    }
+    if (bounded)
+        matches.reserve(std::min(kept, keys.size()));
+    const std::uint32_t keysPresent = present.load(std::memory_order_relaxed);
     std::array<qsizetype, kSearchIndexKeys> found{};
     qsizetype certain = 0;
     QString titleBuffer;
     for (int lowest = 0; lowest < kSearchIndexKeys && !(bounded && kept == 0); ++lowest) {
-        if (counts[std::size_t(lowest)] == 0)
+        if (((keysPresent >> lowest) & 1U) == 0)
             continue;
         // Every product left can rank no better than this key: the page is settled.
         if (full() && matches.front().key < lowest)
             break;
         const bool rankKnown = queryKey.titleRankKnown(lowest);
-        if (!bounded)
-            matches.reserve(matches.size() + std::size_t(counts[std::size_t(lowest)]));
         const auto wanted = std::uint8_t(lowest);
         // The key bytes are scanned for the wanted one a vector at a time: most slots of a
         // pass hold another key. The slots are taken a batch at a time, in order, so that the
