@@ -6,10 +6,10 @@
 // hand on the asking thread; `worst_cpu_ms` the same keystroke's CPU time in the whole process
 // (the search on its pool thread, nothing else runs meanwhile), which a busy machine's
 // scheduling does not lengthen. `index_mb` is what the search index adds to the resident memory
-// (signatures, chunks, ids); `entries_mb` the search texts it reads, which the catalogue held
-// before the index too. The text is typed once off the clock before the timed passes:
-// `first_keystroke_ms` and `first_worst_ms` are that pass's first and slowest keystroke, which
-// pay once what building the catalogue left behind (the allocator gathering the freed records
+// (signatures, chunks, ids); `entries_mb` the search texts it reads, one block a product made
+// before the index and then held by it. The text is typed once off the clock before the timed
+// passes: `first_keystroke_ms` and `first_worst_ms` are that pass's first and slowest keystroke,
+// which pay once what building the catalogue left behind (the allocator gathering the freed records
 // at the first large request, the first records unpacked), not what a keystroke costs.
 //
 // The two-word search: "cola 16" typed the same way over the demo shop's catalogue of 100,000
@@ -57,12 +57,12 @@ struct SearchBenchCatalogue {
             bench::catalogueProducts(0, size, {.storeDetail = false});
         hold(products);
 
-        // The index's own share, measured on a second one built from the same entries.
+        // The index's own share, measured on a second one built from the same entries; the
+        // list that hands them over is in memory before the first figure.
+        std::vector<ProductSearchIndex::Entry> entries(std::size_t(products.size()));
         const double start = bench::residentMb();
-        std::vector<ProductSearchIndex::EntryPtr> entries;
-        entries.reserve(std::size_t(products.size()));
-        for (const ProductModel &product : products)
-            entries.push_back(ProductSearchIndex::entryOf(product));
+        for (qsizetype i = 0; i < products.size(); ++i)
+            entries[std::size_t(i)] = ProductSearchIndex::makeEntry(products[i]);
         const double withEntries = bench::residentMb();
         {
             const ProductSearchIndex measured(entries);

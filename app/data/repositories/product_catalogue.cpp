@@ -155,7 +155,7 @@ ProductCatalogue::Loaded ProductCatalogue::readyOf(const ProductModel &product,
     stored.answerDigest = answerDigest;
     const QByteArray packed = catalogueTextPacker().pack(std::exchange(stored.data, {}));
     Loaded ready{
-        std::move(stored), product.collectionIds(), ProductSearchIndex::entryOf(product), {}};
+        std::move(stored), product.collectionIds(), ProductSearchIndex::makeEntry(product), {}};
     ready.block = blockOf(ready.stored.codes, ready.collectionIds, packed);
     return ready;
 }
@@ -235,7 +235,7 @@ std::optional<ProductCatalogue::Loaded> ProductCatalogue::loadedOf(QByteArray da
         loaded.collectionIds = slim.collectionIds();
         loaded.block =
             blockOf(loaded.stored.codes, loaded.collectionIds, catalogueTextPacker().pack(data));
-        loaded.entry = ProductSearchIndex::entryOf(slim);
+        loaded.entry = ProductSearchIndex::makeEntry(slim);
         return loaded;
     } catch (...) {
         return std::nullopt;
@@ -266,17 +266,20 @@ ProductCatalogue::ProductCatalogue(std::vector<std::vector<Loaded>> slices)
         total += slice.size();
     m_held.reserve(qsizetype(total));
     m_positionById.reserve(qsizetype(total));
-    m_search.reserve(total);
+    // The index keeps what it needs of each entry: its id and text, shared.
+    std::vector<ProductSearchIndex::Entry> entries;
+    entries.reserve(total);
     for (std::vector<Loaded> &slice : slices) {
-        takeSlice(slice);
+        takeSlice(slice, entries);
         slice = {};
     }
-    m_searchIndex = ProductSearchIndex(m_search);
+    m_searchIndex = ProductSearchIndex(entries);
     rebuildIndexes();
     rebuildCollections();
 }
 
-void ProductCatalogue::takeSlice(std::vector<Loaded> &products)
+void ProductCatalogue::takeSlice(std::vector<Loaded> &products,
+                                 std::vector<ProductSearchIndex::Entry> &entries)
 {
     for (Loaded &product : products) {
         Held held = takeHeld(product);
@@ -284,12 +287,12 @@ void ProductCatalogue::takeSlice(std::vector<Loaded> &products)
         if (found != m_positionById.constEnd()) {
             // A repeated id replaces the earlier one in its place.
             m_held[*found] = std::move(held);
-            m_search[std::size_t(*found)] = std::move(product.entry);
+            entries[std::size_t(*found)] = std::move(product.entry);
             continue;
         }
         m_positionById.insert(held.id, m_held.size());
         m_held.append(std::move(held));
-        m_search.push_back(std::move(product.entry));
+        entries.push_back(std::move(product.entry));
     }
 }
 
@@ -460,7 +463,6 @@ void ProductCatalogue::reserve(qsizetype count)
         return;
     m_positionById.reserve(count);
     m_held.reserve(count);
-    m_search.reserve(std::size_t(count));
     m_searchIndex.reserve(count);
 }
 
@@ -496,8 +498,7 @@ void ProductCatalogue::merge(const QList<ProductModel> &incoming, std::vector<Lo
             const qsizetype at = m_held.size();
             m_positionById.insert(held.id, at);
             m_held.append(std::move(held));
-            m_search.push_back(std::move(ready.entry));
-            m_searchIndex.put(m_search.back());
+            m_searchIndex.put(ready.entry);
             addCodes(false, at);
             addCodes(true, at);
             for (const QString &collectionId : product.collectionIds())
@@ -506,8 +507,7 @@ void ProductCatalogue::merge(const QList<ProductModel> &incoming, std::vector<Lo
         }
         const qsizetype at = *found;
         const Held before = std::exchange(m_held[at], std::move(held));
-        m_search[std::size_t(at)] = std::move(ready.entry);
-        m_searchIndex.put(m_search[std::size_t(at)]);
+        m_searchIndex.put(ready.entry);
         if (!sameCodes(before, m_held[at]))
             replaceCodes(at, before);
         if (catalogueCollectionsPart(keysOf(before)) !=
@@ -526,7 +526,6 @@ bool ProductCatalogue::remove(const QString &productId)
     const Held removed = m_held.takeAt(at);
     const QString &id = removed.id;
     forgetRecord(id);
-    m_search.erase(m_search.begin() + at);
     m_searchIndex.remove(id);
     ++m_revision;
     // The products after it move up one place.
@@ -557,7 +556,7 @@ std::shared_ptr<ProductCatalogue> ProductCatalogue::without(const QSet<QString> 
             kept.push_back(Loaded{
                 CatalogueDao::StoredProduct{held.id, held.statusLower, {}, {}, held.answerDigest},
                 {},
-                m_search[std::size_t(i)],
+                m_searchIndex.entryFor(held.id).value_or(ProductSearchIndex::Entry{}),
                 held.block});
     }
     return std::make_shared<ProductCatalogue>(std::move(slices));

@@ -40,7 +40,7 @@ public:
     struct Loaded {
         CatalogueDao::StoredProduct stored;
         QStringList collectionIds;
-        ProductSearchIndex::EntryPtr entry;
+        ProductSearchIndex::Entry entry;
         QByteArray block;
     };
     // Reads only the members that searching, scanning and grouping use; null when those
@@ -173,7 +173,7 @@ private:
     static std::uint64_t codeKey(QByteArrayView code);
     // The first holder of that exact code in walking order, by walking the products.
     std::optional<CodeHit> walkForCode(bool withPlu, QByteArrayView code) const;
-    void takeSlice(std::vector<Loaded> &products);
+    void takeSlice(std::vector<Loaded> &products, std::vector<ProductSearchIndex::Entry> &entries);
     // The record of the product at that place, made from its stored form unless made lately;
     // null when the form cannot be read.
     std::optional<ProductModel> recordAt(qsizetype position) const;
@@ -201,7 +201,6 @@ private:
     std::optional<CodeHit> hitIn(bool withPlu, const QString &code) const;
 
     QList<Held> m_held;
-    std::vector<ProductSearchIndex::EntryPtr> m_search; // parallel to m_held
     ProductSearchIndex m_searchIndex;
     // The last search's trail; one of another state of the index is passed over.
     ProductSearchIndex::TrailPtr searchTrail() const;

@@ -9,7 +9,6 @@
 #include <bit>
 #include <cstring>
 #include <limits>
-#include <mutex>
 
 namespace kelvra {
 
@@ -22,23 +21,66 @@ bool searchIndexIsAscii(const QString &text)
     return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
-void appendSearchIndexText(QString &text, const QString &part)
+bool searchIndexIsAsciiBytes(QByteArrayView bytes)
+{
+    return std::all_of(bytes.cbegin(), bytes.cend(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The part's normalised UTF-8 form on a line of its own: a word's UTF-8 form is in the text's
+// exactly where the word is in the text.
+void appendSearchIndexText(QByteArray &text, const QString &part)
 {
     if (!text.isEmpty())
-        text += QLatin1Char('\n');
-    // Plain ASCII, the usual case, is lower-cased in place; the rest goes the full way.
+        text += '\n';
+    // Plain ASCII, the usual case, is lower-cased as it is copied; the rest goes the full way.
     if (!searchIndexIsAscii(part)) {
-        text += normalizeProductSearchText(part);
+        text += normalizeProductSearchText(part).toUtf8();
         return;
     }
     const qsizetype from = text.size();
-    text += part;
-    QChar *out = text.data() + from;
+    text.resize(from + part.size());
+    char *out = text.data() + from;
     for (qsizetype i = 0; i < part.size(); ++i) {
-        const char16_t c = out[i].unicode();
-        if (c >= u'A' && c <= u'Z')
-            out[i] = QChar(char16_t(c + 32));
+        const char16_t c = part[i].unicode();
+        out[i] = char(c >= u'A' && c <= u'Z' ? c + 32 : c);
     }
+}
+
+void appendSearchIndexNumber(QByteArray &bytes, std::uint64_t value)
+{
+    do {
+        const auto part = static_cast<unsigned char>(value & 0x7F);
+        value >>= 7;
+        bytes.append(char(value ? part | 0x80 : part));
+    } while (value);
+}
+
+// Where the bytes stand as a whole line of the text; -1 when they do not.
+qsizetype searchIndexLineAt(QByteArrayView text, QByteArrayView line)
+{
+    for (qsizetype at = text.indexOf(line); at >= 0; at = text.indexOf(line, at + 1)) {
+        const qsizetype end = at + line.size();
+        if ((at == 0 || text[at - 1] == '\n') && (end == text.size() || text[end] == '\n'))
+            return at;
+    }
+    return -1;
+}
+
+// A normalised title from the head of a product's text, into a buffer kept for the search:
+// plain ASCII, the usual case, is widened without an allocation.
+const QString &searchIndexTitleText(QString &buffer, QByteArrayView bytes)
+{
+    if (!searchIndexIsAsciiBytes(bytes)) {
+        buffer = QString::fromUtf8(bytes);
+        return buffer;
+    }
+    const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
+    buffer.resize(bytes.size());
+    QChar *out = buffer.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        out[i] = QChar(char16_t(data[i]));
+    return buffer;
 }
 
 // Letters and digits have a bit each, so a one-character word of them is answered by the
@@ -130,22 +172,6 @@ std::uint8_t searchIndexTitleSize(qsizetype size)
 // other in order, as a catalogue often does, leave room for many more on both sides.
 constexpr std::uint64_t kSearchIndexTieRankStep = std::uint64_t(1) << 32;
 
-template<std::size_t N>
-bool searchIndexHolds(const std::array<std::uint64_t, N> &have,
-                      const std::array<std::uint64_t, N> &need)
-{
-    for (std::size_t i = 0; i < N; ++i) {
-        if ((have[i] & need[i]) != need[i])
-            return false;
-    }
-    return true;
-}
-
-template<std::size_t N> bool searchIndexAny(const std::array<std::uint64_t, N> &bits)
-{
-    return std::any_of(bits.cbegin(), bits.cend(), [](std::uint64_t b) { return b != 0; });
-}
-
 // Asks for the memory at `address` ahead of its use: a search at a large shop's size visits
 // products spread over more memory than the caches hold, and waits on each visit otherwise.
 Q_ALWAYS_INLINE void searchIndexPrefetch(const void *address)
@@ -179,7 +205,7 @@ int searchIndexTitleKey(const QString &titleQuery, const QStringList &words,
 struct SearchIndexMatch {
     int key;
     std::uint64_t tieRank;
-    const ProductSearchIndex::Entry *entry;
+    const QString *id;
 };
 
 bool searchIndexBefore(const SearchIndexMatch &a, const SearchIndexMatch &b)
@@ -189,7 +215,7 @@ bool searchIndexBefore(const SearchIndexMatch &a, const SearchIndexMatch &b)
     // Equal ranks are equal titles.
     if (a.tieRank != b.tieRank)
         return a.tieRank < b.tieRank;
-    return a.entry->id < b.entry->id;
+    return *a.id < *b.id;
 }
 
 // What the signatures tell of a query's rank keys: a title that does not begin with the
@@ -228,7 +254,7 @@ struct SearchIndexQueryKey {
         // Both sizes saturate alike, so a long title still holds a long query; only a title of
         // the query's size can equal it, any other at best begins with it.
         if (titleSize >= searchIndexTitleSize(size) && head.titleFirst == (this->head & 0xFFU) &&
-            (rank.titleHead & headMask) == this->head)
+            (head.titleHead & headMask) == this->head)
             titleRank = titleSize == searchIndexTitleSize(size) ? 0 : 1;
         return codeFlag * kSearchIndexTitleKeys + titleRank;
     }
@@ -241,16 +267,42 @@ struct SearchIndexSlotPass {
     const SearchIndexQueryKey &queryKey;
     bool filtered;
     std::uint32_t wantedStatus;
-    bool needPairs;
-    bool needTriples;
+    // The gram words the query has bits in, triples first (they rule out more), and its bits.
+    std::array<std::uint8_t, ProductSearchIndex::Chunk::kGramWords> words{};
+    std::array<std::uint64_t, ProductSearchIndex::Chunk::kGramWords> bits{};
+    std::size_t wordCount = 0;
+
+    SearchIndexSlotPass(const ProductSearchIndex::Signature &need,
+                        const SearchIndexQueryKey &queryKey, bool filtered,
+                        std::uint32_t wantedStatus)
+        : need(need)
+        , queryKey(queryKey)
+        , filtered(filtered)
+        , wantedStatus(wantedStatus)
+    {
+        for (std::size_t w = 0; w < need.triples.size(); ++w) {
+            if (need.triples[w] != 0) {
+                words[wordCount] = std::uint8_t(need.pairs.size() + w);
+                bits[wordCount++] = need.triples[w];
+            }
+        }
+        for (std::size_t w = 0; w < need.pairs.size(); ++w) {
+            if (need.pairs[w] != 0) {
+                words[wordCount] = std::uint8_t(w);
+                bits[wordCount++] = need.pairs[w];
+            }
+        }
+    }
 
     Q_ALWAYS_INLINE int lowestKey(const ProductSearchIndex::Chunk &chunk, std::size_t i) const
     {
         const ProductSearchIndex::Chunk::Head &head = chunk.heads[i];
-        if ((filtered && head.status != wantedStatus) || (head.chars & need.chars) != need.chars ||
-            (needPairs && !searchIndexHolds(chunk.pairs[i], need.pairs)) ||
-            (needTriples && !searchIndexHolds(chunk.triples[i], need.triples)))
+        if ((filtered && head.status != wantedStatus) || (head.chars & need.chars) != need.chars)
             return -1;
+        for (std::size_t n = 0; n < wordCount; ++n) {
+            if ((chunk.grams[words[n]][i] & bits[n]) != bits[n])
+                return -1;
+        }
         return queryKey.lowestKey(head, chunk.ranks[i]);
     }
 
@@ -258,79 +310,99 @@ struct SearchIndexSlotPass {
     Q_ALWAYS_INLINE void prefetch(const ProductSearchIndex::Chunk &chunk, std::size_t i) const
     {
         searchIndexPrefetch(&chunk.heads[i]);
-        searchIndexPrefetch(&chunk.ranks[i]);
-        if (needPairs)
-            searchIndexPrefetch(&chunk.pairs[i]);
-        if (needTriples) {
-            searchIndexPrefetch(&chunk.triples[i]);
-            searchIndexPrefetch(reinterpret_cast<const char *>(&chunk.triples[i]) +
-                                sizeof(chunk.triples[i]) - 1);
-        }
+        for (std::size_t n = 0; n < wordCount; ++n)
+            searchIndexPrefetch(&chunk.grams[words[n]][i]);
     }
 };
 
 } // namespace
 
-ProductSearchIndex::EntryPtr ProductSearchIndex::entryOf(const ProductModel &product)
+ProductSearchIndex::Entry ProductSearchIndex::makeEntry(const ProductModel &product)
 {
     // A line break separates the texts, and no query word holds one, so a word found in the
     // joined text was found in one of them.
-    auto entry = std::make_shared<Entry>();
-    entry->id = product.id();
-    QString text;
-    text.reserve(128);
-    appendSearchIndexText(text, product.title());
+    Entry entry;
+    entry.id = product.id();
+    QByteArray &text = entry.text;
+    text.reserve(256);
+    if (searchIndexIsAscii(product.title())) {
+        // Plain ASCII normalises to its lower case, the first line of the text.
+        appendSearchIndexText(text, product.title());
+    } else {
+        entry.titleNorm = normalizeProductSearchText(product.title());
+        entry.titleLower = product.title().toLower();
+        text = entry.titleNorm.toUtf8();
+    }
+    entry.titleSize = std::uint32_t(text.size());
     if (product.vendor())
         appendSearchIndexText(text, *product.vendor());
     if (product.productType())
         appendSearchIndexText(text, *product.productType());
     for (const QString &tag : product.tags())
         appendSearchIndexText(text, tag);
-    QStringList codes;
     for (const VariantModel &variant : product.variants()) {
-        if (variant.sku()) {
+        if (variant.sku())
             appendSearchIndexText(text, *variant.sku());
-            codes.append(*variant.sku());
-        }
-        if (variant.barcode()) {
+        if (variant.barcode())
             appendSearchIndexText(text, *variant.barcode());
-            codes.append(*variant.barcode());
-        }
         appendSearchIndexText(text, variant.title());
     }
-    // UTF-8 is half the size of the usual, plain text, and a word's UTF-8 form is in the
-    // text's exactly where the word is in the text.
-    entry->text = text.toUtf8();
-    entry->searchTextSize = std::uint32_t(entry->text.size());
-    for (const QString &code : codes)
-        addCode(*entry, code);
-    entry->titleLower = product.title().toLower();
-    // Plain ASCII normalises to its lower case: one text serves both.
-    entry->titleNorm = searchIndexIsAscii(product.title())
-                           ? entry->titleLower
-                           : normalizeProductSearchText(product.title());
-    entry->statusLower = CatalogueDao::lowerStatusOf(product.status());
-    // Held for as long as the product: no spare capacity.
-    entry->text.squeeze();
+    entry.searchTextSize = std::uint32_t(text.size());
+    for (const VariantModel &variant : product.variants()) {
+        if (variant.sku())
+            addCode(entry, *variant.sku());
+        if (variant.barcode())
+            addCode(entry, *variant.barcode());
+    }
+    entry.statusLower = CatalogueDao::lowerStatusOf(product.status());
+    // Held by the index as it stands: no spare capacity.
+    text.squeeze();
     return entry;
+}
+
+ProductSearchIndex::EntryPtr ProductSearchIndex::entryOf(const ProductModel &product)
+{
+    return std::make_shared<const Entry>(makeEntry(product));
+}
+
+const QString &ProductSearchIndex::titleNormOf(const Entry &entry, QString &buffer)
+{
+    if (!entry.titleNorm.isNull())
+        return entry.titleNorm;
+    return searchIndexTitleText(buffer, entry.searchText().first(entry.titleSize));
+}
+
+const QString &ProductSearchIndex::titleLowerOf(const Entry &entry, QString &buffer)
+{
+    if (!entry.titleLower.isNull())
+        return entry.titleLower;
+    return titleNormOf(entry, buffer);
 }
 
 void ProductSearchIndex::addCode(Entry &entry, const QString &code)
 {
     const QByteArray bytes = code.toLower().toUtf8();
-    auto size = std::size_t(bytes.size());
-    do {
-        const auto part = static_cast<unsigned char>(size & 0x7F);
-        size >>= 7;
-        entry.text.append(char(size ? part | 0x80 : part));
-    } while (size);
+    const qsizetype line = searchIndexLineAt(entry.searchText(), bytes);
+    if (line >= 0) {
+        appendSearchIndexNumber(entry.text, std::uint64_t(line) << 1);
+        appendSearchIndexNumber(entry.text, std::uint64_t(bytes.size()));
+        return;
+    }
+    appendSearchIndexNumber(entry.text, (std::uint64_t(bytes.size()) << 1) | 1U);
     entry.text.append(bytes);
 }
 
 bool ProductSearchIndex::holdsCode(const Entry &entry, QByteArrayView code)
 {
+    return holdsCode(QByteArrayView(entry.text), entry.searchTextSize, code);
+}
+
+bool ProductSearchIndex::holdsCode(QByteArrayView block, std::uint32_t searchTextSize,
+                                   QByteArrayView code)
+{
     bool held = false;
-    forEachCode(entry, [&held, code](QByteArrayView each) { held = held || each == code; });
+    forEachCode(block, searchTextSize,
+                [&held, code](QByteArrayView each) { held = held || each == code; });
     return held;
 }
 
@@ -347,20 +419,44 @@ std::uint32_t ProductSearchIndex::statusNumber(const QString &statusLower)
 
 void ProductSearchIndex::Chunk::set(std::uint32_t at, const Signature &signature)
 {
-    heads[at] = {signature.chars, signature.status, signature.codeSizes,
+    heads[at] = {signature.chars,
+                 signature.titleHead,
+                 heads[at].tieRank,
+                 signature.status,
+                 signature.codeSizes,
                  searchIndexTitleSize(signature.titleSize),
                  std::uint8_t(signature.titleHead & 0xFFU)};
-    pairs[at] = signature.pairs;
-    triples[at] = signature.triples;
-    ranks[at] = {signature.titleHead, signature.codeBits};
+    for (std::size_t w = 0; w < signature.pairs.size(); ++w)
+        grams[w][at] = signature.pairs[w];
+    for (std::size_t w = 0; w < signature.triples.size(); ++w)
+        grams[signature.pairs.size() + w][at] = signature.triples[w];
+    ranks[at] = {signature.codeBits};
+}
+
+void ProductSearchIndex::Chunk::store(std::uint32_t at, const Entry &entry)
+{
+    ids[at] = entry.id;
+    texts[at] = entry.text;
+    sizes[at] = {entry.searchTextSize, entry.titleSize};
+    held[at / 64] |= std::uint64_t(1) << (at % 64);
+}
+
+void ProductSearchIndex::Chunk::clear(std::uint32_t at)
+{
+    held[at / 64] &= ~(std::uint64_t(1) << (at % 64));
+    ids[at] = QString();
+    texts[at] = QByteArray();
+    sizes[at] = {};
 }
 
 ProductSearchIndex::Signature ProductSearchIndex::signatureOf(const Entry &entry)
 {
     Signature signature;
     addSearchIndexBits(signature, entry.searchText());
-    signature.titleHead = searchIndexHead(entry.titleNorm);
-    signature.titleSize = std::uint32_t(entry.titleNorm.size());
+    QString buffer;
+    const QString &titleNorm = titleNormOf(entry, buffer);
+    signature.titleHead = searchIndexHead(titleNorm);
+    signature.titleSize = std::uint32_t(titleNorm.size());
     forEachCode(entry, [&signature](QByteArrayView code) {
         signature.codeBits |= searchIndexCodeBits(code);
         signature.codeSizes |= searchIndexCodeSizeBit(code);
@@ -368,29 +464,45 @@ ProductSearchIndex::Signature ProductSearchIndex::signatureOf(const Entry &entry
     return signature;
 }
 
+ProductSearchIndex::ProductSearchIndex(const std::vector<Entry> &entries)
+{
+    build(entries.size(), [&entries](std::size_t i) -> const Entry & { return entries[i]; });
+}
+
 ProductSearchIndex::ProductSearchIndex(const std::vector<EntryPtr> &entries)
 {
-    const auto count = std::uint32_t(entries.size());
+    build(entries.size(), [&entries](std::size_t i) -> const Entry & { return *entries[i]; });
+}
+
+template<class Get> void ProductSearchIndex::build(std::size_t size, Get entryAt)
+{
+    const auto count = std::uint32_t(size);
     const std::uint32_t chunks = (count + kChunkSize - 1) / kChunkSize;
     m_chunks.reserve(chunks);
     for (std::uint32_t c = 0; c < chunks; ++c)
         m_chunks.push_back(std::make_shared<Chunk>());
-    forEachChunk(qsizetype(count), 2000, [&](qsizetype begin, qsizetype end) {
-        for (qsizetype i = begin; i < end; ++i) {
-            Chunk &chunk = *m_chunks[std::size_t(i) / kChunkSize];
-            chunk.entries[std::size_t(i) % kChunkSize] = entries[std::size_t(i)];
-            chunk.set(std::uint32_t(i % kChunkSize), signatureOf(*entries[std::size_t(i)]));
+    // Whole chunks a thread: the slots of one share the words of its held bits.
+    forEachChunk(qsizetype(chunks), 4, [&](qsizetype begin, qsizetype end) {
+        for (auto i = std::size_t(begin) * kChunkSize;
+             i < std::min<std::size_t>(std::size_t(end) * kChunkSize, count); ++i) {
+            const Entry &entry = entryAt(i);
+            Chunk &chunk = *m_chunks[i / kChunkSize];
+            chunk.store(std::uint32_t(i % kChunkSize), entry);
+            chunk.set(std::uint32_t(i % kChunkSize), signatureOf(entry));
         }
     });
-    m_slotById.reserve(qsizetype(count));
-    std::vector<const TitleOrder *> titles(count);
+    growSlotCells(count);
+    m_titleOf.resize(std::size_t(chunks) * kChunkSize);
     for (std::uint32_t i = 0; i < count; ++i) {
-        m_slotById.insert(entries[i]->id, i);
-        m_chunks[i / kChunkSize]->heads[i % kChunkSize].status =
-            statusNumber(entries[i]->statusLower);
-        TitleOrder &title = m_titleOrder[entries[i]->titleLower];
-        ++title.holders;
-        titles[i] = &title;
+        const Entry &entry = entryAt(i);
+        addSlotCell(idHash(entry.id), i);
+        m_chunks[i / kChunkSize]->heads[i % kChunkSize].status = statusNumber(entry.statusLower);
+        const QString &titleLower = titleLowerOf(entry, m_titleBuffer);
+        auto title = m_titleOrder.find(QStringView(titleLower));
+        if (title == m_titleOrder.end())
+            title = m_titleOrder.emplace(titleLower, TitleOrder{}).first;
+        ++title->second.holders;
+        m_titleOf[i] = title;
     }
     const std::uint64_t spacing =
         std::numeric_limits<std::uint64_t>::max() / (std::uint64_t(m_titleOrder.size()) + 1);
@@ -398,7 +510,7 @@ ProductSearchIndex::ProductSearchIndex(const std::vector<EntryPtr> &entries)
     for (auto &[title, order] : m_titleOrder)
         order.rank = rank += spacing;
     for (std::uint32_t i = 0; i < count; ++i)
-        m_chunks[i / kChunkSize]->tieRanks[i % kChunkSize] = titles[i]->rank;
+        m_chunks[i / kChunkSize]->heads[i % kChunkSize].tieRank = m_titleOf[i]->second.rank;
     for (std::uint32_t i = chunks * kChunkSize; i > count; --i)
         m_freeSlots.push_back(i - 1);
 }
@@ -415,21 +527,25 @@ ProductSearchIndex::Chunk &ProductSearchIndex::writableChunk(std::uint32_t chunk
     return *held;
 }
 
-void ProductSearchIndex::place(std::uint32_t slot, EntryPtr entry, const Signature &signature,
+void ProductSearchIndex::place(std::uint32_t slot, const Entry *entry, const Signature &signature,
                                std::uint64_t tieRank)
 {
     Chunk &chunk = writableChunk(slot / kChunkSize);
-    chunk.entries[slot % kChunkSize] = std::move(entry);
+    if (entry)
+        chunk.store(slot % kChunkSize, *entry);
+    else
+        chunk.clear(slot % kChunkSize);
     chunk.set(slot % kChunkSize, signature);
-    chunk.tieRanks[slot % kChunkSize] = tieRank;
+    chunk.heads[slot % kChunkSize].tieRank = tieRank;
 }
 
-std::uint64_t ProductSearchIndex::holdTitle(const QString &titleLower)
+ProductSearchIndex::Titles::iterator ProductSearchIndex::holdTitle(QStringView titleLower)
 {
-    const auto [held, isNew] = m_titleOrder.try_emplace(titleLower);
-    ++held->second.holders;
-    if (!isNew)
-        return held->second.rank;
+    if (const auto known = m_titleOrder.find(titleLower); known != m_titleOrder.end()) {
+        ++known->second.holders;
+        return known;
+    }
+    const auto held = m_titleOrder.emplace(titleLower.toString(), TitleOrder{0, 1}).first;
     const bool first = held == m_titleOrder.begin();
     const auto next = std::next(held);
     const std::uint64_t low = first ? 0 : std::prev(held)->second.rank;
@@ -438,17 +554,16 @@ std::uint64_t ProductSearchIndex::holdTitle(const QString &titleLower)
     const std::uint64_t step = std::min((high - low) / 2, kSearchIndexTieRankStep);
     if (step == 0) {
         renumberTitles();
-        return held->second.rank;
+        return held;
     }
     held->second.rank = first && next != m_titleOrder.end() ? high - step : low + step;
-    return held->second.rank;
+    return held;
 }
 
-void ProductSearchIndex::releaseTitle(const QString &titleLower)
+void ProductSearchIndex::releaseTitle(Titles::iterator title)
 {
-    const auto held = m_titleOrder.find(titleLower);
-    if (held != m_titleOrder.end() && --held->second.holders == 0)
-        m_titleOrder.erase(held);
+    if (--title->second.holders == 0)
+        m_titleOrder.erase(title);
 }
 
 void ProductSearchIndex::renumberTitles()
@@ -461,65 +576,165 @@ void ProductSearchIndex::renumberTitles()
     for (std::uint32_t c = 0; c < std::uint32_t(m_chunks.size()); ++c) {
         Chunk &chunk = writableChunk(c);
         for (std::uint32_t i = 0; i < kChunkSize; ++i) {
-            if (chunk.entries[i])
-                chunk.tieRanks[i] = m_titleOrder.find(chunk.entries[i]->titleLower)->second.rank;
+            if (chunk.holds(i))
+                chunk.heads[i].tieRank = m_titleOf[c * kChunkSize + i]->second.rank;
         }
     }
 }
 
 void ProductSearchIndex::reserve(qsizetype count)
 {
-    if (count <= m_slotById.size())
+    if (count <= size())
         return;
-    m_slotById.reserve(count);
+    growSlotCells(std::size_t(count));
     m_chunks.reserve((std::size_t(count) + kChunkSize - 1) / kChunkSize);
+    m_titleOf.reserve(m_chunks.capacity() * kChunkSize);
 }
 
-void ProductSearchIndex::put(EntryPtr entry)
+void ProductSearchIndex::put(const Entry &entry)
 {
     m_version = nextVersion();
-    Signature signature = signatureOf(*entry);
-    signature.status = statusNumber(entry->statusLower);
-    const auto found = m_slotById.constFind(entry->id);
-    if (found != m_slotById.constEnd()) {
-        const std::uint32_t slot = *found;
-        const Chunk &chunk = *m_chunks[slot / kChunkSize];
-        const QString before = chunk.entries[slot % kChunkSize]->titleLower;
-        // The same title keeps its rank; another one is placed first, so that a renumbering
-        // meanwhile still finds the old title held by this slot's entry.
-        std::uint64_t tieRank = chunk.tieRanks[slot % kChunkSize];
-        if (before != entry->titleLower) {
-            tieRank = holdTitle(entry->titleLower);
+    Signature signature = signatureOf(entry);
+    signature.status = statusNumber(entry.statusLower);
+    const QString &titleLower = titleLowerOf(entry, m_titleBuffer);
+    const std::uint32_t hash = idHash(entry.id);
+    if (const std::ptrdiff_t cell = slotCellOf(entry.id, hash); cell >= 0) {
+        const std::uint32_t slot = slotIn(cell);
+        const Titles::iterator before = m_titleOf[slot];
+        // The same title keeps its rank; another one is held first, so that a renumbering
+        // meanwhile still finds the old title held by this slot.
+        std::uint64_t tieRank = m_chunks[slot / kChunkSize]->heads[slot % kChunkSize].tieRank;
+        if (before->first != titleLower) {
+            const Titles::iterator title = holdTitle(titleLower);
+            m_titleOf[slot] = title;
+            tieRank = title->second.rank;
             releaseTitle(before);
         }
-        place(slot, std::move(entry), signature, tieRank);
+        place(slot, &entry, signature, tieRank);
         return;
     }
     if (m_freeSlots.empty()) {
         const auto first = std::uint32_t(m_chunks.size()) * kChunkSize;
         m_chunks.push_back(std::make_shared<Chunk>());
+        m_titleOf.resize(std::size_t(first) + kChunkSize);
         for (std::uint32_t i = first + kChunkSize; i > first; --i)
             m_freeSlots.push_back(i - 1);
     }
     const std::uint32_t slot = m_freeSlots.back();
     m_freeSlots.pop_back();
-    m_slotById.insert(entry->id, slot);
-    const std::uint64_t tieRank = holdTitle(entry->titleLower);
-    place(slot, std::move(entry), signature, tieRank);
+    addSlotCell(hash, slot);
+    const Titles::iterator title = holdTitle(titleLower);
+    m_titleOf[slot] = title;
+    place(slot, &entry, signature, title->second.rank);
 }
 
 bool ProductSearchIndex::remove(const QString &id)
 {
-    const auto found = m_slotById.constFind(id);
-    if (found == m_slotById.constEnd())
+    const std::ptrdiff_t cell = slotCellOf(id, idHash(id));
+    if (cell < 0)
         return false;
     m_version = nextVersion();
-    const std::uint32_t slot = *found;
-    m_slotById.erase(found);
-    releaseTitle(m_chunks[slot / kChunkSize]->entries[slot % kChunkSize]->titleLower);
+    const std::uint32_t slot = slotIn(cell);
+    eraseSlotCell(cell);
+    releaseTitle(m_titleOf[slot]);
+    m_titleOf[slot] = {};
     place(slot, nullptr, Signature{}, 0);
     m_freeSlots.push_back(slot);
     return true;
+}
+
+std::optional<ProductSearchIndex::Entry> ProductSearchIndex::entryFor(const QString &id) const
+{
+    const std::ptrdiff_t cell = slotCellOf(id, idHash(id));
+    if (cell < 0)
+        return std::nullopt;
+    const std::uint32_t slot = slotIn(cell);
+    const Chunk &chunk = *m_chunks[slot / kChunkSize];
+    const std::size_t at = slot % kChunkSize;
+    Entry entry;
+    entry.id = chunk.ids[at];
+    entry.text = chunk.texts[at];
+    entry.searchTextSize = chunk.sizes[at].searchText;
+    entry.titleSize = chunk.sizes[at].title;
+    if (!searchIndexIsAsciiBytes(chunk.titleAt(at))) {
+        entry.titleNorm = QString::fromUtf8(chunk.titleAt(at));
+        entry.titleLower = m_titleOf[slot]->first;
+    } else if (m_titleOf[slot]->first !=
+               QLatin1String(chunk.titleAt(at).data(), chunk.titleAt(at).size())) {
+        // A title whose accents the normalising dropped.
+        entry.titleNorm = QString::fromLatin1(chunk.titleAt(at));
+        entry.titleLower = m_titleOf[slot]->first;
+    }
+    entry.statusLower = (*m_statuses)[chunk.heads[at].status];
+    return entry;
+}
+
+std::uint32_t ProductSearchIndex::idHash(const QString &id)
+{
+    const std::size_t hash = qHash(id, 0);
+    return std::uint32_t(hash ^ (hash >> 32));
+}
+
+std::ptrdiff_t ProductSearchIndex::slotCellOf(const QString &id, std::uint32_t hash) const
+{
+    if (m_slotCells.empty())
+        return -1;
+    const std::size_t mask = m_slotCells.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        const std::uint64_t cell = m_slotCells[at];
+        if (cell == 0)
+            return -1;
+        if (std::uint32_t(cell >> 32) == hash) {
+            const auto slot = std::uint32_t(cell) - 1;
+            if (m_chunks[slot / kChunkSize]->ids[slot % kChunkSize] == id)
+                return std::ptrdiff_t(at);
+        }
+    }
+}
+
+void ProductSearchIndex::addSlotCell(std::uint32_t hash, std::uint32_t slot)
+{
+    growSlotCells(m_slotCount + 1);
+    const std::size_t mask = m_slotCells.size() - 1;
+    std::size_t at = hash & mask;
+    while (m_slotCells[at] != 0)
+        at = (at + 1) & mask;
+    m_slotCells[at] = (std::uint64_t(hash) << 32) | (std::uint64_t(slot) + 1);
+    ++m_slotCount;
+}
+
+void ProductSearchIndex::eraseSlotCell(std::ptrdiff_t cell)
+{
+    // The cells after it that would no longer be found move back into the gap.
+    const std::size_t mask = m_slotCells.size() - 1;
+    auto gap = std::size_t(cell);
+    for (std::size_t at = (gap + 1) & mask; m_slotCells[at] != 0; at = (at + 1) & mask) {
+        const std::size_t home = std::uint32_t(m_slotCells[at] >> 32) & mask;
+        // Found from its home by walking to `at`: is the gap on that walk?
+        if (((at - home) & mask) >= ((at - gap) & mask)) {
+            m_slotCells[gap] = m_slotCells[at];
+            gap = at;
+        }
+    }
+    m_slotCells[gap] = 0;
+    --m_slotCount;
+}
+
+void ProductSearchIndex::growSlotCells(std::size_t count)
+{
+    if (count * 2 <= m_slotCells.size())
+        return;
+    const std::size_t cells = std::bit_ceil(std::max<std::size_t>(count * 2, 64));
+    std::vector<std::uint64_t> old = std::exchange(m_slotCells, std::vector<std::uint64_t>(cells));
+    const std::size_t mask = cells - 1;
+    for (const std::uint64_t cell : old) {
+        if (cell == 0)
+            continue;
+        std::size_t at = std::uint32_t(cell >> 32) & mask;
+        while (m_slotCells[at] != 0)
+            at = (at + 1) & mask;
+        m_slotCells[at] = cell;
+    }
 }
 
 std::uint64_t ProductSearchIndex::nextVersion()
@@ -593,25 +808,47 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
 
     // Pass one reads signatures only: the best key each product could have, one byte a slot
     // (a candidate list of every product a one-letter query keeps would be sixteen times as
-    // much to write), and how many have each key.
-    const bool needPairs = searchIndexAny(need.pairs);
-    const bool needTriples = searchIndexAny(need.triples);
+    // much to write), and which keys occur.
     constexpr std::uint8_t kNoKey = 0xFF;
-    const SearchIndexSlotPass slotPass{need,         queryKey,  !filter.isEmpty(),
-                                       wantedStatus, needPairs, needTriples};
+    const SearchIndexSlotPass slotPass(need, queryKey, !filter.isEmpty(), wantedStatus);
     std::vector<std::uint8_t> keys(chunks * kChunkSize, kNoKey);
-    std::array<qsizetype, kSearchIndexKeys> counts{};
-    std::mutex countsMutex;
+    // Where the signature settles a product's key (no exact code, a title beginning with the
+    // whole short query), a product behind `limit` others of that key by tie rank cannot reach
+    // the page: it keeps its trail bit but no key, and pass two never visits it. A catalogue of
+    // many alike titles would otherwise be ranked one by one.
+    const std::size_t pageSize = limit > 0 ? std::size_t(limit) : 0;
+    std::array<bool, 2> settled{};
+    for (std::size_t k = 0; k < settled.size(); ++k)
+        settled[k] = pageSize > 0 && queryKey.titleRankKnown(int(k));
+    // A bit per key that some slot holds: pass two scans only for those.
+    std::atomic<std::uint32_t> present{0};
     const auto keyChunks = [&](qsizetype from, qsizetype to) {
-        // Counted a word of slots at a time over four tallies: a count bumped slot after slot
-        // waits on its own last store.
-        std::array<std::array<qsizetype, kSearchIndexKeys>, 4> tallies{};
+        std::uint32_t seen = 0;
+        // The tie ranks of the first places of each settled key so far, worst on top.
+        std::array<std::vector<std::uint64_t>, 2> firstPlaces;
         for (auto c = std::size_t(from); c < std::size_t(to); ++c) {
             const Chunk &chunk = *m_chunks[c];
             std::uint8_t *out = keys.data() + c * kChunkSize;
-            const auto record = [out](std::size_t i, int lowest) {
+            const auto record = [&](std::size_t i, int lowest) {
+                const std::uint64_t bit = std::uint64_t(1) << (i % 64);
+                const int settledKey = lowest - kSearchIndexTitleKeys;
+                if (settledKey >= 0 && settledKey < 2 && settled[std::size_t(settledKey)]) {
+                    std::vector<std::uint64_t> &places = firstPlaces[std::size_t(settledKey)];
+                    const std::uint64_t tieRank = chunk.heads[i].tieRank;
+                    if (places.size() < pageSize) {
+                        places.push_back(tieRank);
+                        std::push_heap(places.begin(), places.end());
+                    } else if (tieRank > places.front()) {
+                        return bit;
+                    } else if (tieRank < places.front()) {
+                        std::pop_heap(places.begin(), places.end());
+                        places.back() = tieRank;
+                        std::push_heap(places.begin(), places.end());
+                    }
+                }
                 out[i] = std::uint8_t(lowest);
-                return std::uint64_t(1) << (i % 64);
+                seen |= std::uint32_t(1) << lowest;
+                return bit;
             };
             for (std::size_t w = 0; w < kSearchIndexTrailWordsPerChunk; ++w) {
                 const std::size_t bits = c * kSearchIndexTrailWordsPerChunk + w;
@@ -642,18 +879,11 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
                             kept |= record(i, lowest);
                     }
                 }
-                std::size_t n = 0;
-                for (std::uint64_t left = kept; left != 0; left &= left - 1)
-                    ++tallies[n++ % 4][out[w * 64 + std::size_t(std::countr_zero(left))]];
                 if (trail)
                     passed[bits] = kept;
             }
         }
-        const std::lock_guard<std::mutex> lock(countsMutex);
-        for (const auto &tally : tallies) {
-            for (std::size_t k = 0; k < tally.size(); ++k)
-                counts[k] += tally[k];
-        }
+        present.fetch_or(seen, std::memory_order_relaxed);
     };
     // Each slice of chunks writes its own keys: a large catalogue's pass is split in two, where
     // it streams far more than a thread start costs (more threads cost more to start than they
@@ -686,23 +916,19 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
     const bool bounded = limit >= 0;
     const auto kept = std::size_t(std::max<qsizetype>(limit, 0));
     const auto full = [&] { return bounded && matches.size() >= kept; };
-    if (bounded) {
-        qsizetype candidates = 0;
-        for (qsizetype count : counts)
-            candidates += count;
-        matches.reserve(std::min(kept, std::size_t(candidates)));
-    }
+    if (bounded)
+        matches.reserve(std::min(kept, keys.size()));
+    const std::uint32_t keysPresent = present.load(std::memory_order_relaxed);
     std::array<qsizetype, kSearchIndexKeys> found{};
     qsizetype certain = 0;
+    QString titleBuffer;
     for (int lowest = 0; lowest < kSearchIndexKeys && !(bounded && kept == 0); ++lowest) {
-        if (counts[std::size_t(lowest)] == 0)
+        if (((keysPresent >> lowest) & 1U) == 0)
             continue;
         // Every product left can rank no better than this key: the page is settled.
         if (full() && matches.front().key < lowest)
             break;
         const bool rankKnown = queryKey.titleRankKnown(lowest);
-        if (!bounded)
-            matches.reserve(matches.size() + std::size_t(counts[std::size_t(lowest)]));
         const auto wanted = std::uint8_t(lowest);
         // The key bytes are scanned for the wanted one a vector at a time: most slots of a
         // pass hold another key. The slots are taken a batch at a time, in order, so that the
@@ -718,10 +944,7 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
                               (matches.front().key == lowest && matches.front().tieRank < tieRank));
         };
         const auto tieRankAt = [this](std::size_t slot) -> const std::uint64_t & {
-            return m_chunks[slot / kChunkSize]->tieRanks[slot % kChunkSize];
-        };
-        const auto entryAt = [this](std::size_t slot) -> const EntryPtr & {
-            return m_chunks[slot / kChunkSize]->entries[slot % kChunkSize];
+            return m_chunks[slot / kChunkSize]->heads[slot % kChunkSize].tieRank;
         };
         for (const std::uint8_t *next = first; next < end;) {
             std::size_t taken = 0;
@@ -738,34 +961,46 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
                 searchIndexPrefetch(&tieRankAt(batch[b]));
             for (std::size_t b = 0; b < taken; ++b) {
                 const auto slot = batch[b];
-                if (b + kEntriesAhead < taken && !behind(tieRankAt(batch[b + kEntriesAhead])))
-                    searchIndexPrefetch(&entryAt(batch[b + kEntriesAhead]));
+                if (b + kEntriesAhead < taken && !behind(tieRankAt(batch[b + kEntriesAhead]))) {
+                    const std::size_t ahead = batch[b + kEntriesAhead];
+                    const Chunk &next = *m_chunks[ahead / kChunkSize];
+                    searchIndexPrefetch(&next.ids[ahead % kChunkSize]);
+                    searchIndexPrefetch(&next.texts[ahead % kChunkSize]);
+                }
                 if (b + kEntriesAhead / 2 < taken &&
-                    !behind(tieRankAt(batch[b + kEntriesAhead / 2])))
-                    searchIndexPrefetch(entryAt(batch[b + kEntriesAhead / 2]).get());
+                    !behind(tieRankAt(batch[b + kEntriesAhead / 2]))) {
+                    const std::size_t ahead = batch[b + kEntriesAhead / 2];
+                    const Chunk &next = *m_chunks[ahead / kChunkSize];
+                    searchIndexPrefetch(next.ids[ahead % kChunkSize].constData());
+                    searchIndexPrefetch(next.texts[ahead % kChunkSize].constData());
+                }
                 const Chunk &chunk = *m_chunks[slot / kChunkSize];
                 const std::size_t at = slot % kChunkSize;
-                const std::uint64_t tieRank = chunk.tieRanks[at];
+                const std::uint64_t tieRank = chunk.heads[at].tieRank;
                 if (behind(tieRank))
                     continue;
-                const Entry *entry = chunk.entries[at].get();
-                if (!entry)
+                if (!chunk.holds(at))
                     continue;
                 // The signature only rules texts out; the words themselves decide.
                 if (!bitsAreExact && !rankKnown &&
                     !std::all_of(wordBytes.cbegin(), wordBytes.cend(),
-                                 [entry](const QByteArray &word) {
-                                     return entry->searchText().contains(word);
+                                 [text = chunk.searchTextAt(at)](const QByteArray &word) {
+                                     return text.contains(word);
                                  }))
                     continue;
-                const int codeFlag =
-                    lowest < kSearchIndexTitleKeys && holdsCode(*entry, exactCodeBytes) ? 0 : 1;
-                const int titleKey = rankKnown
-                                         ? lowest % kSearchIndexTitleKeys
-                                         : searchIndexTitleKey(titleQuery, words, entry->titleNorm);
+                const int codeFlag = lowest < kSearchIndexTitleKeys &&
+                                             holdsCode(QByteArrayView(chunk.texts[at]),
+                                                       chunk.sizes[at].searchText, exactCodeBytes)
+                                         ? 0
+                                         : 1;
+                const int titleKey =
+                    rankKnown
+                        ? lowest % kSearchIndexTitleKeys
+                        : searchIndexTitleKey(titleQuery, words,
+                                              searchIndexTitleText(titleBuffer, chunk.titleAt(at)));
                 const int key = codeFlag * kSearchIndexTitleKeys + titleKey;
                 ++found[std::size_t(key)];
-                const SearchIndexMatch match{key, tieRank, entry};
+                const SearchIndexMatch match{key, tieRank, &chunk.ids[at]};
                 if (!bounded) {
                     matches.push_back(match);
                 } else if (!full()) {
@@ -787,7 +1022,7 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
     QStringList ids;
     ids.reserve(qsizetype(matches.size()));
     for (const SearchIndexMatch &match : matches)
-        ids.append(match.entry->id);
+        ids.append(*match.id);
     return ids;
 }
 

@@ -23,20 +23,26 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kelvra {
 
 class ProductSearchIndex {
 public:
-    // What a search reads of one product, worked out once when it arrives.
+    // What a search reads of one product, worked out once when it arrives, on any thread.
+    // The index keeps the id and the text block (shared, not copied) and reads the rest once.
     struct Entry {
         QString id;
-        // The normalised search texts, one per line, in UTF-8 (searchText), then the
-        // lower-cased SKUs and barcodes (codesLower), each code's UTF-8 bytes after their
-        // length (addCode, forEachCode): one block a product, held for as long as it is.
+        // The normalised search texts, one per line, in UTF-8 (searchText; the first
+        // titleSize bytes are the normalised title's), then the lower-cased SKUs and
+        // barcodes (codesLower: addCode, forEachCode): the one allocation a product's
+        // search costs.
         QByteArray text;
         std::uint32_t searchTextSize = 0;
+        std::uint32_t titleSize = 0;
+        // Null for a plain ASCII title, the usual case: both are then the title's bytes at
+        // the head of the text.
         QString titleNorm;  // normalised title
         QString titleLower; // lower-cased title, for the tie order
         QString statusLower;
@@ -45,42 +51,76 @@ public:
         QByteArrayView codesLower() const { return QByteArrayView(text).sliced(searchTextSize); }
     };
     using EntryPtr = std::shared_ptr<const Entry>;
-    // Appends the code to the entry's codes, which follow its search texts.
+    // The normalised title, as `buffer` or the entry's own (plain ASCII is widened without an
+    // allocation where the buffer has room).
+    static const QString &titleNormOf(const Entry &entry, QString &buffer);
+    static const QString &titleLowerOf(const Entry &entry, QString &buffer);
+    // Appends the code to the entry's codes, which follow its search texts: a code that is
+    // one of those texts as it stands (the usual plain ASCII code) is held as its place
+    // there, any other by its bytes.
     static void addCode(Entry &entry, const QString &code);
     template<class Visit> static void forEachCode(const Entry &entry, Visit visit)
     {
-        const QByteArrayView bytes = entry.codesLower();
-        qsizetype at = 0;
-        while (at < bytes.size()) {
-            qsizetype size = 0;
+        forEachCode(QByteArrayView(entry.text), entry.searchTextSize, visit);
+    }
+    // The same over a product's block: its search texts, then its codes.
+    template<class Visit>
+    static void forEachCode(QByteArrayView block, std::uint32_t searchTextSize, Visit visit)
+    {
+        qsizetype at = searchTextSize;
+        const auto number = [&block, &at] {
+            std::uint64_t value = 0;
             int shift = 0;
             unsigned char part = 0;
             do {
-                part = static_cast<unsigned char>(bytes[at++]);
-                size |= qsizetype(part & 0x7F) << shift;
+                part = static_cast<unsigned char>(block[at++]);
+                value |= std::uint64_t(part & 0x7F) << shift;
                 shift += 7;
-            } while ((part & 0x80) != 0 && at < bytes.size());
-            visit(QByteArrayView(bytes.constData() + at, std::min(size, bytes.size() - at)));
+            } while ((part & 0x80) != 0 && at < block.size() && shift < 64);
+            return value;
+        };
+        while (at < block.size()) {
+            const std::uint64_t head = number();
+            if ((head & 1U) == 0) {
+                const auto from = qsizetype(std::min<std::uint64_t>(head >> 1, searchTextSize));
+                const auto size = at < block.size() ? qsizetype(number()) : 0;
+                visit(QByteArrayView(block.constData() + from,
+                                     std::min<qsizetype>(size, searchTextSize - from)));
+                continue;
+            }
+            const auto size = qsizetype(std::min<std::uint64_t>(head >> 1, block.size() - at));
+            visit(QByteArrayView(block.constData() + at, size));
             at += size;
         }
     }
     static bool holdsCode(const Entry &entry, QByteArrayView code);
+    static bool holdsCode(QByteArrayView block, std::uint32_t searchTextSize, QByteArrayView code);
 
     // The texts a search looks in: title, vendor, type, tags, then per variant its SKU,
     // barcode and title.
+    static Entry makeEntry(const ProductModel &product);
     static EntryPtr entryOf(const ProductModel &product);
 
     ProductSearchIndex() = default;
+    // Each slot's title points into this index's own title order.
+    ProductSearchIndex(const ProductSearchIndex &) = delete;
+    ProductSearchIndex &operator=(const ProductSearchIndex &) = delete;
+    ProductSearchIndex(ProductSearchIndex &&) = default;
+    ProductSearchIndex &operator=(ProductSearchIndex &&) = default;
     // Entries with distinct ids, in any order; their signatures are worked out side by side.
+    explicit ProductSearchIndex(const std::vector<Entry> &entries);
     explicit ProductSearchIndex(const std::vector<EntryPtr> &entries);
 
     // Room for `count` entries, so the id table is not rehashed as a download fills it.
     void reserve(qsizetype count);
     // The entry replaces the one with its id, or joins the index.
-    void put(EntryPtr entry);
+    void put(const Entry &entry);
+    void put(const EntryPtr &entry) { put(*entry); }
     // False when no entry has that id.
     bool remove(const QString &id);
-    qsizetype size() const { return m_slotById.size(); }
+    // The entry as the index holds it, its text shared; none when no entry has that id.
+    std::optional<Entry> entryFor(const QString &id) const;
+    qsizetype size() const { return qsizetype(m_slotCount); }
 
     struct Chunk;
     // What a search's signatures let through, kept for the next keystroke: a query each of
@@ -137,30 +177,54 @@ public:
         std::uint32_t status = 0;
     };
     // The signatures are kept split by what a search reads first, so that a search streams
-    // the few bytes of each product it needs: the characters and status of all, the pairs and
-    // triples of those still in the running, the rank parts of those that pass, and the tie
-    // rank of those that are ranked: a number that orders as the lower-cased titles do, equal
-    // only for equal titles, so ties are sorted without reading a title.
+    // the few bytes of each product it needs: the head of all (characters, status, what ranks
+    // the title, and the tie rank: a number that orders as the lower-cased titles do, equal
+    // only for equal titles, so ties are sorted without reading a title), the pair and triple
+    // words of those still in the running, the code bits of those whose code sizes allow an
+    // exact code. A narrowed search visits products far apart: what it reads of each is one
+    // head's half of a cache line and a word per gram word the query needs.
     struct Chunk {
-        // The rank parts are read only where these bytes leave them in question.
         struct Head {
             std::uint64_t chars = 0;
+            std::uint64_t titleHead = 0;
+            std::uint64_t tieRank = 0;
             std::uint32_t status = 0;
             std::uint16_t codeSizes = 0;
             std::uint8_t titleSize = 0;  // at most 0xFF
             std::uint8_t titleFirst = 0; // the low byte of the title's first code unit
         };
         struct Rank {
-            std::uint64_t titleHead = 0;
             std::uint64_t codeBits = 0;
         };
-        std::array<EntryPtr, kChunkSize> entries{}; // null where the slot is free
+        // Each slot's id and text block, shared with the entry it came from: the entry's
+        // allocations are the index's, none is made again.
+        struct Sizes {
+            std::uint32_t searchText = 0;
+            std::uint32_t title = 0;
+        };
+        std::array<QString, kChunkSize> ids{};
+        std::array<QByteArray, kChunkSize> texts{};
+        std::array<Sizes, kChunkSize> sizes{};
+        std::array<std::uint64_t, kChunkSize / 64> held{};
         std::array<Head, kChunkSize> heads{};
-        std::array<std::array<std::uint64_t, 4>, kChunkSize> pairs{};
-        std::array<std::array<std::uint64_t, 8>, kChunkSize> triples{};
+        // The pair bits' four words, then the triple bits' eight, each word of all slots
+        // together: a query reads only the words its own bits fall in.
+        static constexpr std::size_t kGramWords = 12;
+        std::array<std::array<std::uint64_t, kChunkSize>, kGramWords> grams{};
         std::array<Rank, kChunkSize> ranks{};
-        std::array<std::uint64_t, kChunkSize> tieRanks{};
 
+        bool holds(std::size_t at) const { return (held[at / 64] >> (at % 64)) & 1U; }
+        QByteArrayView searchTextAt(std::size_t at) const
+        {
+            return QByteArrayView(texts[at].constData(), sizes[at].searchText);
+        }
+        QByteArrayView titleAt(std::size_t at) const
+        {
+            return QByteArrayView(texts[at].constData(), sizes[at].title);
+        }
+        // The entry's id and block in that slot, or the slot freed.
+        void store(std::uint32_t at, const Entry &entry);
+        void clear(std::uint32_t at);
         void set(std::uint32_t at, const Signature &signature);
     };
 
@@ -169,12 +233,23 @@ private:
     static Signature signatureOf(const Entry &entry);
     std::uint32_t statusNumber(const QString &statusLower);
     Chunk &writableChunk(std::uint32_t chunk);
-    void place(std::uint32_t slot, EntryPtr entry, const Signature &signature,
+    void place(std::uint32_t slot, const Entry *entry, const Signature &signature,
                std::uint64_t tieRank);
-    // The tie rank of a lower-cased title now held once more, numbered between its neighbours
-    // when it is new; and its release when one product less holds it.
-    std::uint64_t holdTitle(const QString &titleLower);
-    void releaseTitle(const QString &titleLower);
+    template<class Get> void build(std::size_t count, Get entryAt);
+    struct TitleOrder {
+        std::uint64_t rank = 0;
+        std::uint32_t holders = 0;
+    };
+    // Looked up by a view, so that a title held already is found without a copy.
+    struct TitleLess {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const { return a.compare(b) < 0; }
+    };
+    using Titles = std::map<QString, TitleOrder, TitleLess>;
+    // A lower-cased title held once more, numbered between its neighbours when it is new; and
+    // its release when one slot less holds it.
+    Titles::iterator holdTitle(QStringView titleLower);
+    void releaseTitle(Titles::iterator title);
     // Spreads the titles' ranks evenly again, once two neighbours left no number between them,
     // and writes them to every slot.
     void renumberTitles();
@@ -184,14 +259,28 @@ private:
     static std::uint64_t nextVersion();
     std::uint64_t m_version = nextVersion();
     std::vector<std::shared_ptr<Chunk>> m_chunks;
-    QHash<QString, std::uint32_t> m_slotById;
+    // The slot of each id: open addressing over the ids' hashes, each cell a hash's low 32
+    // bits above the slot plus one (0: empty), the id itself read from its chunk; a fifth of
+    // a hash table of strings.
+    std::vector<std::uint64_t> m_slotCells;
+    std::size_t m_slotCount = 0;
+    static std::uint32_t idHash(const QString &id);
+    // The cell holding that id, or -1.
+    std::ptrdiff_t slotCellOf(const QString &id, std::uint32_t hash) const;
+    std::uint32_t slotIn(std::ptrdiff_t cell) const
+    {
+        return std::uint32_t(m_slotCells[std::size_t(cell)]) - 1;
+    }
+    void addSlotCell(std::uint32_t hash, std::uint32_t slot);
+    void eraseSlotCell(std::ptrdiff_t cell);
+    // Room for `count` ids at most half the cells full.
+    void growSlotCells(std::size_t count);
     std::vector<std::uint32_t> m_freeSlots;
-    struct TitleOrder {
-        std::uint64_t rank = 0;
-        std::uint32_t holders = 0;
-    };
-    // Every lower-cased title held, in the order of the tie, with its rank.
-    std::map<QString, TitleOrder> m_titleOrder;
+    // Every lower-cased title held, in the order of the tie, with its rank; and each slot's,
+    // the end where the slot is free.
+    Titles m_titleOrder;
+    std::vector<Titles::iterator> m_titleOf;
+    QString m_titleBuffer;
     // Every status seen, by number; shared with snapshots, so a new one copies the list.
     std::shared_ptr<std::vector<QString>> m_statuses = std::make_shared<std::vector<QString>>();
 };

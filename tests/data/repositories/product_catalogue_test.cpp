@@ -360,7 +360,7 @@ TEST(ProductCatalogueTest, AStoredTextIndexesAsItsWholeRecordDoesOrNotAtAll)
         const ProductModel record = ProductModel::fromJson(json::parse(text));
         const std::optional<ProductCatalogue::Loaded> loaded = ProductCatalogue::loadedOf(text);
         ASSERT_TRUE(loaded);
-        expectSameEntry(*loaded->entry, *ProductSearchIndex::entryOf(record));
+        expectSameEntry(loaded->entry, *ProductSearchIndex::entryOf(record));
         const CatalogueDao::StoredProduct expected = CatalogueDao::codesOf(record);
         EXPECT_EQ(loaded->stored.id, expected.id);
         EXPECT_EQ(loaded->stored.statusLower, expected.statusLower);

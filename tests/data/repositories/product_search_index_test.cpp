@@ -281,6 +281,37 @@ TEST_F(ProductSearchIndexTest, AnswersAsThePlainScanDoesBeforeAndAfterChanges)
     expectSameAsPlainScan(catalogue);
 }
 
+// The index keeps each chunk's texts in one block of bytes: products rewritten in their places
+// round after round with texts of other sizes (leaving spare bytes that are dropped once they
+// are as many as the live ones), removed and added back under the same ids, still answer as
+// the plain scan; and so does a catalogue made without some of them, from the texts the index
+// holds.
+TEST_F(ProductSearchIndexTest, ProductsRewrittenRemovedAndAddedBackAnswerAsThePlainScan)
+{
+    QList<ProductModel> products;
+    for (int n = 0; n < 1100; ++n)
+        products << makeProduct(n);
+    ProductCatalogue catalogue(products);
+    for (int round = 0; round < 5; ++round) {
+        QList<ProductModel> rewritten;
+        for (int n = round % 2; n < 1100; n += 1 + round % 2)
+            rewritten << makeProduct(n);
+        catalogue.merge(rewritten);
+        for (int n = round; n < 1100; n += 9)
+            EXPECT_TRUE(catalogue.remove(QStringLiteral("p%1%2").arg(n % 5).arg(n)));
+        for (int n = round; n < 1100; n += 18)
+            catalogue.merge({makeProduct(n)});
+    }
+    expectSameAsPlainScan(catalogue);
+
+    QSet<QString> left;
+    for (int n = 0; n < 1100; n += 5)
+        left.insert(QStringLiteral("p%1%2").arg(n % 5).arg(n));
+    const std::shared_ptr<ProductCatalogue> without = catalogue.without(left);
+    ASSERT_LT(without->size(), catalogue.size());
+    expectSameAsPlainScan(*without);
+}
+
 // A catalogue large enough that the search splits its first pass over several threads gives
 // the same answers, in the same order, as the plain scan.
 TEST_F(ProductSearchIndexTest, ALargeCatalogueSearchedOnSeveralThreadsAnswersAsThePlainScan)
