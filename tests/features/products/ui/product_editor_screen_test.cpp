@@ -473,33 +473,40 @@ TEST_F(ProductEditorScreenTest, ACopiedPackShowsItsBadge)
 
 TEST_F(ProductEditorScreenTest, AProductArrivingInAListFillsTheFormWhileTheLoaderWaits)
 {
+    // Each case its own product: the one the first case read is held by the repository, and a
+    // second read of it would be answered there without asking the backend.
     struct Case {
         bool edit;
         const NotifierProvider<ProductNotifier> *list;
         const char *title;
+        const char *id;
     };
-    for (const Case &c : {Case{true, &productProvider, "Shirt"},
-                          Case{false, &adminProductProvider, "Shirt (Copy)"}}) {
+    for (const Case &c : {Case{true, &productProvider, "Shirt", "P-EDITED"},
+                          Case{false, &adminProductProvider, "Shirt (Copy)", "P-COPIED"}}) {
         SCOPED_TRACE(c.title);
-        FakeResponse slow = FakeResponse::json(200, Json{{"data", editorShirt()}});
+        const QString id = QString::fromUtf8(c.id);
+        const QString path = u"/api/v1/products/"_s + id;
+        Json shirt = editorShirt();
+        shirt["id"] = c.id;
+        FakeResponse slow = FakeResponse::json(200, Json{{"data", shirt}});
         slow.delay = 60s;
-        retail.on("GET", u"/api/v1/products/P1"_qs, slow);
+        retail.on("GET", path, slow);
         screen = std::make_unique<ProductEditorScreen>(
-            container, *router, c.edit ? std::optional<QString>(u"P1"_s) : std::nullopt, false,
-            c.edit ? std::nullopt : std::optional<QString>(u"P1"_s));
+            container, *router, c.edit ? std::optional<QString>(id) : std::nullopt, false,
+            c.edit ? std::nullopt : std::optional<QString>(id));
         screen->resize(1280, 900);
         screen->show();
-        ASSERT_TRUE(waitUntil([&] { return retail.count("GET", u"/api/v1/products/P1"_qs) > 0; }));
+        ASSERT_TRUE(waitUntil([&] { return retail.count("GET", path) > 0; }));
         EXPECT_FALSE(screen->form().isReady());
 
         auto holder = container.notifier(*c.list);
         ASSERT_TRUE(waitUntil([&] { return holder->tasks().isIdle(); }));
-        holder->upsertProduct(ProductModel::fromJson(editorShirt()));
+        holder->upsertProduct(ProductModel::fromJson(shirt));
         EXPECT_TRUE(screen->form().isReady()) << "filled at once, the read still waiting";
         EXPECT_EQ(screen->titleField()->text(), QString::fromUtf8(c.title));
 
         // Filled once: a later change of the list leaves the form alone.
-        Json renamed = editorShirt();
+        Json renamed = shirt;
         renamed["title"] = "Renamed";
         holder->upsertProduct(ProductModel::fromJson(renamed));
         EXPECT_EQ(screen->titleField()->text(), QString::fromUtf8(c.title));
@@ -510,7 +517,7 @@ TEST_F(ProductEditorScreenTest, AProductArrivingInAListFillsTheFormWhileTheLoade
         settleSuggestions();
         screen.reset();
         drainEvents();
-        holder->removeProduct(u"P1"_s);
+        holder->removeProduct(id);
         retail.clearRequests();
     }
 }
