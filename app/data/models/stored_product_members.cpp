@@ -24,6 +24,26 @@ void storedMembersCheck(simdjson::error_code error)
         throw StoredProductMembersFallback{};
 }
 
+// Opens a stored product's text as an object into `document`, on this thread's parser; false
+// when it is JSON of another kind. The fast readers look no further than the object: what
+// follows it is the tree's to refuse.
+bool storedMembersObject(const QByteArray &text, ondemand::document &document,
+                         ondemand::object &object)
+{
+    qsizetype end = text.size();
+    while (end > 0 && QChar::isSpace(uchar(text[end - 1])))
+        --end;
+    if (end == 0 || text[end - 1] != '}')
+        throw StoredProductMembersFallback{};
+    thread_local ondemand::parser parser;
+    thread_local std::string padded;
+    padded.assign(text.constData(), std::size_t(text.size()));
+    padded.resize(padded.size() + simdjson::SIMDJSON_PADDING);
+    storedMembersCheck(
+        parser.iterate(padded.data(), std::size_t(text.size()), padded.size()).get(document));
+    return !document.get_object().get(object);
+}
+
 Json storedMemberValue(ondemand::value value)
 {
     ondemand::json_type type;
@@ -131,21 +151,9 @@ Json storedProductMembersOfTree(const QByteArray &text)
 
 Json storedProductMembersFast(const QByteArray &text)
 {
-    // The fast reader looks no further than the object: what follows it is the tree's to refuse.
-    qsizetype end = text.size();
-    while (end > 0 && QChar::isSpace(uchar(text[end - 1])))
-        --end;
-    if (end == 0 || text[end - 1] != '}')
-        throw StoredProductMembersFallback{};
-    thread_local ondemand::parser parser;
-    thread_local std::string padded;
-    padded.assign(text.constData(), std::size_t(text.size()));
-    padded.resize(padded.size() + simdjson::SIMDJSON_PADDING);
     ondemand::document document;
-    storedMembersCheck(
-        parser.iterate(padded.data(), std::size_t(text.size()), padded.size()).get(document));
     ondemand::object object;
-    if (document.get_object().get(object))
+    if (!storedMembersObject(text, document, object))
         throw FormatException(QStringLiteral("A stored product is not a JSON object"));
     Json out = Json::object();
     for (auto field : object) {
@@ -331,20 +339,9 @@ VariantModel storedSlimVariant(ondemand::value value)
 
 ProductModel storedProductSlimFast(const QByteArray &text)
 {
-    qsizetype end = text.size();
-    while (end > 0 && QChar::isSpace(uchar(text[end - 1])))
-        --end;
-    if (end == 0 || text[end - 1] != '}')
-        throw StoredProductMembersFallback{};
-    thread_local ondemand::parser parser;
-    thread_local std::string padded;
-    padded.assign(text.constData(), std::size_t(text.size()));
-    padded.resize(padded.size() + simdjson::SIMDJSON_PADDING);
     ondemand::document document;
-    storedMembersCheck(
-        parser.iterate(padded.data(), std::size_t(text.size()), padded.size()).get(document));
     ondemand::object object;
-    if (document.get_object().get(object))
+    if (!storedMembersObject(text, document, object))
         throw StoredProductMembersFallback{};
     // Each member as its last mention gives it, as the tree holds a repeated one.
     QString id;
