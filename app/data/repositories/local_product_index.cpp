@@ -29,7 +29,7 @@ std::vector<ProductCatalogue::Loaded> decodeLocalProductSlice(std::vector<Catalo
     for (CatalogueDao::Row &row : rows) {
         // One unreadable product is left out; the rest of the catalogue stays usable.
         if (std::optional<ProductCatalogue::Loaded> loaded =
-                ProductCatalogue::loadedOf(std::move(row.data), row.answerDigest))
+                ProductCatalogue::heldOf(std::move(row.data), row.answerDigest))
             products.push_back(std::move(*loaded));
     }
     return products;

@@ -221,6 +221,265 @@ std::uint64_t ProductCatalogue::codeKey(QByteArrayView code)
     return hash;
 }
 
+// ---- the place of each id
+
+void ProductCatalogue::PositionTable::clear()
+{
+    m_cells = {};
+    m_size = 0;
+}
+
+void ProductCatalogue::PositionTable::reserve(qsizetype count)
+{
+    const std::size_t wanted = std::size_t(count) + std::size_t(count) / 4 + 16;
+    if (wanted > m_cells.size())
+        rehash(wanted);
+}
+
+std::uint32_t ProductCatalogue::PositionTable::hashOf(QStringView id)
+{
+    const auto hash = std::uint64_t(qHash(id, 0));
+    return std::uint32_t(hash ^ (hash >> 32));
+}
+
+std::size_t ProductCatalogue::PositionTable::homeOf(std::uint32_t hash) const
+{
+    const std::uint32_t mixed = hash * 0x9E3779B1U;
+    return std::size_t((std::uint64_t(mixed) * m_cells.size()) >> 32);
+}
+
+std::ptrdiff_t ProductCatalogue::PositionTable::cellOf(QStringView id,
+                                                       const QList<Held> &held) const
+{
+    if (m_cells.empty())
+        return -1;
+    const std::uint32_t hash = hashOf(id);
+    for (std::size_t at = homeOf(hash);; at = at + 1 == m_cells.size() ? 0 : at + 1) {
+        const std::uint64_t cell = m_cells[at];
+        if (cell == 0)
+            return -1;
+        if (std::uint32_t(cell >> 32) != hash)
+            continue;
+        const auto position = qsizetype(std::uint32_t(cell)) - 1;
+        if (position < held.size() && held[position].id == id)
+            return std::ptrdiff_t(at);
+    }
+}
+
+qsizetype ProductCatalogue::PositionTable::find(QStringView id, const QList<Held> &held) const
+{
+    const std::ptrdiff_t at = cellOf(id, held);
+    return at < 0 ? -1 : qsizetype(std::uint32_t(m_cells[std::size_t(at)])) - 1;
+}
+
+void ProductCatalogue::PositionTable::insert(QStringView id, qsizetype position)
+{
+    if ((m_size + 1) * 5 > m_cells.size() * 4)
+        rehash(std::max<std::size_t>(64, m_cells.size() * 2));
+    const std::uint32_t hash = hashOf(id);
+    std::size_t free = homeOf(hash);
+    while (m_cells[free] != 0)
+        free = free + 1 == m_cells.size() ? 0 : free + 1;
+    m_cells[free] = (std::uint64_t(hash) << 32) | std::uint64_t(position + 1);
+    ++m_size;
+}
+
+void ProductCatalogue::PositionTable::erase(QStringView id, const QList<Held> &held)
+{
+    const std::ptrdiff_t found = cellOf(id, held);
+    if (found < 0)
+        return;
+    // The cells after it that probed past it move back, so no probe stops short.
+    const std::size_t cells = m_cells.size();
+    std::size_t hole = std::size_t(found);
+    for (std::size_t next = hole + 1 == cells ? 0 : hole + 1; m_cells[next] != 0;
+         next = next + 1 == cells ? 0 : next + 1) {
+        const std::size_t home = homeOf(std::uint32_t(m_cells[next] >> 32));
+        const bool between =
+            hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
+        if (!between) {
+            m_cells[hole] = m_cells[next];
+            hole = next;
+        }
+    }
+    m_cells[hole] = 0;
+    --m_size;
+}
+
+void ProductCatalogue::PositionTable::closeGapAt(qsizetype position)
+{
+    for (std::uint64_t &cell : m_cells) {
+        if (cell != 0 && qsizetype(std::uint32_t(cell)) - 1 > position)
+            --cell;
+    }
+}
+
+void ProductCatalogue::PositionTable::rehash(std::size_t cells)
+{
+    std::vector<std::uint64_t> old = std::exchange(m_cells, std::vector<std::uint64_t>(cells));
+    for (const std::uint64_t cell : old) {
+        if (cell == 0)
+            continue;
+        std::size_t free = homeOf(std::uint32_t(cell >> 32));
+        while (m_cells[free] != 0)
+            free = free + 1 == m_cells.size() ? 0 : free + 1;
+        m_cells[free] = cell;
+    }
+}
+
+// ---- the code table
+
+void ProductCatalogue::CodeTable::clear()
+{
+    m_cells = {};
+    m_size = 0;
+    m_side = {};
+    m_freeSide = {};
+}
+
+void ProductCatalogue::CodeTable::reserve(qsizetype count)
+{
+    // At most four cells in five full: a probe for an absent code stays short.
+    const std::size_t wanted = std::size_t(count) + std::size_t(count) / 4 + 16;
+    if (wanted > m_cells.size())
+        rehash(wanted);
+}
+
+std::size_t ProductCatalogue::CodeTable::homeOf(std::uint64_t key) const
+{
+    // The key is already a hash; mixed once more so that its high half spreads, then mapped
+    // onto the cells without a power of two.
+    std::uint64_t mixed = key ^ (key >> 33);
+    mixed *= 0xff51afd7ed558ccdULL;
+    mixed ^= mixed >> 33;
+    return std::size_t((std::uint64_t(std::uint32_t(mixed >> 32)) * m_cells.size()) >> 32);
+}
+
+std::ptrdiff_t ProductCatalogue::CodeTable::cellOf(std::uint64_t key) const
+{
+    if (m_cells.empty())
+        return -1;
+    for (std::size_t at = homeOf(key);; at = at + 1 == m_cells.size() ? 0 : at + 1) {
+        const Cell &cell = m_cells[at];
+        if (cell.variant == kEmpty)
+            return -1;
+        if (cell.key == key)
+            return std::ptrdiff_t(at);
+    }
+}
+
+void ProductCatalogue::CodeTable::encode(Cell &cell, const CodeHits &hits)
+{
+    const bool own = cell.variant != kEmpty && (cell.variant & kSide) != 0;
+    const bool inCell = hits.plain.holders == 1 && hits.withPlu.holders == 1 &&
+                        hits.plain.product >= 0 && hits.plain.product == hits.withPlu.product &&
+                        hits.plain.variant >= 0 && hits.plain.variant == hits.withPlu.variant &&
+                        std::uint32_t(hits.plain.variant) < kSide;
+    if (inCell) {
+        if (own)
+            m_freeSide.push_back(cell.product);
+        cell.product = std::uint32_t(hits.plain.product);
+        cell.variant = std::uint32_t(hits.plain.variant);
+        return;
+    }
+    if (own) {
+        m_side[cell.product] = hits;
+        return;
+    }
+    if (m_freeSide.empty()) {
+        cell.product = std::uint32_t(m_side.size());
+        m_side.push_back(hits);
+    } else {
+        cell.product = m_freeSide.back();
+        m_freeSide.pop_back();
+        m_side[cell.product] = hits;
+    }
+    cell.variant = kSide;
+}
+
+ProductCatalogue::CodeHits ProductCatalogue::CodeTable::decode(const Cell &cell) const
+{
+    if ((cell.variant & kSide) != 0)
+        return m_side[cell.product];
+    const CodeHit hit{std::int32_t(cell.product), std::int32_t(cell.variant), 1};
+    return CodeHits{hit, hit};
+}
+
+ProductCatalogue::CodeHits ProductCatalogue::CodeTable::get(std::uint64_t key) const
+{
+    const std::ptrdiff_t at = cellOf(key);
+    return at < 0 ? CodeHits{} : decode(m_cells[std::size_t(at)]);
+}
+
+void ProductCatalogue::CodeTable::put(std::uint64_t key, const CodeHits &hits)
+{
+    const bool none = hits.plain.holders == 0 && hits.withPlu.holders == 0;
+    std::ptrdiff_t at = cellOf(key);
+    if (at >= 0) {
+        if (none)
+            erase(std::size_t(at));
+        else
+            encode(m_cells[std::size_t(at)], hits);
+        return;
+    }
+    if (none)
+        return;
+    if ((m_size + 1) * 5 > m_cells.size() * 4)
+        rehash(std::max<std::size_t>(64, m_cells.size() * 2));
+    std::size_t free = homeOf(key);
+    while (m_cells[free].variant != kEmpty)
+        free = free + 1 == m_cells.size() ? 0 : free + 1;
+    m_cells[free].key = key;
+    encode(m_cells[free], hits);
+    ++m_size;
+}
+
+void ProductCatalogue::CodeTable::erase(std::size_t at)
+{
+    if ((m_cells[at].variant & kSide) != 0)
+        m_freeSide.push_back(m_cells[at].product);
+    // The cells after it that probed past it move back, so no probe stops short.
+    const std::size_t cells = m_cells.size();
+    std::size_t hole = at;
+    for (std::size_t next = at + 1 == cells ? 0 : at + 1; m_cells[next].variant != kEmpty;
+         next = next + 1 == cells ? 0 : next + 1) {
+        const std::size_t home = homeOf(m_cells[next].key);
+        // Movable when its home is not within (hole, next], cyclically.
+        const bool between =
+            hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
+        if (!between) {
+            m_cells[hole] = m_cells[next];
+            hole = next;
+        }
+    }
+    m_cells[hole] = Cell{};
+    --m_size;
+}
+
+void ProductCatalogue::CodeTable::rehash(std::size_t cells)
+{
+    std::vector<Cell> old = std::exchange(m_cells, std::vector<Cell>(cells));
+    for (const Cell &cell : old) {
+        if (cell.variant == kEmpty)
+            continue;
+        std::size_t free = homeOf(cell.key);
+        while (m_cells[free].variant != kEmpty)
+            free = free + 1 == m_cells.size() ? 0 : free + 1;
+        m_cells[free] = cell;
+    }
+}
+
+template<class Change> void ProductCatalogue::CodeTable::changeEach(Change change)
+{
+    for (Cell &cell : m_cells) {
+        if (cell.variant == kEmpty)
+            continue;
+        CodeHits hits = decode(cell);
+        change(hits);
+        encode(cell, hits);
+    }
+}
+
 std::optional<ProductCatalogue::Loaded> ProductCatalogue::loadedOf(QByteArray data,
                                                                    std::uint64_t answerDigest)
 {
@@ -240,6 +499,17 @@ std::optional<ProductCatalogue::Loaded> ProductCatalogue::loadedOf(QByteArray da
     } catch (...) {
         return std::nullopt;
     }
+}
+
+std::optional<ProductCatalogue::Loaded> ProductCatalogue::heldOf(QByteArray data,
+                                                                 std::uint64_t answerDigest)
+{
+    std::optional<Loaded> loaded = loadedOf(std::move(data), answerDigest);
+    if (!loaded)
+        return loaded;
+    loaded->stored.codes = {};
+    loaded->collectionIds = {};
+    return loaded;
 }
 
 ProductCatalogue::ProductCatalogue(const QList<ProductModel> &products)
@@ -283,11 +553,11 @@ void ProductCatalogue::takeSlice(std::vector<Loaded> &products,
 {
     for (Loaded &product : products) {
         Held held = takeHeld(product);
-        const auto found = m_positionById.constFind(held.id);
-        if (found != m_positionById.constEnd()) {
+        const qsizetype found = positionOf(held.id);
+        if (found >= 0) {
             // A repeated id replaces the earlier one in its place.
-            m_held[*found] = std::move(held);
-            entries[std::size_t(*found)] = std::move(product.entry);
+            m_held[found] = std::move(held);
+            entries[std::size_t(found)] = std::move(product.entry);
             continue;
         }
         m_positionById.insert(held.id, m_held.size());
@@ -376,38 +646,38 @@ ProductCatalogue::productsOffThread(std::shared_ptr<const ProductCatalogue> cata
 std::optional<CatalogueDao::StoredProduct>
 ProductCatalogue::storedFormOf(const QString &productId) const
 {
-    const auto found = m_positionById.constFind(productId);
-    if (found == m_positionById.constEnd())
+    const qsizetype found = positionOf(productId);
+    if (found < 0)
         return std::nullopt;
-    CatalogueDao::StoredProduct stored = storedOf(m_held[*found]);
+    CatalogueDao::StoredProduct stored = storedOf(m_held[found]);
     stored.data = catalogueTextPacker().unpack(stored.data);
     return stored;
 }
 
 bool ProductCatalogue::holdsAsIs(const Loaded &ready) const
 {
-    const auto found = m_positionById.constFind(ready.stored.id);
-    if (found == m_positionById.constEnd())
+    const qsizetype found = positionOf(ready.stored.id);
+    if (found < 0)
         return false;
     // The packed forms compare as the texts do: the packing is the same for both; the codes
     // follow from the text, the collections are in the block too.
-    return m_held[*found].block == ready.block;
+    return m_held[found].block == ready.block;
 }
 
 bool ProductCatalogue::holdsAnswer(const QString &productId, std::uint64_t answerDigest) const
 {
     if (answerDigest == 0)
         return false;
-    const auto found = m_positionById.constFind(productId);
-    return found != m_positionById.constEnd() && m_held[*found].answerDigest == answerDigest;
+    const qsizetype found = positionOf(productId);
+    return found >= 0 && m_held[found].answerDigest == answerDigest;
 }
 
 std::optional<QStringList> ProductCatalogue::collectionIdsOf(const QString &productId) const
 {
-    const auto found = m_positionById.constFind(productId);
-    if (found == m_positionById.constEnd())
+    const qsizetype found = positionOf(productId);
+    if (found < 0)
         return std::nullopt;
-    return collectionsOf(m_held[*found]);
+    return collectionsOf(m_held[found]);
 }
 
 QList<ProductModel> ProductCatalogue::inCatalogueOrder(const QSet<QString> &ids) const
@@ -415,9 +685,9 @@ QList<ProductModel> ProductCatalogue::inCatalogueOrder(const QSet<QString> &ids)
     std::vector<qsizetype> positions;
     positions.reserve(std::size_t(ids.size()));
     for (const QString &id : ids) {
-        const auto found = m_positionById.constFind(id);
-        if (found != m_positionById.constEnd())
-            positions.push_back(*found);
+        const qsizetype found = positionOf(id);
+        if (found >= 0)
+            positions.push_back(found);
     }
     std::sort(positions.begin(), positions.end());
     QList<ProductModel> out;
@@ -484,8 +754,7 @@ void ProductCatalogue::merge(const QList<ProductModel> &incoming, std::vector<Lo
             // The answer it came from is now known (a product held from a write's answer,
             // or from a copy written before answers were told apart).
             if (ready.stored.answerDigest != 0)
-                m_held[m_positionById.value(ready.stored.id)].answerDigest =
-                    ready.stored.answerDigest;
+                m_held[positionOf(ready.stored.id)].answerDigest = ready.stored.answerDigest;
             continue;
         }
         Held held = takeHeld(ready);
@@ -493,8 +762,8 @@ void ProductCatalogue::merge(const QList<ProductModel> &incoming, std::vector<Lo
         // record that arrived is not kept: a download's pages would leave thousands of whole
         // records from their answers alive beside the packed forms.
         forgetRecord(held.id);
-        const auto found = m_positionById.constFind(held.id);
-        if (found == m_positionById.constEnd()) {
+        const qsizetype found = positionOf(held.id);
+        if (found < 0) {
             const qsizetype at = m_held.size();
             m_positionById.insert(held.id, at);
             m_held.append(std::move(held));
@@ -505,7 +774,7 @@ void ProductCatalogue::merge(const QList<ProductModel> &incoming, std::vector<Lo
                 m_collections[collectionId].append(product.id());
             continue;
         }
-        const qsizetype at = *found;
+        const qsizetype at = found;
         const Held before = std::exchange(m_held[at], std::move(held));
         m_searchIndex.put(ready.entry);
         if (!sameCodes(before, m_held[at]))
@@ -519,26 +788,25 @@ void ProductCatalogue::merge(const QList<ProductModel> &incoming, std::vector<Lo
 
 bool ProductCatalogue::remove(const QString &productId)
 {
-    const auto found = m_positionById.constFind(productId);
-    if (found == m_positionById.constEnd())
+    const qsizetype found = positionOf(productId);
+    if (found < 0)
         return false;
-    const qsizetype at = *found;
+    const qsizetype at = found;
+    m_positionById.erase(productId, m_held);
     const Held removed = m_held.takeAt(at);
     const QString &id = removed.id;
     forgetRecord(id);
     m_searchIndex.remove(id);
     ++m_revision;
     // The products after it move up one place.
-    m_positionById.erase(found);
-    for (qsizetype i = at; i < m_held.size(); ++i)
-        m_positionById[m_held[i].id] = i;
+    m_positionById.closeGapAt(at);
     for (const bool withPlu : {false, true}) {
         const std::vector<std::uint64_t> orphaned = dropCodes(withPlu, removed, at);
-        for (CodeHits &hits : m_codes) {
+        m_codes.changeEach([withPlu, at](CodeHits &hits) {
             CodeHit &hit = withPlu ? hits.withPlu : hits.plain;
             if (hit.product > at)
                 --hit.product;
-        }
+        });
         findHolders(withPlu, orphaned, at);
     }
     leaveCollections(collectionsOf(removed), id);
@@ -593,18 +861,20 @@ void ProductCatalogue::forEachCode(const Held &product, bool withPlu, Visit visi
 void ProductCatalogue::addCodes(bool withPlu, qsizetype position)
 {
     forEachCode(m_held[position], withPlu, [&](QByteArrayView code, int variant) {
-        CodeHits &hits = m_codes[codeKey(code)];
+        const std::uint64_t key = codeKey(code);
+        CodeHits hits = m_codes.get(key);
         CodeHit &hit = withPlu ? hits.withPlu : hits.plain;
         if (hit.holders == 0) {
             hit = CodeHit{std::int32_t(position), variant, 1};
-            return;
+        } else {
+            ++hit.holders;
+            // The first holder in walking order keeps the code.
+            if (hit.product < 0 || position < hit.product) {
+                hit.product = std::int32_t(position);
+                hit.variant = variant;
+            }
         }
-        ++hit.holders;
-        // The first holder in walking order keeps the code.
-        if (hit.product < 0 || position < hit.product) {
-            hit.product = std::int32_t(position);
-            hit.variant = variant;
-        }
+        m_codes.put(key, hits);
     });
 }
 
@@ -614,21 +884,18 @@ std::vector<std::uint64_t> ProductCatalogue::dropCodes(bool withPlu, const Held 
     std::vector<std::uint64_t> orphaned;
     forEachCode(product, withPlu, [&](QByteArrayView code, int) {
         const std::uint64_t key = codeKey(code);
-        const auto found = m_codes.find(key);
-        if (found == m_codes.end())
-            return;
-        CodeHit &hit = withPlu ? found->withPlu : found->plain;
+        CodeHits hits = m_codes.get(key);
+        CodeHit &hit = withPlu ? hits.withPlu : hits.plain;
         if (hit.holders == 0)
             return;
         if (--hit.holders == 0) {
             hit = CodeHit{0, 0, 0};
-            if (found->plain.holders == 0 && found->withPlu.holders == 0)
-                m_codes.erase(found);
         } else if (hit.product == position) {
             // Held elsewhere too: the next holder is found once the product's new codes are in.
             hit.product = -1;
             orphaned.push_back(key);
         }
+        m_codes.put(key, hits);
     });
     return orphaned;
 }
@@ -637,10 +904,8 @@ void ProductCatalogue::findHolders(bool withPlu, const std::vector<std::uint64_t
                                    qsizetype from)
 {
     for (const std::uint64_t key : orphaned) {
-        const auto found = m_codes.find(key);
-        if (found == m_codes.end())
-            continue;
-        CodeHit &hit = withPlu ? found->withPlu : found->plain;
+        CodeHits hits = m_codes.get(key);
+        CodeHit &hit = withPlu ? hits.withPlu : hits.plain;
         if (hit.holders == 0 || hit.product >= 0)
             continue;
         // Only a code two products share comes here: every holder lies after `from`.
@@ -652,6 +917,7 @@ void ProductCatalogue::findHolders(bool withPlu, const std::vector<std::uint64_t
                 }
             });
         }
+        m_codes.put(key, hits);
     }
 }
 
@@ -683,10 +949,9 @@ void ProductCatalogue::moveCollections(qsizetype position, const QStringList &be
     for (const QString &collectionId : collectionsOf(m_held[position])) {
         // In catalogue order: before the first listed product that comes later.
         QStringList &ids = m_collections[collectionId];
-        const auto place = std::lower_bound(ids.cbegin(), ids.cend(), position,
-                                            [this](const QString &listed, qsizetype at) {
-                                                return m_positionById.value(listed) < at;
-                                            });
+        const auto place = std::lower_bound(
+            ids.cbegin(), ids.cend(), position,
+            [this](const QString &listed, qsizetype at) { return positionOf(listed) < at; });
         ids.insert(place - ids.cbegin(), id);
     }
 }
@@ -715,20 +980,18 @@ void ProductCatalogue::rebuildCollections()
 
 std::optional<ProductModel> ProductCatalogue::find(const QString &productId) const
 {
-    const auto found = m_positionById.constFind(productId);
-    if (found == m_positionById.constEnd())
+    const qsizetype found = positionOf(productId);
+    if (found < 0)
         return std::nullopt;
-    return recordAt(*found);
+    return recordAt(found);
 }
 
 std::optional<ProductCatalogue::CodeHit> ProductCatalogue::hitIn(bool withPlu,
                                                                  const QString &code) const
 {
     const QByteArray bytes = code.toUtf8();
-    const auto found = m_codes.constFind(codeKey(bytes));
-    if (found == m_codes.constEnd())
-        return std::nullopt;
-    const CodeHit &hit = withPlu ? found->withPlu : found->plain;
+    const CodeHits hits = m_codes.get(codeKey(bytes));
+    const CodeHit &hit = withPlu ? hits.withPlu : hits.plain;
     if (hit.holders == 0)
         return std::nullopt;
     // The entry is the hash's: its holder is checked to hold this very code, else (another
@@ -806,10 +1069,10 @@ QList<ProductModel> ProductCatalogue::productsOf(const QStringList &ids) const
     QList<ProductModel> out;
     out.reserve(ids.size());
     for (const QString &id : ids) {
-        const auto found = m_positionById.constFind(id);
-        if (found == m_positionById.constEnd())
+        const qsizetype found = positionOf(id);
+        if (found < 0)
             continue;
-        if (std::optional<ProductModel> record = recordAt(*found))
+        if (std::optional<ProductModel> record = recordAt(found))
             out.append(std::move(*record));
     }
     return out;

@@ -47,6 +47,10 @@ public:
     // cannot be read. `answerDigest`: the stored row's (see CatalogueDao::StoredProduct). Pure,
     // any thread.
     static std::optional<Loaded> loadedOf(QByteArray data, std::uint64_t answerDigest = 0);
+    // The same with only what a catalogue keeps: the codes and collections are left in the
+    // block alone. A load holds every slice until the catalogue is built, and their own lists
+    // of codes, freed between the products kept, left most of those pages unreturnable.
+    static std::optional<Loaded> heldOf(QByteArray data, std::uint64_t answerDigest = 0);
 
     ProductCatalogue() = default;
     explicit ProductCatalogue(const QList<ProductModel> &products);
@@ -208,13 +212,75 @@ private:
     mutable std::mutex m_searchTrailLock;
     mutable ProductSearchIndex::TrailPtr m_searchTrail;
     std::uint64_t m_revision = 0;
-    QHash<QString, qsizetype> m_positionById;
+    // Id -> place: open addressing in one array, each cell the id's hash above its place plus
+    // one (0: empty), the id itself read from the list; a fifth of a hash table of texts.
+    class PositionTable {
+    public:
+        void clear();
+        void reserve(qsizetype count);
+        // -1 when no product of the list has that id.
+        qsizetype find(QStringView id, const QList<Held> &held) const;
+        void insert(QStringView id, qsizetype position);
+        void erase(QStringView id, const QList<Held> &held);
+        // Every place after `position` one less: the product there has gone.
+        void closeGapAt(qsizetype position);
+
+    private:
+        static std::uint32_t hashOf(QStringView id);
+        std::size_t homeOf(std::uint32_t hash) const;
+        std::ptrdiff_t cellOf(QStringView id, const QList<Held> &held) const;
+        void rehash(std::size_t cells);
+
+        std::vector<std::uint64_t> m_cells;
+        std::size_t m_size = 0;
+    };
+    PositionTable m_positionById;
+    qsizetype positionOf(const QString &productId) const
+    {
+        return m_positionById.find(productId, m_held);
+    }
     // Each code once: its first holder as barcode or SKU, and as PLU code, barcode or SKU.
     struct CodeHits {
         CodeHit plain{0, 0, 0};   // holders 0: no variant holds it as barcode or SKU
         CodeHit withPlu{0, 0, 0}; // holders 0: no variant holds it at all
     };
-    QHash<std::uint64_t, CodeHits> m_codes;
+    // Code key -> its hits, four or more codes a product. Open addressing in one array of
+    // 16-byte cells: a code one variant holds as barcode or SKU (nearly all) is held in its
+    // cell, any other (shared, PLU code only, its holder being looked for) in a side list.
+    // A hash table of nodes cost twice as much at a million products.
+    class CodeTable {
+    public:
+        void clear();
+        void reserve(qsizetype count);
+        qsizetype size() const { return qsizetype(m_size); }
+        // Both holder counts 0 when no code has that key.
+        CodeHits get(std::uint64_t key) const;
+        // Both counts 0 removes the key.
+        void put(std::uint64_t key, const CodeHits &hits);
+        // Lets `change` change every key's hits (their counts stay above 0).
+        template<class Change> void changeEach(Change change);
+
+    private:
+        struct Cell {
+            std::uint64_t key = 0;
+            std::uint32_t product = 0; // the side list's place for a side entry
+            std::uint32_t variant = kEmpty;
+        };
+        static constexpr std::uint32_t kEmpty = 0xFFFFFFFFU;
+        static constexpr std::uint32_t kSide = 0x80000000U;
+        std::size_t homeOf(std::uint64_t key) const;
+        std::ptrdiff_t cellOf(std::uint64_t key) const;
+        void encode(Cell &cell, const CodeHits &hits);
+        CodeHits decode(const Cell &cell) const;
+        void erase(std::size_t at);
+        void rehash(std::size_t cells);
+
+        std::vector<Cell> m_cells;
+        std::size_t m_size = 0;
+        std::vector<CodeHits> m_side;
+        std::vector<std::uint32_t> m_freeSide;
+    };
+    CodeTable m_codes;
     QHash<QString, QStringList> m_collections;
 
     // The records made last, by id, oldest first in the order list. Filled on the thread that

@@ -427,3 +427,59 @@ TEST(ProductCatalogueTest, ProductsReadBackAsMergedLongAfterTheirRecordsWereMade
                   CatalogueDao::storedFormOf(products[42]).data);
     }
 }
+
+TEST(ProductCatalogueTest, ThousandsOfIdsAndCodesStayFoundThroughRemovalsAsMergedOrLoaded)
+{
+    // Enough products that the id and code tables grow several times and their probes wrap;
+    // products n and n + 600 share a code, held by whichever of them comes first.
+    constexpr int kProducts = 1200;
+    constexpr int kHalf = kProducts / 2;
+    const auto make = [](int n) {
+        const std::string number = std::to_string(n);
+        const std::string shared = "X" + std::to_string(n % kHalf);
+        return catalogueProduct(
+            number.c_str(), ("T" + number).c_str(),
+            Json::array({catalogueVariant(("a" + number).c_str(), ("S" + number).c_str(),
+                                          ("B" + number).c_str()),
+                         catalogueVariant(("b" + number).c_str(), nullptr, shared.c_str(),
+                                          n % 3 ? nullptr : ("P" + number).c_str())}));
+    };
+    QList<ProductModel> products;
+    for (int n = 0; n < kProducts; ++n)
+        products << make(n);
+
+    ProductCatalogue merged;
+    for (qsizetype from = 0; from < products.size(); from += 250)
+        merged.merge(products.mid(from, 250));
+    std::vector<std::vector<ProductCatalogue::Loaded>> slices(4);
+    for (qsizetype i = 0; i < products.size(); ++i)
+        slices[std::size_t(i * 4 / products.size())].push_back(
+            *ProductCatalogue::heldOf(CatalogueDao::storedFormOf(products[i]).data));
+    ProductCatalogue loaded(std::move(slices));
+
+    const auto gone = [](int n) { return n % 7 == 3 || (n > 400 && n < 700); };
+    for (ProductCatalogue *catalogue : {&merged, &loaded}) {
+        SCOPED_TRACE(catalogue == &merged ? "merged" : "loaded");
+        for (int n = kProducts - 1; n >= 0; --n) {
+            if (gone(n))
+                ASSERT_TRUE(catalogue->remove(QString::number(n))) << n;
+        }
+        for (int n = 0; n < kProducts; ++n) {
+            const QString id = QString::number(n);
+            ASSERT_EQ(catalogue->find(id).has_value(), !gone(n)) << n;
+            const auto bySku = catalogue->lookupBarcodeOrSku(QStringLiteral("S%1").arg(n));
+            ASSERT_EQ(bySku ? bySku->product().id() : QString(), gone(n) ? QString() : id) << n;
+            const auto byPlu = catalogue->lookupPluBarcodeOrSku(QStringLiteral("P%1").arg(n));
+            ASSERT_EQ(byPlu ? byPlu->product().id() : QString(), gone(n) || n % 3 ? QString() : id)
+                << n;
+        }
+        for (int k = 0; k < kHalf; ++k) {
+            const int holder = !gone(k) ? k : (!gone(k + kHalf) ? k + kHalf : -1);
+            const auto hit = catalogue->lookupBarcodeOrSku(QStringLiteral("X%1").arg(k));
+            ASSERT_EQ(hit ? hit->product().id() : QString(),
+                      holder < 0 ? QString() : QString::number(holder))
+                << k;
+        }
+        EXPECT_EQ(catalogue->products(), (ProductCatalogue(catalogue->products()).products()));
+    }
+}
