@@ -336,12 +336,11 @@ QCoro::Task<CatalogueListingOutcome> ProductRepository::preloadProducts()
     const ProductCatalogue::Placed heldActive = co_await std::move(gathering);
     std::optional<QCoro::Task<>> saving;
     // The products listed: those held as their answer by their places in memory (no set of a
-    // million ids to fill and ask again), the rest by id. The places stand while memory keeps
-    // the layout the active ones were gathered in; otherwise every id goes into the set.
-    bool placesHold = m_index->layout() == layout;
+    // million ids to fill and ask again), the rest by id. A page read while memory had the
+    // layout the active ones were gathered in (taken as the gathering began) is marked by
+    // places; one read after a removal moved them goes into the set by id.
     std::vector<bool> listedAt(
         heldActive.positions.empty() ? 0 : std::size_t(heldActive.positions.back()) + 1);
-    QStringList listedHeld;
     QSet<QString> listed;
     // Known whole only when the listing ended as the server said it would: an empty page, or
     // the last page its pages named. A failure or a listing without pages proves nothing, nor
@@ -377,14 +376,15 @@ QCoro::Task<CatalogueListingOutcome> ProductRepository::preloadProducts()
         else
             wholeListing = fetched.lastPageKnown;
         // A product held as this very answer is listed and costs nothing more.
-        placesHold = placesHold && fetched.heldLayout == layout;
-        if (placesHold) {
+        if (fetched.heldLayout == layout) {
             for (const qsizetype at : fetched.heldAt) {
                 if (std::size_t(at) < listedAt.size())
                     listedAt[std::size_t(at)] = true;
             }
+        } else {
+            for (const QString &id : std::as_const(fetched.held))
+                listed.insert(id);
         }
-        listedHeld.append(fetched.held);
         // A product left out is still listed: its copy on the device, if any, stays as it was.
         outcome.unreadable += fetched.read.unreadable;
         unnamedLeftOut = unnamedLeftOut || fetched.read.unreadableWithoutId > 0;
@@ -430,21 +430,14 @@ QCoro::Task<CatalogueListingOutcome> ProductRepository::preloadProducts()
     if (!wholeListing || unnamedLeftOut)
         co_return outcome;
     // Archived, drafted or deleted on the server: no longer sold from the device.
-    placesHold = placesHold && m_index->layout() == layout;
     auto compare =
-        runInThreadPool([heldActive, placesHold, listedAt = std::move(listedAt),
-                         listedHeld = std::move(listedHeld), listed = std::move(listed)]() mutable {
-            if (!placesHold) {
-                for (const QString &id : std::as_const(listedHeld))
-                    listed.insert(id);
-            }
+        runInThreadPool([heldActive, listedAt = std::move(listedAt), listed = std::move(listed)] {
             QStringList out;
             for (qsizetype i = 0; i < heldActive.ids.size(); ++i) {
-                const std::size_t at = std::size_t(heldActive.positions[std::size_t(i)]);
-                if (placesHold && listedAt[at])
-                    continue;
-                if (!listed.contains(heldActive.ids[i]))
-                    out.append(heldActive.ids[i]);
+                const QString &id = heldActive.ids[i];
+                if (!listedAt[std::size_t(heldActive.positions[std::size_t(i)])] &&
+                    !listed.contains(id))
+                    out.append(id);
             }
             return out;
         });
