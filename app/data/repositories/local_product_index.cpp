@@ -205,6 +205,17 @@ bool LocalProductIndex::holdsAnswer(const QString &productId, std::uint64_t answ
     return m_products && m_products->holdsAnswer(productId, answerDigest);
 }
 
+qsizetype LocalProductIndex::positionOfAnswer(const QString &productId,
+                                              std::uint64_t answerDigest) const
+{
+    return m_products ? m_products->positionOfAnswer(productId, answerDigest) : -1;
+}
+
+ProductCatalogue::Layout LocalProductIndex::layout() const
+{
+    return m_products ? m_products->layout() : ProductCatalogue::Layout{};
+}
+
 void LocalProductIndex::skipHeldAnswers(QList<ProductModel> &products,
                                         std::vector<std::uint64_t> &answerDigests) const
 {
@@ -639,6 +650,15 @@ QCoro::Task<QStringList> LocalProductIndex::idsWithStatusOffThread(QString statu
     if (!m_products)
         co_return {};
     auto gather = ProductCatalogue::idsWithStatusOffThread(m_products, std::move(status));
+    co_return co_await std::move(gather);
+}
+
+QCoro::Task<ProductCatalogue::Placed>
+LocalProductIndex::placedWithStatusOffThread(QString status) const
+{
+    if (!m_products)
+        co_return {};
+    auto gather = ProductCatalogue::placedWithStatusOffThread(m_products, std::move(status));
     co_return co_await std::move(gather);
 }
 

@@ -63,6 +63,10 @@ public:
     // True when memory holds the product as made from an answer of that digest (see
     // ProductCatalogue::holdsAnswer).
     bool holdsAnswer(const QString &productId, std::uint64_t answerDigest) const;
+    // Where memory holds it so (see ProductCatalogue::positionOfAnswer); -1 otherwise.
+    qsizetype positionOfAnswer(const QString &productId, std::uint64_t answerDigest) const;
+    // Memory's layout now (see ProductCatalogue::layout); a null one before a load.
+    ProductCatalogue::Layout layout() const;
     // The number of products a download is about to bring: the next merge makes room for
     // them at once.
     void expectProducts(qsizetype count) { m_expectedProducts = count; }
@@ -115,6 +119,8 @@ public:
     // Ids of the products held with that status, gathered on the thread pool (see
     // ProductCatalogue::idsWithStatusOffThread); none before a load.
     QCoro::Task<QStringList> idsWithStatusOffThread(QString status) const;
+    // The same ids with their positions (ProductCatalogue::placedWithStatusOffThread).
+    QCoro::Task<ProductCatalogue::Placed> placedWithStatusOffThread(QString status) const;
     // The same, made on the thread pool.
     QCoro::Task<QList<ProductModel>> allOffThread();
     std::optional<ProductModel> find(const QString &productId) const;

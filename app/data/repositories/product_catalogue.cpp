@@ -7,6 +7,7 @@
 #include "foundation/utils/parallel_chunks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <numeric>
 #include <utility>
 
@@ -666,10 +667,24 @@ bool ProductCatalogue::holdsAsIs(const Loaded &ready) const
 
 bool ProductCatalogue::holdsAnswer(const QString &productId, std::uint64_t answerDigest) const
 {
+    return positionOfAnswer(productId, answerDigest) >= 0;
+}
+
+std::uint64_t ProductCatalogue::nextSerial()
+{
+    static std::atomic<std::uint64_t> serials{0};
+    return ++serials;
+}
+
+qsizetype ProductCatalogue::positionOfAnswer(const QString &productId,
+                                             std::uint64_t answerDigest) const
+{
     if (answerDigest == 0)
-        return false;
+        return -1;
     const qsizetype found = positionOf(productId);
-    return found >= 0 && m_held[found].answerDigest == answerDigest;
+    if (found < 0 || m_held[found].answerDigest != answerDigest)
+        return -1;
+    return found;
 }
 
 std::optional<QStringList> ProductCatalogue::collectionIdsOf(const QString &productId) const
@@ -798,6 +813,7 @@ bool ProductCatalogue::remove(const QString &productId)
     forgetRecord(id);
     m_searchIndex.remove(id);
     ++m_revision;
+    ++m_removals;
     // The products after it move up one place.
     m_positionById.closeGapAt(at);
     for (const bool withPlu : {false, true}) {
@@ -844,6 +860,25 @@ ProductCatalogue::idsWithStatusOffThread(std::shared_ptr<const ProductCatalogue>
                 ids.append(product.id);
         }
         return ids;
+    });
+    co_return co_await std::move(gather);
+}
+
+QCoro::Task<ProductCatalogue::Placed>
+ProductCatalogue::placedWithStatusOffThread(std::shared_ptr<const ProductCatalogue> catalogue,
+                                            QString status)
+{
+    QList<Held> held = catalogue->m_held;
+    catalogue.reset();
+    auto gather = runInThreadPool([held = std::move(held), filter = statusFilterOf(status)] {
+        Placed placed;
+        for (qsizetype i = 0; i < held.size(); ++i) {
+            if (statusKeeps(held[i].statusLower, filter)) {
+                placed.ids.append(held[i].id);
+                placed.positions.push_back(i);
+            }
+        }
+        return placed;
     });
     co_return co_await std::move(gather);
 }

@@ -79,6 +79,18 @@ public:
     // True when the product is held as made from an answer of that digest (never for 0): the
     // answer sent again is the product as held, found without making its stored form.
     bool holdsAnswer(const QString &productId, std::uint64_t answerDigest) const;
+    // Where that product lies when it is held as made from an answer of that digest; -1
+    // otherwise. Positions move only when a product is removed (see layout).
+    qsizetype positionOfAnswer(const QString &productId, std::uint64_t answerDigest) const;
+    // While two of these are equal, every position of the first still holds the product it
+    // held: the same catalogue, nothing removed from it since (a merge replaces a product in
+    // its place or appends it).
+    struct Layout {
+        std::uint64_t catalogue = 0;
+        std::uint64_t removals = 0;
+        bool operator==(const Layout &) const = default;
+    };
+    Layout layout() const { return {m_serial, m_removals}; }
     // The products with those ids, in catalogue order; unknown ids are skipped.
     QList<ProductModel> inCatalogueOrder(const QSet<QString> &ids) const;
 
@@ -104,6 +116,13 @@ public:
     // a pass over every product is more than a frame at a large shop's size.
     static QCoro::Task<QStringList>
     idsWithStatusOffThread(std::shared_ptr<const ProductCatalogue> catalogue, QString status);
+    // The same ids, each with its position.
+    struct Placed {
+        QStringList ids;
+        std::vector<qsizetype> positions;
+    };
+    static QCoro::Task<Placed>
+    placedWithStatusOffThread(std::shared_ptr<const ProductCatalogue> catalogue, QString status);
 
     std::optional<ProductModel> find(const QString &productId) const;
 
@@ -212,6 +231,10 @@ private:
     mutable std::mutex m_searchTrailLock;
     mutable ProductSearchIndex::TrailPtr m_searchTrail;
     std::uint64_t m_revision = 0;
+    std::uint64_t m_removals = 0;
+    // Each catalogue's own, never reused.
+    static std::uint64_t nextSerial();
+    const std::uint64_t m_serial = nextSerial();
     // Id -> place: open addressing in one array, each cell the id's hash above its place plus
     // one (0: empty), the id itself read from the list; a fifth of a hash table of texts.
     class PositionTable {

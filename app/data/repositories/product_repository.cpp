@@ -36,8 +36,11 @@ struct ProductPreloadPage {
     // The page's text, when it was read without decoding its products: `read` then holds
     // none of them until the ones not held as sent are decoded (productPreloadDecodeChanged).
     std::shared_ptr<const ProductListingPage> text;
-    // The ids of the page's products the device holds as sent, left undecoded.
+    // The ids of the page's products the device holds as sent, left undecoded, their
+    // positions in memory, and memory's layout when those were read.
     QStringList held;
+    std::vector<qsizetype> heldAt;
+    ProductCatalogue::Layout heldLayout;
     std::int64_t lastPage = 1;
     bool lastPageKnown = false;
     bool isList = false;
@@ -126,12 +129,19 @@ QCoro::Task<ProductPreloadPage> productPreloadPage(std::shared_ptr<ProductApi> a
     co_await index->ensureLoaded();
     std::vector<std::size_t> changed;
     const std::vector<ProductListingPage::Element> &elements = fetched.text->elements;
+    fetched.heldAt.reserve(elements.size());
     for (std::size_t i = 0; i < elements.size(); ++i) {
-        if (!elements[i].id.isEmpty() && index->holdsAnswer(elements[i].id, elements[i].digest))
+        const qsizetype at = elements[i].id.isEmpty()
+                                 ? -1
+                                 : index->positionOfAnswer(elements[i].id, elements[i].digest);
+        if (at >= 0) {
             fetched.held.append(elements[i].id);
-        else
+            fetched.heldAt.push_back(at);
+        } else {
             changed.push_back(i);
+        }
     }
+    fetched.heldLayout = index->layout();
     if (!changed.empty()) {
         auto decode = runInThreadPool(
             [text = fetched.text, changed] { return readableProductsOfPage(*text, changed); });
@@ -321,9 +331,16 @@ QCoro::Task<CatalogueListingOutcome> ProductRepository::preloadProducts()
     // What the device held as active before the listing's first page came in (read while that
     // page is on its way): those the server no longer lists go once the whole listing is in.
     co_await m_index->ensureLoaded();
-    auto gathering = m_index->idsWithStatusOffThread(kProductRepoActive);
-    const QStringList heldActive = co_await std::move(gathering);
+    const ProductCatalogue::Layout layout = m_index->layout();
+    auto gathering = m_index->placedWithStatusOffThread(kProductRepoActive);
+    const ProductCatalogue::Placed heldActive = co_await std::move(gathering);
     std::optional<QCoro::Task<>> saving;
+    // The products listed: those held as their answer by their places in memory (no set of a
+    // million ids to fill and ask again), the rest by id. A page read while memory had the
+    // layout the active ones were gathered in (taken as the gathering began) is marked by
+    // places; one read after a removal moved them goes into the set by id.
+    std::vector<bool> listedAt(
+        heldActive.positions.empty() ? 0 : std::size_t(heldActive.positions.back()) + 1);
     QSet<QString> listed;
     // Known whole only when the listing ended as the server said it would: an empty page, or
     // the last page its pages named. A failure or a listing without pages proves nothing, nor
@@ -359,8 +376,15 @@ QCoro::Task<CatalogueListingOutcome> ProductRepository::preloadProducts()
         else
             wholeListing = fetched.lastPageKnown;
         // A product held as this very answer is listed and costs nothing more.
-        for (const QString &id : std::as_const(fetched.held))
-            listed.insert(id);
+        if (fetched.heldLayout == layout) {
+            for (const qsizetype at : fetched.heldAt) {
+                if (std::size_t(at) < listedAt.size())
+                    listedAt[std::size_t(at)] = true;
+            }
+        } else {
+            for (const QString &id : std::as_const(fetched.held))
+                listed.insert(id);
+        }
         // A product left out is still listed: its copy on the device, if any, stays as it was.
         outcome.unreadable += fetched.read.unreadable;
         unnamedLeftOut = unnamedLeftOut || fetched.read.unreadableWithoutId > 0;
@@ -406,14 +430,17 @@ QCoro::Task<CatalogueListingOutcome> ProductRepository::preloadProducts()
     if (!wholeListing || unnamedLeftOut)
         co_return outcome;
     // Archived, drafted or deleted on the server: no longer sold from the device.
-    auto compare = runInThreadPool([heldActive, listed = std::move(listed)] {
-        QStringList out;
-        for (const QString &id : heldActive) {
-            if (!listed.contains(id))
-                out.append(id);
-        }
-        return out;
-    });
+    auto compare =
+        runInThreadPool([heldActive, listedAt = std::move(listedAt), listed = std::move(listed)] {
+            QStringList out;
+            for (qsizetype i = 0; i < heldActive.ids.size(); ++i) {
+                const QString &id = heldActive.ids[i];
+                if (!listedAt[std::size_t(heldActive.positions[std::size_t(i)])] &&
+                    !listed.contains(id))
+                    out.append(id);
+            }
+            return out;
+        });
     const QStringList unlisted = co_await std::move(compare);
     if (!unlisted.isEmpty())
         co_await m_index->removeAll(unlisted);

@@ -226,6 +226,35 @@ TEST_F(ProductRepositoryTest, AWholeListingDropsWhatTheServerNoLongerListsAPageR
     EXPECT_EQ(storedIds(), QStringList{"d1"});
 }
 
+// A product removed while the listing is read moves every product after it up one place: the
+// products found held as sent after that are still told apart from those no longer listed.
+TEST_F(ProductRepositoryTest, AProductRemovedDuringAListingLeavesTheRestToldApartRight)
+{
+    const Json first = repoProductRange(1, 5);
+    servePages({page(Json::array({first[0], first[1], first[2]}), 2),
+                page(Json::array({first[3], first[4]}), 2)});
+    await(repository->preloadProducts());
+    ASSERT_EQ(storedIds(), (QStringList{"p1", "p2", "p3", "p4", "p5"}));
+
+    // p3 archived on the server; p1 deleted here while the second page is on its way.
+    backend.on("DELETE", kRepoProduct, FakeResponse::json(200, Json{{"message", "Deleted"}}));
+    servePages({page(Json::array({first[0], first[1]}), 2),
+                page(Json::array({first[3], first[4]}), 2).withDelay(10s)});
+    bool done = false;
+    auto running = [&]() -> QCoro::Task<> {
+        co_await repository->preloadProducts();
+        done = true;
+    }();
+    ASSERT_TRUE(waitUntil([&] { return backend.pendingResponses() == 1; }));
+    await(repository->deleteProduct(QStringLiteral("p1")));
+    clock.advance(10s);
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+    EXPECT_EQ(storedIds(), (QStringList{"p2", "p4", "p5"}));
+    goOffline();
+    EXPECT_EQ(repoIds(await(repository->getActiveProductsPage(std::nullopt, 1, "active"))),
+              (QStringList{"p2", "p4", "p5"}));
+}
+
 // A product the server lists but that cannot be read (a negative price) is left out alone:
 // the rest of its page and the pages after it come in, the device's copy of it stays as it
 // was, and the whole listing still drops what the server no longer lists.
