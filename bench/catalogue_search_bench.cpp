@@ -185,4 +185,28 @@ void BM_CatalogueTwoWordSearch(benchmark::State &state)
 }
 BENCHMARK(BM_CatalogueTwoWordSearch)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The index built from the demo shop's entries, as a launch's catalogue builds it once its
+// products are read (every title its own, unlike the generated one's few): the build alone.
+void BM_CatalogueSearchIndexBuild(benchmark::State &state)
+{
+    const int size = int(state.range(0));
+    std::vector<ProductSearchIndex::Entry> entries(static_cast<std::size_t>(size));
+    for (int position = 0; position < size; ++position)
+        entries[std::size_t(position)] = ProductSearchIndex::makeEntry(
+            ProductModel::fromJson(test::demoCatalogueProductAt(position)));
+    for (auto _ : state) {
+        ProductSearchIndex index(entries);
+        benchmark::DoNotOptimize(index);
+        state.PauseTiming();
+        index = ProductSearchIndex();
+        state.ResumeTiming();
+    }
+    state.counters["products"] = double(size);
+}
+BENCHMARK(BM_CatalogueSearchIndexBuild)
+    ->Arg(1'000'000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 } // namespace

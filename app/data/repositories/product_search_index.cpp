@@ -10,6 +10,13 @@
 #include <cstring>
 #include <limits>
 
+#ifdef Q_OS_LINUX
+#include <sched.h>
+#endif
+#ifdef Q_OS_UNIX
+#include <sys/mman.h>
+#endif
+
 namespace kelvra {
 
 namespace {
@@ -315,6 +322,170 @@ struct SearchIndexSlotPass {
     }
 };
 
+// Memory for the build's sort, mapped apart from the heap: given back to the system when the
+// sort ends, where the allocator would keep tens of megabytes resident beside the index.
+template<class T> struct SearchIndexScratch {
+    using value_type = T;
+    SearchIndexScratch() = default;
+    template<class U> SearchIndexScratch(const SearchIndexScratch<U> &) {}
+    T *allocate(std::size_t count)
+    {
+#ifdef Q_OS_UNIX
+        void *made = mmap(nullptr, std::max<std::size_t>(count, 1) * sizeof(T),
+                          PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (made == MAP_FAILED)
+            throw std::bad_alloc();
+        return static_cast<T *>(made);
+#else
+        return std::allocator<T>().allocate(count);
+#endif
+    }
+    void deallocate(T *at, std::size_t count)
+    {
+#ifdef Q_OS_UNIX
+        munmap(at, std::max<std::size_t>(count, 1) * sizeof(T));
+#else
+        std::allocator<T>().deallocate(at, count);
+#endif
+    }
+    template<class U> bool operator==(const SearchIndexScratch<U> &) const
+    {
+        return true;
+    }
+};
+template<class T> using SearchIndexScratchVector = std::vector<T, SearchIndexScratch<T>>;
+
+// A title as an entry holds it: Latin-1 bytes or UTF-16 code units.
+struct SearchIndexTitleView {
+    const char *latin1 = nullptr;
+    const QChar *utf16 = nullptr;
+    qsizetype size = 0;
+
+    // Code units `from` to `from + 3`, the first in the top bits, zero past the end: keys
+    // compare as the texts do, and equal keys are told apart by what follows.
+    std::uint64_t block(qsizetype from) const
+    {
+        std::uint64_t key = 0;
+        for (qsizetype i = from; i < from + 4; ++i) {
+            const std::uint64_t unit = i >= size ? 0
+                                       : latin1  ? static_cast<unsigned char>(latin1[i])
+                                                 : utf16[i].unicode();
+            key = (key << 16) | unit;
+        }
+        return key;
+    }
+
+    int compare(const SearchIndexTitleView &other) const
+    {
+        const auto view = [](const SearchIndexTitleView &title) {
+            return title.latin1 ? QAnyStringView(QLatin1StringView(title.latin1, title.size))
+                                : QAnyStringView(QStringView(title.utf16, title.size));
+        };
+        return QAnyStringView::compare(view(*this), view(other));
+    }
+};
+
+constexpr qsizetype kSearchIndexTitleKeyDepth = 256;
+
+struct SearchIndexTitleKey {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    std::uint32_t slot = 0;
+};
+
+// Sorts [begin, end) of keys whose titles agree on their first `from` code units by the next
+// eight, then each run that still agrees by the eight after: every title's units are read once
+// or a few times, in long runs, and the order is the titles' code unit order. Each title's
+// last key lands in `ends` one past its run of equal titles.
+void sortSearchIndexTitleRun(const SearchIndexScratchVector<SearchIndexTitleView> &titles,
+                             SearchIndexTitleKey *begin, SearchIndexTitleKey *end, qsizetype from,
+                             SearchIndexScratchVector<std::uint32_t> &order,
+                             SearchIndexScratchVector<std::uint32_t> &ends)
+{
+    // Titles alike that far are compared whole, so that no title's length sets the depth.
+    if (from >= kSearchIndexTitleKeyDepth) {
+        const auto less = [&titles](const SearchIndexTitleKey &a, const SearchIndexTitleKey &b) {
+            return titles[a.slot].compare(titles[b.slot]) < 0;
+        };
+        std::sort(begin, end, less);
+        for (SearchIndexTitleKey *key = begin; key != end; ++key) {
+            order.push_back(key->slot);
+            if (key + 1 == end || less(*key, key[1]))
+                ends.push_back(std::uint32_t(order.size()));
+        }
+        return;
+    }
+    bool longer = false;
+    for (SearchIndexTitleKey *key = begin; key != end; ++key) {
+        const SearchIndexTitleView &title = titles[key->slot];
+        key->high = title.block(from);
+        key->low = title.block(from + 4);
+        longer = longer || title.size > from + 8;
+    }
+    if (!longer) {
+        // Equal keys now mean one title is the other followed by zero units: the shorter first.
+        std::sort(begin, end,
+                  [&titles](const SearchIndexTitleKey &a, const SearchIndexTitleKey &b) {
+                      if (a.high != b.high)
+                          return a.high < b.high;
+                      if (a.low != b.low)
+                          return a.low < b.low;
+                      return titles[a.slot].size < titles[b.slot].size;
+                  });
+        for (SearchIndexTitleKey *key = begin; key != end; ++key) {
+            order.push_back(key->slot);
+            const SearchIndexTitleKey *next = key + 1;
+            if (next == end || next->high != key->high || next->low != key->low ||
+                titles[next->slot].size != titles[key->slot].size)
+                ends.push_back(std::uint32_t(order.size()));
+        }
+        return;
+    }
+    std::sort(begin, end, [](const SearchIndexTitleKey &a, const SearchIndexTitleKey &b) {
+        return a.high != b.high ? a.high < b.high : a.low < b.low;
+    });
+    for (SearchIndexTitleKey *run = begin; run != end;) {
+        SearchIndexTitleKey *runEnd = run + 1;
+        while (runEnd != end && runEnd->high == run->high && runEnd->low == run->low)
+            ++runEnd;
+        if (runEnd - run == 1) {
+            order.push_back(run->slot);
+            ends.push_back(std::uint32_t(order.size()));
+        } else {
+            sortSearchIndexTitleRun(titles, run, runEnd, from + 8, order, ends);
+        }
+        run = runEnd;
+    }
+}
+
+// The slots in the order of their titles, and where each title's run of slots ends.
+void sortSearchIndexTitles(const SearchIndexScratchVector<SearchIndexTitleView> &titles,
+                           SearchIndexScratchVector<std::uint32_t> &order,
+                           SearchIndexScratchVector<std::uint32_t> &ends)
+{
+    SearchIndexScratchVector<SearchIndexTitleKey> keys(titles.size());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        keys[i].slot = std::uint32_t(i);
+    order.clear();
+    order.reserve(titles.size());
+    ends.clear();
+    ends.reserve(titles.size());
+    sortSearchIndexTitleRun(titles, keys.data(), keys.data() + keys.size(), 0, order, ends);
+}
+
+// The processors this thread may run on: split over more threads than that, a pass only adds
+// their start and the switching between them.
+qsizetype searchIndexUsableProcessors()
+{
+#ifdef Q_OS_LINUX
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    if (sched_getaffinity(0, sizeof(usable), &usable) == 0)
+        return std::max(1, CPU_COUNT(&usable));
+#endif
+    return std::max(1, QThread::idealThreadCount());
+}
+
 } // namespace
 
 ProductSearchIndex::Entry ProductSearchIndex::makeEntry(const ProductModel &product)
@@ -493,24 +664,48 @@ template<class Get> void ProductSearchIndex::build(std::size_t size, Get entryAt
     });
     growSlotCells(count);
     m_titleOf.resize(std::size_t(chunks) * kChunkSize);
+    // The lower-cased titles as they stand in the entries (plain ASCII at the head of the
+    // text), sorted once: a tree built title by title waits on a dozen scattered nodes a title.
+    SearchIndexScratchVector<SearchIndexTitleView> titles(count);
+    std::vector<QString> madeTitles;
+    const QString *lastStatus = nullptr;
+    std::uint32_t lastStatusNumber = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
         const Entry &entry = entryAt(i);
         addSlotCell(idHash(entry.id), i);
-        m_chunks[i / kChunkSize]->heads[i % kChunkSize].status = statusNumber(entry.statusLower);
-        const QString &titleLower = titleLowerOf(entry, m_titleBuffer);
-        auto title = m_titleOrder.find(QStringView(titleLower));
-        if (title == m_titleOrder.end())
-            title = m_titleOrder.emplace(titleLower, TitleOrder{}).first;
-        ++title->second.holders;
-        m_titleOf[i] = title;
+        if (!lastStatus || *lastStatus != entry.statusLower) {
+            lastStatus = &entry.statusLower;
+            lastStatusNumber = statusNumber(entry.statusLower);
+        }
+        m_chunks[i / kChunkSize]->heads[i % kChunkSize].status = lastStatusNumber;
+        const QString *wide = !entry.titleLower.isNull()  ? &entry.titleLower
+                              : !entry.titleNorm.isNull() ? &entry.titleNorm
+                                                          : nullptr;
+        const QByteArrayView head = entry.searchText().first(entry.titleSize);
+        if (!wide && !searchIndexIsAsciiBytes(head))
+            wide = &madeTitles.emplace_back(QString::fromUtf8(head));
+        titles[i] = wide ? SearchIndexTitleView{nullptr, wide->constData(), wide->size()}
+                         : SearchIndexTitleView{head.data(), nullptr, head.size()};
     }
+    SearchIndexScratchVector<std::uint32_t> order;
+    SearchIndexScratchVector<std::uint32_t> ends;
+    sortSearchIndexTitles(titles, order, ends);
     const std::uint64_t spacing =
-        std::numeric_limits<std::uint64_t>::max() / (std::uint64_t(m_titleOrder.size()) + 1);
+        std::numeric_limits<std::uint64_t>::max() / (std::uint64_t(ends.size()) + 1);
     std::uint64_t rank = 0;
-    for (auto &[title, order] : m_titleOrder)
-        order.rank = rank += spacing;
-    for (std::uint32_t i = 0; i < count; ++i)
-        m_chunks[i / kChunkSize]->heads[i % kChunkSize].tieRank = m_titleOf[i]->second.rank;
+    std::uint32_t from = 0;
+    for (const std::uint32_t end : ends) {
+        const SearchIndexTitleView &view = titles[order[from]];
+        const QString text = view.latin1 ? QString::fromLatin1(view.latin1, view.size)
+                                         : QString(view.utf16, view.size);
+        const auto title = m_titleOrder.emplace_hint(m_titleOrder.end(), text,
+                                                     TitleOrder{rank += spacing, end - from});
+        for (; from < end; ++from) {
+            const std::uint32_t i = order[from];
+            m_titleOf[i] = title;
+            m_chunks[i / kChunkSize]->heads[i % kChunkSize].tieRank = title->second.rank;
+        }
+    }
     for (std::uint32_t i = chunks * kChunkSize; i > count; --i)
         m_freeSlots.push_back(i - 1);
 }
@@ -887,8 +1082,11 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
     };
     // Each slice of chunks writes its own keys: a large catalogue's pass is split in two, where
     // it streams far more than a thread start costs (more threads cost more to start than they
-    // save); a small one, or a narrowed one with few products left, runs here.
+    // save); a small one, a narrowed one with few products left, or any where this process has
+    // one processor to run on, runs here.
     qsizetype perThread = std::max(kSearchIndexChunksPerThread, qsizetype(chunks) / 2);
+    if (searchIndexUsableProcessors() < 2)
+        perThread = qsizetype(chunks) + 1;
     if (narrowing) {
         qsizetype left = 0;
         for (std::uint64_t bits : narrowing->passed)

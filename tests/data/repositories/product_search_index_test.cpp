@@ -527,6 +527,52 @@ TEST_F(ProductSearchIndexTest, TiesFollowTheLowerCasedTitleThenTheId)
     }
 }
 
+// Titles alike over many code units (long shared beginnings, one the other's beginning, an
+// accent deep inside, hundreds of units alike) keep the tie order of their lower-cased titles
+// when the index is built whole, as when it is filled product by product.
+TEST_F(ProductSearchIndexTest, TitlesAlikeOverManyUnitsKeepTheTieOrderWhenBuiltWhole)
+{
+    const QString longTitle(300, QLatin1Char('a'));
+    const QStringList titles = {"chocolate classic 16031",
+                                "Chocolate classic 1603",
+                                "chocolate classic 16031 x",
+                                "Chocolate Classic 16030",
+                                "chocolate classic 160311",
+                                "chocolate classic",
+                                "chocolate clas",
+                                "chocolate clasé",
+                                "CHOCOLATE CLASSIC 16031",
+                                "chocolate classic 16031é",
+                                "Chocolate classic 16031ß",
+                                longTitle + "b",
+                                longTitle + "c",
+                                longTitle,
+                                longTitle + "B",
+                                longTitle.left(290) + "à",
+                                longTitle.left(290) + "A",
+                                longTitle.left(8) + "é" + "z",
+                                longTitle.left(8) + "b",
+                                longTitle.left(16)};
+    std::vector<ProductSearchIndex::EntryPtr> entries;
+    std::vector<std::pair<QString, QString>> expectedOrder;
+    for (qsizetype i = 0; i < titles.size(); ++i) {
+        const QString id = QStringLiteral("p%1").arg(i, 2, 10, QLatin1Char('0'));
+        entries.push_back(tieOrderEntry(id, titles[i]));
+        expectedOrder.emplace_back(titles[i].toLower(), id);
+    }
+    std::sort(expectedOrder.begin(), expectedOrder.end());
+    QStringList expected;
+    for (const auto &[title, id] : expectedOrder)
+        expected.append(id);
+
+    std::shuffle(entries.begin(), entries.end(), std::mt19937(7));
+    EXPECT_EQ(tieOrderIds(ProductSearchIndex(entries)), expected);
+    ProductSearchIndex byProduct;
+    for (const ProductSearchIndex::EntryPtr &entry : entries)
+        byProduct.put(entry);
+    EXPECT_EQ(tieOrderIds(byProduct), expected);
+}
+
 // Many new titles falling between the same two neighbours, ascending and descending, use up
 // the numbers between them; the order stays that of the titles throughout, and a snapshot
 // taken before keeps its own.
