@@ -1,6 +1,8 @@
 #include "data/repositories/product_search_index.h"
 
 #include "data/local/daos/catalogue_dao.h"
+#include "foundation/platform/scratch_memory.h"
+#include "foundation/platform/usable_processors.h"
 #include "foundation/utils/parallel_chunks.h"
 #include "foundation/utils/text_utils.h"
 
@@ -9,13 +11,6 @@
 #include <bit>
 #include <cstring>
 #include <limits>
-
-#ifdef Q_OS_LINUX
-#include <sched.h>
-#endif
-#ifdef Q_OS_UNIX
-#include <sys/mman.h>
-#endif
 
 namespace kelvra {
 
@@ -322,38 +317,9 @@ struct SearchIndexSlotPass {
     }
 };
 
-// Memory for the build's sort, mapped apart from the heap: given back to the system when the
-// sort ends, where the allocator would keep tens of megabytes resident beside the index.
-template<class T> struct SearchIndexScratch {
-    using value_type = T;
-    SearchIndexScratch() = default;
-    template<class U> SearchIndexScratch(const SearchIndexScratch<U> &) {}
-    T *allocate(std::size_t count)
-    {
-#ifdef Q_OS_UNIX
-        void *made = mmap(nullptr, std::max<std::size_t>(count, 1) * sizeof(T),
-                          PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (made == MAP_FAILED)
-            throw std::bad_alloc();
-        return static_cast<T *>(made);
-#else
-        return std::allocator<T>().allocate(count);
-#endif
-    }
-    void deallocate(T *at, std::size_t count)
-    {
-#ifdef Q_OS_UNIX
-        munmap(at, std::max<std::size_t>(count, 1) * sizeof(T));
-#else
-        std::allocator<T>().deallocate(at, count);
-#endif
-    }
-    template<class U> bool operator==(const SearchIndexScratch<U> &) const
-    {
-        return true;
-    }
-};
-template<class T> using SearchIndexScratchVector = std::vector<T, SearchIndexScratch<T>>;
+// The build's sort works in memory of its own, given back when the sort ends: kept by the
+// allocator, tens of megabytes would stay resident beside the index.
+template<class T> using SearchIndexScratchVector = std::vector<T, ScratchAllocator<T>>;
 
 // A title as an entry holds it: Latin-1 bytes or UTF-16 code units.
 struct SearchIndexTitleView {
@@ -471,19 +437,6 @@ void sortSearchIndexTitles(const SearchIndexScratchVector<SearchIndexTitleView> 
     ends.clear();
     ends.reserve(titles.size());
     sortSearchIndexTitleRun(titles, keys.data(), keys.data() + keys.size(), 0, order, ends);
-}
-
-// The processors this thread may run on: split over more threads than that, a pass only adds
-// their start and the switching between them.
-qsizetype searchIndexUsableProcessors()
-{
-#ifdef Q_OS_LINUX
-    cpu_set_t usable;
-    CPU_ZERO(&usable);
-    if (sched_getaffinity(0, sizeof(usable), &usable) == 0)
-        return std::max(1, CPU_COUNT(&usable));
-#endif
-    return std::max(1, QThread::idealThreadCount());
 }
 
 } // namespace
@@ -1085,7 +1038,7 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
     // save); a small one, a narrowed one with few products left, or any where this process has
     // one processor to run on, runs here.
     qsizetype perThread = std::max(kSearchIndexChunksPerThread, qsizetype(chunks) / 2);
-    if (searchIndexUsableProcessors() < 2)
+    if (usableProcessorCount() < 2)
         perThread = qsizetype(chunks) + 1;
     if (narrowing) {
         qsizetype left = 0;
