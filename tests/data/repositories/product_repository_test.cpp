@@ -241,10 +241,10 @@ TEST_F(ProductRepositoryTest, AProductRemovedDuringAListingLeavesTheRestToldApar
     servePages({page(Json::array({first[0], first[1]}), 2),
                 page(Json::array({first[3], first[4]}), 2).withDelay(10s)});
     bool done = false;
-    auto running = [&]() -> QCoro::Task<> {
-        co_await repository->preloadProducts();
-        done = true;
-    }();
+    auto running = [](std::shared_ptr<ProductRepository> products, bool *ended) -> QCoro::Task<> {
+        co_await products->preloadProducts();
+        *ended = true;
+    }(repository, &done);
     ASSERT_TRUE(waitUntil([&] { return backend.pendingResponses() == 1; }));
     await(repository->deleteProduct(QStringLiteral("p1")));
     clock.advance(10s);
