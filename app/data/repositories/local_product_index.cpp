@@ -645,14 +645,6 @@ QCoro::Task<QList<ProductModel>> LocalProductIndex::allOffThread()
     co_return co_await std::move(made);
 }
 
-QCoro::Task<QStringList> LocalProductIndex::idsWithStatusOffThread(QString status) const
-{
-    if (!m_products)
-        co_return {};
-    auto gather = ProductCatalogue::idsWithStatusOffThread(m_products, std::move(status));
-    co_return co_await std::move(gather);
-}
-
 QCoro::Task<ProductCatalogue::Placed>
 LocalProductIndex::placedWithStatusOffThread(QString status) const
 {

@@ -116,10 +116,8 @@ public:
     bool isLoaded() const { return m_products != nullptr; }
     bool isEmpty() const { return !m_products || m_products->isEmpty(); }
     QList<ProductModel> all() const;
-    // Ids of the products held with that status, gathered on the thread pool (see
-    // ProductCatalogue::idsWithStatusOffThread); none before a load.
-    QCoro::Task<QStringList> idsWithStatusOffThread(QString status) const;
-    // The same ids with their positions (ProductCatalogue::placedWithStatusOffThread).
+    // The ids of the products held with that status and their positions, gathered on the
+    // thread pool (see ProductCatalogue::placedWithStatusOffThread); none before a load.
     QCoro::Task<ProductCatalogue::Placed> placedWithStatusOffThread(QString status) const;
     // The same, made on the thread pool.
     QCoro::Task<QList<ProductModel>> allOffThread();

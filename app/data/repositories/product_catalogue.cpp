@@ -846,28 +846,11 @@ std::shared_ptr<ProductCatalogue> ProductCatalogue::without(const QSet<QString> 
     return std::make_shared<ProductCatalogue>(std::move(slices));
 }
 
-QCoro::Task<QStringList>
-ProductCatalogue::idsWithStatusOffThread(std::shared_ptr<const ProductCatalogue> catalogue,
-                                         QString status)
-{
-    // A shared copy of the list, as productsOffThread takes.
-    QList<Held> held = catalogue->m_held;
-    catalogue.reset();
-    auto gather = runInThreadPool([held = std::move(held), filter = statusFilterOf(status)] {
-        QStringList ids;
-        for (const Held &product : held) {
-            if (statusKeeps(product.statusLower, filter))
-                ids.append(product.id);
-        }
-        return ids;
-    });
-    co_return co_await std::move(gather);
-}
-
 QCoro::Task<ProductCatalogue::Placed>
 ProductCatalogue::placedWithStatusOffThread(std::shared_ptr<const ProductCatalogue> catalogue,
                                             QString status)
 {
+    // A shared copy of the list, as productsOffThread takes.
     QList<Held> held = catalogue->m_held;
     catalogue.reset();
     auto gather = runInThreadPool([held = std::move(held), filter = statusFilterOf(status)] {

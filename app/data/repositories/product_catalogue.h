@@ -111,12 +111,10 @@ public:
     // A catalogue of the products kept, in their order, without those ids: built whole, so any
     // number of them costs one pass, made on any thread while nothing changes this one.
     std::shared_ptr<ProductCatalogue> without(const QSet<QString> &productIds) const;
-    // Ids of the products whose status is `status` (letter case ignored; empty or "all" keeps
-    // all), in catalogue order, gathered on the thread pool from the products as they are now:
-    // a pass over every product is more than a frame at a large shop's size.
-    static QCoro::Task<QStringList>
-    idsWithStatusOffThread(std::shared_ptr<const ProductCatalogue> catalogue, QString status);
-    // The same ids, each with its position.
+    // The ids of the products whose status is `status` (letter case ignored; empty or "all"
+    // keeps all) and their positions, in catalogue order, gathered on the thread pool from the
+    // products as they are now: a pass over every product is more than a frame at a large
+    // shop's size.
     struct Placed {
         QStringList ids;
         std::vector<qsizetype> positions;

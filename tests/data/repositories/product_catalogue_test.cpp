@@ -327,6 +327,25 @@ void expectSameEntry(const ProductSearchIndex::Entry &actual,
     EXPECT_EQ(actual.statusLower, expected.statusLower);
 }
 
+// The products merged `step` at a time, as downloaded pages are.
+void mergeInSteps(ProductCatalogue &catalogue, const QList<ProductModel> &products, qsizetype step)
+{
+    for (qsizetype from = 0; from < products.size(); from += step)
+        catalogue.merge(products.mid(from, step));
+}
+
+// The products read back from their stored form in `slices` slices, as a load reads them.
+ProductCatalogue loadedInSlices(const QList<ProductModel> &products, std::size_t slices,
+                                std::optional<ProductCatalogue::Loaded> (*read)(QByteArray,
+                                                                                std::uint64_t))
+{
+    std::vector<std::vector<ProductCatalogue::Loaded>> stored(slices);
+    for (qsizetype i = 0; i < products.size(); ++i)
+        stored[std::size_t(i) * slices / std::size_t(products.size())].push_back(
+            *read(CatalogueDao::storedFormOf(products[i]).data, 0));
+    return ProductCatalogue(std::move(stored));
+}
+
 } // namespace
 
 TEST(ProductCatalogueTest, AStoredTextIndexesAsItsWholeRecordDoesOrNotAtAll)
@@ -400,15 +419,8 @@ TEST(ProductCatalogueTest, ProductsReadBackAsMergedLongAfterTheirRecordsWereMade
     for (int n = 0; n < 2600; ++n)
         products << catalogueRichProduct(n);
     ProductCatalogue merged;
-    for (qsizetype from = 0; from < products.size(); from += 100)
-        merged.merge(products.mid(from, 100));
-
-    // Read back in slices, as a load reads them.
-    std::vector<std::vector<ProductCatalogue::Loaded>> stored(3);
-    for (qsizetype i = 0; i < products.size(); ++i)
-        stored[std::size_t(i * 3 / products.size())].push_back(
-            *ProductCatalogue::loadedOf(CatalogueDao::storedFormOf(products[i]).data));
-    const ProductCatalogue loaded(std::move(stored));
+    mergeInSteps(merged, products, 100);
+    const ProductCatalogue loaded = loadedInSlices(products, 3, &ProductCatalogue::loadedOf);
 
     for (const ProductCatalogue *catalogue : {&std::as_const(merged), &loaded}) {
         SCOPED_TRACE(catalogue == &merged ? "merged" : "loaded");
@@ -449,13 +461,8 @@ TEST(ProductCatalogueTest, ThousandsOfIdsAndCodesStayFoundThroughRemovalsAsMerge
         products << make(n);
 
     ProductCatalogue merged;
-    for (qsizetype from = 0; from < products.size(); from += 250)
-        merged.merge(products.mid(from, 250));
-    std::vector<std::vector<ProductCatalogue::Loaded>> slices(4);
-    for (qsizetype i = 0; i < products.size(); ++i)
-        slices[std::size_t(i * 4 / products.size())].push_back(
-            *ProductCatalogue::heldOf(CatalogueDao::storedFormOf(products[i]).data));
-    ProductCatalogue loaded(std::move(slices));
+    mergeInSteps(merged, products, 250);
+    ProductCatalogue loaded = loadedInSlices(products, 4, &ProductCatalogue::heldOf);
 
     const auto gone = [](int n) { return n % 7 == 3 || (n > 400 && n < 700); };
     for (ProductCatalogue *catalogue : {&merged, &loaded}) {
