@@ -10,6 +10,8 @@
 #include "register_resident_bench.h"
 
 #include <QtCore/QDateTime>
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
 #include <QtWidgets/QApplication>
 #include <benchmark/benchmark.h>
 
@@ -68,6 +70,12 @@ int main(int argc, char **argv)
     // Always offscreen: figures must not depend on the desktop the run happens to see.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Benchmarks keep their data for the whole run and never free it (catalogues of up to a
+    // million products, files of gigabytes): their temporary folders are made in this one,
+    // removed as the run ends.
+    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/kelvra_bench_run-XXXXXX"));
+    if (scratch.isValid())
+        qputenv("TMPDIR", QFile::encodeName(scratch.path()));
     // A benchmark that measures a fresh process starts this program again as its child.
     if (argc > 1 && argv[1] == kelvra::bench::kRegisterResidentChildFlag)
         return kelvra::bench::runRegisterResidentChild(argc, argv);
