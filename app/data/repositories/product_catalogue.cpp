@@ -222,112 +222,6 @@ std::uint64_t ProductCatalogue::codeKey(QByteArrayView code)
     return hash;
 }
 
-// ---- the place of each id
-
-void ProductCatalogue::PositionTable::clear()
-{
-    m_cells = {};
-    m_size = 0;
-}
-
-void ProductCatalogue::PositionTable::reserve(qsizetype count)
-{
-    const std::size_t wanted = std::size_t(count) + std::size_t(count) / 4 + 16;
-    if (wanted > m_cells.size())
-        rehash(wanted);
-}
-
-std::uint32_t ProductCatalogue::PositionTable::hashOf(QStringView id)
-{
-    const auto hash = std::uint64_t(qHash(id, 0));
-    return std::uint32_t(hash ^ (hash >> 32));
-}
-
-std::size_t ProductCatalogue::PositionTable::homeOf(std::uint32_t hash) const
-{
-    const std::uint32_t mixed = hash * 0x9E3779B1U;
-    return std::size_t((std::uint64_t(mixed) * m_cells.size()) >> 32);
-}
-
-std::ptrdiff_t ProductCatalogue::PositionTable::cellOf(QStringView id,
-                                                       const QList<Held> &held) const
-{
-    if (m_cells.empty())
-        return -1;
-    const std::uint32_t hash = hashOf(id);
-    for (std::size_t at = homeOf(hash);; at = at + 1 == m_cells.size() ? 0 : at + 1) {
-        const std::uint64_t cell = m_cells[at];
-        if (cell == 0)
-            return -1;
-        if (std::uint32_t(cell >> 32) != hash)
-            continue;
-        const auto position = qsizetype(std::uint32_t(cell)) - 1;
-        if (position < held.size() && held[position].id == id)
-            return std::ptrdiff_t(at);
-    }
-}
-
-qsizetype ProductCatalogue::PositionTable::find(QStringView id, const QList<Held> &held) const
-{
-    const std::ptrdiff_t at = cellOf(id, held);
-    return at < 0 ? -1 : qsizetype(std::uint32_t(m_cells[std::size_t(at)])) - 1;
-}
-
-void ProductCatalogue::PositionTable::insert(QStringView id, qsizetype position)
-{
-    if ((m_size + 1) * 5 > m_cells.size() * 4)
-        rehash(std::max<std::size_t>(64, m_cells.size() * 2));
-    const std::uint32_t hash = hashOf(id);
-    std::size_t free = homeOf(hash);
-    while (m_cells[free] != 0)
-        free = free + 1 == m_cells.size() ? 0 : free + 1;
-    m_cells[free] = (std::uint64_t(hash) << 32) | std::uint64_t(position + 1);
-    ++m_size;
-}
-
-void ProductCatalogue::PositionTable::erase(QStringView id, const QList<Held> &held)
-{
-    const std::ptrdiff_t found = cellOf(id, held);
-    if (found < 0)
-        return;
-    // The cells after it that probed past it move back, so no probe stops short.
-    const std::size_t cells = m_cells.size();
-    std::size_t hole = std::size_t(found);
-    for (std::size_t next = hole + 1 == cells ? 0 : hole + 1; m_cells[next] != 0;
-         next = next + 1 == cells ? 0 : next + 1) {
-        const std::size_t home = homeOf(std::uint32_t(m_cells[next] >> 32));
-        const bool between =
-            hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
-        if (!between) {
-            m_cells[hole] = m_cells[next];
-            hole = next;
-        }
-    }
-    m_cells[hole] = 0;
-    --m_size;
-}
-
-void ProductCatalogue::PositionTable::closeGapAt(qsizetype position)
-{
-    for (std::uint64_t &cell : m_cells) {
-        if (cell != 0 && qsizetype(std::uint32_t(cell)) - 1 > position)
-            --cell;
-    }
-}
-
-void ProductCatalogue::PositionTable::rehash(std::size_t cells)
-{
-    std::vector<std::uint64_t> old = std::exchange(m_cells, std::vector<std::uint64_t>(cells));
-    for (const std::uint64_t cell : old) {
-        if (cell == 0)
-            continue;
-        std::size_t free = homeOf(std::uint32_t(cell >> 32));
-        while (m_cells[free] != 0)
-            free = free + 1 == m_cells.size() ? 0 : free + 1;
-        m_cells[free] = cell;
-    }
-}
-
 // ---- the code table
 
 void ProductCatalogue::CodeTable::clear()
@@ -536,7 +430,7 @@ ProductCatalogue::ProductCatalogue(std::vector<std::vector<Loaded>> slices)
     for (const std::vector<Loaded> &slice : slices)
         total += slice.size();
     m_held.reserve(qsizetype(total));
-    m_positionById.reserve(qsizetype(total));
+    m_positionById.reserve(std::size_t(total));
     // The index keeps what it needs of each entry: its id and text, shared.
     std::vector<ProductSearchIndex::Entry> entries;
     entries.reserve(total);
@@ -561,7 +455,7 @@ void ProductCatalogue::takeSlice(std::vector<Loaded> &products,
             entries[std::size_t(found)] = std::move(product.entry);
             continue;
         }
-        m_positionById.insert(held.id, m_held.size());
+        m_positionById.insert(HashedPlaceTable::hashOf(held.id), std::uint32_t(m_held.size()));
         m_held.append(std::move(held));
         entries.push_back(std::move(product.entry));
     }
@@ -746,7 +640,7 @@ void ProductCatalogue::reserve(qsizetype count)
 {
     if (count <= m_held.size())
         return;
-    m_positionById.reserve(count);
+    m_positionById.reserve(std::size_t(count));
     m_held.reserve(count);
     m_searchIndex.reserve(count);
 }
@@ -780,7 +674,7 @@ void ProductCatalogue::merge(const QList<ProductModel> &incoming, std::vector<Lo
         const qsizetype found = positionOf(held.id);
         if (found < 0) {
             const qsizetype at = m_held.size();
-            m_positionById.insert(held.id, at);
+            m_positionById.insert(HashedPlaceTable::hashOf(held.id), std::uint32_t(at));
             m_held.append(std::move(held));
             m_searchIndex.put(ready.entry);
             addCodes(false, at);
@@ -807,7 +701,8 @@ bool ProductCatalogue::remove(const QString &productId)
     if (found < 0)
         return false;
     const qsizetype at = found;
-    m_positionById.erase(productId, m_held);
+    m_positionById.erase(HashedPlaceTable::hashOf(productId),
+                         [at](std::uint32_t place) { return qsizetype(place) == at; });
     const Held removed = m_held.takeAt(at);
     const QString &id = removed.id;
     forgetRecord(id);
@@ -815,7 +710,7 @@ bool ProductCatalogue::remove(const QString &productId)
     ++m_revision;
     ++m_removals;
     // The products after it move up one place.
-    m_positionById.closeGapAt(at);
+    m_positionById.closeGapAt(std::uint32_t(at));
     for (const bool withPlu : {false, true}) {
         const std::vector<std::uint64_t> orphaned = dropCodes(withPlu, removed, at);
         m_codes.changeEach([withPlu, at](CodeHits &hits) {

@@ -14,6 +14,7 @@
 #include "data/local/daos/catalogue_dao.h"
 #include "data/models/product_model.h"
 #include "data/repositories/product_search_index.h"
+#include "foundation/utils/hashed_place_table.h"
 
 #include <QtCore/QByteArrayView>
 #include <QtCore/QHash>
@@ -233,32 +234,14 @@ private:
     // Each catalogue's own, never reused.
     static std::uint64_t nextSerial();
     const std::uint64_t m_serial = nextSerial();
-    // Id -> place: open addressing in one array, each cell the id's hash above its place plus
-    // one (0: empty), the id itself read from the list; a fifth of a hash table of texts.
-    class PositionTable {
-    public:
-        void clear();
-        void reserve(qsizetype count);
-        // -1 when no product of the list has that id.
-        qsizetype find(QStringView id, const QList<Held> &held) const;
-        void insert(QStringView id, qsizetype position);
-        void erase(QStringView id, const QList<Held> &held);
-        // Every place after `position` one less: the product there has gone.
-        void closeGapAt(qsizetype position);
-
-    private:
-        static std::uint32_t hashOf(QStringView id);
-        std::size_t homeOf(std::uint32_t hash) const;
-        std::ptrdiff_t cellOf(QStringView id, const QList<Held> &held) const;
-        void rehash(std::size_t cells);
-
-        std::vector<std::uint64_t> m_cells;
-        std::size_t m_size = 0;
-    };
-    PositionTable m_positionById;
-    qsizetype positionOf(const QString &productId) const
+    // Id -> place, the id itself read from the list.
+    HashedPlaceTable m_positionById;
+    qsizetype positionOf(QStringView productId) const
     {
-        return m_positionById.find(productId, m_held);
+        return qsizetype(
+            m_positionById.find(HashedPlaceTable::hashOf(productId), [&](std::uint32_t place) {
+                return qsizetype(place) < m_held.size() && m_held[place].id == productId;
+            }));
     }
     // Each code once: its first holder as barcode or SKU, and as PLU code, barcode or SKU.
     struct CodeHits {

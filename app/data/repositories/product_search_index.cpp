@@ -615,7 +615,7 @@ template<class Get> void ProductSearchIndex::build(std::size_t size, Get entryAt
             chunk.set(std::uint32_t(i % kChunkSize), signatureOf(entry));
         }
     });
-    growSlotCells(count);
+    m_slotOfId.reserve(count);
     m_titleOf.resize(std::size_t(chunks) * kChunkSize);
     // The lower-cased titles as they stand in the entries (plain ASCII at the head of the
     // text), sorted once: a tree built title by title waits on a dozen scattered nodes a title.
@@ -625,7 +625,7 @@ template<class Get> void ProductSearchIndex::build(std::size_t size, Get entryAt
     std::uint32_t lastStatusNumber = 0;
     for (std::uint32_t i = 0; i < count; ++i) {
         const Entry &entry = entryAt(i);
-        addSlotCell(idHash(entry.id), i);
+        m_slotOfId.insert(HashedPlaceTable::hashOf(entry.id), i);
         if (!lastStatus || *lastStatus != entry.statusLower) {
             lastStatus = &entry.statusLower;
             lastStatusNumber = statusNumber(entry.statusLower);
@@ -734,7 +734,7 @@ void ProductSearchIndex::reserve(qsizetype count)
 {
     if (count <= size())
         return;
-    growSlotCells(std::size_t(count));
+    m_slotOfId.reserve(std::size_t(count));
     m_chunks.reserve((std::size_t(count) + kChunkSize - 1) / kChunkSize);
     m_titleOf.reserve(m_chunks.capacity() * kChunkSize);
 }
@@ -745,9 +745,9 @@ void ProductSearchIndex::put(const Entry &entry)
     Signature signature = signatureOf(entry);
     signature.status = statusNumber(entry.statusLower);
     const QString &titleLower = titleLowerOf(entry, m_titleBuffer);
-    const std::uint32_t hash = idHash(entry.id);
-    if (const std::ptrdiff_t cell = slotCellOf(entry.id, hash); cell >= 0) {
-        const std::uint32_t slot = slotIn(cell);
+    const std::uint32_t hash = HashedPlaceTable::hashOf(entry.id);
+    if (const std::int64_t found = slotOf(entry.id, hash); found >= 0) {
+        const auto slot = std::uint32_t(found);
         const Titles::iterator before = m_titleOf[slot];
         // The same title keeps its rank; another one is held first, so that a renumbering
         // meanwhile still finds the old title held by this slot.
@@ -770,7 +770,7 @@ void ProductSearchIndex::put(const Entry &entry)
     }
     const std::uint32_t slot = m_freeSlots.back();
     m_freeSlots.pop_back();
-    addSlotCell(hash, slot);
+    m_slotOfId.insert(hash, slot);
     const Titles::iterator title = holdTitle(titleLower);
     m_titleOf[slot] = title;
     place(slot, &entry, signature, title->second.rank);
@@ -778,12 +778,13 @@ void ProductSearchIndex::put(const Entry &entry)
 
 bool ProductSearchIndex::remove(const QString &id)
 {
-    const std::ptrdiff_t cell = slotCellOf(id, idHash(id));
-    if (cell < 0)
+    const std::uint32_t hash = HashedPlaceTable::hashOf(id);
+    const std::int64_t found = slotOf(id, hash);
+    if (found < 0)
         return false;
     m_version = nextVersion();
-    const std::uint32_t slot = slotIn(cell);
-    eraseSlotCell(cell);
+    const auto slot = std::uint32_t(found);
+    m_slotOfId.erase(hash, [slot](std::uint32_t held) { return held == slot; });
     releaseTitle(m_titleOf[slot]);
     m_titleOf[slot] = {};
     place(slot, nullptr, Signature{}, 0);
@@ -793,10 +794,10 @@ bool ProductSearchIndex::remove(const QString &id)
 
 std::optional<ProductSearchIndex::Entry> ProductSearchIndex::entryFor(const QString &id) const
 {
-    const std::ptrdiff_t cell = slotCellOf(id, idHash(id));
-    if (cell < 0)
+    const std::int64_t found = slotOf(id, HashedPlaceTable::hashOf(id));
+    if (found < 0)
         return std::nullopt;
-    const std::uint32_t slot = slotIn(cell);
+    const auto slot = std::uint32_t(found);
     const Chunk &chunk = *m_chunks[slot / kChunkSize];
     const std::size_t at = slot % kChunkSize;
     Entry entry;
@@ -815,74 +816,6 @@ std::optional<ProductSearchIndex::Entry> ProductSearchIndex::entryFor(const QStr
     }
     entry.statusLower = (*m_statuses)[chunk.heads[at].status];
     return entry;
-}
-
-std::uint32_t ProductSearchIndex::idHash(const QString &id)
-{
-    const std::size_t hash = qHash(id, 0);
-    return std::uint32_t(hash ^ (hash >> 32));
-}
-
-std::ptrdiff_t ProductSearchIndex::slotCellOf(const QString &id, std::uint32_t hash) const
-{
-    if (m_slotCells.empty())
-        return -1;
-    const std::size_t mask = m_slotCells.size() - 1;
-    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-        const std::uint64_t cell = m_slotCells[at];
-        if (cell == 0)
-            return -1;
-        if (std::uint32_t(cell >> 32) == hash) {
-            const auto slot = std::uint32_t(cell) - 1;
-            if (m_chunks[slot / kChunkSize]->ids[slot % kChunkSize] == id)
-                return std::ptrdiff_t(at);
-        }
-    }
-}
-
-void ProductSearchIndex::addSlotCell(std::uint32_t hash, std::uint32_t slot)
-{
-    growSlotCells(m_slotCount + 1);
-    const std::size_t mask = m_slotCells.size() - 1;
-    std::size_t at = hash & mask;
-    while (m_slotCells[at] != 0)
-        at = (at + 1) & mask;
-    m_slotCells[at] = (std::uint64_t(hash) << 32) | (std::uint64_t(slot) + 1);
-    ++m_slotCount;
-}
-
-void ProductSearchIndex::eraseSlotCell(std::ptrdiff_t cell)
-{
-    // The cells after it that would no longer be found move back into the gap.
-    const std::size_t mask = m_slotCells.size() - 1;
-    auto gap = std::size_t(cell);
-    for (std::size_t at = (gap + 1) & mask; m_slotCells[at] != 0; at = (at + 1) & mask) {
-        const std::size_t home = std::uint32_t(m_slotCells[at] >> 32) & mask;
-        // Found from its home by walking to `at`: is the gap on that walk?
-        if (((at - home) & mask) >= ((at - gap) & mask)) {
-            m_slotCells[gap] = m_slotCells[at];
-            gap = at;
-        }
-    }
-    m_slotCells[gap] = 0;
-    --m_slotCount;
-}
-
-void ProductSearchIndex::growSlotCells(std::size_t count)
-{
-    if (count * 2 <= m_slotCells.size())
-        return;
-    const std::size_t cells = std::bit_ceil(std::max<std::size_t>(count * 2, 64));
-    std::vector<std::uint64_t> old = std::exchange(m_slotCells, std::vector<std::uint64_t>(cells));
-    const std::size_t mask = cells - 1;
-    for (const std::uint64_t cell : old) {
-        if (cell == 0)
-            continue;
-        std::size_t at = std::uint32_t(cell >> 32) & mask;
-        while (m_slotCells[at] != 0)
-            at = (at + 1) & mask;
-        m_slotCells[at] = cell;
-    }
 }
 
 std::uint64_t ProductSearchIndex::nextVersion()

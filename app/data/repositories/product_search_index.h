@@ -13,6 +13,7 @@
 // The index itself belongs to one thread.
 
 #include "data/models/product_model.h"
+#include "foundation/utils/hashed_place_table.h"
 
 #include <QtCore/QByteArrayView>
 #include <QtCore/QHash>
@@ -120,7 +121,7 @@ public:
     bool remove(const QString &id);
     // The entry as the index holds it, its text shared; none when no entry has that id.
     std::optional<Entry> entryFor(const QString &id) const;
-    qsizetype size() const { return qsizetype(m_slotCount); }
+    qsizetype size() const { return qsizetype(m_slotOfId.size()); }
 
     struct Chunk;
     // What a search's signatures let through, kept for the next keystroke: a query each of
@@ -259,22 +260,14 @@ private:
     static std::uint64_t nextVersion();
     std::uint64_t m_version = nextVersion();
     std::vector<std::shared_ptr<Chunk>> m_chunks;
-    // The slot of each id: open addressing over the ids' hashes, each cell a hash's low 32
-    // bits above the slot plus one (0: empty), the id itself read from its chunk; a fifth of
-    // a hash table of strings.
-    std::vector<std::uint64_t> m_slotCells;
-    std::size_t m_slotCount = 0;
-    static std::uint32_t idHash(const QString &id);
-    // The cell holding that id, or -1.
-    std::ptrdiff_t slotCellOf(const QString &id, std::uint32_t hash) const;
-    std::uint32_t slotIn(std::ptrdiff_t cell) const
+    // The slot of each id, the id itself read from its chunk.
+    HashedPlaceTable m_slotOfId;
+    std::int64_t slotOf(QStringView id, std::uint32_t hash) const
     {
-        return std::uint32_t(m_slotCells[std::size_t(cell)]) - 1;
+        return m_slotOfId.find(hash, [&](std::uint32_t slot) {
+            return m_chunks[slot / kChunkSize]->ids[slot % kChunkSize] == id;
+        });
     }
-    void addSlotCell(std::uint32_t hash, std::uint32_t slot);
-    void eraseSlotCell(std::ptrdiff_t cell);
-    // Room for `count` ids at most half the cells full.
-    void growSlotCells(std::size_t count);
     std::vector<std::uint32_t> m_freeSlots;
     // Every lower-cased title held, in the order of the tie, with its rank; and each slot's,
     // the end where the slot is free.
