@@ -8,6 +8,10 @@ namespace kelvra::test {
 // and points the XDG folders into it.
 void installTempHomePerTest();
 
+// Removes the homes in `folder` left by test programs that have ended without removing them
+// (killed mid-test); those of living programs are kept.
+void removeTempHomesOfEndedPrograms(const QString &folder);
+
 // The current test's HOME.
 QString tempHome();
 QString tempDocuments();
