@@ -50,7 +50,8 @@ const DictionaryPacker &catalogueTextPacker()
 }
 
 // A held product's block of keys: the size of its codes' part, then each code (its variant
-// and kind, its size, its UTF-8 bytes), then each collection id (its size, its bytes).
+// and kinds, its size, its UTF-8 bytes or its number), then each collection id (its size, its
+// bytes).
 void catalogueAppendNumber(QByteArray &out, std::uint64_t value)
 {
     do {
@@ -93,17 +94,45 @@ QByteArrayView catalogueCollectionsPart(QByteArrayView keys)
     return keys.sliced(catalogueCodesSpan(keys).second);
 }
 
-// Visits each code as (bytes, variant, PLU code only).
+// A code of digits alone (most barcodes and PLU codes) is held as its number and its count of
+// digits: half its bytes. Nineteen digits always fit 64 bits.
+constexpr qsizetype kCatalogueLongestNumberCode = 19;
+
+std::optional<std::uint64_t> catalogueNumberOf(QByteArrayView code)
+{
+    if (code.isEmpty() || code.size() > kCatalogueLongestNumberCode)
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char digit : code) {
+        if (digit < '0' || digit > '9')
+            return std::nullopt;
+        value = value * 10 + std::uint64_t(digit - '0');
+    }
+    return value;
+}
+
+// Visits each code as (bytes, variant, PLU code only); a code held as a number is spelt out
+// for the visit alone.
 template<class Visit> void catalogueForEachCode(QByteArrayView keys, Visit visit)
 {
     const QByteArrayView codes = catalogueCodesPart(keys);
+    char spelt[kCatalogueLongestNumberCode];
     qsizetype at = 0;
     while (at < codes.size()) {
         const std::uint64_t kind = catalogueReadNumber(codes, at);
         const auto size = qsizetype(catalogueReadNumber(codes, at));
-        const QByteArrayView code = codes.sliced(at, std::min(size, codes.size() - at));
-        at += code.size();
-        visit(code, int(kind >> 1), (kind & 1) != 0);
+        QByteArrayView code;
+        if ((kind & 2) != 0) {
+            std::uint64_t value = catalogueReadNumber(codes, at);
+            const qsizetype digits = std::clamp<qsizetype>(size, 0, kCatalogueLongestNumberCode);
+            for (qsizetype i = digits; i-- > 0; value /= 10)
+                spelt[i] = char('0' + value % 10);
+            code = QByteArrayView(spelt, digits);
+        } else {
+            code = codes.sliced(at, std::min(size, codes.size() - at));
+            at += code.size();
+        }
+        visit(code, int(kind >> 2), (kind & 1) != 0);
     }
 }
 
@@ -128,10 +157,14 @@ QByteArray ProductCatalogue::blockOf(const std::vector<CatalogueDao::StoredCode>
     QByteArray codeBytes;
     for (const CatalogueDao::StoredCode &code : codes) {
         const QByteArray bytes = code.code.toUtf8();
-        catalogueAppendNumber(codeBytes,
-                              (std::uint64_t(code.variant) << 1) | (code.pluOnly ? 1 : 0));
+        const std::optional<std::uint64_t> number = catalogueNumberOf(bytes);
+        catalogueAppendNumber(codeBytes, (std::uint64_t(code.variant) << 2) | (number ? 2 : 0) |
+                                             (code.pluOnly ? 1 : 0));
         catalogueAppendNumber(codeBytes, std::uint64_t(bytes.size()));
-        codeBytes.append(bytes);
+        if (number)
+            catalogueAppendNumber(codeBytes, *number);
+        else
+            codeBytes.append(bytes);
     }
     catalogueAppendNumber(keys, std::uint64_t(codeBytes.size()));
     keys.append(codeBytes);

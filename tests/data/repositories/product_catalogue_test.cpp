@@ -567,3 +567,46 @@ TEST(ProductCatalogueTest, ProductsReplacedOrRemovedAfterALoadLeaveTheRestOfThei
     EXPECT_EQ(kept->pageWithStatus(QStringLiteral("dRaFt"), 0, 1), QList<ProductModel>{byId(4)});
     EXPECT_EQ(kept->collectionIndex().value(QStringLiteral("c2")).size(), 50);
 }
+
+// Codes of digits alone are held as numbers: their leading zeros, the longest that fit and
+// those that do not all answer as the very text they are, and as nothing else.
+TEST(ProductCatalogueTest, CodesOfDigitsAnswerAsTheirExactText)
+{
+    const char *const codes[] = {"0",
+                                 "00",
+                                 "012",
+                                 "12",
+                                 "0000000000000000000",
+                                 "9999999999999999999",
+                                 "18446744073709551615",
+                                 "12345678901234567890",
+                                 "12a",
+                                 "\xd9\xa1\xd9\xa2"};
+    QList<ProductModel> products;
+    for (const char *code : codes) {
+        const std::string id = std::to_string(products.size());
+        products << catalogueProduct(id.c_str(), "Item",
+                                     Json::array({catalogueVariant("v", nullptr, code, code)}));
+    }
+    ProductCatalogue merged(products);
+    const ProductCatalogue loaded = loadedInSlices(products, 2, &ProductCatalogue::heldOf);
+    for (const ProductCatalogue *catalogue : {&std::as_const(merged), &loaded}) {
+        SCOPED_TRACE(catalogue == &merged ? "merged" : "loaded");
+        for (qsizetype i = 0; i < products.size(); ++i) {
+            const QString code = QString::fromUtf8(codes[i]);
+            SCOPED_TRACE(code.toStdString());
+            const auto hit = catalogue->lookupBarcodeOrSku(code);
+            EXPECT_EQ(hit ? hit->product().id() : QString(), QString::number(i));
+            const auto withPlu = catalogue->lookupPluBarcodeOrSku(code);
+            EXPECT_EQ(withPlu ? withPlu->product().id() : QString(), QString::number(i));
+            EXPECT_EQ(catalogue->storedFormOf(QString::number(i))->codes.front().code, code);
+        }
+        EXPECT_FALSE(catalogue->lookupBarcodeOrSku(QStringLiteral("000")));
+        EXPECT_FALSE(catalogue->lookupBarcodeOrSku(QStringLiteral("0012")));
+    }
+    merged.merge({catalogueProduct("1", "Item", Json::array({catalogueVariant("v", "0")}))});
+    EXPECT_EQ(merged.lookupBarcodeOrSku(QStringLiteral("0"))->product().id(), "0");
+    EXPECT_EQ(merged.lookupBarcodeOrSku(QStringLiteral("00")), std::nullopt);
+    ASSERT_TRUE(merged.remove(QStringLiteral("0")));
+    EXPECT_EQ(merged.lookupBarcodeOrSku(QStringLiteral("0"))->product().id(), "1");
+}
