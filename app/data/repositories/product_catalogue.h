@@ -213,8 +213,8 @@ private:
 
     QList<ProductModel> productsOf(const QStringList &ids) const;
     static bool sameCodes(const Held &a, const Held &b);
-    // The places in `statuses` of the products to keep: all of them (null), or the one the
-    // status names, letter case ignored (none when no product has it).
+    // Which products to keep by their status's place in `statuses`: all of them (empty or
+    // "all"), or those of the status named, letter case ignored (none when no product has it).
     struct StatusFilter {
         bool all = true;
         std::optional<std::uint32_t> place;
@@ -268,7 +268,7 @@ private:
     // Code key -> its hits, four or more codes a product. Open addressing in one array of
     // 12-byte cells: a code one variant holds as barcode or SKU (nearly all) is held in its
     // cell, any other (shared, PLU code only, its holder being looked for, a variant past the
-    // 253rd) in a side list. A cell keeps the key's top 56 bits and its kind in the low byte:
+    // 254th) in a side list. A cell keeps the key's top 56 bits and its kind in the low byte:
     // codes that agree there share an entry. A hash table of nodes cost twice as much at a
     // million products, cells of 16 bytes a third more.
     class CodeTable {
