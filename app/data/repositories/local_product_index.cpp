@@ -32,6 +32,7 @@ std::vector<ProductCatalogue::Loaded> decodeLocalProductSlice(std::vector<Catalo
                 ProductCatalogue::heldOf(std::move(row.data), row.answerDigest))
             products.push_back(std::move(*loaded));
     }
+    ProductCatalogue::shareBuffers(products);
     return products;
 }
 

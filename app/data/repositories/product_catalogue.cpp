@@ -50,7 +50,8 @@ const DictionaryPacker &catalogueTextPacker()
 }
 
 // A held product's block of keys: the size of its codes' part, then each code (its variant
-// and kind, its size, its UTF-8 bytes), then each collection id (its size, its bytes).
+// and kinds, its size, its UTF-8 bytes or its number), then each collection id (its size, its
+// bytes).
 void catalogueAppendNumber(QByteArray &out, std::uint64_t value)
 {
     do {
@@ -93,17 +94,45 @@ QByteArrayView catalogueCollectionsPart(QByteArrayView keys)
     return keys.sliced(catalogueCodesSpan(keys).second);
 }
 
-// Visits each code as (bytes, variant, PLU code only).
+// A code of digits alone (most barcodes and PLU codes) is held as its number and its count of
+// digits: half its bytes. Nineteen digits always fit 64 bits.
+constexpr qsizetype kCatalogueLongestNumberCode = 19;
+
+std::optional<std::uint64_t> catalogueNumberOf(QByteArrayView code)
+{
+    if (code.isEmpty() || code.size() > kCatalogueLongestNumberCode)
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char digit : code) {
+        if (digit < '0' || digit > '9')
+            return std::nullopt;
+        value = value * 10 + std::uint64_t(digit - '0');
+    }
+    return value;
+}
+
+// Visits each code as (bytes, variant, PLU code only); a code held as a number is spelt out
+// for the visit alone.
 template<class Visit> void catalogueForEachCode(QByteArrayView keys, Visit visit)
 {
     const QByteArrayView codes = catalogueCodesPart(keys);
+    char spelt[kCatalogueLongestNumberCode];
     qsizetype at = 0;
     while (at < codes.size()) {
         const std::uint64_t kind = catalogueReadNumber(codes, at);
         const auto size = qsizetype(catalogueReadNumber(codes, at));
-        const QByteArrayView code = codes.sliced(at, std::min(size, codes.size() - at));
-        at += code.size();
-        visit(code, int(kind >> 1), (kind & 1) != 0);
+        QByteArrayView code;
+        if ((kind & 2) != 0) {
+            std::uint64_t value = catalogueReadNumber(codes, at);
+            const qsizetype digits = std::clamp<qsizetype>(size, 0, kCatalogueLongestNumberCode);
+            for (qsizetype i = digits; i-- > 0; value /= 10)
+                spelt[i] = char('0' + value % 10);
+            code = QByteArrayView(spelt, digits);
+        } else {
+            code = codes.sliced(at, std::min(size, codes.size() - at));
+            at += code.size();
+        }
+        visit(code, int(kind >> 2), (kind & 1) != 0);
     }
 }
 
@@ -128,10 +157,14 @@ QByteArray ProductCatalogue::blockOf(const std::vector<CatalogueDao::StoredCode>
     QByteArray codeBytes;
     for (const CatalogueDao::StoredCode &code : codes) {
         const QByteArray bytes = code.code.toUtf8();
-        catalogueAppendNumber(codeBytes,
-                              (std::uint64_t(code.variant) << 1) | (code.pluOnly ? 1 : 0));
+        const std::optional<std::uint64_t> number = catalogueNumberOf(bytes);
+        catalogueAppendNumber(codeBytes, (std::uint64_t(code.variant) << 2) | (number ? 2 : 0) |
+                                             (code.pluOnly ? 1 : 0));
         catalogueAppendNumber(codeBytes, std::uint64_t(bytes.size()));
-        codeBytes.append(bytes);
+        if (number)
+            catalogueAppendNumber(codeBytes, *number);
+        else
+            codeBytes.append(bytes);
     }
     catalogueAppendNumber(keys, std::uint64_t(codeBytes.size()));
     keys.append(codeBytes);
@@ -163,8 +196,64 @@ ProductCatalogue::Loaded ProductCatalogue::readyOf(const ProductModel &product,
 
 ProductCatalogue::Held ProductCatalogue::takeHeld(Loaded &ready)
 {
-    return Held{std::move(ready.stored.id), std::move(ready.stored.statusLower),
-                std::move(ready.block), ready.stored.answerDigest};
+    const std::uint32_t status = statusPlaceOf(ready.stored.statusLower);
+    return Held{std::move(ready.stored.id), std::move(ready.block), ready.stored.answerDigest,
+                status};
+}
+
+std::uint32_t ProductCatalogue::statusPlaceOf(const QString &statusLower)
+{
+    const auto found = m_statusPlaces.constFind(statusLower);
+    if (found != m_statusPlaces.constEnd())
+        return *found;
+    const auto place = std::uint32_t(m_statuses.size());
+    m_statuses.append(statusLower);
+    m_statusPlaces.insert(statusLower, place);
+    return place;
+}
+
+namespace {
+
+// A copy of `part` in `buffer` at `at`, sharing the buffer's memory (one more holder of it),
+// followed by a null as every text of Qt's own is.
+template<class Text, class Unit>
+Text catalogueSharedPart(typename Text::DataPointer &buffer, qsizetype &at, const Unit *part,
+                         qsizetype size)
+{
+    auto *const begin = buffer.data() + at;
+    std::copy(part, part + size, begin);
+    begin[size] = {};
+    at += size + 1;
+    buffer.d_ptr()->ref();
+    return Text(typename Text::DataPointer(buffer.d_ptr(), begin, size));
+}
+
+} // namespace
+
+void ProductCatalogue::shareBuffers(std::vector<Loaded> &slice)
+{
+    qsizetype bytes = 0;
+    qsizetype units = 0;
+    for (const Loaded &product : slice) {
+        bytes += product.block.size() + product.entry.text.size() + 2;
+        units += product.stored.id.size() + 1;
+    }
+    QByteArray blocks(bytes, Qt::Uninitialized);
+    QString ids(units, Qt::Uninitialized);
+    qsizetype blockAt = 0;
+    qsizetype idAt = 0;
+    for (Loaded &product : slice) {
+        product.block = catalogueSharedPart<QByteArray>(
+            blocks.data_ptr(), blockAt, product.block.constData(), product.block.size());
+        product.entry.text = catalogueSharedPart<QByteArray>(
+            blocks.data_ptr(), blockAt, product.entry.text.constData(), product.entry.text.size());
+        const bool sameId = product.entry.id == product.stored.id;
+        product.stored.id = catalogueSharedPart<QString>(
+            ids.data_ptr(), idAt, reinterpret_cast<const char16_t *>(product.stored.id.constData()),
+            product.stored.id.size());
+        if (sameId)
+            product.entry.id = product.stored.id;
+    }
 }
 
 namespace {
@@ -191,9 +280,10 @@ QByteArray ProductCatalogue::packedOf(const Held &held)
     return QByteArray::fromRawData(held.block.constData() + end, held.block.size() - end);
 }
 
-CatalogueDao::StoredProduct ProductCatalogue::storedOf(const Held &held)
+CatalogueDao::StoredProduct ProductCatalogue::storedOf(const Held &held) const
 {
-    CatalogueDao::StoredProduct stored{held.id, held.statusLower, {}, {}, held.answerDigest};
+    CatalogueDao::StoredProduct stored{
+        held.id, m_statuses.value(held.status), {}, {}, held.answerDigest};
     // A copy: the form outlives the block it was read from.
     const QByteArray packed = packedOf(held);
     stored.data = QByteArray(packed.constData(), packed.size());
@@ -242,9 +332,10 @@ void ProductCatalogue::CodeTable::reserve(qsizetype count)
 
 std::size_t ProductCatalogue::CodeTable::homeOf(std::uint64_t key) const
 {
-    // The key is already a hash; mixed once more so that its high half spreads, then mapped
-    // onto the cells without a power of two.
-    std::uint64_t mixed = key ^ (key >> 33);
+    // The key is already a hash; its kept bits mixed once more so that its high half spreads,
+    // then mapped onto the cells without a power of two.
+    std::uint64_t mixed = key & ~std::uint64_t(0xFF);
+    mixed ^= mixed >> 33;
     mixed *= 0xff51afd7ed558ccdULL;
     mixed ^= mixed >> 33;
     return std::size_t((std::uint64_t(std::uint32_t(mixed >> 32)) * m_cells.size()) >> 32);
@@ -254,27 +345,29 @@ std::ptrdiff_t ProductCatalogue::CodeTable::cellOf(std::uint64_t key) const
 {
     if (m_cells.empty())
         return -1;
+    const std::uint64_t kept = key & ~std::uint64_t(0xFF);
     for (std::size_t at = homeOf(key);; at = at + 1 == m_cells.size() ? 0 : at + 1) {
         const Cell &cell = m_cells[at];
-        if (cell.variant == kEmpty)
+        if (cell.kind() == kEmpty)
             return -1;
-        if (cell.key == key)
+        if (cell.key() == kept)
             return std::ptrdiff_t(at);
     }
 }
 
 void ProductCatalogue::CodeTable::encode(Cell &cell, const CodeHits &hits)
 {
-    const bool own = cell.variant != kEmpty && (cell.variant & kSide) != 0;
+    const bool own = cell.kind() == kSide;
     const bool inCell = hits.plain.holders == 1 && hits.withPlu.holders == 1 &&
                         hits.plain.product >= 0 && hits.plain.product == hits.withPlu.product &&
                         hits.plain.variant >= 0 && hits.plain.variant == hits.withPlu.variant &&
                         std::uint32_t(hits.plain.variant) < kSide;
+    const auto setKind = [&cell](std::uint32_t kind) { cell.low = (cell.low & ~0xFFU) | kind; };
     if (inCell) {
         if (own)
             m_freeSide.push_back(cell.product);
         cell.product = std::uint32_t(hits.plain.product);
-        cell.variant = std::uint32_t(hits.plain.variant);
+        setKind(std::uint32_t(hits.plain.variant));
         return;
     }
     if (own) {
@@ -289,14 +382,14 @@ void ProductCatalogue::CodeTable::encode(Cell &cell, const CodeHits &hits)
         m_freeSide.pop_back();
         m_side[cell.product] = hits;
     }
-    cell.variant = kSide;
+    setKind(kSide);
 }
 
 ProductCatalogue::CodeHits ProductCatalogue::CodeTable::decode(const Cell &cell) const
 {
-    if ((cell.variant & kSide) != 0)
+    if (cell.kind() == kSide)
         return m_side[cell.product];
-    const CodeHit hit{std::int32_t(cell.product), std::int32_t(cell.variant), 1};
+    const CodeHit hit{std::int32_t(cell.product), std::int32_t(cell.kind()), 1};
     return CodeHits{hit, hit};
 }
 
@@ -322,23 +415,26 @@ void ProductCatalogue::CodeTable::put(std::uint64_t key, const CodeHits &hits)
     if ((m_size + 1) * 5 > m_cells.size() * 4)
         rehash(std::max<std::size_t>(64, m_cells.size() * 2));
     std::size_t free = homeOf(key);
-    while (m_cells[free].variant != kEmpty)
+    while (m_cells[free].kind() != kEmpty)
         free = free + 1 == m_cells.size() ? 0 : free + 1;
-    m_cells[free].key = key;
-    encode(m_cells[free], hits);
+    Cell &cell = m_cells[free];
+    cell.high = std::uint32_t(key >> 32);
+    // Empty until encoded: encode finds no side entry of its own to reuse.
+    cell.low = (std::uint32_t(key) & ~0xFFU) | kEmpty;
+    encode(cell, hits);
     ++m_size;
 }
 
 void ProductCatalogue::CodeTable::erase(std::size_t at)
 {
-    if ((m_cells[at].variant & kSide) != 0)
+    if (m_cells[at].kind() == kSide)
         m_freeSide.push_back(m_cells[at].product);
     // The cells after it that probed past it move back, so no probe stops short.
     const std::size_t cells = m_cells.size();
     std::size_t hole = at;
-    for (std::size_t next = at + 1 == cells ? 0 : at + 1; m_cells[next].variant != kEmpty;
+    for (std::size_t next = at + 1 == cells ? 0 : at + 1; m_cells[next].kind() != kEmpty;
          next = next + 1 == cells ? 0 : next + 1) {
-        const std::size_t home = homeOf(m_cells[next].key);
+        const std::size_t home = homeOf(m_cells[next].key());
         // Movable when its home is not within (hole, next], cyclically.
         const bool between =
             hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
@@ -355,10 +451,10 @@ void ProductCatalogue::CodeTable::rehash(std::size_t cells)
 {
     std::vector<Cell> old = std::exchange(m_cells, std::vector<Cell>(cells));
     for (const Cell &cell : old) {
-        if (cell.variant == kEmpty)
+        if (cell.kind() == kEmpty)
             continue;
-        std::size_t free = homeOf(cell.key);
-        while (m_cells[free].variant != kEmpty)
+        std::size_t free = homeOf(cell.key());
+        while (m_cells[free].kind() != kEmpty)
             free = free + 1 == m_cells.size() ? 0 : free + 1;
         m_cells[free] = cell;
     }
@@ -367,7 +463,7 @@ void ProductCatalogue::CodeTable::rehash(std::size_t cells)
 template<class Change> void ProductCatalogue::CodeTable::changeEach(Change change)
 {
     for (Cell &cell : m_cells) {
-        if (cell.variant == kEmpty)
+        if (cell.kind() == kEmpty)
             continue;
         CodeHits hits = decode(cell);
         change(hits);
@@ -613,14 +709,14 @@ bool ProductCatalogue::sameCodes(const Held &a, const Held &b)
     return catalogueCodesPart(keysOf(a)) == catalogueCodesPart(keysOf(b));
 }
 
-QString ProductCatalogue::statusFilterOf(const QString &status)
+ProductCatalogue::StatusFilter ProductCatalogue::statusFilterOf(const QStringList &statuses,
+                                                                const QString &status)
 {
-    return status == kCatalogueAllStatuses ? QString() : status.toLower();
-}
-
-bool ProductCatalogue::statusKeeps(const QString &statusLower, const QString &filter)
-{
-    return filter.isEmpty() || statusLower == filter;
+    if (status.isEmpty() || status == kCatalogueAllStatuses)
+        return {};
+    const qsizetype place = statuses.indexOf(status.toLower());
+    return StatusFilter{false, place < 0 ? std::nullopt
+                                         : std::optional<std::uint32_t>(std::uint32_t(place))};
 }
 
 std::vector<ProductCatalogue::Loaded>
@@ -732,11 +828,12 @@ std::shared_ptr<ProductCatalogue> ProductCatalogue::without(const QSet<QString> 
     for (qsizetype i = 0; i < m_held.size(); ++i) {
         const Held &held = m_held[i];
         if (!productIds.contains(held.id))
-            kept.push_back(Loaded{
-                CatalogueDao::StoredProduct{held.id, held.statusLower, {}, {}, held.answerDigest},
-                {},
-                m_searchIndex.entryFor(held.id).value_or(ProductSearchIndex::Entry{}),
-                held.block});
+            kept.push_back(
+                Loaded{CatalogueDao::StoredProduct{
+                           held.id, m_statuses.value(held.status), {}, {}, held.answerDigest},
+                       {},
+                       m_searchIndex.entryFor(held.id).value_or(ProductSearchIndex::Entry{}),
+                       held.block});
     }
     return std::make_shared<ProductCatalogue>(std::move(slices));
 }
@@ -747,11 +844,12 @@ ProductCatalogue::placedWithStatusOffThread(std::shared_ptr<const ProductCatalog
 {
     // A shared copy of the list, as productsOffThread takes.
     QList<Held> held = catalogue->m_held;
+    const StatusFilter filter = statusFilterOf(catalogue->m_statuses, status);
     catalogue.reset();
-    auto gather = runInThreadPool([held = std::move(held), filter = statusFilterOf(status)] {
+    auto gather = runInThreadPool([held = std::move(held), filter] {
         Placed placed;
         for (qsizetype i = 0; i < held.size(); ++i) {
-            if (statusKeeps(held[i].statusLower, filter)) {
+            if (filter.keeps(held[i].status)) {
                 placed.ids.append(held[i].id);
                 placed.positions.push_back(i);
             }
@@ -824,7 +922,7 @@ void ProductCatalogue::findHolders(bool withPlu, const std::vector<std::uint64_t
         // Only a code two products share comes here: every holder lies after `from`.
         for (qsizetype p = from; p < m_held.size() && hit.product < 0; ++p) {
             forEachCode(m_held[p], withPlu, [&](QByteArrayView held, int variant) {
-                if (hit.product < 0 && codeKey(held) == key) {
+                if (hit.product < 0 && CodeTable::sameEntry(codeKey(held), key)) {
                     hit.product = std::int32_t(p);
                     hit.variant = variant;
                 }
@@ -963,11 +1061,11 @@ QList<ProductModel> ProductCatalogue::withStatus(const QString &status) const
 QList<ProductModel> ProductCatalogue::pageWithStatus(const QString &status, qsizetype from,
                                                      qsizetype count) const
 {
-    const QString filter = statusFilterOf(status);
+    const StatusFilter filter = statusFilterOf(m_statuses, status);
     QList<ProductModel> out;
     qsizetype seen = 0;
     for (qsizetype i = 0; i < m_held.size() && out.size() < count; ++i) {
-        if (!statusKeeps(m_held[i].statusLower, filter))
+        if (!filter.keeps(m_held[i].status))
             continue;
         if (seen++ >= from) {
             if (std::optional<ProductModel> record = recordAt(i))

@@ -52,6 +52,12 @@ public:
     // block alone. A load holds every slice until the catalogue is built, and their own lists
     // of codes, freed between the products kept, left most of those pages unreturnable.
     static std::optional<Loaded> heldOf(QByteArray data, std::uint64_t answerDigest = 0);
+    // Moves the slice's blocks and search texts into one buffer and its ids into another,
+    // shared by all of them (the search entries share the ids), on the thread that read the
+    // slice: each product's own, made between that product's short-lived data, left a hole
+    // beside every product kept that the allocator could never give back. A part let go keeps
+    // its buffer until the rest of the slice goes too.
+    static void shareBuffers(std::vector<Loaded> &slice);
 
     ProductCatalogue() = default;
     explicit ProductCatalogue(const QList<ProductModel> &products);
@@ -174,10 +180,11 @@ private:
     // a list of texts each: at 100,000 products those were most of the heap.
     struct Held {
         QString id;
-        QString statusLower;
         QByteArray block;
         // Of the answer the block was made from; 0 when not known.
         std::uint64_t answerDigest = 0;
+        // Its lower-cased status's place in the catalogue's list of them: a shop has a few.
+        std::uint32_t status = 0;
     };
     // The codes and collections of the block, and its packed form (valid while it lives).
     static QByteArrayView keysOf(const Held &held);
@@ -186,9 +193,11 @@ private:
                               const QStringList &collectionIds, const QByteArray &packed);
     static Loaded readyOf(const ProductModel &product, std::uint64_t answerDigest = 0);
     // Moves the product's id, status and block out of `ready`.
-    static Held takeHeld(Loaded &ready);
+    Held takeHeld(Loaded &ready);
+    // The place of that lower-cased status in the list, added when new.
+    std::uint32_t statusPlaceOf(const QString &statusLower);
     // The stored form again (its data still packed), and the collections.
-    static CatalogueDao::StoredProduct storedOf(const Held &held);
+    CatalogueDao::StoredProduct storedOf(const Held &held) const;
     static QStringList collectionsOf(const Held &held);
     // What the code table holds of a code: a hash of its UTF-8 bytes. Two codes of one hash
     // share an entry; an answer is checked against the product's own codes (hitIn).
@@ -204,9 +213,14 @@ private:
 
     QList<ProductModel> productsOf(const QStringList &ids) const;
     static bool sameCodes(const Held &a, const Held &b);
-    // The lower-cased status to keep; empty keeps every status.
-    static QString statusFilterOf(const QString &status);
-    static bool statusKeeps(const QString &statusLower, const QString &filter);
+    // Which products to keep by their status's place in `statuses`: all of them (empty or
+    // "all"), or those of the status named, letter case ignored (none when no product has it).
+    struct StatusFilter {
+        bool all = true;
+        std::optional<std::uint32_t> place;
+        bool keeps(std::uint32_t status) const { return all || place == status; }
+    };
+    static StatusFilter statusFilterOf(const QStringList &statuses, const QString &status);
     // Barcodes and SKUs (and PLU codes when asked) with their variant, in walking order.
     template<class Visit> static void forEachCode(const Held &product, bool withPlu, Visit visit);
     void addCodes(bool withPlu, qsizetype position);
@@ -223,6 +237,9 @@ private:
     std::optional<CodeHit> hitIn(bool withPlu, const QString &code) const;
 
     QList<Held> m_held;
+    // Every lower-cased status a product held has had, each once; never shrinks.
+    QStringList m_statuses;
+    QHash<QString, std::uint32_t> m_statusPlaces;
     ProductSearchIndex m_searchIndex;
     // The last search's trail; one of another state of the index is passed over.
     ProductSearchIndex::TrailPtr searchTrail() const;
@@ -249,9 +266,11 @@ private:
         CodeHit withPlu{0, 0, 0}; // holders 0: no variant holds it at all
     };
     // Code key -> its hits, four or more codes a product. Open addressing in one array of
-    // 16-byte cells: a code one variant holds as barcode or SKU (nearly all) is held in its
-    // cell, any other (shared, PLU code only, its holder being looked for) in a side list.
-    // A hash table of nodes cost twice as much at a million products.
+    // 12-byte cells: a code one variant holds as barcode or SKU (nearly all) is held in its
+    // cell, any other (shared, PLU code only, its holder being looked for, a variant past the
+    // 254th) in a side list. A cell keeps the key's top 56 bits and its kind in the low byte:
+    // codes that agree there share an entry. A hash table of nodes cost twice as much at a
+    // million products, cells of 16 bytes a third more.
     class CodeTable {
     public:
         void clear();
@@ -263,15 +282,21 @@ private:
         void put(std::uint64_t key, const CodeHits &hits);
         // Lets `change` change every key's hits (their counts stay above 0).
         template<class Change> void changeEach(Change change);
+        // True when the two keys share an entry.
+        static bool sameEntry(std::uint64_t a, std::uint64_t b) { return ((a ^ b) >> 8) == 0; }
 
     private:
+        // The key's top 56 bits, then in the low byte the variant, kSide or kEmpty; then the
+        // product, or the side list's place for a side entry. 4-byte parts, so no padding.
         struct Cell {
-            std::uint64_t key = 0;
-            std::uint32_t product = 0; // the side list's place for a side entry
-            std::uint32_t variant = kEmpty;
+            std::uint32_t low = kEmpty;
+            std::uint32_t high = 0;
+            std::uint32_t product = 0;
+            std::uint64_t key() const { return (std::uint64_t(high) << 32) | (low & ~0xFFU); }
+            std::uint32_t kind() const { return low & 0xFFU; }
         };
-        static constexpr std::uint32_t kEmpty = 0xFFFFFFFFU;
-        static constexpr std::uint32_t kSide = 0x80000000U;
+        static constexpr std::uint32_t kEmpty = 0xFFU;
+        static constexpr std::uint32_t kSide = 0xFEU;
         std::size_t homeOf(std::uint64_t key) const;
         std::ptrdiff_t cellOf(std::uint64_t key) const;
         void encode(Cell &cell, const CodeHits &hits);

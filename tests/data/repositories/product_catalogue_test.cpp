@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <random>
 
 using namespace kelvra;
@@ -335,15 +337,24 @@ void mergeInSteps(ProductCatalogue &catalogue, const QList<ProductModel> &produc
 }
 
 // The products read back from their stored form in `slices` slices, as a load reads them.
-ProductCatalogue loadedInSlices(const QList<ProductModel> &products, std::size_t slices,
-                                std::optional<ProductCatalogue::Loaded> (*read)(QByteArray,
-                                                                                std::uint64_t))
+std::vector<std::vector<ProductCatalogue::Loaded>>
+storedInSlices(const QList<ProductModel> &products, std::size_t slices,
+               std::optional<ProductCatalogue::Loaded> (*read)(QByteArray, std::uint64_t))
 {
     std::vector<std::vector<ProductCatalogue::Loaded>> stored(slices);
     for (qsizetype i = 0; i < products.size(); ++i)
         stored[std::size_t(i) * slices / std::size_t(products.size())].push_back(
             *read(CatalogueDao::storedFormOf(products[i]).data, 0));
-    return ProductCatalogue(std::move(stored));
+    for (std::vector<ProductCatalogue::Loaded> &slice : stored)
+        ProductCatalogue::shareBuffers(slice);
+    return stored;
+}
+
+ProductCatalogue loadedInSlices(const QList<ProductModel> &products, std::size_t slices,
+                                std::optional<ProductCatalogue::Loaded> (*read)(QByteArray,
+                                                                                std::uint64_t))
+{
+    return ProductCatalogue(storedInSlices(products, slices, read));
 }
 
 } // namespace
@@ -489,4 +500,113 @@ TEST(ProductCatalogueTest, ThousandsOfIdsAndCodesStayFoundThroughRemovalsAsMerge
         }
         EXPECT_EQ(catalogue->products(), (ProductCatalogue(catalogue->products()).products()));
     }
+}
+
+// A load's slice holds its products' blocks, search texts and ids in buffers they share: a
+// product replaced or removed lets go of its parts alone, and what was handed out lives on
+// after the catalogue has gone.
+TEST(ProductCatalogueTest, ProductsReplacedOrRemovedAfterALoadLeaveTheRestOfTheirSliceIntact)
+{
+    QList<ProductModel> products;
+    for (int n = 0; n < 300; ++n)
+        products << catalogueRichProduct(n);
+    auto loaded =
+        std::make_shared<ProductCatalogue>(storedInSlices(products, 2, &ProductCatalogue::heldOf));
+    const std::optional<CatalogueDao::StoredProduct> handedOut =
+        loaded->storedFormOf(QStringLiteral("7"));
+    const std::optional<ProductModel> record = loaded->find(QStringLiteral("8"));
+
+    // Every other product of the first slice replaced (new title, codes and collections), or
+    // removed, while the rest stay as loaded.
+    QList<ProductModel> expected;
+    for (int n = 0; n < 300; ++n) {
+        const QString id = QString::number(n);
+        if (n < 150 && n % 2 == 1 && n % 3 == 0) {
+            ASSERT_TRUE(loaded->remove(id));
+            continue;
+        }
+        if (n < 150 && n % 2 == 1) {
+            const ProductModel changed = catalogueProduct(
+                id.toUtf8().constData(), ("Tea " + std::to_string(n)).c_str(),
+                Json::array({catalogueVariant("t", ("T" + std::to_string(n)).c_str())}), "archived",
+                Json{{"collection_ids", {"c2"}}});
+            loaded->merge({changed});
+            expected << changed;
+            continue;
+        }
+        expected << products[n];
+    }
+    const std::shared_ptr<ProductCatalogue> kept = loaded->without({QStringLiteral("0")});
+    loaded.reset();
+
+    EXPECT_EQ(handedOut->data, CatalogueDao::storedFormOf(products[7]).data);
+    EXPECT_EQ(record, products[8]);
+    expected.removeFirst();
+    EXPECT_EQ(kept->products(), expected);
+    for (const ProductModel &product : expected) {
+        SCOPED_TRACE(product.id().toStdString());
+        // What a save writes reads back as the product.
+        const std::optional<CatalogueDao::StoredProduct> stored = kept->storedFormOf(product.id());
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(CatalogueDao::productOf(stored->data), product);
+        EXPECT_EQ(stored->statusLower, product.status().toLower());
+        EXPECT_EQ(kept->collectionIdsOf(product.id()), product.collectionIds());
+        const VariantModel &last = product.variants().back();
+        ASSERT_EQ(kept->lookupBarcodeOrSku(*last.sku()),
+                  BarcodeLookupResult::fromCatalogue(product, last));
+    }
+    const auto byId = [&expected](int n) {
+        return *std::find_if(expected.cbegin(), expected.cend(),
+                             [n](const ProductModel &p) { return p.id() == QString::number(n); });
+    };
+    EXPECT_EQ(kept->search(QStringLiteral("tea 149"), QStringLiteral("archived")),
+              QList<ProductModel>{byId(149)});
+    EXPECT_EQ(kept->search(QStringLiteral("cola 149"), {}), QList<ProductModel>{});
+    EXPECT_EQ(kept->pageWithStatus(QStringLiteral("ARCHIVED"), 1, 2),
+              (QList<ProductModel>{byId(5), byId(7)}));
+    EXPECT_EQ(kept->pageWithStatus(QStringLiteral("dRaFt"), 0, 1), QList<ProductModel>{byId(4)});
+    EXPECT_EQ(kept->collectionIndex().value(QStringLiteral("c2")).size(), 50);
+}
+
+// Codes of digits alone are held as numbers: their leading zeros, the longest that fit and
+// those that do not all answer as the very text they are, and as nothing else.
+TEST(ProductCatalogueTest, CodesOfDigitsAnswerAsTheirExactText)
+{
+    const char *const codes[] = {"0",
+                                 "00",
+                                 "012",
+                                 "12",
+                                 "0000000000000000000",
+                                 "9999999999999999999",
+                                 "18446744073709551615",
+                                 "12345678901234567890",
+                                 "12a",
+                                 "\xd9\xa1\xd9\xa2"};
+    QList<ProductModel> products;
+    for (const char *code : codes) {
+        const std::string id = std::to_string(products.size());
+        products << catalogueProduct(id.c_str(), "Item",
+                                     Json::array({catalogueVariant("v", nullptr, code, code)}));
+    }
+    ProductCatalogue merged(products);
+    const ProductCatalogue loaded = loadedInSlices(products, 2, &ProductCatalogue::heldOf);
+    for (const ProductCatalogue *catalogue : {&std::as_const(merged), &loaded}) {
+        SCOPED_TRACE(catalogue == &merged ? "merged" : "loaded");
+        for (qsizetype i = 0; i < products.size(); ++i) {
+            const QString code = QString::fromUtf8(codes[i]);
+            SCOPED_TRACE(code.toStdString());
+            const auto hit = catalogue->lookupBarcodeOrSku(code);
+            EXPECT_EQ(hit ? hit->product().id() : QString(), QString::number(i));
+            const auto withPlu = catalogue->lookupPluBarcodeOrSku(code);
+            EXPECT_EQ(withPlu ? withPlu->product().id() : QString(), QString::number(i));
+            EXPECT_EQ(catalogue->storedFormOf(QString::number(i))->codes.front().code, code);
+        }
+        EXPECT_FALSE(catalogue->lookupBarcodeOrSku(QStringLiteral("000")));
+        EXPECT_FALSE(catalogue->lookupBarcodeOrSku(QStringLiteral("0012")));
+    }
+    merged.merge({catalogueProduct("1", "Item", Json::array({catalogueVariant("v", "0")}))});
+    EXPECT_EQ(merged.lookupBarcodeOrSku(QStringLiteral("0"))->product().id(), "0");
+    EXPECT_EQ(merged.lookupBarcodeOrSku(QStringLiteral("00")), std::nullopt);
+    ASSERT_TRUE(merged.remove(QStringLiteral("0")));
+    EXPECT_EQ(merged.lookupBarcodeOrSku(QStringLiteral("0"))->product().id(), "1");
 }
