@@ -439,6 +439,42 @@ void sortSearchIndexTitles(const SearchIndexScratchVector<SearchIndexTitleView> 
     sortSearchIndexTitleRun(titles, keys.data(), keys.data() + keys.size(), 0, order, ends);
 }
 
+// Texts of entries made one after the other on a thread, in memory mapped apart from the heap
+// and given back whole once the last of them is gone. The index copies what it holds, so a
+// load's million entries are let go once it is built: as blocks of their own they would leave
+// a hole beside each product the catalogue keeps, resident for good.
+struct SearchIndexTextPage {
+    static constexpr std::size_t kSize = std::size_t(256) * 1024;
+    char *bytes = static_cast<char *>(mapScratchMemory(kSize));
+    std::size_t used = 0;
+
+    SearchIndexTextPage() = default;
+    SearchIndexTextPage(const SearchIndexTextPage &) = delete;
+    SearchIndexTextPage &operator=(const SearchIndexTextPage &) = delete;
+    ~SearchIndexTextPage() { unmapScratchMemory(bytes, kSize); }
+};
+
+void holdSearchIndexEntryText(ProductSearchIndex::Entry &entry)
+{
+    const auto size = std::size_t(entry.text.size());
+    // A text a page would hold few of keeps its own block.
+    if (size == 0 || size > SearchIndexTextPage::kSize / 16) {
+        entry.text.squeeze();
+        return;
+    }
+    thread_local std::shared_ptr<SearchIndexTextPage> page;
+    // None of the page's entries is left: it is written again from its start.
+    if (page && page.use_count() == 1)
+        page->used = 0;
+    if (!page || page->used + size > SearchIndexTextPage::kSize)
+        page = std::make_shared<SearchIndexTextPage>();
+    char *at = page->bytes + page->used;
+    std::memcpy(at, entry.text.constData(), size);
+    page->used += size;
+    entry.text = QByteArray::fromRawData(at, qsizetype(size));
+    entry.textPage = page;
+}
+
 } // namespace
 
 ProductSearchIndex::Entry ProductSearchIndex::makeEntry(const ProductModel &product)
@@ -479,8 +515,7 @@ ProductSearchIndex::Entry ProductSearchIndex::makeEntry(const ProductModel &prod
             addCode(entry, *variant.barcode());
     }
     entry.statusLower = CatalogueDao::lowerStatusOf(product.status());
-    // Held by the index as it stands: no spare capacity.
-    text.squeeze();
+    holdSearchIndexEntryText(entry);
     return entry;
 }
 
@@ -560,17 +595,47 @@ void ProductSearchIndex::Chunk::set(std::uint32_t at, const Signature &signature
 void ProductSearchIndex::Chunk::store(std::uint32_t at, const Entry &entry)
 {
     ids[at] = entry.id;
-    texts[at] = entry.text;
-    sizes[at] = {entry.searchTextSize, entry.titleSize};
+    const QByteArrayView text(entry.text);
+    if (holds(at))
+        liveBytes -= sizes[at].block;
+    const qsizetype spare = bytes.size() - qsizetype(liveBytes);
+    // Bytes a snapshot still reads are never written; a rewrite leaves its old block behind.
+    if (!bytes.isDetached() || bytes.capacity() - bytes.size() < text.size() ||
+        spare > qsizetype(liveBytes))
+        repack(at, text.size());
+    sizes[at] = {entry.searchTextSize, entry.titleSize, std::uint32_t(bytes.size()),
+                 std::uint32_t(text.size())};
+    bytes.append(text);
+    liveBytes += std::uint32_t(text.size());
     held[at / 64] |= std::uint64_t(1) << (at % 64);
 }
 
 void ProductSearchIndex::Chunk::clear(std::uint32_t at)
 {
+    if (holds(at))
+        liveBytes -= sizes[at].block;
     held[at / 64] &= ~(std::uint64_t(1) << (at % 64));
     ids[at] = QString();
-    texts[at] = QByteArray();
     sizes[at] = {};
+    if (bytes.size() - qsizetype(liveBytes) > qsizetype(liveBytes))
+        repack(at, 0);
+}
+
+void ProductSearchIndex::Chunk::repack(std::uint32_t skip, qsizetype room)
+{
+    QByteArray packed;
+    // An eighth more than asked: products arriving one by one then fill a chunk with a few
+    // dozen repacks, and its bytes stay within an eighth of what they hold.
+    if (const qsizetype need = qsizetype(liveBytes) + room; need > 0)
+        packed.reserve(need + need / 8);
+    for (std::uint32_t i = 0; i < kChunkSize; ++i) {
+        if (i == skip || !holds(i))
+            continue;
+        const QByteArrayView block = textAt(i);
+        sizes[i].at = std::uint32_t(packed.size());
+        packed.append(block);
+    }
+    bytes = std::move(packed);
 }
 
 ProductSearchIndex::Signature ProductSearchIndex::signatureOf(const Entry &entry)
@@ -607,16 +672,24 @@ template<class Get> void ProductSearchIndex::build(std::size_t size, Get entryAt
         m_chunks.push_back(std::make_shared<Chunk>());
     // Whole chunks a thread: the slots of one share the words of its held bits.
     forEachChunk(qsizetype(chunks), 4, [&](qsizetype begin, qsizetype end) {
-        for (auto i = std::size_t(begin) * kChunkSize;
-             i < std::min<std::size_t>(std::size_t(end) * kChunkSize, count); ++i) {
-            const Entry &entry = entryAt(i);
-            Chunk &chunk = *m_chunks[i / kChunkSize];
-            chunk.store(std::uint32_t(i % kChunkSize), entry);
-            chunk.set(std::uint32_t(i % kChunkSize), signatureOf(entry));
+        for (auto c = std::size_t(begin); c < std::size_t(end); ++c) {
+            const std::size_t first = c * kChunkSize;
+            const std::size_t last = std::min<std::size_t>(first + kChunkSize, count);
+            // Each chunk's blocks in one allocation of their exact size.
+            qsizetype total = 0;
+            for (std::size_t i = first; i < last; ++i)
+                total += entryAt(i).text.size();
+            Chunk &chunk = *m_chunks[c];
+            chunk.bytes.reserve(total);
+            for (std::size_t i = first; i < last; ++i) {
+                const Entry &entry = entryAt(i);
+                chunk.store(std::uint32_t(i - first), entry);
+                chunk.set(std::uint32_t(i - first), signatureOf(entry));
+            }
         }
     });
     m_slotOfId.reserve(count);
-    m_titleOf.resize(std::size_t(chunks) * kChunkSize);
+    m_ownLowerTitle.resize(std::size_t(chunks) * kChunkSize / 64);
     // The lower-cased titles as they stand in the entries (plain ASCII at the head of the
     // text), sorted once: a tree built title by title waits on a dozen scattered nodes a title.
     SearchIndexScratchVector<SearchIndexTitleView> titles(count);
@@ -639,6 +712,11 @@ template<class Get> void ProductSearchIndex::build(std::size_t size, Get entryAt
             wide = &madeTitles.emplace_back(QString::fromUtf8(head));
         titles[i] = wide ? SearchIndexTitleView{nullptr, wide->constData(), wide->size()}
                          : SearchIndexTitleView{head.data(), nullptr, head.size()};
+        if (wide && (!searchIndexIsAsciiBytes(head) ||
+                     QLatin1StringView(head.data(), head.size()) != *wide)) {
+            m_lowerTitles.insert(i, *wide);
+            m_ownLowerTitle[i / 64] |= std::uint64_t(1) << (i % 64);
+        }
     }
     SearchIndexScratchVector<std::uint32_t> order;
     SearchIndexScratchVector<std::uint32_t> ends;
@@ -648,16 +726,22 @@ template<class Get> void ProductSearchIndex::build(std::size_t size, Get entryAt
     std::uint64_t rank = 0;
     std::uint32_t from = 0;
     for (const std::uint32_t end : ends) {
-        const SearchIndexTitleView &view = titles[order[from]];
-        const QString text = view.latin1 ? QString::fromLatin1(view.latin1, view.size)
-                                         : QString(view.utf16, view.size);
-        const auto title = m_titleOrder.emplace_hint(m_titleOrder.end(), text,
-                                                     TitleOrder{rank += spacing, end - from});
+        // Equal titles by slot, as the title order keeps them.
+        std::sort(order.begin() + from, order.begin() + end);
+        rank += spacing;
         for (; from < end; ++from) {
             const std::uint32_t i = order[from];
-            m_titleOf[i] = title;
-            m_chunks[i / kChunkSize]->heads[i % kChunkSize].tieRank = title->second.rank;
+            m_chunks[i / kChunkSize]->heads[i % kChunkSize].tieRank = rank;
         }
+    }
+    // Blocks three quarters full: titles arriving later find room in most.
+    constexpr std::size_t kFilled = kTitleBlock * 3 / 4;
+    m_titleOrder.reserve((order.size() + kFilled - 1) / kFilled);
+    for (std::size_t at = 0; at < order.size(); at += kFilled) {
+        std::vector<std::uint32_t> &block = m_titleOrder.emplace_back();
+        block.reserve(kTitleBlock);
+        block.assign(order.begin() + std::ptrdiff_t(at),
+                     order.begin() + std::ptrdiff_t(std::min(order.size(), at + kFilled)));
     }
     for (std::uint32_t i = chunks * kChunkSize; i > count; --i)
         m_freeSlots.push_back(i - 1);
@@ -687,45 +771,147 @@ void ProductSearchIndex::place(std::uint32_t slot, const Entry *entry, const Sig
     chunk.heads[slot % kChunkSize].tieRank = tieRank;
 }
 
-ProductSearchIndex::Titles::iterator ProductSearchIndex::holdTitle(QStringView titleLower)
+QAnyStringView ProductSearchIndex::lowerTitleAt(std::uint32_t slot) const
 {
-    if (const auto known = m_titleOrder.find(titleLower); known != m_titleOrder.end()) {
-        ++known->second.holders;
-        return known;
+    if ((m_ownLowerTitle[slot / 64] >> (slot % 64)) & 1U)
+        return QAnyStringView(*m_lowerTitles.constFind(slot));
+    const QByteArrayView head = m_chunks[slot / kChunkSize]->titleAt(slot % kChunkSize);
+    return QAnyStringView(QLatin1StringView(head.data(), head.size()));
+}
+
+void ProductSearchIndex::keepLowerTitle(std::uint32_t slot, const Entry &entry)
+{
+    const QString &titleLower = titleLowerOf(entry, m_titleBuffer);
+    const QByteArrayView head = entry.searchText().first(entry.titleSize);
+    std::uint64_t &word = m_ownLowerTitle[slot / 64];
+    const std::uint64_t bit = std::uint64_t(1) << (slot % 64);
+    if (searchIndexIsAsciiBytes(head) &&
+        QLatin1StringView(head.data(), head.size()) == titleLower) {
+        if (word & bit)
+            m_lowerTitles.remove(slot);
+        word &= ~bit;
+        return;
     }
-    const auto held = m_titleOrder.emplace(titleLower.toString(), TitleOrder{0, 1}).first;
-    const bool first = held == m_titleOrder.begin();
-    const auto next = std::next(held);
-    const std::uint64_t low = first ? 0 : std::prev(held)->second.rank;
-    const std::uint64_t high =
-        next == m_titleOrder.end() ? std::numeric_limits<std::uint64_t>::max() : next->second.rank;
+    m_lowerTitles.insert(slot, titleLower);
+    word |= bit;
+}
+
+ProductSearchIndex::TitlePlace ProductSearchIndex::titlePlaceOf(QAnyStringView titleLower,
+                                                                std::uint32_t slot) const
+{
+    const auto before = [&](std::uint32_t held) {
+        const int order = QAnyStringView::compare(lowerTitleAt(held), titleLower);
+        return order != 0 ? order < 0 : held < slot;
+    };
+    // The first block whose last slot is not before it; the end of the last when none.
+    const auto block = std::partition_point(
+        m_titleOrder.cbegin(), m_titleOrder.cend(),
+        [&](const std::vector<std::uint32_t> &each) { return before(each.back()); });
+    if (block == m_titleOrder.cend())
+        return {m_titleOrder.empty() ? 0 : m_titleOrder.size() - 1,
+                m_titleOrder.empty() ? 0 : m_titleOrder.back().size()};
+    return {std::size_t(block - m_titleOrder.cbegin()),
+            std::size_t(std::partition_point(block->cbegin(), block->cend(), before) -
+                        block->cbegin())};
+}
+
+void ProductSearchIndex::holdTitle(std::uint32_t slot)
+{
+    const QAnyStringView titleLower = lowerTitleAt(slot);
+    const TitlePlace place = titlePlaceOf(titleLower, slot);
+    if (m_titleOrder.empty()) {
+        m_titleOrder.emplace_back().reserve(kTitleBlock);
+    }
+    std::vector<std::uint32_t> &block = m_titleOrder[place.block];
+    block.insert(block.begin() + std::ptrdiff_t(place.at), slot);
+    // The neighbours in the order, and the block split in two once full.
+    const auto rankOf = [this](std::uint32_t held) {
+        return m_chunks[held / kChunkSize]->heads[held % kChunkSize].tieRank;
+    };
+    std::optional<std::uint32_t> previous;
+    std::optional<std::uint32_t> next;
+    if (place.at > 0)
+        previous = block[place.at - 1];
+    else if (place.block > 0)
+        previous = m_titleOrder[place.block - 1].back();
+    if (place.at + 1 < block.size())
+        next = block[place.at + 1];
+    else if (place.block + 1 < m_titleOrder.size())
+        next = m_titleOrder[place.block + 1].front();
+    if (block.size() > kTitleBlock) {
+        std::vector<std::uint32_t> upper;
+        upper.reserve(kTitleBlock);
+        upper.assign(block.begin() + std::ptrdiff_t(block.size() / 2), block.end());
+        block.resize(block.size() / 2);
+        m_titleOrder.insert(m_titleOrder.begin() + std::ptrdiff_t(place.block) + 1,
+                            std::move(upper));
+    }
+    std::uint64_t &rank = m_chunks[slot / kChunkSize]->heads[slot % kChunkSize].tieRank;
+    // An equal title stands beside it.
+    if (previous && QAnyStringView::compare(lowerTitleAt(*previous), titleLower) == 0) {
+        rank = rankOf(*previous);
+        return;
+    }
+    if (next && QAnyStringView::compare(lowerTitleAt(*next), titleLower) == 0) {
+        rank = rankOf(*next);
+        return;
+    }
+    const std::uint64_t low = previous ? rankOf(*previous) : 0;
+    const std::uint64_t high = next ? rankOf(*next) : std::numeric_limits<std::uint64_t>::max();
     const std::uint64_t step = std::min((high - low) / 2, kSearchIndexTieRankStep);
     if (step == 0) {
         renumberTitles();
-        return held;
+        return;
     }
-    held->second.rank = first && next != m_titleOrder.end() ? high - step : low + step;
-    return held;
+    rank = !previous && next ? high - step : low + step;
 }
 
-void ProductSearchIndex::releaseTitle(Titles::iterator title)
+void ProductSearchIndex::releaseTitle(std::uint32_t slot)
 {
-    if (--title->second.holders == 0)
-        m_titleOrder.erase(title);
+    const TitlePlace place = titlePlaceOf(lowerTitleAt(slot), slot);
+    std::vector<std::uint32_t> &block = m_titleOrder[place.block];
+    Q_ASSERT(place.at < block.size() && block[place.at] == slot);
+    block.erase(block.begin() + std::ptrdiff_t(place.at));
+    if (block.empty()) {
+        m_titleOrder.erase(m_titleOrder.begin() + std::ptrdiff_t(place.block));
+        return;
+    }
+    // A block left small joins its neighbour where both fit in three quarters of one.
+    if (block.size() < kTitleBlock / 8 && m_titleOrder.size() > 1) {
+        const std::size_t into = place.block > 0 ? place.block - 1 : place.block;
+        std::vector<std::uint32_t> &first = m_titleOrder[into];
+        const std::vector<std::uint32_t> &second = m_titleOrder[into + 1];
+        if (first.size() + second.size() <= kTitleBlock * 3 / 4) {
+            first.insert(first.end(), second.cbegin(), second.cend());
+            m_titleOrder.erase(m_titleOrder.begin() + std::ptrdiff_t(into) + 1);
+        }
+    }
 }
 
 void ProductSearchIndex::renumberTitles()
 {
-    const std::uint64_t spacing =
-        std::numeric_limits<std::uint64_t>::max() / (std::uint64_t(m_titleOrder.size()) + 1);
+    std::uint64_t titles = 0;
+    std::optional<std::uint32_t> previous;
+    const auto newTitle = [&](std::uint32_t slot) {
+        const bool fresh =
+            !previous || QAnyStringView::compare(lowerTitleAt(*previous), lowerTitleAt(slot)) != 0;
+        previous = slot;
+        return fresh;
+    };
+    for (const std::vector<std::uint32_t> &block : m_titleOrder) {
+        for (const std::uint32_t slot : block)
+            titles += newTitle(slot) ? 1 : 0;
+    }
+    const std::uint64_t spacing = std::numeric_limits<std::uint64_t>::max() / (titles + 1);
+    for (std::uint32_t c = 0; c < std::uint32_t(m_chunks.size()); ++c)
+        writableChunk(c);
     std::uint64_t rank = 0;
-    for (auto &[title, order] : m_titleOrder)
-        order.rank = rank += spacing;
-    for (std::uint32_t c = 0; c < std::uint32_t(m_chunks.size()); ++c) {
-        Chunk &chunk = writableChunk(c);
-        for (std::uint32_t i = 0; i < kChunkSize; ++i) {
-            if (chunk.holds(i))
-                chunk.heads[i].tieRank = m_titleOf[c * kChunkSize + i]->second.rank;
+    previous.reset();
+    for (const std::vector<std::uint32_t> &block : m_titleOrder) {
+        for (const std::uint32_t slot : block) {
+            if (newTitle(slot))
+                rank += spacing;
+            m_chunks[slot / kChunkSize]->heads[slot % kChunkSize].tieRank = rank;
         }
     }
 }
@@ -736,7 +922,7 @@ void ProductSearchIndex::reserve(qsizetype count)
         return;
     m_slotOfId.reserve(std::size_t(count));
     m_chunks.reserve((std::size_t(count) + kChunkSize - 1) / kChunkSize);
-    m_titleOf.reserve(m_chunks.capacity() * kChunkSize);
+    m_ownLowerTitle.reserve(m_chunks.capacity() * kChunkSize / 64);
 }
 
 void ProductSearchIndex::put(const Entry &entry)
@@ -744,36 +930,35 @@ void ProductSearchIndex::put(const Entry &entry)
     m_version = nextVersion();
     Signature signature = signatureOf(entry);
     signature.status = statusNumber(entry.statusLower);
-    const QString &titleLower = titleLowerOf(entry, m_titleBuffer);
     const std::uint32_t hash = HashedPlaceTable::hashOf(entry.id);
     if (const std::int64_t found = slotOf(entry.id, hash); found >= 0) {
         const auto slot = std::uint32_t(found);
-        const Titles::iterator before = m_titleOf[slot];
-        // The same title keeps its rank; another one is held first, so that a renumbering
-        // meanwhile still finds the old title held by this slot.
-        std::uint64_t tieRank = m_chunks[slot / kChunkSize]->heads[slot % kChunkSize].tieRank;
-        if (before->first != titleLower) {
-            const Titles::iterator title = holdTitle(titleLower);
-            m_titleOf[slot] = title;
-            tieRank = title->second.rank;
-            releaseTitle(before);
-        }
+        // The same title keeps its rank and place; another leaves its place while the slot
+        // still holds the text it was ordered by.
+        const std::uint64_t tieRank = m_chunks[slot / kChunkSize]->heads[slot % kChunkSize].tieRank;
+        const bool sameTitle =
+            QAnyStringView::compare(lowerTitleAt(slot), titleLowerOf(entry, m_titleBuffer)) == 0;
+        if (!sameTitle)
+            releaseTitle(slot);
         place(slot, &entry, signature, tieRank);
+        keepLowerTitle(slot, entry);
+        if (!sameTitle)
+            holdTitle(slot);
         return;
     }
     if (m_freeSlots.empty()) {
         const auto first = std::uint32_t(m_chunks.size()) * kChunkSize;
         m_chunks.push_back(std::make_shared<Chunk>());
-        m_titleOf.resize(std::size_t(first) + kChunkSize);
+        m_ownLowerTitle.resize((std::size_t(first) + kChunkSize) / 64);
         for (std::uint32_t i = first + kChunkSize; i > first; --i)
             m_freeSlots.push_back(i - 1);
     }
     const std::uint32_t slot = m_freeSlots.back();
     m_freeSlots.pop_back();
     m_slotOfId.insert(hash, slot);
-    const Titles::iterator title = holdTitle(titleLower);
-    m_titleOf[slot] = title;
-    place(slot, &entry, signature, title->second.rank);
+    place(slot, &entry, signature, 0);
+    keepLowerTitle(slot, entry);
+    holdTitle(slot);
 }
 
 bool ProductSearchIndex::remove(const QString &id)
@@ -785,8 +970,10 @@ bool ProductSearchIndex::remove(const QString &id)
     m_version = nextVersion();
     const auto slot = std::uint32_t(found);
     m_slotOfId.erase(hash, [slot](std::uint32_t held) { return held == slot; });
-    releaseTitle(m_titleOf[slot]);
-    m_titleOf[slot] = {};
+    releaseTitle(slot);
+    if ((m_ownLowerTitle[slot / 64] >> (slot % 64)) & 1U)
+        m_lowerTitles.remove(slot);
+    m_ownLowerTitle[slot / 64] &= ~(std::uint64_t(1) << (slot % 64));
     place(slot, nullptr, Signature{}, 0);
     m_freeSlots.push_back(slot);
     return true;
@@ -802,17 +989,15 @@ std::optional<ProductSearchIndex::Entry> ProductSearchIndex::entryFor(const QStr
     const std::size_t at = slot % kChunkSize;
     Entry entry;
     entry.id = chunk.ids[at];
-    entry.text = chunk.texts[at];
+    entry.text = chunk.textAt(at).toByteArray();
     entry.searchTextSize = chunk.sizes[at].searchText;
     entry.titleSize = chunk.sizes[at].title;
-    if (!searchIndexIsAsciiBytes(chunk.titleAt(at))) {
-        entry.titleNorm = QString::fromUtf8(chunk.titleAt(at));
-        entry.titleLower = m_titleOf[slot]->first;
-    } else if (m_titleOf[slot]->first !=
-               QLatin1String(chunk.titleAt(at).data(), chunk.titleAt(at).size())) {
-        // A title whose accents the normalising dropped.
-        entry.titleNorm = QString::fromLatin1(chunk.titleAt(at));
-        entry.titleLower = m_titleOf[slot]->first;
+    if ((m_ownLowerTitle[slot / 64] >> (slot % 64)) & 1U) {
+        // A title beyond plain ASCII, or whose accents the normalising dropped.
+        entry.titleNorm = searchIndexIsAsciiBytes(chunk.titleAt(at))
+                              ? QString::fromLatin1(chunk.titleAt(at))
+                              : QString::fromUtf8(chunk.titleAt(at));
+        entry.titleLower = *m_lowerTitles.constFind(slot);
     }
     entry.statusLower = (*m_statuses)[chunk.heads[at].status];
     return entry;
@@ -1049,14 +1234,14 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
                     const std::size_t ahead = batch[b + kEntriesAhead];
                     const Chunk &next = *m_chunks[ahead / kChunkSize];
                     searchIndexPrefetch(&next.ids[ahead % kChunkSize]);
-                    searchIndexPrefetch(&next.texts[ahead % kChunkSize]);
+                    searchIndexPrefetch(&next.sizes[ahead % kChunkSize]);
                 }
                 if (b + kEntriesAhead / 2 < taken &&
                     !behind(tieRankAt(batch[b + kEntriesAhead / 2]))) {
                     const std::size_t ahead = batch[b + kEntriesAhead / 2];
                     const Chunk &next = *m_chunks[ahead / kChunkSize];
                     searchIndexPrefetch(next.ids[ahead % kChunkSize].constData());
-                    searchIndexPrefetch(next.texts[ahead % kChunkSize].constData());
+                    searchIndexPrefetch(next.textAt(ahead % kChunkSize).data());
                 }
                 const Chunk &chunk = *m_chunks[slot / kChunkSize];
                 const std::size_t at = slot % kChunkSize;
@@ -1072,11 +1257,11 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
                                      return text.contains(word);
                                  }))
                     continue;
-                const int codeFlag = lowest < kSearchIndexTitleKeys &&
-                                             holdsCode(QByteArrayView(chunk.texts[at]),
-                                                       chunk.sizes[at].searchText, exactCodeBytes)
-                                         ? 0
-                                         : 1;
+                const int codeFlag =
+                    lowest < kSearchIndexTitleKeys &&
+                            holdsCode(chunk.textAt(at), chunk.sizes[at].searchText, exactCodeBytes)
+                        ? 0
+                        : 1;
                 const int titleKey =
                     rankKnown
                         ? lowest % kSearchIndexTitleKeys

@@ -15,6 +15,7 @@
 #include "data/models/product_model.h"
 #include "foundation/utils/hashed_place_table.h"
 
+#include <QtCore/QAnyStringView>
 #include <QtCore/QByteArrayView>
 #include <QtCore/QHash>
 #include <QtCore/QString>
@@ -22,7 +23,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -32,14 +32,17 @@ namespace kelvra {
 class ProductSearchIndex {
 public:
     // What a search reads of one product, worked out once when it arrives, on any thread.
-    // The index keeps the id and the text block (shared, not copied) and reads the rest once.
+    // The index shares the id, copies the text block into its chunk's bytes and reads the rest
+    // once.
     struct Entry {
         QString id;
         // The normalised search texts, one per line, in UTF-8 (searchText; the first
         // titleSize bytes are the normalised title's), then the lower-cased SKUs and
-        // barcodes (codesLower: addCode, forEachCode): the one allocation a product's
-        // search costs.
+        // barcodes (codesLower: addCode, forEachCode).
         QByteArray text;
+        // What holds the text's bytes when they are not its own: makeEntry writes the texts of
+        // the entries a thread makes one after the other into pages of their own.
+        std::shared_ptr<const void> textPage;
         std::uint32_t searchTextSize = 0;
         std::uint32_t titleSize = 0;
         // Null for a plain ASCII title, the usual case: both are then the title's bytes at
@@ -103,7 +106,7 @@ public:
     static EntryPtr entryOf(const ProductModel &product);
 
     ProductSearchIndex() = default;
-    // Each slot's title points into this index's own title order.
+    // The title order refers to this index's own chunks.
     ProductSearchIndex(const ProductSearchIndex &) = delete;
     ProductSearchIndex &operator=(const ProductSearchIndex &) = delete;
     ProductSearchIndex(ProductSearchIndex &&) = default;
@@ -119,7 +122,7 @@ public:
     void put(const EntryPtr &entry) { put(*entry); }
     // False when no entry has that id.
     bool remove(const QString &id);
-    // The entry as the index holds it, its text shared; none when no entry has that id.
+    // The entry as the index holds it, its text a copy; none when no entry has that id.
     std::optional<Entry> entryFor(const QString &id) const;
     qsizetype size() const { return qsizetype(m_slotOfId.size()); }
 
@@ -197,15 +200,22 @@ public:
         struct Rank {
             std::uint64_t codeBits = 0;
         };
-        // Each slot's id and text block, shared with the entry it came from: the entry's
-        // allocations are the index's, none is made again.
+        // Each slot's id, shared with the entry it came from, and where its text block lies
+        // among the chunk's: the blocks of all slots are kept one after the other in one
+        // allocation, so a product's text costs its bytes and no allocation of its own.
         struct Sizes {
             std::uint32_t searchText = 0;
             std::uint32_t title = 0;
+            std::uint32_t at = 0;
+            std::uint32_t block = 0;
         };
         std::array<QString, kChunkSize> ids{};
-        std::array<QByteArray, kChunkSize> texts{};
         std::array<Sizes, kChunkSize> sizes{};
+        // Shared with the copies of the chunk that snapshots hold, so it is only written in
+        // place while this chunk alone holds it. A rewritten slot's block is written anew at
+        // the end; the bytes left behind are dropped once they are as many as the live ones.
+        QByteArray bytes;
+        std::uint32_t liveBytes = 0;
         std::array<std::uint64_t, kChunkSize / 64> held{};
         std::array<Head, kChunkSize> heads{};
         // The pair bits' four words, then the triple bits' eight, each word of all slots
@@ -215,17 +225,25 @@ public:
         std::array<Rank, kChunkSize> ranks{};
 
         bool holds(std::size_t at) const { return (held[at / 64] >> (at % 64)) & 1U; }
+        // The slot's whole block: its search texts, then its codes.
+        QByteArrayView textAt(std::size_t at) const
+        {
+            return QByteArrayView(bytes.constData() + sizes[at].at, sizes[at].block);
+        }
         QByteArrayView searchTextAt(std::size_t at) const
         {
-            return QByteArrayView(texts[at].constData(), sizes[at].searchText);
+            return QByteArrayView(bytes.constData() + sizes[at].at, sizes[at].searchText);
         }
         QByteArrayView titleAt(std::size_t at) const
         {
-            return QByteArrayView(texts[at].constData(), sizes[at].title);
+            return QByteArrayView(bytes.constData() + sizes[at].at, sizes[at].title);
         }
         // The entry's id and block in that slot, or the slot freed.
         void store(std::uint32_t at, const Entry &entry);
         void clear(std::uint32_t at);
+        // The live blocks packed anew with room for `room` bytes more, leaving out the slot
+        // `skip`'s.
+        void repack(std::uint32_t skip, qsizetype room);
         void set(std::uint32_t at, const Signature &signature);
     };
 
@@ -237,20 +255,21 @@ private:
     void place(std::uint32_t slot, const Entry *entry, const Signature &signature,
                std::uint64_t tieRank);
     template<class Get> void build(std::size_t count, Get entryAt);
-    struct TitleOrder {
-        std::uint64_t rank = 0;
-        std::uint32_t holders = 0;
+    // The lower-cased title of the slot, as its text's head holds it (plain ASCII) or as kept
+    // beside it; valid until the slot changes.
+    QAnyStringView lowerTitleAt(std::uint32_t slot) const;
+    void keepLowerTitle(std::uint32_t slot, const Entry &entry);
+    // Where the slot with that title stands, or would stand, in the title order.
+    struct TitlePlace {
+        std::size_t block = 0;
+        std::size_t at = 0;
     };
-    // Looked up by a view, so that a title held already is found without a copy.
-    struct TitleLess {
-        using is_transparent = void;
-        bool operator()(QStringView a, QStringView b) const { return a.compare(b) < 0; }
-    };
-    using Titles = std::map<QString, TitleOrder, TitleLess>;
-    // A lower-cased title held once more, numbered between its neighbours when it is new; and
-    // its release when one slot less holds it.
-    Titles::iterator holdTitle(QStringView titleLower);
-    void releaseTitle(Titles::iterator title);
+    TitlePlace titlePlaceOf(QAnyStringView titleLower, std::uint32_t slot) const;
+    // The slot, its text stored, joins the title order with a rank: an equal title's, or one
+    // numbered between its neighbours'; and leaves it while its text is still the one it was
+    // ordered by.
+    void holdTitle(std::uint32_t slot);
+    void releaseTitle(std::uint32_t slot);
     // Spreads the titles' ranks evenly again, once two neighbours left no number between them,
     // and writes them to every slot.
     void renumberTitles();
@@ -269,10 +288,15 @@ private:
         });
     }
     std::vector<std::uint32_t> m_freeSlots;
-    // Every lower-cased title held, in the order of the tie, with its rank; and each slot's,
-    // the end where the slot is free.
-    Titles m_titleOrder;
-    std::vector<Titles::iterator> m_titleOf;
+    // Every held slot in the order of its lower-cased title, then of its number, in blocks of
+    // at most kTitleBlock: a new title finds its neighbours by a binary search over the titles
+    // the slots' texts already hold, and moves at most a block's numbers to make its place.
+    static constexpr std::size_t kTitleBlock = 1024;
+    std::vector<std::vector<std::uint32_t>> m_titleOrder;
+    // The lower-cased titles that are not their text's head as it stands (accents, letters
+    // beyond ASCII), by slot, and a bit per slot telling which slots have one.
+    QHash<std::uint32_t, QString> m_lowerTitles;
+    std::vector<std::uint64_t> m_ownLowerTitle;
     QString m_titleBuffer;
     // Every status seen, by number; shared with snapshots, so a new one copies the list.
     std::shared_ptr<std::vector<QString>> m_statuses = std::make_shared<std::vector<QString>>();

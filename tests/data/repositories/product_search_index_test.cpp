@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 
@@ -609,6 +610,67 @@ TEST_F(ProductSearchIndexTest, TiesKeepTheTitleOrderWhenManyTitlesArriveBetweenT
     EXPECT_EQ(tieOrderIds(index), all);
     EXPECT_EQ(tieOrderIds(index, 50), all.mid(0, 50));
     EXPECT_EQ(early.search(QStringLiteral("qqtie"), {}), (QStringList{"lo", "hi"}));
+}
+
+// Thousands of products over a few dozen titles alike (accented ones among them) are
+// retitled, rewritten, removed and added back at random, with runs of new titles falling
+// between the same two neighbours until their numbers are used up: after every round the
+// ties are those of the lower-cased titles then the ids, as in an index built whole from the
+// same products, and every snapshot taken along the way still answers for its own round.
+TEST_F(ProductSearchIndexTest, TiesKeepTheTitleOrderThroughRetitlesAndRemovalsAtRandom)
+{
+    const QStringList stems = {"Cola",  "cola zero", "Cola Zéro", "COLA ZERO", "Çay",
+                               "cay",   "Straße",    "strasse",   "Øl",        "ol",
+                               "tonic", "Tonic 1",   "tonic 10",  "Tonic 1.5", "Zèbre"};
+    std::map<QString, QString> titleOf; // id, title
+    ProductSearchIndex index;
+    std::vector<std::pair<ProductSearchIndex::Snapshot, QStringList>> snapshots;
+    const auto expected = [&titleOf] {
+        std::vector<std::pair<QString, QString>> sorted;
+        for (const auto &[id, title] : titleOf)
+            sorted.emplace_back(title.toLower(), id);
+        std::sort(sorted.begin(), sorted.end());
+        QStringList ids;
+        for (const auto &[title, id] : sorted)
+            ids << id;
+        return ids;
+    };
+    const auto put = [&](const QString &id, const QString &title) {
+        index.put(tieOrderEntry(id, title));
+        titleOf[id] = title;
+    };
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        for (int step = 0; step < 1500; ++step) {
+            const QString id = QStringLiteral("p%1").arg(random() % 2500, 4, 10, QLatin1Char('0'));
+            if (random() % 4 == 0) {
+                EXPECT_EQ(index.remove(id), titleOf.erase(id) == 1);
+                continue;
+            }
+            const QString &stem = stems[qsizetype(random() % stems.size())];
+            put(id, random() % 3 == 0 ? stem : stem + QStringLiteral(" %1").arg(random() % 40));
+        }
+        // Each just before the one before, between two titles held: the numbers between
+        // them run out.
+        for (int k = 1; k <= 80; ++k)
+            put(QStringLiteral("run%1-%2").arg(round).arg(k),
+                QStringLiteral("Cola zero 1") + QChar(u'a' + round) +
+                    QString(100 - k, QLatin1Char('0')));
+        const QStringList all = expected();
+        ASSERT_EQ(qsizetype(titleOf.size()), index.size());
+        EXPECT_EQ(tieOrderIds(index), all);
+        EXPECT_EQ(tieOrderIds(index, 100), all.mid(0, 100));
+        std::vector<ProductSearchIndex::EntryPtr> whole;
+        for (const auto &[id, title] : titleOf)
+            whole.push_back(tieOrderEntry(id, title));
+        std::shuffle(whole.begin(), whole.end(), random);
+        EXPECT_EQ(tieOrderIds(ProductSearchIndex(whole)), all);
+        snapshots.emplace_back(index.snapshot(), all);
+    }
+    for (std::size_t s = 0; s < snapshots.size(); ++s) {
+        SCOPED_TRACE("snapshot " + std::to_string(s));
+        EXPECT_EQ(snapshots[s].first.search(QStringLiteral("qqtie"), {}), snapshots[s].second);
+    }
 }
 
 // A page out of tens of thousands of products the signatures rank alike, many of them under
