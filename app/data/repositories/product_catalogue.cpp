@@ -235,7 +235,7 @@ void ProductCatalogue::shareBuffers(std::vector<Loaded> &slice)
     qsizetype bytes = 0;
     qsizetype units = 0;
     for (const Loaded &product : slice) {
-        bytes += product.block.size() + product.entry.text.size() + 2;
+        bytes += product.block.size() + 1;
         units += product.stored.id.size() + 1;
     }
     QByteArray blocks(bytes, Qt::Uninitialized);
@@ -245,8 +245,6 @@ void ProductCatalogue::shareBuffers(std::vector<Loaded> &slice)
     for (Loaded &product : slice) {
         product.block = catalogueSharedPart<QByteArray>(
             blocks.data_ptr(), blockAt, product.block.constData(), product.block.size());
-        product.entry.text = catalogueSharedPart<QByteArray>(
-            blocks.data_ptr(), blockAt, product.entry.text.constData(), product.entry.text.size());
         const bool sameId = product.entry.id == product.stored.id;
         product.stored.id = catalogueSharedPart<QString>(
             ids.data_ptr(), idAt, reinterpret_cast<const char16_t *>(product.stored.id.constData()),
@@ -527,7 +525,7 @@ ProductCatalogue::ProductCatalogue(std::vector<std::vector<Loaded>> slices)
         total += slice.size();
     m_held.reserve(qsizetype(total));
     m_positionById.reserve(std::size_t(total));
-    // The index keeps what it needs of each entry: its id and text, shared.
+    // The index keeps what it needs of each entry: its id, shared, and its text, copied.
     std::vector<ProductSearchIndex::Entry> entries;
     entries.reserve(total);
     for (std::vector<Loaded> &slice : slices) {

@@ -52,8 +52,8 @@ public:
     // block alone. A load holds every slice until the catalogue is built, and their own lists
     // of codes, freed between the products kept, left most of those pages unreturnable.
     static std::optional<Loaded> heldOf(QByteArray data, std::uint64_t answerDigest = 0);
-    // Moves the slice's blocks and search texts into one buffer and its ids into another,
-    // shared by all of them (the search entries share the ids), on the thread that read the
+    // Moves the slice's blocks into one buffer and its ids into another, shared by all of them
+    // (the search entries share the ids; the index copies their texts), on the thread that read the
     // slice: each product's own, made between that product's short-lived data, left a hole
     // beside every product kept that the allocator could never give back. A part let go keeps
     // its buffer until the rest of the slice goes too.
