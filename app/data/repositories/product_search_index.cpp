@@ -12,6 +12,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kelvra {
 
 namespace {
@@ -183,6 +187,59 @@ Q_ALWAYS_INLINE void searchIndexPrefetch(const void *address)
 #else
     Q_UNUSED(address);
 #endif
+}
+
+// The first pass over a chunk asks this many slots ahead for their heads (and the gram words
+// the query reads): the hardware's own prefetching runs out at each page, and the chunks lie
+// apart.
+constexpr std::size_t kSearchIndexWordsAhead = 3;
+// The same for a one-letter query, which reads a few lines of each chunk: whole chunks ahead.
+constexpr std::size_t kSearchIndexChunksAhead = 2;
+
+// A bit per byte of the 64 at `bytes` whose bits under `mask` equal `value`.
+std::uint64_t searchIndexBytesEqual(const std::uint8_t *bytes, std::uint8_t value,
+                                    std::uint8_t mask = 0xFF)
+{
+    std::uint64_t equal = 0;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(char(value));
+    const __m128i kept = _mm_set1_epi8(char(mask));
+    for (int part = 0; part < 4; ++part) {
+        const __m128i held = _mm_and_si128(
+            _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + 16 * part)), kept);
+        equal |= std::uint64_t(std::uint16_t(_mm_movemask_epi8(_mm_cmpeq_epi8(held, wanted))))
+                 << (16 * part);
+    }
+#else
+    for (int j = 0; j < 64; ++j)
+        equal |= std::uint64_t((bytes[j] & mask) == value) << j;
+#endif
+    return equal;
+}
+
+// Each of a byte's bits spread to a whole byte of eight.
+constexpr std::array<std::uint64_t, 256> kSearchIndexByteMasks = [] {
+    std::array<std::uint64_t, 256> masks{};
+    for (std::size_t bits = 0; bits < masks.size(); ++bits) {
+        for (std::size_t j = 0; j < 8; ++j)
+            masks[bits] |= ((bits >> j) & 1U) != 0 ? std::uint64_t(0xFF) << (8 * j) : 0;
+    }
+    return masks;
+}();
+
+// `key` written to the bytes of the 64 at `out` whose bit is set, eight at a time.
+void searchIndexWriteKeys(std::uint8_t *out, std::uint64_t slots, std::uint8_t key)
+{
+    const std::uint64_t keys = std::uint64_t(key) * 0x0101010101010101ULL;
+    for (int group = 0; group < 8; ++group) {
+        const std::uint64_t mask = kSearchIndexByteMasks[std::uint8_t(slots >> (8 * group))];
+        if (mask == 0)
+            continue;
+        std::uint64_t held;
+        std::memcpy(&held, out + 8 * group, sizeof held);
+        held = (held & ~mask) | (keys & mask);
+        std::memcpy(out + 8 * group, &held, sizeof held);
+    }
 }
 
 // A title's key: 0 to 4, the title rank, when every query word begins a word of the title; 5
@@ -555,6 +612,22 @@ void ProductSearchIndex::Chunk::set(std::uint32_t at, const Signature &signature
     for (std::size_t w = 0; w < signature.triples.size(); ++w)
         grams[signature.pairs.size() + w][at] = signature.triples[w];
     ranks[at] = {signature.codeBits};
+    for (std::size_t bit = 0; bit < charSlots.size(); ++bit) {
+        std::uint64_t &slots = charSlots[bit][at / 64];
+        slots = (slots & ~(std::uint64_t(1) << (at % 64))) |
+                (((signature.chars >> bit) & 1U) << (at % 64));
+    }
+    const auto first = char16_t(signature.titleHead & 0xFFFFU);
+    titleStarts[at] =
+        std::uint8_t((first < 0x80 ? first : 0) | (signature.titleSize == 1 ? 0x80 : 0));
+    codeSizesSeen |= signature.codeSizes;
+    setStatus(at, signature.status);
+}
+
+void ProductSearchIndex::Chunk::setStatus(std::uint32_t at, std::uint32_t status)
+{
+    heads[at].status = status;
+    statuses[at] = std::uint8_t(std::min<std::uint32_t>(status, 0xFF));
 }
 
 void ProductSearchIndex::Chunk::store(std::uint32_t at, const Entry &entry)
@@ -630,7 +703,7 @@ template<class Get> void ProductSearchIndex::build(std::size_t size, Get entryAt
             lastStatus = &entry.statusLower;
             lastStatusNumber = statusNumber(entry.statusLower);
         }
-        m_chunks[i / kChunkSize]->heads[i % kChunkSize].status = lastStatusNumber;
+        m_chunks[i / kChunkSize]->setStatus(i % kChunkSize, lastStatusNumber);
         const QString *wide = !entry.titleLower.isNull()  ? &entry.titleLower
                               : !entry.titleNorm.isNull() ? &entry.titleNorm
                                                           : nullptr;
@@ -903,6 +976,26 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
         settled[k] = pageSize > 0 && queryKey.titleRankKnown(int(k));
     // A bit per key that some slot holds: pass two scans only for those.
     std::atomic<std::uint32_t> present{0};
+    // A query of one letter or digit, the first keystroke, is matched by its character's bit
+    // alone and ranked by how the title begins; where no code of its size can be exact, those
+    // are read from a few bytes of the slot, not its head: the most products, the fewest bytes.
+    const bool oneLetter = words.size() == 1 && words.front().size() == 1 &&
+                           searchIndexCharIsOwnBit(words.front().front().unicode()) &&
+                           titleQuery == words.front() && (filter.isEmpty() || wantedStatus < 0xFF);
+    const auto letterBit =
+        std::size_t(oneLetter ? searchIndexCharBit(words.front().front().unicode()) : 0);
+    const auto letter = std::uint8_t(oneLetter ? words.front().front().unicode() : 0);
+    const auto letterChunk = [&](const Chunk &chunk) {
+        const auto lines = [](const void *from, std::size_t size) {
+            for (std::size_t at = 0; at < size; at += 64)
+                searchIndexPrefetch(static_cast<const char *>(from) + at);
+        };
+        lines(chunk.charSlots[letterBit].data(), sizeof(chunk.charSlots[letterBit]));
+        lines(chunk.held.data(), sizeof(chunk.held));
+        if (slotPass.filtered)
+            lines(chunk.statuses.data(), sizeof(chunk.statuses));
+        lines(chunk.titleStarts.data(), sizeof(chunk.titleStarts));
+    };
     const auto keyChunks = [&](qsizetype from, qsizetype to) {
         std::uint32_t seen = 0;
         // The tie ranks of the first places of each settled key so far, worst on top.
@@ -931,10 +1024,55 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
                 seen |= std::uint32_t(1) << lowest;
                 return bit;
             };
+            if (oneLetter && (chunk.codeSizesSeen & queryKey.codeSize) == 0) {
+                if (c + kSearchIndexChunksAhead < std::size_t(to))
+                    letterChunk(*m_chunks[c + kSearchIndexChunksAhead]);
+                for (std::size_t w = 0; w < kSearchIndexTrailWordsPerChunk; ++w) {
+                    const std::size_t bits = c * kSearchIndexTrailWordsPerChunk + w;
+                    const std::size_t base = w * 64;
+                    std::uint64_t kept = chunk.charSlots[letterBit][w] & chunk.held[w];
+                    if (narrowing)
+                        kept &= narrowing->passed[bits];
+                    if (slotPass.filtered && kept != 0)
+                        kept &= searchIndexBytesEqual(&chunk.statuses[base],
+                                                      std::uint8_t(wantedStatus));
+                    if (trail)
+                        passed[bits] = kept;
+                    if (kept == 0)
+                        continue;
+                    // No exact code: a title of the letter alone, one beginning with it, the rest.
+                    const std::uint64_t begins =
+                        kept & searchIndexBytesEqual(&chunk.titleStarts[base], letter, 0x7F);
+                    const std::uint64_t whole =
+                        begins & searchIndexBytesEqual(&chunk.titleStarts[base], letter | 0x80);
+                    constexpr int kRestKey = kSearchIndexTitleKeys + 2;
+                    searchIndexWriteKeys(out + base, kept & ~begins, kRestKey);
+                    seen |= (kept & ~begins) != 0 ? std::uint32_t(1) << kRestKey : 0;
+                    for (std::uint64_t left = begins; left != 0; left &= left - 1) {
+                        const int j = std::countr_zero(left);
+                        record(base + std::size_t(j),
+                               kSearchIndexTitleKeys + int(((whole >> j) & 1U) ^ 1U));
+                    }
+                }
+                continue;
+            }
             for (std::size_t w = 0; w < kSearchIndexTrailWordsPerChunk; ++w) {
                 const std::size_t bits = c * kSearchIndexTrailWordsPerChunk + w;
                 std::uint64_t kept = 0;
                 if (!narrowing) {
+                    // The slots some words ahead, in this chunk or the next.
+                    const std::size_t aheadWord = w + kSearchIndexWordsAhead;
+                    const std::size_t aheadChunk = c + aheadWord / kSearchIndexTrailWordsPerChunk;
+                    if (aheadChunk < std::size_t(to)) {
+                        const Chunk &ahead = *m_chunks[aheadChunk];
+                        const std::size_t from = (aheadWord % kSearchIndexTrailWordsPerChunk) * 64;
+                        for (std::size_t i = from; i < from + 64; i += 2)
+                            searchIndexPrefetch(&ahead.heads[i]);
+                        for (std::size_t n = 0; n < slotPass.wordCount; ++n) {
+                            for (std::size_t i = from; i < from + 64; i += 8)
+                                searchIndexPrefetch(&ahead.grams[slotPass.words[n]][i]);
+                        }
+                    }
                     for (std::size_t i = w * 64; i < w * 64 + 64; ++i) {
                         if (const int lowest = slotPass.lowestKey(chunk, i); lowest >= 0)
                             kept |= record(i, lowest);

@@ -213,6 +213,15 @@ public:
         static constexpr std::size_t kGramWords = 12;
         std::array<std::array<std::uint64_t, kChunkSize>, kGramWords> grams{};
         std::array<Rank, kChunkSize> ranks{};
+        // What a one-character query reads instead of the heads, a few bytes a slot: for each
+        // character bit, the slots whose text holds it; each slot's status number (0xFF for that
+        // or more); how its title begins (the first code unit where it is below 0x80, else 0,
+        // with the top bit set for a title of that one unit); and every code size a slot of the
+        // chunk has had.
+        std::array<std::array<std::uint64_t, kChunkSize / 64>, 64> charSlots{};
+        std::array<std::uint8_t, kChunkSize> statuses{};
+        std::array<std::uint8_t, kChunkSize> titleStarts{};
+        std::uint16_t codeSizesSeen = 0;
 
         bool holds(std::size_t at) const { return (held[at / 64] >> (at % 64)) & 1U; }
         QByteArrayView searchTextAt(std::size_t at) const
@@ -227,6 +236,7 @@ public:
         void store(std::uint32_t at, const Entry &entry);
         void clear(std::uint32_t at);
         void set(std::uint32_t at, const Signature &signature);
+        void setStatus(std::uint32_t at, std::uint32_t status);
     };
 
 private:
