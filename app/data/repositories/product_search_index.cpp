@@ -330,42 +330,92 @@ struct SearchIndexSlotPass {
     std::array<std::uint8_t, ProductSearchIndex::Chunk::kGramWords> words{};
     std::array<std::uint64_t, ProductSearchIndex::Chunk::kGramWords> bits{};
     std::size_t wordCount = 0;
+    // The query's character bits.
+    std::array<std::uint8_t, 64> charBits{};
+    std::size_t charCount = 0;
 
+    // `known`: the bits every slot tested is known to hold, with the status (those the previous
+    // query needed, when it narrows this one): only the rest are tested.
     SearchIndexSlotPass(const ProductSearchIndex::Signature &need,
+                        const ProductSearchIndex::Signature *known,
                         const SearchIndexQueryKey &queryKey, bool filtered,
                         std::uint32_t wantedStatus)
         : need(need)
         , queryKey(queryKey)
-        , filtered(filtered)
+        , filtered(filtered && !known)
         , wantedStatus(wantedStatus)
     {
+        const ProductSearchIndex::Signature none;
+        const ProductSearchIndex::Signature &held = known ? *known : none;
         for (std::size_t w = 0; w < need.triples.size(); ++w) {
-            if (need.triples[w] != 0) {
+            if (const std::uint64_t left = need.triples[w] & ~held.triples[w]; left != 0) {
                 words[wordCount] = std::uint8_t(need.pairs.size() + w);
-                bits[wordCount++] = need.triples[w];
+                bits[wordCount++] = left;
             }
         }
         for (std::size_t w = 0; w < need.pairs.size(); ++w) {
-            if (need.pairs[w] != 0) {
+            if (const std::uint64_t left = need.pairs[w] & ~held.pairs[w]; left != 0) {
                 words[wordCount] = std::uint8_t(w);
-                bits[wordCount++] = need.pairs[w];
+                bits[wordCount++] = left;
             }
         }
+        for (std::uint64_t left = need.chars & ~held.chars; left != 0; left &= left - 1)
+            charBits[charCount++] = std::uint8_t(std::countr_zero(left));
     }
 
+    // Of the 64 slots of word `w` among `candidates`, those whose signature holds the query's
+    // characters, status and grams: the characters a word of bits at a time, the rest a slot at
+    // a time without a branch (which slots pass follows no pattern, and a wrong guess would hold
+    // back the reads of the slots after it).
+    Q_ALWAYS_INLINE std::uint64_t passing(const ProductSearchIndex::Chunk &chunk, std::size_t w,
+                                          std::uint64_t candidates) const
+    {
+        std::uint64_t passed = candidates & chunk.held[w];
+        for (std::size_t n = 0; n < charCount; ++n)
+            passed &= chunk.charSlots[charBits[n]][w];
+        const std::size_t base = w * 64;
+        if (filtered && passed != 0) {
+            if (wantedStatus < 0xFF) {
+                passed &= searchIndexBytesEqual(&chunk.statuses[base], std::uint8_t(wantedStatus));
+            } else {
+                for (std::uint64_t left = passed; left != 0; left &= left - 1) {
+                    const int j = std::countr_zero(left);
+                    const bool other = chunk.heads[base + std::size_t(j)].status != wantedStatus;
+                    passed &= ~(std::uint64_t(other) << j);
+                }
+            }
+        }
+        for (std::size_t n = 0; n < wordCount && passed != 0; ++n) {
+            const std::array<std::uint64_t, ProductSearchIndex::kChunkSize> &gram =
+                chunk.grams[words[n]];
+            for (std::uint64_t left = passed; left != 0; left &= left - 1) {
+                const int j = std::countr_zero(left);
+                const bool misses = (gram[base + std::size_t(j)] & bits[n]) != bits[n];
+                passed &= ~(std::uint64_t(misses) << j);
+            }
+        }
+        return passed;
+    }
+
+    // The best key the signature of a slot that passed allows.
     Q_ALWAYS_INLINE int lowestKey(const ProductSearchIndex::Chunk &chunk, std::size_t i) const
     {
-        const ProductSearchIndex::Chunk::Head &head = chunk.heads[i];
-        if ((filtered && head.status != wantedStatus) || (head.chars & need.chars) != need.chars)
-            return -1;
-        for (std::size_t n = 0; n < wordCount; ++n) {
-            if ((chunk.grams[words[n]][i] & bits[n]) != bits[n])
-                return -1;
-        }
-        return queryKey.lowestKey(head, chunk.ranks[i]);
+        return queryKey.lowestKey(chunk.heads[i], chunk.ranks[i]);
     }
 
-    // What lowestKey will read of that slot.
+    // What passing reads of a chunk for every word of slots.
+    Q_ALWAYS_INLINE void prefetchRows(const ProductSearchIndex::Chunk &chunk) const
+    {
+        searchIndexPrefetch(chunk.held.data());
+        for (std::size_t n = 0; n < charCount; ++n)
+            searchIndexPrefetch(chunk.charSlots[charBits[n]].data());
+        if (filtered) {
+            for (std::size_t at = 0; at < chunk.statuses.size(); at += 64)
+                searchIndexPrefetch(&chunk.statuses[at]);
+        }
+    }
+
+    // What passing and lowestKey will read of that slot.
     Q_ALWAYS_INLINE void prefetch(const ProductSearchIndex::Chunk &chunk, std::size_t i) const
     {
         searchIndexPrefetch(&chunk.heads[i]);
@@ -600,8 +650,7 @@ std::uint32_t ProductSearchIndex::statusNumber(const QString &statusLower)
 
 void ProductSearchIndex::Chunk::set(std::uint32_t at, const Signature &signature)
 {
-    heads[at] = {signature.chars,
-                 signature.titleHead,
+    heads[at] = {signature.titleHead,
                  heads[at].tieRank,
                  signature.status,
                  signature.codeSizes,
@@ -964,7 +1013,14 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
     // (a candidate list of every product a one-letter query keeps would be sixteen times as
     // much to write), and which keys occur.
     constexpr std::uint8_t kNoKey = 0xFF;
-    const SearchIndexSlotPass slotPass(need, queryKey, !filter.isEmpty(), wantedStatus);
+    // What the previous query let through holds its bits and status already.
+    Signature known;
+    if (narrowing) {
+        for (const QString &word : narrowing->words)
+            addSearchIndexBits(known, word.toUtf8());
+    }
+    const SearchIndexSlotPass slotPass(need, narrowing ? &known : nullptr, queryKey,
+                                       !filter.isEmpty(), wantedStatus);
     std::vector<std::uint8_t> keys(chunks * kChunkSize, kNoKey);
     // Where the signature settles a product's key (no exact code, a title beginning with the
     // whole short query), a product behind `limit` others of that key by tie rank cannot reach
@@ -985,6 +1041,12 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
     const auto letterBit =
         std::size_t(oneLetter ? searchIndexCharBit(words.front().front().unicode()) : 0);
     const auto letter = std::uint8_t(oneLetter ? words.front().front().unicode() : 0);
+    // Where the query's first character is plain ASCII, the title starts tell which titles
+    // cannot begin with the query: without an exact code, their key is the last but one.
+    const auto firstUnit = std::uint8_t(!titleQuery.isEmpty() && titleQuery.front().unicode() < 0x80
+                                            ? titleQuery.front().unicode()
+                                            : 0);
+    constexpr int kOtherTitleKey = kSearchIndexTitleKeys + 2;
     const auto letterChunk = [&](const Chunk &chunk) {
         const auto lines = [](const void *from, std::size_t size) {
             for (std::size_t at = 0; at < size; at += 64)
@@ -1025,6 +1087,7 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
                 return bit;
             };
             if (oneLetter && (chunk.codeSizesSeen & queryKey.codeSize) == 0) {
+                // The same without the heads at all: the title's start tells all of the key.
                 if (c + kSearchIndexChunksAhead < std::size_t(to))
                     letterChunk(*m_chunks[c + kSearchIndexChunksAhead]);
                 for (std::size_t w = 0; w < kSearchIndexTrailWordsPerChunk; ++w) {
@@ -1045,9 +1108,8 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
                         kept & searchIndexBytesEqual(&chunk.titleStarts[base], letter, 0x7F);
                     const std::uint64_t whole =
                         begins & searchIndexBytesEqual(&chunk.titleStarts[base], letter | 0x80);
-                    constexpr int kRestKey = kSearchIndexTitleKeys + 2;
-                    searchIndexWriteKeys(out + base, kept & ~begins, kRestKey);
-                    seen |= (kept & ~begins) != 0 ? std::uint32_t(1) << kRestKey : 0;
+                    searchIndexWriteKeys(out + base, kept & ~begins, kOtherTitleKey);
+                    seen |= (kept & ~begins) != 0 ? std::uint32_t(1) << kOtherTitleKey : 0;
                     for (std::uint64_t left = begins; left != 0; left &= left - 1) {
                         const int j = std::countr_zero(left);
                         record(base + std::size_t(j),
@@ -1056,32 +1118,40 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
                 }
                 continue;
             }
+            // What the signatures let through, a word of slots at a time; then the heads of
+            // those asked for together, and their keys.
+            if (c + kSearchIndexChunksAhead < std::size_t(to)) {
+                const Chunk &ahead = *m_chunks[c + kSearchIndexChunksAhead];
+                slotPass.prefetchRows(ahead);
+                if (firstUnit != 0) {
+                    for (std::size_t at = 0; at < ahead.titleStarts.size(); at += 64)
+                        searchIndexPrefetch(&ahead.titleStarts[at]);
+                }
+            }
+            // No code of the query's size can be exact here: each key follows from the title.
+            const bool byStart = firstUnit != 0 && (chunk.codeSizesSeen & queryKey.codeSize) == 0;
+            std::array<std::uint64_t, kSearchIndexTrailWordsPerChunk> kept{};
             for (std::size_t w = 0; w < kSearchIndexTrailWordsPerChunk; ++w) {
                 const std::size_t bits = c * kSearchIndexTrailWordsPerChunk + w;
-                std::uint64_t kept = 0;
-                if (!narrowing) {
-                    // The slots some words ahead, in this chunk or the next.
-                    const std::size_t aheadWord = w + kSearchIndexWordsAhead;
-                    const std::size_t aheadChunk = c + aheadWord / kSearchIndexTrailWordsPerChunk;
-                    if (aheadChunk < std::size_t(to)) {
-                        const Chunk &ahead = *m_chunks[aheadChunk];
-                        const std::size_t from = (aheadWord % kSearchIndexTrailWordsPerChunk) * 64;
-                        for (std::size_t i = from; i < from + 64; i += 2)
-                            searchIndexPrefetch(&ahead.heads[i]);
-                        for (std::size_t n = 0; n < slotPass.wordCount; ++n) {
-                            for (std::size_t i = from; i < from + 64; i += 8)
-                                searchIndexPrefetch(&ahead.grams[slotPass.words[n]][i]);
-                        }
+                const std::uint64_t candidates =
+                    narrowing ? narrowing->passed[bits] : ~std::uint64_t(0);
+                // Where the products left stand close, the gram words some slots ahead, in this
+                // chunk or the next, are asked for whole; where they stand far apart, the next
+                // word's slots are, one by one.
+                constexpr int kSparse = 8;
+                const std::size_t aheadWord = w + kSearchIndexWordsAhead;
+                const std::size_t aheadChunk = c + aheadWord / kSearchIndexTrailWordsPerChunk;
+                if (slotPass.wordCount != 0 && aheadChunk < std::size_t(to) &&
+                    (!narrowing ||
+                     std::popcount(narrowing->passed[bits + kSearchIndexWordsAhead]) > kSparse)) {
+                    const Chunk &ahead = *m_chunks[aheadChunk];
+                    const std::size_t from = (aheadWord % kSearchIndexTrailWordsPerChunk) * 64;
+                    for (std::size_t n = 0; n < slotPass.wordCount; ++n) {
+                        for (std::size_t i = from; i < from + 64; i += 8)
+                            searchIndexPrefetch(&ahead.grams[slotPass.words[n]][i]);
                     }
-                    for (std::size_t i = w * 64; i < w * 64 + 64; ++i) {
-                        if (const int lowest = slotPass.lowestKey(chunk, i); lowest >= 0)
-                            kept |= record(i, lowest);
-                    }
-                } else {
-                    // Only the products the previous query let through. Where they stand far
-                    // apart, the next word's are asked for while this word's are tested; where
-                    // they stand close, the processor's own prefetching keeps up.
-                    constexpr int kSparse = 8;
+                }
+                if (narrowing) {
                     const bool last = w + 1 == kSearchIndexTrailWordsPerChunk;
                     const std::uint64_t ahead =
                         !last || c + 1 < std::size_t(to) ? narrowing->passed[bits + 1] : 0;
@@ -1091,15 +1161,28 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
                         for (std::uint64_t left = ahead; left != 0; left &= left - 1)
                             slotPass.prefetch(next, base + std::size_t(std::countr_zero(left)));
                     }
-                    for (std::uint64_t left = narrowing->passed[bits]; left != 0;
-                         left &= left - 1) {
-                        const std::size_t i = w * 64 + std::size_t(std::countr_zero(left));
-                        if (const int lowest = slotPass.lowestKey(chunk, i); lowest >= 0)
-                            kept |= record(i, lowest);
-                    }
                 }
+                kept[w] = candidates != 0 ? slotPass.passing(chunk, w, candidates) : 0;
                 if (trail)
-                    passed[bits] = kept;
+                    passed[bits] = kept[w];
+                if (byStart && kept[w] != 0) {
+                    // A title that does not begin with the query's first character is ranked
+                    // after those that do, by the whole rest of the key.
+                    const std::uint64_t rest =
+                        kept[w] &
+                        ~searchIndexBytesEqual(&chunk.titleStarts[w * 64], firstUnit, 0x7F);
+                    searchIndexWriteKeys(out + w * 64, rest, kOtherTitleKey);
+                    seen |= rest != 0 ? std::uint32_t(1) << kOtherTitleKey : 0;
+                    kept[w] &= ~rest;
+                }
+                for (std::uint64_t left = kept[w]; left != 0; left &= left - 1)
+                    searchIndexPrefetch(&chunk.heads[w * 64 + std::size_t(std::countr_zero(left))]);
+            }
+            for (std::size_t w = 0; w < kSearchIndexTrailWordsPerChunk; ++w) {
+                for (std::uint64_t left = kept[w]; left != 0; left &= left - 1) {
+                    const std::size_t i = w * 64 + std::size_t(std::countr_zero(left));
+                    record(i, slotPass.lowestKey(chunk, i));
+                }
             }
         }
         present.fetch_or(seen, std::memory_order_relaxed);

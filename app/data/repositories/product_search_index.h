@@ -178,15 +178,15 @@ public:
         std::uint32_t status = 0;
     };
     // The signatures are kept split by what a search reads first, so that a search streams
-    // the few bytes of each product it needs: the head of all (characters, status, what ranks
-    // the title, and the tie rank: a number that orders as the lower-cased titles do, equal
-    // only for equal titles, so ties are sorted without reading a title), the pair and triple
-    // words of those still in the running, the code bits of those whose code sizes allow an
-    // exact code. A narrowed search visits products far apart: what it reads of each is one
-    // head's half of a cache line and a word per gram word the query needs.
+    // the few bytes of each product it needs: the characters as a word of slots per character
+    // bit (a query's are tested 64 slots at a time), then the pair and triple words of those
+    // still in the running, then the heads of those left (status, what ranks the title, and the
+    // tie rank: a number that orders as the lower-cased titles do, equal only for equal titles,
+    // so ties are sorted without reading a title), the code bits of those whose code sizes allow
+    // an exact code. A narrowed search visits products far apart: what it reads of each is a
+    // head and a word per gram word the query needs.
     struct Chunk {
         struct Head {
-            std::uint64_t chars = 0;
             std::uint64_t titleHead = 0;
             std::uint64_t tieRank = 0;
             std::uint32_t status = 0;
