@@ -1241,7 +1241,9 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
         const std::uint8_t *const first = keys.data();
         const std::uint8_t *const end = first + keys.size();
         constexpr std::size_t kBatch = 64;
-        constexpr std::size_t kEntriesAhead = 8;
+        // An id is two reads apart (its place in the chunk, then its characters): far enough
+        // ahead that the first has come back when the second is asked for.
+        constexpr std::size_t kEntriesAhead = 16;
         std::array<std::size_t, kBatch> batch{};
         // The key is at least `lowest`: behind the worst kept, it cannot enter the page.
         const auto behind = [&](std::uint64_t tieRank) {
