@@ -12,6 +12,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kelvra {
 
 namespace {
@@ -185,6 +189,59 @@ Q_ALWAYS_INLINE void searchIndexPrefetch(const void *address)
 #endif
 }
 
+// The first pass over a chunk asks this many slots ahead for their heads (and the gram words
+// the query reads): the hardware's own prefetching runs out at each page, and the chunks lie
+// apart.
+constexpr std::size_t kSearchIndexWordsAhead = 3;
+// The same for a one-letter query, which reads a few lines of each chunk: whole chunks ahead.
+constexpr std::size_t kSearchIndexChunksAhead = 2;
+
+// A bit per byte of the 64 at `bytes` whose bits under `mask` equal `value`.
+std::uint64_t searchIndexBytesEqual(const std::uint8_t *bytes, std::uint8_t value,
+                                    std::uint8_t mask = 0xFF)
+{
+    std::uint64_t equal = 0;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(char(value));
+    const __m128i kept = _mm_set1_epi8(char(mask));
+    for (int part = 0; part < 4; ++part) {
+        const __m128i held = _mm_and_si128(
+            _mm_loadu_si128(reinterpret_cast<const __m128i *>(bytes + 16 * part)), kept);
+        equal |= std::uint64_t(std::uint16_t(_mm_movemask_epi8(_mm_cmpeq_epi8(held, wanted))))
+                 << (16 * part);
+    }
+#else
+    for (int j = 0; j < 64; ++j)
+        equal |= std::uint64_t((bytes[j] & mask) == value) << j;
+#endif
+    return equal;
+}
+
+// Each of a byte's bits spread to a whole byte of eight.
+constexpr std::array<std::uint64_t, 256> kSearchIndexByteMasks = [] {
+    std::array<std::uint64_t, 256> masks{};
+    for (std::size_t bits = 0; bits < masks.size(); ++bits) {
+        for (std::size_t j = 0; j < 8; ++j)
+            masks[bits] |= ((bits >> j) & 1U) != 0 ? std::uint64_t(0xFF) << (8 * j) : 0;
+    }
+    return masks;
+}();
+
+// `key` written to the bytes of the 64 at `out` whose bit is set, eight at a time.
+void searchIndexWriteKeys(std::uint8_t *out, std::uint64_t slots, std::uint8_t key)
+{
+    const std::uint64_t keys = std::uint64_t(key) * 0x0101010101010101ULL;
+    for (int group = 0; group < 8; ++group) {
+        const std::uint64_t mask = kSearchIndexByteMasks[std::uint8_t(slots >> (8 * group))];
+        if (mask == 0)
+            continue;
+        std::uint64_t held;
+        std::memcpy(&held, out + 8 * group, sizeof held);
+        held = (held & ~mask) | (keys & mask);
+        std::memcpy(out + 8 * group, &held, sizeof held);
+    }
+}
+
 // A title's key: 0 to 4, the title rank, when every query word begins a word of the title; 5
 // to 9, five more, when the words only occur in it or elsewhere. A product's key is the title's
 // plus 10 without an exact code: 0 is best, 19 worst.
@@ -273,42 +330,92 @@ struct SearchIndexSlotPass {
     std::array<std::uint8_t, ProductSearchIndex::Chunk::kGramWords> words{};
     std::array<std::uint64_t, ProductSearchIndex::Chunk::kGramWords> bits{};
     std::size_t wordCount = 0;
+    // The query's character bits.
+    std::array<std::uint8_t, 64> charBits{};
+    std::size_t charCount = 0;
 
+    // `known`: the bits every slot tested is known to hold, with the status (those the previous
+    // query needed, when it narrows this one): only the rest are tested.
     SearchIndexSlotPass(const ProductSearchIndex::Signature &need,
+                        const ProductSearchIndex::Signature *known,
                         const SearchIndexQueryKey &queryKey, bool filtered,
                         std::uint32_t wantedStatus)
         : need(need)
         , queryKey(queryKey)
-        , filtered(filtered)
+        , filtered(filtered && !known)
         , wantedStatus(wantedStatus)
     {
+        const ProductSearchIndex::Signature none;
+        const ProductSearchIndex::Signature &held = known ? *known : none;
         for (std::size_t w = 0; w < need.triples.size(); ++w) {
-            if (need.triples[w] != 0) {
+            if (const std::uint64_t left = need.triples[w] & ~held.triples[w]; left != 0) {
                 words[wordCount] = std::uint8_t(need.pairs.size() + w);
-                bits[wordCount++] = need.triples[w];
+                bits[wordCount++] = left;
             }
         }
         for (std::size_t w = 0; w < need.pairs.size(); ++w) {
-            if (need.pairs[w] != 0) {
+            if (const std::uint64_t left = need.pairs[w] & ~held.pairs[w]; left != 0) {
                 words[wordCount] = std::uint8_t(w);
-                bits[wordCount++] = need.pairs[w];
+                bits[wordCount++] = left;
             }
         }
+        for (std::uint64_t left = need.chars & ~held.chars; left != 0; left &= left - 1)
+            charBits[charCount++] = std::uint8_t(std::countr_zero(left));
     }
 
+    // Of the 64 slots of word `w` among `candidates`, those whose signature holds the query's
+    // characters, status and grams: the characters a word of bits at a time, the rest a slot at
+    // a time without a branch (which slots pass follows no pattern, and a wrong guess would hold
+    // back the reads of the slots after it).
+    Q_ALWAYS_INLINE std::uint64_t passing(const ProductSearchIndex::Chunk &chunk, std::size_t w,
+                                          std::uint64_t candidates) const
+    {
+        std::uint64_t passed = candidates & chunk.held[w];
+        for (std::size_t n = 0; n < charCount; ++n)
+            passed &= chunk.charSlots[charBits[n]][w];
+        const std::size_t base = w * 64;
+        if (filtered && passed != 0) {
+            if (wantedStatus < 0xFF) {
+                passed &= searchIndexBytesEqual(&chunk.statuses[base], std::uint8_t(wantedStatus));
+            } else {
+                for (std::uint64_t left = passed; left != 0; left &= left - 1) {
+                    const int j = std::countr_zero(left);
+                    const bool other = chunk.heads[base + std::size_t(j)].status != wantedStatus;
+                    passed &= ~(std::uint64_t(other) << j);
+                }
+            }
+        }
+        for (std::size_t n = 0; n < wordCount && passed != 0; ++n) {
+            const std::array<std::uint64_t, ProductSearchIndex::kChunkSize> &gram =
+                chunk.grams[words[n]];
+            for (std::uint64_t left = passed; left != 0; left &= left - 1) {
+                const int j = std::countr_zero(left);
+                const bool misses = (gram[base + std::size_t(j)] & bits[n]) != bits[n];
+                passed &= ~(std::uint64_t(misses) << j);
+            }
+        }
+        return passed;
+    }
+
+    // The best key the signature of a slot that passed allows.
     Q_ALWAYS_INLINE int lowestKey(const ProductSearchIndex::Chunk &chunk, std::size_t i) const
     {
-        const ProductSearchIndex::Chunk::Head &head = chunk.heads[i];
-        if ((filtered && head.status != wantedStatus) || (head.chars & need.chars) != need.chars)
-            return -1;
-        for (std::size_t n = 0; n < wordCount; ++n) {
-            if ((chunk.grams[words[n]][i] & bits[n]) != bits[n])
-                return -1;
-        }
-        return queryKey.lowestKey(head, chunk.ranks[i]);
+        return queryKey.lowestKey(chunk.heads[i], chunk.ranks[i]);
     }
 
-    // What lowestKey will read of that slot.
+    // What passing reads of a chunk for every word of slots.
+    Q_ALWAYS_INLINE void prefetchRows(const ProductSearchIndex::Chunk &chunk) const
+    {
+        searchIndexPrefetch(chunk.held.data());
+        for (std::size_t n = 0; n < charCount; ++n)
+            searchIndexPrefetch(chunk.charSlots[charBits[n]].data());
+        if (filtered) {
+            for (std::size_t at = 0; at < chunk.statuses.size(); at += 64)
+                searchIndexPrefetch(&chunk.statuses[at]);
+        }
+    }
+
+    // What passing and lowestKey will read of that slot.
     Q_ALWAYS_INLINE void prefetch(const ProductSearchIndex::Chunk &chunk, std::size_t i) const
     {
         searchIndexPrefetch(&chunk.heads[i]);
@@ -578,8 +685,7 @@ std::uint32_t ProductSearchIndex::statusNumber(const QString &statusLower)
 
 void ProductSearchIndex::Chunk::set(std::uint32_t at, const Signature &signature)
 {
-    heads[at] = {signature.chars,
-                 signature.titleHead,
+    heads[at] = {signature.titleHead,
                  heads[at].tieRank,
                  signature.status,
                  signature.codeSizes,
@@ -590,6 +696,22 @@ void ProductSearchIndex::Chunk::set(std::uint32_t at, const Signature &signature
     for (std::size_t w = 0; w < signature.triples.size(); ++w)
         grams[signature.pairs.size() + w][at] = signature.triples[w];
     ranks[at] = {signature.codeBits};
+    for (std::size_t bit = 0; bit < charSlots.size(); ++bit) {
+        std::uint64_t &slots = charSlots[bit][at / 64];
+        slots = (slots & ~(std::uint64_t(1) << (at % 64))) |
+                (((signature.chars >> bit) & 1U) << (at % 64));
+    }
+    const auto first = char16_t(signature.titleHead & 0xFFFFU);
+    titleStarts[at] =
+        std::uint8_t((first < 0x80 ? first : 0) | (signature.titleSize == 1 ? 0x80 : 0));
+    codeSizesSeen |= signature.codeSizes;
+    setStatus(at, signature.status);
+}
+
+void ProductSearchIndex::Chunk::setStatus(std::uint32_t at, std::uint32_t status)
+{
+    heads[at].status = status;
+    statuses[at] = std::uint8_t(std::min<std::uint32_t>(status, 0xFF));
 }
 
 void ProductSearchIndex::Chunk::store(std::uint32_t at, const Entry &entry)
@@ -703,7 +825,7 @@ template<class Get> void ProductSearchIndex::build(std::size_t size, Get entryAt
             lastStatus = &entry.statusLower;
             lastStatusNumber = statusNumber(entry.statusLower);
         }
-        m_chunks[i / kChunkSize]->heads[i % kChunkSize].status = lastStatusNumber;
+        m_chunks[i / kChunkSize]->setStatus(i % kChunkSize, lastStatusNumber);
         const QString *wide = !entry.titleLower.isNull()  ? &entry.titleLower
                               : !entry.titleNorm.isNull() ? &entry.titleNorm
                                                           : nullptr;
@@ -1076,7 +1198,14 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
     // (a candidate list of every product a one-letter query keeps would be sixteen times as
     // much to write), and which keys occur.
     constexpr std::uint8_t kNoKey = 0xFF;
-    const SearchIndexSlotPass slotPass(need, queryKey, !filter.isEmpty(), wantedStatus);
+    // What the previous query let through holds its bits and status already.
+    Signature known;
+    if (narrowing) {
+        for (const QString &word : narrowing->words)
+            addSearchIndexBits(known, word.toUtf8());
+    }
+    const SearchIndexSlotPass slotPass(need, narrowing ? &known : nullptr, queryKey,
+                                       !filter.isEmpty(), wantedStatus);
     std::vector<std::uint8_t> keys(chunks * kChunkSize, kNoKey);
     // Where the signature settles a product's key (no exact code, a title beginning with the
     // whole short query), a product behind `limit` others of that key by tie rank cannot reach
@@ -1088,6 +1217,32 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
         settled[k] = pageSize > 0 && queryKey.titleRankKnown(int(k));
     // A bit per key that some slot holds: pass two scans only for those.
     std::atomic<std::uint32_t> present{0};
+    // A query of one letter or digit, the first keystroke, is matched by its character's bit
+    // alone and ranked by how the title begins; where no code of its size can be exact, those
+    // are read from a few bytes of the slot, not its head: the most products, the fewest bytes.
+    const bool oneLetter = words.size() == 1 && words.front().size() == 1 &&
+                           searchIndexCharIsOwnBit(words.front().front().unicode()) &&
+                           titleQuery == words.front() && (filter.isEmpty() || wantedStatus < 0xFF);
+    const auto letterBit =
+        std::size_t(oneLetter ? searchIndexCharBit(words.front().front().unicode()) : 0);
+    const auto letter = std::uint8_t(oneLetter ? words.front().front().unicode() : 0);
+    // Where the query's first character is plain ASCII, the title starts tell which titles
+    // cannot begin with the query: without an exact code, their key is the last but one.
+    const auto firstUnit = std::uint8_t(!titleQuery.isEmpty() && titleQuery.front().unicode() < 0x80
+                                            ? titleQuery.front().unicode()
+                                            : 0);
+    constexpr int kOtherTitleKey = kSearchIndexTitleKeys + 2;
+    const auto letterChunk = [&](const Chunk &chunk) {
+        const auto lines = [](const void *from, std::size_t size) {
+            for (std::size_t at = 0; at < size; at += 64)
+                searchIndexPrefetch(static_cast<const char *>(from) + at);
+        };
+        lines(chunk.charSlots[letterBit].data(), sizeof(chunk.charSlots[letterBit]));
+        lines(chunk.held.data(), sizeof(chunk.held));
+        if (slotPass.filtered)
+            lines(chunk.statuses.data(), sizeof(chunk.statuses));
+        lines(chunk.titleStarts.data(), sizeof(chunk.titleStarts));
+    };
     const auto keyChunks = [&](qsizetype from, qsizetype to) {
         std::uint32_t seen = 0;
         // The tie ranks of the first places of each settled key so far, worst on top.
@@ -1116,19 +1271,72 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
                 seen |= std::uint32_t(1) << lowest;
                 return bit;
             };
+            if (oneLetter && (chunk.codeSizesSeen & queryKey.codeSize) == 0) {
+                // The same without the heads at all: the title's start tells all of the key.
+                if (c + kSearchIndexChunksAhead < std::size_t(to))
+                    letterChunk(*m_chunks[c + kSearchIndexChunksAhead]);
+                for (std::size_t w = 0; w < kSearchIndexTrailWordsPerChunk; ++w) {
+                    const std::size_t bits = c * kSearchIndexTrailWordsPerChunk + w;
+                    const std::size_t base = w * 64;
+                    std::uint64_t kept = chunk.charSlots[letterBit][w] & chunk.held[w];
+                    if (narrowing)
+                        kept &= narrowing->passed[bits];
+                    if (slotPass.filtered && kept != 0)
+                        kept &= searchIndexBytesEqual(&chunk.statuses[base],
+                                                      std::uint8_t(wantedStatus));
+                    if (trail)
+                        passed[bits] = kept;
+                    if (kept == 0)
+                        continue;
+                    // No exact code: a title of the letter alone, one beginning with it, the rest.
+                    const std::uint64_t begins =
+                        kept & searchIndexBytesEqual(&chunk.titleStarts[base], letter, 0x7F);
+                    const std::uint64_t whole =
+                        begins & searchIndexBytesEqual(&chunk.titleStarts[base], letter | 0x80);
+                    searchIndexWriteKeys(out + base, kept & ~begins, kOtherTitleKey);
+                    seen |= (kept & ~begins) != 0 ? std::uint32_t(1) << kOtherTitleKey : 0;
+                    for (std::uint64_t left = begins; left != 0; left &= left - 1) {
+                        const int j = std::countr_zero(left);
+                        record(base + std::size_t(j),
+                               kSearchIndexTitleKeys + int(((whole >> j) & 1U) ^ 1U));
+                    }
+                }
+                continue;
+            }
+            // What the signatures let through, a word of slots at a time; then the heads of
+            // those asked for together, and their keys.
+            if (c + kSearchIndexChunksAhead < std::size_t(to)) {
+                const Chunk &ahead = *m_chunks[c + kSearchIndexChunksAhead];
+                slotPass.prefetchRows(ahead);
+                if (firstUnit != 0) {
+                    for (std::size_t at = 0; at < ahead.titleStarts.size(); at += 64)
+                        searchIndexPrefetch(&ahead.titleStarts[at]);
+                }
+            }
+            // No code of the query's size can be exact here: each key follows from the title.
+            const bool byStart = firstUnit != 0 && (chunk.codeSizesSeen & queryKey.codeSize) == 0;
+            std::array<std::uint64_t, kSearchIndexTrailWordsPerChunk> kept{};
             for (std::size_t w = 0; w < kSearchIndexTrailWordsPerChunk; ++w) {
                 const std::size_t bits = c * kSearchIndexTrailWordsPerChunk + w;
-                std::uint64_t kept = 0;
-                if (!narrowing) {
-                    for (std::size_t i = w * 64; i < w * 64 + 64; ++i) {
-                        if (const int lowest = slotPass.lowestKey(chunk, i); lowest >= 0)
-                            kept |= record(i, lowest);
+                const std::uint64_t candidates =
+                    narrowing ? narrowing->passed[bits] : ~std::uint64_t(0);
+                // Where the products left stand close, the gram words some slots ahead, in this
+                // chunk or the next, are asked for whole; where they stand far apart, the next
+                // word's slots are, one by one.
+                constexpr int kSparse = 8;
+                const std::size_t aheadWord = w + kSearchIndexWordsAhead;
+                const std::size_t aheadChunk = c + aheadWord / kSearchIndexTrailWordsPerChunk;
+                if (slotPass.wordCount != 0 && aheadChunk < std::size_t(to) &&
+                    (!narrowing ||
+                     std::popcount(narrowing->passed[bits + kSearchIndexWordsAhead]) > kSparse)) {
+                    const Chunk &ahead = *m_chunks[aheadChunk];
+                    const std::size_t from = (aheadWord % kSearchIndexTrailWordsPerChunk) * 64;
+                    for (std::size_t n = 0; n < slotPass.wordCount; ++n) {
+                        for (std::size_t i = from; i < from + 64; i += 8)
+                            searchIndexPrefetch(&ahead.grams[slotPass.words[n]][i]);
                     }
-                } else {
-                    // Only the products the previous query let through. Where they stand far
-                    // apart, the next word's are asked for while this word's are tested; where
-                    // they stand close, the processor's own prefetching keeps up.
-                    constexpr int kSparse = 8;
+                }
+                if (narrowing) {
                     const bool last = w + 1 == kSearchIndexTrailWordsPerChunk;
                     const std::uint64_t ahead =
                         !last || c + 1 < std::size_t(to) ? narrowing->passed[bits + 1] : 0;
@@ -1138,15 +1346,28 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
                         for (std::uint64_t left = ahead; left != 0; left &= left - 1)
                             slotPass.prefetch(next, base + std::size_t(std::countr_zero(left)));
                     }
-                    for (std::uint64_t left = narrowing->passed[bits]; left != 0;
-                         left &= left - 1) {
-                        const std::size_t i = w * 64 + std::size_t(std::countr_zero(left));
-                        if (const int lowest = slotPass.lowestKey(chunk, i); lowest >= 0)
-                            kept |= record(i, lowest);
-                    }
                 }
+                kept[w] = candidates != 0 ? slotPass.passing(chunk, w, candidates) : 0;
                 if (trail)
-                    passed[bits] = kept;
+                    passed[bits] = kept[w];
+                if (byStart && kept[w] != 0) {
+                    // A title that does not begin with the query's first character is ranked
+                    // after those that do, by the whole rest of the key.
+                    const std::uint64_t rest =
+                        kept[w] &
+                        ~searchIndexBytesEqual(&chunk.titleStarts[w * 64], firstUnit, 0x7F);
+                    searchIndexWriteKeys(out + w * 64, rest, kOtherTitleKey);
+                    seen |= rest != 0 ? std::uint32_t(1) << kOtherTitleKey : 0;
+                    kept[w] &= ~rest;
+                }
+                for (std::uint64_t left = kept[w]; left != 0; left &= left - 1)
+                    searchIndexPrefetch(&chunk.heads[w * 64 + std::size_t(std::countr_zero(left))]);
+            }
+            for (std::size_t w = 0; w < kSearchIndexTrailWordsPerChunk; ++w) {
+                for (std::uint64_t left = kept[w]; left != 0; left &= left - 1) {
+                    const std::size_t i = w * 64 + std::size_t(std::countr_zero(left));
+                    record(i, slotPass.lowestKey(chunk, i));
+                }
             }
         }
         present.fetch_or(seen, std::memory_order_relaxed);
@@ -1205,7 +1426,9 @@ QStringList ProductSearchIndex::Snapshot::search(const QString &query, const QSt
         const std::uint8_t *const first = keys.data();
         const std::uint8_t *const end = first + keys.size();
         constexpr std::size_t kBatch = 64;
-        constexpr std::size_t kEntriesAhead = 8;
+        // An id is two reads apart (its place in the chunk, then its characters): far enough
+        // ahead that the first has come back when the second is asked for.
+        constexpr std::size_t kEntriesAhead = 16;
         std::array<std::size_t, kBatch> batch{};
         // The key is at least `lowest`: behind the worst kept, it cannot enter the page.
         const auto behind = [&](std::uint64_t tieRank) {

@@ -181,15 +181,15 @@ public:
         std::uint32_t status = 0;
     };
     // The signatures are kept split by what a search reads first, so that a search streams
-    // the few bytes of each product it needs: the head of all (characters, status, what ranks
-    // the title, and the tie rank: a number that orders as the lower-cased titles do, equal
-    // only for equal titles, so ties are sorted without reading a title), the pair and triple
-    // words of those still in the running, the code bits of those whose code sizes allow an
-    // exact code. A narrowed search visits products far apart: what it reads of each is one
-    // head's half of a cache line and a word per gram word the query needs.
+    // the few bytes of each product it needs: the characters as a word of slots per character
+    // bit (a query's are tested 64 slots at a time), then the pair and triple words of those
+    // still in the running, then the heads of those left (status, what ranks the title, and the
+    // tie rank: a number that orders as the lower-cased titles do, equal only for equal titles,
+    // so ties are sorted without reading a title), the code bits of those whose code sizes allow
+    // an exact code. A narrowed search visits products far apart: what it reads of each is a
+    // head and a word per gram word the query needs.
     struct Chunk {
         struct Head {
-            std::uint64_t chars = 0;
             std::uint64_t titleHead = 0;
             std::uint64_t tieRank = 0;
             std::uint32_t status = 0;
@@ -223,6 +223,15 @@ public:
         static constexpr std::size_t kGramWords = 12;
         std::array<std::array<std::uint64_t, kChunkSize>, kGramWords> grams{};
         std::array<Rank, kChunkSize> ranks{};
+        // What a one-character query reads instead of the heads, a few bytes a slot: for each
+        // character bit, the slots whose text holds it; each slot's status number (0xFF for that
+        // or more); how its title begins (the first code unit where it is below 0x80, else 0,
+        // with the top bit set for a title of that one unit); and every code size a slot of the
+        // chunk has had.
+        std::array<std::array<std::uint64_t, kChunkSize / 64>, 64> charSlots{};
+        std::array<std::uint8_t, kChunkSize> statuses{};
+        std::array<std::uint8_t, kChunkSize> titleStarts{};
+        std::uint16_t codeSizesSeen = 0;
 
         bool holds(std::size_t at) const { return (held[at / 64] >> (at % 64)) & 1U; }
         // The slot's whole block: its search texts, then its codes.
@@ -245,6 +254,7 @@ public:
         // `skip`'s.
         void repack(std::uint32_t skip, qsizetype room);
         void set(std::uint32_t at, const Signature &signature);
+        void setStatus(std::uint32_t at, std::uint32_t status);
     };
 
 private:

@@ -715,3 +715,46 @@ TEST_F(ProductSearchIndexTest, APageAmongManyEqualCandidatesIsThePlainScansFirst
                       expected.mid(0, limit));
     }
 }
+
+// What the first pass reads in place of a product's head: statuses numbered past what a byte
+// holds, titles that begin with a character outside ASCII whose low byte is a letter's, titles
+// of one letter, and codes of one character in some chunks but not others still answer as the
+// plain scan, typed on from one letter and asked afresh.
+TEST_F(ProductSearchIndexTest, ProductsRankedWithoutTheirHeadsAnswerAsThePlainScan)
+{
+    // U+0263 and U+0161 end in the bytes of "c" and "a"; the second loses its accent.
+    const QString titles[] = {QStringLiteral("\u0263 cola"), QStringLiteral("Cola"),
+                              QStringLiteral("c"),           QStringLiteral("\u0161oda"),
+                              QStringLiteral("Ace cola"),    QStringLiteral("a")};
+    QList<ProductModel> products;
+    for (int n = 0; n < 3000; ++n) {
+        Json product{{"id", QStringLiteral("p%1").arg(n).toStdString()},
+                     {"title", titles[n % 6].toStdString()},
+                     {"status", QStringLiteral("s%1").arg(n % 301).toStdString()}};
+        // A one-character SKU in the first chunk and the last only.
+        if (n < 400 || n > 2600)
+            product["variants"] = Json::array({Json{
+                {"id", "v"}, {"title", "Single"}, {"sku", n % 2 ? "c" : "A"}, {"price", 1.0}}});
+        products << ProductModel::fromJson(product);
+    }
+    std::vector<ProductSearchIndex::EntryPtr> entries;
+    for (const ProductModel &product : products)
+        entries.push_back(ProductSearchIndex::entryOf(product));
+    const ProductSearchIndex index(entries);
+    const ProductSearchIndex::Snapshot snapshot = index.snapshot();
+    const std::vector<PlainScanProduct> scanned = plainScanProducts(products);
+    for (const QString &status :
+         {QStringLiteral("s7"), QStringLiteral("s280"), QStringLiteral("all")}) {
+        ProductSearchIndex::TrailPtr trail;
+        for (const char *query : {"c", "co", "col", "cola", "a", "s", "so"}) {
+            SCOPED_TRACE(std::string(query) + " " + status.toStdString());
+            const QString text = QString::fromUtf8(query);
+            const QStringList expected = plainScanIds(scanned, text, status);
+            ASSERT_FALSE(expected.isEmpty());
+            const ProductSearchIndex::TrailPtr previous = trail;
+            EXPECT_EQ(snapshot.search(text, status, 50, previous, &trail), expected.mid(0, 50));
+            for (qsizetype limit : {3, -1})
+                EXPECT_EQ(snapshot.search(text, status, limit), expected.mid(0, limit));
+        }
+    }
+}
