@@ -1,6 +1,7 @@
 #include "bench_catalogue.h"
 
 #include "foundation/utils/parallel_chunks.h"
+#include "support/demo_routes.h"
 
 #include <QtCore/QFile>
 
@@ -99,6 +100,15 @@ double residentMb()
         return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields[1].toDouble() * 4096.0 / (1024.0 * 1024.0) : 0;
+}
+
+std::vector<ProductSearchIndex::Entry> demoShopSearchEntries(int size)
+{
+    std::vector<ProductSearchIndex::Entry> entries(static_cast<std::size_t>(size));
+    for (int position = 0; position < size; ++position)
+        entries[std::size_t(position)] = ProductSearchIndex::makeEntry(
+            ProductModel::fromJson(test::demoCatalogueProductAt(position)));
+    return entries;
 }
 
 } // namespace kelvra::bench

@@ -4,9 +4,12 @@
 // tables, 1-3 variants each with a barcode and SKU, 3 tags, one vendor out of 200.
 
 #include "data/models/product_model.h"
+#include "data/repositories/product_search_index.h"
 
 #include <QtCore/QList>
 #include <QtCore/QString>
+
+#include <vector>
 
 namespace kelvra::bench {
 
@@ -27,6 +30,10 @@ ProductModel catalogueProduct(int i, double price, const QString &firstBarcode =
 
 // Products [from, to), made side by side, the n-th of them at 1.25 + n mod 17.
 QList<ProductModel> catalogueProducts(int from, int to, CatalogueProductShape shape = {});
+
+// The search entries of the demo shop's first `size` products (every title its own, unlike the
+// generated catalogue's few).
+std::vector<ProductSearchIndex::Entry> demoShopSearchEntries(int size);
 
 // The process's resident memory now, in MiB.
 double residentMb();

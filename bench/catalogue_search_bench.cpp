@@ -190,10 +190,7 @@ BENCHMARK(BM_CatalogueTwoWordSearch)->Arg(100'000)->Unit(benchmark::kMillisecond
 void BM_CatalogueSearchIndexBuild(benchmark::State &state)
 {
     const int size = int(state.range(0));
-    std::vector<ProductSearchIndex::Entry> entries(static_cast<std::size_t>(size));
-    for (int position = 0; position < size; ++position)
-        entries[std::size_t(position)] = ProductSearchIndex::makeEntry(
-            ProductModel::fromJson(test::demoCatalogueProductAt(position)));
+    const std::vector<ProductSearchIndex::Entry> entries = bench::demoShopSearchEntries(size);
     for (auto _ : state) {
         ProductSearchIndex index(entries);
         benchmark::DoNotOptimize(index);

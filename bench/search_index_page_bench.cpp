@@ -4,6 +4,7 @@
 // held, as a search on the thread pool holds one. One iteration is the page's puts; the index
 // grows by 125 products an iteration.
 
+#include "bench_catalogue.h"
 #include "data/repositories/product_search_index.h"
 #include "support/demo_routes.h"
 
@@ -18,10 +19,7 @@ namespace {
 void BM_SearchIndexMergedPage(benchmark::State &state)
 {
     const int size = int(state.range(0));
-    std::vector<ProductSearchIndex::Entry> entries(static_cast<std::size_t>(size));
-    for (int position = 0; position < size; ++position)
-        entries[std::size_t(position)] = ProductSearchIndex::makeEntry(
-            ProductModel::fromJson(test::demoCatalogueProductAt(position)));
+    const std::vector<ProductSearchIndex::Entry> entries = bench::demoShopSearchEntries(size);
     ProductSearchIndex index(entries);
     int next = size;
     std::size_t retitled = 0;

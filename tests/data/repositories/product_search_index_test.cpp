@@ -141,6 +141,14 @@ QStringList searchIndexIds(const QList<ProductModel> &products)
     return ids;
 }
 
+ProductSearchIndex indexBuiltWhole(const QList<ProductModel> &products)
+{
+    std::vector<ProductSearchIndex::EntryPtr> entries;
+    for (const ProductModel &product : products)
+        entries.push_back(ProductSearchIndex::entryOf(product));
+    return ProductSearchIndex(entries);
+}
+
 class ProductSearchIndexTest : public ::testing::Test {
 protected:
     std::mt19937 random{43};
@@ -697,10 +705,7 @@ TEST_F(ProductSearchIndexTest, APageAmongManyEqualCandidatesIsThePlainScansFirst
         products << ProductModel::fromJson(product);
     }
     std::shuffle(products.begin(), products.end(), random);
-    std::vector<ProductSearchIndex::EntryPtr> entries;
-    for (const ProductModel &product : products)
-        entries.push_back(ProductSearchIndex::entryOf(product));
-    const ProductSearchIndex index(entries);
+    const ProductSearchIndex index = indexBuiltWhole(products);
     const ProductSearchIndex::Snapshot snapshot = index.snapshot();
 
     const std::vector<PlainScanProduct> scanned = plainScanProducts(products);
@@ -737,10 +742,7 @@ TEST_F(ProductSearchIndexTest, ProductsRankedWithoutTheirHeadsAnswerAsThePlainSc
                 {"id", "v"}, {"title", "Single"}, {"sku", n % 2 ? "c" : "A"}, {"price", 1.0}}});
         products << ProductModel::fromJson(product);
     }
-    std::vector<ProductSearchIndex::EntryPtr> entries;
-    for (const ProductModel &product : products)
-        entries.push_back(ProductSearchIndex::entryOf(product));
-    const ProductSearchIndex index(entries);
+    const ProductSearchIndex index = indexBuiltWhole(products);
     const ProductSearchIndex::Snapshot snapshot = index.snapshot();
     const std::vector<PlainScanProduct> scanned = plainScanProducts(products);
     for (const QString &status :
