@@ -3,6 +3,7 @@
 
 #include "foundation/platform/sanitizer_options.h"
 #include "foundation/utils/async/thread_pool_run.h"
+#include "support/loopback_only_network.h"
 #include "support/temp_home.h"
 
 #include <QtWidgets/QApplication>
@@ -128,6 +129,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("KelvraTest"));
     QApplication::setApplicationName(QStringLiteral("kelvra_pos_tests"));
+    kelvra::test::keepRequestsOnThisMachine();
     const int result = RUN_ALL_TESTS();
     markRunning("the test program's exit");
     // As the program does: the pool's work and threads end before the application object.
