@@ -570,9 +570,12 @@ void holdSearchIndexEntryText(ProductSearchIndex::Entry &entry)
         return;
     }
     thread_local std::shared_ptr<SearchIndexTextPage> page;
-    // None of the page's entries is left: it is written again from its start.
-    if (page && page.use_count() == 1)
+    // None of the page's entries is left: it is written again from its start. The last of them
+    // may have gone on another thread: its reads there come before our writes.
+    if (page && page.use_count() == 1) {
+        std::atomic_thread_fence(std::memory_order_acquire);
         page->used = 0;
+    }
     if (!page || page->used + size > SearchIndexTextPage::kSize)
         page = std::make_shared<SearchIndexTextPage>();
     char *at = page->bytes + page->used;
