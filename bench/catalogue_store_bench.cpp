@@ -37,6 +37,13 @@ double catalogueStoreBytesWritten()
     return 0;
 }
 
+// What the program holds of the heap now (the allocator's own spare pages left out), in MiB.
+double catalogueStoreHeapMb()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return double(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+}
+
 double catalogueStoreCpuSeconds()
 {
     rusage usage{};
@@ -126,8 +133,10 @@ void BM_CatalogueFullyLoaded(benchmark::State &state)
     double cpu = 0;
     double rss = 0;
     double added = 0;
+    double heapAdded = 0;
     for (auto _ : state) {
         const double rssBefore = bench::residentMb();
+        const double heapBefore = catalogueStoreHeapMb();
         const double cpuBefore = catalogueStoreCpuSeconds();
         auto database = std::make_shared<AppDatabase>(path);
         auto repository = catalogueStoreRepository(database);
@@ -137,6 +146,7 @@ void BM_CatalogueFullyLoaded(benchmark::State &state)
         const double rssAfter = bench::residentMb();
         rss = std::max(rss, rssAfter);
         added = std::max(added, rssAfter - rssBefore);
+        heapAdded = std::max(heapAdded, catalogueStoreHeapMb() - heapBefore);
         repository.reset();
         database.reset();
         malloc_trim(0);
@@ -147,6 +157,8 @@ void BM_CatalogueFullyLoaded(benchmark::State &state)
     state.counters["rss_mb"] = rss;
     // What the load itself added, whatever earlier benchmarks left in the process.
     state.counters["rss_added_mb"] = added;
+    // Of that, what the catalogue holds; the rest is pages the allocator kept.
+    state.counters["heap_added_mb"] = heapAdded;
 }
 BENCHMARK(BM_CatalogueFullyLoaded)
     ->Arg(10'000)

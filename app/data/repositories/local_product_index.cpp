@@ -11,6 +11,7 @@
 #include "foundation/utils/clock.h"
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -21,15 +22,19 @@ namespace {
 // Rows read per trip to the database worker: other statements (a sale's commit, a scan) run
 // between two slices, and the thread pool decodes one slice while the next is read.
 constexpr int kLocalProductIndexSlice = 1000;
+// A download's page (ProductRepository::kPreloadPageSize) is enough to learn a packing from.
+constexpr qsizetype kLocalProductIndexLearnFrom = 100;
 
-std::vector<ProductCatalogue::Loaded> decodeLocalProductSlice(std::vector<CatalogueDao::Row> rows)
+std::vector<ProductCatalogue::Loaded>
+decodeLocalProductSlice(std::vector<CatalogueDao::Row> rows,
+                        const ProductCatalogue::Packing &packing)
 {
     std::vector<ProductCatalogue::Loaded> products;
     products.reserve(rows.size());
     for (CatalogueDao::Row &row : rows) {
         // One unreadable product is left out; the rest of the catalogue stays usable.
         if (std::optional<ProductCatalogue::Loaded> loaded =
-                ProductCatalogue::heldOf(std::move(row.data), row.answerDigest))
+                ProductCatalogue::heldOf(std::move(row.data), row.answerDigest, packing))
             products.push_back(std::move(*loaded));
     }
     ProductCatalogue::shareBuffers(products);
@@ -110,6 +115,8 @@ QCoro::Task<std::shared_ptr<ProductCatalogue>> LocalProductIndex::loadFromLocalC
     const std::size_t inFlight = std::size_t(std::max(2, workThreadPool().maxThreadCount())) + 1;
     bool failed = false;
     std::int64_t after = 0;
+    // Learnt from the first slice, before any is decoded: every block is packed with it.
+    std::optional<ProductCatalogue::Packing> packing;
     for (;;) {
         if (decoding.size() - parts.size() >= inFlight)
             parts.push_back(co_await std::move(decoding[parts.size()]));
@@ -129,8 +136,17 @@ QCoro::Task<std::shared_ptr<ProductCatalogue>> LocalProductIndex::loadFromLocalC
             break;
         after = rows.back().seq;
         const bool last = rows.size() < std::size_t(kLocalProductIndexSlice);
-        decoding.push_back(runInThreadPool([slice = std::move(rows)]() mutable {
-            return decodeLocalProductSlice(std::move(slice));
+        if (!packing) {
+            std::vector<QByteArray> forms;
+            forms.reserve(rows.size());
+            for (const CatalogueDao::Row &row : rows)
+                forms.push_back(row.data);
+            auto learn = runInThreadPool(
+                [forms = std::move(forms)] { return ProductCatalogue::packingLearntFrom(forms); });
+            packing = co_await std::move(learn);
+        }
+        decoding.push_back(runInThreadPool([slice = std::move(rows), packing = *packing]() mutable {
+            return decodeLocalProductSlice(std::move(slice), packing);
         }));
         if (last)
             break;
@@ -140,12 +156,14 @@ QCoro::Task<std::shared_ptr<ProductCatalogue>> LocalProductIndex::loadFromLocalC
     // A copy that cannot be read is an empty one.
     if (failed)
         co_return std::make_shared<ProductCatalogue>();
-    auto build = runInThreadPool([parts = std::move(parts)]() mutable {
-        auto catalogue = std::make_shared<ProductCatalogue>(std::move(parts));
-        // The slices' rows were let go as they were decoded: their memory goes back.
-        giveBackFreedMemory();
-        return catalogue;
-    });
+    auto build =
+        runInThreadPool([parts = std::move(parts), packing = packing.value_or(nullptr)]() mutable {
+            auto catalogue =
+                std::make_shared<ProductCatalogue>(std::move(parts), std::move(packing));
+            // The slices' rows were let go as they were decoded: their memory goes back.
+            giveBackFreedMemory();
+            return catalogue;
+        });
     co_return co_await std::move(build);
 }
 
@@ -176,11 +194,20 @@ QCoro::Task<> LocalProductIndex::merge(QList<ProductModel> products, bool save,
         const std::vector<std::uint64_t> sentDigests = answerDigests;
         self->skipHeldAnswers(products, answerDigests);
         std::vector<ProductCatalogue::Loaded> prepared;
+        ProductCatalogue::Packing packing;
         if (!products.isEmpty()) {
-            auto prepare = runInThreadPool([products, answerDigests] {
-                return ProductCatalogue::prepare(products, answerDigests);
+            auto prepare = runInThreadPool([products, answerDigests, held] {
+                // The first page of a download into an empty catalogue is what it learns its
+                // packing from; later ones are packed with the catalogue's.
+                ProductCatalogue::Packing packing =
+                    held && !held->isEmpty() ? held->packing()
+                    : products.size() >= kLocalProductIndexLearnFrom
+                        ? ProductCatalogue::packingLearntFrom(products)
+                        : nullptr;
+                auto made = ProductCatalogue::prepare(products, answerDigests, packing);
+                return std::make_pair(std::move(packing), std::move(made));
             });
-            prepared = co_await std::move(prepare);
+            std::tie(packing, prepared) = co_await std::move(prepare);
         }
         // What a clear made stale is not brought back.
         if (epoch != self->m_clearEpoch)
@@ -188,13 +215,14 @@ QCoro::Task<> LocalProductIndex::merge(QList<ProductModel> products, bool save,
         // Memory dropped meanwhile no longer holds what was passed over: all of it goes in.
         if (self->m_products != held && products.size() != sent.size()) {
             products = sent;
-            auto prepare = runInThreadPool(
-                [sent, sentDigests] { return ProductCatalogue::prepare(sent, sentDigests); });
+            auto prepare = runInThreadPool([sent, sentDigests, packing] {
+                return ProductCatalogue::prepare(sent, sentDigests, packing);
+            });
             prepared = co_await std::move(prepare);
             if (epoch != self->m_clearEpoch)
                 co_return false;
         }
-        self->apply(products, std::move(prepared));
+        self->apply(products, std::move(prepared), packing);
         co_return true;
     });
     if (co_await std::move(apply) && save)
@@ -245,10 +273,12 @@ void LocalProductIndex::skipHeldAnswers(QList<ProductModel> &products,
 }
 
 void LocalProductIndex::apply(const QList<ProductModel> &products,
-                              std::vector<ProductCatalogue::Loaded> prepared)
+                              std::vector<ProductCatalogue::Loaded> prepared,
+                              const ProductCatalogue::Packing &packing)
 {
     if (!m_products)
         m_products = std::make_shared<ProductCatalogue>();
+    m_products->takePacking(prepared, packing);
     if (products.isEmpty()) {
         // Every product came as it is held.
         m_mergedAt = m_clock.now();

@@ -142,7 +142,9 @@ public:
 private:
     QCoro::Task<std::shared_ptr<ProductCatalogue>> loadFromLocalCopy();
     void noteChanged(const QString &productId, const QStringList &collectionsBefore);
-    void apply(const QList<ProductModel> &products, std::vector<ProductCatalogue::Loaded> prepared);
+    // `prepared` packed with `packing`.
+    void apply(const QList<ProductModel> &products, std::vector<ProductCatalogue::Loaded> prepared,
+               const ProductCatalogue::Packing &packing);
     // Leaves out of the list the products held as made from the same answers.
     void skipHeldAnswers(QList<ProductModel> &products,
                          std::vector<std::uint64_t> &answerDigests) const;

@@ -49,6 +49,19 @@ const DictionaryPacker &catalogueTextPacker()
     return *packer;
 }
 
+const DictionaryPacker &cataloguePackerOf(const ProductCatalogue::Packing &packing)
+{
+    return packing ? *packing : catalogueTextPacker();
+}
+
+// Enough of a shop's products to learn what they share; more only slows the learning.
+constexpr std::size_t kCataloguePackingSample = 1000;
+constexpr qsizetype kCataloguePackingDictionary = 32 * 1024;
+// Against a learnt dictionary most of a product is found in it, so coding the few literals
+// left costs little: zstd's level 1 packs as fast as its fast ones and a tenth smaller, and
+// reads back nearly as fast (0.51 against 0.46 us a product).
+constexpr int kCatalogueLearntPackLevel = 1;
+
 // A held product's block of keys: the size of its codes' part, then each code (its variant
 // and kinds, its size, its UTF-8 bytes or its number), then each collection id (its size, its
 // bytes).
@@ -182,12 +195,47 @@ QByteArray ProductCatalogue::blockOf(const std::vector<CatalogueDao::StoredCode>
     return block;
 }
 
+ProductCatalogue::Packing
+ProductCatalogue::packingLearntFrom(const std::vector<QByteArray> &storedForms)
+{
+    // Spread over what was given: the first products of a list are often one kind.
+    std::vector<QByteArray> sample;
+    const std::size_t step = std::max<std::size_t>(1, storedForms.size() / kCataloguePackingSample);
+    for (std::size_t i = 0; i < storedForms.size() && sample.size() < kCataloguePackingSample;
+         i += step)
+        sample.push_back(storedForms[i]);
+    const std::optional<QByteArray> dictionary =
+        DictionaryPacker::trainedOn(sample, kCataloguePackingDictionary);
+    if (!dictionary)
+        return {};
+    auto learnt = std::make_shared<const DictionaryPacker>(*dictionary, kCatalogueLearntPackLevel);
+    // Kept only when it packs the sample smaller, by enough to be worth a packing of its own.
+    qsizetype learntSize = 0;
+    qsizetype namesSize = 0;
+    for (const QByteArray &form : sample) {
+        learntSize += learnt->pack(form).size();
+        namesSize += catalogueTextPacker().pack(form).size();
+    }
+    return learntSize * 10 < namesSize * 9 ? learnt : Packing{};
+}
+
+ProductCatalogue::Packing ProductCatalogue::packingLearntFrom(const QList<ProductModel> &products)
+{
+    std::vector<QByteArray> forms;
+    const qsizetype step =
+        std::max<qsizetype>(1, products.size() / qsizetype(kCataloguePackingSample));
+    for (qsizetype i = 0; i < products.size() && forms.size() < kCataloguePackingSample; i += step)
+        forms.push_back(CatalogueDao::storedFormOf(products[i]).data);
+    return packingLearntFrom(forms);
+}
+
 ProductCatalogue::Loaded ProductCatalogue::readyOf(const ProductModel &product,
-                                                   std::uint64_t answerDigest)
+                                                   std::uint64_t answerDigest,
+                                                   const DictionaryPacker &packer)
 {
     CatalogueDao::StoredProduct stored = CatalogueDao::storedFormOf(product);
     stored.answerDigest = answerDigest;
-    const QByteArray packed = catalogueTextPacker().pack(std::exchange(stored.data, {}));
+    const QByteArray packed = packer.pack(std::exchange(stored.data, {}));
     Loaded ready{
         std::move(stored), product.collectionIds(), ProductSearchIndex::makeEntry(product), {}};
     ready.block = blockOf(ready.stored.codes, ready.collectionIds, packed);
@@ -469,8 +517,8 @@ template<class Change> void ProductCatalogue::CodeTable::changeEach(Change chang
     }
 }
 
-std::optional<ProductCatalogue::Loaded> ProductCatalogue::loadedOf(QByteArray data,
-                                                                   std::uint64_t answerDigest)
+std::optional<ProductCatalogue::Loaded>
+ProductCatalogue::loadedOf(QByteArray data, std::uint64_t answerDigest, const Packing &packing)
 {
     // The members a search, a scan and the collections read, through the readers the record
     // uses, into a record that holds only those: the stored form was written from a whole
@@ -481,8 +529,8 @@ std::optional<ProductCatalogue::Loaded> ProductCatalogue::loadedOf(QByteArray da
         loaded.stored = CatalogueDao::codesOf(slim);
         loaded.stored.answerDigest = answerDigest;
         loaded.collectionIds = slim.collectionIds();
-        loaded.block =
-            blockOf(loaded.stored.codes, loaded.collectionIds, catalogueTextPacker().pack(data));
+        loaded.block = blockOf(loaded.stored.codes, loaded.collectionIds,
+                               cataloguePackerOf(packing).pack(data));
         loaded.entry = ProductSearchIndex::makeEntry(slim);
         return loaded;
     } catch (...) {
@@ -490,10 +538,10 @@ std::optional<ProductCatalogue::Loaded> ProductCatalogue::loadedOf(QByteArray da
     }
 }
 
-std::optional<ProductCatalogue::Loaded> ProductCatalogue::heldOf(QByteArray data,
-                                                                 std::uint64_t answerDigest)
+std::optional<ProductCatalogue::Loaded>
+ProductCatalogue::heldOf(QByteArray data, std::uint64_t answerDigest, const Packing &packing)
 {
-    std::optional<Loaded> loaded = loadedOf(std::move(data), answerDigest);
+    std::optional<Loaded> loaded = loadedOf(std::move(data), answerDigest, packing);
     if (!loaded)
         return loaded;
     loaded->stored.codes = {};
@@ -510,14 +558,15 @@ ProductCatalogue::ProductCatalogue(const QList<ProductModel> &products)
         loaded.resize(std::size_t(products.size()));
         forEachChunk(products.size(), 2000, [&](qsizetype begin, qsizetype end) {
             for (qsizetype i = begin; i < end; ++i) {
-                loaded[std::size_t(i)] = readyOf(products[i]);
+                loaded[std::size_t(i)] = readyOf(products[i], 0, catalogueTextPacker());
             }
         });
         return slices;
     }())
 {}
 
-ProductCatalogue::ProductCatalogue(std::vector<std::vector<Loaded>> slices)
+ProductCatalogue::ProductCatalogue(std::vector<std::vector<Loaded>> slices, Packing packing)
+    : m_packing(std::move(packing))
 {
     // Ids and code indexes follow in list order.
     std::size_t total = 0;
@@ -566,7 +615,7 @@ std::optional<ProductModel> ProductCatalogue::recordAt(qsizetype position) const
     }
     std::optional<ProductModel> record;
     try {
-        record = CatalogueDao::productOf(catalogueTextPacker().unpack(packedOf(held)));
+        record = CatalogueDao::productOf(cataloguePackerOf(m_packing).unpack(packedOf(held)));
     } catch (...) {
         // A form that cannot be read is a product that cannot be shown.
         return std::nullopt;
@@ -615,14 +664,15 @@ ProductCatalogue::productsOffThread(std::shared_ptr<const ProductCatalogue> cata
     // A shared copy of the list: a change on this thread copies it for itself, never under
     // the pool's feet.
     QList<Held> held = catalogue->m_held;
+    Packing packing = catalogue->m_packing;
     catalogue.reset();
-    auto make = runInThreadPool([held = std::move(held)] {
+    auto make = runInThreadPool([held = std::move(held), packing = std::move(packing)] {
+        const DictionaryPacker &packer = cataloguePackerOf(packing);
         QList<ProductModel> out;
         out.reserve(held.size());
         for (const Held &product : held) {
             try {
-                out.append(
-                    CatalogueDao::productOf(catalogueTextPacker().unpack(packedOf(product))));
+                out.append(CatalogueDao::productOf(packer.unpack(packedOf(product))));
             } catch (...) {
                 // A form that cannot be read is a product that cannot be shown.
             }
@@ -639,7 +689,7 @@ ProductCatalogue::storedFormOf(const QString &productId) const
     if (found < 0)
         return std::nullopt;
     CatalogueDao::StoredProduct stored = storedOf(m_held[found]);
-    stored.data = catalogueTextPacker().unpack(stored.data);
+    stored.data = cataloguePackerOf(m_packing).unpack(stored.data);
     return stored;
 }
 
@@ -719,15 +769,37 @@ ProductCatalogue::StatusFilter ProductCatalogue::statusFilterOf(const QStringLis
 
 std::vector<ProductCatalogue::Loaded>
 ProductCatalogue::prepare(const QList<ProductModel> &products,
-                          const std::vector<std::uint64_t> &answerDigests)
+                          const std::vector<std::uint64_t> &answerDigests, const Packing &packing)
 {
+    const DictionaryPacker &packer = cataloguePackerOf(packing);
     std::vector<Loaded> prepared;
     prepared.reserve(std::size_t(products.size()));
     for (qsizetype i = 0; i < products.size(); ++i)
-        prepared.push_back(readyOf(products[i], std::size_t(i) < answerDigests.size()
-                                                    ? answerDigests[std::size_t(i)]
-                                                    : 0));
+        prepared.push_back(readyOf(
+            products[i], std::size_t(i) < answerDigests.size() ? answerDigests[std::size_t(i)] : 0,
+            packer));
     return prepared;
+}
+
+void ProductCatalogue::takePacking(std::vector<Loaded> &prepared, const Packing &packedWith)
+{
+    if (packedWith == m_packing)
+        return;
+    if (m_held.isEmpty()) {
+        m_packing = packedWith;
+        return;
+    }
+    const DictionaryPacker &from = cataloguePackerOf(packedWith);
+    const DictionaryPacker &to = cataloguePackerOf(m_packing);
+    for (Loaded &ready : prepared) {
+        const qsizetype end = catalogueKeysSpan(ready.block).second;
+        // Made by `from` a moment ago: it reads back.
+        const QByteArray text = from.unpack(ready.block.mid(end));
+        QByteArray block = ready.block.left(end);
+        block.append(to.pack(text));
+        block.squeeze();
+        ready.block = std::move(block);
+    }
 }
 
 void ProductCatalogue::reserve(qsizetype count)
@@ -741,7 +813,7 @@ void ProductCatalogue::reserve(qsizetype count)
 
 void ProductCatalogue::merge(const QList<ProductModel> &incoming)
 {
-    merge(incoming, prepare(incoming));
+    merge(incoming, prepare(incoming, {}, m_packing));
 }
 
 void ProductCatalogue::merge(const QList<ProductModel> &incoming, std::vector<Loaded> prepared)
@@ -833,7 +905,7 @@ std::shared_ptr<ProductCatalogue> ProductCatalogue::without(const QSet<QString> 
                        m_searchIndex.entryFor(held.id).value_or(ProductSearchIndex::Entry{}),
                        held.block});
     }
-    return std::make_shared<ProductCatalogue>(std::move(slices));
+    return std::make_shared<ProductCatalogue>(std::move(slices), m_packing);
 }
 
 QCoro::Task<ProductCatalogue::Placed>

@@ -6,7 +6,7 @@
 // I/O: it can be built on any thread and handed over whole.
 //
 // A product is kept in its stored form (its JSON text, as its row holds it, deflated against a
-// dictionary of a product's member names) with its codes and collections, not as a record: a record
+// dictionary: see Packing) with its codes and collections, not as a record: a record
 // of every member of 100,000 products is several times their text. Records are made for what is
 // asked (a page, a search's answers, a scan) and the last ones made are kept, so the grid and
 // repeated scans do not decode them again.
@@ -33,8 +33,22 @@
 
 namespace kelvra {
 
+class DictionaryPacker;
+
 class ProductCatalogue {
 public:
+    // What a catalogue's blocks pack their stored forms against: null, a dictionary of a
+    // product's member names; otherwise one learnt from a sample of the catalogue's own
+    // products, which share far more than their member names (vendors, types, tags, the
+    // addresses of their photos): a third of the memory at a big shop's size. Every block of a
+    // catalogue is packed with its one packing.
+    using Packing = std::shared_ptr<const DictionaryPacker>;
+    // Learnt from those stored forms (a few hundred are enough); null when they are too few, or
+    // when what was learnt packs them no smaller than the member names do. Pure, any thread.
+    static Packing packingLearntFrom(const std::vector<QByteArray> &storedForms);
+    static Packing packingLearntFrom(const QList<ProductModel> &products);
+    const Packing &packing() const { return m_packing; }
+
     // A product read back from its stored form, with what indexing needs of it, and the block
     // memory holds of it (its codes, collections and packed form: the stored form's data is
     // there, not in `stored`), made on the thread that read it.
@@ -45,13 +59,15 @@ public:
         QByteArray block;
     };
     // Reads only the members that searching, scanning and grouping use; null when those
-    // cannot be read. `answerDigest`: the stored row's (see CatalogueDao::StoredProduct). Pure,
-    // any thread.
-    static std::optional<Loaded> loadedOf(QByteArray data, std::uint64_t answerDigest = 0);
+    // cannot be read. `answerDigest`: the stored row's (see CatalogueDao::StoredProduct). The
+    // block is packed with `packing`. Pure, any thread.
+    static std::optional<Loaded> loadedOf(QByteArray data, std::uint64_t answerDigest = 0,
+                                          const Packing &packing = {});
     // The same with only what a catalogue keeps: the codes and collections are left in the
     // block alone. A load holds every slice until the catalogue is built, and their own lists
     // of codes, freed between the products kept, left most of those pages unreturnable.
-    static std::optional<Loaded> heldOf(QByteArray data, std::uint64_t answerDigest = 0);
+    static std::optional<Loaded> heldOf(QByteArray data, std::uint64_t answerDigest = 0,
+                                        const Packing &packing = {});
     // Moves the slice's blocks into one buffer and its ids into another, shared by all of them
     // (the search entries share the ids; the index copies their texts), on the thread that read the
     // slice: each product's own, made between that product's short-lived data, left a hole
@@ -62,8 +78,9 @@ public:
     ProductCatalogue() = default;
     explicit ProductCatalogue(const QList<ProductModel> &products);
     // Products with distinct ids or not, in catalogue order, slice after slice (a repeated id
-    // replaces the earlier one in its place). Each slice is let go once taken.
-    explicit ProductCatalogue(std::vector<std::vector<Loaded>> slices);
+    // replaces the earlier one in its place), their blocks packed with `packing`. Each slice is
+    // let go once taken.
+    explicit ProductCatalogue(std::vector<std::vector<Loaded>> slices, Packing packing = {});
     ProductCatalogue(const ProductCatalogue &) = delete;
     ProductCatalogue &operator=(const ProductCatalogue &) = delete;
 
@@ -110,9 +127,15 @@ public:
     // The same with the products' stored forms and entries made beforehand, on any thread
     // (prepare); one per product, in the same order. `answerDigests`, when given, one per
     // product: the digests of the answers they were read from (0: none), held with them.
+    // Prepared with this catalogue's packing, or brought to it first (takePacking).
     static std::vector<Loaded> prepare(const QList<ProductModel> &products,
-                                       const std::vector<std::uint64_t> &answerDigests = {});
+                                       const std::vector<std::uint64_t> &answerDigests = {},
+                                       const Packing &packing = {});
     void merge(const QList<ProductModel> &incoming, std::vector<Loaded> prepared);
+    // Makes products prepared with `packedWith` fit this catalogue: an empty one takes that
+    // packing, one holding products packs their forms again with its own (the catalogue was
+    // replaced while they were prepared).
+    void takePacking(std::vector<Loaded> &prepared, const Packing &packedWith);
     // False when no product has that id.
     bool remove(const QString &productId);
     // A catalogue of the products kept, in their order, without those ids: built whole, so any
@@ -191,7 +214,8 @@ private:
     static QByteArray packedOf(const Held &held);
     static QByteArray blockOf(const std::vector<CatalogueDao::StoredCode> &codes,
                               const QStringList &collectionIds, const QByteArray &packed);
-    static Loaded readyOf(const ProductModel &product, std::uint64_t answerDigest = 0);
+    static Loaded readyOf(const ProductModel &product, std::uint64_t answerDigest,
+                          const DictionaryPacker &packer);
     // Moves the product's id, status and block out of `ready`.
     Held takeHeld(Loaded &ready);
     // The place of that lower-cased status in the list, added when new.
@@ -237,6 +261,7 @@ private:
     std::optional<CodeHit> hitIn(bool withPlu, const QString &code) const;
 
     QList<Held> m_held;
+    Packing m_packing;
     // Every lower-cased status a product held has had, each once; never shrinks.
     QStringList m_statuses;
     QHash<QString, std::uint32_t> m_statusPlaces;

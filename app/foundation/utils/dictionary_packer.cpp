@@ -2,7 +2,11 @@
 
 #include "foundation/errors/exceptions.h"
 
+#include <zdict.h>
 #include <zstd.h>
+
+#include <algorithm>
+#include <string>
 
 namespace kelvra {
 
@@ -77,21 +81,54 @@ QByteArray DictionaryPacker::pack(const QByteArray &text) const
         (dictionaries.level <= kDictionaryPackerLevel && !dictionaries.compress))
         throw FormatException(QStringLiteral("No compressor"));
     QByteArray out(qsizetype(ZSTD_compressBound(std::size_t(text.size()))), Qt::Uninitialized);
-    const std::size_t written =
-        dictionaries.compress
-            ? ZSTD_compress_usingCDict(contexts.compress, out.data(), std::size_t(out.size()),
-                                       text.constData(), std::size_t(text.size()),
-                                       dictionaries.compress)
-            : ZSTD_compress_usingDict(contexts.compress, out.data(), std::size_t(out.size()),
-                                      text.constData(), std::size_t(text.size()),
-                                      dictionaries.bytes.constData(),
-                                      std::size_t(dictionaries.bytes.size()), dictionaries.level);
+    std::size_t written = 0;
+    if (dictionaries.compress) {
+        // A trained dictionary's id is left out of every text: each is read back with the
+        // dictionary it was packed with, so the four bytes would only be checked.
+        ZSTD_CCtx_reset(contexts.compress, ZSTD_reset_session_and_parameters);
+        ZSTD_CCtx_refCDict(contexts.compress, dictionaries.compress);
+        ZSTD_CCtx_setParameter(contexts.compress, ZSTD_c_dictIDFlag, 0);
+        written = ZSTD_compress2(contexts.compress, out.data(), std::size_t(out.size()),
+                                 text.constData(), std::size_t(text.size()));
+        // The context is shared by every packer of this thread.
+        ZSTD_CCtx_refCDict(contexts.compress, nullptr);
+    } else {
+        written = ZSTD_compress_usingDict(
+            contexts.compress, out.data(), std::size_t(out.size()), text.constData(),
+            std::size_t(text.size()), dictionaries.bytes.constData(),
+            std::size_t(dictionaries.bytes.size()), dictionaries.level);
+    }
     if (ZSTD_isError(written))
         throw FormatException(QStringLiteral("Text cannot be packed"));
     out.truncate(qsizetype(written));
     // Held for long: no spare capacity.
     out.squeeze();
     return out;
+}
+
+std::optional<QByteArray> DictionaryPacker::trainedOn(const std::vector<QByteArray> &samples,
+                                                      qsizetype capacity)
+{
+    std::string joined;
+    std::vector<std::size_t> sizes;
+    sizes.reserve(samples.size());
+    for (const QByteArray &sample : samples) {
+        joined.append(sample.constData(), std::size_t(sample.size()));
+        sizes.push_back(std::size_t(sample.size()));
+    }
+    // The trainer wants many samples, and more bytes of them than the dictionary holds.
+    const std::size_t room =
+        std::min(std::size_t(std::max<qsizetype>(capacity, 0)), joined.size() / 8);
+    if (samples.size() < 16 || room < 1024)
+        return std::nullopt;
+    QByteArray dictionary(qsizetype(room), Qt::Uninitialized);
+    const std::size_t made = ZDICT_trainFromBuffer(dictionary.data(), room, joined.data(),
+                                                   sizes.data(), unsigned(sizes.size()));
+    if (ZDICT_isError(made))
+        return std::nullopt;
+    dictionary.truncate(qsizetype(made));
+    dictionary.squeeze();
+    return dictionary;
 }
 
 QByteArray DictionaryPacker::unpack(const QByteArray &packed) const

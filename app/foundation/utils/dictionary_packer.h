@@ -7,6 +7,8 @@
 #include <QtCore/QByteArray>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace kelvra {
 
@@ -20,6 +22,12 @@ public:
     ~DictionaryPacker();
     DictionaryPacker(const DictionaryPacker &) = delete;
     DictionaryPacker &operator=(const DictionaryPacker &) = delete;
+
+    // A dictionary of what those texts share, at most `capacity` bytes: texts of one kind (one
+    // shop's products) share far more than their member names. None when they are too few or
+    // too small to learn from.
+    static std::optional<QByteArray> trainedOn(const std::vector<QByteArray> &samples,
+                                               qsizetype capacity);
 
     QByteArray pack(const QByteArray &text) const;
     // Throws FormatException on bytes that pack did not make with this dictionary.

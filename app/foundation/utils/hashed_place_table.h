@@ -1,13 +1,13 @@
 #pragma once
 // Text -> place in a list the caller holds: open addressing in one array of 64-bit cells, each
 // the text's hash above its place plus one (0: empty). The text itself is read at its place,
-// so the table holds no copy of it: a fifth of a hash table of strings.
+// so the table holds no copy of it: a fifth of a hash table of strings. Sized to what it holds,
+// not to a power of two: at a million places that is 10 MB, not 17.
 
 #include <QtCore/QHashFunctions>
 #include <QtCore/QStringView>
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -29,12 +29,13 @@ public:
         m_cells = {};
         m_size = 0;
     }
-    // Room for `count` places without growing.
+    // Room for `count` places without growing: at most four cells in five full, so a probe
+    // for an absent text stays short.
     void reserve(std::size_t count)
     {
-        if (count * 4 <= m_cells.size() * 3)
+        if (count * 5 <= m_cells.size() * 4)
             return;
-        rehash(std::bit_ceil(std::max<std::size_t>(count * 4 / 3 + 1, 64)));
+        rehash(std::max<std::size_t>(count + count / 4 + 1, 64));
     }
 
     // The place whose text has that hash and for which `holds(place)` is true; -1 when none.
@@ -46,11 +47,13 @@ public:
     // A text not held yet.
     void insert(std::uint32_t hash, std::uint32_t place)
     {
-        reserve(m_size + 1);
-        const std::size_t mask = m_cells.size() - 1;
-        std::size_t at = hash & mask;
+        // One at a time grows twice over: a table reserved to its size and then added to
+        // would otherwise rehash at every insert.
+        if ((m_size + 1) * 5 > m_cells.size() * 4)
+            rehash(std::max<std::size_t>(64, m_cells.size() * 2));
+        std::size_t at = homeOf(hash);
         while (m_cells[at] != 0)
-            at = (at + 1) & mask;
+            at = next(at);
         m_cells[at] = (std::uint64_t(hash) << 32) | (std::uint64_t(place) + 1);
         ++m_size;
     }
@@ -61,12 +64,11 @@ public:
         if (cell < 0)
             return false;
         // The cells after it that would no longer be found move back into the gap.
-        const std::size_t mask = m_cells.size() - 1;
         auto gap = std::size_t(cell);
-        for (std::size_t at = (gap + 1) & mask; m_cells[at] != 0; at = (at + 1) & mask) {
-            const std::size_t home = std::uint32_t(m_cells[at] >> 32) & mask;
+        for (std::size_t at = next(gap); m_cells[at] != 0; at = next(at)) {
+            const std::size_t home = homeOf(std::uint32_t(m_cells[at] >> 32));
             // Found from its home by walking to `at`: is the gap on that walk?
-            if (((at - home) & mask) >= ((at - gap) & mask)) {
+            if (stepsBetween(home, at) >= stepsBetween(gap, at)) {
                 m_cells[gap] = m_cells[at];
                 gap = at;
             }
@@ -85,12 +87,21 @@ public:
     }
 
 private:
+    std::size_t homeOf(std::uint32_t hash) const
+    {
+        return std::size_t((std::uint64_t(hash) * m_cells.size()) >> 32);
+    }
+    std::size_t next(std::size_t at) const { return at + 1 == m_cells.size() ? 0 : at + 1; }
+    // Cells walked from `from` to reach `to`, wrapping at the end.
+    std::size_t stepsBetween(std::size_t from, std::size_t to) const
+    {
+        return to >= from ? to - from : to + m_cells.size() - from;
+    }
     template<class Holds> std::ptrdiff_t cellOf(std::uint32_t hash, Holds &holds) const
     {
         if (m_cells.empty())
             return -1;
-        const std::size_t mask = m_cells.size() - 1;
-        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        for (std::size_t at = homeOf(hash);; at = next(at)) {
             const std::uint64_t cell = m_cells[at];
             if (cell == 0)
                 return -1;
@@ -101,13 +112,12 @@ private:
     void rehash(std::size_t cells)
     {
         std::vector<std::uint64_t> old = std::exchange(m_cells, std::vector<std::uint64_t>(cells));
-        const std::size_t mask = cells - 1;
         for (const std::uint64_t cell : old) {
             if (cell == 0)
                 continue;
-            std::size_t at = std::uint32_t(cell >> 32) & mask;
+            std::size_t at = homeOf(std::uint32_t(cell >> 32));
             while (m_cells[at] != 0)
-                at = (at + 1) & mask;
+                at = next(at);
             m_cells[at] = cell;
         }
     }

@@ -339,22 +339,26 @@ void mergeInSteps(ProductCatalogue &catalogue, const QList<ProductModel> &produc
 // The products read back from their stored form in `slices` slices, as a load reads them.
 std::vector<std::vector<ProductCatalogue::Loaded>>
 storedInSlices(const QList<ProductModel> &products, std::size_t slices,
-               std::optional<ProductCatalogue::Loaded> (*read)(QByteArray, std::uint64_t))
+               std::optional<ProductCatalogue::Loaded> (*read)(QByteArray, std::uint64_t,
+                                                               const ProductCatalogue::Packing &),
+               const ProductCatalogue::Packing &packing = {})
 {
     std::vector<std::vector<ProductCatalogue::Loaded>> stored(slices);
     for (qsizetype i = 0; i < products.size(); ++i)
         stored[std::size_t(i) * slices / std::size_t(products.size())].push_back(
-            *read(CatalogueDao::storedFormOf(products[i]).data, 0));
+            *read(CatalogueDao::storedFormOf(products[i]).data, 0, packing));
     for (std::vector<ProductCatalogue::Loaded> &slice : stored)
         ProductCatalogue::shareBuffers(slice);
     return stored;
 }
 
-ProductCatalogue loadedInSlices(const QList<ProductModel> &products, std::size_t slices,
-                                std::optional<ProductCatalogue::Loaded> (*read)(QByteArray,
-                                                                                std::uint64_t))
+ProductCatalogue
+loadedInSlices(const QList<ProductModel> &products, std::size_t slices,
+               std::optional<ProductCatalogue::Loaded> (*read)(QByteArray, std::uint64_t,
+                                                               const ProductCatalogue::Packing &),
+               const ProductCatalogue::Packing &packing = {})
 {
-    return ProductCatalogue(storedInSlices(products, slices, read));
+    return ProductCatalogue(storedInSlices(products, slices, read, packing), packing);
 }
 
 } // namespace
@@ -432,9 +436,15 @@ TEST(ProductCatalogueTest, ProductsReadBackAsMergedLongAfterTheirRecordsWereMade
     ProductCatalogue merged;
     mergeInSteps(merged, products, 100);
     const ProductCatalogue loaded = loadedInSlices(products, 3, &ProductCatalogue::loadedOf);
+    // Packed against what these products share, as a launch loads a shop's copy.
+    const ProductCatalogue::Packing learnt = ProductCatalogue::packingLearntFrom(products);
+    ASSERT_TRUE(learnt);
+    const ProductCatalogue loadedLearnt =
+        loadedInSlices(products, 3, &ProductCatalogue::loadedOf, learnt);
 
-    for (const ProductCatalogue *catalogue : {&std::as_const(merged), &loaded}) {
-        SCOPED_TRACE(catalogue == &merged ? "merged" : "loaded");
+    for (const ProductCatalogue *catalogue : {&std::as_const(merged), &loaded, &loadedLearnt}) {
+        SCOPED_TRACE(catalogue == &merged ? "merged"
+                                          : (catalogue == &loaded ? "loaded" : "learnt"));
         for (const ProductModel &product : products) {
             ASSERT_EQ(catalogue->find(product.id()), product);
             const VariantModel &last = product.variants().back();
@@ -510,8 +520,12 @@ TEST(ProductCatalogueTest, ProductsReplacedOrRemovedAfterALoadLeaveTheRestOfThei
     QList<ProductModel> products;
     for (int n = 0; n < 300; ++n)
         products << catalogueRichProduct(n);
-    auto loaded =
-        std::make_shared<ProductCatalogue>(storedInSlices(products, 2, &ProductCatalogue::heldOf));
+    // Packed as a launch packs a shop's copy: merges and the catalogue made without a product
+    // keep that packing.
+    const ProductCatalogue::Packing learnt = ProductCatalogue::packingLearntFrom(products);
+    ASSERT_TRUE(learnt);
+    auto loaded = std::make_shared<ProductCatalogue>(
+        storedInSlices(products, 2, &ProductCatalogue::heldOf, learnt), learnt);
     const std::optional<CatalogueDao::StoredProduct> handedOut =
         loaded->storedFormOf(QStringLiteral("7"));
     const std::optional<ProductModel> record = loaded->find(QStringLiteral("8"));
@@ -538,6 +552,7 @@ TEST(ProductCatalogueTest, ProductsReplacedOrRemovedAfterALoadLeaveTheRestOfThei
     }
     const std::shared_ptr<ProductCatalogue> kept = loaded->without({QStringLiteral("0")});
     loaded.reset();
+    EXPECT_EQ(kept->packing(), learnt);
 
     EXPECT_EQ(handedOut->data, CatalogueDao::storedFormOf(products[7]).data);
     EXPECT_EQ(record, products[8]);
@@ -566,6 +581,64 @@ TEST(ProductCatalogueTest, ProductsReplacedOrRemovedAfterALoadLeaveTheRestOfThei
               (QList<ProductModel>{byId(5), byId(7)}));
     EXPECT_EQ(kept->pageWithStatus(QStringLiteral("dRaFt"), 0, 1), QList<ProductModel>{byId(4)});
     EXPECT_EQ(kept->collectionIndex().value(QStringLiteral("c2")).size(), 50);
+}
+
+// A shop's own products teach a packing that holds them in far less than the member names'
+// one does; products prepared with another packing than the catalogue's (it was replaced
+// meanwhile) are packed again with its own, and one sent again as held is still known as such.
+TEST(ProductCatalogueTest, APackingLearntFromTheShopsProductsHoldsThemSmallerAndMergesFitIt)
+{
+    QList<ProductModel> products;
+    for (int n = 0; n < 400; ++n)
+        products << catalogueRichProduct(n);
+    const ProductCatalogue::Packing learnt = ProductCatalogue::packingLearntFrom(products);
+    ASSERT_TRUE(learnt);
+    const auto blockBytes = [&products](const ProductCatalogue::Packing &packing) {
+        qsizetype bytes = 0;
+        for (const ProductCatalogue::Loaded &ready :
+             ProductCatalogue::prepare(products, {}, packing))
+            bytes += ready.block.size();
+        return bytes;
+    };
+    EXPECT_LT(blockBytes(learnt) * 10, blockBytes({}) * 7);
+
+    // Too few to learn from, or nothing shared beyond what the names already give.
+    EXPECT_FALSE(ProductCatalogue::packingLearntFrom(products.mid(0, 5)));
+    std::vector<QByteArray> unlike;
+    for (int n = 0; n < 300; ++n)
+        unlike.push_back(
+            QByteArray::number(std::uint64_t(n) * 0x9E3779B97F4A7C15ULL, 36).repeated(3));
+    EXPECT_FALSE(ProductCatalogue::packingLearntFrom(unlike));
+
+    // An empty catalogue takes the packing of what comes first.
+    ProductCatalogue catalogue;
+    std::vector<ProductCatalogue::Loaded> first =
+        ProductCatalogue::prepare(products.mid(0, 200), {}, learnt);
+    catalogue.takePacking(first, learnt);
+    EXPECT_EQ(catalogue.packing(), learnt);
+    catalogue.merge(products.mid(0, 200), std::move(first));
+
+    // Then pages prepared with the member names' packing, one of them sent again unchanged.
+    const ProductModel changed = catalogueProduct(
+        "195", "Tea", Json::array({catalogueVariant("t", "T3", "777")}), "archived");
+    QList<ProductModel> page = products.mid(190, 210);
+    page[5] = changed;
+    std::vector<ProductCatalogue::Loaded> prepared = ProductCatalogue::prepare(page, {}, {});
+    catalogue.takePacking(prepared, {});
+    EXPECT_EQ(catalogue.packing(), learnt);
+    EXPECT_TRUE(catalogue.holdsAsIs(prepared.front()));
+    EXPECT_FALSE(catalogue.holdsAsIs(prepared[5]));
+    catalogue.merge(page, std::move(prepared));
+
+    QList<ProductModel> expected = products;
+    expected[195] = changed;
+    EXPECT_EQ(catalogue.products(), expected);
+    for (const ProductModel &product : expected) {
+        SCOPED_TRACE(product.id().toStdString());
+        EXPECT_EQ(catalogue.storedFormOf(product.id())->data,
+                  CatalogueDao::storedFormOf(product).data);
+    }
+    EXPECT_EQ(catalogue.lookupBarcodeOrSku(QStringLiteral("777"))->product().id(), changed.id());
 }
 
 // Codes of digits alone are held as numbers: their leading zeros, the longest that fit and

@@ -63,3 +63,37 @@ TEST(DictionaryPackerTest, BytesItDidNotMakeAreRefused)
         EXPECT_THROW(packer.unpack(bad), FormatException);
     }
 }
+
+TEST(DictionaryPackerTest, ADictionaryLearntFromTextsOfOneKindPacksThemSmallerThanTheirNames)
+{
+    std::vector<QByteArray> texts;
+    for (int n = 0; n < 300; ++n)
+        texts.push_back(QByteArrayLiteral(R"({"id":")") + QByteArray::number(n) +
+                        R"(","title":"Sparkling water )" + QByteArray::number(n % 40) +
+                        R"(","vendor":"Northern Springs","sku":"NS-)" + QByteArray::number(n) +
+                        R"(","barcode":"5012345)" + QByteArray::number(100000 + n) +
+                        R"(","price":1.5,"requires_shipping":true})");
+    const std::optional<QByteArray> learnt = DictionaryPacker::trainedOn(texts, 16 * 1024);
+    ASSERT_TRUE(learnt);
+    EXPECT_LE(learnt->size(), 16 * 1024);
+    for (const int level : {-1, 1, 3}) {
+        SCOPED_TRACE(level);
+        const DictionaryPacker packer(*learnt, level);
+        const DictionaryPacker names(kPackerDictionary, level);
+        qsizetype learntBytes = 0;
+        qsizetype namesBytes = 0;
+        for (const QByteArray &text : texts) {
+            const QByteArray packed = packer.pack(text);
+            ASSERT_EQ(packer.unpack(packed), text);
+            learntBytes += packed.size();
+            namesBytes += names.pack(text).size();
+        }
+        EXPECT_LT(learntBytes * 2, namesBytes);
+        // Texts unlike the ones it learnt from still read back.
+        for (const QByteArray &other : {QByteArray(), packerRandomBytes(5000), kPackerDictionary})
+            EXPECT_EQ(packer.unpack(packer.pack(other)), other);
+    }
+    // Too few, or too small, to learn from.
+    EXPECT_FALSE(DictionaryPacker::trainedOn({texts.begin(), texts.begin() + 5}, 16 * 1024));
+    EXPECT_FALSE(DictionaryPacker::trainedOn(std::vector<QByteArray>(300, "ab"), 16 * 1024));
+}
