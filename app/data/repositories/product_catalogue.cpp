@@ -49,6 +49,14 @@ const DictionaryPacker &catalogueTextPacker()
     return *packer;
 }
 
+// The `size` units at `begin` of that buffer as a text of their own: one more holder of the
+// buffer's memory, no copy.
+QString catalogueSharedText(QString::DataPointer &buffer, char16_t *begin, qsizetype size)
+{
+    buffer.d_ptr()->ref();
+    return QString(QString::DataPointer(buffer.d_ptr(), begin, size));
+}
+
 const DictionaryPacker &cataloguePackerOf(const ProductCatalogue::Packing &packing)
 {
     return packing ? *packing : catalogueTextPacker();
@@ -56,11 +64,11 @@ const DictionaryPacker &cataloguePackerOf(const ProductCatalogue::Packing &packi
 
 // Enough of a shop's products to learn what they share; more only slows the learning.
 constexpr std::size_t kCataloguePackingSample = 1000;
-constexpr qsizetype kCataloguePackingDictionary = 32 * 1024;
+constexpr qsizetype kCataloguePackingDictionary = 64 * 1024;
 // Against a learnt dictionary most of a product is found in it, so coding the few literals
-// left costs little: zstd's level 1 packs as fast as its fast ones and a tenth smaller, and
-// reads back nearly as fast (0.51 against 0.46 us a product).
-constexpr int kCatalogueLearntPackLevel = 1;
+// left costs little: zstd's level 3 packs as fast as its fast ones, a tenth smaller than
+// level 1 and a fifth smaller than -1, and reads back as fast (about 0.5 us a product).
+constexpr int kCatalogueLearntPackLevel = 3;
 
 // A held product's block of keys: the size of its codes' part, then each code (its variant
 // and kinds, its size, its UTF-8 bytes or its number), then each collection id (its size, its
@@ -236,17 +244,66 @@ ProductCatalogue::Loaded ProductCatalogue::readyOf(const ProductModel &product,
     CatalogueDao::StoredProduct stored = CatalogueDao::storedFormOf(product);
     stored.answerDigest = answerDigest;
     const QByteArray packed = packer.pack(std::exchange(stored.data, {}));
-    Loaded ready{
-        std::move(stored), product.collectionIds(), ProductSearchIndex::makeEntry(product), {}};
+    Loaded ready{std::move(stored),
+                 product.collectionIds(),
+                 ProductSearchIndex::makeEntry(product),
+                 {},
+                 {},
+                 0};
     ready.block = blockOf(ready.stored.codes, ready.collectionIds, packed);
     return ready;
 }
 
 ProductCatalogue::Held ProductCatalogue::takeHeld(Loaded &ready)
 {
-    const std::uint32_t status = statusPlaceOf(ready.stored.statusLower);
-    return Held{std::move(ready.stored.id), std::move(ready.block), ready.stored.answerDigest,
-                status};
+    Held held{{}, ready.stored.answerDigest, statusPlaceOf(ready.stored.statusLower), 0};
+    if (!ready.held.isNull()) {
+        held.parts = std::move(ready.held);
+        held.idSize = ready.heldIdSize;
+        return held;
+    }
+    held.parts = QString(heldUnits(ready.stored.id, ready.block), Qt::Uninitialized);
+    held.idSize = writeHeld(held.parts.data_ptr().data(), ready.stored.id, ready.block);
+    ready.block = {};
+    return held;
+}
+
+qsizetype ProductCatalogue::heldUnits(QStringView id, QByteArrayView block)
+{
+    return id.size() + 1 + (block.size() + 1) / 2;
+}
+
+std::uint32_t ProductCatalogue::writeHeld(char16_t *into, QStringView id, QByteArrayView block)
+{
+    std::copy(id.utf16(), id.utf16() + id.size(), into);
+    // The id ends in a null as every text of Qt's own does: it is handed out as one.
+    into[id.size()] = 0;
+    auto *const bytes = reinterpret_cast<char *>(into + id.size() + 1);
+    std::copy(block.begin(), block.end(), bytes);
+    const bool odd = block.size() % 2 != 0;
+    if (odd)
+        bytes[block.size()] = 0;
+    return std::uint32_t(id.size()) | (odd ? kHeldOddBlock : 0);
+}
+
+QString ProductCatalogue::idTextOf(const Held &held)
+{
+    const QStringView id = idOf(held);
+    // Only the count of holders changes: the held text stays as it is.
+    QString::DataPointer &parts = const_cast<QString &>(held.parts).data_ptr();
+    if (!parts.d_ptr())
+        return id.toString();
+    return catalogueSharedText(parts, const_cast<char16_t *>(id.utf16()), id.size());
+}
+
+QByteArrayView ProductCatalogue::bytesOf(const Held &held)
+{
+    const auto idSize = qsizetype(held.idSize & ~kHeldOddBlock);
+    const qsizetype units = held.parts.size() - idSize - 1;
+    if (units <= 0)
+        return {};
+    return QByteArrayView(reinterpret_cast<const char *>(held.parts.constData() + idSize + 1),
+                          units * 2 - ((held.idSize & kHeldOddBlock) != 0 ? 1 : 0));
 }
 
 std::uint32_t ProductCatalogue::statusPlaceOf(const QString &statusLower)
@@ -260,52 +317,35 @@ std::uint32_t ProductCatalogue::statusPlaceOf(const QString &statusLower)
     return place;
 }
 
-namespace {
-
-// A copy of `part` in `buffer` at `at`, sharing the buffer's memory (one more holder of it),
-// followed by a null as every text of Qt's own is.
-template<class Text, class Unit>
-Text catalogueSharedPart(typename Text::DataPointer &buffer, qsizetype &at, const Unit *part,
-                         qsizetype size)
-{
-    auto *const begin = buffer.data() + at;
-    std::copy(part, part + size, begin);
-    begin[size] = {};
-    at += size + 1;
-    buffer.d_ptr()->ref();
-    return Text(typename Text::DataPointer(buffer.d_ptr(), begin, size));
-}
-
-} // namespace
-
 void ProductCatalogue::shareBuffers(std::vector<Loaded> &slice)
 {
-    qsizetype bytes = 0;
     qsizetype units = 0;
-    for (const Loaded &product : slice) {
-        bytes += product.block.size() + 1;
-        units += product.stored.id.size() + 1;
-    }
-    QByteArray blocks(bytes, Qt::Uninitialized);
-    QString ids(units, Qt::Uninitialized);
-    qsizetype blockAt = 0;
-    qsizetype idAt = 0;
+    for (const Loaded &product : slice)
+        units += heldUnits(product.stored.id, product.block);
+    QString buffer(units, Qt::Uninitialized);
+    // Written through the pointer taken before any part shares the buffer: a write through
+    // the text itself would copy it once shared.
+    QString::DataPointer &shared = buffer.data_ptr();
+    char16_t *const base = shared.data();
+    qsizetype at = 0;
     for (Loaded &product : slice) {
-        product.block = catalogueSharedPart<QByteArray>(
-            blocks.data_ptr(), blockAt, product.block.constData(), product.block.size());
+        const qsizetype size = heldUnits(product.stored.id, product.block);
+        const qsizetype idSize = product.stored.id.size();
+        product.heldIdSize = writeHeld(base + at, product.stored.id, product.block);
+        product.held = catalogueSharedText(shared, base + at, size);
         const bool sameId = product.entry.id == product.stored.id;
-        product.stored.id = catalogueSharedPart<QString>(
-            ids.data_ptr(), idAt, reinterpret_cast<const char16_t *>(product.stored.id.constData()),
-            product.stored.id.size());
+        product.stored.id = catalogueSharedText(shared, base + at, idSize);
         if (sameId)
             product.entry.id = product.stored.id;
+        product.block = {};
+        at += size;
     }
 }
 
 namespace {
 
 // Where a held block's codes and collections begin and end; its packed form follows.
-std::pair<qsizetype, qsizetype> catalogueKeysSpan(const QByteArray &block)
+std::pair<qsizetype, qsizetype> catalogueKeysSpan(QByteArrayView block)
 {
     qsizetype at = 0;
     const std::uint64_t size = catalogueReadNumber(block, at);
@@ -316,20 +356,22 @@ std::pair<qsizetype, qsizetype> catalogueKeysSpan(const QByteArray &block)
 
 QByteArrayView ProductCatalogue::keysOf(const Held &held)
 {
-    const auto [begin, end] = catalogueKeysSpan(held.block);
-    return QByteArrayView(held.block.constData() + begin, end - begin);
+    const QByteArrayView block = bytesOf(held);
+    const auto [begin, end] = catalogueKeysSpan(block);
+    return block.sliced(begin, end - begin);
 }
 
 QByteArray ProductCatalogue::packedOf(const Held &held)
 {
-    const qsizetype end = catalogueKeysSpan(held.block).second;
-    return QByteArray::fromRawData(held.block.constData() + end, held.block.size() - end);
+    const QByteArrayView block = bytesOf(held);
+    const qsizetype end = catalogueKeysSpan(block).second;
+    return QByteArray::fromRawData(block.constData() + end, block.size() - end);
 }
 
 CatalogueDao::StoredProduct ProductCatalogue::storedOf(const Held &held) const
 {
     CatalogueDao::StoredProduct stored{
-        held.id, m_statuses.value(held.status), {}, {}, held.answerDigest};
+        idTextOf(held), m_statuses.value(held.status), {}, {}, held.answerDigest};
     // A copy: the form outlives the block it was read from.
     const QByteArray packed = packedOf(held);
     stored.data = QByteArray(packed.constData(), packed.size());
@@ -591,14 +633,14 @@ void ProductCatalogue::takeSlice(std::vector<Loaded> &products,
 {
     for (Loaded &product : products) {
         Held held = takeHeld(product);
-        const qsizetype found = positionOf(held.id);
+        const qsizetype found = positionOf(idOf(held));
         if (found >= 0) {
             // A repeated id replaces the earlier one in its place.
             m_held[found] = std::move(held);
             entries[std::size_t(found)] = std::move(product.entry);
             continue;
         }
-        m_positionById.insert(HashedPlaceTable::hashOf(held.id), std::uint32_t(m_held.size()));
+        m_positionById.insert(HashedPlaceTable::hashOf(idOf(held)), std::uint32_t(m_held.size()));
         m_held.append(std::move(held));
         entries.push_back(std::move(product.entry));
     }
@@ -607,9 +649,10 @@ void ProductCatalogue::takeSlice(std::vector<Loaded> &products,
 std::optional<ProductModel> ProductCatalogue::recordAt(qsizetype position) const
 {
     const Held &held = m_held[position];
+    const QString id = idTextOf(held);
     {
         std::lock_guard lock(m_recordsLock);
-        const auto kept = m_records.constFind(held.id);
+        const auto kept = m_records.constFind(id);
         if (kept != m_records.constEnd())
             return *kept;
     }
@@ -620,7 +663,7 @@ std::optional<ProductModel> ProductCatalogue::recordAt(qsizetype position) const
         // A form that cannot be read is a product that cannot be shown.
         return std::nullopt;
     }
-    keepRecord(held.id, *record);
+    keepRecord(id, *record);
     return record;
 }
 
@@ -700,7 +743,7 @@ bool ProductCatalogue::holdsAsIs(const Loaded &ready) const
         return false;
     // The packed forms compare as the texts do: the packing is the same for both; the codes
     // follow from the text, the collections are in the block too.
-    return m_held[found].block == ready.block;
+    return bytesOf(m_held[found]) == QByteArrayView(ready.block);
 }
 
 bool ProductCatalogue::holdsAnswer(const QString &productId, std::uint64_t answerDigest) const
@@ -833,14 +876,16 @@ void ProductCatalogue::merge(const QList<ProductModel> &incoming, std::vector<Lo
             continue;
         }
         Held held = takeHeld(ready);
+        // The index holds the id as held, not the answer's text of it.
+        ready.entry.id = idTextOf(held);
         // A record made of the form before is stale; the new one is made when asked for. The
         // record that arrived is not kept: a download's pages would leave thousands of whole
         // records from their answers alive beside the packed forms.
-        forgetRecord(held.id);
-        const qsizetype found = positionOf(held.id);
+        forgetRecord(ready.entry.id);
+        const qsizetype found = positionOf(idOf(held));
         if (found < 0) {
             const qsizetype at = m_held.size();
-            m_positionById.insert(HashedPlaceTable::hashOf(held.id), std::uint32_t(at));
+            m_positionById.insert(HashedPlaceTable::hashOf(idOf(held)), std::uint32_t(at));
             m_held.append(std::move(held));
             m_searchIndex.put(ready.entry);
             addCodes(false, at);
@@ -870,7 +915,7 @@ bool ProductCatalogue::remove(const QString &productId)
     m_positionById.erase(HashedPlaceTable::hashOf(productId),
                          [at](std::uint32_t place) { return qsizetype(place) == at; });
     const Held removed = m_held.takeAt(at);
-    const QString &id = removed.id;
+    const QString id = idTextOf(removed);
     forgetRecord(id);
     m_searchIndex.remove(id);
     ++m_revision;
@@ -897,13 +942,15 @@ std::shared_ptr<ProductCatalogue> ProductCatalogue::without(const QSet<QString> 
     kept.reserve(std::size_t(m_held.size()));
     for (qsizetype i = 0; i < m_held.size(); ++i) {
         const Held &held = m_held[i];
-        if (!productIds.contains(held.id))
-            kept.push_back(
-                Loaded{CatalogueDao::StoredProduct{
-                           held.id, m_statuses.value(held.status), {}, {}, held.answerDigest},
-                       {},
-                       m_searchIndex.entryFor(held.id).value_or(ProductSearchIndex::Entry{}),
-                       held.block});
+        const QString id = idTextOf(held);
+        if (!productIds.contains(id))
+            kept.push_back(Loaded{CatalogueDao::StoredProduct{
+                                      id, m_statuses.value(held.status), {}, {}, held.answerDigest},
+                                  {},
+                                  m_searchIndex.entryFor(id).value_or(ProductSearchIndex::Entry{}),
+                                  {},
+                                  held.parts,
+                                  held.idSize});
     }
     return std::make_shared<ProductCatalogue>(std::move(slices), m_packing);
 }
@@ -920,7 +967,7 @@ ProductCatalogue::placedWithStatusOffThread(std::shared_ptr<const ProductCatalog
         Placed placed;
         for (qsizetype i = 0; i < held.size(); ++i) {
             if (filter.keeps(held[i].status)) {
-                placed.ids.append(held[i].id);
+                placed.ids.append(idTextOf(held[i]));
                 placed.positions.push_back(i);
             }
         }
@@ -1025,7 +1072,7 @@ void ProductCatalogue::leaveCollections(const QStringList &collectionIds, const 
 
 void ProductCatalogue::moveCollections(qsizetype position, const QStringList &before)
 {
-    const QString &id = m_held[position].id;
+    const QString id = idTextOf(m_held[position]);
     leaveCollections(before, id);
     for (const QString &collectionId : collectionsOf(m_held[position])) {
         // In catalogue order: before the first listed product that comes later.
@@ -1055,7 +1102,7 @@ void ProductCatalogue::rebuildCollections()
     m_collections.clear();
     for (const Held &product : m_held) {
         for (const QString &collectionId : collectionsOf(product))
-            m_collections[collectionId].append(product.id);
+            m_collections[collectionId].append(idTextOf(product));
     }
 }
 

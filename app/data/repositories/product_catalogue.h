@@ -57,6 +57,10 @@ public:
         QStringList collectionIds;
         ProductSearchIndex::Entry entry;
         QByteArray block;
+        // The id and block as a catalogue holds them (see Held), when already made so
+        // (shareBuffers, without): then it stands for stored.id and block.
+        QString held;
+        std::uint32_t heldIdSize = 0;
     };
     // Reads only the members that searching, scanning and grouping use; null when those
     // cannot be read. `answerDigest`: the stored row's (see CatalogueDao::StoredProduct). The
@@ -68,11 +72,11 @@ public:
     // of codes, freed between the products kept, left most of those pages unreturnable.
     static std::optional<Loaded> heldOf(QByteArray data, std::uint64_t answerDigest = 0,
                                         const Packing &packing = {});
-    // Moves the slice's blocks into one buffer and its ids into another, shared by all of them
-    // (the search entries share the ids; the index copies their texts), on the thread that read the
-    // slice: each product's own, made between that product's short-lived data, left a hole
-    // beside every product kept that the allocator could never give back. A part let go keeps
-    // its buffer until the rest of the slice goes too.
+    // Moves the slice's ids and blocks into one buffer shared by all of them (the search
+    // entries share the ids; the index copies their texts), on the thread that read the slice:
+    // each product's own, made between that product's short-lived data, left a hole beside
+    // every product kept that the allocator could never give back. A part let go keeps its
+    // buffer until the rest of the slice goes too.
     static void shareBuffers(std::vector<Loaded> &slice);
 
     ProductCatalogue() = default;
@@ -200,15 +204,30 @@ private:
 
     // One product as memory holds it: its id and status, and one block with its codes (each
     // with its variant and kind), its collection ids (UTF-8) and its packed form, rather than
-    // a list of texts each: at 100,000 products those were most of the heap.
+    // a list of texts each: at 100,000 products those were most of the heap. The id, a null,
+    // then the block's bytes two to a code unit, in one text: one handle of 24 bytes for both,
+    // not one each (24 MB at a million products).
     struct Held {
-        QString id;
-        QByteArray block;
+        QString parts;
         // Of the answer the block was made from; 0 when not known.
         std::uint64_t answerDigest = 0;
         // Its lower-cased status's place in the catalogue's list of them: a shop has a few.
         std::uint32_t status = 0;
+        // The id's size in code units; the top bit set when the block's last unit holds one
+        // byte.
+        std::uint32_t idSize = 0;
     };
+    static constexpr std::uint32_t kHeldOddBlock = 0x80000000U;
+    // The id and block in one text, laid out as Held keeps them, written at `into`.
+    static qsizetype heldUnits(QStringView id, QByteArrayView block);
+    static std::uint32_t writeHeld(char16_t *into, QStringView id, QByteArrayView block);
+    static QStringView idOf(const Held &held)
+    {
+        return QStringView(held.parts.constData(), qsizetype(held.idSize & ~kHeldOddBlock));
+    }
+    // The id as a text of its own that shares the held one's memory.
+    static QString idTextOf(const Held &held);
+    static QByteArrayView bytesOf(const Held &held);
     // The codes and collections of the block, and its packed form (valid while it lives).
     static QByteArrayView keysOf(const Held &held);
     static QByteArray packedOf(const Held &held);
@@ -282,7 +301,7 @@ private:
     {
         return qsizetype(
             m_positionById.find(HashedPlaceTable::hashOf(productId), [&](std::uint32_t place) {
-                return qsizetype(place) < m_held.size() && m_held[place].id == productId;
+                return qsizetype(place) < m_held.size() && idOf(m_held[place]) == productId;
             }));
     }
     // Each code once: its first holder as barcode or SKU, and as PLU code, barcode or SKU.

@@ -12,9 +12,12 @@ namespace kelvra {
 
 namespace {
 
-// The fastest positive level: nearly the ratio of the others on texts this short. Levels
-// below it (zstd's fast ones) use a prepared dictionary too.
+// The fastest positive level: nearly the ratio of the others on texts this short.
 constexpr int kDictionaryPackerLevel = 1;
+// Up to this level the dictionary is prepared once, and a short text is packed against its
+// tables as they stand; above it, a prepared dictionary keeps that level's large tables, so
+// each text is packed against the dictionary's bytes with tables sized to it.
+constexpr int kDictionaryPackerPreparedUpTo = 3;
 // A text this program packs is a product or a record: far below this.
 constexpr unsigned long long kDictionaryPackerLargest = 64ull * 1024 * 1024;
 
@@ -62,9 +65,7 @@ DictionaryPacker::DictionaryPacker(const QByteArray &dictionary, int level)
 {
     m_dictionaries->bytes = dictionary;
     m_dictionaries->level = level;
-    // A prepared dictionary of a higher level keeps that level's tables for any text, far
-    // larger than a short text needs.
-    if (level <= kDictionaryPackerLevel)
+    if (level <= kDictionaryPackerPreparedUpTo)
         m_dictionaries->compress =
             ZSTD_createCDict(dictionary.constData(), std::size_t(dictionary.size()), level);
     m_dictionaries->decompress =
@@ -78,7 +79,7 @@ QByteArray DictionaryPacker::pack(const QByteArray &text) const
     DictionaryPackerContexts &contexts = dictionaryPackerContexts();
     const Dictionaries &dictionaries = *m_dictionaries;
     if (!contexts.compress ||
-        (dictionaries.level <= kDictionaryPackerLevel && !dictionaries.compress))
+        (dictionaries.level <= kDictionaryPackerPreparedUpTo && !dictionaries.compress))
         throw FormatException(QStringLiteral("No compressor"));
     QByteArray out(qsizetype(ZSTD_compressBound(std::size_t(text.size()))), Qt::Uninitialized);
     std::size_t written = 0;

@@ -14,10 +14,11 @@ namespace kelvra {
 
 class DictionaryPacker {
 public:
-    // `level` is zstd's; above 1, texts are packed against the dictionary's bytes with tables
+    // `level` is zstd's; above 3, texts are packed against the dictionary's bytes with tables
     // sized to each text. Below 1 (zstd's fast levels) packing skips the literals' entropy
     // coding: a short text packs in about half the time and reads back three times faster,
-    // a few per cent larger.
+    // a few per cent larger (against a dictionary of member names; one learnt from texts of
+    // the kind leaves few literals, so level 3 is then as fast).
     explicit DictionaryPacker(const QByteArray &dictionary, int level = 1);
     ~DictionaryPacker();
     DictionaryPacker(const DictionaryPacker &) = delete;

@@ -641,6 +641,52 @@ TEST(ProductCatalogueTest, APackingLearntFromTheShopsProductsHoldsThemSmallerAnd
     EXPECT_EQ(catalogue.lookupBarcodeOrSku(QStringLiteral("777"))->product().id(), changed.id());
 }
 
+// A product's id is held in one text with its block: ids of any size and script, beside blocks
+// of odd and even sizes, come back as they were from every way a catalogue hands them out.
+TEST(ProductCatalogueTest, IdsOfAnySizeAndScriptComeBackAsTheyWereBesideTheirBlocks)
+{
+    const std::string ids[] = {"7",
+                               "12",
+                               "e1",
+                               "caf\xc3\xa9",
+                               "\xe7\x94\xa2\xe5\x93\x81-1",
+                               "\xf0\x9f\x8d\xba",
+                               std::string(300, 'k'),
+                               "x y"};
+    QList<ProductModel> products;
+    for (std::size_t i = 0; i < std::size(ids); ++i) {
+        // Titles one byte longer each: the blocks' sizes go odd and even in turn.
+        const std::string title = "Tea" + std::string(i, 'a');
+        products << catalogueProduct(
+            ids[i].c_str(), title.c_str(),
+            Json::array({catalogueVariant("v", ("S" + std::to_string(i)).c_str())}),
+            i % 2 ? "active" : "draft", Json{{"collection_ids", {"c1"}}});
+    }
+    ProductCatalogue merged;
+    mergeInSteps(merged, products, 3);
+    const ProductCatalogue loaded = loadedInSlices(products, 2, &ProductCatalogue::heldOf);
+    for (const ProductCatalogue *catalogue : {&std::as_const(merged), &loaded}) {
+        SCOPED_TRACE(catalogue == &merged ? "merged" : "loaded");
+        EXPECT_EQ(catalogue->products(), products);
+        for (qsizetype i = 0; i < products.size(); ++i) {
+            const QString id = products[i].id();
+            SCOPED_TRACE(id.toStdString());
+            EXPECT_EQ(catalogue->find(id), products[i]);
+            EXPECT_EQ(catalogue->storedFormOf(id)->id, id);
+            EXPECT_EQ(catalogue->storedFormOf(id)->data,
+                      CatalogueDao::storedFormOf(products[i]).data);
+            EXPECT_EQ(catalogue->lookupBarcodeOrSku(QStringLiteral("S%1").arg(i))->product().id(),
+                      id);
+            // No other id is found by a part of it.
+            EXPECT_FALSE(catalogue->find(id.left(id.size() - 1) + QLatin1Char('#')));
+        }
+        QStringList all;
+        for (const ProductModel &product : products)
+            all << product.id();
+        EXPECT_EQ(catalogue->collectionIndex().value(QStringLiteral("c1")), all);
+    }
+}
+
 // Codes of digits alone are held as numbers: their leading zeros, the longest that fit and
 // those that do not all answer as the very text they are, and as nothing else.
 TEST(ProductCatalogueTest, CodesOfDigitsAnswerAsTheirExactText)
