@@ -317,6 +317,14 @@ ProductModel catalogueRichProduct(int n)
              {"price_min", 1.25}});
 }
 
+QList<ProductModel> catalogueRichProducts(int count)
+{
+    QList<ProductModel> products;
+    for (int n = 0; n < count; ++n)
+        products << catalogueRichProduct(n);
+    return products;
+}
+
 void expectSameEntry(const ProductSearchIndex::Entry &actual,
                      const ProductSearchIndex::Entry &expected)
 {
@@ -430,9 +438,7 @@ TEST(ProductCatalogueTest, ProductsReadBackAsMergedLongAfterTheirRecordsWereMade
 {
     // More products than the catalogue keeps records of: the first ones come back from their
     // packed stored form.
-    QList<ProductModel> products;
-    for (int n = 0; n < 2600; ++n)
-        products << catalogueRichProduct(n);
+    const QList<ProductModel> products = catalogueRichProducts(2600);
     ProductCatalogue merged;
     mergeInSteps(merged, products, 100);
     const ProductCatalogue loaded = loadedInSlices(products, 3, &ProductCatalogue::loadedOf);
@@ -517,9 +523,7 @@ TEST(ProductCatalogueTest, ThousandsOfIdsAndCodesStayFoundThroughRemovalsAsMerge
 // after the catalogue has gone.
 TEST(ProductCatalogueTest, ProductsReplacedOrRemovedAfterALoadLeaveTheRestOfTheirSliceIntact)
 {
-    QList<ProductModel> products;
-    for (int n = 0; n < 300; ++n)
-        products << catalogueRichProduct(n);
+    const QList<ProductModel> products = catalogueRichProducts(300);
     // Packed as a launch packs a shop's copy: merges and the catalogue made without a product
     // keep that packing.
     const ProductCatalogue::Packing learnt = ProductCatalogue::packingLearntFrom(products);
@@ -588,9 +592,7 @@ TEST(ProductCatalogueTest, ProductsReplacedOrRemovedAfterALoadLeaveTheRestOfThei
 // meanwhile) are packed again with its own, and one sent again as held is still known as such.
 TEST(ProductCatalogueTest, APackingLearntFromTheShopsProductsHoldsThemSmallerAndMergesFitIt)
 {
-    QList<ProductModel> products;
-    for (int n = 0; n < 400; ++n)
-        products << catalogueRichProduct(n);
+    const QList<ProductModel> products = catalogueRichProducts(400);
     const ProductCatalogue::Packing learnt = ProductCatalogue::packingLearntFrom(products);
     ASSERT_TRUE(learnt);
     const auto blockBytes = [&products](const ProductCatalogue::Packing &packing) {
