@@ -66,8 +66,8 @@ const DictionaryPacker &cataloguePackerOf(const ProductCatalogue::Packing &packi
 constexpr std::size_t kCataloguePackingSample = 1000;
 constexpr qsizetype kCataloguePackingDictionary = 64 * 1024;
 // Against a learnt dictionary most of a product is found in it, so coding the few literals
-// left costs little: zstd's level 3 packs as fast as its fast ones, a tenth smaller than
-// level 1 and a fifth smaller than -1, and reads back as fast (about 0.5 us a product).
+// left costs little: zstd's level 3 packs as fast as level 1 and about a tenth smaller, and
+// reads back as fast (about 0.5 us a product).
 constexpr int kCatalogueLearntPackLevel = 3;
 
 // A held product's block of keys: the size of its codes' part, then each code (its variant
